@@ -1,0 +1,37 @@
+# Tarnwick: make run, make test, make bench, make soak, make fuzz.
+JOBS    ?= $(shell nproc)
+CMAKE   ?= cmake
+GEN     := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
+
+.PHONY: deps run game test soak bench fuzz clean
+
+deps:
+	@bash tools/install-deps.sh
+
+# The game in a window (built RelWithDebInfo into build/, data into build/game/).
+game: deps
+	@[ -f build/CMakeCache.txt ] || $(CMAKE) -S . -B build $(GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTW_TESTS=OFF
+	$(CMAKE) --build build -j $(JOBS)
+
+run: game
+	cd build/game && ./tarnwick
+
+# Every test, under AddressSanitizer and UndefinedBehaviorSanitizer.
+test: deps
+	@[ -f build/asan/CMakeCache.txt ] || $(CMAKE) -S . -B build/asan $(GEN) -DCMAKE_BUILD_TYPE=Debug -DTW_SANITIZE=ON -DTW_TESTS=ON
+	$(CMAKE) --build build/asan -j $(JOBS)
+	cd build/asan && ctest -j $(JOBS) --output-on-failure --timeout 600 -LE soak
+
+# The long forms of the tests.
+soak: deps
+	@[ -f build/asan/CMakeCache.txt ] || $(CMAKE) -S . -B build/asan $(GEN) -DCMAKE_BUILD_TYPE=Debug -DTW_SANITIZE=ON -DTW_TESTS=ON
+	$(CMAKE) --build build/asan -j $(JOBS)
+	cd build/asan && TW_SOAK=1 ctest -j $(JOBS) --output-on-failure --timeout 7200
+
+bench: deps
+	@[ -f build/release/CMakeCache.txt ] || $(CMAKE) -S . -B build/release $(GEN) -DCMAKE_BUILD_TYPE=Release -DTW_TESTS=OFF -DTW_BENCH=ON
+	$(CMAKE) --build build/release -j $(JOBS)
+	@for b in build/release/bench/tw_bench_*; do [ -x "$$b" ] && TARNWICK_HEADLESS=1 $$b; done; true
+
+clean:
+	rm -rf build

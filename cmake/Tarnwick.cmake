@@ -1,0 +1,38 @@
+# Shared build settings of our own code.
+
+set(TW_WARNINGS -Wall -Wextra -Werror)
+
+if(TW_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=all)
+endif()
+
+function(tw_our_code target)
+  target_compile_options(${target} PRIVATE ${TW_WARNINGS})
+endfunction()
+
+# Sources of the given folders, leaving out the parts that belong elsewhere:
+# engine/*/game/ (builds with the game), the SDL back end, the entry point.
+function(tw_glob_sources out)
+  set(all)
+  foreach(dir ${ARGN})
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+    list(APPEND all ${found})
+  endforeach()
+  list(FILTER all EXCLUDE REGEX "/engine/[a-z]+/game/")
+  list(FILTER all EXCLUDE REGEX "/engine/platform/sys/sdl/")
+  list(FILTER all EXCLUDE REGEX "/engine/platform/main/")
+  set(${out} ${all} PARENT_SCOPE)
+endfunction()
+
+# The game's folders plus the engine code that uses game types.
+function(tw_glob_game_sources out)
+  set(all)
+  foreach(dir ${ARGN})
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+    list(APPEND all ${found})
+  endforeach()
+  file(GLOB_RECURSE engine_game CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/*/game/*.cpp)
+  list(APPEND all ${engine_game})
+  set(${out} ${all} PARENT_SCOPE)
+endfunction()
