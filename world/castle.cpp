@@ -24,7 +24,7 @@ Castle::Castle(const CastleType* type, Point cell, const String& name)
     if (!name.IsEmpty())
         name_ = name;
     else
-        name_ = GameText(TheGame().Database().TakeCastleName(type_->faction));
+        name_ = GameText(TheGame().Database().TakeCastleName(type_->faction, TheGame().GetWorld().Seed()));
     buildings_.Create(type_->faction, type_->size_class);
     UpdateBuildAvailability();
 }

@@ -17,7 +17,7 @@ const uint8_t LevelUpPrimaryWeights[kHeroClassCount][4] = {
     {25, 50, 5, 20}, {60, 25, 5, 10}, {10, 10, 40, 40}, {15, 10, 45, 30}, {15, 15, 30, 40}, {15, 15, 40, 30},
 };
 
-const uint8_t LevelUpSkillWeights[kHeroClassCount][kSecondarySkillCount] = {
+const uint8_t LevelUpSkillWeights[kHeroClassCount][kSkillCount] = {
     {2, 6, 6, 4, 1, 1, 0, 2, 1, 0, 0, 1, 2, 0, 4, 3, 4, 3, 3, 3, 2, 4},
     {2, 4, 4, 3, 1, 1, 2, 0, 1, 0, 0, 1, 1, 0, 2, 3, 3, 5, 4, 3, 5, 3},
     {2, 2, 2, 3, 3, 3, 0, 5, 6, 0, 4, 2, 2, 3, 5, 3, 2, 2, 0, 0, 0, 0},
@@ -128,14 +128,14 @@ LevelUpChoice Hero::ChooseLevelUp() {
     LevelUpChoice choice;
     choice.primary = RandomWeightedIndex(Rng(), LevelUpPrimaryWeights[heroClass], 4);
 
-    uint8_t fresh[kSecondarySkillCount];
-    uint8_t upgrade[kSecondarySkillCount] = {};
-    for (int i = 0; i < kSecondarySkillCount; ++i) fresh[i] = LevelUpSkillWeights[heroClass][i];
+    uint8_t fresh[kSkillCount];
+    uint8_t upgrade[kSkillCount] = {};
+    for (int i = 0; i < kSkillCount; ++i) fresh[i] = LevelUpSkillWeights[heroClass][i];
     const int free = kMaxOfferedSkills - static_cast<int>(skills_.Count());
     int upgradable = 0;
     for (u32 i = 0; i < skills_.Count(); ++i) {
         const SecondarySkill& held = skills_[i];
-        if (held.skill >= kSecondarySkillCount) continue;
+        if (held.skill >= kSkillCount) continue;
         if (held.level < 3) {
             upgrade[held.skill] = fresh[held.skill] > 0 ? fresh[held.skill] : 1;
             ++upgradable;
@@ -144,20 +144,20 @@ LevelUpChoice Hero::ChooseLevelUp() {
     }
 
     if (upgradable > 0) {
-        choice.skillA = RandomWeightedIndex(Rng(), upgrade, kSecondarySkillCount);
+        choice.skillA = RandomWeightedIndex(Rng(), upgrade, kSkillCount);
         if (choice.skillA >= 0) upgrade[choice.skillA] = 0;
         --upgradable;
     } else if (free > 0) {
-        choice.skillA = RandomWeightedIndex(Rng(), fresh, kSecondarySkillCount);
+        choice.skillA = RandomWeightedIndex(Rng(), fresh, kSkillCount);
         if (choice.skillA >= 0) fresh[choice.skillA] = 0;
     } else {
         return choice;
     }
 
     if (free > 0) {
-        choice.skillB = RandomWeightedIndex(Rng(), fresh, kSecondarySkillCount);
+        choice.skillB = RandomWeightedIndex(Rng(), fresh, kSkillCount);
     } else if (upgradable > 0) {
-        choice.skillB = RandomWeightedIndex(Rng(), upgrade, kSecondarySkillCount);
+        choice.skillB = RandomWeightedIndex(Rng(), upgrade, kSkillCount);
     }
     return choice;
 }
@@ -196,7 +196,7 @@ bool Hero::CastAdventureSpell(int spell) {
         dialog.RunModal();
         return false;
     }
-    OverlandSpell* overland = ObjectAs<OverlandSpell>(TheGame().Database().GetSpell(spell));
+    OverlandSpell* overland = ObjectAs<OverlandSpell>(TheGame().Database().SpellAt(spell));
     if (!overland || !overland->Cast(this)) return false;
     spellPoints -= cost;
     movementPoints -= cost;
@@ -263,6 +263,250 @@ void Hero::NewDay() {
         for (int r = 0; r < Resources::kCount; ++r)
             owner_->AddResource(r, base_[Stat::Income + r] + bonus_[Stat::Income + r]);
     for (uint16_t id : dailySpells_)
-        if (OverlandSpell* spell = ObjectAs<OverlandSpell>(TheGame().Database().GetSpell(id))) spell->EndEffect(this);
+        if (OverlandSpell* spell = ObjectAs<OverlandSpell>(TheGame().Database().SpellAt(id))) spell->EndEffect(this);
     dailySpells_.Clear();
+}
+
+void Hero::Select() { TheGame().CentreOnHero(this); }
+
+// The hero record of maps and saved games.
+
+namespace {
+struct ArtifactEntry {
+    uint16_t artifact;
+    uint16_t slot;
+};
+
+struct StatEntry {
+    uint16_t stat;
+    int16_t value;
+};
+
+// The fields of a record in file order; `stages` counts the fields that were read in full
+// (a record cut short keeps the hero's values for the rest).
+struct HeroRecord {
+    enum Stage { Owner, Cell, Facing, Name, Level, Experience, Skills, Artifacts, Effects, Stats, ArmyField,
+                 SpellFlag, Spells, Used, SpellPoints, Movement, Complete };
+    int stages = 0;
+    int8_t owner = -1;
+    int16_t x = 0, y = 0;
+    uint8_t facing = 0;
+    String name;
+    uint8_t level = 0;
+    uint32_t experience = 0;
+    Array<SecondarySkill> skills;
+    Array<ArtifactEntry> artifacts;
+    Array<TimedEffect> effects;
+    Array<StatEntry> stats;
+    Army army;
+    uint8_t spellFlag = 0;
+    Array<uint16_t> spells;
+    Array<uint16_t> used;
+    int32_t spellPoints = -1;
+    int32_t movement = -1;
+
+    bool Has(Stage s) const { return stages > s; }
+};
+
+bool ReadU16List(MemoryStream& in, Array<uint16_t>& out, uint32_t n) {
+    if (n * 2u > in.Remaining()) return false;
+    for (uint32_t i = 0; i < n; ++i) {
+        uint16_t v = 0;
+        in.ReadU16(&v);
+        out.Append(v);
+    }
+    return true;
+}
+
+void ReadRecord(MemoryStream& in, HeroRecord& r) {
+    uint8_t u8v = 0;
+    uint16_t n16 = 0;
+    if (!in.ReadU8(&u8v)) return;
+    r.owner = static_cast<int8_t>(u8v);
+    r.stages = HeroRecord::Cell;
+    if (!in.ReadI16(&r.x) || !in.ReadI16(&r.y)) return;
+    r.stages = HeroRecord::Facing;
+    if (!in.ReadU8(&r.facing)) return;
+    r.stages = HeroRecord::Name;
+    if (!in.ReadString(&r.name)) return;
+    r.stages = HeroRecord::Level;
+    if (!in.ReadU8(&r.level)) return;
+    r.stages = HeroRecord::Experience;
+    if (!in.ReadU32(&r.experience)) return;
+    r.stages = HeroRecord::Skills;
+    if (!in.ReadU8(&u8v) || u8v * 2u > in.Remaining()) return;
+    for (uint32_t i = 0; i < u8v; ++i) {
+        SecondarySkill s{};
+        in.ReadU8(&s.skill);
+        in.ReadU8(&s.level);
+        r.skills.Append(s);
+    }
+    r.stages = HeroRecord::Artifacts;
+    if (!in.ReadU16(&n16) || n16 * 4u > in.Remaining()) return;
+    for (uint32_t i = 0; i < n16; ++i) {
+        ArtifactEntry e{};
+        in.ReadU16(&e.artifact);
+        in.ReadU16(&e.slot);
+        r.artifacts.Append(e);
+    }
+    r.stages = HeroRecord::Effects;
+    if (!in.ReadU16(&n16) || n16 * 12u > in.Remaining()) return;
+    for (uint32_t i = 0; i < n16; ++i) {
+        uint32_t source = 0, amount = 0;
+        uint16_t stat = 0, duration = 0;
+        in.ReadU32(&source);
+        in.ReadU16(&stat);
+        in.ReadU16(&duration);
+        in.ReadU32(&amount);
+        TimedEffect e;
+        e.source = static_cast<int32_t>(source);
+        e.stat = stat == 0xFFFF ? -1 : stat;
+        e.duration = duration;
+        e.amount = static_cast<int32_t>(amount);
+        r.effects.Append(e);
+    }
+    r.stages = HeroRecord::Stats;
+    if (!in.ReadU16(&n16) || n16 * 4u > in.Remaining()) return;
+    for (uint32_t i = 0; i < n16; ++i) {
+        StatEntry e{};
+        in.ReadU16(&e.stat);
+        in.ReadI16(&e.value);
+        r.stats.Append(e);
+    }
+    r.stages = HeroRecord::ArmyField;
+    if (in.Remaining() < 42) return;
+    in.ReadArmy(&r.army);
+    r.stages = HeroRecord::SpellFlag;
+    if (!in.ReadU8(&r.spellFlag)) return;
+    r.stages = HeroRecord::Spells;
+    if (r.spellFlag != 0) {
+        if (!in.ReadU16(&n16) || !ReadU16List(in, r.spells, n16)) return;
+    }
+    r.stages = HeroRecord::Used;
+    if (!in.ReadU8(&u8v) || !ReadU16List(in, r.used, u8v)) return;
+    r.stages = HeroRecord::SpellPoints;
+    if (!in.ReadI32(&r.spellPoints)) return;
+    r.stages = HeroRecord::Movement;
+    if (!in.ReadI32(&r.movement)) return;
+    r.stages = HeroRecord::Complete;
+}
+}  // namespace
+
+bool Hero::SkipRecord(MemoryStream& in) {
+    HeroRecord record;
+    ReadRecord(in, record);
+    return record.stages == HeroRecord::Complete;
+}
+
+void Hero::Save(MemoryStream& out) const {
+    out.WriteU16(template_->index);
+    out.WriteU8(static_cast<uint8_t>(owner_ ? owner_->ColourId() : -1));
+    out.WriteI16(static_cast<int16_t>(x));
+    out.WriteI16(static_cast<int16_t>(y));
+    out.WriteU8(facing);
+    out.WriteString(customName);
+    out.WriteU8(level);
+    out.WriteU32(experience < 0 ? 0u : experience > 0xFFFFFFFFll ? 0xFFFFFFFFu : static_cast<uint32_t>(experience));
+    out.WriteU8(static_cast<uint8_t>(skills_.Count() > 255 ? 255 : skills_.Count()));
+    for (u32 i = 0; i < skills_.Count() && i < 255; ++i) {
+        out.WriteU8(skills_[i].skill);
+        out.WriteU8(skills_[i].level);
+    }
+    const Array<uint16_t>& backpack = artifacts_.Backpack();
+    u32 artifactCount = backpack.Count();
+    for (const ArtifactSlot& slot : artifacts_.Equipment())
+        if (!slot.IsEmpty()) ++artifactCount;
+    out.WriteU16(static_cast<uint16_t>(artifactCount));
+    for (uint16_t id : backpack) {
+        out.WriteU16(id);
+        out.WriteU16(0xFFFF);
+    }
+    for (const ArtifactSlot& slot : artifacts_.Equipment()) {
+        if (slot.IsEmpty()) continue;
+        out.WriteU16(slot.artifact);
+        out.WriteU16(static_cast<uint16_t>(slot.slot));
+    }
+    out.WriteU16(static_cast<uint16_t>(effects_.Count()));
+    for (u32 i = 0; i < effects_.Count(); ++i) {
+        const TimedEffect& e = effects_[i];
+        out.WriteU32(static_cast<uint32_t>(e.source));
+        out.WriteU16(e.stat < 0 ? 0xFFFF : static_cast<uint16_t>(e.stat));
+        out.WriteU16(static_cast<uint16_t>(e.duration));
+        out.WriteU32(static_cast<uint32_t>(e.amount));
+    }
+    uint16_t nonZero = 0;
+    for (int i = 0; i < Stat::Count; ++i)
+        if (base_[i] != 0) ++nonZero;
+    out.WriteU16(nonZero);
+    for (int i = 0; i < Stat::Count; ++i) {
+        if (base_[i] == 0) continue;
+        out.WriteU16(static_cast<uint16_t>(i));
+        out.WriteI16(static_cast<int16_t>(base_[i]));
+    }
+    out.WriteArmy(army_);
+    out.WriteU8(1);
+    const Array<uint16_t>& known = spellBook_.Known();
+    out.WriteU16(static_cast<uint16_t>(known.Count()));
+    for (uint16_t id : known) out.WriteU16(id);
+    const Array<uint16_t>& used = spellBook_.Used();
+    out.WriteU8(static_cast<uint8_t>(used.Count()));
+    for (u32 i = 0; i < used.Count() && i < 255; ++i) out.WriteU16(used[i]);
+    out.WriteI32(spellPoints);
+    out.WriteI32(movementPoints);
+}
+
+void Hero::Load(MemoryStream& in, bool onMap) {
+    HeroRecord r;
+    ReadRecord(in, r);
+    if (onMap) offMap = 0;
+    if (r.Has(HeroRecord::Owner) && r.owner != -1) {
+        // An owner that matches no player leaves the hero without one.
+        if (Player* owner = TheGame().GetWorld().FindPlayer(r.owner)) {
+            owner_ = owner;
+            owner->AddHero(this);
+        }
+    }
+    if (r.Has(HeroRecord::Cell)) {
+        x = r.x;
+        y = r.y;
+    }
+    if (r.Has(HeroRecord::Facing)) facing = (r.facing & 0x80) ? static_cast<uint8_t>(Rng().Next() & 7) : (r.facing & 7);
+    if (r.Has(HeroRecord::Name)) customName = r.name;
+    if (r.Has(HeroRecord::Level) && r.level != 0) level = r.level;
+    if (r.Has(HeroRecord::Experience) && r.experience != 0) experience = r.experience;
+    if (r.Has(HeroRecord::Skills)) {
+        skills_.Clear();
+        skills_.AddAll(r.skills);
+    }
+    if (r.Has(HeroRecord::Artifacts)) {
+        for (const ArtifactEntry& e : r.artifacts) {
+            if (e.slot < kArtifactSlotCount)
+                artifacts_.Equip(e.artifact, e.slot);
+            else
+                artifacts_.AddToBackpack(e.artifact);
+        }
+    }
+    if (r.Has(HeroRecord::Effects)) {
+        for (const TimedEffect& e : r.effects) {
+            effects_.Append(e);
+            if (e.stat >= 0 && e.stat < Stat::Count) bonus_[e.stat] += e.amount;
+        }
+    }
+    if (r.Has(HeroRecord::Stats)) {
+        base_.Clear();
+        for (const StatEntry& e : r.stats)
+            if (e.stat < Stat::Count) base_[e.stat] = e.value;
+    }
+    if (r.Has(HeroRecord::ArmyField) && !r.army.IsEmpty()) {
+        army_ = r.army;
+        army_.FillRandomCounts(Rng());
+    }
+    if (r.Has(HeroRecord::Spells) && r.spellFlag != 0) {
+        spellBook_.Known().Clear();
+        spellBook_.LearnAll(r.spells);
+    }
+    if (r.Has(HeroRecord::Used))
+        for (uint16_t id : r.used) spellBook_.MarkUsed(id);
+    if (r.Has(HeroRecord::SpellPoints)) spellPoints = r.spellPoints < 0 ? MaxSpellPoints() : r.spellPoints;
+    if (r.Has(HeroRecord::Movement)) movementPoints = r.movement < 0 ? MaxMovement() : r.movement;
 }

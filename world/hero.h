@@ -30,12 +30,11 @@ struct LevelUpChoice {
     int32_t skillB = -1;
 };
 
-constexpr int kHeroClassCount = 6;
 constexpr int kMaxHeroLevel = 255;
 constexpr int kMaxOfferedSkills = 8;
 
 extern const uint8_t LevelUpPrimaryWeights[kHeroClassCount][4];
-extern const uint8_t LevelUpSkillWeights[kHeroClassCount][kSecondarySkillCount];
+extern const uint8_t LevelUpSkillWeights[kHeroClassCount][kSkillCount];
 
 struct StartingArmyRow {
     int32_t creature1, min1, max1;
@@ -95,6 +94,11 @@ public:
     // The hero record of maps and saved games; Save writes the hero type in front of it.
     void Save(MemoryStream& out) const;
     void Load(MemoryStream& in, bool onMap);
+    // Reads past a hero record without applying it; false when it was cut short.
+    static bool SkipRecord(MemoryStream& in);
+
+    // Makes the hero the one shown: the map is centred on it.
+    void Select();
 
     // Parts.
     const HeroTemplate* Template() const { return template_; }

@@ -7,7 +7,10 @@
 const int32_t ArtifactSlotTypes[kArtifactSlotCount] = {0, 1, 2, 4, 4, 5, 5, 3, 6, 7, 8, 8, 8, 8};
 
 namespace {
-Artifact* FindArtifact(uint16_t id) { return TheGame().Database().GetArtifact(id); }
+Artifact* FindArtifact(uint16_t id) {
+    GameDatabase& db = TheGame().Database();
+    return id < db.artifacts.Count() ? db.artifacts[id] : nullptr;
+}
 }  // namespace
 
 HeroArtifacts::HeroArtifacts(Hero* owner) : owner_(owner) {
@@ -45,7 +48,7 @@ void HeroArtifacts::Add(uint16_t id) {
     Artifact* artifact = FindArtifact(id);
     if (artifact && artifact->CanBeUsedBy(owner_)) {
         for (u32 i = 0; i < equipment_.Count(); ++i) {
-            if (ArtifactSlotTypes[i] == artifact->SlotType() && equipment_[i].IsEmpty()) {
+            if (ArtifactSlotTypes[i] == artifact->slot_type && equipment_[i].IsEmpty()) {
                 Equip(id, static_cast<int>(i));
                 return;
             }
@@ -56,7 +59,7 @@ void HeroArtifacts::Add(uint16_t id) {
 
 int32_t HeroArtifacts::SlotType(const ArtifactSlot& entry) const {
     if (!entry.IsEmpty())
-        if (Artifact* artifact = FindArtifact(entry.artifact)) return artifact->SlotType();
+        if (Artifact* artifact = FindArtifact(entry.artifact)) return artifact->slot_type;
     const int32_t slot = entry.slot;
     return slot >= 0 && slot < kArtifactSlotCount ? ArtifactSlotTypes[slot] : -1;
 }

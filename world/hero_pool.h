@@ -1,15 +1,15 @@
-// Every hero of a game exists from its start, one per hero template. The pool owns the
-// heroes that are not on the map: taverns offer heroes taken from it, the loader takes the
-// heroes it places, and a hero that leaves the map comes back to it.
-// The castle-name pools are the language texts from which unnamed castles take a name.
+// Every hero of a game exists from the game's start; the pool owns those not on the map.
+// It also owns the hero templates, read from objects.dat, by hero type number. Taverns offer
+// heroes taken from it, the loader takes the heroes it places, and a hero that leaves the
+// map comes back to it.
 #pragma once
 
 #include <cstdint>
 
 #include "engine/util/array.h"
+#include "world/hero_template.h"
 
 class Hero;
-class HeroTemplate;
 class RandomSeed;
 
 class HeroPool {
@@ -21,52 +21,28 @@ public:
     HeroPool(const HeroPool&) = delete;
     HeroPool& operator=(const HeroPool&) = delete;
 
-    // Templates, owned; position = hero type number.
-    void AddTemplate(HeroTemplate* heroTemplate);
-    u32 TemplateCount() const { return templates_.Count(); }
-    HeroTemplate* TemplateAt(u32 type) const { return type < templates_.Count() ? templates_[type] : nullptr; }
-    // Deletes every template (the heroes must be gone first).
-    void ClearTemplates();
+    void AddTemplate(HeroTemplate* hero_template) { templates.Append(hero_template); }
+    uint32_t TemplateCount() const { return templates.Count(); }
+    const HeroTemplate* TemplateAt(uint32_t type) const { return type < templates.Count() ? templates[type] : nullptr; }
 
-    // One new hero per template, in template order.
+    // Deletes every template.
+    void DeleteTemplates();
+    // One new hero per template, in template order, behind the heroes already there.
     void BuildHeroes();
     // Deletes every pool hero, the last first.
-    void ClearHeroes();
+    void DeleteHeroes();
 
-    // Appends the hero behind the others.
+    // Appends the hero behind the others ("- Put" trace line).
     void Put(Hero* hero);
-    // Takes the first pool hero of that type out of the pool; null when there is none.
-    Hero* Take(uint16_t heroType);
+    // Takes the first pool hero of that type out of the pool ("+ Get" trace line); null
+    // when there is none.
+    Hero* Take(uint16_t hero_type);
     // A hero type drawn among the pool heroes whose class bit is set in the mask; the hero
-    // stays in the pool. kNoHeroType when none matches (and nothing is drawn).
-    uint16_t PickRandom(uint32_t classMask, RandomSeed& rng) const;
+    // stays in the pool. kNoHeroType when none matches (nothing is drawn then).
+    uint16_t PickRandom(uint32_t class_mask, RandomSeed& rng) const;
 
-    u32 Count() const { return heroes_.Count(); }
-    Hero* At(u32 i) const { return heroes_[i]; }
-
-private:
-    Array<HeroTemplate*> templates_;
-    Array<Hero*> heroes_;
-};
-
-// Six lists of language text numbers, one per faction.
-class CastleNamePools {
-public:
-    static constexpr int kFactions = 6;
-    static constexpr int kNamesPerFaction = 16;
-    static constexpr int kFirstNameText = 770;
-
-    CastleNamePools() { Reset(); }
-
-    // Every pool full again: faction f holds 770 + 16 f + j, j = 0..15, in order.
-    void Reset();
-    // A name drawn from the faction's pool and taken out of it. An empty pool gives the
-    // castle type's own name (486 + faction) without a draw.
-    uint16_t Take(int faction, RandomSeed& rng);
-    u32 Remaining(int faction) const;
-
-private:
-    Array<uint16_t> pools_[kFactions];
+    Array<HeroTemplate*> templates;  // owned; position = hero type number
+    Array<Hero*> heroes;             // owned; the heroes not on the map, in the order they came
 };
 
 // Class mask of the heroes a faction's taverns offer.

@@ -1,6 +1,6 @@
 #include "world/hero_skills.h"
 
-const SecondarySkillRow SecondarySkillTable[kSecondarySkillCount] = {
+const SecondarySkillRow SecondarySkillTable[kSkillCount] = {
     {Stat::Income + 0, {125, 250, 500, 1000}},
     {Stat::Morale, {1, 2, 3, 4}},
     {Stat::Luck, {1, 2, 3, 4}},
@@ -27,7 +27,7 @@ const SecondarySkillRow SecondarySkillTable[kSecondarySkillCount] = {
 
 void HeroSkills::Apply(int skill, int level, int sign) {
     // Records from files may name skills or levels outside the table: they give nothing.
-    if (skill < 0 || skill >= kSecondarySkillCount || level < 0 || level >= kSkillLevelCount) return;
+    if (skill < 0 || skill >= kSkillCount || level < 0 || level >= kSkillLevelCount) return;
     const SecondarySkillRow& row = SecondarySkillTable[skill];
     (*bonus_)[row.stat] += sign * row.amount[level];
 }

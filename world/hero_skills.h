@@ -5,22 +5,16 @@
 #include <cstdint>
 
 #include "engine/util/array.h"
+#include "world/hero_template.h"
 #include "world/stat_block.h"
 
-struct SecondarySkill {
-    uint8_t skill = 0;  // 0..21
-    uint8_t level = 0;  // 0..3
-};
-
-constexpr int kSecondarySkillCount = 22;
-constexpr int kSkillLevelCount = 4;
 
 // The stat each skill raises and its amount per level.
 struct SecondarySkillRow {
     int32_t stat;
     int32_t amount[kSkillLevelCount];
 };
-extern const SecondarySkillRow SecondarySkillTable[kSecondarySkillCount];
+extern const SecondarySkillRow SecondarySkillTable[kSkillCount];
 
 // The skill's name is language text 237 + skill.
 inline int SkillNameText(int skill) { return 237 + skill; }

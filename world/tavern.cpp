@@ -13,7 +13,7 @@
 
 namespace {
 RandomSeed& Rng() { return TheGame().GetWorld().Seed(); }
-HeroPool& Pool() { return TheGame().Database().Pool(); }
+HeroPool& Pool() { return TheGame().Database().hero_pool; }
 }  // namespace
 
 Tavern::~Tavern() { delete hero_; }
