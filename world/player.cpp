@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "screens/week_event_dialog.h"
+#include "world/building.h"
 #include "world/castle.h"
 #include "world/castle_type.h"
 #include "world/game.h"

@@ -10,6 +10,7 @@
 #include "engine/util/array.h"
 #include "engine/util/fixed.h"
 #include "engine/util/grid.h"
+#include "engine/util/string.h"
 #include "world/fog_map.h"
 #include "world/object.h"
 #include "world/object_list.h"
