@@ -53,10 +53,10 @@ private:
     bool quit_ = false;
     FrameHandler* handler_ = nullptr;
     Window window_;
+    Display display_;  // before the UI root, which keeps the address of its back buffer
     UiRoot uiRoot_;
     InputDevice inputDevice_;
     u32 lastTick_ = 0;
     bool ticked_ = false;
-    Display display_;
     bool initialised_ = false;
 };

@@ -1,5 +1,7 @@
 #include "engine/platform/settings.h"
 
+#include "engine/platform/input_event.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
