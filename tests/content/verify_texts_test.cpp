@@ -6,6 +6,8 @@
 #include <fstream>
 #include <unistd.h>
 
+#include "engine/gfx/font_set.h"
+#include "engine/util/string.h"
 #include "tools/lib/language_writer.h"
 #include "tools/lib/verify.h"
 
@@ -209,6 +211,37 @@ TEST_F(TextFolder, FailsOnTrailingBytesAndOnBadSettings) {
     EXPECT_NE(all.find("SHOW_COMBAT_GRID"), std::string::npos) << all;
     EXPECT_NE(all.find("HELP_MODE"), std::string::npos) << all;
     EXPECT_NE(all.find("LANGUAGE_FILE"), std::string::npos) << all;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TextWidths, LabelsMustFitTheirPlaceInTheBuiltFonts) {
+    FontSet fonts;
+    std::u16string folder;
+    ASSERT_TRUE(tools::Utf8ToUtf16(std::string(TW_GAME_DIR) + "/", &folder));
+    ASSERT_TRUE(fonts.Load(String(folder.c_str())));
+    tools::RequiredList required;
+    std::string error;
+    ASSERT_TRUE(tools::ParseRequired("text\t1\t\t\t1:40\ntext\t2\t\t\t0:40\ntext\t3\t\t\t2:40\n", &required,
+                                     &error))
+        << error;
+    const std::vector<std::u16string> table = {u"", u"OK", u"OK", u"OK"};
+    tools::VerifyReport report;
+    tools::VerifyTextTable(table, required, &fonts, "test", &report);
+    EXPECT_TRUE(report.Ok()) << Joined(report);
+
+    const std::vector<std::u16string> wide = {u"", u"Far too long a label", u"OK", u"Surrender now"};
+    tools::VerifyReport wide_report;
+    tools::VerifyTextTable(wide, required, &fonts, "test", &wide_report);
+    const std::string all = Joined(wide_report);
+    EXPECT_NE(all.find("text 1 "), std::string::npos) << all;
+    EXPECT_EQ(all.find("text 2 "), std::string::npos) << all;
+    EXPECT_NE(all.find("text 3 "), std::string::npos) << all;
+
+    EXPECT_FALSE(tools::ParseRequired("text\t1\t\t\t3:40\n", &required, &error));
+    EXPECT_FALSE(tools::ParseRequired("text\t1\t\t\t40\n", &required, &error));
 }
 
 }  // namespace

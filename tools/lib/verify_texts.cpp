@@ -7,6 +7,9 @@
 #include <map>
 #include <set>
 
+#include "engine/gfx/font_set.h"
+#include "engine/gfx/text_style.h"
+#include "engine/util/string.h"
 #include "tools/lib/language_writer.h"
 
 namespace tools {
@@ -135,7 +138,7 @@ std::string CheckText(const std::u16string& text, const TextRequirement& require
 }
 
 void VerifyTextTable(const std::vector<std::u16string>& table, const RequiredList& required,
-                     const std::string& file, VerifyReport* report) {
+                     const FontSet* fonts, const std::string& file, VerifyReport* report) {
     for (const auto& requirement : required.texts) {
         const std::string what = "text " + std::to_string(requirement.number);
         if (requirement.number < 0 || size_t(requirement.number) >= table.size()) {
@@ -149,7 +152,19 @@ void VerifyTextTable(const std::vector<std::u16string>& table, const RequiredLis
             continue;
         }
         const std::string problem = CheckText(text, requirement);
-        if (!problem.empty()) report->Fail(file, what + " " + Quote(text) + ": " + problem);
+        if (!problem.empty()) {
+            report->Fail(file, what + " " + Quote(text) + ": " + problem);
+            continue;
+        }
+        if (fonts && requirement.fit_font >= 0) {
+            TextStyle style(requirement.fit_font, 0xFFFF, 0, 255);
+            const i32 width = fonts->MeasureLine(style, text.c_str(), u32(text.size())).width;
+            if (width > requirement.fit_width) {
+                report->Fail(file, what + " " + Quote(text) + ": " + std::to_string(width) +
+                                       " pixels wide in font " + std::to_string(requirement.fit_font) +
+                                       ", its place holds " + std::to_string(requirement.fit_width));
+            }
+        }
     }
 }
 
@@ -300,7 +315,10 @@ void VerifyLanguageFile(const std::string& game_dir, const RequiredList& require
         }
         table.push_back(text);
     }
-    VerifyTextTable(table, required, file, report);
+    FontSet fonts;
+    std::u16string folder;
+    const bool have_fonts = Utf8ToUtf16(game_dir + "/", &folder) && fonts.Load(String(folder.c_str()));
+    VerifyTextTable(table, required, have_fonts ? &fonts : nullptr, file, report);
 }
 
 }  // namespace tools
