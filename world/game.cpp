@@ -1,6 +1,7 @@
 #include "world/game.h"
 
 #include "engine/ui/message_dialog.h"
+#include "world/ai_player.h"
 
 Game::Game() = default;
 Game::~Game() = default;
@@ -33,7 +34,9 @@ void Game::ShowVictory() {
 
 void Game::OnTurnChange(Player*, bool) {}
 void Game::OnHeroAdded() {}
-void Game::OnHeroRemoved(Hero*) {}
+void Game::OnHeroRemoved(Hero* hero) {
+    if (AIPlayer* ai = ObjectAs<AIPlayer>(world_.CurrentPlayer())) ai->RefreshDangerMap(hero);
+}
 void Game::OnCastleAdded() {}
 void Game::OnCastleRemoved() {}
 void Game::OnHeroMoved(Hero*) {}
