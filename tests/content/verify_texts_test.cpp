@@ -193,24 +193,41 @@ TEST_F(TextFolder, FailsOnWrongConversionMissingOrEmptyText) {
     }
 }
 
-TEST_F(TextFolder, FailsOnTrailingBytesAndOnBadSettings) {
+TEST_F(TextFolder, FailsOnBytesAfterTheLastText) {
     Verify({{0, u""}, {3, u"OK"}, {4, u"%d %s"}, {5, u"Gold"}});
     {
         std::ofstream append(dir_ / tools::kLanguageFileName, std::ios::binary | std::ios::app);
         append.put('\0');
     }
+    tools::VerifyReport report;
+    tools::VerifyLanguageFile(dir_.string(), required_, &report);
+    EXPECT_NE(Joined(report).find("1 bytes after"), std::string::npos) << Joined(report);
+}
+
+TEST_F(TextFolder, FailsOnSettingsTheGameWouldIgnore) {
     {
         std::ofstream cfg(dir_ / "vrk.cfg", std::ios::binary | std::ios::app);
-        cfg << "SHOW_COMBAT_GRID = YES\nHELP_MODE = btn_prog1\nLANGUAGE_FILE = other.lng\n";
+        cfg << "SHOW_COMBAT_GRID = YES\nHELP_MODE = btn_prog1\nSURVEY_MAP_SCALE = big\n"
+               "LANGUAGE_FILE = other.lng\n";
     }
-    tools::VerifyReport report;
-    tools::VerifySettingsFile(dir_.string(), required_, &report);
-    tools::VerifyLanguageFile(dir_.string(), required_, &report);
-    const std::string all = Joined(report);
-    EXPECT_NE(all.find("bytes after"), std::string::npos) << all;
-    EXPECT_NE(all.find("SHOW_COMBAT_GRID"), std::string::npos) << all;
-    EXPECT_NE(all.find("HELP_MODE"), std::string::npos) << all;
-    EXPECT_NE(all.find("LANGUAGE_FILE"), std::string::npos) << all;
+    const std::string all = Joined(Verify({{0, u""}, {3, u"OK"}, {4, u"%d %s"}, {5, u"Gold"}}));
+    for (const char* part : {"SHOW_COMBAT_GRID = YES", "HELP_MODE = btn_prog1", "SURVEY_MAP_SCALE = big",
+                             "LANGUAGE_FILE names 'other.lng'", "other.lng: the game cannot open"}) {
+        EXPECT_NE(all.find(part), std::string::npos) << part << "\n" << all;
+    }
+}
+
+TEST_F(TextFolder, FailsWhenAnOptionIsLeftOut) {
+    std::filesystem::path cfg = dir_ / "vrk.cfg";
+    std::ifstream in(cfg);
+    std::string kept, line;
+    while (std::getline(in, line)) {
+        if (line.rfind("MAKE_SCREENSHOT", 0) != 0) kept += line + "\n";
+    }
+    in.close();
+    std::ofstream(cfg, std::ios::trunc) << kept;
+    const std::string all = Joined(Verify({{0, u""}, {3, u"OK"}, {4, u"%d %s"}, {5, u"Gold"}}));
+    EXPECT_NE(all.find("MAKE_SCREENSHOT is not set"), std::string::npos) << all;
 }
 
 }  // namespace
