@@ -155,33 +155,41 @@ protected:
         e.key.keysym.sym = key;
         Push(e);
     }
-    // The back-buffer colour the window shows at picture pixel (x, y).
+    // Picture pixels per back-buffer pixel: 2 on the doubled vga panel.
+    static i32 Zoom() { return sys::sdl::PictureWidth() / 320; }
+    // The back-buffer colour the window shows at back-buffer pixel (x, y).
     u16 Shown(const std::vector<u32>& pixels, i32 width, i32 x, i32 y) {
         i32 wx = 0;
         i32 wy = 0;
-        EXPECT_TRUE(sys::sdl::PictureToWindow(x, y, &wx, &wy));
+        EXPECT_TRUE(sys::sdl::PictureToWindow(x * Zoom(), y * Zoom(), &wx, &wy));
         const u32 argb = pixels[static_cast<size_t>(wy * width + wx)];
         const u32 r = (argb >> 16) & 0xFF, g = (argb >> 8) & 0xFF, b = argb & 0xFF;
         return static_cast<u16>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
     }
-    void ExpectUpright(const char* label) {
+    void ExpectUpright(const std::string& label, bool letterboxed = false) {
         std::vector<u32> pixels;
         i32 w = 0;
         i32 h = 0;
         ASSERT_TRUE(sys::sdl::ReadWindow(&pixels, &w, &h)) << SDL_GetError();
         ASSERT_GE(w, 320);
         const Point points[] = {{0, 0}, {319, 0}, {0, 239}, {319, 239}, {100, 50}, {250, 200}};
-        for (const Point& p : points) EXPECT_EQ(Shown(pixels, w, p.x, p.y), TestColour(p.x, p.y)) << label << " " << p.x << "," << p.y;
+        for (const Point& p : points) {
+            EXPECT_EQ(Shown(pixels, w, p.x, p.y), TestColour(p.x, p.y)) << label << " " << p.x << "," << p.y;
+        }
+        if (letterboxed) {
+            EXPECT_EQ(pixels[0] & 0xFFFFFF, 0u) << label << ": the letterbox is black";
+        }
     }
-    void ExpectClickLands(i32 x, i32 y, const char* label) {
+    void ExpectClickLands(i32 x, i32 y, const std::string& label) {
         i32 wx = 0;
         i32 wy = 0;
-        ASSERT_TRUE(sys::sdl::PictureToWindow(x, y, &wx, &wy));
+        ASSERT_TRUE(sys::sdl::PictureToWindow(x * Zoom(), y * Zoom(), &wx, &wy));
         view_->pen.clear();
         PushButton(true, wx, wy);
         for (int i = 1; i <= 10; ++i) PushMotion(wx + i, wy, true);  // one pump: one move
         PushButton(false, wx + 10, wy);
         PushButton(true, wx, wy, SDL_BUTTON_RIGHT);  // the right button is no stylus
+        PushButton(false, wx, wy, SDL_BUTTON_RIGHT);
         Settle();
         ASSERT_EQ(view_->pen.size(), 4u) << label;
         EXPECT_EQ(view_->pen[0].type, static_cast<u32>(EVENT_PEN_DOWN)) << label;
@@ -189,7 +197,7 @@ protected:
         EXPECT_EQ(view_->pen[1].type, static_cast<u32>(EVENT_PEN_MOVE)) << label;
         EXPECT_EQ(view_->pen[2].type, static_cast<u32>(EVENT_PEN_UP)) << label;
     }
-    void ExpectArrows(const char* label) {
+    void ExpectArrows(const std::string& label) {
         handler_.keys.clear();
         for (SDL_Keycode key : {SDLK_UP, SDLK_DOWN, SDLK_LEFT, SDLK_RIGHT, SDLK_RETURN, SDLK_F1, SDLK_F6}) {
             PushKey(key, true);
@@ -210,39 +218,47 @@ protected:
 bool SdlBackendTest::available_ = false;
 
 TEST_F(SdlBackendTest, ShowsThePictureUprightAndAnswersTheMouse) {
-    for (u32 flags : {Rotate, Rotate | OtherWay}) {
-        const char* label = flags == Rotate ? "right-handed" : "left-handed";
-        if (!Open(flags)) GTEST_SKIP() << "SDL cannot open a window here: " << SDL_GetError();
-        EXPECT_EQ(app_->BackBuffer().Width(), 320u);
-        Settle();
-        ExpectUpright(label);
-        ExpectClickLands(200, 60, label);
-        ExpectClickLands(5, 230, label);
-        ExpectArrows(label);
+    for (const char* panel : {"portrait", "landscape", "vga"}) {
+        setenv("TARNWICK_PANEL", panel, 1);
+        ASSERT_TRUE(sys::sdl::Reconfigure());
+        for (u32 flags : {Rotate, Rotate | OtherWay}) {
+            const std::string label = std::string(panel) + (flags == Rotate ? ", right-handed" : ", left-handed");
+            if (!Open(flags)) GTEST_SKIP() << "SDL cannot open a window here: " << SDL_GetError();
+            EXPECT_EQ(app_->BackBuffer().Width(), 320u) << label;
+            EXPECT_EQ(app_->GetDisplay().IsVga(), std::string(panel) == "vga") << label;
+            Settle();
+            ExpectUpright(label);
+            ExpectClickLands(200, 60, label);
+            ExpectClickLands(5, 230, label);
+            ExpectArrows(label);
 
-        // A resized window scales by whole steps and centres the picture.
-        SDL_Window* window = SDL_GetWindowFromID(sys::sdl::WindowId());
-        SDL_SetWindowSize(window, 700, 700);
-        for (int i = 0; i < 100; ++i) {
-            int w = 0, h = 0;
-            SDL_GetWindowSize(window, &w, &h);
-            if (w == 700 && h == 700) break;
-            SDL_Delay(10);
-            SDL_PumpEvents();
+            // A resized window scales by whole steps and centres the picture.
+            SDL_Window* window = SDL_GetWindowFromID(sys::sdl::WindowId());
+            SDL_SetWindowSize(window, 700, 700);
+            for (int i = 0; i < 100; ++i) {
+                int w = 0, h = 0;
+                SDL_GetWindowSize(window, &w, &h);
+                if (w == 700 && h == 700) break;
+                SDL_Delay(10);
+                SDL_PumpEvents();
+            }
+            view_->dirty = 1;
+            Settle();
+            i32 wx = 0, wy = 0;
+            ASSERT_TRUE(sys::sdl::PictureToWindow(0, 0, &wx, &wy));
+            const i32 scale = 2 / Zoom();  // 640 x 480 fits once into 700 x 700
+            EXPECT_EQ(wx, 30 + scale / 2) << label;
+            EXPECT_EQ(wy, 110 + scale / 2) << label;
+            ExpectUpright(label + ", resized", true);
+            ExpectClickLands(319, 0, label + ", resized");
+
+            app_->GetUiRoot().SetMainView(nullptr);
+            app_->Close();
+            app_.reset();
         }
-        view_->dirty = 1;
-        Settle();
-        i32 wx = 0, wy = 0;
-        ASSERT_TRUE(sys::sdl::PictureToWindow(0, 0, &wx, &wy));
-        EXPECT_EQ(wx, 30 + 1);
-        EXPECT_EQ(wy, 110 + 1);
-        ExpectUpright(label);
-        ExpectClickLands(319, 0, label);
-
-        app_->GetUiRoot().SetMainView(nullptr);
-        app_->Close();
-        app_.reset();
     }
+    unsetenv("TARNWICK_PANEL");
+    sys::sdl::Reconfigure();
 }
 
 TEST_F(SdlBackendTest, CloseBoxEndsTheRun) {

@@ -178,6 +178,11 @@ public:
     }
 
     // --- test helpers ---
+    bool Reconfigure() {
+        if (window_ != nullptr) return false;
+        Configure();
+        return true;
+    }
     u32 WindowId() const { return window_ != nullptr ? SDL_GetWindowID(window_) : 0; }
     i32 PictureWidth() const { return pictureWidth_; }
     i32 PictureHeight() const { return pictureHeight_; }
@@ -466,6 +471,7 @@ Backend& Instance() {
     return *g_instance;
 }
 
+bool Reconfigure() { return static_cast<SdlBackend&>(Instance()).Reconfigure(); }
 u32 WindowId() { return static_cast<SdlBackend&>(Instance()).WindowId(); }
 i32 PictureWidth() { return static_cast<SdlBackend&>(Instance()).PictureWidth(); }
 i32 PictureHeight() { return static_cast<SdlBackend&>(Instance()).PictureHeight(); }
