@@ -16,7 +16,7 @@ public:
     int RunModal() { return 0; }
 
 private:
-    UiRoot* root_;
-    int frame_;
-    const Array<uint16_t>* list_;
+    [[maybe_unused]] UiRoot* root_;
+    [[maybe_unused]] int frame_;
+    [[maybe_unused]] const Array<uint16_t>* list_;
 };

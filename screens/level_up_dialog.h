@@ -20,8 +20,8 @@ public:
     int ChosenSkill() const { return chosenSkill_; }
 
 private:
-    UiRoot* root_;
-    Hero* hero_;
+    [[maybe_unused]] UiRoot* root_;
+    [[maybe_unused]] Hero* hero_;
     LevelUpChoice choice_;
     int chosenSkill_ = -1;
 };

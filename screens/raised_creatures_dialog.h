@@ -12,7 +12,7 @@ public:
     int Count() const { return count_; }
 
 private:
-    UiRoot* root_;
-    int frame_;
+    [[maybe_unused]] UiRoot* root_;
+    [[maybe_unused]] int frame_;
     int count_;
 };

@@ -13,7 +13,7 @@ public:
     int RunModal() { return 0; }
 
 private:
-    UiRoot* root_;
-    int frame_;
-    WeekEvent event_;
+    [[maybe_unused]] UiRoot* root_;
+    [[maybe_unused]] int frame_;
+    [[maybe_unused]] WeekEvent event_;
 };

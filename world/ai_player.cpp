@@ -3,7 +3,7 @@
 #include "world/game.h"
 #include "world/world.h"
 
-void AIPlayer::Update(Fixed) { TheGame().GetWorld().NextPlayer(); }
+void AIPlayer::Update(Fixed) { TheGame.GetWorld().NextPlayer(); }
 
 void AIPlayer::BeginTurn(bool) { RecomputeVisibility(); }
 

@@ -1,18 +1,17 @@
 #include "world/game.h"
 
+#include "engine/platform/text_table.h"
 #include "engine/ui/message_dialog.h"
+#include "world/ai_player.h"
 
 Game::Game() = default;
 Game::~Game() = default;
 
-Game& TheGame() {
-    static Game game;
-    return game;
-}
+Game TheGame;
 
 UiRoot* DialogRoot() { return nullptr; }
 
-String GameText(int) { return String(); }
+String GameText(int number) { return number < 0 ? String() : TheTextTable.Get(static_cast<u32>(number)); }
 
 void Game::ShowPlayerEliminated(int colour) {
     MessageDialog dialog(DialogRoot(), String(), String::Format(GameText(66), GameText(191 + colour)), colour);
@@ -33,7 +32,9 @@ void Game::ShowVictory() {
 
 void Game::OnTurnChange(Player*, bool) {}
 void Game::OnHeroAdded() {}
-void Game::OnHeroRemoved(Hero*) {}
+void Game::OnHeroRemoved(Hero* hero) {
+    if (AIPlayer* ai = ObjectAs<AIPlayer>(world_.CurrentPlayer())) ai->RefreshDangerMap(hero);
+}
 void Game::OnCastleAdded() {}
 void Game::OnCastleRemoved() {}
 void Game::OnHeroMoved(Hero*) {}

@@ -1,6 +1,6 @@
 // The running game: owner of the game database and the World, and the receiver of the
 // notifications by which the world keeps the screens up to date. One instance lives for
-// the whole program (TheGame()).
+// the whole program.
 #pragma once
 
 #include "engine/util/point.h"
@@ -52,7 +52,7 @@ private:
     World world_;
 };
 
-Game& TheGame();
+extern Game TheGame;
 
 // The language text of a number ("" when the table has none).
 String GameText(int number);

@@ -32,7 +32,7 @@ const StartingArmyRow StartingArmyTable[kHeroClassCount] = {
 };
 
 namespace {
-RandomSeed& Rng() { return TheGame().GetWorld().Seed(); }
+RandomSeed& Rng() { return TheGame.GetWorld().Seed(); }
 
 int ClampClass(int c) { return c >= 0 && c < kHeroClassCount ? c : 0; }
 
@@ -120,7 +120,7 @@ String Hero::GetName() const {
 }
 
 bool Hero::IsLocal() const {
-    return owner_ && owner_ == TheGame().GetWorld().LocalPlayer();
+    return owner_ && owner_ == TheGame.GetWorld().LocalPlayer();
 }
 
 LevelUpChoice Hero::ChooseLevelUp() {
@@ -185,7 +185,7 @@ void Hero::AddExperience(int32_t n) {
         if (choice.primary >= 0 && choice.primary < 4) base_[choice.primary] += 1;
         UpgradeChosen(choice);
     }
-    if (IsLocal()) TheGame().ShowMapText(String::Format(u"+%d#I%04X", n, 80), Cell());
+    if (IsLocal()) TheGame.ShowMapText(String::Format(u"+%d#I%04X", n, 80), Cell());
 }
 
 bool Hero::CastAdventureSpell(int spell) {
@@ -196,7 +196,7 @@ bool Hero::CastAdventureSpell(int spell) {
         dialog.RunModal();
         return false;
     }
-    OverlandSpell* overland = ObjectAs<OverlandSpell>(TheGame().Database().SpellAt(spell));
+    OverlandSpell* overland = ObjectAs<OverlandSpell>(TheGame.Database().SpellAt(spell));
     if (!overland || !overland->Cast(this)) return false;
     spellPoints -= cost;
     movementPoints -= cost;
@@ -263,11 +263,11 @@ void Hero::NewDay() {
         for (int r = 0; r < Resources::kCount; ++r)
             owner_->AddResource(r, base_[Stat::Income + r] + bonus_[Stat::Income + r]);
     for (uint16_t id : dailySpells_)
-        if (OverlandSpell* spell = ObjectAs<OverlandSpell>(TheGame().Database().SpellAt(id))) spell->EndEffect(this);
+        if (OverlandSpell* spell = ObjectAs<OverlandSpell>(TheGame.Database().SpellAt(id))) spell->EndEffect(this);
     dailySpells_.Clear();
 }
 
-void Hero::Select() { TheGame().CentreOnHero(this); }
+void Hero::Select() { TheGame.CentreOnHero(this); }
 
 // The hero record of maps and saved games.
 
@@ -461,7 +461,7 @@ void Hero::Load(MemoryStream& in, bool onMap) {
     if (onMap) offMap = 0;
     if (r.Has(HeroRecord::Owner) && r.owner != -1) {
         // An owner that matches no player leaves the hero without one.
-        if (Player* owner = TheGame().GetWorld().FindPlayer(r.owner)) {
+        if (Player* owner = TheGame.GetWorld().FindPlayer(r.owner)) {
             owner_ = owner;
             owner->AddHero(this);
         }

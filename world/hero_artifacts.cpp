@@ -8,7 +8,7 @@ const int32_t ArtifactSlotTypes[kArtifactSlotCount] = {0, 1, 2, 4, 4, 5, 5, 3, 6
 
 namespace {
 Artifact* FindArtifact(uint16_t id) {
-    GameDatabase& db = TheGame().Database();
+    GameDatabase& db = TheGame.Database();
     return id < db.artifacts.Count() ? db.artifacts[id] : nullptr;
 }
 }  // namespace

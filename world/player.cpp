@@ -57,7 +57,7 @@ void Player::AddHero(Hero* hero) {
     heroes_.Append(hero);
     if (!currentHero_) currentHero_ = hero;
     RecomputeVisibility();
-    TheGame().OnHeroAdded();
+    TheGame.OnHeroAdded();
 }
 
 void Player::RemoveHero(Hero* hero) {
@@ -67,7 +67,7 @@ void Player::RemoveHero(Hero* hero) {
         if (Hero* first = heroes_.First()) SetCurrentHero(first);
     }
     RecomputeVisibility();
-    TheGame().OnHeroRemoved(hero);
+    TheGame.OnHeroRemoved(hero);
 }
 
 void Player::SetCurrentHero(Hero* hero) {
@@ -104,14 +104,14 @@ void Player::AddCastle(Castle* castle) {
     castles_.Append(castle);
     if (!currentCastle_) currentCastle_ = castle;
     RecomputeVisibility();
-    TheGame().OnCastleAdded();
+    TheGame.OnCastleAdded();
 }
 
 void Player::RemoveCastle(Castle* castle) {
     castles_.Unlink(castle);
     if (currentCastle_ == castle) currentCastle_ = castles_.First();
     RecomputeVisibility();
-    TheGame().OnCastleRemoved();
+    TheGame.OnCastleRemoved();
 }
 
 void Player::SetCurrentCastle(Castle* castle) {
@@ -185,12 +185,12 @@ String FormatDateLine(int32_t day) {
 }
 
 void Player::BeginTurn(bool newWeek) {
-    World& world = TheGame().GetWorld();
+    World& world = TheGame.GetWorld();
     if (newWeek) {
         WeekEventDialog dialog(DialogRoot(), colourId_, world.GetWeekEvent());
         dialog.RunModal();
     }
-    TheGame().ShowScreenText(FormatDateLine(world.Day()));
+    TheGame.ShowScreenText(FormatDateLine(world.Day()));
     RecomputeVisibility();
     if (!currentHero_ && !heroes_.IsEmpty()) currentHero_ = heroes_.First();
     if (currentHero_) currentHero_->Select();
@@ -206,7 +206,7 @@ void Player::RecomputeVisibility() {
 }
 
 void Player::UpdateKnownObjects() {
-    World& world = TheGame().GetWorld();
+    World& world = TheGame.GetWorld();
     Array<MapObject*> now;
     for (MapItem* item : world.MapItems())
         if (!fog_.IsHidden(item->x, item->y)) now.Append(item);
@@ -272,7 +272,7 @@ bool Player::Knows(const MapObject* object) const {
 void Player::BuildMoveCostGrid() {
     if (!changed_) return;
     changed_ = 0;
-    World& world = TheGame().GetWorld();
+    World& world = TheGame.GetWorld();
     int32_t p = currentHero_ ? currentHero_->GetPathfinding() : 0;
     // Clamped so that no step cost falls below 8 or turns negative.
     p = std::max<int32_t>(0, std::min<int32_t>(100, p));

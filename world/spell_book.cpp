@@ -23,9 +23,9 @@ void SpellBook::LearnAll(const Array<uint16_t>& ids) {
 void SpellBook::MarkUsed(uint16_t id) { AddOnce(used_, id); }
 
 Spell* SpellBook::KnownSpellAt(u32 i) const {
-    return i < known_.Count() ? TheGame().Database().SpellAt(known_[i]) : nullptr;
+    return i < known_.Count() ? TheGame.Database().SpellAt(known_[i]) : nullptr;
 }
 
 Spell* SpellBook::UsedSpellAt(u32 i) const {
-    return i < used_.Count() ? TheGame().Database().SpellAt(used_[i]) : nullptr;
+    return i < used_.Count() ? TheGame.Database().SpellAt(used_[i]) : nullptr;
 }

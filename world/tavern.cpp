@@ -12,8 +12,8 @@
 #include "world/world.h"
 
 namespace {
-RandomSeed& Rng() { return TheGame().GetWorld().Seed(); }
-HeroPool& Pool() { return TheGame().Database().hero_pool; }
+RandomSeed& Rng() { return TheGame.GetWorld().Seed(); }
+HeroPool& Pool() { return TheGame.Database().hero_pool; }
 }  // namespace
 
 Tavern::~Tavern() { delete hero_; }
@@ -84,7 +84,7 @@ Hero* Tavern::HireHero() {
     for (int r = 0; r < Resources::kCount; ++r) stock[r] -= cost[r];
     Castle* castle = GetCastle();
     const uint8_t facing = castle->Type()->orientation == 0 ? 1 : 7;
-    TheGame().GetWorld().PlaceHero(hero, owner, Point(castle->x, castle->y), facing);
+    TheGame.GetWorld().PlaceHero(hero, owner, Point(castle->x, castle->y), facing);
     castle->OnHeroEnter(hero);
     return hero;
 }

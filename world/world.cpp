@@ -153,7 +153,7 @@ void World::RemoveHero(Hero* hero, bool restock) {
     hero->objectUnder = nullptr;
     if (owner) owner->RemoveHero(hero);
     hero->TakeOffMap(restock);
-    TheGame().Database().hero_pool.Put(hero);
+    TheGame.Database().hero_pool.Put(hero);
     if (currentPlayer_) currentPlayer_->UpdateKnownObjects();
     if (owner && !owner->HasHeroesOrCastles()) EliminatePlayer(owner);
 }
@@ -168,7 +168,7 @@ int World::CellNameText(Point cell) const {
     const uint32_t word = At(cell.x, cell.y);
     const uint32_t avatar = AvatarIndex(word);
     if (avatar != kNoAvatar) {
-        const Avatar* entry = TheGame().Database().AvatarAt(avatar);
+        const Avatar* entry = TheGame.Database().AvatarAt(avatar);
         return entry ? entry->name_text : 0;
     }
     int high = 0, low = 15;
@@ -191,7 +191,7 @@ void World::BeginGame() {
     currentPlayer_ = players_.First();
     localPlayer_ = currentPlayer_;
     if (!currentPlayer_) return;
-    TheGame().OnTurnChange(currentPlayer_, true);
+    TheGame.OnTurnChange(currentPlayer_, true);
     currentPlayer_->BeginTurn(false);
 }
 
@@ -213,7 +213,7 @@ Player* World::NextPlayer() {
     currentPlayer_ = next;
     if (!next) return nullptr;
     if (next->GetKind() == PlayerKind::Human) localPlayer_ = next;
-    TheGame().OnTurnChange(next, next == localPlayer_);
+    TheGame.OnTurnChange(next, next == localPlayer_);
     next->BeginTurn(newWeek);
     return currentPlayer_;
 }
@@ -263,7 +263,7 @@ void World::EliminatePlayer(Player* player) {
         castle->SetOwner(-1);
         neutralCastles_.Append(castle);
     }
-    Game& game = TheGame();
+    Game& game = TheGame;
     game.ShowPlayerEliminated(player->ColourId());
     if (player == localPlayer_) {
         game.ShowDefeat();

@@ -19,8 +19,8 @@ public:
     int Frame() const { return frame_; }
 
 private:
-    UiRoot* root_;
+    [[maybe_unused]] UiRoot* root_;
     String title_;
     String text_;
-    int frame_;
+    [[maybe_unused]] int frame_;
 };

@@ -31,6 +31,6 @@ protected:
     // A pool hero of that type taken out and put on the map for the player.
     Hero* PlaceHero(uint16_t heroType, Player* owner, Point cell);
 
-    GameDatabase& db() { return TheGame().Database(); }
-    World& world() { return TheGame().GetWorld(); }
+    GameDatabase& db() { return TheGame.Database(); }
+    World& world() { return TheGame.GetWorld(); }
 };

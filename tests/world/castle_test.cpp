@@ -354,3 +354,80 @@ TEST_F(CastleTest, NeutralGarrisonGrowsWeekly) {
 }
 
 }  // namespace
+
+namespace {
+
+class CastleDayTest : public SmallWorld {
+protected:
+    void SetUp() override {
+        SmallWorld::SetUp();
+        AddHeroTemplate(2);
+        AddHeroTemplate(2);
+        db().BuildHeroPool();
+        MakeMap(24, 24);
+        player = AddPlayer(0);
+        castle = new Castle(AddCastleType(2, 1), Point(8, 8), String(u"Spire"));
+        castle->SetOwner(0);
+        world().AddCastle(castle);
+    }
+    Player* player = nullptr;
+    Castle* castle = nullptr;
+};
+
+TEST_F(CastleDayTest, ManaBuildingAndGuildRestoreSpellPoints) {
+    for (int t : {36, 37, 41}) castle->FindBuilding(t)->Complete();
+    Hero* away = PlaceHero(0, player, Point(2, 2));
+    away->Base()[Stat::Knowledge] = 2;
+    away->spellPoints = 5;
+    castle->OnNewDay();
+    EXPECT_EQ(away->spellPoints, 6);  // the mana building: one a day
+
+    Hero* inside = PlaceHero(1, player, Point(8, 8));
+    inside->Base()[Stat::Knowledge] = 3;
+    inside->spellPoints = 1;
+    castle->OnNewDay();
+    EXPECT_EQ(inside->spellPoints, 30);  // the guild fills him up
+    EXPECT_EQ(away->spellPoints, 7);
+}
+
+TEST_F(CastleDayTest, HiredHeroLearnsTheGuildsSpells) {
+    for (HeroTemplate* t : db().hero_pool.templates) t->hire_cost[0] = 1500;
+    Tavern* tavern = castle->GetTavern(false);
+    tavern->Complete();
+    castle->FindBuilding(36)->Complete();
+    player->GetResources()[0] = 1500;
+    Hero* offered = tavern->GetHero();
+    ASSERT_NE(offered, nullptr);
+    offered->Base()[Stat::SpellLevelLimit] = 1;
+    ASSERT_TRUE(tavern->CanHire());
+    EXPECT_EQ(tavern->HireHero(), offered);
+    EXPECT_EQ(offered->facing, 1);
+    EXPECT_EQ(offered->Spells().Known().Count(), 5u);
+    EXPECT_EQ(player->GetResources()[0], 0);
+    EXPECT_EQ(player->CurrentHero(), offered);
+}
+
+TEST_F(CastleDayTest, PostLoadCompletesBuildingsLoadedWithoutData) {
+    Castle* neutral = new Castle(castle->Type(), Point(16, 16), String(u"Far"));
+    const uint8_t format1[] = {1, 1, 0, 0, 0, 1};  // one built building: index 0, the tier-1 dwelling
+    MemoryStream in(sizeof format1);
+    in.WriteRaw(format1, sizeof format1);
+    in.SetPosition(0);
+    ASSERT_TRUE(neutral->Buildings().Load(in));
+    DwellingBuilding* dwelling = ObjectAs<DwellingBuilding>(neutral->FindBuilding(12));
+    ASSERT_TRUE(dwelling->IsBuilt());
+    EXPECT_FALSE(dwelling->Initialised());
+    dwelling->stock = 0;
+    world().AddCastle(neutral);
+    neutral->PostLoad();
+    EXPECT_TRUE(dwelling->Initialised());
+    EXPECT_EQ(dwelling->stock, dwelling->GetWeeklyGrowth());
+    for (int i = 0; i < Army::kSlots; ++i) {
+        const CreatureStack& s = neutral->Garrison()[i];
+        if (s.creature != -1) {
+            EXPECT_GT(s.count, 0);
+        }
+    }
+}
+
+}  // namespace

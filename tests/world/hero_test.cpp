@@ -268,3 +268,80 @@ TEST_F(HeroTest, RecordRoundTrip) {
 }
 
 }  // namespace
+
+namespace {
+
+class HeroLevelUpTest : public SmallWorld {
+protected:
+    void SetUp() override {
+        SmallWorld::SetUp();
+        AddHeroTemplate(1);
+        db().BuildHeroPool();
+        MakeMap(8, 8);
+        human = AddPlayer(0);
+        computer = AddPlayer(1, PlayerKind::Computer);
+        world().SetLocalPlayer(human);
+    }
+    Player* human = nullptr;
+    Player* computer = nullptr;
+};
+
+TEST_F(HeroLevelUpTest, LocalPlayersHeroTakesTheDialogsChoice) {
+    Hero* hero = PlaceHero(0, human, Point(1, 1));
+    hero->experience = 0;
+    const uint32_t state = world().Seed().State();
+    const LevelUpChoice preview = hero->ChooseLevelUp();
+    ASSERT_GE(preview.skillA, 0);
+    world().Seed().SetState(state);
+    hero->AddExperience(500);
+    EXPECT_EQ(hero->level, 2);
+    EXPECT_EQ(hero->Base()[preview.primary], 1);
+    EXPECT_EQ(hero->Skills().LevelOf(preview.skillA), 0);
+}
+
+TEST_F(HeroLevelUpTest, OtherPlayersHeroDrawsBetweenTheChoices) {
+    Hero* hero = PlaceHero(0, computer, Point(1, 1));
+    hero->experience = 0;
+    const uint32_t state = world().Seed().State();
+    const LevelUpChoice preview = hero->ChooseLevelUp();
+    ASSERT_GE(preview.skillB, 0);
+    const int pick = world().Seed().Random(2);
+    world().Seed().SetState(state);
+    hero->AddExperience(500);
+    ASSERT_EQ(hero->Skills().Count(), 1u);
+    EXPECT_EQ(hero->Skills()[0].skill, pick == 0 ? preview.skillA : preview.skillB);
+}
+
+TEST_F(HeroLevelUpTest, AdventureSpellNeedsMovementPoints) {
+    Hero* hero = PlaceHero(0, human, Point(1, 1));
+    hero->spellPoints = 50;
+    hero->movementPoints = 9;  // spell 19 costs 10
+    EXPECT_FALSE(hero->CastAdventureSpell(19));
+    EXPECT_EQ(hero->spellPoints, 50);
+    EXPECT_EQ(hero->movementPoints, 9);
+    hero->movementPoints = 10;
+    EXPECT_TRUE(hero->CastAdventureSpell(19));
+    EXPECT_EQ(hero->spellPoints, 40);
+    EXPECT_EQ(hero->movementPoints, 0);
+    EXPECT_FALSE(hero->CastAdventureSpell(0));  // a battle spell
+}
+
+TEST_F(HeroLevelUpTest, PutOnMapAndTakeOffMap) {
+    Hero* hero = db().hero_pool.Take(0);
+    hero->spellBookTab = 3;
+    hero->PutOnMap(human, Point(2, 3), 0x80);
+    EXPECT_LT(hero->facing, 8);
+    EXPECT_EQ(hero->spellBookTab, 0);
+    EXPECT_EQ(hero->offMap, 0);
+    EXPECT_EQ(hero->Owner(), human);
+    hero->path.PushFront(3, 3, 8, 1);
+    const Army kept = hero->GetArmy();
+    hero->TakeOffMap(false);
+    EXPECT_EQ(hero->GetArmy(), kept);
+    EXPECT_TRUE(hero->path.IsEmpty());
+    EXPECT_TRUE(hero->Cell().IsNone());
+    EXPECT_EQ(hero->Owner(), nullptr);
+    db().hero_pool.Put(hero);
+}
+
+}  // namespace

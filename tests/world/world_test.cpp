@@ -114,7 +114,7 @@ TEST_F(WorldTest, RemovingTheLastHeroEliminatesAPlayerWithoutCastles) {
     world().RemoveHero(back, true);
     EXPECT_EQ(world().FindPlayer(1), nullptr);
     EXPECT_EQ(world().Players().Count(), 2u);
-    EXPECT_FALSE(TheGame().IsGameOver());
+    EXPECT_FALSE(TheGame.IsGameOver());
 }
 
 TEST_F(WorldTest, EliminatedPlayersCastlesTurnNeutral) {
@@ -129,7 +129,7 @@ TEST_F(WorldTest, EliminatedPlayersCastlesTurnNeutral) {
     EXPECT_EQ(castle->Owner(), -1);
     EXPECT_EQ(world().NeutralCastles().First(), castle);
     EXPECT_EQ(world().Players().Count(), 1u);
-    EXPECT_TRUE(TheGame().IsGameOver());  // one player left: victory
+    EXPECT_TRUE(TheGame.IsGameOver());  // one player left: victory
 }
 
 TEST_F(WorldTest, EliminatingTheLocalPlayerEndsTheGameAndKeepsHim) {
@@ -139,7 +139,7 @@ TEST_F(WorldTest, EliminatingTheLocalPlayerEndsTheGameAndKeepsHim) {
     PlaceHero(1, computer, Point(3, 3));
     world().BeginGame();
     world().RemoveHero(hero, true);
-    EXPECT_TRUE(TheGame().IsGameOver());
+    EXPECT_TRUE(TheGame.IsGameOver());
     EXPECT_EQ(world().FindPlayer(0), human);
 }
 
