@@ -13,9 +13,9 @@ namespace {
 constexpr double kPi = 3.14159265358979;
 const Rgb kInk = RGB(22, 18, 14);
 
-enum Plan { kHumanoid, kQuadruped, kCavalry, kBird, kDragon, kLizard, kSpirit, kTreant };
+enum Plan { kHumanoid, kQuadruped, kCavalry, kBird, kDragon, kLizard, kSpirit, kTreant, kCrab, kWhale, kManta, kMammoth };
 enum Weapon { kNone, kSword, kSpear, kBow, kStaff, kAxe, kClub, kRock, kClaws };
-enum Head { kBare, kHelm, kHood, kHat, kHorns, kSkull, kBeard, kCyclops, kBull, kAntlers, kBeak };
+enum Head { kBare, kHelm, kHood, kHat, kHorns, kSkull, kBeard, kCyclops, kBull, kAntlers, kBeak, kRamHorns, kTusks };
 
 struct Look {
     Plan plan;
@@ -31,58 +31,58 @@ struct Look {
 
 // Creature types 0..44: six castle factions of six tiers, then nine neutral creatures.
 const Look kLooks[45] = {
-    // Faction 0: knights of the realm (blue and steel).
-    {kHumanoid, 1.00, 1.0, RGB(70, 110, 200), RGB(150, 110, 70), RGB(232, 190, 150), kSpear, kBare},
-    {kHumanoid, 1.05, 1.0, RGB(60, 120, 80), RGB(90, 70, 50), RGB(232, 190, 150), kBow, kHood},
-    {kHumanoid, 1.12, 1.15, RGB(180, 186, 196), RGB(60, 90, 200), RGB(232, 190, 150), kSword, kHelm, true},
-    {kHumanoid, 1.15, 1.05, RGB(236, 232, 220), RGB(200, 170, 60), RGB(232, 190, 150), kStaff, kBare},
-    {kCavalry, 1.00, 1.0, RGB(70, 110, 200), RGB(236, 232, 226), RGB(190, 196, 206), kSpear, kHelm, true},
-    {kHumanoid, 1.42, 1.25, RGB(230, 200, 90), RGB(60, 90, 200), RGB(232, 190, 150), kSword, kHelm, true, true},
-    // Faction 1: the forest folk (greens and browns).
-    {kHumanoid, 0.82, 1.3, RGB(130, 90, 50), RGB(170, 170, 180), RGB(232, 190, 150), kAxe, kBeard},
-    {kHumanoid, 1.08, 0.9, RGB(60, 150, 60), RGB(120, 80, 40), RGB(240, 210, 170), kBow, kHood},
-    {kQuadruped, 1.10, 1.0, RGB(170, 120, 70), RGB(240, 230, 210), RGB(170, 120, 70), kNone, kAntlers},
-    {kHumanoid, 1.12, 1.05, RGB(90, 130, 60), RGB(200, 220, 120), RGB(232, 190, 150), kStaff, kHood},
-    {kHumanoid, 1.40, 1.3, RGB(100, 120, 70), RGB(120, 110, 100), RGB(190, 160, 120), kRock, kBeard},
-    {kTreant, 1.40, 1.3, RGB(110, 80, 50), RGB(60, 150, 50), RGB(110, 80, 50), kNone, kBare},
-    // Faction 2: the tower of magi (purple and white).
-    {kHumanoid, 0.95, 0.9, RGB(150, 100, 210), RGB(120, 200, 255), RGB(232, 190, 150), kStaff, kHat},
-    {kQuadruped, 0.95, 1.1, RGB(120, 110, 160), RGB(220, 200, 90), RGB(120, 110, 160), kNone, kHorns},
-    {kHumanoid, 1.25, 1.5, RGB(150, 150, 160), RGB(90, 90, 100), RGB(150, 150, 160), kClaws, kCyclops},
-    {kBird, 1.20, 1.2, RGB(200, 170, 90), RGB(240, 236, 220), RGB(240, 200, 60), kNone, kBeak, false, true, true},
-    {kHumanoid, 1.22, 1.0, RGB(110, 50, 170), RGB(250, 220, 80), RGB(232, 190, 150), kStaff, kHat},
-    {kHumanoid, 1.55, 1.3, RGB(230, 230, 240), RGB(120, 200, 255), RGB(200, 200, 230), kStaff, kBeard},
-    // Faction 3: the fire pits (reds and blacks).
-    {kLizard, 0.95, 1.0, RGB(220, 110, 40), RGB(250, 210, 80), RGB(220, 110, 40), kNone, kBare},
-    {kHumanoid, 0.80, 0.9, RGB(200, 50, 40), RGB(90, 30, 30), RGB(210, 70, 50), kClaws, kHorns, false, true, true},
-    {kDragon, 0.85, 0.9, RGB(100, 150, 70), RGB(220, 190, 90), RGB(100, 150, 70), kNone, kHorns, false, true, true},
-    {kHumanoid, 1.30, 1.4, RGB(120, 70, 40), RGB(190, 190, 200), RGB(120, 70, 40), kAxe, kBull},
-    {kLizard, 1.25, 1.3, RGB(110, 130, 60), RGB(230, 220, 90), RGB(110, 130, 60), kNone, kHorns},
-    {kDragon, 1.20, 1.2, RGB(200, 40, 30), RGB(250, 200, 80), RGB(200, 40, 30), kNone, kHorns, false, true, true},
-    // Faction 4: the restless dead (bone and grey-green).
-    {kSpirit, 0.95, 0.9, RGB(190, 210, 220), RGB(80, 90, 110), RGB(210, 230, 240), kNone, kBare, false, false, true},
-    {kHumanoid, 1.00, 0.7, RGB(226, 222, 204), RGB(150, 150, 160), RGB(226, 222, 204), kSword, kSkull, true},
-    {kHumanoid, 1.00, 0.7, RGB(226, 222, 204), RGB(110, 80, 50), RGB(226, 222, 204), kBow, kSkull},
-    {kHumanoid, 1.18, 1.0, RGB(60, 40, 80), RGB(140, 250, 140), RGB(226, 222, 204), kStaff, kSkull},
-    {kCavalry, 1.05, 1.0, RGB(50, 50, 60), RGB(70, 70, 80), RGB(100, 100, 110), kSword, kHelm, true},
-    {kDragon, 1.20, 0.9, RGB(220, 216, 196), RGB(120, 200, 120), RGB(220, 216, 196), kNone, kSkull, false, true, true},
-    // Faction 5: the wild clans (browns and oranges).
-    {kHumanoid, 0.78, 0.9, RGB(150, 110, 60), RGB(130, 90, 50), RGB(120, 170, 70), kClub, kBare},
-    {kHumanoid, 1.08, 1.2, RGB(140, 90, 50), RGB(190, 190, 200), RGB(110, 150, 70), kAxe, kHorns},
-    {kHumanoid, 1.35, 1.6, RGB(150, 120, 80), RGB(120, 80, 40), RGB(200, 160, 120), kClub, kBare},
-    {kBird, 1.00, 0.9, RGB(180, 120, 60), RGB(230, 200, 170), RGB(232, 190, 150), kNone, kBare, false, true, true},
-    {kHumanoid, 1.45, 1.4, RGB(150, 100, 60), RGB(130, 130, 130), RGB(210, 170, 130), kRock, kCyclops},
-    {kBird, 1.45, 1.4, RGB(80, 90, 160), RGB(250, 220, 80), RGB(250, 200, 60), kNone, kBeak, false, true, true},
+    // Highcrest: knights of banners and white stone (blue and steel).
+    {kHumanoid, 1.00, 1.0, RGB(70, 110, 200), RGB(150, 110, 70), RGB(232, 190, 150), kSpear, kBare},        // levy spearman
+    {kHumanoid, 1.05, 1.0, RGB(60, 90, 170), RGB(90, 70, 50), RGB(232, 190, 150), kBow, kHelm},             // arbalester
+    {kHumanoid, 1.12, 1.2, RGB(180, 186, 196), RGB(60, 90, 200), RGB(232, 190, 150), kSpear, kHelm, true},  // shieldbearer
+    {kHumanoid, 1.22, 1.15, RGB(200, 204, 214), RGB(200, 50, 40), RGB(232, 190, 150), kSword, kHelm},      // sworn blade
+    {kCavalry, 1.00, 1.0, RGB(70, 110, 200), RGB(236, 232, 226), RGB(190, 196, 206), kSpear, kHelm, true},  // barded lancer
+    {kHumanoid, 1.42, 1.25, RGB(236, 210, 110), RGB(250, 250, 250), RGB(240, 200, 160), kSword, kHelm, true, true},  // dawn warden
+    // Thornwood: forest folk of thorn and briar (greens and browns).
+    {kHumanoid, 0.80, 1.0, RGB(80, 150, 50), RGB(150, 100, 50), RGB(130, 180, 80), kClaws, kHorns},        // thornling
+    {kHumanoid, 1.08, 0.9, RGB(60, 150, 60), RGB(120, 80, 40), RGB(240, 210, 170), kBow, kHood},            // briar archer
+    {kCavalry, 1.00, 1.0, RGB(60, 130, 50), RGB(170, 120, 70), RGB(100, 150, 70), kSpear, kAntlers},       // elk rider
+    {kHumanoid, 1.25, 1.5, RGB(80, 120, 50), RGB(110, 160, 60), RGB(120, 150, 80), kClub, kBeard, true},   // moss warder
+    {kHumanoid, 1.18, 1.0, RGB(110, 90, 50), RGB(170, 240, 120), RGB(232, 190, 150), kStaff, kHood},       // grove seer
+    {kTreant, 1.22, 1.3, RGB(110, 80, 50), RGB(60, 150, 50), RGB(110, 80, 50), kNone, kBare},              // rootfather
+    // Glasshold: glass towers and storm wizards (violet, glass and brass).
+    {kHumanoid, 0.95, 0.9, RGB(130, 100, 210), RGB(120, 200, 255), RGB(232, 190, 150), kStaff, kHat},      // spark adept
+    {kQuadruped, 0.95, 1.1, RGB(200, 160, 70), RGB(250, 230, 150), RGB(200, 160, 70), kNone, kRamHorns},  // brass ram
+    {kHumanoid, 1.28, 1.5, RGB(170, 220, 240), RGB(110, 170, 210), RGB(190, 235, 250), kClaws, kCyclops},  // glass sentinel
+    {kManta, 1.15, 1.1, RGB(90, 80, 170), RGB(170, 200, 250), RGB(90, 80, 170), kNone, kBare, false, true, true},  // sky manta
+    {kHumanoid, 1.22, 1.0, RGB(110, 50, 170), RGB(250, 220, 80), RGB(232, 190, 150), kStaff, kHat},        // prism magus
+    {kHumanoid, 1.40, 1.3, RGB(220, 226, 240), RGB(120, 200, 255), RGB(200, 200, 230), kStaff, kBeard},    // storm colossus
+    // Ashfall: volcanic warlords of ash and cinder (black, red and orange).
+    {kLizard, 0.95, 1.0, RGB(110, 90, 80), RGB(240, 130, 40), RGB(110, 90, 80), kRock, kHorns},            // rock hurler
+    {kBird, 0.85, 0.8, RGB(90, 40, 40), RGB(150, 40, 30), RGB(240, 120, 40), kNone, kHorns, false, true, true},  // cinder bat
+    {kDragon, 0.85, 0.9, RGB(90, 80, 80), RGB(250, 140, 40), RGB(90, 80, 80), kNone, kHorns, false, true, true},  // ash wyrmling
+    {kHumanoid, 1.30, 1.6, RGB(70, 50, 45), RGB(255, 130, 30), RGB(90, 60, 50), kClub, kHorns},             // lava brute
+    {kQuadruped, 1.20, 1.5, RGB(70, 62, 84), RGB(250, 245, 230), RGB(70, 62, 84), kNone, kTusks},          // obsidian tusker
+    {kDragon, 1.20, 1.2, RGB(200, 40, 30), RGB(250, 200, 80), RGB(200, 40, 30), kNone, kHorns, false, true, true},  // caldera drake
+    // Saltmere: sea-faring tide folk (teal, sand and coral).
+    {kBird, 0.90, 0.8, RGB(210, 214, 220), RGB(90, 100, 120), RGB(240, 180, 60), kNone, kBeak, false, true, true},  // storm petrel
+    {kHumanoid, 1.02, 1.1, RGB(40, 150, 150), RGB(240, 120, 100), RGB(220, 185, 150), kSpear, kHelm, true}, // reef guard
+    {kHumanoid, 1.08, 1.0, RGB(50, 120, 130), RGB(140, 100, 60), RGB(220, 185, 150), kSpear, kHood},       // harpooner
+    {kHumanoid, 1.15, 1.0, RGB(60, 170, 190), RGB(240, 240, 250), RGB(232, 196, 160), kStaff, kBare},      // tide priestess
+    {kCrab, 1.10, 1.2, RGB(150, 156, 166), RGB(220, 90, 60), RGB(150, 156, 166), kNone, kBare},             // iron crab
+    {kWhale, 1.20, 1.2, RGB(110, 130, 170), RGB(230, 236, 244), RGB(110, 130, 170), kNone, kBare, false, false, true},  // cloud whale
+    // Gravenhold: grim lords of barrow and grave (bone and grey-green).
+    {kHumanoid, 1.00, 0.8, RGB(110, 120, 100), RGB(150, 150, 160), RGB(170, 190, 150), kClaws, kBare},     // risen thrall
+    {kQuadruped, 0.95, 0.9, RGB(120, 126, 110), RGB(226, 222, 204), RGB(120, 126, 110), kNone, kSkull},    // grave hound
+    {kHumanoid, 1.15, 1.1, RGB(70, 74, 80), RGB(100, 110, 100), RGB(226, 222, 204), kSword, kSkull, true}, // barrow knight
+    {kSpirit, 1.10, 0.9, RGB(170, 190, 210), RGB(60, 70, 100), RGB(210, 230, 240), kNone, kBare, false, false, true},  // dusk wraith
+    {kHumanoid, 1.18, 1.0, RGB(60, 40, 80), RGB(140, 250, 140), RGB(226, 222, 204), kStaff, kSkull},       // hex caller
+    {kDragon, 1.20, 0.9, RGB(220, 216, 196), RGB(120, 200, 120), RGB(220, 216, 196), kNone, kSkull, false, true, true},  // ossuary wyrm
     // Neutral creatures.
-    {kHumanoid, 0.95, 1.0, RGB(170, 140, 100), RGB(120, 90, 60), RGB(232, 190, 150), kSpear, kHat},
-    {kQuadruped, 1.00, 1.2, RGB(110, 80, 60), RGB(240, 230, 200), RGB(110, 80, 60), kNone, kHorns},
-    {kBird, 1.15, 1.0, RGB(250, 120, 30), RGB(255, 220, 80), RGB(250, 200, 60), kNone, kBeak, false, true, true},
-    {kSpirit, 1.35, 1.2, RGB(60, 120, 220), RGB(250, 220, 80), RGB(120, 170, 250), kNone, kBeard, false, false, true},
-    {kQuadruped, 1.25, 1.5, RGB(110, 70, 40), RGB(80, 50, 30), RGB(110, 70, 40), kNone, kBare},
-    {kSpirit, 1.20, 1.2, RGB(70, 130, 240), RGB(180, 220, 255), RGB(120, 180, 250), kNone, kBare},
-    {kSpirit, 1.20, 1.2, RGB(250, 120, 30), RGB(255, 230, 90), RGB(250, 160, 40), kNone, kBare},
-    {kHumanoid, 1.30, 1.6, RGB(130, 100, 70), RGB(90, 70, 50), RGB(150, 120, 90), kClaws, kBare},
-    {kSpirit, 1.20, 1.1, RGB(220, 230, 250), RGB(170, 200, 230), RGB(230, 240, 255), kNone, kBare},
+    {kHumanoid, 0.98, 1.0, RGB(120, 90, 60), RGB(60, 50, 40), RGB(232, 190, 150), kSword, kHood},          // highway brigand
+    {kQuadruped, 1.00, 1.2, RGB(110, 80, 60), RGB(240, 230, 200), RGB(110, 80, 60), kNone, kTusks},       // dire boar
+    {kBird, 1.15, 1.0, RGB(130, 90, 50), RGB(240, 230, 200), RGB(250, 200, 60), kNone, kBeak, false, true, true},  // thunder eagle
+    {kBird, 1.25, 1.1, RGB(150, 80, 200), RGB(250, 210, 90), RGB(250, 220, 140), kNone, kBeak, false, true, true},  // fatewing
+    {kMammoth, 1.20, 1.5, RGB(120, 110, 100), RGB(240, 230, 200), RGB(120, 110, 100), kNone, kBare},       // stone mammoth
+    {kHumanoid, 1.25, 1.7, RGB(130, 124, 116), RGB(100, 96, 90), RGB(140, 134, 126), kClaws, kBare},        // living boulder
+    {kSpirit, 1.20, 1.2, RGB(70, 130, 240), RGB(200, 230, 255), RGB(140, 190, 255), kNone, kBare},          // thunder spirit
+    {kSpirit, 1.20, 1.1, RGB(70, 40, 100), RGB(30, 20, 40), RGB(110, 80, 150), kNone, kBare},               // shade stalker
+    {kSpirit, 1.20, 1.1, RGB(250, 230, 150), RGB(255, 250, 220), RGB(255, 240, 190), kNone, kBare},         // lumen guardian
 };
 
 enum Pose { kStand, kStrike, kHit };
@@ -217,7 +217,20 @@ void BuildQuadruped(Figure* f, const Look& L, Pose pose) {
                 f->Limb(base + V3{-0.8, side * 0.8, 2.8}, base + V3{1.5, side * 1.4, 4.5}, 0.4, 0.3, L.accent);
             }
             break;
-        case kHorns:  // tusks or horns pointing forward
+        case kTusks:  // big tusks curving up from the snout
+            for (int side = -1; side <= 1; side += 2) {
+                f->Limb(head + V3{2.0, side * 1.2, -1.2}, head + V3{4.2, side * 1.6, -0.6}, 0.8, 0.5, L.accent);
+                f->Limb(head + V3{4.2, side * 1.6, -0.6}, head + V3{5.0, side * 1.4, 1.4}, 0.5, 0.2, L.accent);
+            }
+            break;
+        case kRamHorns:  // horns curled round beside the head
+            for (int side = -1; side <= 1; side += 2)
+                for (int i = 0; i < 9; ++i) {
+                    const double a = i * 0.7;
+                    f->Ball(head + V3{-0.5 + 1.6 * std::cos(a), side * (2.2 + i * 0.1), 1.2 + 1.6 * std::sin(a)}, 0.8, L.accent);
+                }
+            break;
+        case kHorns:  // horns pointing forward
             f->Limb(head + V3{2.2, 1.0, -1.0}, head + V3{3.8, 1.4, 0.8}, 0.5, 0.2, L.accent);
             f->Limb(head + V3{2.2, -1.0, -1.0}, head + V3{3.8, -1.4, 0.8}, 0.5, 0.2, L.accent);
             break;
@@ -248,7 +261,19 @@ void BuildCavalry(Figure* f, const Look& L, Pose pose) {
     const V3 hand = pose == kStrike ? V3{5, -2.6, rz + 6} : V3{3.5, -2.6, rz + 4};
     f->Limb({0.5, -2.8, rz + 7}, hand, 1.1, 1.0, L.skin);
     AddWeapon(f, L, hand, kStrike);  // lances and blades held forward
-    AddHead(f, L, {0.8, 0, rz + 11}, 2.3);
+    Look rider = L;
+    if (L.head == kAntlers) {
+        // An elk: antlers on the mount, a hooded rider.
+        const V3 mh{13 + lunge, 0, 19};
+        for (int side = -1; side <= 1; side += 2) {
+            const V3 base = mh + V3{-0.5, side * 1.2, 1.2};
+            f->Limb(base, base + V3{-1.5, side * 1.8, 5}, 0.5, 0.35, RGB(240, 230, 200));
+            f->Limb(base + V3{-0.8, side * 0.9, 2.8}, base + V3{1.5, side * 1.6, 4.5}, 0.4, 0.3, RGB(240, 230, 200));
+        }
+        rider.head = kHood;
+        rider.skin = RGB(232, 190, 150);
+    }
+    AddHead(f, rider, {0.8, 0, rz + 11}, 2.3);
 }
 
 void BuildBird(Figure* f, const Look& L, Pose pose) {
@@ -326,8 +351,11 @@ void BuildSpirit(Figure* f, const Look& L, Pose pose, int type) {
     f->Limb(sh + V3{0, -2.8 * b, 0}, hr, 1.2 * b, 1.0 * b, L.body);
     f->Limb(sh + V3{0, 2.8 * b, 0}, sh + V3{2.0, 3.5 * b, -3}, 1.2 * b, 1.0 * b, L.body);
     AddHead(f, L, sh + V3{0.3, 0, 4.2}, 2.5 * b);
-    if (type == 43) {  // fire: flickering tongues
-        for (int i = 0; i < 4; ++i) f->Limb(sh + V3{-1.0 + i * 0.7, 0, 5}, sh + V3{-2.5 + i * 1.2, 0, 9.0 + (i % 2) * 2}, 1.0, 0.2, RGB(255, 200, 60));
+    if (type == 42) {  // thunder: a crown of sparks
+        for (int i = 0; i < 4; ++i) f->Limb(sh + V3{-1.0 + i * 0.7, 0, 5}, sh + V3{-2.5 + i * 1.2, 0, 9.0 + (i % 2) * 2}, 0.6, 0.2, RGB(255, 250, 150));
+    }
+    if (type == 44) {  // light: a halo
+        for (int i = 0; i < 12; ++i) f->Ball(sh + V3{0.3, 3.2 * std::cos(i * kPi / 6), 8.2 + 1.0 * std::sin(i * kPi / 6)}, 0.5, RGB(255, 240, 120));
     }
 }
 
@@ -347,7 +375,88 @@ void BuildTreant(Figure* f, const Look& L, Pose pose) {
     }
 }
 
+void BuildCrab(Figure* f, const Look& L, Pose pose) {
+    const double b = L.bulk;
+    for (int i = 0; i < 3; ++i)
+        for (int side = -1; side <= 1; side += 2) {
+            const double x = -4 + i * 3.5;
+            f->Limb({x, side * 4.0 * b, 4}, {x - 1, side * 7.5 * b, 5.5}, 0.9, 0.7, Darker(L.body, 0.2));
+            f->Limb({x - 1, side * 7.5 * b, 5.5}, {x - 1.5, side * 8.5 * b, 0.6}, 0.7, 0.4, Darker(L.body, 0.2));
+        }
+    f->Ball({0, 0, 5}, 5.5 * b, L.body);
+    f->Ball({0, 0, 6.5}, 4.8 * b, Lighter(L.body, 0.1));
+    const double reach = pose == kStrike ? 4 : 0;
+    for (int side = -1; side <= 1; side += 2) {
+        const V3 elbow{6 * b, side * 4.5 * b, 6};
+        const V3 claw{9 * b + reach, side * 3.5 * b, 8 + reach * 0.3};
+        f->Limb({3, side * 3.5 * b, 5}, elbow, 1.2, 1.1, L.body);
+        f->Limb(elbow, claw, 1.1, 1.0, L.body);
+        f->Ball(claw, 2.2 * b, L.accent);
+        f->Limb(claw, claw + V3{2.5, 0, 1.5 + (pose == kStrike ? 1 : 0)}, 0.9, 0.4, L.accent);
+    }
+    f->Limb({3.5, 1.2, 8}, {4.5, 1.2, 11}, 0.4, 0.4, L.body);
+    f->Limb({3.5, -1.2, 8}, {4.5, -1.2, 11}, 0.4, 0.4, L.body);
+    f->Ball({4.5, 1.2, 11.2}, 0.8, RGB(20, 20, 20));
+    f->Ball({4.5, -1.2, 11.2}, 0.8, RGB(20, 20, 20));
+}
+
+void BuildWhale(Figure* f, const Look& L, Pose pose) {
+    const double b = L.bulk;
+    const double z = 12;
+    const double dip = pose == kStrike ? -1.5 : 0;
+    f->Limb({-8, 0, z + 1}, {5, 0, z}, 4.2 * b, 5.6 * b, L.body);
+    f->Ball({7, 0, z - 0.5 + dip}, 5.0 * b, L.body);
+    f->Limb({-5, 0, z - 3.2}, {7, 0, z - 3.5}, 2.5 * b, 3.6 * b, L.accent);  // pale belly
+    f->Limb({-8, 0, z + 1}, {-14, 0, z + 3}, 3.0 * b, 1.2, L.body);
+    f->Sheet({-14, 0, z + 3}, {-17, 3.5, z + 6}, {-17, -3.5, z + 6}, 0.7, L.body);
+    f->Sheet({2, 4 * b, z - 1}, {-1, 8 * b, z - 4}, {-2, 4 * b, z}, 0.6, L.body);
+    f->Sheet({2, -4 * b, z - 1}, {-1, -8 * b, z - 4}, {-2, -4 * b, z}, 0.6, L.body);
+    f->Ball({9.5, -3.4 * b, z + 0.5 + dip}, 0.7, RGB(20, 20, 20));
+    if (pose == kStrike) f->Limb({4, 0, z + 5}, {4.5, 0, z + 10}, 0.6, 1.6, RGB(200, 230, 255));
+    // Clouds under it.
+    f->Ball({-4, 2, z - 8}, 2.2, RGB(240, 244, 250));
+    f->Ball({0, -2, z - 8.5}, 2.6, RGB(240, 244, 250));
+    f->Ball({4, 1, z - 8}, 2.0, RGB(240, 244, 250));
+}
+
+void BuildManta(Figure* f, const Look& L, Pose pose) {
+    const double b = L.bulk;
+    const double z = 11, flap = pose == kStrike ? -3 : pose == kHit ? 1 : 2.5;
+    f->Limb({-4, 0, z}, {5, 0, z}, 2.2 * b, 2.8 * b, L.body);
+    for (int side = -1; side <= 1; side += 2) {
+        f->Sheet({5, side * 1.5, z + 0.5}, {-3, side * 13 * b, z + flap}, {-6, side * 1.5, z}, 0.8, L.body);
+        f->Sheet({-3, side * 13 * b, z + flap}, {-6, side * 1.5, z}, {-8, side * 6 * b, z + flap * 0.5}, 0.8, Darker(L.body, 0.15));
+    }
+    f->Limb({-6, 0, z}, {-15, 0, z - 2}, 0.8, 0.3, L.body);
+    f->Limb({6, 1.6, z}, {8.5, 1.8, z - 1}, 0.7, 0.5, L.body);
+    f->Limb({6, -1.6, z}, {8.5, -1.8, z - 1}, 0.7, 0.5, L.body);
+    f->Ball({5.5, -2.0, z + 1.2}, 0.6, L.accent);
+    for (int i = 0; i < 4; ++i) f->Ball({-2.0 + i * 1.5, 0, z + 2.4}, 0.6, L.accent);
+}
+
+void BuildMammoth(Figure* f, const Look& L, Pose pose) {
+    const double b = L.bulk;
+    const double lunge = pose == kStrike ? 2 : pose == kHit ? -1.5 : 0;
+    const struct { double x, y; } legs[4] = {{5.5, 2.6}, {5.5, -2.6}, {-5.5, 2.6}, {-5.5, -2.6}};
+    for (auto l : legs) f->Limb({l.x, l.y * b, 8}, {l.x, l.y * b, 0.8}, 2.0 * b, 1.8 * b, Darker(L.body, 0.1));
+    f->Limb({-6, 0, 10}, {5, 0, 11}, 4.5 * b, 4.8 * b, L.body);
+    f->Ball({-1, 0, 15}, 3.8 * b, L.body);  // the hump
+    const V3 head{9 + lunge, 0, 12.5};
+    f->Ball(head, 3.6 * b, L.body);
+    f->Limb(head + V3{2.5, 0, -1}, head + V3{4 + lunge, 0, -7}, 1.4, 0.8, L.body);   // trunk
+    f->Limb(head + V3{1.5, 2.2, -2.5}, head + V3{5.5, 3.0, -2.5}, 0.8, 0.4, L.accent);
+    f->Limb(head + V3{5.5, 3.0, -2.5}, head + V3{6.5, 2.5, 0.5}, 0.4, 0.25, L.accent);
+    f->Limb(head + V3{1.5, -2.2, -2.5}, head + V3{5.5, -3.0, -2.5}, 0.8, 0.4, L.accent);
+    f->Limb(head + V3{5.5, -3.0, -2.5}, head + V3{6.5, -2.5, 0.5}, 0.4, 0.25, L.accent);
+    f->Ball(head + V3{1.5, -2.6 * b, 1}, 0.6, RGB(20, 20, 20));
+    f->Ball(head + V3{-1.2, 3.2 * b, 0.5}, 2.2 * b, Darker(L.body, 0.15));
+    f->Ball(head + V3{-1.2, -3.2 * b, 0.5}, 2.2 * b, Darker(L.body, 0.15));
+}
+
 void Build(Figure* f, const Look& L, Pose pose, int type) {
+    if (type == 21) {  // glowing cracks in the lava brute's hide
+        for (int i = 0; i < 7; ++i) f->Ball({1.2 + 0.9 * std::cos(i * 2.1), -2.6 + 0.6 * std::sin(i * 1.7), 10.5 + i * 1.1}, 0.7, RGB(255, 150, 40));
+    }
     const double lift = L.flies && L.plan == kHumanoid ? 4 : 0;
     switch (L.plan) {
         case kHumanoid: BuildHumanoid(f, L, pose, lift); break;
@@ -357,6 +466,10 @@ void Build(Figure* f, const Look& L, Pose pose, int type) {
         case kDragon: BuildDragon(f, L, pose); break;
         case kLizard: BuildLizard(f, L, pose); break;
         case kSpirit: BuildSpirit(f, L, pose, type); break;
+        case kCrab: BuildCrab(f, L, pose); break;
+        case kWhale: BuildWhale(f, L, pose); break;
+        case kManta: BuildManta(f, L, pose); break;
+        case kMammoth: BuildMammoth(f, L, pose); break;
         default: BuildTreant(f, L, pose); break;
     }
 }
@@ -366,14 +479,17 @@ bool TwoCell(int type) {
     return std::find(std::begin(two), std::end(two), type) != std::end(two);
 }
 
-constexpr int kW = 44, kH = 46, kGround = 42;
+constexpr int kW = 44, kH = 56, kGround = 52;
 
 Canvas Render(int type, Pose pose, double scale_factor = 1.0, int w = kW, int h = kH, double ox = 22, double oy = kGround) {
     const Look& L = kLooks[type];
     Figure f;
     Build(&f, L, pose, type);
     Figure::View v;
-    v.angle = -0.35;
+    // Upright figures turn further towards the viewer so that their bodies show; long bodies
+    // stay nearly side-on so that they fill their two cells.
+    const bool upright = L.plan == kHumanoid || L.plan == kSpirit || L.plan == kTreant;
+    v.angle = upright ? -0.8 : L.plan == kCrab ? -0.6 : -0.3;
     v.elevation = 0.32;
     double scale = L.scale * (TwoCell(type) ? 1.15 : 1.25);
     if (L.plan == kDragon || L.plan == kBird || L.plan == kLizard) scale *= TwoCell(type) ? 1.05 : 1.0;
@@ -388,22 +504,31 @@ Canvas Render(int type, Pose pose, double scale_factor = 1.0, int w = kW, int h 
     return c;
 }
 
-// The fallen figure: turned on its side, darkened, lying on the ground.
+// The fallen figure, darkened and lying on the ground: an upright body falls on its side
+// (head to the right), a long body rolls over with its legs up.
 Canvas Corpse(const Canvas& standing) {
     int bx, by, bw, bh;
     standing.Bounds(&bx, &by, &bw, &bh);
     Canvas c(kW, kH);
-    // Rotate 90 degrees (head to the right) and flatten to 60 % of the height.
-    const double sx = std::min(1.0, (kW - 2) / double(std::max(1, bh)));
-    for (int y = 0; y < kH; ++y) {
-        for (int x = 0; x < kW; ++x) {
-            const double u = (x - (kW - bh * sx) / 2) / sx;          // along the body (source y from bottom)
-            const double vv = (kGround - y) / 0.6;                     // up from the ground (source x)
-            const int srcy = by + bh - 1 - int(u);
-            const int srcx = bx + int(vv);
-            if (u < 0 || srcy < by || srcx >= bx + bw || vv < 0) continue;
-            if (standing.On(srcx, srcy)) c.Put(x, y, Darker(standing.Get(srcx, srcy), 0.35));
+    if (bh > bw) {
+        const double sx = std::min(1.0, (kW - 2) / double(std::max(1, bh)));
+        for (int y = 0; y < kH; ++y) {
+            for (int x = 0; x < kW; ++x) {
+                const double u = (x - (kW - bh * sx) / 2) / sx;  // along the body, from its feet
+                const double vv = (kGround - y) / 0.6;            // up from the ground
+                const int srcy = by + bh - 1 - int(u);
+                const int srcx = bx + int(vv);
+                if (u < 0 || srcy < by || srcx >= bx + bw || vv < 0) continue;
+                if (standing.On(srcx, srcy)) c.Put(x, y, Darker(standing.Get(srcx, srcy), 0.35));
+            }
         }
+    } else {
+        const int fh = std::max(1, int(bh * 0.6));
+        for (int y = 0; y < fh; ++y)
+            for (int x = 0; x < bw; ++x) {
+                const int srcy = by + int((y + 0.5) / 0.6);  // upside down: the back on the ground
+                if (standing.On(bx + x, srcy)) c.Put(bx + x, kGround - y, Darker(standing.Get(bx + x, srcy), 0.35));
+            }
     }
     c.Ellipse(kW / 2.0, kGround + 0.5, 12, 2, RGB(120, 20, 20));
     return c;

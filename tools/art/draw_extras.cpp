@@ -17,10 +17,33 @@ std::string Lower(std::string s) {
     return s;
 }
 
-bool Has(const std::string& text, std::initializer_list<const char*> words) {
-    for (const char* w : words)
-        if (text.find(w) != std::string::npos) return true;
+bool IsLetter(char ch) { return std::isalpha(static_cast<unsigned char>(ch)) != 0; }
+
+// A word of the description that starts with one of the given stems ("tower" finds "towers",
+// but "horn" does not find "Thornwood").
+bool Has(const std::string& text, std::initializer_list<const char*> stems) {
+    for (const char* w : stems)
+        for (size_t at = text.find(w); at != std::string::npos; at = text.find(w, at + 1))
+            if (at == 0 || !IsLetter(text[at - 1])) return true;
     return false;
+}
+
+// A whole word of the description.
+bool HasWord(const std::string& text, std::initializer_list<const char*> words) {
+    for (const char* w : words) {
+        const size_t n = std::string(w).size();
+        for (size_t at = text.find(w); at != std::string::npos; at = text.find(w, at + 1))
+            if ((at == 0 || !IsLetter(text[at - 1])) && (at + n >= text.size() || !IsLetter(text[at + n]))) return true;
+    }
+    return false;
+}
+
+// The faction a description names, or -1.
+int FactionOf(const std::string& d) {
+    static const char* names[6] = {"highcrest", "thornwood", "glasshold", "ashfall", "saltmere", "gravenhold"};
+    for (int f = 0; f < 6; ++f)
+        if (d.find(names[f]) != std::string::npos) return f;
+    return -1;
 }
 
 uint32_t TextHash(const std::string& s) {
@@ -57,19 +80,21 @@ Rgb MaterialColour(const std::string& d, Rgb fallback) {
 
 void Portrait(Canvas& c, const std::string& d, uint32_t h) {
     const int w = c.w(), ht = c.h();
-    const Rgb bg = MaterialColour(d, Mix(RGB(60, 70, 110), RGB(110, 60, 60), Hash01(h, 1)));
+    const int faction = FactionOf(d);
+    const Rgb bg = faction >= 0 ? Darker(FactionColour(faction), 0.25) : MaterialColour(d, Mix(RGB(60, 70, 110), RGB(110, 60, 60), Hash01(h, 1)));
     c.VGradient(0, 0, w, ht, Lighter(bg, 0.2), Darker(bg, 0.5));
     const double s = std::min(double(w), ht * 1.2) / 48.0 * (ht < 30 ? 1.25 : 1.0);
     const double cx = w / 2.0 + (ht < 30 ? w * 0.0 : 0), cy = ht * 0.48;
     const bool undead = Has(d, {"skull", "undead", "lich", "necro", "bone", "death"});
-    const bool female = Has(d, {"woman", "female", "she ", "her ", "lady", "queen", "priestess", "sorceress", "witch", "huntress"});
+    const bool female = HasWord(d, {"woman", "female", "she", "her", "lady", "queen", "priestess", "sorceress", "witch", "huntress"});
     const Rgb skins[4] = {RGB(240, 200, 160), RGB(210, 160, 120), RGB(160, 110, 70), RGB(120, 80, 50)};
     Rgb skin = skins[Hash(h, 2) % 4];
     if (undead) skin = RGB(210, 210, 190);
     if (Has(d, {"orc", "goblin"})) skin = RGB(120, 160, 80);
     const Rgb hairs[5] = {RGB(40, 30, 20), RGB(120, 70, 30), RGB(220, 190, 100), RGB(170, 60, 30), RGB(200, 200, 200)};
     const Rgb hair = hairs[Hash(h, 3) % 5];
-    const Rgb cloth = MaterialColour(d, Mix(RGB(70, 110, 200), RGB(190, 60, 50), Hash01(h, 4)));
+    const Rgb cloth = faction >= 0 ? Mix(FactionColour(faction), Hash01(h, 4) < 0.5 ? RGB(240, 230, 210) : RGB(40, 30, 30), 0.25 * Hash01(h, 6))
+                                   : MaterialColour(d, Mix(RGB(70, 110, 200), RGB(190, 60, 50), Hash01(h, 4)));
     // Shoulders, neck, head.
     c.Ellipse(cx, ht + 2 * s, 20 * s, 14 * s, cloth);
     c.FillRect(int(cx - 3 * s), int(cy + 6 * s), int(6 * s + 1), int(8 * s), Darker(skin, 0.1));
@@ -329,9 +354,11 @@ bool DrawExtras(const std::vector<ExtraSprite>& extras, Bank* bank, std::string*
         } else if (kind == "artifact") {
             Artifact(c, d, h);
         } else if (kind == "castle") {
-            int faction = NumberAfter(d, "faction");
+            int faction = FactionOf(d);
+            if (faction < 0) faction = NumberAfter(d, "faction");
             if (faction < 0) faction = int(h % 6);
-            int size = NumberAfter(d, "size");
+            int size = NumberAfter(d, "class");
+            if (size < 1) size = NumberAfter(d, "size");
             if (size < 1) size = 2;
             DrawCastle(&c, faction, std::min(3, size), e.width / 2.0, e.height - 2, std::min(e.width / 26.0, e.height / 28.0));
             c.Outline(kInk);

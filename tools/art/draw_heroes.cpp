@@ -12,8 +12,8 @@ constexpr double kPi = 3.14159265358979;
 
 struct HeroLook {
     Rgb cloth, cape, horse, mane, head;  // head = headgear colour
-    int headgear;                        // 0 plumed helm, 1 hood, 2 pointed hat, 3 horned helm, 4 cowl, 5 wild hair
-    int weapon;                          // 0 lance, 1 bow, 2 staff, 3 axe
+    int headgear;                        // 0 plumed helm, 1 hood, 2 pointed hat, 3 horned helm, 4 cowl, 5 hair
+    int weapon;                          // 0 lance, 1 bow, 2 staff, 3 axe, 4 trident
 };
 
 HeroLook LookOf(int cls) {
@@ -22,8 +22,8 @@ HeroLook LookOf(int cls) {
         case 1: return {RGB(60, 140, 60), RGB(40, 100, 40), RGB(140, 96, 56), RGB(70, 44, 24), RGB(70, 130, 50), 1, 1};
         case 2: return {RGB(150, 90, 210), RGB(100, 50, 160), RGB(170, 170, 176), RGB(110, 110, 120), RGB(140, 80, 200), 2, 2};
         case 3: return {RGB(190, 50, 40), RGB(120, 20, 20), RGB(50, 44, 44), RGB(20, 16, 16), RGB(90, 80, 80), 3, 3};
-        case 4: return {RGB(110, 120, 110), RGB(40, 44, 40), RGB(90, 96, 90), RGB(200, 210, 190), RGB(60, 64, 60), 4, 2};
-        default: return {RGB(200, 130, 50), RGB(150, 80, 30), RGB(170, 100, 50), RGB(230, 220, 200), RGB(230, 120, 40), 5, 3};
+        case 4: return {RGB(40, 160, 160), RGB(20, 100, 120), RGB(200, 190, 170), RGB(120, 110, 100), RGB(230, 200, 120), 5, 4};
+        default: return {RGB(80, 84, 90), RGB(30, 32, 36), RGB(90, 96, 90), RGB(200, 210, 190), RGB(60, 64, 60), 4, 2};
     }
 }
 
@@ -103,9 +103,14 @@ void BuildRider(Figure* f, const HeroLook& look, double phase, bool walking) {
             f->Limb(hand + V3{0, 0, -5}, hand + V3{0.5, 0, 7}, 0.55, 0.55, RGB(120, 80, 40));
             f->Ball(hand + V3{0.5, 0, 7.8}, 1.3, look.weapon == 2 && look.headgear == 4 ? RGB(140, 250, 140) : RGB(120, 200, 255));
             break;
-        default:
+        case 3:
             f->Limb(hand + V3{0, 0, -2}, hand + V3{0.5, 0, 5}, 0.55, 0.55, RGB(120, 80, 40));
             f->Sheet(hand + V3{0.5, 0, 5}, hand + V3{2.8, 0, 5.5}, hand + V3{0.5, 0, 2.2}, 0.5, RGB(200, 200, 210));
+            break;
+        default:  // a trident
+            f->Limb(hand + V3{0, 0, -5}, hand + V3{0.5, 0, 7}, 0.5, 0.5, RGB(200, 170, 90));
+            for (int k = -1; k <= 1; ++k) f->Limb(hand + V3{0.5 + k * 1.2, 0, 7}, hand + V3{0.5 + k * 1.4, 0, 9.5}, 0.4, 0.25, RGB(220, 220, 230));
+            f->Limb(hand + V3{-0.7, 0, 7}, hand + V3{1.7, 0, 7}, 0.4, 0.4, RGB(220, 220, 230));
             break;
     }
 }

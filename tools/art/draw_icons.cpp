@@ -114,28 +114,29 @@ void Symbol(Canvas& c, int what, double x, double y, double w, double h, Rgb tin
     }
 }
 
-// The damage of a school: fire ball, ice shard, rock spikes, lightning.
+// The damage of a school: storm lightning, stone shards, a shadow orb, a ray of light.
 void Projectile(Canvas& c, int school, double cx, double cy, double s, int variant) {
     switch (school) {
         case 0:
-            c.Disc(cx + s * 0.2, cy - s * 0.1, s * 0.6, RGB(250, 120, 30));
-            c.Disc(cx + s * 0.25, cy - s * 0.15, s * 0.35, RGB(255, 230, 100));
-            for (int i = 0; i < 3; ++i) c.ThickLine(cx - s * (0.3 + i * 0.2), cy + s * (0.2 + i * 0.2), cx - s * 0.9, cy + s * (0.5 + i * 0.15), 1.0, RGB(250, 80, 20));
-            break;
-        case 1:
-            c.Polygon({{cx - s * 0.9, cy + s * 0.8}, {cx + s * 0.8, cy - s * 0.9}, {cx + s * 0.2, cy + s * 0.2}}, RGB(170, 220, 255));
-            c.Polygon({{cx - s * 0.9, cy + s * 0.8}, {cx + s * 0.8, cy - s * 0.9}, {cx - s * 0.2, cy - s * 0.2}}, RGB(110, 170, 240));
-            break;
-        case 2:
-            for (int i = 0; i < 3 + variant % 2; ++i) {
-                const double x = cx - s * 0.75 + i * s * 0.5;
-                c.Polygon({{x - s * 0.25, cy + s * 0.85}, {x, cy - s * (0.4 + 0.4 * ((i + variant) % 2))}, {x + s * 0.25, cy + s * 0.85}}, RGB(150, 120, 80));
-            }
-            break;
-        default:
             c.Polygon({{cx + s * 0.2, cy - s * 0.95}, {cx - s * 0.5, cy + s * 0.1}, {cx, cy + s * 0.1}, {cx - s * 0.3, cy + s * 0.95},
                        {cx + s * 0.5, cy - s * 0.15}, {cx, cy - s * 0.15}},
-                      RGB(255, 250, 150));
+                      RGB(250, 250, 160));
+            if (variant % 2) c.Ellipse(cx - s * 0.5, cy - s * 0.7, s * 0.5, s * 0.25, RGB(220, 230, 250));
+            break;
+        case 1:
+            for (int i = 0; i < 3 + variant % 2; ++i) {
+                const double x = cx - s * 0.75 + i * s * 0.5;
+                c.Polygon({{x - s * 0.25, cy + s * 0.85}, {x, cy - s * (0.4 + 0.4 * ((i + variant) % 2))}, {x + s * 0.25, cy + s * 0.85}}, RGB(170, 140, 100));
+            }
+            break;
+        case 2:
+            c.Disc(cx, cy, s * 0.7, RGB(40, 20, 60));
+            c.Ring(cx, cy, s * 0.7, 1.5, RGB(190, 120, 240));
+            c.Disc(cx - s * 0.2, cy - s * 0.2, s * 0.2, RGB(150, 90, 200));
+            break;
+        default:
+            c.Polygon({{cx - s * 0.3, cy - s * 0.95}, {cx + s * 0.3, cy - s * 0.95}, {cx + s * 0.15, cy + s * 0.95}, {cx - s * 0.15, cy + s * 0.95}}, RGB(255, 240, 150));
+            c.Disc(cx, cy + s * 0.7, s * 0.35, RGB(255, 255, 220));
             break;
     }
 }
@@ -266,7 +267,21 @@ void DrawIcons(Bank* bank) {
         c.Bevel(0, 0, 40, 30, Lighter(school, 0.6), Darker(school, 0.75));
         Canvas sym(40, 30);
         switch (sp.kind) {
-            case 0: Projectile(sym, sp.school, 20, 14, 11, id); break;
+            case 0:
+                // Stronger damage spells show more of their school's force.
+                if (sp.level >= 3) {
+                    for (int i = 0; i < 8; ++i) {
+                        const double a = i * kPi / 4;
+                        sym.ThickLine(20 + 9 * std::cos(a), 14 + 9 * std::sin(a), 20 + 13 * std::cos(a), 14 + 11 * std::sin(a), 0.8, Lighter(school, 0.5));
+                    }
+                }
+                if (sp.level == 2 || sp.level == 4) {
+                    Projectile(sym, sp.school, 13, 12, 7, id);
+                    Projectile(sym, sp.school, 27, 17, 7, id + 1);
+                } else {
+                    Projectile(sym, sp.school, 20, 14, sp.level == 0 ? 8 : 11, id);
+                }
+                break;
             case 1:
                 Symbol(sym, PropertySymbol(sp.value1), 9, 3, 22, 22, school);
                 UpDown(sym, 33, 21, 4, sp.value2 >= 0);
@@ -297,6 +312,19 @@ void DrawIcons(Bank* bank) {
             case 12: Symbol(sym, 12, 9, 3, 22, 22, school); UpDown(sym, 33, 21, 4, true); break;
             case 13: Symbol(sym, id % 2 ? 13 : 4, 9, 3, 22, 22, school); break;
             default: Symbol(sym, 14, 9, 3, 22, 22, school); break;
+        }
+        // A spell that repeats an earlier one's effect (on every target, or stronger) shows a
+        // second copy of the symbol behind it.
+        int repeats = 0;
+        for (int j = 0; j < id; ++j)
+            repeats += kSpells[j].kind == sp.kind && kSpells[j].value1 == sp.value1 && kSpells[j].value2 == sp.value2 && sp.kind != 0;
+        if (repeats > 0) {
+            Canvas twin = sym;
+            twin.MixAll(Darker(school, 0.2), 0.5);
+            Canvas both(40, 30);
+            both.Blit(twin, -5, -2);
+            both.Blit(sym, 2, 1);
+            sym = both;
         }
         for (int p = 0; p <= sp.level; ++p) sym.Disc(5, 25 - p * 4, 1.3, kGold);
         sym.Outline(kInk);

@@ -261,7 +261,8 @@ Canvas SetupFlag(int colour) {
 }  // namespace
 
 Rgb SchoolColour(int school) {
-    static const Rgb colours[4] = {RGB(230, 80, 40), RGB(60, 140, 230), RGB(90, 180, 70), RGB(200, 200, 230)};
+    // Storm, stone, shadow, light.
+    static const Rgb colours[4] = {RGB(60, 130, 235), RGB(170, 124, 70), RGB(130, 70, 180), RGB(240, 206, 80)};
     return colours[school & 3];
 }
 
@@ -461,7 +462,7 @@ void DrawInterface(Bank* bank) {
             c.Disc(12 + 7.3 * std::cos(a), 11 + 7.3 * std::sin(a), 0.7, kInk);
         }
     }), true);
-    bank->Add(106, Icon(42, 30, [](Canvas& c) { DrawCoinPile(&c, 21, 28, 18, 106); }), true);
+    bank->Add(106, Icon(42, 30, [](Canvas& c) { DrawCoinPile(&c, 21, 28, 30, 106); }), true);
     bank->Add(107, Icon(34, 30, [](Canvas& c) {
         Star(c, 17, 14, 13, RGB(120, 200, 255));
         Star(c, 17, 14, 7, kWhite);

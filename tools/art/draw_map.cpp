@@ -80,36 +80,40 @@ void DrawResource(Canvas* c, int r, double cx, double cy, double s) {
             c->Put(int(cx - s * 0.1), int(cy - s * 0.3), RGB(230, 230, 240));
             c->Put(int(cx + s * 0.4), int(cy + s * 0.3), RGB(230, 230, 240));
             break;
-        case 3:  // mercury: a silver flask
-            c->Ellipse(cx, cy + s * 0.3, s * 0.6, s * 0.6, RGB(200, 204, 214));
-            c->FillRect(int(cx - s * 0.2), int(cy - s * 0.7), int(std::max(2.0, s * 0.4)), int(s * 0.6), RGB(170, 174, 186));
-            c->FillRect(int(cx - s * 0.25), int(cy - s * 0.85), int(std::max(2.0, s * 0.5)), 2, RGB(120, 80, 40));
-            c->Put(int(cx - s * 0.25), int(cy + s * 0.1), RGB(255, 255, 255));
+        case 3:  // amber: glowing orange lumps
+            c->Ellipse(cx - s * 0.35, cy + s * 0.35, s * 0.5, s * 0.42, RGB(200, 110, 20));
+            c->Ellipse(cx + s * 0.4, cy + s * 0.3, s * 0.45, s * 0.4, RGB(220, 130, 30));
+            c->Ellipse(cx, cy - s * 0.2, s * 0.5, s * 0.45, RGB(250, 170, 50));
+            c->Put(int(cx - s * 0.15), int(cy - s * 0.35), RGB(255, 240, 170));
             break;
-        case 4:  // sulfur: yellow lumps
-            c->Ellipse(cx - s * 0.3, cy + s * 0.35, s * 0.5, s * 0.4, RGB(220, 200, 40));
-            c->Ellipse(cx + s * 0.35, cy + s * 0.3, s * 0.45, s * 0.4, RGB(200, 180, 30));
-            c->Ellipse(cx, cy - s * 0.15, s * 0.45, s * 0.4, RGB(250, 236, 90));
+        case 4:  // quartz: clear white crystal spikes
+            c->Polygon({{cx - s * 0.75, cy + s * 0.8}, {cx - s * 0.5, cy - s * 0.4}, {cx - s * 0.2, cy + s * 0.8}}, RGB(210, 220, 235));
+            c->Polygon({{cx - s * 0.3, cy + s * 0.8}, {cx, cy - s * 0.95}, {cx + s * 0.3, cy + s * 0.8}}, RGB(245, 250, 255));
+            c->Polygon({{cx + s * 0.2, cy + s * 0.8}, {cx + s * 0.5, cy - s * 0.3}, {cx + s * 0.8, cy + s * 0.8}}, RGB(190, 205, 225));
             break;
-        case 5:  // crystal: pale blue spikes
-            c->Polygon({{cx - s * 0.7, cy + s * 0.8}, {cx - s * 0.45, cy - s * 0.4}, {cx - s * 0.15, cy + s * 0.8}}, RGB(170, 220, 250));
-            c->Polygon({{cx - s * 0.3, cy + s * 0.8}, {cx, cy - s * 0.95}, {cx + s * 0.3, cy + s * 0.8}}, RGB(210, 240, 255));
-            c->Polygon({{cx + s * 0.15, cy + s * 0.8}, {cx + s * 0.5, cy - s * 0.3}, {cx + s * 0.75, cy + s * 0.8}}, RGB(140, 200, 240));
+        case 5:  // silk: two rolled bolts of bright cloth
+            c->ThickLine(cx - s * 0.8, cy + s * 0.35, cx + s * 0.6, cy + s * 0.35, s * 0.35, RGB(200, 50, 120));
+            c->Ellipse(cx + s * 0.6, cy + s * 0.35, s * 0.2, s * 0.35, RGB(240, 140, 190));
+            c->ThickLine(cx - s * 0.6, cy - s * 0.3, cx + s * 0.8, cy - s * 0.3, s * 0.32, RGB(60, 150, 220));
+            c->Ellipse(cx + s * 0.8, cy - s * 0.3, s * 0.2, s * 0.32, RGB(160, 210, 250));
             break;
-        default:  // gems: red, green and blue stones
-            c->Polygon({{cx - s * 0.9, cy + s * 0.4}, {cx - s * 0.5, cy - s * 0.1}, {cx - s * 0.1, cy + s * 0.4}, {cx - s * 0.5, cy + s * 0.85}}, RGB(60, 200, 90));
-            c->Polygon({{cx + s * 0.1, cy + s * 0.4}, {cx + s * 0.5, cy - s * 0.1}, {cx + s * 0.9, cy + s * 0.4}, {cx + s * 0.5, cy + s * 0.85}}, RGB(70, 110, 240));
-            c->Polygon({{cx - s * 0.45, cy - s * 0.1}, {cx, cy - s * 0.8}, {cx + s * 0.45, cy - s * 0.1}, {cx, cy + s * 0.5}}, RGB(230, 40, 60));
-            c->Put(int(cx - s * 0.1), int(cy - s * 0.35), RGB(255, 200, 200));
+        default:  // pearls: a string of white pearls
+            for (int i = 0; i < 7; ++i) {
+                const double a = kPi * (0.1 + i / 7.5);
+                c->Disc(cx + std::cos(a) * s * 0.75, cy - s * 0.2 + std::sin(a) * s * 0.7, std::max(1.2, s * 0.22), RGB(245, 242, 235));
+            }
+            c->Disc(cx, cy - s * 0.1, std::max(1.4, s * 0.28), RGB(255, 255, 255));
             break;
     }
 }
 
 void DrawCastle(Canvas* c, int faction, int size_class, double cx, double base_y, double k) {
-    static const Rgb walls[6] = {RGB(176, 176, 170), RGB(150, 110, 70), RGB(226, 222, 236),
-                                 RGB(110, 60, 50), RGB(130, 136, 126), RGB(170, 120, 70)};
-    static const Rgb roofs[6] = {RGB(60, 90, 200), RGB(50, 140, 50), RGB(150, 80, 210),
-                                 RGB(210, 60, 30), RGB(70, 90, 70), RGB(220, 130, 40)};
+    // Highcrest white stone, Thornwood timber, Glasshold glass, Ashfall basalt, Saltmere
+    // sandstone, Gravenhold dark slate.
+    static const Rgb walls[6] = {RGB(226, 224, 214), RGB(150, 110, 70), RGB(170, 220, 236),
+                                 RGB(70, 56, 54), RGB(220, 200, 150), RGB(90, 94, 96)};
+    static const Rgb roofs[6] = {RGB(60, 90, 200), RGB(50, 140, 50), RGB(140, 90, 220),
+                                 RGB(230, 90, 30), RGB(30, 150, 150), RGB(60, 120, 70)};
     const Rgb wall = walls[faction % 6], roof = roofs[faction % 6];
     const int towers = 1 + size_class;  // 2 .. 4
     const double width = (8 + 5 * size_class) * k;
@@ -133,8 +137,9 @@ void DrawCastle(Canvas* c, int faction, int size_class, double cx, double base_y
     c->FillRect(int(cx - kw / 2), int(base_y - kh), int(kw), int(kh - wall_h), Lighter(wall, 0.1));
     c->Polygon({{cx - kw / 2 - k, base_y - kh}, {cx, base_y - kh - (3 + size_class) * k}, {cx + kw / 2 + k, base_y - kh}}, roof);
     c->FillRect(int(cx - 0.5), int(base_y - kh - (3 + size_class) * k - 3 * k), 1, int(3 * k), RGB(80, 60, 40));
-    if (faction == 4) c->Disc(cx, base_y - kh * 0.7, 1.2 * k, RGB(140, 250, 140));
+    if (faction == 5) c->Disc(cx, base_y - kh * 0.7, 1.2 * k, RGB(140, 250, 140));
     if (faction == 3) c->Disc(cx, base_y - kh * 0.7, 1.2 * k, RGB(255, 160, 40));
+    if (faction == 2) c->Disc(cx, base_y - kh * 0.7, 1.2 * k, RGB(250, 250, 255));
 }
 
 void DrawMapPictures(Bank* bank) {

@@ -64,13 +64,14 @@ Canvas TerrainTile(int t, int variant) {
                     col = Mix(RGB(66, 84, 44), RGB(84, 100, 54), n);
                     if (n2 > 0.9) col = RGB(46, 64, 40);
                     break;
-                case 5:  // lava field: black ash with glowing specks
-                    col = Mix(RGB(52, 40, 40), RGB(72, 58, 54), n);
-                    if (n2 > 0.95) col = RGB(240, 110, 30);
+                case 5:  // rocky ground: grey gravel
+                    col = Mix(RGB(112, 112, 114), RGB(140, 138, 136), n);
+                    if (n2 > 0.86) col = RGB(84, 82, 84);
+                    if (n2 < 0.05) col = RGB(176, 174, 170);
                     break;
-                default:  // rough land: grey-brown stony ground
-                    col = Mix(RGB(120, 108, 88), RGB(140, 128, 106), n);
-                    if (n2 > 0.88) col = RGB(96, 88, 74);
+                default:  // badlands: cracked red-brown earth
+                    col = Mix(RGB(128, 70, 44), RGB(150, 88, 54), n);
+                    if (n2 > 0.9) col = RGB(90, 46, 30);
                     break;
             }
             c.Put(x, y, col);
@@ -110,13 +111,14 @@ Canvas TerrainTile(int t, int variant) {
                 c.FillRect(int(fx) + 3, int(fy) - 3, 1, 3, RGB(110, 130, 60));
                 break;
             case 5:
-                c.Line(fx - 3, fy, fx + 1, fy + 1, RGB(230, 90, 20));
-                c.Line(fx + 1, fy + 1, fx + 4, fy - 1, RGB(255, 170, 40));
+                c.Ellipse(fx, fy, 2.4, 1.6, RGB(160, 158, 156));
+                c.Put(int(fx) - 1, int(fy) - 1, RGB(210, 208, 204));
+                c.Put(int(fx) + 1, int(fy) + 1, RGB(70, 68, 70));
                 break;
             default:
-                c.Ellipse(fx, fy, 2.2, 1.5, RGB(150, 146, 140));
-                c.Put(int(fx) - 1, int(fy) - 1, RGB(200, 196, 190));
-                c.Put(int(fx) + 1, int(fy) + 1, RGB(80, 76, 70));
+                c.Line(fx - 4, fy, fx, fy + 1, RGB(70, 36, 24));
+                c.Line(fx, fy + 1, fx + 3, fy - 1, RGB(70, 36, 24));
+                if (k == 0 && variant % 2) c.Put(int(fx), int(fy) + 1, RGB(250, 130, 40));
                 break;
         }
     }

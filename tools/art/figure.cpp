@@ -43,7 +43,7 @@ void Figure::Render(Canvas* canvas, const View& v) const {
         const double sx = v.ox + wx * v.scale;
         const double sy = v.oy - (wz * ce + wy * se) * v.scale;
         const double dz = (-wy * ce + wz * se) * v.scale;  // towards the viewer
-        const double r = b.r * v.scale;
+        const double r = std::max(b.r * v.scale, 0.7);  // thin parts stay at least a pixel wide
         const int x0 = std::max(0, int(std::floor(sx - r))), x1 = std::min(w - 1, int(std::ceil(sx + r)));
         const int y0 = std::max(0, int(std::floor(sy - r))), y1 = std::min(h - 1, int(std::ceil(sy + r)));
         for (int y = y0; y <= y1; ++y) {

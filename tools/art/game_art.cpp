@@ -16,7 +16,7 @@ Rgb PlayerColour(int id) {
 
 Rgb FactionColour(int faction) {
     static const Rgb colours[7] = {RGB(70, 110, 200), RGB(60, 150, 60), RGB(150, 90, 200), RGB(200, 60, 40),
-                                   RGB(150, 160, 140), RGB(190, 120, 50), RGB(150, 140, 120)};
+                                   RGB(40, 160, 160), RGB(120, 130, 110), RGB(150, 140, 120)};
     return colours[(faction % 7 + 7) % 7];
 }
 

@@ -1,4 +1,4 @@
-// twtool sprites SHEET.bmp [--bank FILE] [--from N] [--to N] [--scale K]: a contact sheet of the
+// twtool sprites SHEET.bmp [--bank FILE] [--from N] [--to N] [--scale K] [--width W]: a contact sheet of the
 // sprites of a bank, each with its index, drawn by the game's own loader and blitter.
 #include <algorithm>
 #include <cstdio>
@@ -40,7 +40,7 @@ std::unique_ptr<FileStream> OpenRead(const std::string& path) {
 
 int Sprites(const twtool::Args& args) {
     std::string out, bank_path = "game.gfx";
-    long from = 0, to = -1, scale = 1;
+    long from = 0, to = -1, scale = 1, width = 960;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         const bool has = i + 1 < args.size();
@@ -48,6 +48,7 @@ int Sprites(const twtool::Args& args) {
         else if (a == "--from" && has) from = std::strtol(args[++i].c_str(), nullptr, 10);
         else if (a == "--to" && has) to = std::strtol(args[++i].c_str(), nullptr, 10);
         else if (a == "--scale" && has) scale = std::clamp(std::strtol(args[++i].c_str(), nullptr, 10), 1L, 8L);
+        else if (a == "--width" && has) width = std::clamp(std::strtol(args[++i].c_str(), nullptr, 10), 64L, 4096L);
         else if (out.empty()) out = a;
         else {
             std::fprintf(stderr, "twtool sprites: unexpected argument '%s'\n", a.c_str());
@@ -72,7 +73,7 @@ int Sprites(const twtool::Args& args) {
     if (to < 0 || to >= count) to = count - 1;
 
     // Shelf layout: sprites left to right, a new row when the sheet's width is used up.
-    const int sheet_w = 960, pad = 3, label_h = 7;
+    const int sheet_w = int(width), pad = 3, label_h = 7;
     struct Place {
         long index;
         int x, y;
@@ -116,4 +117,4 @@ int Sprites(const twtool::Args& args) {
 
 }  // namespace
 
-TWTOOL_COMMAND("sprites", "SHEET.bmp [--bank FILE] [--from N] [--to N] [--scale K]", Sprites);
+TWTOOL_COMMAND("sprites", "SHEET.bmp [--bank FILE] [--from N] [--to N] [--scale K] [--width W]", Sprites);
