@@ -126,7 +126,7 @@ const int32_t BuildingIncome[8][7] = {
 
 namespace {
 constexpr uint32_t Guild(int level, uint32_t schools) {
-  return 3u | ((1u << (level - 1)) << 8) | (schools << 16);
+    return 3u | ((1u << (level - 1)) << 8) | (schools << 16);
 }
 constexpr uint32_t kSchools013 = 0x0B;
 constexpr uint32_t kSchools012 = 0x07;
@@ -146,8 +146,8 @@ const uint8_t GuildSpellCounts[6][5] = {
 };
 
 bool CastleHasBuildingType(int type, int faction, int sizeClass) {
-  if (type < 0 || type >= kBuildingTypeCount || faction < 0 || faction > 15 || sizeClass < 0 || sizeClass > 15)
-    return false;
-  const BuildingAvailabilityRow& row = BuildingAvailability[type];
-  return (row.factionMask >> faction & 1) != 0 && (row.sizeMask >> sizeClass & 1) != 0;
+    if (type < 0 || type >= kBuildingTypeCount || faction < 0 || faction > 15 || sizeClass < 0 || sizeClass > 15)
+        return false;
+    const BuildingAvailabilityRow& row = BuildingAvailability[type];
+    return (row.factionMask >> faction & 1) != 0 && (row.sizeMask >> sizeClass & 1) != 0;
 }

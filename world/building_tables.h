@@ -9,24 +9,24 @@ constexpr int kBuildingTypeCount = 62;
 
 // Building types named by other code.
 enum BuildingType : int32_t {
-  kFirstDwelling = 0,
-  kLastDwelling = 35,
-  kMageGuild1 = 36,
-  kMageGuild5 = 40,
-  kManaBuildingType = 41,
-  kTavernType = 42,
-  kMarketplace = 43,
-  kFirstIncome = 44,
-  kLastIncome = 51,
-  kMoat = 52,
-  kKeepTower = 53,
-  kLowerTower = 54,
-  kUpperTower = 55,
+    kFirstDwelling = 0,
+    kLastDwelling = 35,
+    kMageGuild1 = 36,
+    kMageGuild5 = 40,
+    kManaBuildingType = 41,
+    kTavernType = 42,
+    kMarketplace = 43,
+    kFirstIncome = 44,
+    kLastIncome = 51,
+    kMoat = 52,
+    kKeepTower = 53,
+    kLowerTower = 54,
+    kUpperTower = 55,
 };
 
 struct BuildingAvailabilityRow {
-  uint16_t sizeMask;     // bit s: castles of size class s
-  uint16_t factionMask;  // bit f: castles of faction f
+    uint16_t sizeMask;     // bit s: castles of size class s
+    uint16_t factionMask;  // bit f: castles of faction f
 };
 
 extern const int32_t BuildingCosts[kBuildingTypeCount][7];
