@@ -1,0 +1,50 @@
+// Per-pixel colour rules shared by the primitives, the sprite blitters and the glyph blit.
+//
+// All work on RGB565 values. The three blends are deliberately different (and not
+// interchangeable): each drawing call uses the one its look was tuned with.
+#pragma once
+
+#include "engine/util/types.h"
+
+namespace blend {
+
+inline i32 Red(u16 p) { return p >> 11; }
+inline i32 Green(u16 p) { return (p >> 5) & 63; }
+inline i32 Blue(u16 p) { return p & 31; }
+inline u16 Pack(i32 r, i32 g, i32 b) { return static_cast<u16>((r << 11) | (g << 5) | b); }
+
+// Arithmetic shifts round towards minus infinity, which is what the rules ask for.
+inline i32 BlendChannel256(i32 t, i32 c, i32 a) { return t + ((a * (c - t)) >> 8); }
+inline i32 MixChannel255(i32 t, i32 c, i32 a) { return (c * a + t * (255 - a)) >> 8; }
+inline i32 BlendChannel64(i32 t, i32 c, i32 f) { return t + ((f * (c - t)) >> 6); }
+
+// target + floor(a * (colour - target) / 256) per channel: fills, horizontal lines, BlitAlpha.
+inline u16 Blend256(u16 target, u16 colour, i32 a) {
+    return Pack(BlendChannel256(Red(target), Red(colour), a),
+                BlendChannel256(Green(target), Green(colour), a),
+                BlendChannel256(Blue(target), Blue(colour), a));
+}
+
+// (colour * a + target * (255 - a)) >> 8 per channel: vertical lines and glyphs.
+inline u16 Mix255(u16 target, u16 colour, i32 a) {
+    return Pack(MixChannel255(Red(target), Red(colour), a),
+                MixChannel255(Green(target), Green(colour), a),
+                MixChannel255(Blue(target), Blue(colour), a));
+}
+
+// target + floor(f * (colour - target) / 64) per channel, f = 1..63: blended sprites.
+inline u16 Blend64(u16 target, u16 colour, i32 f) {
+    return Pack(BlendChannel64(Red(target), Red(colour), f),
+                BlendChannel64(Green(target), Green(colour), f),
+                BlendChannel64(Blue(target), Blue(colour), f));
+}
+
+// Whole-pixel darkening: no unpacking, every channel halved (rounded down).
+inline u16 Darken50(u16 p) { return static_cast<u16>((p >> 1) & 0x7BEF); }
+// Every channel to three quarters: half plus half of the half, each rounded down.
+inline u16 Darken75(u16 p) {
+    const u16 d = Darken50(p);
+    return static_cast<u16>(d + ((d & 0xF7DE) >> 1));
+}
+
+}  // namespace blend

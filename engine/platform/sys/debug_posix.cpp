@@ -1,0 +1,35 @@
+// The debugger output on POSIX: standard error, when asked for.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "engine/platform/sys/debug.h"
+#include "engine/platform/sys/files.h"
+
+namespace sys {
+
+namespace {
+DebugHook g_hook = nullptr;
+}
+
+bool DebugEnabled() {
+    const char* v = std::getenv("TARNWICK_DEBUG");
+    return v && *v && std::strcmp(v, "0") != 0;
+}
+
+void SetDebugHook(DebugHook hook) { g_hook = hook; }
+
+void DebugOutput(const char16_t* text) {
+    if (!text) return;
+    if (g_hook) g_hook(text);
+    if (!DebugEnabled()) return;
+    std::size_t len = 0;
+    while (text[len]) ++len;
+    std::string utf8(len * 3 + 1, '\0');
+    const u32 n = WideToMultiByte(text, static_cast<i32>(len), &utf8[0], static_cast<u32>(utf8.size()));
+    std::fwrite(utf8.data(), 1, n, stderr);
+    std::fflush(stderr);
+}
+
+}  // namespace sys

@@ -1,0 +1,152 @@
+#include "tools/lib/font_renderer.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <vector>
+
+namespace tools {
+
+const char* const kFontFolder = "/usr/share/fonts/truetype/dejavu";
+
+const GameFontFile kGameFonts[3] = {
+    {"sml.fnt", "DejaVuSans.ttf", 9, true},
+    {"std.fnt", "DejaVuSans.ttf", 11, false},
+    {"big.fnt", "DejaVuSans-Bold.ttf", 14, true},
+};
+
+namespace {
+
+char32_t CharOfGlyph(int glyph) { return glyph < 94 ? char32_t(32 + glyph) : char32_t(946 + glyph); }
+
+struct Library {
+    FT_Library lib = nullptr;
+    FT_Face face = nullptr;
+    ~Library() {
+        if (face) FT_Done_Face(face);
+        if (lib) FT_Done_FreeType(lib);
+    }
+};
+
+constexpr int kInkThreshold = 100;
+
+struct Rendered {
+    int advance = 0;
+    int left = 0;  // bitmap offset from the pen
+    int top = 0;   // rows above the baseline
+    int width = 0;
+    int rows = 0;
+    std::vector<uint8_t> bits;  // width x rows, 1 = ink
+};
+
+bool RenderGlyph(FT_Face face, char32_t c, bool mono, Rendered* out) {
+    const FT_Int32 flags = mono ? FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME
+                                : FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT;
+    if (FT_Load_Char(face, c, flags) != 0) return false;
+    const FT_GlyphSlot slot = face->glyph;
+    const FT_Bitmap& bm = slot->bitmap;
+    out->advance = int((slot->advance.x + 32) >> 6);
+    out->left = slot->bitmap_left;
+    out->top = slot->bitmap_top;
+    out->width = int(bm.width);
+    out->rows = int(bm.rows);
+    out->bits.assign(size_t(out->width) * out->rows, 0);
+    for (int y = 0; y < out->rows; ++y) {
+        const unsigned char* row = bm.buffer + y * bm.pitch;
+        for (int x = 0; x < out->width; ++x) {
+            const bool ink = bm.pixel_mode == FT_PIXEL_MODE_MONO ? (row[x >> 3] >> (7 - (x & 7))) & 1
+                                                                 : row[x] >= kInkThreshold;
+            out->bits[size_t(y) * out->width + x] = ink ? 1 : 0;
+        }
+    }
+    return true;
+}
+
+// Rows above and below the baseline that the game's characters need at the current size.
+void Extents(FT_Face face, bool mono, int* above, int* below) {
+    *above = 0;
+    *below = 0;
+    for (int g = 0; g < kFontGlyphCount; ++g) {
+        Rendered r;
+        if (!RenderGlyph(face, CharOfGlyph(g), mono, &r) || r.rows == 0) continue;
+        *above = std::max(*above, r.top);
+        *below = std::max(*below, r.rows - r.top);
+    }
+}
+
+}  // namespace
+
+bool RenderFont(const FontRenderSpec& spec, FontData* font, std::string* error) {
+    Library ft;
+    if (FT_Init_FreeType(&ft.lib) != 0) {
+        if (error) *error = "cannot start FreeType";
+        return false;
+    }
+    if (FT_New_Face(ft.lib, spec.ttf_path.c_str(), 0, &ft.face) != 0) {
+        if (error) *error = "cannot open the font " + spec.ttf_path;
+        return false;
+    }
+    const int h = spec.line_height;
+    // The largest size whose ink fits the line; descenders of a few letters may lose a row.
+    int size = h + 4;
+    int above = 0, below = 0;
+    for (; size > 4; --size) {
+        FT_Set_Pixel_Sizes(ft.face, 0, FT_UInt(size));
+        Extents(ft.face, spec.monochrome_hinting, &above, &below);
+        if (above + below <= h) break;
+    }
+    FT_Set_Pixel_Sizes(ft.face, 0, FT_UInt(size));
+    Extents(ft.face, spec.monochrome_hinting, &above, &below);
+    const int baseline = std::min(above, h);  // row of the baseline within the text rows
+
+    *font = FontData();
+    font->line_height = h;
+    font->ascent = 1 + baseline;
+    const int rows = h + 2;
+    for (int g = 0; g < kFontGlyphCount; ++g) {
+        Rendered r;
+        if (!RenderGlyph(ft.face, CharOfGlyph(g), spec.monochrome_hinting, &r)) {
+            if (error) *error = "FreeType cannot render character " + std::to_string(uint32_t(CharOfGlyph(g)));
+            return false;
+        }
+        // Glyphs that start left of the pen are moved right so that the border ring stays
+        // inside the cell; the advance grows by the same amount.
+        const int shift = std::max(0, -r.left);
+        int width = std::max(1, r.advance + shift);
+        width = std::max(width, r.left + shift + r.width);
+        FontGlyph glyph;
+        glyph.width = width;
+        const int cw = width + 2;
+        std::vector<uint8_t> ink(size_t(cw) * rows, 0);
+        for (int y = 0; y < r.rows; ++y) {
+            const int cy = 1 + baseline - r.top + y;
+            if (cy < 1 || cy > h) continue;
+            for (int x = 0; x < r.width; ++x) {
+                if (!r.bits[size_t(y) * r.width + x]) continue;
+                const int cx = 1 + r.left + shift + x;
+                if (cx >= 1 && cx <= width) ink[size_t(cy) * cw + cx] = 1;
+            }
+        }
+        glyph.cell = ink;
+        for (int y = 0; y < rows; ++y) {
+            for (int x = 0; x < cw; ++x) {
+                if (ink[size_t(y) * cw + x]) continue;
+                bool side = false, corner = false;
+                for (int dy = -1; dy <= 1; ++dy) {
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int nx = x + dx, ny = y + dy;
+                        if ((dx == 0 && dy == 0) || nx < 0 || ny < 0 || nx >= cw || ny >= rows) continue;
+                        if (!ink[size_t(ny) * cw + nx]) continue;
+                        if (dx == 0 || dy == 0) side = true; else corner = true;
+                    }
+                }
+                glyph.cell[size_t(y) * cw + x] = side ? 2 : corner ? 3 : 0;
+            }
+        }
+        font->glyphs.push_back(std::move(glyph));
+    }
+    return true;
+}
+
+}  // namespace tools

@@ -1,0 +1,33 @@
+// Renders the game's bitmap fonts from a TrueType file with FreeType: monochrome glyphs in the
+// 4-level strip format (0 clear, 1 text, 2 and 3 a one-pixel border ring around the text).
+#pragma once
+
+#include <string>
+
+#include "tools/lib/font_writer.h"
+
+namespace tools {
+
+struct FontRenderSpec {
+    std::string ttf_path;
+    int line_height = 11;  // rows of text per line (the cell adds one border row above and below)
+    // The hinter's own black-and-white glyphs (crisper at the smallest and the bold size) or
+    // grey glyphs cut at a threshold (rounder letters at the standard size).
+    bool monochrome_hinting = true;
+};
+
+// Picks the largest pixel size whose glyphs fit the line height and renders every glyph of the
+// game's character set (32..125, 1040..1103).
+bool RenderFont(const FontRenderSpec& spec, FontData* font, std::string* error);
+
+// The three fonts the game loads, in file order: small, standard, big.
+struct GameFontFile {
+    const char* file_name;
+    const char* ttf_name;
+    int line_height;
+    bool monochrome_hinting;
+};
+extern const GameFontFile kGameFonts[3];
+extern const char* const kFontFolder;  // where the TrueType files are installed
+
+}  // namespace tools

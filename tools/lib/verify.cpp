@@ -1,0 +1,128 @@
+#include "tools/lib/verify.h"
+
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "tools/lib/verify_texts.h"
+
+namespace tools {
+
+namespace {
+
+std::vector<std::string> SplitTabs(const std::string& line) {
+    std::vector<std::string> fields;
+    size_t start = 0;
+    while (true) {
+        const size_t tab = line.find('\t', start);
+        fields.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
+        if (tab == std::string::npos) break;
+        start = tab + 1;
+    }
+    return fields;
+}
+
+bool ParseNumber(const std::string& s, int* value) {
+    if (s.empty() || s.size() > 6 || s.find_first_not_of("0123456789") != std::string::npos) return false;
+    *value = std::stoi(s);
+    return true;
+}
+
+bool ParseSize(const std::string& s, int* width, int* height) {
+    const size_t x = s.find('x');
+    return x != std::string::npos && ParseNumber(s.substr(0, x), width) &&
+           ParseNumber(s.substr(x + 1), height) && *width > 0 && *height > 0;
+}
+
+}  // namespace
+
+bool ParseRequired(const std::string& content, RequiredList* list, std::string* error) {
+    std::istringstream in(content);
+    std::string line;
+    int line_number = 0;
+    std::set<int> texts, sprites;
+    while (std::getline(in, line)) {
+        ++line_number;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty() || line[0] == '#') continue;
+        const std::vector<std::string> f = SplitTabs(line);
+        const std::string where = "required.tsv:" + std::to_string(line_number) + ": ";
+        int id = 0;
+        if (f.size() < 2 || !ParseNumber(f[1], &id)) {
+            *error = where + "expected kind<TAB>number";
+            return false;
+        }
+        const std::string args = f.size() > 2 ? f[2] : std::string();
+        const std::string coding = f.size() > 3 ? f[3] : std::string();
+        const std::string size = f.size() > 4 ? f[4] : std::string();
+        if (f[0] == "text") {
+            TextRequirement r;
+            r.number = id;
+            if (args == "arg") {
+                r.argument_only = true;
+            } else {
+                r.conversions = args;
+            }
+            if (!texts.insert(id).second) {
+                *error = where + "text " + f[1] + " listed twice";
+                return false;
+            }
+            list->texts.push_back(r);
+        } else if (f[0] == "sprite") {
+            SpriteRequirement r;
+            r.index = id;
+            if (coding == "plain") {
+                r.coding = SpriteCoding::Plain;
+            } else if (coding == "rle") {
+                r.coding = SpriteCoding::RunLength;
+            } else if (coding == "any" || coding.empty()) {
+                r.coding = SpriteCoding::Any;
+            } else {
+                *error = where + "unknown coding '" + coding + "'";
+                return false;
+            }
+            if (!size.empty() && !ParseSize(size, &r.width, &r.height)) {
+                *error = where + "size '" + size + "' is not WxH";
+                return false;
+            }
+            if (!sprites.insert(id).second) {
+                *error = where + "sprite " + f[1] + " listed twice";
+                return false;
+            }
+            list->sprites.push_back(r);
+        } else {
+            *error = where + "unknown kind '" + f[0] + "'";
+            return false;
+        }
+    }
+    return true;
+}
+
+bool LoadRequired(const std::string& path, RequiredList* list, std::string* error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        *error = "cannot open " + path;
+        return false;
+    }
+    std::ostringstream content;
+    content << in.rdbuf();
+    return ParseRequired(content.str(), list, error);
+}
+
+void VerifyReport::Fail(const std::string& file, const std::string& message) {
+    failures_.push_back(file + ": " + message);
+}
+
+const std::vector<FileCheck>& FileChecks() {
+    static const std::vector<FileCheck> checks = {
+        {"settings (vrk.cfg)", VerifySettingsFile},
+        {"language file", VerifyLanguageFile},
+    };
+    return checks;
+}
+
+void VerifyGameDir(const std::string& game_dir, const RequiredList& required, VerifyReport* report) {
+    for (const auto& check : FileChecks()) check.run(game_dir, required, report);
+}
+
+}  // namespace tools

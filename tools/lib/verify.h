@@ -1,0 +1,63 @@
+// The content verifier: reads every built file of the program folder back and checks it
+// against content/required.tsv, the list of every text and sprite the game asks for.
+//
+// required.tsv: tab-separated, '#' lines are comments, one requirement per line:
+//   text    NUMBER  ARGUMENTS          -- ARGUMENTS: the printf conversions in order ("%d %s"),
+//                                         empty for none, "arg" for a text that is inserted
+//                                         into other texts and may hold no '%' at all
+//   sprite  INDEX   -  CODING  [WxH]   -- CODING: plain, rle or any; WxH: exact size
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tools {
+
+enum class SpriteCoding { Any, Plain, RunLength };
+
+struct TextRequirement {
+    int number = 0;
+    std::string conversions;     // e.g. "%d %s"; empty: none
+    bool argument_only = false;  // "arg": no '%' anywhere
+};
+
+struct SpriteRequirement {
+    int index = 0;
+    SpriteCoding coding = SpriteCoding::Any;
+    int width = 0;  // 0: any size
+    int height = 0;
+};
+
+struct RequiredList {
+    std::vector<TextRequirement> texts;
+    std::vector<SpriteRequirement> sprites;
+};
+
+bool ParseRequired(const std::string& content, RequiredList* list, std::string* error);
+bool LoadRequired(const std::string& path, RequiredList* list, std::string* error);
+
+// Collects what is wrong; an empty report means the folder passed.
+class VerifyReport {
+public:
+    void Fail(const std::string& file, const std::string& message);
+    bool Ok() const { return failures_.empty(); }
+    const std::vector<std::string>& Failures() const { return failures_; }
+
+private:
+    std::vector<std::string> failures_;
+};
+
+// One check per built file; adding a file to the verifier is one more row in the table of
+// FileChecks() (verify.cpp).
+using FileCheckFn = void (*)(const std::string& game_dir, const RequiredList& required,
+                             VerifyReport* report);
+struct FileCheck {
+    const char* name;  // what is checked, for messages
+    FileCheckFn run;
+};
+const std::vector<FileCheck>& FileChecks();
+
+// Runs every file check on the program folder.
+void VerifyGameDir(const std::string& game_dir, const RequiredList& required, VerifyReport* report);
+
+}  // namespace tools

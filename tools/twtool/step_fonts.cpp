@@ -1,0 +1,29 @@
+// Data step: the three bitmap fonts, rendered from the installed TrueType fonts.
+#include <cstdio>
+
+#include "tools/lib/font_renderer.h"
+#include "tools/twtool/command.h"
+#include "tools/twtool/data_step.h"
+
+namespace {
+
+bool BuildFonts(const twtool::BuildContext& context) {
+    for (const tools::GameFontFile& f : tools::kGameFonts) {
+        tools::FontRenderSpec spec;
+        spec.ttf_path = std::string(tools::kFontFolder) + "/" + f.ttf_name;
+        spec.line_height = f.line_height;
+        spec.monochrome_hinting = f.monochrome_hinting;
+        tools::FontData font;
+        std::string error;
+        if (!tools::RenderFont(spec, &font, &error) ||
+            !tools::WriteFont(font, context.out_dir + "/" + f.file_name, &error)) {
+            std::fprintf(stderr, "fonts: %s: %s\n", f.file_name, error.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+TWTOOL_DATA_STEP(200, "fonts", BuildFonts);

@@ -1,0 +1,124 @@
+#include "world/army.h"
+
+#include <cstdint>
+#include <limits>
+
+#include "world/creature_info.h"
+#include "world/random_seed.h"
+
+int32_t SaturateToInt32(int64_t value) {
+    if (value > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+    if (value < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(value);
+}
+
+static int64_t StackPower(const CreatureStack& s) {
+    if (!IsCreatureType(s.creature)) return 0;
+    return static_cast<int64_t>(s.count) * kCreatureInfo[s.creature].power;
+}
+
+void CreatureStack::Grow(int weeks) {
+    for (int w = 0; w < weeks; ++w) {
+        int64_t grown = (static_cast<int64_t>(count) * 8 + 7) / 7;
+        count = SaturateToInt32(grown);
+        if (count == std::numeric_limits<int32_t>::max()) break;
+    }
+}
+
+void Army::Clear() {
+    for (auto& s : stacks_) s = CreatureStack();
+}
+
+void Army::SetSlot(int slot, int32_t creature, int32_t count) {
+    stacks_[slot].creature = creature;
+    stacks_[slot].count = count;
+}
+
+bool Army::IsEmpty() const {
+    for (const auto& s : stacks_)
+        if (!s.IsEmpty()) return false;
+    return true;
+}
+
+int32_t Army::Power() const {
+    int64_t sum = 0;
+    for (const auto& s : stacks_) {
+        if (s.IsEmpty()) continue;
+        sum += StackPower(s);
+        if (sum > std::numeric_limits<int32_t>::max()) break;
+    }
+    return SaturateToInt32(sum);
+}
+
+bool Army::MergeDuplicates() {
+    bool merged = false;
+    for (int i = 0; i < kSlots; ++i) {
+        if (stacks_[i].IsEmpty()) continue;
+        for (int j = i + 1; j < kSlots; ++j) {
+            if (stacks_[j].creature != stacks_[i].creature) continue;
+            stacks_[i].count =
+                SaturateToInt32(static_cast<int64_t>(stacks_[i].count) + stacks_[j].count);
+            stacks_[j] = CreatureStack();
+            merged = true;
+        }
+    }
+    return merged;
+}
+
+CreatureStack& Army::WeakestStack() {
+    int best = -1;
+    int64_t best_value = 0;
+    for (int i = 0; i < kSlots; ++i) {
+        if (stacks_[i].IsEmpty()) continue;
+        int64_t v = StackPower(stacks_[i]);
+        if (best < 0 || v < best_value) {
+            best = i;
+            best_value = v;
+        }
+    }
+    return stacks_[best < 0 ? 0 : best];
+}
+
+int Army::SlowestSpeed() const {
+    int slowest = 21;
+    for (const auto& s : stacks_) {
+        if (!IsCreatureType(s.creature)) continue;
+        int speed = kCreatureInfo[s.creature].speed;
+        if (speed < slowest) slowest = speed;
+    }
+    return slowest;
+}
+
+bool Army::Add(int32_t creature, int32_t count) {
+    if (creature < 0) return false;
+    for (auto& s : stacks_) {
+        if (s.creature == creature) {
+            s.count = SaturateToInt32(static_cast<int64_t>(s.count) + count);
+            return true;
+        }
+    }
+    for (auto& s : stacks_) {
+        if (s.IsEmpty()) {
+            s = CreatureStack(creature, count);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Army::HasRoomFor(int32_t creature) const {
+    for (const auto& s : stacks_)
+        if (s.creature == creature || s.IsEmpty()) return true;
+    return false;
+}
+
+void Army::FillRandomCounts(RandomSeed& rng) {
+    for (auto& s : stacks_) RandomCreatureCountForStack(rng, s);
+}
+
+bool Army::operator==(const Army& other) const {
+    for (int i = 0; i < kSlots; ++i)
+        if (stacks_[i].creature != other.stacks_[i].creature || stacks_[i].count != other.stacks_[i].count)
+            return false;
+    return true;
+}

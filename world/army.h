@@ -1,0 +1,68 @@
+// Creature stacks and armies: every creature force of the game (a hero's army, a garrison,
+// a guard, a battle side) is an Army of seven stacks.
+#pragma once
+
+#include <cstdint>
+
+class RandomSeed;
+
+struct CreatureStack {
+    int32_t creature = -1;  // -1 marks an empty slot
+    int32_t count = 0;
+
+    CreatureStack() = default;
+    CreatureStack(int32_t creature_type, int32_t creature_count)
+        : creature(creature_type), count(creature_count) {}
+
+    bool IsEmpty() const { return creature == -1; }
+
+    // Grows by a seventh, rounded up, once per week: count := (count x 8 + 7) / 7.
+    // Saturates at the largest 32-bit count instead of wrapping.
+    void Grow(int weeks);
+};
+
+class Army {
+public:
+    static constexpr int kSlots = 7;
+
+    Army() = default;
+
+    void Clear();
+    void SetSlot(int slot, int32_t creature, int32_t count);
+
+    CreatureStack& operator[](int slot) { return stacks_[slot]; }
+    const CreatureStack& operator[](int slot) const { return stacks_[slot]; }
+
+    bool IsEmpty() const;
+
+    // Sum of count x power over the stacks; saturates at the largest 32-bit value.
+    int32_t Power() const;
+
+    // Adds every later stack of a creature to its first stack; true when something merged.
+    bool MergeDuplicates();
+
+    // The stack with the smallest count x power (the first on a tie). The army must hold at
+    // least one stack; an empty army answers slot 0.
+    CreatureStack& WeakestStack();
+
+    // The lowest creature speed; 21 for an empty army (faster than any creature).
+    int SlowestSpeed() const;
+
+    // The stack of that creature gets the count; else the first empty slot takes it;
+    // false (nothing changed) when neither exists.
+    bool Add(int32_t creature, int32_t count);
+
+    bool HasRoomFor(int32_t creature) const;
+
+    // Random counts for the stacks that hold a creature with count 0, in slot order.
+    void FillRandomCounts(RandomSeed& rng);
+
+    bool operator==(const Army& other) const;
+    bool operator!=(const Army& other) const { return !(*this == other); }
+
+private:
+    CreatureStack stacks_[kSlots];
+};
+
+// Clamps a 64-bit count or value into the signed 32-bit range.
+int32_t SaturateToInt32(int64_t value);

@@ -1,0 +1,60 @@
+// Artifacts: items a hero carries; equipped they add their bonuses to the hero's bonus
+// StatBlock. One object per record of section 5 of objects.dat, addressed by artifact id.
+#pragma once
+
+#include <cstdint>
+
+#include "world/stat_block.h"
+
+class DataReader;
+class Hero;
+
+class Artifact {
+public:
+    static constexpr int kSlotTypeCount = 9;
+
+    Artifact(int16_t name_text, int16_t description_text, int32_t kind, int32_t value, int32_t slot_type,
+             int32_t required_level, int32_t required_skill, uint16_t picture)
+        : name_text(name_text), description_text(description_text), kind(kind), value(value),
+          slot_type(slot_type), required_level(required_level), required_skill(required_skill),
+          picture(picture) {}
+    virtual ~Artifact();
+
+    virtual void OnEquip(Hero* hero);
+    virtual void OnUnequip(Hero* hero);
+
+    // Whether the hero may equip it: level reached and required skill held at any level.
+    bool CanBeUsedBy(const Hero* hero) const;
+    // The same test on the hero's numbers (skill level -1: not held).
+    bool CanBeUsedWith(int hero_level, int required_skill_level) const;
+
+    // Reads one section-5 record: a BonusArtifact for kind 1; null for any other kind (the
+    // record then ends after its required-skill byte) or for a broken record (reader failed).
+    static Artifact* Read(DataReader& reader);
+
+    int16_t name_text;
+    int16_t description_text;
+    int32_t kind;            // 1 for every artifact that exists
+    int32_t value;           // 0..255, its worth to the computer players
+    int32_t slot_type;       // equipment position type 0..8
+    int32_t required_level;  // 0 none
+    int32_t required_skill;  // secondary skill, -1 none
+    uint16_t picture;        // SpriteId of bank 0
+};
+
+class BonusArtifact : public Artifact {
+public:
+    BonusArtifact(int16_t name_text, int16_t description_text, int32_t value, int32_t slot_type,
+                  int32_t required_level, int32_t required_skill, uint16_t picture, const StatBlock& bonuses)
+        : Artifact(name_text, description_text, 1, value, slot_type, required_level, required_skill, picture),
+          bonuses(bonuses) {}
+
+    void OnEquip(Hero* hero) override;
+    void OnUnequip(Hero* hero) override;
+
+    // The bonuses added to (or taken from) a hero's bonus block.
+    void ApplyTo(StatBlock& bonus_block) const { bonus_block.Add(bonuses); }
+    void RemoveFrom(StatBlock& bonus_block) const { bonus_block.Subtract(bonuses); }
+
+    StatBlock bonuses;
+};

@@ -1,0 +1,70 @@
+#include "world/avatar.h"
+
+#include <cstdio>
+
+#include "engine/platform/memory_stream.h"
+#include "world/data_reader.h"
+
+static bool ReadAvatar(DataReader& r, Avatar& avatar) {
+    uint8_t n = 0;
+    if (!r.U8(n)) return false;
+    if (static_cast<uint32_t>(n) * 7 > r.Remaining()) return r.Fail("%u pieces run past the end of the file", n);
+    for (uint8_t i = 0; i < n; ++i) {
+        AvatarPiece p{0, 0, 0, 0};
+        if (!r.U16(p.sprite) || !r.U8(p.layer) || !r.I16(p.dx) || !r.I16(p.dy)) return false;
+        avatar.pieces.Append(p);
+    }
+    if (!r.U8(n)) return false;
+    if (static_cast<uint32_t>(n) * 5 > r.Remaining()) return r.Fail("%u cells run past the end of the file", n);
+    for (uint8_t i = 0; i < n; ++i) {
+        uint8_t ignored = 0;
+        CellOffset c{0, 0};
+        if (!r.U8(ignored) || !r.I16(c.dx) || !r.I16(c.dy)) return false;
+        avatar.cells.Append(c);
+    }
+    if (!r.U8(n)) return false;
+    if (static_cast<uint32_t>(n) * 4 > r.Remaining())
+        return r.Fail("%u flag points run past the end of the file", n);
+    for (uint8_t i = 0; i < n; ++i) {
+        AvatarCell c{0, 0};
+        if (!r.I16(c.dx) || !r.I16(c.dy)) return false;
+        avatar.flag_points.Append(c);
+    }
+    return true;
+}
+
+bool ParseAvatars(DataReader& r, Array<Avatar*>& avatars) {
+    r.SetRecord("Avatars.dat", -1);
+    uint16_t count = 0;
+    if (!r.U16(count)) return false;
+    // Each avatar takes at least five bytes: its name and three empty counts.
+    if (static_cast<uint32_t>(count) * 5 > r.Remaining())
+        return r.Fail("%u avatars run past the end of the file", count);
+    for (uint16_t i = 0; i < count; ++i) {
+        r.SetRecord("avatar", i);
+        int16_t name = 0;
+        if (!r.I16(name)) return false;
+        Avatar* avatar = new Avatar(name);
+        avatars.Append(avatar);
+        if (!ReadAvatar(r, *avatar)) return false;
+    }
+    r.SetRecord("Avatars.dat", -1);
+    if (!r.AtEnd()) return r.Fail("%u bytes after the last avatar", r.Remaining());
+    return true;
+}
+
+int LoadAvatars(const char16_t* path, Array<Avatar*>& avatars, const char** error) {
+    static char message[224];
+    MemoryStream data;
+    if (!data.LoadFile(path)) {
+        if (error) *error = "cannot open Avatars.dat";
+        return 0;
+    }
+    DataReader r(data.Data(), data.Size());
+    if (!ParseAvatars(r, avatars)) {
+        std::snprintf(message, sizeof message, "Avatars.dat: %s", r.Error());
+        if (error) *error = message;
+        return 0;
+    }
+    return 1;
+}

@@ -1,0 +1,40 @@
+// The picture of a map object or piece of scenery: sprites placed around a cell, a name, and
+// the points where an owner's flag is planted. The tile grid names each cell's avatar by its
+// position in the database's avatar list, read from Avatars.dat.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/util/array.h"
+#include "world/object_template.h"
+
+class DataReader;
+
+struct AvatarPiece {
+    uint16_t sprite;  // bank 0
+    int16_t dx;
+    int16_t dy;
+    uint8_t layer;    // 0 with the ground pictures, any other with the upright ones
+};
+
+struct AvatarCell {
+    int16_t dx;
+    int16_t dy;
+};
+
+struct Avatar {
+    explicit Avatar(int16_t name) : name_text(name) {}
+
+    Array<CellOffset> cells;  // read from the file; nothing in the game uses it
+    int16_t name_text;
+    Array<AvatarPiece> pieces;
+    Array<AvatarCell> flag_points;  // pixel offsets of the owner's flag (sprite 134 + colour)
+};
+
+// Parses an Avatars.dat image into the list (appending). False when the data breaks the
+// format (a count past the end, a file ending inside a record, bytes left over); the reader
+// then says why. What was appended before the fault stays in the list for the caller to free.
+bool ParseAvatars(DataReader& reader, Array<Avatar*>& avatars);
+
+// Reads the file whole and parses it. 0 when the file cannot be opened or is broken.
+int LoadAvatars(const char16_t* path, Array<Avatar*>& avatars, const char** error = nullptr);

@@ -1,0 +1,26 @@
+// A castle's faction, size class, orientation and footprint. Its name text is 486 + faction.
+#pragma once
+
+#include <cstdint>
+
+#include "world/object_template.h"
+
+class CastleType : public ObjectTemplate {
+public:
+    TW_TYPE_TAG(CastleType)
+
+    CastleType(uint16_t index, int32_t faction, int32_t size_class, int32_t orientation)
+        : ObjectTemplate(static_cast<int16_t>(486 + faction), index), faction(faction), size_class(size_class),
+          orientation(orientation) {}
+
+    // The castle sees a circle of 3 x size class + 5.
+    int VisionRadius() const { return 3 * size_class + 5; }
+    // A hero put into a castle of the type faces direction 1 (orientation 0) or 7.
+    int HeroFacing() const { return orientation == 0 ? 1 : 7; }
+    // The castle picture of the type: 700 + 6 x size class + faction.
+    int Picture() const { return 700 + 6 * size_class + faction; }
+
+    int32_t faction;      // 0..5
+    int32_t size_class;   // 1..3
+    int32_t orientation;  // 0 or 1
+};

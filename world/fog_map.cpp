@@ -1,0 +1,138 @@
+#include "world/fog_map.h"
+
+RevealShape::RevealShape(int shape, int radius) {
+    if (shape == Square)
+        MakeSquare(radius);
+    else
+        MakeCircle(radius);
+}
+
+void RevealShape::Prepare(int radius) {
+    radius_ = radius;
+    rows_.Truncate(0);
+    for (int dy = -radius; dy <= radius; ++dy) {
+        RevealRow row{static_cast<int16_t>(dy), 0, -1};
+        rows_.Append(row);
+    }
+}
+
+void RevealShape::SetRow(int dy, int x0, int x1) {
+    const int index = dy + radius_;
+    if (index < 0 || index >= static_cast<int>(rows_.Count())) return;
+    rows_[static_cast<u32>(index)].x0 = static_cast<int16_t>(x0);
+    rows_[static_cast<u32>(index)].x1 = static_cast<int16_t>(x1);
+}
+
+// A midpoint circle; a row written twice keeps the later values.
+void RevealShape::MakeCircle(int radius) {
+    Prepare(radius);
+    int i = 0, j = radius, d = 1 - radius, e = 5 - 2 * radius;
+    do {
+        SetRow(-i, -j, j);
+        if (i != 0) SetRow(i, -j, j);
+        if (d < 0) {
+            d += 2 * i + 3;
+            e += 2;
+        } else {
+            if (i != j) {
+                SetRow(-j, -i, i);
+                if (j != 0) SetRow(j, -i, i);
+            }
+            j -= 1;
+            d += e;
+            e += 4;
+        }
+        i += 1;
+    } while (j >= i);
+}
+
+void RevealShape::MakeSquare(int radius) {
+    Prepare(radius);
+    for (int dy = -radius; dy <= radius; ++dy) SetRow(dy, -radius, radius);
+}
+
+int RevealShape::TileCount() const {
+    int n = 0;
+    for (const RevealRow& row : rows_)
+        if (row.x1 >= row.x0) n += row.x1 - row.x0 + 1;
+    return n;
+}
+
+bool FogMap::Init(int map_width, int map_height) {
+    if (map_width < 0 || map_height < 0) return false;
+    if (!Resize(map_width + 2 * kMargin, map_height + 2 * kMargin)) return false;
+    Fill(Unexplored);
+    return true;
+}
+
+bool FogMap::IsValidBlockSize(uint32_t size, int map_width, int map_height) {
+    if (size == 0) return true;
+    if (map_width < 0 || map_height < 0) return false;
+    const uint64_t expected = static_cast<uint64_t>(map_width + 2 * kMargin) *
+                              static_cast<uint64_t>(map_height + 2 * kMargin);
+    return size == expected;
+}
+
+static const int kCornerDx[4] = {0, 1, 1, 0};
+static const int kCornerDy[4] = {0, 0, 1, 1};
+
+int FogMap::GetCornerMasks(int x, int y, uint32_t* unexplored_mask, uint32_t* hidden_mask) const {
+    uint32_t unexplored = 0, hidden = 0;
+    for (int k = 0; k < 4; ++k) {
+        const int cx = x + kMargin + kCornerDx[k];
+        const int cy = y + kMargin + kCornerDy[k];
+        if (!InBounds(cx, cy)) continue;
+        const uint8_t v = At(cx, cy);
+        if (v == Unexplored) {
+            unexplored |= 1u << k;
+            hidden |= 1u << k;
+        } else if (v == Seen) {
+            hidden |= 1u << k;
+        }
+    }
+    if (unexplored_mask) *unexplored_mask = unexplored;
+    if (hidden_mask) *hidden_mask = hidden;
+    return hidden == 0 ? 1 : 0;
+}
+
+bool FogMap::IsUnexplored(int x, int y) const {
+    uint32_t unexplored = 0;
+    GetCornerMasks(x, y, &unexplored, nullptr);
+    return unexplored == 15;
+}
+
+bool FogMap::IsHidden(int x, int y) const {
+    uint32_t hidden = 0;
+    GetCornerMasks(x, y, nullptr, &hidden);
+    return hidden == 15;
+}
+
+bool FogMap::AnyCornerUnexplored(int x, int y) const {
+    uint32_t unexplored = 0;
+    GetCornerMasks(x, y, &unexplored, nullptr);
+    return unexplored != 0;
+}
+
+void FogMap::SetCorner(int cx, int cy, uint8_t value) {
+    if (InBounds(cx, cy)) At(cx, cy) = value;
+}
+
+void FogMap::Reveal(int x, int y, int radius) {
+    RevealShape shape(RevealShape::Circle, radius & 0xFF);
+    for (const RevealRow& row : shape.Rows()) {
+        const int ty = y + row.dy + kMargin;
+        for (int dx = row.x0; dx <= row.x1; ++dx) {
+            const int tx = x + dx + kMargin;
+            SetCorner(tx, ty, Visible);
+            SetCorner(tx + 1, ty, Visible);
+            SetCorner(tx + 1, ty + 1, Visible);
+            SetCorner(tx, ty + 1, Visible);
+        }
+    }
+}
+
+void FogMap::DemoteVisible() {
+    const int64_t n = static_cast<int64_t>(width_) * height_;
+    for (int64_t i = 0; i < n; ++i)
+        if (cells_[i] == Visible) cells_[i] = Seen;
+}

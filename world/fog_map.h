@@ -1,0 +1,67 @@
+// A player's fog of war: one byte per tile corner (0 never seen, 1 seen before, 2 in sight
+// now) over the map with a margin of 16 cells on every side. Tile (x, y) has the corners
+// (x+16, y+16) bit 1, (x+17, y+16) bit 2, (x+17, y+17) bit 4 and (x+16, y+17) bit 8, so
+// neighbouring tiles share corners. Corners outside the grid are neither read nor written.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/util/array.h"
+#include "engine/util/grid.h"
+
+struct RevealRow {
+    int16_t dy;
+    int16_t x0;
+    int16_t x1;
+};
+
+// The area revealed around a point: one row for each dy from -r to r, covering the tiles
+// x0 <= dx <= x1. Shape 0 is a circle, shape 1 a square.
+class RevealShape {
+public:
+    enum : int { Circle = 0, Square = 1 };
+
+    RevealShape(int shape, int radius);
+
+    void MakeCircle(int radius);
+    void MakeSquare(int radius);
+
+    const Array<RevealRow>& Rows() const { return rows_; }
+    // Tiles covered by the shape.
+    int TileCount() const;
+
+private:
+    void Prepare(int radius);
+    void SetRow(int dy, int x0, int x1);
+
+    int radius_ = 0;
+    Array<RevealRow> rows_;
+};
+
+class FogMap : public Grid<uint8_t> {
+public:
+    static constexpr int kMargin = 16;
+    enum : uint8_t { Unexplored = 0, Seen = 1, Visible = 2 };
+
+    // (width + 32) x (height + 32) corners, all never seen. False when the cells cannot be had.
+    bool Init(int map_width, int map_height);
+
+    // 1 when no corner of the tile inside the grid is out of sight. A never-seen corner sets
+    // its bit in both masks, a seen corner only in the hidden mask.
+    int GetCornerMasks(int x, int y, uint32_t* unexplored_mask, uint32_t* hidden_mask) const;
+    bool IsUnexplored(int x, int y) const;
+    bool IsHidden(int x, int y) const;
+    bool AnyCornerUnexplored(int x, int y) const;
+
+    // Sets the four corners of every tile of the circle of the radius (taken as a byte) to 2.
+    void Reveal(int x, int y, int radius);
+    // Every corner in sight becomes seen.
+    void DemoteVisible();
+
+    // A stored fog block is accepted only when its size is 0 or exactly the grid's size for
+    // the map: (width + 32) x (height + 32).
+    static bool IsValidBlockSize(uint32_t size, int map_width, int map_height);
+
+private:
+    void SetCorner(int cx, int cy, uint8_t value);
+};

@@ -1,0 +1,257 @@
+#include "world/game_database.h"
+
+#include <cstdio>
+
+#include "engine/platform/folders.h"
+#include "engine/platform/memory_stream.h"
+#include "engine/util/string.h"
+#include "world/artifact.h"
+#include "world/avatar.h"
+#include "world/castle_type.h"
+#include "world/data_reader.h"
+#include "world/hero_template.h"
+#include "world/own_cnst_template.h"
+#include "world/spell.h"
+#include "world/vis_cnst_template.h"
+
+GameDatabase::GameDatabase() {
+    ResetCastleNames();
+    for (int id = 0; id < kSpellCount; ++id) spells.Append(CreateSpell(id));
+}
+
+GameDatabase::~GameDatabase() {
+    Unload();
+    obstacle_types.Clear();
+    FreeAvatars();
+}
+
+void GameDatabase::ResetCastleNames() {
+    for (int f = 0; f < kFactionCount; ++f) {
+        castle_names[f].Truncate(0);
+        for (int j = 0; j < 16; ++j) castle_names[f].Append(static_cast<uint16_t>(770 + 16 * f + j));
+    }
+}
+
+void GameDatabase::FreeObjectLists() {
+    hero_pool.DeleteHeroes();
+    hero_pool.DeleteTemplates();
+    for (Artifact* a : artifacts) delete a;
+    artifacts.Clear();
+    for (VisCnstTemplate* t : vis_cnst_templates) delete t;
+    vis_cnst_templates.Clear();
+    for (OwnCnstTemplate* t : own_cnst_templates) delete t;
+    own_cnst_templates.Clear();
+    for (CastleType* t : castle_types) delete t;
+    castle_types.Clear();
+}
+
+void GameDatabase::FreeAvatars() {
+    for (Avatar* a : avatars) delete a;
+    avatars.Clear();
+}
+
+void GameDatabase::Unload() {
+    FreeObjectLists();
+    for (Spell* s : spells) delete s;
+    spells.Clear();
+}
+
+void GameDatabase::SetError(const char* file, const char* reason) {
+    std::snprintf(error_, sizeof error_, "%s: %s", file, reason);
+}
+
+int GameDatabase::Load() {
+    String folder;
+    GetProgramFolder(&folder);
+    return LoadFrom(folder);
+}
+
+int GameDatabase::LoadFrom(const String& folder) {
+    String avatars_path = String::ConcatText(folder, u"Avatars.dat");
+    if (!LoadAvatarsFile(avatars_path.Chars())) return 0;
+    String objects_path = String::ConcatText(folder, u"objects.dat");
+    return LoadObjects(objects_path.Chars());
+}
+
+int GameDatabase::LoadAvatarsFile(const char16_t* path) {
+    FreeAvatars();
+    const char* why = "";
+    if (!LoadAvatars(path, avatars, &why)) {
+        std::snprintf(error_, sizeof error_, "%s", why);
+        FreeAvatars();
+        return 0;
+    }
+    error_[0] = 0;
+    return 1;
+}
+
+int GameDatabase::LoadObjects(const char16_t* path) {
+    MemoryStream data;
+    if (!data.LoadFile(path)) {
+        SetError("objects.dat", "cannot open the file");
+        return 0;
+    }
+    return ParseObjects(data.Data(), data.Size());
+}
+
+int GameDatabase::ParseObjects(const uint8_t* data, uint32_t size) {
+    FreeObjectLists();
+    obstacle_types.Clear();
+    DataReader r(data, size);
+    r.SetRecord("header", -1);
+    uint32_t magic = 0;
+    if (!r.U32(magic) || magic != kObjectsMagic) {
+        SetError("objects.dat", "not an objects file (bad magic number)");
+        return 0;
+    }
+    bool ok = ParseHeroTemplates(r) && ParseVisCnstTemplates(r) && ParseOwnCnstTemplates(r) &&
+              ParseCastleTypes(r) && ParseArtifacts(r) && ParseObstacleTypes(r);
+    if (ok && !r.AtEnd()) {
+        r.SetRecord("end", -1);
+        r.Fail("%u bytes after the last section", r.Remaining());
+        ok = false;
+    }
+    if (!ok) {
+        SetError("objects.dat", r.Error());
+        FreeObjectLists();
+        obstacle_types.Clear();
+        return 0;
+    }
+    error_[0] = 0;
+    return 1;
+}
+
+// A section count, refused when even the smallest records could not fit in the data left.
+static bool ReadCount(DataReader& r, const char* section, uint32_t min_record_size, uint16_t& count) {
+    r.SetRecord(section, -1);
+    if (!r.U16(count)) return false;
+    if (static_cast<uint64_t>(count) * min_record_size > r.Remaining())
+        return r.Fail("%u records run past the end of the file", count);
+    return true;
+}
+
+bool GameDatabase::ParseHeroTemplates(DataReader& r) {
+    uint16_t count = 0;
+    // class, portraits, name, three empty lists and the hire cost.
+    if (!ReadCount(r, "hero templates", 1 + 2 + 2 + 2 + 2 + 1 + 2 + 28, count)) return false;
+    for (uint16_t i = 0; i < count; ++i) {
+        r.SetRecord("hero template", i);
+        HeroTemplate* t = new HeroTemplate;
+        t->index = i;
+        hero_pool.AddTemplate(t);
+        uint8_t hero_class = 0;
+        if (!r.U8(hero_class) || !r.U16(t->portrait) || !r.U16(t->large_portrait) || !r.I16(t->name_text))
+            return false;
+        if (hero_class >= kHeroClassCount) return r.Fail("class %u is above 5", hero_class);
+        t->hero_class = hero_class;
+        if (!ReadStatList(r, t->stats)) return false;
+        uint8_t skills = 0;
+        if (!r.U8(skills)) return false;
+        if (skills != 0) t->skills.Clear();
+        for (uint8_t k = 0; k < skills; ++k) {
+            SecondarySkill s{0, 0};
+            if (!r.U8(s.skill) || !r.U8(s.level)) return false;
+            if (s.skill >= kSkillCount) return r.Fail("skill %u is above 21", s.skill);
+            if (s.level >= kSkillLevelCount) return r.Fail("skill level %u is above 3", s.level);
+            t->skills.Append(s);
+        }
+        uint16_t spells_count = 0;
+        if (!r.U16(spells_count)) return false;
+        if (static_cast<uint32_t>(spells_count) * 2 > r.Remaining())
+            return r.Fail("spell list of %u runs past the end of the file", spells_count);
+        for (uint16_t k = 0; k < spells_count; ++k) {
+            uint16_t id = 0;
+            if (!r.U16(id)) return false;
+            if (id < kSpellCount) t->spells.Append(id);  // ids of 58 and above are dropped
+        }
+        for (int k = 0; k < Resources::kCount; ++k)
+            if (!r.I32(t->hire_cost[k])) return false;
+    }
+    return true;
+}
+
+bool GameDatabase::ParseVisCnstTemplates(DataReader& r) {
+    uint16_t count = 0;
+    if (!ReadCount(r, "VisCnst templates", 2 + 8 + 2, count)) return false;
+    for (uint16_t i = 0; i < count; ++i) {
+        r.SetRecord("VisCnst template", i);
+        VisCnstTemplate* t = VisCnstTemplate::Read(i, r);
+        if (r.Failed()) return false;
+        vis_cnst_templates.Append(t);
+    }
+    return true;
+}
+
+bool GameDatabase::ParseOwnCnstTemplates(DataReader& r) {
+    uint16_t count = 0;
+    if (!ReadCount(r, "OwnCnst templates", 2 + 1 + 6 + 2, count)) return false;
+    for (uint16_t i = 0; i < count; ++i) {
+        r.SetRecord("OwnCnst template", i);
+        OwnCnstTemplate* t = OwnCnstTemplate::Read(i, r);
+        if (r.Failed()) return false;
+        own_cnst_templates.Append(t);
+    }
+    return true;
+}
+
+bool GameDatabase::ParseCastleTypes(DataReader& r) {
+    uint16_t count = 0;
+    if (!ReadCount(r, "castle types", 3 + 2, count)) return false;
+    for (uint16_t i = 0; i < count; ++i) {
+        r.SetRecord("castle type", i);
+        uint8_t faction = 0, size_class = 0, orientation = 0;
+        if (!r.U8(faction) || !r.U8(size_class) || !r.U8(orientation)) return false;
+        if (faction >= kFactionCount) return r.Fail("faction %u is above 5", faction);
+        if (size_class < 1 || size_class > 3) return r.Fail("size class %u is not 1..3", size_class);
+        if (orientation > 1) return r.Fail("orientation %u is not 0 or 1", orientation);
+        CastleType* t = new CastleType(i, faction, size_class, orientation);
+        castle_types.Append(t);
+        if (!ReadCellList(r, *t)) return false;
+    }
+    return true;
+}
+
+bool GameDatabase::ParseArtifacts(DataReader& r) {
+    uint16_t count = 0;
+    if (!ReadCount(r, "artifacts", 2 + 2 + 2 + 2 + 1 + 1 + 2 + 1, count)) return false;
+    for (uint16_t i = 0; i < count; ++i) {
+        r.SetRecord("artifact", i);
+        Artifact* a = Artifact::Read(r);
+        if (r.Failed()) return false;
+        artifacts.Append(a);
+    }
+    return true;
+}
+
+bool GameDatabase::ParseObstacleTypes(DataReader& r) {
+    uint16_t count = 0;
+    if (!ReadCount(r, "obstacle types", 10, count)) return false;
+    for (uint16_t i = 0; i < count; ++i) {
+        r.SetRecord("obstacle type", i);
+        ObstacleType o{0, 0, 0, 0, 0, 0};
+        if (!r.U16(o.terrain_mask) || !r.U16(o.sprite) || !r.I16(o.dx) || !r.I16(o.dy) || !r.U8(o.width) ||
+            !r.U8(o.unused))
+            return false;
+        if (o.width < 1 || o.width > 2) return r.Fail("width %u is not 1 or 2", o.width);
+        obstacle_types.Append(o);
+    }
+    return true;
+}
+
+const Artifact* GameDatabase::ArtifactAt(uint32_t id) const { return id < artifacts.Count() ? artifacts[id] : nullptr; }
+
+const VisCnstTemplate* GameDatabase::VisCnstTemplateAt(uint32_t type) const {
+    return type < vis_cnst_templates.Count() ? vis_cnst_templates[type] : nullptr;
+}
+
+const OwnCnstTemplate* GameDatabase::OwnCnstTemplateAt(uint32_t type) const {
+    return type < own_cnst_templates.Count() ? own_cnst_templates[type] : nullptr;
+}
+
+const CastleType* GameDatabase::CastleTypeAt(uint32_t type) const {
+    return type < castle_types.Count() ? castle_types[type] : nullptr;
+}
+
+const Avatar* GameDatabase::AvatarAt(uint32_t index) const { return index < avatars.Count() ? avatars[index] : nullptr; }
+
+Spell* GameDatabase::SpellAt(uint32_t id) const { return id < spells.Count() ? spells[id] : nullptr; }

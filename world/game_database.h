@@ -1,0 +1,89 @@
+// The game's fixed data: everything maps and saved games refer to by number. Loaded once at
+// start-up from Avatars.dat and objects.dat; every list is addressed by position.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/util/array.h"
+#include "world/hero_pool.h"
+
+class Artifact;
+class CastleType;
+class DataReader;
+class OwnCnstTemplate;
+class Spell;
+class String;
+class VisCnstTemplate;
+struct Avatar;
+
+// A battlefield obstacle: may stand on the terrains whose bits the mask holds, covers width
+// cells of one row, drawn at the cell's drawing position + (dx, dy).
+struct ObstacleType {
+    uint16_t terrain_mask;
+    uint16_t sprite;
+    int16_t dx;
+    int16_t dy;
+    uint8_t width;  // 1 or 2
+    uint8_t unused;
+};
+
+class GameDatabase {
+public:
+    static constexpr uint32_t kObjectsMagic = 0xAEABC87F;
+    static constexpr int kFactionCount = 6;
+
+    GameDatabase();
+    ~GameDatabase();
+    GameDatabase(const GameDatabase&) = delete;
+    GameDatabase& operator=(const GameDatabase&) = delete;
+
+    // Avatars.dat, then objects.dat, from the program folder. 1 when both were read.
+    int Load();
+    // The same from a given folder (ending in a path separator).
+    int LoadFrom(const String& folder);
+    // 1 on success; 0 when the file cannot be opened, lacks the magic or breaks the format.
+    int LoadObjects(const char16_t* path);
+    int LoadAvatarsFile(const char16_t* path);
+    // Parses an objects.dat image. On failure every list it filled is emptied again.
+    int ParseObjects(const uint8_t* data, uint32_t size);
+    // Why the last load failed ("" after a success).
+    const char* LoadError() const { return error_; }
+
+    // Frees the hero pool's templates and heroes, the artifacts, the three template lists and
+    // the spell objects. Safe to run more than once.
+    void Unload();
+
+    // Castle-name pools: pool f holds the texts 770 + 16 f + j, j = 0..15.
+    void ResetCastleNames();
+
+    // Lookups by number; null outside the list (or for a null entry).
+    const Artifact* ArtifactAt(uint32_t id) const;
+    const VisCnstTemplate* VisCnstTemplateAt(uint32_t type) const;
+    const OwnCnstTemplate* OwnCnstTemplateAt(uint32_t type) const;
+    const CastleType* CastleTypeAt(uint32_t type) const;
+    const Avatar* AvatarAt(uint32_t index) const;
+    Spell* SpellAt(uint32_t id) const;
+
+    Array<uint16_t> castle_names[kFactionCount];
+    Array<Artifact*> artifacts;  // an entry can be null (a record of another kind)
+    Array<VisCnstTemplate*> vis_cnst_templates;  // null for a record of an unknown kind
+    Array<OwnCnstTemplate*> own_cnst_templates;  // null for a record of an unknown kind
+    Array<CastleType*> castle_types;
+    Array<Avatar*> avatars;
+    Array<Spell*> spells;  // exactly 58 until unloaded
+    HeroPool hero_pool;
+    Array<ObstacleType> obstacle_types;
+
+private:
+    bool ParseHeroTemplates(DataReader& r);
+    bool ParseVisCnstTemplates(DataReader& r);
+    bool ParseOwnCnstTemplates(DataReader& r);
+    bool ParseCastleTypes(DataReader& r);
+    bool ParseArtifacts(DataReader& r);
+    bool ParseObstacleTypes(DataReader& r);
+    void FreeObjectLists();
+    void FreeAvatars();
+    void SetError(const char* file, const char* reason);
+
+    char error_[256] = "";
+};

@@ -1,0 +1,28 @@
+// The map's grid of tile words, the base of the World. A tile word holds the terrains of the
+// cell's four corners in its low 16 bits (corner 0 in bits 12-15 down to corner 3 in bits
+// 0-3) and, in its high 16 bits, the index of the avatar drawn on the cell (0xFFFF none).
+#pragma once
+
+#include <cstdint>
+
+#include "engine/util/grid.h"
+
+class MapGrid : public Grid<uint32_t> {
+public:
+    static constexpr uint32_t kNoAvatar = 0xFFFF;
+
+    MapGrid() = default;
+    ~MapGrid() override;
+
+    static int CornerTerrain(uint32_t word, int corner) { return (word >> (12 - 4 * corner)) & 0xF; }
+    static uint32_t AvatarIndex(uint32_t word) { return word >> 16; }
+    static uint32_t MakeWord(int c0, int c1, int c2, int c3, uint32_t avatar) {
+        return (avatar & 0xFFFF) << 16 | (c0 & 0xF) << 12 | (c1 & 0xF) << 8 | (c2 & 0xF) << 4 | (c3 & 0xF);
+    }
+
+    // The key by which the renderer picks a terrain picture: a uniform cell gives
+    // 0x80000000 | terrain << 28; a mixed one gives base (lowest) terrain << 28 and, for every
+    // corner k whose terrain t differs from the base, bit 4t + k.
+    static uint32_t TerrainBlendKey(uint32_t word);
+    uint32_t GetTerrainBlendKey(int x, int y) const { return TerrainBlendKey(At(x, y)); }
+};

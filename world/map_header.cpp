@@ -1,0 +1,158 @@
+#include "world/map_header.h"
+
+#include "engine/platform/stream.h"
+
+namespace {
+
+// Reads through a Stream and stops at the first value the data cannot hold.
+class HeaderReader {
+public:
+    explicit HeaderReader(Stream& s) : stream_(s) {
+        const u32 size = s.Size();
+        const u32 at = s.Tell();
+        remaining_ = at < size ? size - at : 0;
+    }
+
+    bool Bytes(void* out, u32 n) {
+        if (failed_ || n > remaining_ || stream_.Read(out, n) != n) {
+            failed_ = true;
+            return false;
+        }
+        remaining_ -= n;
+        return true;
+    }
+    bool U8(uint8_t& v) { return Bytes(&v, 1); }
+    bool U16(uint16_t& v) {
+        uint8_t b[2];
+        if (!Bytes(b, 2)) return false;
+        v = static_cast<uint16_t>(b[0] | b[1] << 8);
+        return true;
+    }
+    bool U32(uint32_t& v) {
+        uint8_t b[4];
+        if (!Bytes(b, 4)) return false;
+        v = static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 | static_cast<uint32_t>(b[2]) << 16 |
+            static_cast<uint32_t>(b[3]) << 24;
+        return true;
+    }
+    // u32 count, then count UTF-16 units; refused beyond the data or the length limit.
+    bool Text(String& out, const char*& error) {
+        uint32_t n = 0;
+        if (!U32(n)) return false;
+        if (n > MapHeader::kMaxTextLength || static_cast<uint64_t>(n) * 2 > remaining_) {
+            error = n > MapHeader::kMaxTextLength ? "text longer than 4096 units" : "text runs past the end of the file";
+            failed_ = true;
+            return false;
+        }
+        if (n == 0) {
+            out.Clear();
+            return true;
+        }
+        char16_t units[MapHeader::kMaxTextLength];
+        for (uint32_t i = 0; i < n; ++i) {
+            uint16_t u = 0;
+            if (!U16(u)) return false;
+            units[i] = static_cast<char16_t>(u);
+        }
+        out.Assign(units, n);
+        return true;
+    }
+    bool Failed() const { return failed_; }
+
+private:
+    Stream& stream_;
+    u32 remaining_ = 0;
+    bool failed_ = false;
+};
+
+}  // namespace
+
+int MapHeader::Read(Stream& stream) {
+    HeaderReader r(stream);
+    uint32_t file_version = 0;
+    if (!r.U32(file_version)) {
+        error = "the file ends inside its header";
+        return 0;
+    }
+    if (file_version != kVersion) {
+        error = "not version 14";
+        return 0;
+    }
+
+    MapHeader h;
+    const char* why = "the file ends inside its header";
+    uint8_t size_index = 0;
+    uint16_t count = 0;
+    h.version = file_version;
+    if (!r.U32(h.seed) || !r.U8(size_index) || !r.Text(h.name, why) || !r.Text(h.description, why) ||
+        !r.U32(h.day) || !r.U16(count)) {
+        error = why;
+        return 0;
+    }
+    if (size_index >= kMapSizeCount) {
+        error = "map size index above 3";
+        return 0;
+    }
+    if (count > kMaxPlayers) {
+        error = "more than 6 player slots";
+        return 0;
+    }
+    h.map_size = size_index;
+    bool human_given = false;
+    uint32_t colours_seen = 0;
+    for (uint16_t i = 0; i < count; ++i) {
+        PlayerSlot slot;
+        uint8_t colour = 0, flag = 0, controller = 0, skipped = 0;
+        uint16_t skipped16 = 0;
+        if (!r.U8(colour) || !r.U8(flag) || !r.U8(controller) || !r.U8(skipped)) break;
+        for (int k = 0; k < Resources::kCount; ++k) {
+            uint32_t amount = 0;
+            if (!r.U32(amount)) break;
+            slot.resources[k] = static_cast<int32_t>(amount);
+        }
+        if (!r.U16(skipped16) || !r.U16(skipped16)) break;
+        slot.colour_id = static_cast<int8_t>(colour);
+        if (slot.colour_id < 0 || slot.colour_id >= static_cast<int32_t>(kMaxPlayers)) {
+            error = "player colour id outside 0..5";
+            return 0;
+        }
+        if (colours_seen & (1u << slot.colour_id)) {
+            error = "player colour id used twice";
+            return 0;
+        }
+        colours_seen |= 1u << slot.colour_id;
+        slot.flag_picture = flag;
+        slot.controller = controller;
+        slot.kind = PlayerKind::Computer;
+        if (!human_given && slot.HumanMayPlay()) {
+            slot.kind = PlayerKind::Human;
+            human_given = true;
+        }
+        h.players.Append(slot);
+    }
+    uint16_t end_mark = 0;
+    if (r.Failed() || !r.U16(end_mark)) {
+        error = "the file ends inside its header";
+        return 0;
+    }
+
+    // Only what the file holds; the caller's new-game flag, path and row stay.
+    version = h.version;
+    seed = h.seed;
+    map_size = h.map_size;
+    name = h.name;
+    description = h.description;
+    day = h.day;
+    players = h.players;
+    error = "";
+    return 1;
+}
+
+void MapHeader::PutHumansFirst() {
+    Array<PlayerSlot> ordered;
+    for (const PlayerSlot& s : players)
+        if (s.kind == PlayerKind::Human) ordered.Append(s);
+    for (const PlayerSlot& s : players)
+        if (s.kind != PlayerKind::Human) ordered.Append(s);
+    players = ordered;
+}

@@ -1,0 +1,45 @@
+#include "world/own_cnst_template.h"
+
+#include "world/data_reader.h"
+
+bool ReadStatList(DataReader& reader, StatBlock& block) {
+    uint16_t n = 0;
+    if (!reader.U16(n)) return false;
+    if (static_cast<uint32_t>(n) * 4 > reader.Remaining())
+        return reader.Fail("stat list of %u entries runs past the end of the file", n);
+    if (n != 0) block.Clear();
+    for (uint16_t i = 0; i < n; ++i) {
+        uint16_t stat = 0;
+        int16_t value = 0;
+        if (!reader.U16(stat) || !reader.I16(value)) return false;
+        if (stat >= Stat::Count) return reader.Fail("stat index %u is above 44", stat);
+        block[stat] = value;
+    }
+    return true;
+}
+
+OwnCnstTemplate* OwnCnstTemplate::Read(uint16_t index, DataReader& reader) {
+    uint16_t kind = 0, picture = 0;
+    uint8_t vision = 0;
+    int16_t name = 0, info = 0;
+    if (!reader.U16(kind) || !reader.U8(vision) || !reader.I16(name) || !reader.I16(info) || !reader.U16(picture))
+        return nullptr;
+    OwnCnstTemplate* t = nullptr;
+    if (kind == 0) {
+        t = new OwnCnstTemplate(name, index, info, picture, vision);
+    } else if (kind == 1) {
+        StatBlock bonuses;
+        if (!ReadStatList(reader, bonuses)) return nullptr;
+        t = new BonusOwnCnstTemplate(name, index, info, picture, vision, bonuses);
+    } else {
+        // Unknown kind: no bonus list; its cells are consumed and dropped.
+        OwnCnstTemplate placeholder(name, index, info, picture, vision);
+        ReadCellList(reader, placeholder);
+        return nullptr;
+    }
+    if (!ReadCellList(reader, *t)) {
+        delete t;
+        return nullptr;
+    }
+    return t;
+}

@@ -1,0 +1,48 @@
+// Templates of the ownable constructions: kind 0 plain, kind 1 with bonuses for its owner
+// (the StatBlock entries 38 to 44 of the bonuses are daily income).
+#pragma once
+
+#include <cstdint>
+
+#include "world/object_template.h"
+#include "world/stat_block.h"
+
+class DataReader;
+
+class OwnCnstTemplate : public ObjectTemplate {
+public:
+    TW_TYPE_TAG(OwnCnstTemplate)
+
+    static constexpr uint16_t kNoPicture = 0xFFFF;
+
+    OwnCnstTemplate(int16_t name_text, uint16_t index, int16_t info_text, uint16_t picture, uint8_t vision)
+        : ObjectTemplate(name_text, index), info_text(info_text), picture(picture), vision_radius(vision) {}
+
+    // Builds the template of one section-3 record of objects.dat. An unknown kind consumes its
+    // cells and gives null with the reader still good; a broken record gives null with the
+    // reader failed.
+    static OwnCnstTemplate* Read(uint16_t index, DataReader& reader);
+
+    int16_t info_text;
+    uint16_t picture;  // SpriteId, 0xFFFF none
+    int32_t kind = 0;
+    uint8_t vision_radius;
+};
+
+class BonusOwnCnstTemplate : public OwnCnstTemplate {
+public:
+    TW_TYPE_TAG(BonusOwnCnstTemplate)
+
+    BonusOwnCnstTemplate(int16_t name_text, uint16_t index, int16_t info_text, uint16_t picture, uint8_t vision,
+                         const StatBlock& bonuses)
+        : OwnCnstTemplate(name_text, index, info_text, picture, vision), bonuses(bonuses) {
+        kind = 1;
+    }
+
+    StatBlock bonuses;
+};
+
+// u16 n, then n x {u16 stat index, s16 value}: when n is not 0 the block is zeroed first and
+// each entry sets its value (a repeated index keeps the last). An index of 45 or more refuses
+// the file.
+bool ReadStatList(DataReader& reader, StatBlock& block);

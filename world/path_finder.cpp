@@ -1,0 +1,102 @@
+#include "world/path_finder.h"
+
+#include <cstdlib>
+
+#include "engine/platform/sys/debug.h"
+#include "engine/util/string.h"
+#include "world/path.h"
+
+PathFinder::PathFinder(const Grid<int8_t>& costs) : costs_(costs) {
+    if (state_.Resize(costs.Width(), costs.Height())) state_.Fill(0xFFFFFFFFu);
+}
+
+PathFinder::~PathFinder() = default;
+
+int32_t PathFinder::Heuristic(Point from, Point to) {
+    int32_t dx = std::abs(from.x - to.x);
+    int32_t dy = std::abs(from.y - to.y);
+    int32_t hi = dx > dy ? dx : dy;
+    int32_t lo = dx > dy ? dy : dx;
+    return 5 * hi + 2 * lo;
+}
+
+int PathFinder::FindOpenNode(int x, int y) const {
+    for (u32 i = 0; i < open_.Count(); ++i)
+        if (open_[i].x == x && open_[i].y == y) return static_cast<int>(i);
+    return -1;
+}
+
+// Before the first node whose f is greater: equal f are served in insertion order.
+void PathFinder::InsertOpen(const PathNode& node) {
+    const int32_t f = node.g + node.h;
+    u32 i = 0;
+    while (i < open_.Count() && open_[i].g + open_[i].h <= f) ++i;
+    open_.InsertAt(i, node);
+}
+
+int PathFinder::FindPath(Point start, Point target, Path& path, uint8_t exit_mask, uint8_t entry_mask) {
+    iterations_ = 0;
+    open_.Truncate(0);
+    if (!state_.InBounds(start.x, start.y)) return -1;
+    PathNode first{static_cast<int16_t>(start.x), static_cast<int16_t>(start.y), 0, Heuristic(start, target)};
+    open_.Append(first);
+    state_.At(start.x, start.y) = PathStateGrid::Pack(PathStateGrid::kNoParent, static_cast<uint32_t>(first.h), 0);
+
+    bool reached = false;
+    while (!open_.IsEmpty()) {
+        PathNode node = open_[0];
+        open_.RemoveAt(0);
+        uint32_t& word = state_.At(node.x, node.y);
+        word = PathStateGrid::PackClosed(PathStateGrid::Parent(word), PathStateGrid::G(word));
+        ++iterations_;
+        if (node.x == target.x && node.y == target.y) {
+            reached = true;
+            break;
+        }
+        if (node.g >= kCostLimit) continue;
+        const bool at_start = node.x == start.x && node.y == start.y;
+        for (int d = 0; d < 8; ++d) {
+            const int nx = node.x + kPathDirections[d].x;
+            const int ny = node.y + kPathDirections[d].y;
+            if (!costs_.InBounds(nx, ny) || !state_.InBounds(nx, ny)) continue;
+            const int c = costs_.At(nx, ny);
+            if (c < 0) continue;
+            const bool is_target = nx == target.x && ny == target.y;
+            if (is_target && !(entry_mask >> d & 1)) continue;
+            if (at_start && !(exit_mask >> d & 1)) continue;
+            const int32_t step = (d & 1) ? c : c + c / 2;
+            const int32_t g = node.g + step;
+            const int32_t h = Heuristic(Point(nx, ny), target);
+            uint32_t& n = state_.At(nx, ny);
+            const uint32_t back = static_cast<uint32_t>((d + 4) & 7);
+            if (PathStateGrid::Parent(n) == PathStateGrid::kNoParent) {
+                n = PathStateGrid::Pack(back, static_cast<uint32_t>(g + h), static_cast<uint32_t>(g));
+                InsertOpen(PathNode{static_cast<int16_t>(nx), static_cast<int16_t>(ny), g, h});
+            } else if (PathStateGrid::F(n) != PathStateGrid::kClosed &&
+                       static_cast<uint32_t>(g) < PathStateGrid::G(n)) {
+                n = PathStateGrid::Pack(back, static_cast<uint32_t>(g + h), static_cast<uint32_t>(g));
+                int at = FindOpenNode(nx, ny);
+                if (at >= 0) {
+                    PathNode moved = open_[static_cast<u32>(at)];
+                    moved.g = g;
+                    open_.RemoveAt(static_cast<u32>(at));
+                    InsertOpen(moved);
+                }
+            }
+        }
+    }
+
+    sys::DebugOutput(String::Format(u"Total iterations: %d\n", iterations_).Chars());
+
+    if (!reached || PathStateGrid::G(state_.At(target.x, target.y)) >= static_cast<uint32_t>(kCostLimit))
+        return -1;
+    Point cell = target;
+    while (cell != start) {
+        const uint32_t w = state_.At(cell.x, cell.y);
+        const Point parent = cell + kPathDirections[PathStateGrid::Parent(w)];
+        const uint32_t pg = PathStateGrid::G(state_.At(parent.x, parent.y));
+        path.PushFront(cell.x, cell.y, static_cast<int32_t>(PathStateGrid::G(w) - pg), 1);
+        cell = parent;
+    }
+    return 1;
+}

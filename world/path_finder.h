@@ -1,0 +1,67 @@
+// The A* search over eight directions that fills a hero's Path with the cheapest route
+// between two cells of a move-cost grid. Built for one search and destroyed after it.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/util/array.h"
+#include "engine/util/grid.h"
+#include "engine/util/point.h"
+
+class Path;
+
+struct PathNode {
+    int16_t x;
+    int16_t y;
+    int32_t g;  // cost so far
+    int32_t h;  // estimate to the target
+};
+
+// One word per cell: bits 0-3 the direction back to the parent (0xF never reached), bits 4-17
+// the cell's f (0x3FFF once closed), bits 18-31 its g. Every word starts all ones.
+class PathStateGrid : public Grid<uint32_t> {
+public:
+    static constexpr uint32_t kNoParent = 0xF;
+    static constexpr uint32_t kClosed = 0x3FFF;
+
+    static uint32_t Parent(uint32_t w) { return w & 0xF; }
+    static uint32_t F(uint32_t w) { return (w >> 4) & 0x3FFF; }
+    static uint32_t G(uint32_t w) { return w >> 18; }
+    // An open cell's f is kept below the closed mark, so a very long estimate on a huge grid
+    // can never read as closed.
+    static uint32_t Pack(uint32_t parent, uint32_t f, uint32_t g) {
+        if (f >= kClosed) f = kClosed - 1;
+        return (parent & 0xF) | f << 4 | (g & 0x3FFF) << 18;
+    }
+    static uint32_t PackClosed(uint32_t parent, uint32_t g) {
+        return (parent & 0xF) | kClosed << 4 | (g & 0x3FFF) << 18;
+    }
+};
+
+class PathFinder {
+public:
+    // Routes whose cost so far reaches this are not expanded.
+    static constexpr int32_t kCostLimit = 2048;
+
+    explicit PathFinder(const Grid<int8_t>& costs);
+    ~PathFinder();
+
+    // 1 when a route was found and pushed into path (emptied by the caller, with start as its
+    // start cell), -1 when not. Bit d of a mask allows direction d: the exit mask for the first
+    // step out of the start, the entry mask for the step onto the target.
+    int FindPath(Point start, Point target, Path& path, uint8_t exit_mask, uint8_t entry_mask);
+
+    int FindOpenNode(int x, int y) const;
+    static int32_t Heuristic(Point from, Point to);
+
+    // Nodes taken from the open list by the last search.
+    int Iterations() const { return iterations_; }
+
+private:
+    void InsertOpen(const PathNode& node);
+
+    const Grid<int8_t>& costs_;
+    Array<PathNode> open_;
+    PathStateGrid state_;
+    int iterations_ = 0;
+};

@@ -1,0 +1,27 @@
+// The seven amounts a player owns, pays and earns. Resource 0 is the currency, 1 and 2 the
+// common materials, 3 to 6 the rare ones.
+#pragma once
+
+#include <cstdint>
+
+struct Resources {
+    static constexpr int kCount = 7;
+
+    int32_t amount[kCount] = {0, 0, 0, 0, 0, 0, 0};
+
+    int32_t& operator[](int i) { return amount[i]; }
+    const int32_t& operator[](int i) const { return amount[i]; }
+
+    // How many times cost can be paid from this stock: 0 when any amount is below its cost,
+    // else the smallest stock / cost over the resources the cost names; 0 for an empty cost.
+    int32_t TimesAffordable(const Resources& cost) const;
+
+    // out[i] := need[i] - stock[i] where the stock falls short, else 0.
+    void Shortfall(Resources& out, const Resources& need) const;
+
+    bool operator==(const Resources& other) const;
+    bool operator!=(const Resources& other) const { return !(*this == other); }
+};
+
+// Market values of one unit of each resource.
+extern const int32_t kResourceMarketValue[Resources::kCount];
