@@ -1,7 +1,6 @@
 #include "combat/battle_host.h"
 
 #include "combat/battle_side.h"
-#include "world/game.h"
 
 BattleHost::BattleHost() : battle(this) {}
 
@@ -25,5 +24,5 @@ void BattleHost::FinishBattle(BattleResult r) {
     battle.ApplyResult(r);
     pair.DeleteBoth();
     battle.sides = BattleSides();
-    EndCombat(this);
+    EndBattleHost(this);
 }

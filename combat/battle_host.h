@@ -31,3 +31,6 @@ public:
     BattleResult result;
     Battle battle;
 };
+
+// The game forgets and deletes the host of a finished battle.
+void EndBattleHost(BattleHost* host);

@@ -11,6 +11,7 @@
 
 class Castle;
 class Hero;
+class Player;
 
 class BattleSide : public Object {
 public:
@@ -75,6 +76,10 @@ i32 HeroLevel(Hero* hero);
 i32 HeroStat(Hero* hero, i32 stat);
 i32 CastleSizeClass(Castle* castle);
 void HeroSpendSpellPoints(Hero* hero, i32 points);
+// The object under the hero is a castle.
+bool HeroStandsInCastle(Hero* hero);
+// The hero's owner when it is a computer player, else null.
+Player* ComputerOwner(Hero* hero);
 // A side of no player or of a computer player: its units are commanded by the combat AI and
 // flooded without the limit of their speed.
 bool SideIsComputerControlled(BattleSide* side);
