@@ -32,5 +32,7 @@ public:
     Battle battle;
 };
 
+// Makes the host the game's battle host and starts the battle.
+void RunBattleWithHost(BattleHost* host, const BattleSides& sides);
 // The game forgets and deletes the host of a finished battle.
 void EndBattleHost(BattleHost* host);

@@ -10,6 +10,8 @@ RandomSeed& BattleRandom() {
 
 void EndBattleHost(BattleHost* host) { delete host; }
 
+void RunBattleWithHost(BattleHost* host, const BattleSides& sides) { host->StartBattle(sides.attacker, sides.defender); }
+
 i32 HeroLevel(Hero*) { return 0; }
 i32 HeroStat(Hero*, i32) { return 0; }
 i32 CastleSizeClass(Castle*) { return 0; }
@@ -27,3 +29,20 @@ void BattleSides::DeleteBoth() {
 
 #include "combat/fortification.h"
 Fortification::Fortification(Castle*) { Build(false, false, false); }
+
+HeroSide::HeroSide(Hero* h, i32 index) : BattleSide(KindHero, index, StatBlock()), hero(h) {}
+i32 HeroSide::PlayerIndex() { return -1; }
+void HeroSide::OnVictory(BattleResult) {}
+void HeroSide::OnDefeat(BattleResult) {}
+Army* HeroSide::GetArmy() { return nullptr; }
+const Army* HeroSide::GetArmyConst() { return nullptr; }
+Object* HeroSide::GetMapObject() { return nullptr; }
+
+CastleSide::CastleSide(Castle* c) : BattleSide(KindCastle, 1, StatBlock()), castle(c) {}
+i32 CastleSide::PlayerIndex() { return -1; }
+void CastleSide::OnVictory(BattleResult) {}
+void CastleSide::OnDefeat(BattleResult) {}
+Army* CastleSide::GetArmy() { return nullptr; }
+const Army* CastleSide::GetArmyConst() { return nullptr; }
+Object* CastleSide::GetMapObject() { return nullptr; }
+Hero* CastleSide::GetHero() { return nullptr; }
