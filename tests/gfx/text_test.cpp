@@ -1,0 +1,316 @@
+#include <gtest/gtest.h>
+
+#include "engine/gfx/blend.h"
+#include "engine/gfx/font_set.h"
+#include "engine/gfx/image16.h"
+#include "engine/gfx/markup.h"
+#include "engine/gfx/sprite_store.h"
+#include "engine/util/string.h"
+#include "support/gfx_fixtures.h"
+
+namespace {
+
+using testgfx::ByteStream;
+
+constexpr u16 kBackground = 0x0841;
+constexpr u16 kWhite = 0xFFFF;
+constexpr u16 kIconColour = 0x07E0;
+constexpr SpriteId kIcon = 1287;  // "#I0507"
+constexpr TextStyle kNoBorder{1, kWhite, kTransparentKey, 255};
+
+TEST(Markup, Escapes) {
+    struct Case {
+        const char16_t* text;
+        u32 consumed;  // 0: an ordinary character
+        TextStyle want;
+        i32 icon;
+    };
+    const TextStyle start{1, 0x1111, 0x2222, 200};
+    const Case cases[] = {
+        {u"#FFD0Gold", 5, {1, 0xF680, 0x2222, 200}, -1},
+        {u"#FFFF", 5, {1, 0xF79E, 0x2222, 200}, -1},
+        {u"#BF0F", 5, {1, 0x1111, 0xF01E, 200}, -1},
+        {u"#A8Qa", 4, {1, 0x1111, 0x2222, 128}, -1},  // Q counts as 0
+        {u"#AFF", 4, {1, 0x1111, 0x2222, 255}, -1},
+        {u"#S2x", 3, {2, 0x1111, 0x2222, 200}, -1},
+        {u"#S0", 3, {0, 0x1111, 0x2222, 200}, -1},
+        {u"#S3x", 3, start, -1},  // no font 3: ignored
+        {u"#SFx", 3, start, -1},
+        {u"#I0507", 6, start, 1287},
+        {u"#Ia5zz", 6, start, 0x0500},  // lower case and other letters read as 0
+        {u"#Xyz", 1, start, -1},        // only the '#' goes
+        {u"#f123", 1, start, -1},
+        {u"##", 1, start, -1},
+        {u"#", 1, start, -1},
+        {u"\rA", 1, start, -1},
+        {u"#F12", 4, start, -1},  // cut short by the end: consumed, no effect
+        {u"#I05", 4, start, -1},
+        {u"#A", 2, start, -1},
+        {u"A#F000", 0, start, -1},
+        {u"\n", 0, start, -1},
+    };
+    for (const Case& c : cases) {
+        const std::u16string text(c.text);
+        const char16_t* cursor = text.data();
+        TextStyle style = start;
+        i32 icon = 99;
+        const bool escape = ParseMarkup(cursor, text.data() + text.size(), icon, style);
+        EXPECT_EQ(escape, c.consumed != 0) << std::string(text.begin(), text.end());
+        EXPECT_EQ(u32(cursor - text.data()), c.consumed) << std::string(text.begin(), text.end());
+        EXPECT_EQ(style, c.want) << std::string(text.begin(), text.end());
+        EXPECT_EQ(icon, c.icon) << std::string(text.begin(), text.end());
+    }
+}
+
+// Fonts 0, 1 and 2 with advances 4, 6 and 8, line heights 6, 8 and 12, ascents 4, 6 and 9;
+// every glyph cell is a solid text block in a border ring. Bank 0 holds the icon 1287: 5 x 4.
+class TextTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(Load(0, testgfx::MakeFont(6, 4, 4)));
+        ASSERT_TRUE(Load(1, testgfx::MakeFont(8, 6, 6)));
+        ASSERT_TRUE(Load(2, testgfx::MakeFont(12, 9, 8)));
+        tools::SpriteBankWriter writer;
+        tools::SpriteImage icon(5, 4, true);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 5; ++x) icon.Set(x, y, kIconColour);
+        writer.Set(int(kIcon), icon);
+        ByteStream stream(testgfx::BankBytes(writer));
+        ASSERT_TRUE(TheSpriteStore.LoadBank(0, stream));
+        image_.Create(Size(120, 60));
+        image_.Fill(kBackground);
+    }
+    void TearDown() override {
+        TheSpriteStore.FreeBank(0);
+        for (i32 i = 0; i < 3; ++i) TheFontSet.GetFont(i).Free();
+    }
+
+    static bool Load(i32 font, const tools::FontData& data) {
+        ByteStream stream(testgfx::FontBytes(data));
+        return TheFontSet.GetFont(font).Load(stream);
+    }
+
+    i32 Width(const char16_t* text, TextStyle style = kNoBorder) {
+        return TheFontSet.MeasureLine(style, String(text)).width;
+    }
+
+    u32 Count(u16 colour, Rect area) const {
+        u32 n = 0;
+        for (i32 y = area.y; y < area.y + area.height; ++y)
+            for (i32 x = area.x; x < area.x + area.width; ++x) n += image_.At(x, y) == colour;
+        return n;
+    }
+
+    Image16 image_;
+};
+
+TEST_F(TextTest, MeasuringOneLine) {
+    struct Case {
+        const char16_t* text;
+        i32 width, height;
+    };
+    const Case cases[] = {
+        {u"", 2, 8},
+        {u"AB", 14, 8},
+        {u"A B", 20, 8},
+        {u"#S2AB", 18, 8},   // the height is that of the font the line starts in
+        {u"A#S0B", 12, 8},
+        {u"#Xyz", 2 + 6 * 3, 8},
+        {u"#I0507A", 2 + 5 + 6, 8},
+        {u"#IFFFFA", 2 + 6, 8},  // a missing icon has no width
+        {u"A\nB\r", 14, 8},      // a line feed has no glyph
+        {u"~\x00e9", 2, 8},      // nor have these
+    };
+    for (const Case& c : cases) {
+        TextStyle style = kNoBorder;
+        const Size got = TheFontSet.MeasureLine(style, String(c.text));
+        EXPECT_EQ(got, Size(c.width, c.height)) << std::string(c.text, c.text + String::TextLength(c.text));
+    }
+    TextStyle small{0, kWhite, 0, 255};
+    EXPECT_EQ(TheFontSet.MeasureLine(small, String(u"AB")), Size(10, 6));
+}
+
+TEST_F(TextTest, DrawLineColoursGlyphsAndKeepsTheMarkupInTheStyle) {
+    TextStyle style{1, kWhite, 0, 255};
+    TheFontSet.DrawLine(style, image_, Point(10, 10), String(u"#FFD0Gold"));
+    EXPECT_EQ(style.colour, 0xF680);
+    // 'G' at the pen: border ring from (10, 10), text inside; each next glyph 6 further right.
+    EXPECT_EQ(image_.At(10, 10), 0x0000);
+    EXPECT_EQ(image_.At(11, 11), 0xF680);
+    EXPECT_EQ(image_.At(15, 18), 0xF680);
+    EXPECT_EQ(image_.At(11 + 18, 11), 0xF680);  // 'd'
+    EXPECT_EQ(image_.At(10 + 25, 11), 0x0000);  // right border of 'd'
+    EXPECT_EQ(image_.At(10 + 26, 11), kBackground);
+    EXPECT_EQ(image_.At(9, 11), kBackground);
+}
+
+TEST_F(TextTest, FontsShareOneBaseline) {
+    TextStyle style = kNoBorder;
+    TheFontSet.DrawLine(style, image_, Point(10, 20), String(u"A#S2B"));
+    // Font 1 (ascent 6) at the top; font 2 (ascent 9) three rows higher.
+    EXPECT_EQ(image_.At(11, 21), kWhite);
+    EXPECT_EQ(image_.At(11, 20), kBackground);  // no border
+    EXPECT_EQ(image_.At(17, 18), kWhite);
+    EXPECT_EQ(image_.At(17, 17), kBackground);
+    EXPECT_EQ(image_.At(17 + 7, 18 + 11), kWhite);
+    EXPECT_EQ(style.font, 2);
+}
+
+TEST_F(TextTest, SpacesLineFeedsAndUnknownCharactersOnlyAdvanceOrNothing) {
+    TextStyle style = kNoBorder;
+    TheFontSet.DrawLine(style, image_, Point(0, 0), String(u" \n~A"));
+    EXPECT_EQ(Count(kWhite, image_.Bounds()), 6u * 8);
+    EXPECT_EQ(image_.At(7, 1), kWhite);  // 'A' after the space's advance only
+    EXPECT_EQ(image_.At(6, 1), kBackground);
+}
+
+TEST_F(TextTest, AlphaAppliesToGlyphsAndIcons) {
+    TextStyle style = kNoBorder;
+    TheFontSet.DrawLine(style, image_, Point(0, 0), String(u"#A8QaX"));
+    EXPECT_EQ(style.alpha, 128);
+    EXPECT_EQ(image_.At(1, 1), blend::Mix255(kBackground, kWhite, 128));  // 'a', the Q consumed
+    EXPECT_EQ(Count(blend::Mix255(kBackground, kWhite, 128), image_.Bounds()), 2u * 48);
+
+    TextStyle faded = kNoBorder;
+    faded.alpha = 128;
+    TheFontSet.DrawLine(faded, image_, Point(0, 30), String(u"#I0507"));
+    EXPECT_EQ(image_.At(1, 32), blend::Blend64(kBackground, kIconColour, 32));
+}
+
+TEST_F(TextTest, IconsSitInTheLine) {
+    TextStyle style = kNoBorder;
+    TheFontSet.DrawLine(style, image_, Point(20, 20), String(u"#I0507A#IFFFF"));
+    // One pixel right of the pen, two below the line's top.
+    EXPECT_EQ(Count(kIconColour, image_.Bounds()), 20u);
+    EXPECT_EQ(image_.At(21, 22), kIconColour);
+    EXPECT_EQ(image_.At(25, 25), kIconColour);
+    EXPECT_EQ(image_.At(20, 22), kBackground);
+    // The text continues after the icon's width.
+    EXPECT_EQ(image_.At(26, 21), kWhite);
+    EXPECT_EQ(image_.At(31, 28), kWhite);
+    EXPECT_EQ(Count(kWhite, image_.Bounds()), 48u);
+}
+
+TEST_F(TextTest, AlignedInARect) {
+    struct Case {
+        u32 flags;
+        Point first;  // where the first glyph's cell starts
+    };
+    // "A" measures 8 x 8 in a 100 x 20 box at (4, 6).
+    const Case cases[] = {
+        {0, {4 + 50 - 4, 6 + 10 - 4}},
+        {ALIGN_LEFT | ALIGN_TOP, {4, 6}},
+        {ALIGN_RIGHT | ALIGN_BOTTOM, {4 + 100 - 8, 6 + 20 - 8}},
+    };
+    for (const Case& c : cases) {
+        image_.Fill(kBackground);
+        TextStyle style = kNoBorder;
+        TheFontSet.DrawLine(style, image_, Point(99, 99), String(u"A"), Rect(4, 6, 100, 20), c.flags);
+        EXPECT_EQ(image_.At(c.first.x + 1, c.first.y + 1), kWhite) << c.flags;
+        EXPECT_EQ(image_.At(c.first.x, c.first.y + 1), kBackground) << c.flags;
+        EXPECT_EQ(image_.At(c.first.x + 1, c.first.y), kBackground) << c.flags;
+    }
+    // The default style draws white on a black border and stays as it was.
+    TheFontSet.DrawLineDefault(image_, Point(0, 40), String(u"#F00FA"));
+    EXPECT_EQ(image_.At(0, 40), 0x0000);
+    EXPECT_EQ(TheFontSet.DefaultStyle(), TextStyle(1, 0xFFFF, 0, 255));
+}
+
+TEST_F(TextTest, WrappedHeights) {
+    struct Case {
+        const char16_t* text;
+        i32 width;
+        i32 height;
+    };
+    const Case cases[] = {
+        {u"", 50, 0},
+        {u"one two three", 50, 22},
+        {u"one two three", 200, 11},
+        {u"abcdefghij", 30, 33},
+        {u"A\nB", 100, 22},
+        {u"A\n", 100, 11},
+        {u"\n", 100, 11},
+        {u"\n\n", 100, 22},
+        {u"W", 1, 11},  // a line keeps its first character
+        {u"#FFFFW", 1, 11},
+    };
+    for (const Case& c : cases) {
+        const String text(c.text);
+        image_.Fill(kBackground);
+        EXPECT_EQ(TheFontSet.DrawWrapped(kNoBorder, image_, text, Rect(0, 0, c.width, 0)), c.height)
+            << std::string(c.text, c.text + text.Length());
+        const Size measured = TheFontSet.MeasureWrapped(text, c.width, kNoBorder);
+        EXPECT_EQ(measured, text.IsEmpty() ? Size(0, 0) : Size(c.width, c.height))
+            << std::string(c.text, c.text + text.Length());
+    }
+}
+
+TEST_F(TextTest, WrappingBreaksAtSpacesOrBeforeTheCharacterThatDoesNotFit) {
+    // Without a border each drawn glyph leaves exactly 6 x 8 text pixels; lines are 11 apart.
+    auto glyphsOnLine = [&](i32 line) { return Count(kWhite, Rect(0, 11 * line, 120, 11)) / 48; };
+    EXPECT_EQ(TheFontSet.DrawWrapped(kNoBorder, image_, String(u"one two three"), Rect(0, 0, 50, 0)), 22);
+    EXPECT_EQ(glyphsOnLine(0), 6u);  // "one two": the space is not drawn
+    EXPECT_EQ(glyphsOnLine(1), 5u);  // "three"
+    // Each line is centred in the width and in its 11 rows: "one two" is 44 x 8 in 50 x 11.
+    EXPECT_EQ(image_.At(3 + 1, 1 + 1), kWhite);
+    EXPECT_EQ(image_.At(3, 1 + 1), kBackground);
+    EXPECT_EQ(image_.At(9 + 1, 11 + 1 + 1), kWhite);  // "three": 32 wide
+
+    image_.Fill(kBackground);
+    EXPECT_EQ(TheFontSet.DrawWrapped(kNoBorder, image_, String(u"abcdefghij"), Rect(0, 0, 30, 0)), 33);
+    EXPECT_EQ(glyphsOnLine(0), 4u);
+    EXPECT_EQ(glyphsOnLine(1), 4u);
+    EXPECT_EQ(glyphsOnLine(2), 2u);  // nothing lost
+
+    image_.Fill(kBackground);
+    TheFontSet.DrawWrapped(kNoBorder, image_, String(u"ab\ncd e"), Rect(0, 0, 100, 0));
+    EXPECT_EQ(glyphsOnLine(0), 2u);
+    EXPECT_EQ(glyphsOnLine(1), 3u);
+}
+
+TEST_F(TextTest, WrappedEscapesBeforeTheBreakAlreadyColourTheLine) {
+    // The colour escape lies between the last space and the character that breaks the line:
+    // the walk has met it when "ab" is drawn, so "ab" is already gold, and so is the rest.
+    const u16 gold = 0xF680;
+    TextStyle style = kNoBorder;
+    EXPECT_EQ(TheFontSet.DrawWrapped(style, image_, String(u"ab cd#FFD0e"), Rect(0, 0, 34, 0)), 22);
+    EXPECT_EQ(Count(gold, Rect(0, 0, 120, 11)), 2u * 48);
+    EXPECT_EQ(Count(gold, Rect(0, 11, 120, 11)), 3u * 48);
+    EXPECT_EQ(Count(kWhite, image_.Bounds()), 0u);
+    EXPECT_EQ(style, kNoBorder);  // the caller's style is not changed
+}
+
+TEST_F(TextTest, Ellipsis) {
+    struct Case {
+        const char16_t* text;
+        i32 limit;
+        const char16_t* want;
+    };
+    // "..." measures 2 + 18 = 20 in font 1.
+    const Case cases[] = {
+        {u"abcdefgh", 50, u"abcdefgh"},
+        {u"abcdefgh", 200, u"abcdefgh"},
+        {u"", 0, u""},
+        {u"abcdefgh", 40, u"abc..."},
+        {u"abcdefgh", 28, u"a..."},
+        {u"abcdefgh", 27, u""},
+        // Never inside an escape: the colour after "ab" is dropped with the rest.
+        {u"ab#FFD0cdefgh", 37, u"ab..."},
+        {u"ab#FFD0cdefgh", 40, u"ab#FFD0c..."},
+        // Widths come from the font in force: font 0 after the escape, dots included.
+        {u"ab#S0cdefgh", 30, u"a..."},
+        {u"ab#S0cdefgh", 32, u"ab#S0c..."},
+        {u"#I0507abcdef", 27, u"#I0507..."},
+    };
+    for (const Case& c : cases) {
+        const String got = TheFontSet.Ellipsize(String(c.text), kNoBorder, c.limit);
+        EXPECT_TRUE(got == c.want) << std::string(c.text, c.text + String::TextLength(c.text)) << " -> "
+                                   << std::string(got.Chars(), got.Chars() + got.Length());
+        // The prefix (from 2) and the dots (from 2) together stay within the limit.
+        if (!got.IsEmpty() && got != c.text) {
+            EXPECT_LE(Width(got.Chars()) + 2, c.limit);
+        }
+    }
+}
+
+}  // namespace

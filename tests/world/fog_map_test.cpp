@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include "world/fog_map.h"
+
+TEST(RevealShape, CircleRowsAndSizes) {
+    const int sizes[] = {1, 5, 21, 37, 61, 97};
+    for (int r = 0; r <= 5; ++r) {
+        RevealShape circle(RevealShape::Circle, r);
+        EXPECT_EQ(circle.TileCount(), sizes[r]) << "radius " << r;
+        ASSERT_EQ(circle.Rows().Count(), static_cast<u32>(2 * r + 1));
+        for (u32 i = 0; i < circle.Rows().Count(); ++i) {
+            const RevealRow& row = circle.Rows()[i];
+            EXPECT_EQ(row.dy, static_cast<int>(i) - r);
+            EXPECT_EQ(row.x0, -row.x1);  // symmetric rows
+        }
+    }
+    // Half-widths of radius 5 from dy = 0 outwards: 5, 5, 5, 4, 3, 2.
+    RevealShape five(RevealShape::Circle, 5);
+    const int half[] = {5, 5, 5, 4, 3, 2};
+    for (int dy = 0; dy <= 5; ++dy) {
+        EXPECT_EQ(five.Rows()[static_cast<u32>(5 + dy)].x1, half[dy]);
+        EXPECT_EQ(five.Rows()[static_cast<u32>(5 - dy)].x1, half[dy]);
+    }
+    // Every row is written for large radii too.
+    RevealShape big(RevealShape::Circle, 255);
+    for (const RevealRow& row : big.Rows()) EXPECT_GE(row.x1, row.x0);
+
+    EXPECT_EQ(RevealShape(RevealShape::Square, 2).TileCount(), 25);
+}
+
+TEST(FogMap, NewGridIsUnexploredAndHidden) {
+    FogMap fog;
+    ASSERT_TRUE(fog.Init(10, 8));
+    EXPECT_EQ(fog.Width(), 42);
+    EXPECT_EQ(fog.Height(), 40);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 10; ++x) {
+            EXPECT_TRUE(fog.IsUnexplored(x, y));
+            EXPECT_TRUE(fog.IsHidden(x, y));
+        }
+}
+
+TEST(FogMap, RevealRadiusZeroLightsOneTileAndTouchesItsNeighbours) {
+    FogMap fog;
+    fog.Init(10, 10);
+    fog.Reveal(5, 5, 0);
+    uint32_t unexplored = 99, hidden = 99;
+    EXPECT_EQ(fog.GetCornerMasks(5, 5, &unexplored, &hidden), 1);
+    EXPECT_EQ(unexplored, 0u);
+    EXPECT_EQ(hidden, 0u);
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+            if (dx == 0 && dy == 0) continue;
+            EXPECT_FALSE(fog.IsHidden(5 + dx, 5 + dy)) << dx << "," << dy;
+            EXPECT_EQ(fog.GetCornerMasks(5 + dx, 5 + dy, nullptr, nullptr), 0);
+            EXPECT_TRUE(fog.AnyCornerUnexplored(5 + dx, 5 + dy));
+        }
+    // A diagonal neighbour shares exactly one corner.
+    fog.GetCornerMasks(6, 6, &unexplored, &hidden);
+    EXPECT_EQ(hidden, 15u - 1u);
+    EXPECT_TRUE(fog.IsHidden(7, 5));
+}
+
+TEST(FogMap, DemoteKeepsExplorationAndHidesEverything) {
+    FogMap fog;
+    fog.Init(12, 12);
+    fog.Reveal(6, 6, 3);
+    fog.DemoteVisible();
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 12; ++x) EXPECT_TRUE(fog.IsHidden(x, y));
+    EXPECT_FALSE(fog.IsUnexplored(6, 6));
+    EXPECT_FALSE(fog.AnyCornerUnexplored(6, 6));
+    uint32_t unexplored = 0, hidden = 0;
+    fog.GetCornerMasks(6, 6, &unexplored, &hidden);
+    EXPECT_EQ(unexplored, 0u);
+    EXPECT_EQ(hidden, 15u);
+    EXPECT_TRUE(fog.IsUnexplored(0, 0));
+}
+
+TEST(FogMap, RevealPastTheEdgeFillsTheMarginAndDropsTheRest) {
+    FogMap fog;
+    fog.Init(4, 4);
+    fog.Reveal(0, 0, 30);  // radius far past the 16-cell margin
+    EXPECT_EQ(fog.At(0, 0), FogMap::Visible);
+    EXPECT_EQ(fog.At(fog.Width() - 1, fog.Height() - 1), FogMap::Visible);
+    fog.Reveal(-100, -100, 2);  // entirely outside: nothing happens, nothing breaks
+    fog.Reveal(2, 2, 256);     // the radius is taken as a byte: 0
+    EXPECT_FALSE(fog.IsHidden(-16, -16));
+}
+
+TEST(FogMap, StoredBlockSizeMustBeZeroOrExact) {
+    EXPECT_TRUE(FogMap::IsValidBlockSize(0, 20, 30));
+    EXPECT_TRUE(FogMap::IsValidBlockSize(52 * 62, 20, 30));
+    EXPECT_FALSE(FogMap::IsValidBlockSize(52 * 62 - 1, 20, 30));
+    EXPECT_FALSE(FogMap::IsValidBlockSize(20 * 30, 20, 30));
+}

@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "world/castle_type.h"
+#include "world/map_object.h"
+#include "world/object.h"
+#include "world/own_cnst_template.h"
+#include "world/spell.h"
+#include "world/vis_cnst_template.h"
+
+namespace {
+
+// A map object kind with a tag of its own and one that keeps its base's.
+class Walker : public MapObject {
+public:
+    TW_TYPE_TAG(Walker)
+};
+class QuietWalker : public Walker {};
+
+}  // namespace
+
+TEST(TypeTags, AClassAnswersOnlyItsOwnTag) {
+    Walker w;
+    Object* o = &w;
+    EXPECT_EQ(o->As(Walker::Tag), o);
+    EXPECT_EQ(o->As(MapObject::Tag), nullptr);
+    EXPECT_EQ(ObjectAs<Walker>(o), &w);
+    EXPECT_EQ(ObjectAs<MapObject>(o), nullptr);
+    EXPECT_EQ(ObjectAs<Walker>(static_cast<Object*>(nullptr)), nullptr);
+    EXPECT_EQ(w.x, MapObject::kNoCell);
+
+    Object root;
+    EXPECT_EQ(root.As(Walker::Tag), nullptr);
+    EXPECT_EQ(root.As(MapObject::Tag), nullptr);
+}
+
+TEST(TypeTags, KindsWithoutTheirOwnAsAnswerTheirBase) {
+    QuietWalker q;
+    EXPECT_EQ(ObjectAs<Walker>(&q), &q);
+
+    std::unique_ptr<Spell> damage(CreateSpell(0));
+    std::unique_ptr<Spell> heal(CreateSpell(13));
+    std::unique_ptr<Spell> portal(CreateSpell(24));
+    EXPECT_NE(ObjectAs<CombatSpell>(damage.get()), nullptr);
+    EXPECT_NE(ObjectAs<CombatSpell>(heal.get()), nullptr);
+    EXPECT_EQ(ObjectAs<Spell>(damage.get()), nullptr);
+    EXPECT_EQ(ObjectAs<OverlandSpell>(damage.get()), nullptr);
+    EXPECT_NE(ObjectAs<OverlandSpell>(portal.get()), nullptr);
+    EXPECT_EQ(ObjectAs<CombatSpell>(portal.get()), nullptr);
+}
+
+TEST(TypeTags, TemplateFamiliesAnswerTheExactClass) {
+    MovementCnstTemplate movement(1, 0, 2, 3, 4, 500);
+    VisCnstTemplate plain(0, 1, 1, 2, 3, 4);
+    EXPECT_NE(ObjectAs<MovementCnstTemplate>(&movement), nullptr);
+    EXPECT_EQ(ObjectAs<VisCnstTemplate>(&movement), nullptr);
+    EXPECT_EQ(ObjectAs<ObjectTemplate>(&movement), nullptr);
+    EXPECT_NE(ObjectAs<VisCnstTemplate>(&plain), nullptr);
+
+    StatBlock bonuses;
+    BonusOwnCnstTemplate mine(1, 0, 2, 0xFFFF, 3, bonuses);
+    EXPECT_NE(ObjectAs<BonusOwnCnstTemplate>(&mine), nullptr);
+    EXPECT_EQ(ObjectAs<OwnCnstTemplate>(&mine), nullptr);
+
+    CastleType castle(0, 3, 2, 1);
+    EXPECT_NE(ObjectAs<CastleType>(&castle), nullptr);
+    EXPECT_EQ(castle.name_text, 489);
+    EXPECT_EQ(castle.VisionRadius(), 11);
+    EXPECT_EQ(castle.HeroFacing(), 7);
+    EXPECT_EQ(CastleType(0, 0, 1, 0).HeroFacing(), 1);
+}
+
+TEST(Spells, FactoryBuildsTheClassOfEachKind) {
+    for (int id = 0; id < kSpellCount; ++id) {
+        std::unique_ptr<Spell> s(CreateSpell(id));
+        ASSERT_NE(s, nullptr) << id;
+        EXPECT_EQ(s->Id(), id);
+        const bool battle = kSpellInfo[id].battle == 1;
+        EXPECT_EQ(ObjectAs<CombatSpell>(s.get()) != nullptr, battle) << id;
+        EXPECT_EQ(ObjectAs<OverlandSpell>(s.get()) != nullptr, !battle) << id;
+    }
+    EXPECT_EQ(CreateSpell(58), nullptr);
+    EXPECT_EQ(CreateSpell(-1), nullptr);
+}
+
+TEST(Spells, EffectPolarityAndNames) {
+    struct Case {
+        int id, polarity, name;
+    } cases[] = {
+        {0, 0, 0},      // damage: no effect
+        {2, 1, 868},    // property, effect 1
+        {16, 2, 882},   // property, effect 7 (bad)
+        {4, 2, 870},    // defence drop
+        {30, 2, 896},   // damage roll, effect 13
+        {39, 2, 905},   // disable, effect 17
+        {53, 1, 919},   // anti-magic: effect number value 1 = 22
+        {55, 1, 921},   // stat boost: effect number value 2 = 23
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<Spell> s(CreateSpell(c.id));
+        CombatSpell* combat = ObjectAs<CombatSpell>(s.get());
+        ASSERT_NE(combat, nullptr) << c.id;
+        EXPECT_EQ(combat->GetEffectPolarity(), c.polarity) << c.id;
+        EXPECT_EQ(combat->GetEffectNameTextId(), c.name) << c.id;
+    }
+    std::unique_ptr<Spell> heal(CreateSpell(13));
+    EXPECT_TRUE(ObjectAs<CombatSpell>(heal.get())->CanTargetDead());
+    std::unique_ptr<Spell> damage(CreateSpell(0));
+    EXPECT_FALSE(ObjectAs<CombatSpell>(damage.get())->CanTargetDead());
+}
