@@ -247,7 +247,7 @@ i32 BattleUnit::KillHalf(i32* damage) {
         state = SLAIN;
     } else {
         const i64 left = static_cast<i64>(MaxHitPoints()) * (count - 1) + topHitPoints;
-        *damage = Sat(static_cast<i64>(k) * left);
+        *damage = left > kMaxI32 / k ? static_cast<i32>(kMaxI32) : Sat(static_cast<i64>(k) * left);
     }
     if (host) {
         String line(PlayerColourMarkup(SideColour(side)));
