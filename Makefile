@@ -1,9 +1,9 @@
-# Tarnwick: make run, make test, make bench, make soak, make fuzz.
+# Tarnwick: make run, make test, make soak, make bench.
 JOBS    ?= $(shell nproc)
 CMAKE   ?= cmake
 GEN     := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 
-.PHONY: deps run game test soak bench fuzz clean
+.PHONY: deps run game test soak bench clean
 
 deps:
 	@bash tools/install-deps.sh
@@ -14,24 +14,26 @@ game: deps
 	$(CMAKE) --build build -j $(JOBS)
 
 run: game
+	@echo "make run: starting build/game/tarnwick"
 	cd build/game && ./tarnwick
 
-# Every test, under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Every test but the soak forms, under AddressSanitizer and UndefinedBehaviorSanitizer.
 test: deps
 	@[ -f build/asan/CMakeCache.txt ] || $(CMAKE) -S . -B build/asan $(GEN) -DCMAKE_BUILD_TYPE=Debug -DTW_SANITIZE=ON -DTW_TESTS=ON
 	$(CMAKE) --build build/asan -j $(JOBS)
 	cd build/asan && ctest -j $(JOBS) --output-on-failure --timeout 600 -LE soak
 
-# The long forms of the tests.
+# The long forms of the tests (named *Soak*), with TW_SOAK=1.
 soak: deps
 	@[ -f build/asan/CMakeCache.txt ] || $(CMAKE) -S . -B build/asan $(GEN) -DCMAKE_BUILD_TYPE=Debug -DTW_SANITIZE=ON -DTW_TESTS=ON
 	$(CMAKE) --build build/asan -j $(JOBS)
-	cd build/asan && TW_SOAK=1 ctest -j $(JOBS) --output-on-failure --timeout 7200
+	cd build/asan && TW_SOAK=1 ctest -j $(JOBS) --output-on-failure --timeout 7200 -L soak
 
+# Benchmarks, in a release build.
 bench: deps
 	@[ -f build/release/CMakeCache.txt ] || $(CMAKE) -S . -B build/release $(GEN) -DCMAKE_BUILD_TYPE=Release -DTW_TESTS=OFF -DTW_BENCH=ON
 	$(CMAKE) --build build/release -j $(JOBS)
-	@for b in build/release/bench/tw_bench_*; do [ -x "$$b" ] && TARNWICK_HEADLESS=1 $$b; done; true
+	@set -e; for b in build/release/bench/tw_bench_*; do [ -x "$$b" ] && TARNWICK_HEADLESS=1 $$b; done
 
 clean:
 	rm -rf build

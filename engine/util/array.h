@@ -6,6 +6,7 @@
 // block; Clear (and destruction) destroys the elements and frees it.
 #pragma once
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -65,9 +66,8 @@ public:
     // The element may be one of this array's own.
     int Append(const T& element) {
         if (count_ == capacity_) {
-            const T* base = items_;
-            if (&element >= base && &element < base + count_) {
-                u32 index = static_cast<u32>(&element - base);
+            const u32 index = IndexOf(&element);
+            if (index < count_) {  // one of our own: find it again in the new block
                 if (!Grow()) return 0;
                 new (&items_[count_]) T(items_[index]);
                 ++count_;
@@ -161,6 +161,13 @@ public:
     const T* end() const { return items_ + count_; }
 
 protected:
+    // Index of an element of this array's block, or count when p lies elsewhere.
+    u32 IndexOf(const T* p) const {
+        const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(p);
+        const std::uintptr_t base = reinterpret_cast<std::uintptr_t>(items_);
+        if (!items_ || at < base || at >= base + static_cast<std::uintptr_t>(count_) * sizeof(T)) return count_;
+        return static_cast<u32>((at - base) / sizeof(T));
+    }
     // 0 -> 1, else doubles; false (nothing changed) when the heap says no.
     bool Grow() {
         u32 capacity = capacity_ == 0 ? 1 : count_ * 2;

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <unistd.h>
 
+#include "engine/gfx/font_set.h"
+#include "engine/util/string.h"
 #include "tools/lib/language_writer.h"
 #include "tools/lib/verify.h"
 
@@ -191,24 +193,72 @@ TEST_F(TextFolder, FailsOnWrongConversionMissingOrEmptyText) {
     }
 }
 
-TEST_F(TextFolder, FailsOnTrailingBytesAndOnBadSettings) {
+TEST_F(TextFolder, FailsOnBytesAfterTheLastText) {
     Verify({{0, u""}, {3, u"OK"}, {4, u"%d %s"}, {5, u"Gold"}});
     {
         std::ofstream append(dir_ / tools::kLanguageFileName, std::ios::binary | std::ios::app);
         append.put('\0');
     }
+    tools::VerifyReport report;
+    tools::VerifyLanguageFile(dir_.string(), required_, &report);
+    EXPECT_NE(Joined(report).find("1 bytes after"), std::string::npos) << Joined(report);
+}
+
+TEST_F(TextFolder, FailsOnSettingsTheGameWouldIgnore) {
     {
         std::ofstream cfg(dir_ / "vrk.cfg", std::ios::binary | std::ios::app);
-        cfg << "SHOW_COMBAT_GRID = YES\nHELP_MODE = btn_prog1\nLANGUAGE_FILE = other.lng\n";
+        cfg << "SHOW_COMBAT_GRID = YES\nHELP_MODE = btn_prog1\nSURVEY_MAP_SCALE = big\n"
+               "LANGUAGE_FILE = other.lng\n";
     }
+    const std::string all = Joined(Verify({{0, u""}, {3, u"OK"}, {4, u"%d %s"}, {5, u"Gold"}}));
+    for (const char* part : {"SHOW_COMBAT_GRID = YES", "HELP_MODE = btn_prog1", "SURVEY_MAP_SCALE = big",
+                             "LANGUAGE_FILE names 'other.lng'", "other.lng: the game cannot open"}) {
+        EXPECT_NE(all.find(part), std::string::npos) << part << "\n" << all;
+    }
+}
+
+TEST_F(TextFolder, FailsWhenAnOptionIsLeftOut) {
+    std::filesystem::path cfg = dir_ / "vrk.cfg";
+    std::ifstream in(cfg);
+    std::string kept, line;
+    while (std::getline(in, line)) {
+        if (line.rfind("MAKE_SCREENSHOT", 0) != 0) kept += line + "\n";
+    }
+    in.close();
+    std::ofstream(cfg, std::ios::trunc) << kept;
+    const std::string all = Joined(Verify({{0, u""}, {3, u"OK"}, {4, u"%d %s"}, {5, u"Gold"}}));
+    EXPECT_NE(all.find("MAKE_SCREENSHOT is not set"), std::string::npos) << all;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TextWidths, LabelsMustFitTheirPlaceInTheBuiltFonts) {
+    FontSet fonts;
+    std::u16string folder;
+    ASSERT_TRUE(tools::Utf8ToUtf16(std::string(TW_GAME_DIR) + "/", &folder));
+    ASSERT_TRUE(fonts.Load(String(folder.c_str())));
+    tools::RequiredList required;
+    std::string error;
+    ASSERT_TRUE(tools::ParseRequired("text\t1\t\t\t1:40\ntext\t2\t\t\t0:40\ntext\t3\t\t\t2:40\n", &required,
+                                     &error))
+        << error;
+    const std::vector<std::u16string> table = {u"", u"OK", u"OK", u"OK"};
     tools::VerifyReport report;
-    tools::VerifySettingsFile(dir_.string(), required_, &report);
-    tools::VerifyLanguageFile(dir_.string(), required_, &report);
-    const std::string all = Joined(report);
-    EXPECT_NE(all.find("bytes after"), std::string::npos) << all;
-    EXPECT_NE(all.find("SHOW_COMBAT_GRID"), std::string::npos) << all;
-    EXPECT_NE(all.find("HELP_MODE"), std::string::npos) << all;
-    EXPECT_NE(all.find("LANGUAGE_FILE"), std::string::npos) << all;
+    tools::VerifyTextTable(table, required, &fonts, "test", &report);
+    EXPECT_TRUE(report.Ok()) << Joined(report);
+
+    const std::vector<std::u16string> wide = {u"", u"Far too long a label", u"OK", u"Surrender now"};
+    tools::VerifyReport wide_report;
+    tools::VerifyTextTable(wide, required, &fonts, "test", &wide_report);
+    const std::string all = Joined(wide_report);
+    EXPECT_NE(all.find("text 1 "), std::string::npos) << all;
+    EXPECT_EQ(all.find("text 2 "), std::string::npos) << all;
+    EXPECT_NE(all.find("text 3 "), std::string::npos) << all;
+
+    EXPECT_FALSE(tools::ParseRequired("text\t1\t\t\t3:40\n", &required, &error));
+    EXPECT_FALSE(tools::ParseRequired("text\t1\t\t\t40\n", &required, &error));
 }
 
 }  // namespace

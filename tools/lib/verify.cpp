@@ -4,6 +4,7 @@
 #include <set>
 #include <sstream>
 
+#include "tools/lib/verify_graphics.h"
 #include "tools/lib/verify_texts.h"
 
 namespace tools {
@@ -63,6 +64,14 @@ bool ParseRequired(const std::string& content, RequiredList* list, std::string* 
             } else {
                 r.conversions = args;
             }
+            if (!size.empty()) {
+                const size_t colon = size.find(':');
+                if (colon == std::string::npos || !ParseNumber(size.substr(0, colon), &r.fit_font) ||
+                    !ParseNumber(size.substr(colon + 1), &r.fit_width) || r.fit_font > 2) {
+                    *error = where + "fit '" + size + "' is not FONT:WIDTH";
+                    return false;
+                }
+            }
             if (!texts.insert(id).second) {
                 *error = where + "text " + f[1] + " listed twice";
                 return false;
@@ -117,6 +126,7 @@ const std::vector<FileCheck>& FileChecks() {
     static const std::vector<FileCheck> checks = {
         {"settings (vrk.cfg)", VerifySettingsFile},
         {"language file", VerifyLanguageFile},
+        {"fonts", VerifyFontFiles},
     };
     return checks;
 }

@@ -2,9 +2,10 @@
 // against content/required.tsv, the list of every text and sprite the game asks for.
 //
 // required.tsv: tab-separated, '#' lines are comments, one requirement per line:
-//   text    NUMBER  ARGUMENTS          -- ARGUMENTS: the printf conversions in order ("%d %s"),
+//   text    NUMBER  ARGUMENTS  -  [F:W]  -- ARGUMENTS: the printf conversions in order ("%d %s"),
 //                                         empty for none, "arg" for a text that is inserted
-//                                         into other texts and may hold no '%' at all
+//                                         into other texts and may hold no '%' at all;
+//                                         F:W: drawn on one line in font F within W pixels
 //   sprite  INDEX   -  CODING  [WxH]   -- CODING: plain, rle or any; WxH: exact size
 #pragma once
 
@@ -19,6 +20,8 @@ struct TextRequirement {
     int number = 0;
     std::string conversions;     // e.g. "%d %s"; empty: none
     bool argument_only = false;  // "arg": no '%' anywhere
+    int fit_font = -1;           // >= 0: must fit fit_width pixels on one line in this font
+    int fit_width = 0;
 };
 
 struct SpriteRequirement {

@@ -7,6 +7,12 @@
 #include <map>
 #include <set>
 
+#include "engine/gfx/font_set.h"
+#include "engine/platform/config_file.h"
+#include "engine/platform/settings.h"
+#include "engine/platform/text_table.h"
+#include "engine/gfx/text_style.h"
+#include "engine/util/string.h"
 #include "tools/lib/language_writer.h"
 
 namespace tools {
@@ -135,7 +141,7 @@ std::string CheckText(const std::u16string& text, const TextRequirement& require
 }
 
 void VerifyTextTable(const std::vector<std::u16string>& table, const RequiredList& required,
-                     const std::string& file, VerifyReport* report) {
+                     const FontSet* fonts, const std::string& file, VerifyReport* report) {
     for (const auto& requirement : required.texts) {
         const std::string what = "text " + std::to_string(requirement.number);
         if (requirement.number < 0 || size_t(requirement.number) >= table.size()) {
@@ -149,7 +155,19 @@ void VerifyTextTable(const std::vector<std::u16string>& table, const RequiredLis
             continue;
         }
         const std::string problem = CheckText(text, requirement);
-        if (!problem.empty()) report->Fail(file, what + " " + Quote(text) + ": " + problem);
+        if (!problem.empty()) {
+            report->Fail(file, what + " " + Quote(text) + ": " + problem);
+            continue;
+        }
+        if (fonts && requirement.fit_font >= 0) {
+            TextStyle style(requirement.fit_font, 0xFFFF, 0, 255);
+            const i32 width = fonts->MeasureLine(style, text.c_str(), u32(text.size())).width;
+            if (width > requirement.fit_width) {
+                report->Fail(file, what + " " + Quote(text) + ": " + std::to_string(width) +
+                                       " pixels wide in font " + std::to_string(requirement.fit_font) +
+                                       ", its place holds " + std::to_string(requirement.fit_width));
+            }
+        }
     }
 }
 
@@ -192,58 +210,44 @@ const char* const kSwitchKeys[] = {"SHOW_OVERLAND_GRID", "SHOW_COMBAT_GRID", "EN
                                    "LEFTHANDER_MODE", "SURVEY_MAP_FILTRATION", "TP_PATH_LENGTH"};
 const char* const kButtonKeys[] = {"HELP_MODE", "HAND_MODE", "SURVEY_MODE", "MINIMIZE_APP",
                                    "MAKE_SCREENSHOT"};
-const char* const kButtonNames[] = {"BTN_ENTER", "BTN_UP",    "BTN_DOWN",  "BTN_LEFT",
-                                    "BTN_RIGHT", "BTN_PROG1", "BTN_PROG2", "BTN_PROG3",
-                                    "BTN_PROG4", "BTN_PROG5", "BTN_PROG6"};
 
-std::string Trim(const std::string& s) {
-    const char* blanks = "\t\r\n ";
-    const size_t first = s.find_first_not_of(blanks);
-    if (first == std::string::npos) return std::string();
-    return s.substr(first, s.find_last_not_of(blanks) - first + 1);
-}
-
-// The settings file's pairs, read by the same rules as the game's settings reader: trimmed
-// lines, "//" comments, key and value around the first '='.
-std::map<std::string, std::string> ReadSettingsPairs(const std::vector<unsigned char>& bytes) {
-    std::map<std::string, std::string> pairs;
-    std::string all(bytes.begin(), bytes.end());
-    size_t start = 0;
-    while (start < all.size()) {
-        size_t end = all.find('\n', start);
-        if (end == std::string::npos) end = all.size();
-        const std::string line = Trim(all.substr(start, end - start));
-        start = end + 1;
-        if (line.compare(0, 2, "//") == 0) continue;
-        const size_t eq = line.find('=');
-        if (eq == std::string::npos || eq == 0 || eq + 1 >= line.size()) continue;
-        const std::string key = Trim(line.substr(0, eq));
-        const std::string value = Trim(line.substr(eq + 1));
-        if (!key.empty() && !value.empty()) pairs[key] = value;
+// Records every pair the game's settings reader hands out, the last one of a key winning as
+// it does in the game.
+class PairRecorder : public ConfigHandler {
+public:
+    void OnKeyValue(const AnsiString& key, const AnsiString& value) override {
+        pairs[std::string(key.Chars(), key.Length())] = std::string(value.Chars(), value.Length());
     }
-    return pairs;
+    std::map<std::string, std::string> pairs;
+};
+
+String FolderOf(const std::string& game_dir) {
+    std::u16string folder;
+    Utf8ToUtf16(game_dir + "/", &folder);
+    return String(folder.c_str());
 }
 
-std::string Upper(std::string s) {
-    for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
+std::u16string Wide(const String& s) { return std::u16string(s.Chars(), s.Length()); }
 
 }  // namespace
 
 void VerifySettingsFile(const std::string& game_dir, const RequiredList&, VerifyReport* report) {
     const std::string file = "vrk.cfg";
-    std::vector<unsigned char> bytes;
-    if (!ReadBytes(game_dir + "/" + file, &bytes)) {
+    const String folder = FolderOf(game_dir);
+    PairRecorder recorder;
+    if (!ConfigFile::Parse(String::ConcatText(folder, u"vrk.cfg"), recorder)) {
         report->Fail(file, "missing");
         return;
     }
-    const auto pairs = ReadSettingsPairs(bytes);
+    const auto& pairs = recorder.pairs;
     for (const char* key : kSwitchKeys) {
         auto it = pairs.find(key);
         if (it == pairs.end()) {
             report->Fail(file, std::string(key) + " is not set");
-        } else if (Upper(it->second) != "ON" && Upper(it->second) != "OFF") {
+            continue;
+        }
+        const AnsiString value(it->second.c_str());
+        if (ParseOnOff(value, false) != ParseOnOff(value, true)) {
             report->Fail(file, std::string(key) + " = " + it->second + ": expected ON or OFF");
         }
     }
@@ -251,11 +255,9 @@ void VerifySettingsFile(const std::string& game_dir, const RequiredList&, Verify
         auto it = pairs.find(key);
         if (it == pairs.end()) {
             report->Fail(file, std::string(key) + " is not set");
-            continue;
+        } else if (Settings::ButtonByName(it->second.c_str()) < 0) {
+            report->Fail(file, std::string(key) + " = " + it->second + ": not a button name");
         }
-        bool known = false;
-        for (const char* name : kButtonNames) known = known || it->second == name;
-        if (!known) report->Fail(file, std::string(key) + " = " + it->second + ": not a button name");
     }
     auto scale = pairs.find("SURVEY_MAP_SCALE");
     if (scale == pairs.end()) {
@@ -263,44 +265,35 @@ void VerifySettingsFile(const std::string& game_dir, const RequiredList&, Verify
     } else if (scale->second.find_first_not_of("0123456789") != std::string::npos) {
         report->Fail(file, "SURVEY_MAP_SCALE = " + scale->second + ": expected a number");
     }
-    auto language = pairs.find("LANGUAGE_FILE");
-    if (language == pairs.end()) {
-        report->Fail(file, "LANGUAGE_FILE is not set");
-    } else if (language->second != kLanguageFileName) {
-        report->Fail(file, "LANGUAGE_FILE = " + language->second + ", but the language file built is " +
-                               kLanguageFileName);
+    Settings settings;
+    settings.Load(folder);
+    if (Utf16ToUtf8(Wide(settings.languageFile)) != kLanguageFileName) {
+        report->Fail(file, "LANGUAGE_FILE names '" + Utf16ToUtf8(Wide(settings.languageFile)) +
+                               "', but the language file built is " + kLanguageFileName);
     }
 }
 
 void VerifyLanguageFile(const std::string& game_dir, const RequiredList& required, VerifyReport* report) {
-    const std::string file = kLanguageFileName;
-    std::vector<unsigned char> bytes;
-    if (!ReadBytes(game_dir + "/" + file, &bytes)) {
-        report->Fail(file, "missing");
+    const String folder = FolderOf(game_dir);
+    Settings settings;
+    settings.Load(folder);
+    const std::string file =
+        settings.languageFile.IsEmpty() ? std::string("language file") : Utf16ToUtf8(Wide(settings.languageFile));
+    TextTable texts;
+    if (!texts.Load(folder, settings)) {
+        report->Fail(file, "the game cannot open the language file vrk.cfg names");
         return;
     }
+    std::vector<unsigned char> bytes;
     std::string error;
-    if (!LanguageFileEndsExactly(bytes, &error)) report->Fail(file, error);
-
-    std::vector<std::u16string> table;
-    const uint32_t count = bytes.size() >= 2 ? (uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8) : 0;
-    size_t at = 2;
-    for (uint32_t n = 0; n < count; ++n) {
-        std::u16string text;
-        if (bytes.size() >= at + 4) {
-            const uint32_t length = uint32_t(bytes[at]) | uint32_t(bytes[at + 1]) << 8 |
-                                    uint32_t(bytes[at + 2]) << 16 | uint32_t(bytes[at + 3]) << 24;
-            at += 4;
-            if ((bytes.size() - at) / 2 >= length) {
-                for (uint32_t k = 0; k < length; ++k) {
-                    text.push_back(char16_t(bytes[at + 2 * k] | bytes[at + 2 * k + 1] << 8));
-                }
-                at += size_t(length) * 2;
-            }
-        }
-        table.push_back(text);
+    if (!ReadBytes(game_dir + "/" + file, &bytes) || !LanguageFileEndsExactly(bytes, &error)) {
+        report->Fail(file, error.empty() ? std::string("cannot be read") : error);
     }
-    VerifyTextTable(table, required, file, report);
+    std::vector<std::u16string> table;
+    for (u32 n = 0; n < texts.Count(); ++n) table.push_back(Wide(texts.Get(n)));
+    FontSet fonts;
+    const bool have_fonts = fonts.Load(folder);
+    VerifyTextTable(table, required, have_fonts ? &fonts : nullptr, file, report);
 }
 
 }  // namespace tools

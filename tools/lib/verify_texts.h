@@ -7,6 +7,8 @@
 
 #include "tools/lib/verify.h"
 
+class FontSet;
+
 namespace tools {
 
 // The printf conversions of a text, as the game's formatter will read it.
@@ -22,9 +24,10 @@ ConversionScan ScanConversions(const std::u16string& text);
 // checks that every '#' starts a markup escape and every character has a glyph in the fonts.
 std::string CheckText(const std::u16string& text, const TextRequirement& requirement);
 
-// Every required text of a loaded table.
+// Every required text of a loaded table; with fonts, also the widths of the texts that must fit
+// on one line.
 void VerifyTextTable(const std::vector<std::u16string>& table, const RequiredList& required,
-                     const std::string& file, VerifyReport* report);
+                     const FontSet* fonts, const std::string& file, VerifyReport* report);
 
 // The walk of a language file's layout: false (and where it goes wrong) unless the count and
 // the length-prefixed texts end exactly at the end of the bytes.

@@ -6,3 +6,7 @@
 #include "engine/platform/sys/debug.h"
 #include "engine/platform/sys/files.h"
 #include "engine/platform/sys/time.h"
+#include "engine/platform/sys/display.h"
+#include "engine/platform/sys/input.h"
+#include "engine/platform/sys/messages.h"
+#include "engine/platform/sys/metrics.h"

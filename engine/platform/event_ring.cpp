@@ -1,0 +1,49 @@
+#include "engine/platform/event_ring.h"
+
+#include "engine/platform/sys/debug.h"
+
+EventRing::EventRing() : slots_(new InputEvent[kSlots]()) {}
+
+EventRing::~EventRing() { delete[] slots_; }
+
+void EventRing::Put(const InputEvent& event) {
+    if (Pending() == kSlots - 1) {
+        const u32 newest = Previous(writeIndex_);
+        if (event.type == EVENT_PEN_MOVE) {
+            // Only where the pen is now matters.
+            if (slots_[newest].type == EVENT_PEN_MOVE) slots_[newest] = event;
+            return;
+        }
+        // Make room by forgetting the newest queued pen move; the later events move down.
+        u32 index = newest;
+        bool found = false;
+        for (u32 n = 0; n < kSlots - 1; ++n) {
+            if (slots_[index].type == EVENT_PEN_MOVE) {
+                found = true;
+                break;
+            }
+            index = Previous(index);
+        }
+        if (!found) {
+            sys::DebugOutput(u"Input event ring full: event dropped\n");
+            return;
+        }
+        for (u32 i = index; i != newest; i = Next(i)) slots_[i] = slots_[Next(i)];
+        writeIndex_ = newest;
+    }
+    slots_[writeIndex_] = event;
+    writeIndex_ = Next(writeIndex_);
+}
+
+bool EventRing::Take(InputEvent* out) {
+    if (Pending() == 0) return false;
+    const InputEvent event = slots_[readIndex_];
+    readIndex_ = Next(readIndex_);
+    if (out != nullptr) *out = event;
+    return true;
+}
+
+void EventRing::Clear() {
+    readIndex_ = 0;
+    writeIndex_ = 0;
+}

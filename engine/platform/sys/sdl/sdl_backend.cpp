@@ -1,0 +1,483 @@
+#include "engine/platform/sys/sdl/sdl_backend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "engine/platform/sys/messages.h"
+
+namespace sys {
+namespace sdl {
+
+namespace {
+
+enum class PanelKind { Portrait, Landscape, Vga };
+
+// Converts UTF-16 to UTF-8 for the window title.
+std::string ToUtf8(const char16_t* text) {
+    std::string out;
+    if (text == nullptr) return out;
+    for (const char16_t* p = text; *p != 0; ++p) {
+        u32 c = *p;
+        if (c >= 0xD800 && c < 0xDC00 && p[1] >= 0xDC00 && p[1] < 0xE000) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (static_cast<u32>(p[1]) - 0xDC00);
+            ++p;
+        }
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (c >> 18));
+            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+class SdlBackend : public Backend {
+public:
+    SdlBackend() { Configure(); }
+    ~SdlBackend() override { DestroyWindow(); }
+
+    const char* Name() const override { return "sdl"; }
+
+    i32 GetScreenMetric(ScreenMetric metric) override {
+        return metric == ScreenMetric::Width ? static_cast<i32>(displayWidth_) : static_cast<i32>(displayHeight_);
+    }
+
+    bool CreateWindow(const char16_t* title, i32 width, i32 height) override {
+        (void)width;
+        (void)height;
+        if (window_ != nullptr) return false;
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            std::fprintf(stderr, "tarnwick: cannot open a window: %s\n", SDL_GetError());
+            return false;
+        }
+        videoStarted_ = true;
+        window_ = SDL_CreateWindow(ToUtf8(title).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   pictureWidth_ * scale_, pictureHeight_ * scale_,
+                                   SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
+        if (window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+        if (renderer_ == nullptr && window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (renderer_ != nullptr) {
+            texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, pictureWidth_,
+                                         pictureHeight_);
+        }
+        if (texture_ == nullptr) {
+            std::fprintf(stderr, "tarnwick: cannot open a window: %s\n", SDL_GetError());
+            DestroyWindow();
+            return false;
+        }
+        SDL_SetWindowMinimumSize(window_, pictureWidth_, pictureHeight_);
+        std::fill(picture_.begin(), picture_.end(), 0);
+        Render(true);
+        return true;
+    }
+
+    void DestroyWindow() override {
+        if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+        if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+        if (window_ != nullptr) SDL_DestroyWindow(window_);
+        texture_ = nullptr;
+        renderer_ = nullptr;
+        window_ = nullptr;
+        if (videoStarted_) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            SDL_Quit();
+            videoStarted_ = false;
+        }
+        displayOpen_ = false;
+        inputOpen_ = false;
+    }
+
+    void MinimizeWindow() override {
+        if (window_ != nullptr) SDL_MinimizeWindow(window_);
+    }
+    void CaptureStylus() override {
+        if (window_ != nullptr) SDL_CaptureMouse(SDL_TRUE);
+    }
+    void ReleaseStylus() override {
+        if (window_ != nullptr) SDL_CaptureMouse(SDL_FALSE);
+    }
+
+    void Pump() override;
+
+    bool OpenDisplay(u32 hints) override {
+        if (window_ == nullptr) return false;
+        otherWay_ = (hints & kDisplayTurnedOtherWay) != 0;
+        displayOpen_ = true;
+        suspended_ = false;
+        return true;
+    }
+    bool GetDisplayProperties(DisplayProperties* out) override {
+        out->width = displayWidth_;
+        out->height = displayHeight_;
+        out->xPitch = 2;
+        out->yPitch = static_cast<i32>(displayWidth_ * 2);
+        out->bitsPerPixel = 16;
+        out->format = kind_ == PanelKind::Landscape ? kFormatLandscape : 0;
+        return true;
+    }
+    void* BeginDraw() override {
+        if (!displayOpen_ || suspended_) return nullptr;
+        return display_.data();
+    }
+    void EndDraw() override {
+        if (kind_ != PanelKind::Vga) return;
+        // The system scales a draw on the small display up onto the real panel.
+        for (i32 y = 0; y < 640; ++y) {
+            for (i32 x = 0; x < 480; ++x) raw_[static_cast<size_t>(y * 480 + x)] = display_[static_cast<size_t>((y / 2) * 240 + x / 2)];
+        }
+    }
+    bool SuspendDisplay() override {
+        suspended_ = true;
+        return true;
+    }
+    bool ResumeDisplay() override {
+        suspended_ = false;
+        return true;
+    }
+    void CloseDisplay() override { displayOpen_ = false; }
+    bool QueryRawFrameBuffer(RawFrameBuffer* out) override {
+        if (kind_ != PanelKind::Vga || window_ == nullptr) return false;
+        out->format = 0;
+        out->bitsPerPixel = 16;
+        out->frame = raw_.data();
+        out->xStride = 2;
+        out->yStride = 960;
+        out->width = 480;
+        out->height = 640;
+        return true;
+    }
+    void FramePresented(const u16* backBuffer, i32 width, i32 height) override {
+        (void)backBuffer;
+        (void)width;
+        (void)height;
+        TurnPanelUpright();
+        Render(true);
+    }
+
+    bool OpenInput() override {
+        inputOpen_ = true;
+        return true;
+    }
+    void CloseInput() override { inputOpen_ = false; }
+    bool GetDefaultKeys(DefaultKeys* out) override {
+        const i16 keys[kDefaultKeyCount] = {kVkUp, kVkDown, kVkLeft, kVkRight, kVkApp1, kVkApp1 + 1, kVkApp1 + 2, kVkReturn};
+        for (int i = 0; i < kDefaultKeyCount; ++i) out->keys[i] = DefaultKey{keys[i], 0, 0};
+        return true;
+    }
+
+    // --- test helpers ---
+    u32 WindowId() const { return window_ != nullptr ? SDL_GetWindowID(window_) : 0; }
+    i32 PictureWidth() const { return pictureWidth_; }
+    i32 PictureHeight() const { return pictureHeight_; }
+    bool PictureToWindow(i32 x, i32 y, i32* wx, i32* wy) {
+        if (window_ == nullptr) return false;
+        SDL_Rect dst = Placement(false);
+        const i32 s = dst.w / pictureWidth_;
+        *wx = dst.x + x * s + s / 2;
+        *wy = dst.y + y * s + s / 2;
+        return true;
+    }
+    bool ReadWindow(std::vector<u32>* pixels, i32* width, i32* height) {
+        if (renderer_ == nullptr) return false;
+        Render(false);
+        int w = 0;
+        int h = 0;
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+        pixels->assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+        const int ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels->data(), w * 4);
+        SDL_RenderPresent(renderer_);
+        *width = w;
+        *height = h;
+        return ok == 0;
+    }
+
+private:
+    void Configure() {
+        const char* panel = std::getenv("TARNWICK_PANEL");
+        kind_ = PanelKind::Portrait;
+        if (panel != nullptr && std::strcmp(panel, "landscape") == 0) kind_ = PanelKind::Landscape;
+        if (panel != nullptr && std::strcmp(panel, "vga") == 0) kind_ = PanelKind::Vga;
+        displayWidth_ = kind_ == PanelKind::Landscape ? 320 : 240;
+        displayHeight_ = kind_ == PanelKind::Landscape ? 240 : 320;
+        pictureWidth_ = kind_ == PanelKind::Vga ? 640 : 320;
+        pictureHeight_ = kind_ == PanelKind::Vga ? 480 : 240;
+        scale_ = kind_ == PanelKind::Vga ? 1 : 3;
+        const char* scale = std::getenv("TARNWICK_SCALE");
+        if (scale != nullptr) {
+            const long n = std::strtol(scale, nullptr, 10);
+            if (n >= 1 && n <= 16) scale_ = static_cast<i32>(n);
+        }
+        display_.assign(static_cast<size_t>(displayWidth_) * displayHeight_, 0);
+        if (kind_ == PanelKind::Vga) raw_.assign(480u * 640u, 0);
+        picture_.assign(static_cast<size_t>(pictureWidth_) * static_cast<size_t>(pictureHeight_), 0);
+    }
+
+    // The panel the viewer would hold, turned so that the engine's picture reads upright.
+    void TurnPanelUpright() {
+        const bool vga = kind_ == PanelKind::Vga;
+        const std::vector<u16>& panel = vga ? raw_ : display_;
+        const i32 pw = vga ? 480 : static_cast<i32>(displayWidth_);
+        const i32 ph = vga ? 640 : static_cast<i32>(displayHeight_);
+        for (i32 y = 0; y < pictureHeight_; ++y) {
+            for (i32 x = 0; x < pictureWidth_; ++x) {
+                i32 px;
+                i32 py;
+                if (kind_ == PanelKind::Landscape) {
+                    px = otherWay_ ? pw - 1 - x : x;
+                    py = otherWay_ ? ph - 1 - y : y;
+                } else if (otherWay_) {
+                    px = pw - 1 - y;
+                    py = x;
+                } else {
+                    px = y;
+                    py = ph - 1 - x;
+                }
+                picture_[static_cast<size_t>(y * pictureWidth_ + x)] = panel[static_cast<size_t>(py * pw + px)];
+            }
+        }
+    }
+
+    // Where the picture goes in the window: the largest whole multiple that fits, centred.
+    SDL_Rect Placement(bool drawable) const {
+        int w = 0;
+        int h = 0;
+        if (drawable && renderer_ != nullptr) {
+            SDL_GetRendererOutputSize(renderer_, &w, &h);
+        } else {
+            SDL_GetWindowSize(window_, &w, &h);
+        }
+        const i32 s = std::max(1, std::min(w / pictureWidth_, h / pictureHeight_));
+        SDL_Rect dst;
+        dst.w = pictureWidth_ * s;
+        dst.h = pictureHeight_ * s;
+        dst.x = (w - dst.w) / 2;
+        dst.y = (h - dst.h) / 2;
+        return dst;
+    }
+
+    void Render(bool present) {
+        if (renderer_ == nullptr) return;
+        SDL_UpdateTexture(texture_, nullptr, picture_.data(), pictureWidth_ * 2);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        const SDL_Rect dst = Placement(true);
+        SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+        if (present) SDL_RenderPresent(renderer_);
+    }
+
+    // A window point as the panel pixel the stylus would touch (screen-metric pixels).
+    u32 WindowToPanel(i32 wx, i32 wy) const {
+        const SDL_Rect dst = Placement(false);
+        const i32 s = dst.w / pictureWidth_;
+        // A drag that leaves the picture stays on its edge.
+        i32 x = std::clamp((wx - dst.x) / s, 0, pictureWidth_ - 1);
+        i32 y = std::clamp((wy - dst.y) / s, 0, pictureHeight_ - 1);
+        if (kind_ == PanelKind::Vga) {
+            x /= 2;  // the stylus reports the small display's pixels
+            y /= 2;
+        }
+        const i32 dw = static_cast<i32>(displayWidth_);
+        const i32 dh = static_cast<i32>(displayHeight_);
+        i32 px;
+        i32 py;
+        if (kind_ == PanelKind::Landscape) {
+            px = otherWay_ ? dw - 1 - x : x;
+            py = otherWay_ ? dh - 1 - y : y;
+        } else if (otherWay_) {
+            px = dw - 1 - y;
+            py = x;
+        } else {
+            px = y;
+            py = dh - 1 - x;
+        }
+        return PackPoint(px, py);
+    }
+
+    // The panel's key for an arrow, so that after the engine's own turning Up is up on screen.
+    i16 ArrowKey(SDL_Keycode key) const {
+        i16 up = kVkUp, down = kVkDown, left = kVkLeft, right = kVkRight;
+        if (kind_ != PanelKind::Landscape) {
+            if (otherWay_) {
+                up = kVkRight;
+                down = kVkLeft;
+                left = kVkUp;
+                right = kVkDown;
+            } else {
+                up = kVkLeft;
+                down = kVkRight;
+                left = kVkDown;
+                right = kVkUp;
+            }
+        }
+        switch (key) {
+            case SDLK_UP:
+                return up;
+            case SDLK_DOWN:
+                return down;
+            case SDLK_LEFT:
+                return left;
+            case SDLK_RIGHT:
+                return right;
+            default:
+                return 0;
+        }
+    }
+
+    i16 VirtualKey(SDL_Keycode key) const {
+        switch (key) {
+            case SDLK_RETURN:
+            case SDLK_KP_ENTER:
+                return kVkReturn;
+            case SDLK_F1:
+            case SDLK_F2:
+            case SDLK_F3:
+            case SDLK_F4:
+            case SDLK_F5:
+            case SDLK_F6:
+                return static_cast<i16>(kVkApp1 + (key - SDLK_F1));
+            default:
+                return ArrowKey(key);
+        }
+    }
+
+    PanelKind kind_ = PanelKind::Portrait;
+    u32 displayWidth_ = 240;
+    u32 displayHeight_ = 320;
+    i32 pictureWidth_ = 320;
+    i32 pictureHeight_ = 240;
+    i32 scale_ = 3;
+    bool otherWay_ = false;
+    bool videoStarted_ = false;
+    bool displayOpen_ = false;
+    bool suspended_ = false;
+    bool inputOpen_ = false;
+    std::vector<u16> display_;
+    std::vector<u16> raw_;
+    std::vector<u16> picture_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+};
+
+void SdlBackend::Pump() {
+    if (window_ == nullptr) return;
+    // Stylus motion is coalesced: only the latest move before the next other event counts.
+    bool moved = false;
+    Message move;
+    auto flushMove = [&moved, &move]() {
+        if (moved) PostMessage(move);
+        moved = false;
+    };
+    SDL_Event e;
+    while (SDL_PollEvent(&e) != 0) {
+        switch (e.type) {
+            case SDL_QUIT:
+                flushMove();
+                PostMessage(MakeMessage(MessageKind::Close));
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.windowID != SDL_GetWindowID(window_)) break;
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_CLOSE:
+                        flushMove();
+                        PostMessage(MakeMessage(MessageKind::Close));
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        flushMove();
+                        PostMessage(MakeMessage(MessageKind::KillFocus));
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        flushMove();
+                        PostMessage(MakeMessage(MessageKind::SetFocus));
+                        break;
+                    case SDL_WINDOWEVENT_EXPOSED:
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        // The window shows its last picture at once; the engine repaints too.
+                        Render(true);
+                        flushMove();
+                        PostMessage(MakeMessage(MessageKind::Paint));
+                        break;
+                    default:
+                        break;
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                moved = true;
+                move = MakeMessage(MessageKind::MouseMove, (e.motion.state & SDL_BUTTON_LMASK) != 0 ? kLButtonHeld : 0,
+                                   WindowToPanel(e.motion.x, e.motion.y));
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: {
+                const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+                const u32 where = WindowToPanel(e.button.x, e.button.y);
+                flushMove();
+                if (e.button.button == SDL_BUTTON_LEFT) {
+                    PostMessage(MakeMessage(down ? MessageKind::LButtonDown : MessageKind::LButtonUp,
+                                            down ? kLButtonHeld : 0, where));
+                } else if (e.button.button == SDL_BUTTON_RIGHT) {
+                    PostMessage(MakeMessage(down ? MessageKind::RButtonDown : MessageKind::RButtonUp, 0, where));
+                }
+                break;
+            }
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                const i16 vk = VirtualKey(e.key.keysym.sym);
+                if (vk == 0) break;
+                flushMove();
+                if (e.type == SDL_KEYDOWN) {
+                    PostMessage(MakeMessage(MessageKind::KeyDown, static_cast<u16>(vk), 1 | (e.key.repeat != 0 ? kKeyRepeatBit : 0)));
+                } else {
+                    PostMessage(MakeMessage(MessageKind::KeyUp, static_cast<u16>(vk), 0xC0000001u));
+                }
+                break;
+            }
+            default:
+                break;
+        }
+    }
+    flushMove();
+}
+
+SdlBackend* g_instance = nullptr;
+
+Backend* Factory() { return &Instance(); }
+
+}  // namespace
+
+void Register() { RegisterWindowedBackend(&Factory); }
+
+Backend& Instance() {
+    if (g_instance == nullptr) {
+        static SdlBackend backend;
+        g_instance = &backend;
+    }
+    return *g_instance;
+}
+
+u32 WindowId() { return static_cast<SdlBackend&>(Instance()).WindowId(); }
+i32 PictureWidth() { return static_cast<SdlBackend&>(Instance()).PictureWidth(); }
+i32 PictureHeight() { return static_cast<SdlBackend&>(Instance()).PictureHeight(); }
+bool PictureToWindow(i32 x, i32 y, i32* windowX, i32* windowY) {
+    return static_cast<SdlBackend&>(Instance()).PictureToWindow(x, y, windowX, windowY);
+}
+bool ReadWindow(std::vector<u32>* pixels, i32* width, i32* height) {
+    return static_cast<SdlBackend&>(Instance()).ReadWindow(pixels, width, height);
+}
+
+}  // namespace sdl
+}  // namespace sys

@@ -1,0 +1,34 @@
+#pragma once
+// The SDL2 back end of the system layer: an emulated handheld panel shown upright in a scaled,
+// resizable desktop window; the mouse is the stylus, the keyboard gives the buttons.
+//
+// TARNWICK_PANEL=portrait|landscape|vga chooses the emulated panel (portrait 240 x 320 by
+// default), TARNWICK_SCALE the window scale (3 by default; 1 for the doubled vga panel).
+#include <vector>
+
+#include "engine/platform/sys/backend.h"
+#include "engine/util/types.h"
+
+namespace sys {
+namespace sdl {
+
+// Offers the SDL back end to the system layer; the program calls it before anything else of
+// the layer. TARNWICK_HEADLESS=1 still selects the headless back end.
+void Register();
+// The SDL back end itself (for tests that pick it explicitly).
+Backend& Instance();
+
+// --- for tests ---
+// The SDL id of the window, 0 when there is none.
+u32 WindowId();
+// Size of the upright picture the window shows (320 x 240, or 640 x 480 for the vga panel).
+i32 PictureWidth();
+i32 PictureHeight();
+// The window point at the centre of picture pixel (x, y) at the current window size.
+bool PictureToWindow(i32 x, i32 y, i32* windowX, i32* windowY);
+// Renders the latest picture and reads back what the window shows: ARGB pixels of the whole
+// window's drawable area, row by row.
+bool ReadWindow(std::vector<u32>* pixels, i32* width, i32* height);
+
+}  // namespace sdl
+}  // namespace sys

@@ -1,0 +1,35 @@
+#pragma once
+// The language texts, addressed by number: every word the player reads is text n of the
+// language file chosen by LANGUAGE_FILE.
+#include "engine/util/array.h"
+#include "engine/util/string.h"
+#include "engine/util/types.h"
+
+class MemoryStream;
+class Settings;
+
+class TextTable {
+public:
+    TextTable() = default;
+    TextTable(const TextTable&) = delete;
+    TextTable& operator=(const TextTable&) = delete;
+
+    // Loads folder + the settings' language file; false when it cannot be opened.
+    bool Load(const String& programFolder, const Settings& settings);
+    // Appends the file's texts in order; false only when the file cannot be opened. A text
+    // whose data runs past the end of the file is empty but keeps its number.
+    bool LoadFile(const String& path);
+    // Same, from a file's bytes.
+    void LoadBytes(const u8* data, u32 size);
+
+    // Text number n; the empty text (and a debug line) for a number outside the table.
+    const String& Get(u32 n) const;
+    const String& operator[](u32 n) const { return Get(n); }
+    u32 Count() const { return texts_.Count(); }
+    void Clear() { texts_.Clear(); }
+
+private:
+    void Parse(MemoryStream& stream);
+
+    Array<String> texts_;
+};

@@ -1,0 +1,72 @@
+#pragma once
+// A rectangle in the tree of views: draws itself into the back buffer and takes the stylus.
+#include "engine/util/array.h"
+#include "engine/util/point.h"
+#include "engine/util/rect.h"
+#include "engine/util/size.h"
+#include "engine/util/types.h"
+
+class UiRoot;
+
+enum ViewKind : i32 {
+    VIEW_PLAIN = 0,
+    VIEW_BUTTON = 1,
+    VIEW_TAB_BAR = 2,
+    VIEW_SCROLL_BAR = 3,
+    VIEW_LIST_BOX = 4,
+};
+
+// View flags given to constructors.
+enum ViewFlags : u32 {
+    VIEW_VISIBLE = 1,
+    VIEW_ENABLED = 2,
+};
+
+class View {
+public:
+    View(UiRoot* root, const Rect& rect, i32 kind, i32 id, u32 viewFlags);
+    virtual ~View();
+    View(const View&) = delete;
+    View& operator=(const View&) = delete;
+
+    virtual void Draw() {}
+    virtual void OnRectChanged(const Rect& rect) { (void)rect; }
+    virtual void OnPenDown(const Point& point) { (void)point; }
+    virtual void OnPenUp(const Point& point) { (void)point; }
+    virtual void OnTap(const Point& point) { (void)point; }
+    virtual void OnPenMove(const Point& point) { (void)point; }
+
+    Point GetScreenPos() const;
+    Rect GetScreenRect() const;
+    Size GetSize() const { return Size(width, height); }
+    bool IsEnabled() const;
+    void SetRect(const Rect& rect);
+
+    void AddChild(View* child);
+    bool RemoveChild(View* child);
+    View* FindChild(i32 childId) const;
+    View* ChildAt(const Point& point) const;
+
+    void DispatchPenDown(const Point& point);
+    void DispatchPenUp(const Point& point);
+    void DispatchPenMove(const Point& point);
+    void DrawTree(Rect& present);
+
+    i32 id;
+    i32 kind;
+    i32 x;
+    i32 y;
+    i32 width;
+    i32 height;
+    u8 enabled;
+    u8 visible;
+    u8 penDown;
+    u8 dirty;
+    UiRoot* root;
+    View* parent;
+    Array<View*> children;
+};
+
+// Grows the present rectangle by r: an empty present rectangle becomes r, else the smallest
+// rectangle covering both.
+void UnionRect(Rect& present, const Rect& r);

@@ -1,0 +1,98 @@
+#include "tools/lib/verify_graphics.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "tools/lib/sprite_bank_writer.h"
+
+namespace {
+
+tools::SpriteImage Filled(int w, int h, bool rle) {
+    tools::SpriteImage image(w, h, rle);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) image.Set(x, y, 0x07E0);
+    return image;
+}
+
+// A small bank written by the real writer and read back by the game's loader.
+class SpriteFolder : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("tw_verify_sprites_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(dir_);
+        writer_.Set(0, Filled(40, 20, false));       // a terrain picture
+        writer_.Set(1, Filled(40, 20, true));        // its mask
+        writer_.Set(2, Filled(12, 9, true));         // a shadowed picture
+        writer_.Set(3, tools::SpriteImage(6, 6, true));  // run-length without one opaque pixel
+        writer_.Set(5, Filled(3, 3, false));         // 4 is left an unset placeholder
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    std::string Verify(const char* required_rows, bool append_byte = false) {
+        std::string error;
+        EXPECT_TRUE(writer_.Write((dir_ / "game.gfx").string(), &error)) << error;
+        if (append_byte) {
+            std::ofstream out(dir_ / "game.gfx", std::ios::binary | std::ios::app);
+            out.put('\0');
+        }
+        tools::RequiredList required;
+        EXPECT_TRUE(tools::ParseRequired(required_rows, &required, &error)) << error;
+        tools::VerifyReport report;
+        tools::VerifySpriteFile(dir_.string(), required, &report);
+        std::string all;
+        for (const auto& f : report.Failures()) all += f + "\n";
+        return all;
+    }
+
+    std::filesystem::path dir_;
+    tools::SpriteBankWriter writer_;
+};
+
+TEST_F(SpriteFolder, PassesWhenEverySpriteFitsItsUse) {
+    EXPECT_EQ(Verify("sprite\t0\t\tplain\t40x20\nsprite\t1\t\trle\t40x20\nsprite\t2\t\trle\t\n"
+                     "sprite\t5\t\tany\t\n"),
+              "");
+}
+
+TEST_F(SpriteFolder, FailsOnMissingPlaceholderMiscodedOrMissizedSprites) {
+    struct Case {
+        const char* row;
+        const char* failure_part;
+    };
+    const Case cases[] = {
+        {"sprite\t6\t\tany\t\n", "sprite 6 is missing"},
+        {"sprite\t4\t\tany\t\n", "sprite 4 is an empty placeholder"},
+        {"sprite\t3\t\trle\t\n", "sprite 3 is an empty placeholder"},
+        {"sprite\t0\t\trle\t\n", "sprite 0 is plain coded"},
+        {"sprite\t2\t\tplain\t\n", "sprite 2 is run-length coded"},
+        {"sprite\t2\t\trle\t40x20\n", "sprite 2 is 12 x 9"},
+    };
+    for (const auto& c : cases) {
+        const std::string failures = Verify(c.row);
+        EXPECT_NE(failures.find(c.failure_part), std::string::npos) << c.row << " -> " << failures;
+    }
+}
+
+TEST_F(SpriteFolder, FailsOnBytesAfterTheRecordsAndOnAMissingFile) {
+    EXPECT_NE(Verify("sprite\t0\t\tany\t\n", true).find("1 bytes after"), std::string::npos);
+    std::filesystem::remove(dir_ / "game.gfx");
+    tools::RequiredList none;
+    tools::VerifyReport report;
+    tools::VerifySpriteFile(dir_.string(), none, &report);
+    ASSERT_FALSE(report.Ok());
+    EXPECT_NE(report.Failures()[0].find("missing"), std::string::npos);
+}
+
+TEST(FontFiles, BuiltFontsLoadToTheirEndWithEveryGlyph) {
+    tools::RequiredList none;
+    tools::VerifyReport report;
+    tools::VerifyFontFiles(TW_GAME_DIR, none, &report);
+    for (const auto& f : report.Failures()) ADD_FAILURE() << f;
+}
+
+}  // namespace
