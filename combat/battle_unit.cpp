@@ -545,7 +545,10 @@ void BattleUnit::ClipMoveTarget(Point* target, i32* targetFacing) const {
         if (reach.Count(x, 1 - f) == kNotReached) return;
         f = 1 - f;
     }
-    if (reach.Count(x, f) <= s) return;
+    if (reach.Count(x, f) <= s) {
+        *targetFacing = f;
+        return;
+    }
     for (i32 guard = 0; guard < 1024; ++guard) {
         const u8 a = reach.Code(x, f);
         const i32 g = a & 1;
@@ -566,6 +569,22 @@ void BattleUnit::ClipMoveTarget(Point* target, i32* targetFacing) const {
         x = next;
         f = nextFacing;
         if (nextCount <= s) break;
+    }
+    // Where that walk stops short of the unit's speed, the route itself is followed back: the
+    // unit must never be sent beyond what it reaches this turn.
+    for (i32 guard = 0; guard < 1024 && reach.Count(x, f) > s; ++guard) {
+        const u8 a = reach.Code(x, f);
+        Point back = x;
+        i32 backFacing = f;
+        if ((a & 1) == f) {
+            back = x + ForwardNeighbours[x.y & 1][1 - f][a >> 1];
+        } else {
+            if (size == 2) back.x += SecondCellOffset[f];
+            backFacing = 1 - f;
+        }
+        if (!InBattleField(back) || reach.Count(back, backFacing) == kNotReached) break;
+        x = back;
+        f = backFacing;
     }
     *target = x;
     *targetFacing = f;
