@@ -1,8 +1,13 @@
 // The artifact operations that act on a hero.
 #include "world/artifact.h"
 
-// Until the hero's bonus block and skills exist, equipping changes nothing and every artifact
-// counts as usable at level 1 without skills.
-void BonusArtifact::OnEquip(Hero*) {}
-void BonusArtifact::OnUnequip(Hero*) {}
-bool Artifact::CanBeUsedBy(const Hero*) const { return CanBeUsedWith(1, -1); }
+#include "world/hero.h"
+
+void BonusArtifact::OnEquip(Hero* hero) { ApplyTo(hero->Bonus()); }
+
+void BonusArtifact::OnUnequip(Hero* hero) { RemoveFrom(hero->Bonus()); }
+
+bool Artifact::CanBeUsedBy(const Hero* hero) const {
+    const int skill_level = required_skill == -1 ? -1 : hero->Skills().LevelOf(required_skill);
+    return CanBeUsedWith(hero->level, skill_level);
+}

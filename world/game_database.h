@@ -11,6 +11,7 @@ class Artifact;
 class CastleType;
 class DataReader;
 class OwnCnstTemplate;
+class RandomSeed;
 class Spell;
 class String;
 class VisCnstTemplate;
@@ -55,6 +56,13 @@ public:
 
     // Castle-name pools: pool f holds the texts 770 + 16 f + j, j = 0..15.
     void ResetCastleNames();
+    // A name text drawn from the faction's pool and taken out of it.
+    uint16_t TakeCastleName(int faction, RandomSeed& rng);
+
+    // At the start of every game: one hero per template, and full castle-name pools.
+    void BuildHeroPool();
+    // When a game ends: every pool hero is deleted.
+    void ClearHeroPool();
 
     // Lookups by number; null outside the list (or for a null entry).
     const Artifact* ArtifactAt(uint32_t id) const;

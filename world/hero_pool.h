@@ -1,5 +1,7 @@
 // Every hero of a game exists from the game's start; the pool owns those not on the map.
-// It also owns the hero templates, read from objects.dat, by hero type number.
+// It also owns the hero templates, read from objects.dat, by hero type number. Taverns offer
+// heroes taken from it, the loader takes the heroes it places, and a hero that leaves the
+// map comes back to it.
 #pragma once
 
 #include <cstdint>
@@ -8,9 +10,12 @@
 #include "world/hero_template.h"
 
 class Hero;
+class RandomSeed;
 
 class HeroPool {
 public:
+    static constexpr uint16_t kNoHeroType = 0xFFFF;
+
     HeroPool() = default;
     ~HeroPool();
     HeroPool(const HeroPool&) = delete;
@@ -22,9 +27,23 @@ public:
 
     // Deletes every template.
     void DeleteTemplates();
+    // One new hero per template, in template order, behind the heroes already there.
+    void BuildHeroes();
     // Deletes every pool hero, the last first.
     void DeleteHeroes();
+
+    // Appends the hero behind the others ("- Put" trace line).
+    void Put(Hero* hero);
+    // Takes the first pool hero of that type out of the pool ("+ Get" trace line); null
+    // when there is none.
+    Hero* Take(uint16_t hero_type);
+    // A hero type drawn among the pool heroes whose class bit is set in the mask; the hero
+    // stays in the pool. kNoHeroType when none matches (nothing is drawn then).
+    uint16_t PickRandom(uint32_t class_mask, RandomSeed& rng) const;
 
     Array<HeroTemplate*> templates;  // owned; position = hero type number
     Array<Hero*> heroes;             // owned; the heroes not on the map, in the order they came
 };
+
+// Class mask of the heroes a faction's taverns offer.
+inline uint32_t FactionClassMask(int faction) { return faction >= 0 && faction < 32 ? 1u << faction : 0; }

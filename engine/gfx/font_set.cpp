@@ -113,6 +113,11 @@ i32 FontSet::Wrap(const TextStyle& style, Image16* target, const char16_t* text,
     i32 lastSpace = -1;
     bool hasContent = false;  // a character or icon since start: a line keeps at least one
     i32 height = 0;
+    // Each candidate line start..p is measured from a copy of the running style. That width
+    // is kept and grown by one glyph at a time; only a font change, which changes how the
+    // line's earlier characters measure, needs the line measured again from its start.
+    i32 lineWidth = 2;
+    i32 lineFont = running.font;
     auto emit = [&](u32 from, u32 to) {
         if (target == nullptr || to <= from) return;
         TextStyle copy = running;
@@ -124,13 +129,18 @@ i32 FontSet::Wrap(const TextStyle& style, Image16* target, const char16_t* text,
         lastSpace = -1;
         hasContent = false;
         start = next;
+        lineWidth = 2;
+        lineFont = running.font;
     };
     u32 p = 0;
     while (p < length) {
         const char16_t* cursor = text + p;
         i32 icon;
         if (ParseMarkup(cursor, end, icon, running)) {
-            if (icon >= 0) hasContent = true;
+            if (icon >= 0) {
+                hasContent = true;
+                lineWidth += TheSpriteStore.GetSize(static_cast<SpriteId>(icon)).width;
+            }
             p = static_cast<u32>(cursor - text);
             continue;
         }
@@ -142,8 +152,12 @@ i32 FontSet::Wrap(const TextStyle& style, Image16* target, const char16_t* text,
             continue;
         }
         if (c == 32) lastSpace = static_cast<i32>(p);
-        TextStyle copy = running;
-        const i32 width = MeasureLine(copy, text + start, p - start + 1).width;
+        if (running.font != lineFont) {
+            TextStyle copy = running;
+            lineWidth = MeasureLine(copy, text + start, p - start).width;
+            lineFont = running.font;
+        }
+        const i32 width = lineWidth + static_cast<i32>(GetFont(running.font).CharWidth(c));
         if (width > rect.width && (lastSpace >= 0 || hasContent)) {
             if (lastSpace >= 0) {
                 emit(start, static_cast<u32>(lastSpace));
@@ -155,6 +169,7 @@ i32 FontSet::Wrap(const TextStyle& style, Image16* target, const char16_t* text,
             p = start;
             continue;
         }
+        lineWidth = width;
         hasContent = true;
         ++p;
     }

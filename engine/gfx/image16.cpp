@@ -321,6 +321,7 @@ bool Image16::SaveBmp(const String& path) const {
         ok = file->Write(row, rowBytes) == rowBytes;
     }
     delete[] row;
+    ok = file->Close() && ok;  // a write the system could not complete shows here
     delete file;
     return ok;
 }

@@ -4,6 +4,8 @@
 #include "engine/platform/settings.h"
 #include "engine/platform/sys/debug.h"
 
+TextTable TheTextTable;
+
 namespace {
 const String kNoText;
 }

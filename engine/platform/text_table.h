@@ -33,3 +33,6 @@ private:
 
     Array<String> texts_;
 };
+
+// The game's language texts.
+extern TextTable TheTextTable;

@@ -336,3 +336,21 @@ TEST(Screenshot, FailsWhenTheFileCannotBeCreated) {
 }
 
 }  // namespace
+
+#include "engine/gfx/image_decoder.h"
+
+namespace {
+
+TEST(ImageDecoder, TheBuiltInLibraryAlwaysLoads) {
+    ImageDecoder* decoder = ImageDecoder::Create();
+    EXPECT_FALSE(decoder->IsLoaded());
+    ASSERT_TRUE(decoder->Load());
+    ASSERT_NE(decoder->GetEntry(), nullptr);
+    EXPECT_EQ(decoder->GetEntry()(nullptr, nullptr), 0);  // decodes nothing
+    decoder->Unload();
+    EXPECT_FALSE(decoder->IsLoaded());
+    EXPECT_TRUE(decoder->Load());
+    ImageDecoder::Destroy(decoder);  // unloads
+}
+
+}  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "engine/gfx/blend.h"
 #include "engine/gfx/font_set.h"
 #include "engine/gfx/image16.h"
@@ -278,6 +280,80 @@ TEST_F(TextTest, WrappedEscapesBeforeTheBreakAlreadyColourTheLine) {
     EXPECT_EQ(Count(gold, Rect(0, 11, 120, 11)), 3u * 48);
     EXPECT_EQ(Count(kWhite, image_.Bounds()), 0u);
     EXPECT_EQ(style, kNoBorder);  // the caller's style is not changed
+}
+
+// The wrapping walk done the straightforward way: every candidate line measured from its start.
+i32 ReferenceWrap(const TextStyle& style, Image16& target, const String& text, const Rect& rect) {
+    const char16_t* t = text.Chars();
+    const u32 n = text.Length();
+    if (n == 0) return 0;
+    TextStyle running = style;
+    Rect box(rect.x, rect.y, rect.width, 11);
+    u32 s = 0, p = 0;
+    i32 space = -1, height = 0;
+    bool content = false;
+    auto draw = [&](u32 a, u32 b) {
+        TextStyle copy = running;
+        if (b > a) TheFontSet.DrawLine(copy, target, box.Origin(), t + a, b - a, box, 0);
+    };
+    auto next = [&](u32 at) {
+        box.y += 11, height += 11, space = -1, content = false, s = at, p = at;
+    };
+    while (p < n) {
+        const char16_t* cursor = t + p;
+        i32 icon;
+        if (ParseMarkup(cursor, t + n, icon, running)) {
+            content |= icon >= 0;
+            p = u32(cursor - t);
+            continue;
+        }
+        if (t[p] == 10) {
+            draw(s, p);
+            next(p + 1);
+            continue;
+        }
+        if (t[p] == 32) space = i32(p);
+        TextStyle copy = running;
+        if (TheFontSet.MeasureLine(copy, t + s, p - s + 1).width > rect.width && (space >= 0 || content)) {
+            if (space >= 0) {
+                draw(s, u32(space));
+                next(u32(space) + 1);
+            } else {
+                draw(s, p);
+                next(p);
+            }
+            continue;
+        }
+        content = true;
+        ++p;
+    }
+    if (s < n) {
+        draw(s, n);
+        height += 11;
+    }
+    return height;
+}
+
+TEST_F(TextTest, WrappingMatchesTheStraightforwardWalk) {
+    const char16_t* const pieces[] = {u"a", u"bb", u"ccc", u"dddddddd", u" ", u" ", u" ", u"\n",
+                                      u"#S0", u"#S2", u"#S1", u"#FFD0", u"#I0507", u"#A80", u"\r"};
+    u32 seed = 12345;
+    for (int round = 0; round < 300; ++round) {
+        std::u16string text;
+        const int count = 1 + round % 40;
+        for (int i = 0; i < count; ++i) {
+            seed = seed * 214013 + 2531011;
+            text += pieces[(seed >> 16) % (sizeof pieces / sizeof pieces[0])];
+        }
+        const i32 width = 20 + (round * 7) % 90;
+        Image16 got(Size(120, 400)), want(Size(120, 400));
+        const TextStyle style = round % 2 ? kNoBorder : TextStyle(0, 0x1234, 0, 255);
+        const String s(text.c_str());
+        const i32 h = TheFontSet.DrawWrapped(style, got, s, Rect(0, 0, width, 0));
+        ASSERT_EQ(h, ReferenceWrap(style, want, s, Rect(0, 0, width, 0))) << round;
+        ASSERT_EQ(TheFontSet.MeasureWrapped(s, width, style).height, h) << round;
+        ASSERT_EQ(std::memcmp(got.Pixels(), want.Pixels(), 120 * 400 * sizeof(u16)), 0) << round;
+    }
 }
 
 TEST_F(TextTest, Ellipsis) {

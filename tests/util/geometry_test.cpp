@@ -2,10 +2,7 @@
 
 #include "engine/util/fixed.h"
 #include "engine/util/rect.h"
-
-#include <ostream>
-
-void PrintTo(const Rect& r, std::ostream* os) { *os << "{" << r.x << ", " << r.y << ", " << r.width << ", " << r.height << "}"; }
+#include "support/printers.h"
 
 namespace {
 

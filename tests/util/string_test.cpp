@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "support/printers.h"
+
 namespace {
 
 std::u16string S(const String& s) { return std::u16string(s.Chars(), s.Length()); }

@@ -6,6 +6,7 @@
 
 #include "tools/lib/verify_graphics.h"
 #include "tools/lib/verify_texts.h"
+#include "tools/lib/verify_world.h"
 
 namespace tools {
 
@@ -127,6 +128,7 @@ const std::vector<FileCheck>& FileChecks() {
         {"settings (vrk.cfg)", VerifySettingsFile},
         {"language file", VerifyLanguageFile},
         {"fonts", VerifyFontFiles},
+        {"game database (objects.dat, Avatars.dat)", VerifyWorldData},
     };
     return checks;
 }

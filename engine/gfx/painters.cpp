@@ -1,0 +1,188 @@
+#include "engine/gfx/painters.h"
+
+#include "engine/gfx/display_texts.h"
+#include "engine/gfx/font_set.h"
+#include "engine/gfx/image16.h"
+#include "engine/gfx/text_style.h"
+#include "engine/platform/text_table.h"
+
+using namespace painter_sprites;
+
+namespace {
+
+constexpr u16 kLight = 0xFFFF;
+constexpr u16 kDark = 0x0000;
+constexpr u16 kHighlightTint = 0xFE00;
+constexpr u16 kCellGrey = 0x8410;
+constexpr u16 kLightGreyText = 0xC618;
+constexpr u16 kYellow = 0xFFE0;
+constexpr u16 kBlue = 0x001F;
+constexpr u32 kPlain = 63;
+constexpr u32 kDisabledBlend = 32;
+
+void HighlightIfSet(Image16& target, Rect rect, u32 state) {
+    if (state & DRAW_HIGHLIGHTED) target.FillRect(rect, kHighlightTint, 96);
+}
+
+void Outline(Image16& target, Rect rect) {
+    rect.Inflate(1);
+    target.FrameRect(rect, kDark, 255);
+}
+
+}  // namespace
+
+void DrawBevel(Image16& target, Rect rect, u32 state) {
+    const bool pressed = (state & DRAW_PRESSED) != 0;
+    const u16 topLeft = pressed ? kDark : kLight;
+    const u16 bottomRight = pressed ? kLight : kDark;
+    const i32 x = rect.x, y = rect.y, w = rect.width, h = rect.height;
+    target.HLine(Point(x + 1, y), x + w - 2, topLeft, 64);
+    target.VLine(Point(x, y + 1), y + h - 2, topLeft, 64);
+    target.HLine(Point(x + 1, y + h - 1), x + w - 2, bottomRight, 64);
+    target.VLine(Point(x + w - 1, y + 1), y + h - 2, bottomRight, 64);
+}
+
+void DrawWindowFrame(Image16& target, Rect rect, i32 frameStyle, bool ornaments) {
+    const i32 x = rect.x, y = rect.y, w = rect.width, h = rect.height;
+    if (w == 0 || h == 0) return;
+    target.Darken50(Rect(x + w, y + 5, 5, h));
+    target.Darken50(Rect(x + 5, y + h, w - 5, 5));
+    TheSpriteStore.FillRect(kBackgroundTile, target, rect);
+    const SpriteId edgeH = SpriteId(i32(kFrameEdgeH) + frameStyle);
+    const SpriteId edgeV = SpriteId(i32(kFrameEdgeV) + frameStyle);
+    const SpriteId corner = SpriteId(i32(kFrameCorner) + frameStyle);
+    TheSpriteStore.FillRect(edgeH, target, Rect(x, y, w, 7));
+    TheSpriteStore.FillRect(edgeH, target, Rect(x, y + h - 7, w, 7));
+    TheSpriteStore.FillRect(edgeV, target, Rect(x, y, 7, h));
+    TheSpriteStore.FillRect(edgeV, target, Rect(x + w - 7, y, 7, h));
+    TheSpriteStore.Draw(corner, target, x - 1, y - 1);
+    TheSpriteStore.Draw(corner, target, x + w - 8, y - 1);
+    TheSpriteStore.Draw(corner, target, x - 1, y + h - 8);
+    TheSpriteStore.Draw(corner, target, x + w - 8, y + h - 8);
+    if (ornaments) {
+        TheSpriteStore.Draw(kOrnamentTop, target, x + w / 2 - 32, y - 8);
+        TheSpriteStore.Draw(kOrnamentBottom, target, x + w / 2 - 25, y + h - 12);
+    }
+}
+
+void DrawSpriteCentered(Image16& target, SpriteId sprite, Rect rect, u32 blend) {
+    const Size size = TheSpriteStore.GetSize(sprite);
+    const Point anchor = TheSpriteStore.GetAnchor(sprite);
+    const i32 x = rect.x + rect.width / 2 - size.width / 2 - anchor.x;
+    const i32 y = rect.y + rect.height / 2 - size.height / 2 - anchor.y;
+    if (blend == kPlain) TheSpriteStore.Draw(sprite, target, x, y);
+    else TheSpriteStore.DrawBlended(sprite, target, x, y, blend);
+}
+
+void DrawRaisedIconButton(Image16& target, Rect rect, u32 state, SpriteId icon) {
+    const bool disabled = (state & DRAW_DISABLED) != 0;
+    TheSpriteStore.FillRect(disabled ? kBackgroundTile : kFaceTile, target, rect);
+    DrawBevel(target, rect, state);
+    HighlightIfSet(target, rect, state);
+    DrawSpriteCentered(target, icon, rect, disabled ? kDisabledBlend : kPlain);
+    Outline(target, rect);
+}
+
+void DrawIconButton(Image16& target, Rect rect, u32 state, SpriteId icon) {
+    const bool disabled = (state & DRAW_DISABLED) != 0;
+    TheSpriteStore.FillRect(kBackgroundTile, target, rect);
+    DrawBevel(target, rect, state);
+    HighlightIfSet(target, rect, state);
+    if (disabled) target.Darken75(rect);
+    DrawSpriteCentered(target, icon, rect, disabled ? kDisabledBlend : kPlain);
+}
+
+void DrawTextButton(Image16& target, Rect rect, u32 state, u32 text) {
+    const bool disabled = (state & DRAW_DISABLED) != 0;
+    TheSpriteStore.FillRect(disabled ? kBackgroundTile : kFaceTile, target, rect);
+    DrawBevel(target, rect, state);
+    HighlightIfSet(target, rect, state);
+    if (text != 0) {
+        TextStyle style = disabled ? TextStyle(1, kLightGreyText, 0, 128) : TextStyle(1, kYellow, 0, 255);
+        TheFontSet.DrawLine(style, target, rect.Origin(), TheTextTable.Get(text), rect, ALIGN_CENTER);
+    }
+    Outline(target, rect);
+}
+
+void DrawProgressBar(Image16& target, bool vertical, Rect rect, u16 colour, i32 value,
+                     i32 maximum) {
+    const i32 x = rect.x, y = rect.y, w = rect.width, h = rect.height;
+    target.FillRect(rect, static_cast<u16>((colour >> 1) & 0x7BEF));
+    const i32 extent = vertical ? h : w;
+    i32 length = 0;
+    if (value > 0 && maximum > 0 && extent > 0) {
+        const u64 l = u64(u32(value)) * u64(u32(extent)) / u64(u32(maximum));
+        length = l > u64(extent) ? extent : i32(l);
+    }
+    if (vertical) target.FillRect(Rect(x, y + h - length, w, length), colour);
+    else target.FillRect(Rect(x, y, length, h), colour);
+    target.HLine(Point(x, y), x + w - 2, kLight, 48);
+    target.VLine(Point(x, y + 1), y + h - 2, kLight, 48);
+    target.HLine(Point(x + 1, y + h - 1), x + w - 1, kDark, 48);
+    target.VLine(Point(x + w - 1, y + 1), y + h - 2, kDark, 48);
+}
+
+void DrawSpellPips(Image16& target, Rect rect, i32 level, i32 school, i32 mastery) {
+    const i32 pips = level + 1;
+    const i32 first = rect.x + rect.width / 2 - 6 * pips;
+    for (i32 i = 1; i <= pips; ++i) {
+        const SpriteId pip = SpriteId((i <= mastery ? i32(kPipFilled) : i32(kPipEmpty)) + school);
+        TheSpriteStore.Draw(pip, target, first + 12 * (i - 1), rect.y);
+    }
+}
+
+void DrawCreaturePortrait(Image16& target, Rect rect, i32 creature, bool facingLeft) {
+    const SpriteId sprite = SpriteId(i32(facingLeft ? kPortraitLeft : kPortraitRight) + creature);
+    const Size size = TheSpriteStore.GetSize(sprite);
+    const Point anchor = TheSpriteStore.GetAnchor(sprite);
+    const i32 height = size.height < rect.height ? size.height : rect.height;
+    Rect source(0, 0, size.width, height);
+    i32 x = rect.x;
+    if (size.width < rect.width) {
+        x = rect.x + rect.width / 2 - size.width / 2;
+    } else {
+        // Wider than the cell: keep the side the creature faces.
+        source.width = rect.width;
+        if (!facingLeft) source.x = size.width - rect.width;
+    }
+    TheSpriteStore.DrawPart(sprite, target, source, x - anchor.x, rect.y - anchor.y);
+}
+
+namespace {
+
+void DrawCount(Image16& target, Rect rect, i32 count, i32 countMode) {
+    const Rect strip(rect.x, rect.y + rect.height - 11, rect.width, 11);
+    target.Darken50(strip);
+    TextStyle style(countMode == 1 ? 0 : 1, kLightGreyText, 0, 255);
+    TheFontSet.DrawLine(style, target, strip.Origin(), FormatCreatureCount(count, countMode), strip,
+                        ALIGN_CENTER);
+}
+
+void DrawPortraitInCell(Image16& target, Rect rect, i32 creature) {
+    Rect inner = rect;
+    inner.Shrink(2);
+    DrawCreaturePortrait(target, inner, creature, false);
+}
+
+}  // namespace
+
+void DrawArmySlot(Image16& target, Rect rect, i32 creature, i32 count, i32 countMode) {
+    target.FillRect(rect, creature == -1 ? kDark : kCellGrey, 32);
+    DrawBevel(target, rect, 0);
+    if (creature == -1) return;
+    DrawPortraitInCell(target, rect, creature);
+    DrawCount(target, rect, count, countMode);
+}
+
+void DrawArmySlotEx(Image16& target, Rect rect, i32 creature, i32 count, i32 countMode,
+                    u32 state, bool hidden, bool marked) {
+    if (creature == -1) target.Darken75(rect);
+    else target.FillRect(rect, kCellGrey, 32);
+    DrawBevel(target, rect, state);
+    if (creature != -1 && !hidden) {
+        DrawPortraitInCell(target, rect, creature);
+        DrawCount(target, rect, count, countMode);
+    }
+    if (hidden) target.FrameRect(rect, kBlue, 64);
+    if (marked) target.FrameRect(rect, kYellow, 64);
+}

@@ -1,0 +1,36 @@
+// A game built in code for world tests: hero templates, castle types and artifacts added to
+// the game's database, an empty map of a chosen size and players on it. Every test starts
+// from a cleared world and database with the generator at state 1.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "world/artifact.h"
+#include "world/castle_type.h"
+#include "world/game.h"
+#include "world/hero.h"
+#include "world/hero_template.h"
+#include "world/player.h"
+
+class SmallWorld : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Empties the world, the pool, the templates, the castle types and the artifacts.
+    static void ResetGame();
+
+    // A template of the class with zero stats; returns its hero type.
+    uint16_t AddHeroTemplate(int heroClass, const Resources& hireCost = Resources());
+    const CastleType* AddCastleType(int faction, int sizeClass, int orientation = 0);
+    uint16_t AddArtifact(int slotType, int requiredLevel = 0, int requiredSkill = -1,
+                         const StatBlock& bonuses = StatBlock());
+    // A map of width x height, every cell terrain 1 and cost 8.
+    void MakeMap(int width, int height);
+    Player* AddPlayer(int colour, int kind = PlayerKind::Human);
+    // A pool hero of that type taken out and put on the map for the player.
+    Hero* PlaceHero(uint16_t heroType, Player* owner, Point cell);
+
+    GameDatabase& db() { return TheGame.Database(); }
+    World& world() { return TheGame.GetWorld(); }
+};

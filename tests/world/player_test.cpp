@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include "support/small_world.h"
+#include "world/castle.h"
+#include "world/map_guard.h"
+#include "world/world.h"
+
+namespace {
+
+class PlayerTest : public SmallWorld {
+protected:
+    void SetUp() override {
+        SmallWorld::SetUp();
+        for (int i = 0; i < 3; ++i) AddHeroTemplate(0);
+        db().BuildHeroPool();
+        MakeMap(16, 16);
+    }
+};
+
+TEST_F(PlayerTest, CurrentHeroFollowsAddsAndRemovals) {
+    Player* player = AddPlayer(0);
+    EXPECT_EQ(player->NextHero(), nullptr);
+    Hero* a = PlaceHero(0, player, Point(1, 1));
+    Hero* b = PlaceHero(1, player, Point(3, 3));
+    Hero* c = PlaceHero(2, player, Point(5, 5));
+    EXPECT_EQ(player->CurrentHero(), a);
+    EXPECT_EQ(player->NextHero(), b);
+    EXPECT_EQ(player->NextHero(), c);
+    EXPECT_EQ(player->CurrentHeroIndex(), 2u);
+    EXPECT_EQ(player->NextHero(), a);  // wraps to the first
+    EXPECT_EQ(player->PrevHero(), c);  // and back to the last
+    // A castle keeps the player in the game once his heroes are gone.
+    Castle* castle = new Castle(AddCastleType(0, 1), Point(12, 12), String(u"Keep"));
+    castle->SetOwner(0);
+    world().AddCastle(castle);
+    world().RemoveHero(c, true);
+    EXPECT_EQ(player->CurrentHero(), a);
+    world().RemoveHero(a, true);
+    world().RemoveHero(b, true);
+    EXPECT_EQ(player->CurrentHero(), nullptr);
+    EXPECT_EQ(player->CurrentHeroIndex(), 0u);
+}
+
+TEST_F(PlayerTest, DateLine) {
+    struct Case {
+        int day, month, week, dayOfWeek;
+    } cases[] = {{1, 1, 1, 1}, {29, 2, 1, 1}, {8, 1, 2, 1}, {28, 1, 4, 7}};
+    for (const Case& c : cases) {
+        const String expected = String::Format(u"#F4B4%s: #F9F9%d  #F4B4%s: #F9F9%d  #F4B4%s: #F9F9%d", GameText(210),
+                                               c.month, GameText(211), c.week, GameText(212), c.dayOfWeek);
+        EXPECT_EQ(FormatDateLine(c.day), expected) << c.day;
+    }
+}
+
+TEST_F(PlayerTest, PathfindingLowersCostsAboveEightOnly) {
+    Player* player = AddPlayer(0);
+    Hero* hero = PlaceHero(0, player, Point(8, 8));
+    hero->Base()[Stat::Vision] = 6;
+    player->RecomputeVisibility();
+    world().TerrainCosts().At(9, 8) = 18;
+    world().TerrainCosts().At(10, 8) = 6;
+    world().TerrainCosts().At(11, 8) = -3;
+    struct Case {
+        int percent, cost18;
+    } cases[] = {{0, 18}, {50, 13}, {100, 8}, {150, 8}, {-50, 18}};
+    for (const Case& c : cases) {
+        hero->Bonus()[Stat::PathfindingPercent] = c.percent;
+        player->SetChanged();
+        player->BuildMoveCostGrid();
+        EXPECT_EQ(player->MoveCostGrid().At(9, 8), c.cost18) << c.percent;
+        EXPECT_EQ(player->MoveCostGrid().At(10, 8), 6);
+        EXPECT_EQ(player->MoveCostGrid().At(11, 8), -3);
+    }
+    EXPECT_EQ(player->MoveCostGrid().At(8, 8), -2);   // the hero's own cell
+    EXPECT_EQ(player->MoveCostGrid().At(0, 15), -1);  // never seen
+}
+
+TEST_F(PlayerTest, HiddenGuardsAreSeenThroughOnlyByHumans) {
+    Player* human = AddPlayer(0);
+    Player* computer = AddPlayer(1, PlayerKind::Computer);
+    world().AddMapGuard(new MapGuard(Point(4, 4)));
+    for (Player* p : {human, computer}) {
+        // Seen once, out of sight now.
+        p->Fog().Reveal(4, 4, 1);
+        p->Fog().DemoteVisible();
+        p->SetChanged();
+        p->BuildMoveCostGrid();
+    }
+    EXPECT_EQ(human->MoveCostGrid().At(4, 4), 8);
+    EXPECT_EQ(computer->MoveCostGrid().At(4, 4), -2);
+}
+
+TEST_F(PlayerTest, ObjectSeenAndLostBetweenUpdatesIsInNeitherList) {
+    Player* player = AddPlayer(0);
+    PlaceHero(0, player, Point(2, 2));
+    player->UpdateKnownObjects();
+    MapGuard* guard = new MapGuard(Point(12, 12));
+    world().AddMapGuard(guard);
+    player->Fog().Reveal(12, 12, 0);
+    player->Fog().DemoteVisible();
+    player->UpdateKnownObjects();
+    EXPECT_EQ(player->Appeared().Count(), 0u);
+    EXPECT_EQ(player->Disappeared().Count(), 0u);
+    player->Fog().Reveal(12, 12, 0);
+    player->UpdateKnownObjects();
+    ASSERT_EQ(player->Appeared().Count(), 1u);
+    EXPECT_EQ(player->Appeared()[0], guard);
+    player->Fog().DemoteVisible();
+    player->UpdateKnownObjects();
+    ASSERT_EQ(player->Disappeared().Count(), 1u);
+    player->ClearObjectChanges();
+    EXPECT_EQ(player->Disappeared().Count(), 0u);
+}
+
+TEST_F(PlayerTest, OtherPlayersHeroesAreKnownOwnAreNot) {
+    Player* one = AddPlayer(0);
+    Player* two = AddPlayer(1);
+    Hero* mine = PlaceHero(0, one, Point(5, 5));
+    Hero* theirs = PlaceHero(1, two, Point(6, 5));
+    one->UpdateKnownObjects();
+    EXPECT_FALSE(one->Knows(mine));
+    EXPECT_TRUE(one->Knows(theirs));
+}
+
+}  // namespace

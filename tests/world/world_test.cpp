@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include "support/small_world.h"
+#include "world/ai_player.h"
+#include "world/castle.h"
+#include "world/map_guard.h"
+#include "world/map_item.h"
+#include "world/world.h"
+
+namespace {
+
+class WorldTest : public SmallWorld {
+protected:
+    void SetUp() override {
+        SmallWorld::SetUp();
+        for (int i = 0; i < 3; ++i) AddHeroTemplate(0);
+        db().BuildHeroPool();
+        MakeMap(20, 20);
+    }
+
+    // What a hero's step does on the map: the hero's cell, then the grid.
+    void Step(Hero* hero, Point to) {
+        const Point from = hero->Cell();
+        hero->x = to.x;
+        hero->y = to.y;
+        world().MoveHero(from, to);
+    }
+
+    Castle* AddCastleAt(Point cell, int owner) {
+        CastleType* type = const_cast<CastleType*>(AddCastleType(0, 1));
+        type->cells.Append(CellOffset{-1, 0});
+        type->cells.Append(CellOffset{0, -1});
+        Castle* castle = new Castle(type, cell, String(u"Keep"));
+        if (owner != -1) castle->SetOwner(owner);
+        world().AddCastle(castle);
+        return castle;
+    }
+};
+
+TEST_F(WorldTest, HeroOnAnEntryCellReplacesTheConstructionUntilHeLeaves) {
+    Player* player = AddPlayer(0);
+    Castle* castle = AddCastleAt(Point(10, 10), -1);
+    EXPECT_EQ(world().ObjectAt(Point(10, 10)), castle);
+    EXPECT_EQ(world().ObjectAt(Point(9, 10)), castle);
+    EXPECT_EQ(world().ObjectAt(Point(10, 9)), castle);
+
+    Hero* hero = PlaceHero(0, player, Point(10, 11));
+    Step(hero, Point(10, 10));
+    EXPECT_EQ(world().ObjectAt(Point(10, 10)), hero);
+    EXPECT_EQ(world().ObjectAt(Point(10, 11)), nullptr);
+    EXPECT_EQ(hero->objectUnder, castle);
+
+    Step(hero, Point(11, 10));
+    EXPECT_EQ(world().ObjectAt(Point(10, 10)), castle);
+    EXPECT_EQ(world().ObjectAt(Point(11, 10)), hero);
+    EXPECT_EQ(hero->objectUnder, nullptr);
+
+    Step(hero, Point(10, 10));
+    world().RemoveHero(hero, true);  // the castle comes back when the hero leaves the map
+    EXPECT_EQ(world().ObjectAt(Point(10, 10)), castle);
+    EXPECT_TRUE(hero->Cell().IsNone());
+    EXPECT_EQ(hero->Owner(), nullptr);
+}
+
+TEST_F(WorldTest, ObjectAtOutsideTheMapIsNull) {
+    EXPECT_EQ(world().ObjectAt(Point(-1, 0)), nullptr);
+    EXPECT_EQ(world().ObjectAt(Point(0, 20)), nullptr);
+}
+
+TEST_F(WorldTest, CellNames) {
+    struct Case {
+        int c0, c1, c2, c3, text;
+    } cases[] = {{0, 0, 3, 3, 188}, {2, 3, 3, 3, 184}, {0, 0, 0, 0, 181}, {5, 5, 5, 5, 186}, {3, 0, 0, 0, 188}};
+    for (const Case& c : cases) {
+        world().At(2, 2) = MapGrid::MakeWord(c.c0, c.c1, c.c2, c.c3, MapGrid::kNoAvatar);
+        EXPECT_EQ(world().CellNameText(Point(2, 2)), c.text) << c.c0 << c.c1 << c.c2 << c.c3;
+    }
+    String text;
+    Player* player = AddPlayer(0);
+    Hero* hero = PlaceHero(0, player, Point(2, 2));
+    EXPECT_EQ(world().DescribeCell(Point(2, 2), text), hero);
+}
+
+TEST_F(WorldTest, FindAndCreatePlayers) {
+    Player* human = AddPlayer(3, PlayerKind::Human);
+    Player* computer = AddPlayer(5, PlayerKind::Computer);
+    EXPECT_EQ(world().FindPlayer(3), human);
+    EXPECT_EQ(world().FindPlayer(5), computer);
+    EXPECT_EQ(world().FindPlayer(4), nullptr);
+    EXPECT_NE(ObjectAs<AIPlayer>(computer), nullptr);
+    EXPECT_EQ(ObjectAs<Player>(computer), nullptr);
+    EXPECT_EQ(ObjectAs<AIPlayer>(human), nullptr);
+    EXPECT_EQ(computer->GetKind(), PlayerKind::Computer);
+}
+
+TEST_F(WorldTest, RemovingTheLastHeroEliminatesAPlayerWithoutCastles) {
+    Player* human = AddPlayer(0);
+    Player* computer = AddPlayer(1, PlayerKind::Computer);
+    Player* third = AddPlayer(2, PlayerKind::Computer);
+    PlaceHero(0, human, Point(1, 1));
+    Hero* lone = PlaceHero(1, computer, Point(5, 5));
+    PlaceHero(2, third, Point(7, 7));
+    Castle* castle = AddCastleAt(Point(12, 12), 1);
+    world().BeginGame();
+    world().RemoveHero(lone, true);
+    EXPECT_EQ(world().FindPlayer(1), computer);  // it still has a castle
+
+    // The castle is lost: without heroes and castles the player is out.
+    computer->RemoveCastle(castle);
+    castle->SetOwner(-1);
+    world().AddCastle(castle);
+    Hero* back = db().hero_pool.Take(1);
+    world().PlaceHero(back, computer, Point(5, 5), 0);
+    world().RemoveHero(back, true);
+    EXPECT_EQ(world().FindPlayer(1), nullptr);
+    EXPECT_EQ(world().Players().Count(), 2u);
+    EXPECT_FALSE(TheGame.IsGameOver());
+}
+
+TEST_F(WorldTest, EliminatedPlayersCastlesTurnNeutral) {
+    Player* human = AddPlayer(0);
+    Player* computer = AddPlayer(1, PlayerKind::Computer);
+    PlaceHero(0, human, Point(1, 1));
+    Castle* castle = AddCastleAt(Point(12, 12), 1);
+    world().BeginGame();
+    EXPECT_EQ(human->Bonus()[Stat::Income], 0);
+    EXPECT_EQ(computer->Bonus()[Stat::Income], 500);
+    world().EliminatePlayer(computer);
+    EXPECT_EQ(castle->Owner(), -1);
+    EXPECT_EQ(world().NeutralCastles().First(), castle);
+    EXPECT_EQ(world().Players().Count(), 1u);
+    EXPECT_TRUE(TheGame.IsGameOver());  // one player left: victory
+}
+
+TEST_F(WorldTest, EliminatingTheLocalPlayerEndsTheGameAndKeepsHim) {
+    Player* human = AddPlayer(0);
+    Player* computer = AddPlayer(1, PlayerKind::Computer);
+    Hero* hero = PlaceHero(0, human, Point(1, 1));
+    PlaceHero(1, computer, Point(3, 3));
+    world().BeginGame();
+    world().RemoveHero(hero, true);
+    EXPECT_TRUE(TheGame.IsGameOver());
+    EXPECT_EQ(world().FindPlayer(0), human);
+}
+
+TEST_F(WorldTest, ComputerPlayersPassTheirTurnsAndDaysAdvance) {
+    Player* human = AddPlayer(0);
+    AddPlayer(1, PlayerKind::Computer);
+    AddPlayer(2, PlayerKind::Computer);
+    world().BeginGame();
+    EXPECT_EQ(world().CurrentPlayer(), human);
+    world().NextPlayer();
+    EXPECT_EQ(world().Day(), 1);
+    world().Tick(Fixed());  // the first computer player ends its turn at once
+    EXPECT_EQ(world().CurrentPlayer()->ColourId(), 2);
+    world().Tick(Fixed());
+    EXPECT_EQ(world().CurrentPlayer(), human);
+    EXPECT_EQ(world().Day(), 2);
+    EXPECT_EQ(world().LocalPlayer(), human);
+}
+
+TEST_F(WorldTest, RemovedObjectsLeaveTheKnownSets) {
+    Player* player = AddPlayer(0);
+    PlaceHero(0, player, Point(5, 5));
+    MapGuard* guard = new MapGuard(Point(6, 6));
+    MapItem* item = new MapItem(Point(4, 4));
+    world().AddMapGuard(guard);
+    world().AddMapItem(item);
+    player->UpdateKnownObjects();
+    EXPECT_TRUE(player->Knows(guard));
+    ASSERT_EQ(player->Appeared().Count(), 2u);
+    world().RemoveMapGuard(guard);
+    world().RemoveMapItem(item);
+    EXPECT_EQ(player->KnownObjects().Count(), 0u);
+    EXPECT_EQ(player->Appeared().Count(), 0u);
+    EXPECT_EQ(world().ObjectAt(Point(6, 6)), nullptr);
+}
+
+}  // namespace

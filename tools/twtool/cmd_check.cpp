@@ -1,0 +1,52 @@
+// twtool check FILE: loads a game file with the game's own loader and prints what it holds,
+// or why it is refused (exit 1).
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "tools/lib/file_bytes.h"
+#include "tools/twtool/check_format.h"
+#include "tools/twtool/command.h"
+
+namespace twtool {
+
+static std::vector<CheckFormat>& Formats() {
+    static std::vector<CheckFormat> formats;
+    return formats;
+}
+
+bool RegisterCheckFormat(const CheckFormat& format) {
+    Formats().push_back(format);
+    return true;
+}
+
+std::string BaseName(const std::string& path) {
+    const size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace twtool
+
+namespace {
+
+int Check(const twtool::Args& args) {
+    if (args.size() != 1) {
+        std::fprintf(stderr, "usage: twtool check FILE\n");
+        return 2;
+    }
+    const std::string& path = args[0];
+    std::vector<uint8_t> bytes;
+    std::string error;
+    if (!tools::ReadFileBytes(path, &bytes, &error)) {
+        std::fprintf(stderr, "twtool check: %s\n", error.c_str());
+        return 1;
+    }
+    for (const twtool::CheckFormat& format : twtool::Formats())
+        if (format.matches(path, bytes)) return format.check(path, bytes);
+    std::fprintf(stderr, "twtool check: %s: not a file this tool knows\n", path.c_str());
+    return 1;
+}
+
+}  // namespace
+
+TWTOOL_COMMAND("check", "FILE", Check);

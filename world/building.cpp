@@ -1,0 +1,39 @@
+#include "world/building.h"
+
+#include "engine/util/string.h"
+#include "world/building_tables.h"
+#include "world/game.h"
+
+void Building::Save(MemoryStream&) const {}
+
+bool Building::Load(MemoryStream&) {
+    MarkInitialised();
+    return true;
+}
+
+void Building::OnBuilt() {}
+void Building::OnNewDay() {}
+void Building::OnNewWeek(const WeekEvent&) {}
+void Building::OnHeroEnter(Hero*) {}
+void Building::OnOwnerChange(int32_t, int32_t) {}
+
+void Building::Complete() {
+    state_ = BuildingState::Built;
+    OnBuilt();
+    initialised_ = 1;
+}
+
+Resources Building::Cost() const {
+    Resources cost;
+    if (type_ >= 0 && type_ < kBuildingTypeCount)
+        for (int r = 0; r < Resources::kCount; ++r) cost[r] = BuildingCosts[type_][r];
+    return cost;
+}
+
+String GetBuildingName(int32_t type) { return GameText(BuildingNameText(type)); }
+
+String GetBuildingDescription(int32_t type) {
+    if (type >= kFirstDwelling && type <= kLastDwelling)
+        return String::Format(GameText(554), GetBuildingName(type), GameText(632 + 3 * type));
+    return GameText(519 + type);
+}

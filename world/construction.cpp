@@ -1,0 +1,3 @@
+#include "world/construction.h"
+
+int Construction::OnVisit(Hero*, bool) { return 1; }

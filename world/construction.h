@@ -1,0 +1,24 @@
+// The base of the map objects that cover several cells (castle, OwnCnst, VisCnst). The
+// object's cell is its entry cell, from which its footprint is counted; constructions never
+// move.
+#pragma once
+
+#include "engine/util/point.h"
+#include "world/map_object.h"
+
+class Hero;
+
+class Construction : public MapObject {
+public:
+    TW_TYPE_TAG(Construction)
+
+    explicit Construction(Point cell) {
+        x = cell.x;
+        y = cell.y;
+        movable = 0;
+    }
+
+    // A hero reaches the construction; viewed is whether he belongs to the player shown.
+    // 1: the hero may go on.
+    virtual int OnVisit(Hero* hero, bool viewed);
+};

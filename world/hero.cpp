@@ -1,0 +1,512 @@
+#include "world/hero.h"
+
+#include "engine/platform/memory_stream.h"
+#include "engine/ui/message_dialog.h"
+#include "screens/artifact_found_dialog.h"
+#include "screens/level_up_dialog.h"
+#include "screens/raised_creatures_dialog.h"
+#include "world/game.h"
+#include "world/hero_template.h"
+#include "world/player.h"
+#include "world/random_seed.h"
+#include "world/spell.h"
+#include "world/spell_info.h"
+#include "world/world.h"
+
+const uint8_t LevelUpPrimaryWeights[kHeroClassCount][4] = {
+    {25, 50, 5, 20}, {60, 25, 5, 10}, {10, 10, 40, 40}, {15, 10, 45, 30}, {15, 15, 30, 40}, {15, 15, 40, 30},
+};
+
+const uint8_t LevelUpSkillWeights[kHeroClassCount][kSkillCount] = {
+    {2, 6, 6, 4, 1, 1, 0, 2, 1, 0, 0, 1, 2, 0, 4, 3, 4, 3, 3, 3, 2, 4},
+    {2, 4, 4, 3, 1, 1, 2, 0, 1, 0, 0, 1, 1, 0, 2, 3, 3, 5, 4, 3, 5, 3},
+    {2, 2, 2, 3, 3, 3, 0, 5, 6, 0, 4, 2, 2, 3, 5, 3, 2, 2, 0, 0, 0, 0},
+    {2, 0, 2, 3, 3, 3, 5, 0, 4, 1, 4, 3, 2, 5, 4, 4, 2, 3, 0, 0, 0, 0},
+    {2, 2, 2, 3, 3, 3, 0, 5, 6, 0, 4, 2, 2, 3, 5, 3, 2, 2, 1, 1, 0, 0},
+    {2, 0, 2, 3, 3, 3, 5, 0, 4, 5, 4, 3, 2, 5, 4, 4, 2, 3, 1, 1, 0, 0},
+};
+
+const StartingArmyRow StartingArmyTable[kHeroClassCount] = {
+    {0, 25, 50, 1, 0, 7},  {6, 15, 30, 7, 0, 8},   {12, 10, 20, 13, 0, 6},
+    {18, 11, 22, 19, 0, 6}, {24, 14, 28, 25, 0, 8}, {30, 20, 40, 31, 0, 9},
+};
+
+namespace {
+RandomSeed& Rng() { return TheGame.GetWorld().Seed(); }
+
+int ClampClass(int c) { return c >= 0 && c < kHeroClassCount ? c : 0; }
+
+constexpr int kRaisedCreature = 30;
+constexpr int kScoutCreature = 36;
+constexpr uint16_t kScoutingSpell = 19;
+constexpr int kNotEnoughMovementText = 82;
+}  // namespace
+
+Hero::Hero(const HeroTemplate* heroTemplate)
+    : path(kNonePoint),
+      template_(heroTemplate),
+      skills_(&bonus_),
+      artifacts_(this),
+      effects_(&bonus_) {
+    x = kNoCell;
+    y = kNoCell;
+    movable = 1;
+    experience = RandomStartExperience(Rng());
+    base_ = template_->stats;
+    skills_.AddAll(template_->skills);
+    MakeStartingArmy();
+    army_.FillRandomCounts(Rng());
+    spellBook_.LearnAll(template_->spells);
+    spellPoints = MaxSpellPoints();
+    movementPoints = MaxMovement();
+    facing = 0;
+}
+
+Hero::~Hero() = default;
+
+void Hero::PutOnMap(Player* owner, Point cell, uint8_t newFacing) {
+    owner_ = owner;
+    x = cell.x;
+    y = cell.y;
+    facing = (newFacing & 0x80) ? static_cast<uint8_t>(Rng().Next() & 7) : static_cast<uint8_t>(newFacing & 7);
+    spellBookTab = 0;
+    offMap = 0;
+}
+
+void Hero::TakeOffMap(bool newArmy) {
+    offMap = 1;
+    owner_ = nullptr;
+    x = kNoCell;
+    y = kNoCell;
+    path.ClearSteps();
+    if (newArmy) {
+        MakeStartingArmy();
+        army_.FillRandomCounts(Rng());
+    }
+}
+
+void Hero::Update(Fixed) {}
+
+int32_t Hero::GetStat(int i) const {
+    if (i < 0 || i >= Stat::Count) return 0;
+    int64_t v = static_cast<int64_t>(base_[i]) + bonus_[i];
+    if (owner_) v += owner_->Bonus()[i];
+    return static_cast<int32_t>(v);
+}
+
+void Hero::GetStatArray(StatBlock& out) const {
+    for (int i = 0; i < Stat::Count; ++i) out[i] = GetStat(i);
+}
+
+int32_t Hero::MaxSpellPoints() const {
+    const int64_t k = GetStat(Stat::Knowledge);
+    const int64_t p = GetStat(Stat::ManaPercent);
+    return SaturateToInt32(10 * k + (10 * k * p) / 100);
+}
+
+int32_t Hero::MaxMovement() const {
+    const int64_t a = army_.SlowestSpeed();
+    const int64_t b = GetStat(Stat::MovePercent);
+    const int64_t c = GetStat(Stat::MoveBonus);
+    const int64_t m = 3 * a + 60;
+    return SaturateToInt32(m + (m * b) / 100 + c);
+}
+
+int Hero::GetClass() const { return template_->hero_class; }
+
+String Hero::GetName() const {
+    if (customName.Length() != 0) return customName;
+    return GameText(template_->name_text);
+}
+
+bool Hero::IsLocal() const {
+    return owner_ && owner_ == TheGame.GetWorld().LocalPlayer();
+}
+
+LevelUpChoice Hero::ChooseLevelUp() {
+    const int heroClass = ClampClass(GetClass());
+    LevelUpChoice choice;
+    choice.primary = RandomWeightedIndex(Rng(), LevelUpPrimaryWeights[heroClass], 4);
+
+    uint8_t fresh[kSkillCount];
+    uint8_t upgrade[kSkillCount] = {};
+    for (int i = 0; i < kSkillCount; ++i) fresh[i] = LevelUpSkillWeights[heroClass][i];
+    const int free = kMaxOfferedSkills - static_cast<int>(skills_.Count());
+    int upgradable = 0;
+    for (u32 i = 0; i < skills_.Count(); ++i) {
+        const SecondarySkill& held = skills_[i];
+        if (held.skill >= kSkillCount) continue;
+        if (held.level < 3) {
+            upgrade[held.skill] = fresh[held.skill] > 0 ? fresh[held.skill] : 1;
+            ++upgradable;
+        }
+        fresh[held.skill] = 0;  // a held skill is never offered as new
+    }
+
+    if (upgradable > 0) {
+        choice.skillA = RandomWeightedIndex(Rng(), upgrade, kSkillCount);
+        if (choice.skillA >= 0) upgrade[choice.skillA] = 0;
+        --upgradable;
+    } else if (free > 0) {
+        choice.skillA = RandomWeightedIndex(Rng(), fresh, kSkillCount);
+        if (choice.skillA >= 0) fresh[choice.skillA] = 0;
+    } else {
+        return choice;
+    }
+
+    if (free > 0) {
+        choice.skillB = RandomWeightedIndex(Rng(), fresh, kSkillCount);
+    } else if (upgradable > 0) {
+        choice.skillB = RandomWeightedIndex(Rng(), upgrade, kSkillCount);
+    }
+    return choice;
+}
+
+void Hero::UpgradeChosen(const LevelUpChoice& choice) {
+    int chosen = -1;
+    if (IsLocal()) {
+        LevelUpDialog dialog(DialogRoot(), this, choice);
+        dialog.RunModal();
+        chosen = dialog.ChosenSkill();
+    } else if (choice.skillA >= 0 && choice.skillB >= 0) {
+        chosen = Rng().Random(2) == 0 ? choice.skillA : choice.skillB;
+    } else {
+        chosen = choice.skillA >= 0 ? choice.skillA : choice.skillB;
+    }
+    if (chosen >= 0) skills_.Upgrade(chosen);
+}
+
+void Hero::AddExperience(int32_t n) {
+    experience += n;
+    // The level is capped, and the threshold is 64-bit, so no amount can loop forever.
+    while (level < kMaxHeroLevel && experience >= static_cast<int64_t>(level) * level * 500) {
+        ++level;
+        const LevelUpChoice choice = ChooseLevelUp();
+        if (choice.primary >= 0 && choice.primary < 4) base_[choice.primary] += 1;
+        UpgradeChosen(choice);
+    }
+    if (IsLocal()) TheGame.ShowMapText(String::Format(u"+%d#I%04X", n, 80), Cell());
+}
+
+bool Hero::CastAdventureSpell(int spell) {
+    if (!IsSpellId(spell)) return false;
+    const int32_t cost = kSpellInfo[spell].mana;
+    if (movementPoints < cost) {
+        MessageDialog dialog(DialogRoot(), String(), GameText(kNotEnoughMovementText), owner_ ? owner_->ColourId() : -1);
+        dialog.RunModal();
+        return false;
+    }
+    OverlandSpell* overland = ObjectAs<OverlandSpell>(TheGame.Database().SpellAt(spell));
+    if (!overland || !overland->Cast(this)) return false;
+    spellPoints -= cost;
+    movementPoints -= cost;
+    return true;
+}
+
+void Hero::AddDailySpell(uint16_t id) { dailySpells_.Append(id); }
+
+bool Hero::HasDailySpell(uint16_t id) const {
+    for (uint16_t s : dailySpells_)
+        if (s == id) return true;
+    return false;
+}
+
+void Hero::MakeStartingArmy() {
+    army_.Clear();
+    const StartingArmyRow& row = StartingArmyTable[ClampClass(GetClass())];
+    const int32_t count1 = row.min1 + Rng().Random(row.max1 - row.min1);
+    army_.Add(row.creature1, count1);
+    const int32_t count2 = row.min2 + Rng().Random(row.max2 - row.min2);
+    if (count2 != 0) army_.Add(row.creature2, count2);
+}
+
+int32_t Hero::RaiseCreatures(int32_t killed) {
+    const int32_t p = GetStat(Stat::RaiseDeadPercent);
+    if (p <= 0 || killed <= 0) return 0;
+    int64_t r = static_cast<int64_t>(killed) * p / 100;
+    if (r <= 0) r = 1;
+    if (r > p) r = p;
+    const int32_t raised = static_cast<int32_t>(r);
+    if (IsLocal()) {
+        RaisedCreaturesDialog dialog(DialogRoot(), owner_->ColourId(), raised);
+        dialog.RunModal();
+    }
+    army_.Add(kRaisedCreature, raised);  // no room: the raised creatures are lost
+    return raised;
+}
+
+void Hero::ReceiveArtifacts(const Array<uint16_t>& ids) {
+    if (IsLocal()) {
+        ArtifactFoundDialog dialog(DialogRoot(), owner_->ColourId(), &ids);
+        dialog.RunModal();
+    }
+    for (uint16_t id : ids) artifacts_.Add(id);
+}
+
+int Hero::ScoutingLevel() const {
+    for (int i = 0; i < Army::kSlots; ++i)
+        if (army_[i].creature == kScoutCreature) return 2;
+    if (HasDailySpell(kScoutingSpell)) return 2;
+    if (owner_ && owner_->Castles().Count() > 0) return 1;
+    return 0;
+}
+
+void Hero::NewDay() {
+    effects_.RemoveByDuration(TimedEffects::UntilNextDay);
+    movementPoints = MaxMovement();
+    const int32_t maxSpell = MaxSpellPoints();
+    if (spellPoints < maxSpell) {
+        const int64_t regained = static_cast<int64_t>(spellPoints) + GetStat(Stat::ManaRegen);
+        spellPoints = regained < maxSpell ? static_cast<int32_t>(regained) : maxSpell;
+    }
+    if (owner_)
+        for (int r = 0; r < Resources::kCount; ++r)
+            owner_->AddResource(r, base_[Stat::Income + r] + bonus_[Stat::Income + r]);
+    for (uint16_t id : dailySpells_)
+        if (OverlandSpell* spell = ObjectAs<OverlandSpell>(TheGame.Database().SpellAt(id))) spell->EndEffect(this);
+    dailySpells_.Clear();
+}
+
+void Hero::Select() { TheGame.CentreOnHero(this); }
+
+// The hero record of maps and saved games.
+
+namespace {
+struct ArtifactEntry {
+    uint16_t artifact;
+    uint16_t slot;
+};
+
+struct StatEntry {
+    uint16_t stat;
+    int16_t value;
+};
+
+// The fields of a record in file order; `stages` counts the fields that were read in full
+// (a record cut short keeps the hero's values for the rest).
+struct HeroRecord {
+    enum Stage { Owner, Cell, Facing, Name, Level, Experience, Skills, Artifacts, Effects, Stats, ArmyField,
+                 SpellFlag, Spells, Used, SpellPoints, Movement, Complete };
+    int stages = 0;
+    int8_t owner = -1;
+    int16_t x = 0, y = 0;
+    uint8_t facing = 0;
+    String name;
+    uint8_t level = 0;
+    uint32_t experience = 0;
+    Array<SecondarySkill> skills;
+    Array<ArtifactEntry> artifacts;
+    Array<TimedEffect> effects;
+    Array<StatEntry> stats;
+    Army army;
+    uint8_t spellFlag = 0;
+    Array<uint16_t> spells;
+    Array<uint16_t> used;
+    int32_t spellPoints = -1;
+    int32_t movement = -1;
+
+    bool Has(Stage s) const { return stages > s; }
+};
+
+bool ReadU16List(MemoryStream& in, Array<uint16_t>& out, uint32_t n) {
+    if (n * 2u > in.Remaining()) return false;
+    for (uint32_t i = 0; i < n; ++i) {
+        uint16_t v = 0;
+        in.ReadU16(&v);
+        out.Append(v);
+    }
+    return true;
+}
+
+void ReadRecord(MemoryStream& in, HeroRecord& r) {
+    uint8_t u8v = 0;
+    uint16_t n16 = 0;
+    if (!in.ReadU8(&u8v)) return;
+    r.owner = static_cast<int8_t>(u8v);
+    r.stages = HeroRecord::Cell;
+    if (!in.ReadI16(&r.x) || !in.ReadI16(&r.y)) return;
+    r.stages = HeroRecord::Facing;
+    if (!in.ReadU8(&r.facing)) return;
+    r.stages = HeroRecord::Name;
+    if (!in.ReadString(&r.name)) return;
+    r.stages = HeroRecord::Level;
+    if (!in.ReadU8(&r.level)) return;
+    r.stages = HeroRecord::Experience;
+    if (!in.ReadU32(&r.experience)) return;
+    r.stages = HeroRecord::Skills;
+    if (!in.ReadU8(&u8v) || u8v * 2u > in.Remaining()) return;
+    for (uint32_t i = 0; i < u8v; ++i) {
+        SecondarySkill s{};
+        in.ReadU8(&s.skill);
+        in.ReadU8(&s.level);
+        r.skills.Append(s);
+    }
+    r.stages = HeroRecord::Artifacts;
+    if (!in.ReadU16(&n16) || n16 * 4u > in.Remaining()) return;
+    for (uint32_t i = 0; i < n16; ++i) {
+        ArtifactEntry e{};
+        in.ReadU16(&e.artifact);
+        in.ReadU16(&e.slot);
+        r.artifacts.Append(e);
+    }
+    r.stages = HeroRecord::Effects;
+    if (!in.ReadU16(&n16) || n16 * 12u > in.Remaining()) return;
+    for (uint32_t i = 0; i < n16; ++i) {
+        uint32_t source = 0, amount = 0;
+        uint16_t stat = 0, duration = 0;
+        in.ReadU32(&source);
+        in.ReadU16(&stat);
+        in.ReadU16(&duration);
+        in.ReadU32(&amount);
+        TimedEffect e;
+        e.source = static_cast<int32_t>(source);
+        e.stat = stat == 0xFFFF ? -1 : stat;
+        e.duration = duration;
+        e.amount = static_cast<int32_t>(amount);
+        r.effects.Append(e);
+    }
+    r.stages = HeroRecord::Stats;
+    if (!in.ReadU16(&n16) || n16 * 4u > in.Remaining()) return;
+    for (uint32_t i = 0; i < n16; ++i) {
+        StatEntry e{};
+        in.ReadU16(&e.stat);
+        in.ReadI16(&e.value);
+        r.stats.Append(e);
+    }
+    r.stages = HeroRecord::ArmyField;
+    if (in.Remaining() < 42) return;
+    in.ReadArmy(&r.army);
+    r.stages = HeroRecord::SpellFlag;
+    if (!in.ReadU8(&r.spellFlag)) return;
+    r.stages = HeroRecord::Spells;
+    if (r.spellFlag != 0) {
+        if (!in.ReadU16(&n16) || !ReadU16List(in, r.spells, n16)) return;
+    }
+    r.stages = HeroRecord::Used;
+    if (!in.ReadU8(&u8v) || !ReadU16List(in, r.used, u8v)) return;
+    r.stages = HeroRecord::SpellPoints;
+    if (!in.ReadI32(&r.spellPoints)) return;
+    r.stages = HeroRecord::Movement;
+    if (!in.ReadI32(&r.movement)) return;
+    r.stages = HeroRecord::Complete;
+}
+}  // namespace
+
+bool Hero::SkipRecord(MemoryStream& in) {
+    HeroRecord record;
+    ReadRecord(in, record);
+    return record.stages == HeroRecord::Complete;
+}
+
+void Hero::Save(MemoryStream& out) const {
+    out.WriteU16(template_->index);
+    out.WriteU8(static_cast<uint8_t>(owner_ ? owner_->ColourId() : -1));
+    out.WriteI16(static_cast<int16_t>(x));
+    out.WriteI16(static_cast<int16_t>(y));
+    out.WriteU8(facing);
+    out.WriteString(customName);
+    out.WriteU8(level);
+    out.WriteU32(experience < 0 ? 0u : experience > 0xFFFFFFFFll ? 0xFFFFFFFFu : static_cast<uint32_t>(experience));
+    out.WriteU8(static_cast<uint8_t>(skills_.Count() > 255 ? 255 : skills_.Count()));
+    for (u32 i = 0; i < skills_.Count() && i < 255; ++i) {
+        out.WriteU8(skills_[i].skill);
+        out.WriteU8(skills_[i].level);
+    }
+    const Array<uint16_t>& backpack = artifacts_.Backpack();
+    u32 artifactCount = backpack.Count();
+    for (const ArtifactSlot& slot : artifacts_.Equipment())
+        if (!slot.IsEmpty()) ++artifactCount;
+    out.WriteU16(static_cast<uint16_t>(artifactCount));
+    for (uint16_t id : backpack) {
+        out.WriteU16(id);
+        out.WriteU16(0xFFFF);
+    }
+    for (const ArtifactSlot& slot : artifacts_.Equipment()) {
+        if (slot.IsEmpty()) continue;
+        out.WriteU16(slot.artifact);
+        out.WriteU16(static_cast<uint16_t>(slot.slot));
+    }
+    out.WriteU16(static_cast<uint16_t>(effects_.Count()));
+    for (u32 i = 0; i < effects_.Count(); ++i) {
+        const TimedEffect& e = effects_[i];
+        out.WriteU32(static_cast<uint32_t>(e.source));
+        out.WriteU16(e.stat < 0 ? 0xFFFF : static_cast<uint16_t>(e.stat));
+        out.WriteU16(static_cast<uint16_t>(e.duration));
+        out.WriteU32(static_cast<uint32_t>(e.amount));
+    }
+    uint16_t nonZero = 0;
+    for (int i = 0; i < Stat::Count; ++i)
+        if (base_[i] != 0) ++nonZero;
+    out.WriteU16(nonZero);
+    for (int i = 0; i < Stat::Count; ++i) {
+        if (base_[i] == 0) continue;
+        out.WriteU16(static_cast<uint16_t>(i));
+        out.WriteI16(static_cast<int16_t>(base_[i]));
+    }
+    out.WriteArmy(army_);
+    out.WriteU8(1);
+    const Array<uint16_t>& known = spellBook_.Known();
+    out.WriteU16(static_cast<uint16_t>(known.Count()));
+    for (uint16_t id : known) out.WriteU16(id);
+    const Array<uint16_t>& used = spellBook_.Used();
+    out.WriteU8(static_cast<uint8_t>(used.Count()));
+    for (u32 i = 0; i < used.Count() && i < 255; ++i) out.WriteU16(used[i]);
+    out.WriteI32(spellPoints);
+    out.WriteI32(movementPoints);
+}
+
+void Hero::Load(MemoryStream& in, bool onMap) {
+    HeroRecord r;
+    ReadRecord(in, r);
+    if (onMap) offMap = 0;
+    if (r.Has(HeroRecord::Owner) && r.owner != -1) {
+        // An owner that matches no player leaves the hero without one.
+        if (Player* owner = TheGame.GetWorld().FindPlayer(r.owner)) {
+            owner_ = owner;
+            owner->AddHero(this);
+        }
+    }
+    if (r.Has(HeroRecord::Cell)) {
+        x = r.x;
+        y = r.y;
+    }
+    if (r.Has(HeroRecord::Facing)) facing = (r.facing & 0x80) ? static_cast<uint8_t>(Rng().Next() & 7) : (r.facing & 7);
+    if (r.Has(HeroRecord::Name)) customName = r.name;
+    if (r.Has(HeroRecord::Level) && r.level != 0) level = r.level;
+    if (r.Has(HeroRecord::Experience) && r.experience != 0) experience = r.experience;
+    if (r.Has(HeroRecord::Skills)) {
+        skills_.Clear();
+        skills_.AddAll(r.skills);
+    }
+    if (r.Has(HeroRecord::Artifacts)) {
+        for (const ArtifactEntry& e : r.artifacts) {
+            if (e.slot < kArtifactSlotCount)
+                artifacts_.Equip(e.artifact, e.slot);
+            else
+                artifacts_.AddToBackpack(e.artifact);
+        }
+    }
+    if (r.Has(HeroRecord::Effects)) {
+        for (const TimedEffect& e : r.effects) {
+            effects_.Append(e);
+            if (e.stat >= 0 && e.stat < Stat::Count) bonus_[e.stat] += e.amount;
+        }
+    }
+    if (r.Has(HeroRecord::Stats)) {
+        base_.Clear();
+        for (const StatEntry& e : r.stats)
+            if (e.stat < Stat::Count) base_[e.stat] = e.value;
+    }
+    if (r.Has(HeroRecord::ArmyField) && !r.army.IsEmpty()) {
+        army_ = r.army;
+        army_.FillRandomCounts(Rng());
+    }
+    if (r.Has(HeroRecord::Spells) && r.spellFlag != 0) {
+        spellBook_.Known().Clear();
+        spellBook_.LearnAll(r.spells);
+    }
+    if (r.Has(HeroRecord::Used))
+        for (uint16_t id : r.used) spellBook_.MarkUsed(id);
+    if (r.Has(HeroRecord::SpellPoints)) spellPoints = r.spellPoints < 0 ? MaxSpellPoints() : r.spellPoints;
+    if (r.Has(HeroRecord::Movement)) movementPoints = r.movement < 0 ? MaxMovement() : r.movement;
+}

@@ -1,0 +1,152 @@
+// A commander on the adventure map or in the hero pool: stats, secondary skills, spell book,
+// army, artifacts, timed effects, level and experience, spell and movement points, route.
+// Every hero is built once from its template by the hero pool and lives until the game is
+// left; it is owned by the pool while off the map and by its player while on it.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/util/array.h"
+#include "engine/util/fixed.h"
+#include "engine/util/point.h"
+#include "engine/util/string.h"
+#include "world/army.h"
+#include "world/hero_artifacts.h"
+#include "world/hero_skills.h"
+#include "world/map_object.h"
+#include "world/path.h"
+#include "world/spell_book.h"
+#include "world/stat_block.h"
+#include "world/timed_effects.h"
+
+class HeroTemplate;
+class MemoryStream;
+class Player;
+
+// What a level-up offers: the primary stat that rises and up to two skills (-1: none).
+struct LevelUpChoice {
+    int32_t primary = -1;
+    int32_t skillA = -1;
+    int32_t skillB = -1;
+};
+
+constexpr int kMaxHeroLevel = 255;
+constexpr int kMaxOfferedSkills = 8;
+
+extern const uint8_t LevelUpPrimaryWeights[kHeroClassCount][4];
+extern const uint8_t LevelUpSkillWeights[kHeroClassCount][kSkillCount];
+
+struct StartingArmyRow {
+    int32_t creature1, min1, max1;
+    int32_t creature2, min2, max2;
+};
+extern const StartingArmyRow StartingArmyTable[kHeroClassCount];
+
+class Hero : public MapObject {
+public:
+    TW_TYPE_TAG(Hero)
+
+    // Draws the start experience and the starting army from the world's generator.
+    explicit Hero(const HeroTemplate* heroTemplate);
+    ~Hero() override;
+    Hero(const Hero&) = delete;
+    Hero& operator=(const Hero&) = delete;
+
+    // Placement. Linking into lists and grids is the World's.
+    // A facing with bit 7 set draws a random facing.
+    void PutOnMap(Player* owner, Point cell, uint8_t facing);
+    void TakeOffMap(bool newArmy);
+    void Update(Fixed elapsed);
+
+    // Stats: base + bonus + the owner's bonus.
+    int32_t GetStat(int i) const;
+    void GetStatArray(StatBlock& out) const;
+    int32_t MaxSpellPoints() const;
+    int32_t MaxMovement() const;
+    int32_t GetPathfinding() const { return GetStat(Stat::PathfindingPercent); }
+    int32_t GetVisionRadius() const { return GetStat(Stat::Vision) & 0xFF; }
+    int GetClass() const;
+    String GetName() const;
+
+    // Level.
+    void AddExperience(int32_t n);
+    LevelUpChoice ChooseLevelUp();
+
+    // Spells.
+    bool CastAdventureSpell(int spell);
+    void AddDailySpell(uint16_t id);
+    bool HasDailySpell(uint16_t id) const;
+
+    // Timed effects.
+    void ExpireBattleEffects() { effects_.RemoveByDuration(TimedEffects::UntilNextBattle); }
+    void ExpireWeekEffects() { effects_.RemoveByDuration(TimedEffects::UntilNextWeek); }
+
+    // Army and battle results.
+    void MakeStartingArmy();
+    int32_t RaiseCreatures(int32_t killed);
+    void ReceiveArtifacts(const Array<uint16_t>& ids);
+
+    // Detail of the information about map objects shown to this hero's player: 0, 1 or 2.
+    int ScoutingLevel() const;
+
+    void NewDay();
+
+    // The hero record of maps and saved games; Save writes the hero type in front of it.
+    void Save(MemoryStream& out) const;
+    void Load(MemoryStream& in, bool onMap);
+    // Reads past a hero record without applying it; false when it was cut short.
+    static bool SkipRecord(MemoryStream& in);
+
+    // Makes the hero the one shown: the map is centred on it.
+    void Select();
+
+    // Parts.
+    const HeroTemplate* Template() const { return template_; }
+    HeroSkills& Skills() { return skills_; }
+    const HeroSkills& Skills() const { return skills_; }
+    StatBlock& Base() { return base_; }
+    const StatBlock& Base() const { return base_; }
+    StatBlock& Bonus() { return bonus_; }
+    const StatBlock& Bonus() const { return bonus_; }
+    SpellBook& Spells() { return spellBook_; }
+    const SpellBook& Spells() const { return spellBook_; }
+    HeroArtifacts& Artifacts() { return artifacts_; }
+    const HeroArtifacts& Artifacts() const { return artifacts_; }
+    TimedEffects& Effects() { return effects_; }
+    const TimedEffects& Effects() const { return effects_; }
+    Army& GetArmy() { return army_; }
+    const Army& GetArmy() const { return army_; }
+    Player* Owner() const { return owner_; }
+    Point Cell() const { return Point(x, y); }
+    const Array<uint16_t>& DailySpells() const { return dailySpells_; }
+
+    // Public state read and written by the map, the screens, the battle and the planners.
+    int32_t spellBookTab = 0;
+    uint8_t level = 1;
+    int64_t experience = 0;
+    int32_t spellPoints = 0;
+    String customName;
+    uint8_t facing = 0;
+    int32_t movementPoints = 0;
+    Path path;
+    Point pendingStep{0, 0};
+    uint8_t stopRequested = 0;
+    uint8_t moving = 0;
+    Object* objectUnder = nullptr;  // the construction whose entry cell the hero occupies
+    uint8_t offMap = 1;
+
+private:
+    bool IsLocal() const;
+    void UpgradeChosen(const LevelUpChoice& choice);
+
+    const HeroTemplate* template_;
+    HeroSkills skills_;
+    StatBlock base_;
+    StatBlock bonus_;
+    SpellBook spellBook_;
+    Army army_;
+    HeroArtifacts artifacts_;
+    TimedEffects effects_;
+    Player* owner_ = nullptr;
+    Array<uint16_t> dailySpells_;
+};

@@ -1,0 +1,26 @@
+#include "world/income_building.h"
+
+#include "world/building_tables.h"
+#include "world/castle.h"
+#include "world/game.h"
+#include "world/player.h"
+#include "world/world.h"
+
+IncomeBuilding::IncomeBuilding(Castle* castle, int32_t type) : Building(castle, type) {
+    if (type >= kFirstIncome && type <= kLastIncome)
+        for (int r = 0; r < Resources::kCount; ++r) income_[r] = BuildingIncome[type - kFirstIncome][r];
+}
+
+void IncomeBuilding::Move(int32_t owner, int sign) {
+    if (owner == -1) return;
+    Player* player = TheGame.GetWorld().FindPlayer(owner);
+    if (!player) return;
+    for (int r = 0; r < Resources::kCount; ++r) player->Bonus()[Stat::Income + r] += sign * income_[r];
+}
+
+void IncomeBuilding::OnBuilt() { Move(GetCastle()->Owner(), 1); }
+
+void IncomeBuilding::OnOwnerChange(int32_t newOwner, int32_t oldOwner) {
+    Move(oldOwner, -1);
+    Move(newOwner, 1);
+}

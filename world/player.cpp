@@ -1,0 +1,297 @@
+#include "world/player.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "screens/week_event_dialog.h"
+#include "world/building.h"
+#include "world/castle.h"
+#include "world/castle_type.h"
+#include "world/game.h"
+#include "world/hero.h"
+#include "world/map_guard.h"
+#include "world/map_item.h"
+#include "world/own_cnst.h"
+#include "world/vis_cnst.h"
+#include "world/world.h"
+
+namespace {
+constexpr int kMarketplaceType = 43;
+
+bool IdentityLess(const MapObject* a, const MapObject* b) { return std::less<const MapObject*>()(a, b); }
+
+void RemoveFrom(Array<MapObject*>& list, const MapObject* object) {
+    for (u32 i = 0; i < list.Count(); ++i)
+        if (list[i] == object) {
+            list.RemoveAt(i);
+            return;
+        }
+}
+
+// True when some footprint cell of the castle has ever been seen.
+bool CastleExplored(const Castle* castle, const FogMap& fog) {
+    if (!fog.IsUnexplored(castle->x, castle->y)) return true;
+    for (const CellOffset& c : castle->Type()->cells)
+        if (!fog.IsUnexplored(castle->x + c.dx, castle->y + c.dy)) return true;
+    return false;
+}
+}  // namespace
+
+Player::Player(int32_t colourId, int32_t flagPicture, int32_t mapWidth, int32_t mapHeight)
+    : colourId_(colourId), flagPicture_(flagPicture) {
+    if (moveCost_.Resize(mapWidth, mapHeight)) moveCost_.Fill(0);
+    fog_.Init(mapWidth, mapHeight);
+}
+
+Player::~Player() {
+    castles_.DeleteAll();
+    heroes_.DeleteAll();
+    owned_.DeleteAll();
+}
+
+void Player::Update(Fixed elapsed) {
+    if (currentHero_) currentHero_->Update(elapsed);
+}
+
+void Player::AddHero(Hero* hero) {
+    heroes_.Append(hero);
+    if (!currentHero_) currentHero_ = hero;
+    RecomputeVisibility();
+    TheGame.OnHeroAdded();
+}
+
+void Player::RemoveHero(Hero* hero) {
+    heroes_.Unlink(hero);
+    if (currentHero_ == hero) {
+        currentHero_ = nullptr;
+        if (Hero* first = heroes_.First()) SetCurrentHero(first);
+    }
+    RecomputeVisibility();
+    TheGame.OnHeroRemoved(hero);
+}
+
+void Player::SetCurrentHero(Hero* hero) {
+    currentHero_ = hero;
+    if (hero) hero->Select();
+    changed_ = 1;
+}
+
+Hero* Player::NextHero() {
+    if (heroes_.IsEmpty()) return nullptr;
+    Hero* next = currentHero_ ? heroes_.Next(currentHero_) : nullptr;
+    currentHero_ = next ? next : heroes_.First();
+    currentHero_->Select();
+    changed_ = 1;
+    return currentHero_;
+}
+
+Hero* Player::PrevHero() {
+    if (heroes_.IsEmpty()) return nullptr;
+    Hero* prev = currentHero_ ? heroes_.Prev(currentHero_) : nullptr;
+    currentHero_ = prev ? prev : heroes_.Last();
+    currentHero_->Select();
+    changed_ = 1;
+    return currentHero_;
+}
+
+u32 Player::CurrentHeroIndex() const {
+    if (!currentHero_) return 0;
+    const u32 i = heroes_.IndexOf(currentHero_);
+    return i < heroes_.Count() ? i : 0;
+}
+
+void Player::AddCastle(Castle* castle) {
+    castles_.Append(castle);
+    if (!currentCastle_) currentCastle_ = castle;
+    RecomputeVisibility();
+    TheGame.OnCastleAdded();
+}
+
+void Player::RemoveCastle(Castle* castle) {
+    castles_.Unlink(castle);
+    if (currentCastle_ == castle) currentCastle_ = castles_.First();
+    RecomputeVisibility();
+    TheGame.OnCastleRemoved();
+}
+
+void Player::SetCurrentCastle(Castle* castle) {
+    currentCastle_ = castle;
+    if (castle) castle->ShowOnMap();
+}
+
+Castle* Player::NextCastle() {
+    if (castles_.IsEmpty()) return nullptr;
+    Castle* next = currentCastle_ ? castles_.Next(currentCastle_) : nullptr;
+    currentCastle_ = next ? next : castles_.First();
+    currentCastle_->ShowOnMap();
+    return currentCastle_;
+}
+
+Castle* Player::PrevCastle() {
+    if (castles_.IsEmpty()) return nullptr;
+    Castle* prev = currentCastle_ ? castles_.Prev(currentCastle_) : nullptr;
+    currentCastle_ = prev ? prev : castles_.Last();
+    currentCastle_->ShowOnMap();
+    return currentCastle_;
+}
+
+u32 Player::CurrentCastleIndex() const {
+    if (!currentCastle_) return 0;
+    const u32 i = castles_.IndexOf(currentCastle_);
+    return i < castles_.Count() ? i : 0;
+}
+
+int Player::CountMarketplaces() const {
+    int n = 0;
+    for (const Castle* castle : castles_) {
+        const Building* market = castle->FindBuilding(kMarketplaceType);
+        if (market && market->IsBuilt()) ++n;
+    }
+    return n;
+}
+
+void Player::OnCastleCaptured(Castle* castle) { SetCurrentCastle(castle); }
+
+void Player::AddOwnedObject(OwnCnst* construction) {
+    owned_.Append(construction);
+    RecomputeVisibility();
+}
+
+void Player::UnlinkOwnedObject(OwnCnst* construction) { owned_.Unlink(construction); }
+
+void Player::AddResource(int index, int32_t amount) {
+    if (index < 0 || index >= Resources::kCount) return;
+    resources_[index] += amount;
+}
+
+void Player::NewDay() {
+    for (Hero* hero : heroes_) hero->NewDay();
+    for (OwnCnst* c : owned_) c->OnNewDay();
+    for (Castle* castle : castles_) castle->OnNewDay();
+    for (int r = 0; r < Resources::kCount; ++r) resources_[r] += bonus_[Stat::Income + r];
+    RecomputeVisibility();
+}
+
+void Player::OnNewWeek(const WeekEvent& event) {
+    for (Hero* hero : heroes_) hero->ExpireWeekEffects();
+    for (OwnCnst* c : owned_) c->OnNewWeek(event);
+    for (Castle* castle : castles_) castle->OnNewWeek(event);
+}
+
+String FormatDateLine(int32_t day) {
+    const int32_t d = day - 1;
+    return String::Format(u"#F4B4%s: #F9F9%d  #F4B4%s: #F9F9%d  #F4B4%s: #F9F9%d", GameText(210), d / 28 + 1,
+                          GameText(211), (d % 28) / 7 + 1, GameText(212), d % 7 + 1);
+}
+
+void Player::BeginTurn(bool newWeek) {
+    World& world = TheGame.GetWorld();
+    if (newWeek) {
+        WeekEventDialog dialog(DialogRoot(), colourId_, world.GetWeekEvent());
+        dialog.RunModal();
+    }
+    TheGame.ShowScreenText(FormatDateLine(world.Day()));
+    RecomputeVisibility();
+    if (!currentHero_ && !heroes_.IsEmpty()) currentHero_ = heroes_.First();
+    if (currentHero_) currentHero_->Select();
+}
+
+void Player::RecomputeVisibility() {
+    fog_.DemoteVisible();
+    for (const Hero* hero : heroes_) fog_.Reveal(hero->x, hero->y, hero->GetVisionRadius());
+    for (const OwnCnst* c : owned_) fog_.Reveal(c->x, c->y, c->VisionRadius());
+    for (const Castle* castle : castles_) fog_.Reveal(castle->x, castle->y, castle->VisionRadius());
+    UpdateKnownObjects();
+    changed_ = 1;
+}
+
+void Player::UpdateKnownObjects() {
+    World& world = TheGame.GetWorld();
+    Array<MapObject*> now;
+    for (MapItem* item : world.MapItems())
+        if (!fog_.IsHidden(item->x, item->y)) now.Append(item);
+    for (MapGuard* guard : world.MapGuards())
+        if (!fog_.IsHidden(guard->x, guard->y)) now.Append(guard);
+    for (VisCnst* c : world.VisCnsts())
+        if (!fog_.IsUnexplored(c->x, c->y)) now.Append(c);
+    for (OwnCnst* c : world.NeutralOwnCnsts())
+        if (!fog_.IsUnexplored(c->x, c->y)) now.Append(c);
+    for (Castle* castle : world.NeutralCastles())
+        if (CastleExplored(castle, fog_)) now.Append(castle);
+    for (Player* player : world.Players()) {
+        for (OwnCnst* c : player->owned_)
+            if (!fog_.IsUnexplored(c->x, c->y)) now.Append(c);
+        for (Castle* castle : player->castles_)
+            if (CastleExplored(castle, fog_)) now.Append(castle);
+        if (player->colourId_ == colourId_) continue;
+        for (Hero* hero : player->heroes_)
+            if (!fog_.IsHidden(hero->x, hero->y)) now.Append(hero);
+    }
+    std::stable_sort(now.begin(), now.end(), IdentityLess);
+
+    appeared_.Truncate(0);
+    disappeared_.Truncate(0);
+    u32 i = 0, j = 0;
+    while (i < known_.Count() || j < now.Count()) {
+        if (j == now.Count() || (i < known_.Count() && IdentityLess(known_[i], now[j]))) {
+            disappeared_.Append(known_[i++]);
+        } else if (i == known_.Count() || IdentityLess(now[j], known_[i])) {
+            appeared_.Append(now[j++]);
+        } else {
+            ++i;
+            ++j;
+        }
+    }
+    known_ = std::move(now);
+    if (!appeared_.IsEmpty() || !disappeared_.IsEmpty()) changed_ = 1;
+}
+
+void Player::ForgetAllObjects() {
+    known_.Clear();
+    appeared_.Clear();
+    disappeared_.Clear();
+}
+
+void Player::ClearObjectChanges() {
+    appeared_.Truncate(0);
+    disappeared_.Truncate(0);
+}
+
+void Player::ForgetObject(const MapObject* object) {
+    RemoveFrom(known_, object);
+    RemoveFrom(appeared_, object);
+    RemoveFrom(disappeared_, object);
+}
+
+bool Player::Knows(const MapObject* object) const {
+    for (const MapObject* o : known_)
+        if (o == object) return true;
+    return false;
+}
+
+void Player::BuildMoveCostGrid() {
+    if (!changed_) return;
+    changed_ = 0;
+    World& world = TheGame.GetWorld();
+    int32_t p = currentHero_ ? currentHero_->GetPathfinding() : 0;
+    // Clamped so that no step cost falls below 8 or turns negative.
+    p = std::max<int32_t>(0, std::min<int32_t>(100, p));
+    const Grid<int8_t>& terrain = world.TerrainCosts();
+    if (moveCost_.Width() != terrain.Width() || moveCost_.Height() != terrain.Height())
+        moveCost_.Resize(terrain.Width(), terrain.Height());
+    const bool computer = GetKind() == PlayerKind::Computer;
+    for (int32_t y = 0; y < terrain.Height(); ++y) {
+        for (int32_t x = 0; x < terrain.Width(); ++x) {
+            int8_t c = terrain.At(x, y);
+            MapObject* object = world.ObjectAt(Point(x, y));
+            if (fog_.IsUnexplored(x, y)) {
+                c = -1;
+            } else if (object && object->x == x && object->y == y) {
+                const bool seeThrough = object->movable && !computer && fog_.IsHidden(x, y);
+                if (!seeThrough) c = -2;
+            }
+            if (p != 0 && c > 8) c = static_cast<int8_t>(c - p * (c - 8) / 100);
+            moveCost_.At(x, y) = c;
+        }
+    }
+}

@@ -1,0 +1,129 @@
+// One side of the game: its heroes, castles and captured constructions, seven resources, a
+// block of bonuses for all its heroes (its daily income among them), its fog of war, the set
+// of map objects it knows and the move-cost grid its heroes' routes are searched on.
+// The World owns every player; a player owns the heroes, castles and constructions linked in
+// its lists and deletes them when it is destroyed.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/util/array.h"
+#include "engine/util/fixed.h"
+#include "engine/util/grid.h"
+#include "engine/util/string.h"
+#include "world/fog_map.h"
+#include "world/object.h"
+#include "world/object_list.h"
+#include "world/resources.h"
+#include "world/stat_block.h"
+
+class Castle;
+class Hero;
+class MapObject;
+class OwnCnst;
+struct WeekEvent;
+
+struct PlayerKind {
+    enum : int { Human = 1, Computer = 2 };
+};
+
+class Player : public Object {
+public:
+    TW_TYPE_TAG(Player)
+
+    Player(int32_t colourId, int32_t flagPicture, int32_t mapWidth, int32_t mapHeight);
+    ~Player() override;
+    Player(const Player&) = delete;
+    Player& operator=(const Player&) = delete;
+
+    // Called every frame while the player is current.
+    virtual void Update(Fixed elapsed);
+    virtual int GetKind() const { return PlayerKind::Human; }
+    virtual void BeginTurn(bool newWeek);
+    virtual void OnCastleCaptured(Castle* castle);
+
+    // Heroes.
+    void AddHero(Hero* hero);
+    void RemoveHero(Hero* hero);
+    void SetCurrentHero(Hero* hero);
+    Hero* NextHero();
+    Hero* PrevHero();
+    u32 CurrentHeroIndex() const;
+    Hero* CurrentHero() const { return currentHero_; }
+    const TypedObjectList<Hero, MapObject>& Heroes() const { return heroes_; }
+
+    // Castles.
+    void AddCastle(Castle* castle);
+    void RemoveCastle(Castle* castle);
+    void SetCurrentCastle(Castle* castle);
+    Castle* NextCastle();
+    Castle* PrevCastle();
+    u32 CurrentCastleIndex() const;
+    Castle* CurrentCastle() const { return currentCastle_; }
+    const TypedObjectList<Castle, MapObject>& Castles() const { return castles_; }
+    int CountMarketplaces() const;
+
+    // Captured constructions. Taking one out is done by its change of owner.
+    void AddOwnedObject(OwnCnst* construction);
+    void UnlinkOwnedObject(OwnCnst* construction);
+    const TypedObjectList<OwnCnst, MapObject>& OwnedObjects() const { return owned_; }
+
+    bool HasHeroesOrCastles() const { return !heroes_.IsEmpty() || !castles_.IsEmpty(); }
+
+    // Resources.
+    void AddResource(int index, int32_t amount);
+    Resources& GetResources() { return resources_; }
+    const Resources& GetResources() const { return resources_; }
+
+    // Turn.
+    void NewDay();
+    void OnNewWeek(const WeekEvent& event);
+
+    // Sight.
+    void RecomputeVisibility();
+    void UpdateKnownObjects();
+    void ClearObjectChanges();
+    void BuildMoveCostGrid();
+    // Drops an object that is being deleted from the known set and the change lists.
+    void ForgetObject(const MapObject* object);
+    void ForgetAllObjects();
+    bool Knows(const MapObject* object) const;
+    const Array<MapObject*>& KnownObjects() const { return known_; }
+    const Array<MapObject*>& Appeared() const { return appeared_; }
+    const Array<MapObject*>& Disappeared() const { return disappeared_; }
+
+    StatBlock& Bonus() { return bonus_; }
+    const StatBlock& Bonus() const { return bonus_; }
+    int32_t ColourId() const { return colourId_; }
+    int32_t FlagPicture() const { return flagPicture_; }
+    FogMap& Fog() { return fog_; }
+    const FogMap& Fog() const { return fog_; }
+    Grid<int8_t>& MoveCostGrid() { return moveCost_; }
+    const Grid<int8_t>& MoveCostGrid() const { return moveCost_; }
+    bool Changed() const { return changed_ != 0; }
+    void SetChanged() { changed_ = 1; }
+
+    // Links of the World's player list.
+    Player* next = nullptr;
+    Player* prev = nullptr;
+
+private:
+    TypedObjectList<OwnCnst, MapObject> owned_;
+    Array<MapObject*> known_;  // ascending identity
+    Array<MapObject*> appeared_;
+    Array<MapObject*> disappeared_;
+    Grid<int8_t> moveCost_;
+    uint8_t changed_ = 1;
+    StatBlock bonus_;
+    TypedObjectList<Hero, MapObject> heroes_;
+    Hero* currentHero_ = nullptr;
+    TypedObjectList<Castle, MapObject> castles_;
+    Castle* currentCastle_ = nullptr;
+    Resources resources_;
+    int32_t colourId_;
+    FogMap fog_;
+    int32_t flagPicture_;
+};
+
+// The date line shown at the start of a human player's turn for day d (from 1).
+String FormatDateLine(int32_t day);

@@ -1,0 +1,90 @@
+#include "world/tavern.h"
+
+#include "engine/platform/memory_stream.h"
+#include "world/castle.h"
+#include "world/castle_type.h"
+#include "world/game.h"
+#include "world/hero.h"
+#include "world/hero_pool.h"
+#include "world/hero_template.h"
+#include "world/player.h"
+#include "world/random_seed.h"
+#include "world/world.h"
+
+namespace {
+RandomSeed& Rng() { return TheGame.GetWorld().Seed(); }
+HeroPool& Pool() { return TheGame.Database().hero_pool; }
+}  // namespace
+
+Tavern::~Tavern() { delete hero_; }
+
+void Tavern::Save(MemoryStream& out) const {
+    if (hero_)
+        hero_->Save(out);
+    else
+        out.WriteU16(0xFFFF);
+}
+
+bool Tavern::Load(MemoryStream& in) {
+    MarkInitialised();
+    uint16_t type = 0xFFFF;
+    if (!in.ReadU16(&type)) return false;
+    bool ok = true;
+    if (type != 0xFFFF) {
+        if (Hero* hero = Pool().Take(type)) {
+            hero->Load(in, false);
+            SetHero(hero);
+        } else {
+            ok = Hero::SkipRecord(in);
+            SetHero(nullptr);
+        }
+    }
+    rumour_ = Rng().Random(kRumours);
+    return ok;
+}
+
+void Tavern::DrawOffer() {
+    SetHero(nullptr);
+    rumour_ = Rng().Random(kRumours);
+}
+
+void Tavern::OnBuilt() { DrawOffer(); }
+
+void Tavern::OnNewWeek(const WeekEvent&) { DrawOffer(); }
+
+void Tavern::SetHero(Hero* hero) {
+    if (hero_) {
+        Pool().Put(hero_);
+        hero_ = nullptr;
+    }
+    if (hero) {
+        hero_ = hero;
+        return;
+    }
+    const uint16_t type = Pool().PickRandom(FactionClassMask(GetCastle()->Type()->faction), Rng());
+    if (type != HeroPool::kNoHeroType) hero_ = Pool().Take(type);
+}
+
+bool Tavern::CanHire() const {
+    if (!hero_) return false;
+    if (GetCastle()->GetVisitingHero()) return false;
+    Player* owner = GetCastle()->OwnerPlayer();
+    if (!owner) return false;
+    if (owner->GetResources().TimesAffordable(hero_->Template()->hire_cost) <= 0) return false;
+    return owner->Heroes().Count() < static_cast<u32>(kMaxHeroes);
+}
+
+Hero* Tavern::HireHero() {
+    Hero* hero = hero_;
+    Player* owner = GetCastle()->OwnerPlayer();
+    if (!hero || !owner) return nullptr;
+    hero_ = nullptr;
+    Resources& stock = owner->GetResources();
+    const Resources& cost = hero->Template()->hire_cost;
+    for (int r = 0; r < Resources::kCount; ++r) stock[r] -= cost[r];
+    Castle* castle = GetCastle();
+    const uint8_t facing = castle->Type()->orientation == 0 ? 1 : 7;
+    TheGame.GetWorld().PlaceHero(hero, owner, Point(castle->x, castle->y), facing);
+    castle->OnHeroEnter(hero);
+    return hero;
+}

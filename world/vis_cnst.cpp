@@ -1,0 +1,4 @@
+#include "world/vis_cnst.h"
+
+void VisCnst::OnNewDay() {}
+void VisCnst::OnNewWeek(const WeekEvent&) {}

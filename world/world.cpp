@@ -1,0 +1,277 @@
+#include "world/world.h"
+
+#include "world/ai_player.h"
+#include "world/avatar.h"
+#include "world/castle.h"
+#include "world/castle_type.h"
+#include "world/game.h"
+#include "world/hero.h"
+#include "world/map_guard.h"
+#include "world/map_item.h"
+#include "world/own_cnst.h"
+#include "world/own_cnst_template.h"
+#include "world/player.h"
+#include "world/vis_cnst.h"
+#include "world/vis_cnst_template.h"
+
+World::World() = default;
+
+World::~World() { Clear(); }
+
+void World::Clear() {
+    Free();
+    terrainCosts_.Resize(0, 0);
+    objectGrid_.Resize(0, 0);
+    for (Player* player : players_) player->ForgetAllObjects();
+    visCnsts_.DeleteAll();
+    neutralOwnCnsts_.DeleteAll();
+    neutralCastles_.DeleteAll();
+    mapItems_.DeleteAll();
+    mapGuards_.DeleteAll();
+    players_.DeleteAll();
+    currentPlayer_ = nullptr;
+    localPlayer_ = nullptr;
+}
+
+bool World::ResizeMap(int32_t width, int32_t height) {
+    Clear();
+    if (terrainCosts_.Resize(width, height)) terrainCosts_.Fill(0);
+    if (objectGrid_.Resize(width, height)) objectGrid_.Fill(nullptr);
+    if (!Resize(width, height)) return false;
+    Fill(0);
+    return true;
+}
+
+Player* World::CreatePlayer(int32_t colourId, int32_t flagPicture, int kind) {
+    Player* player = kind == PlayerKind::Computer
+                         ? new AIPlayer(colourId, flagPicture, Width(), Height())
+                         : new Player(colourId, flagPicture, Width(), Height());
+    players_.Append(player);
+    return player;
+}
+
+Player* World::FindPlayer(int32_t colourId) const {
+    for (Player* player : players_)
+        if (player->ColourId() == colourId) return player;
+    return nullptr;
+}
+
+void World::SetCell(int32_t x, int32_t y, MapObject* object) {
+    if (objectGrid_.InBounds(x, y)) objectGrid_.At(x, y) = object;
+}
+
+void World::StampFootprint(Construction* object, const ObjectTemplate* footprint) {
+    SetCell(object->x, object->y, object);
+    if (!footprint) return;
+    for (const CellOffset& c : footprint->cells) SetCell(object->x + c.dx, object->y + c.dy, object);
+}
+
+void World::AddVisCnst(VisCnst* object) {
+    visCnsts_.Append(object);
+    StampFootprint(object, object->Template());
+}
+
+void World::AddOwnCnst(OwnCnst* object) {
+    // An owner that matches no player leaves the construction neutral.
+    Player* owner = object->Owner() == -1 ? nullptr : FindPlayer(object->Owner());
+    if (!owner && object->Owner() != -1) object->SetOwner(-1);
+    if (owner)
+        owner->AddOwnedObject(object);
+    else
+        neutralOwnCnsts_.Append(object);
+    StampFootprint(object, object->Template());
+}
+
+void World::AddCastle(Castle* castle) {
+    Player* owner = castle->Owner() == -1 ? nullptr : FindPlayer(castle->Owner());
+    if (!owner && castle->Owner() != -1) castle->SetOwner(-1);
+    if (owner)
+        owner->AddCastle(castle);
+    else
+        neutralCastles_.Append(castle);
+    StampFootprint(castle, castle->Type());
+}
+
+void World::AddMapItem(MapItem* item) {
+    mapItems_.Append(item);
+    SetCell(item->x, item->y, item);
+}
+
+void World::AddMapGuard(MapGuard* guard) {
+    mapGuards_.Append(guard);
+    SetCell(guard->x, guard->y, guard);
+}
+
+void World::ForgetObject(const MapObject* object) {
+    for (Player* player : players_) player->ForgetObject(object);
+}
+
+void World::RemoveMapGuard(MapGuard* guard) {
+    SetCell(guard->x, guard->y, nullptr);
+    mapGuards_.Unlink(guard);
+    ForgetObject(guard);
+    delete guard;
+}
+
+void World::RemoveMapItem(MapItem* item) {
+    SetCell(item->x, item->y, nullptr);
+    mapItems_.Unlink(item);
+    ForgetObject(item);
+    delete item;
+}
+
+void World::PutHeroOnCell(Hero* hero, Point cell) {
+    if (!objectGrid_.InBounds(cell.x, cell.y)) return;
+    MapObject*& slot = objectGrid_.At(cell.x, cell.y);
+    if (!slot) {
+        hero->objectUnder = nullptr;
+    } else if (ObjectAs<Castle>(slot) || ObjectAs<VisCnst>(slot) || ObjectAs<OwnCnst>(slot)) {
+        hero->objectUnder = slot;
+    }
+    slot = hero;
+}
+
+void World::MoveHero(Point from, Point to) {
+    if (!objectGrid_.InBounds(from.x, from.y)) return;
+    Hero* hero = ObjectAs<Hero>(objectGrid_.At(from.x, from.y));
+    if (!hero) return;
+    objectGrid_.At(from.x, from.y) = static_cast<MapObject*>(hero->objectUnder);
+    hero->objectUnder = nullptr;
+    PutHeroOnCell(hero, to);
+}
+
+Hero* World::PlaceHero(Hero* hero, Player* owner, Point cell, uint8_t facing) {
+    hero->PutOnMap(owner, cell, facing);
+    owner->AddHero(hero);
+    PutHeroOnCell(hero, cell);
+    return hero;
+}
+
+void World::RemoveHero(Hero* hero, bool restock) {
+    Player* owner = hero->Owner();
+    SetCell(hero->x, hero->y, static_cast<MapObject*>(hero->objectUnder));
+    hero->objectUnder = nullptr;
+    if (owner) owner->RemoveHero(hero);
+    hero->TakeOffMap(restock);
+    TheGame.Database().hero_pool.Put(hero);
+    if (currentPlayer_) currentPlayer_->UpdateKnownObjects();
+    if (owner && !owner->HasHeroesOrCastles()) EliminatePlayer(owner);
+}
+
+MapObject* World::ObjectAt(Point cell) const {
+    if (!objectGrid_.InBounds(cell.x, cell.y)) return nullptr;
+    return objectGrid_.At(cell.x, cell.y);
+}
+
+int World::CellNameText(Point cell) const {
+    if (!InBounds(cell.x, cell.y)) return 0;
+    const uint32_t word = At(cell.x, cell.y);
+    const uint32_t avatar = AvatarIndex(word);
+    if (avatar != kNoAvatar) {
+        const Avatar* entry = TheGame.Database().AvatarAt(avatar);
+        return entry ? entry->name_text : 0;
+    }
+    int high = 0, low = 15;
+    for (int corner = 0; corner < 4; ++corner) {
+        const int t = CornerTerrain(word, corner);
+        if (t > high) high = t;
+        if (t < low) low = t;
+    }
+    // A cell where terrain 0 meets another terrain is a shore.
+    return low != 0 || low == high ? 181 + high : 188;
+}
+
+MapObject* World::DescribeCell(Point cell, String& text) const {
+    if (MapObject* object = ObjectAt(cell)) return object;
+    text = GameText(CellNameText(cell));
+    return nullptr;
+}
+
+void World::BeginGame() {
+    currentPlayer_ = players_.First();
+    localPlayer_ = currentPlayer_;
+    if (!currentPlayer_) return;
+    TheGame.OnTurnChange(currentPlayer_, true);
+    currentPlayer_->BeginTurn(false);
+}
+
+void World::Tick(Fixed elapsed) {
+    if (currentPlayer_) currentPlayer_->Update(elapsed);
+}
+
+Player* World::NextPlayer() {
+    Player* next = currentPlayer_ ? players_.Next(currentPlayer_) : nullptr;
+    bool newWeek = false;
+    if (!next) {
+        NewDay();
+        if (day_ % 7 == 1) {
+            NewWeek();
+            newWeek = true;
+        }
+        next = players_.First();
+    }
+    currentPlayer_ = next;
+    if (!next) return nullptr;
+    if (next->GetKind() == PlayerKind::Human) localPlayer_ = next;
+    TheGame.OnTurnChange(next, next == localPlayer_);
+    next->BeginTurn(newWeek);
+    return currentPlayer_;
+}
+
+void World::NewDay() {
+    for (Player* player : players_) player->NewDay();
+    for (VisCnst* c : visCnsts_) c->OnNewDay();
+    for (OwnCnst* c : neutralOwnCnsts_) c->OnNewDay();
+    ++day_;
+}
+
+void World::NewWeek() {
+    WeekEvent event;
+    event.monthStart = (day_ / 7) % 4 == 0 ? 1 : 0;
+    const int d = seed_.Random(10);
+    if (event.monthStart) {
+        if (d <= 1) {
+            event.kind = WeekKind::CreatureMonth;
+            const int a = seed_.Random(6);
+            const int b = seed_.Random(3);
+            event.creature = 6 * a + b;
+        } else if (d <= 3) {
+            event.kind = WeekKind::DwellingsLose;
+        }
+    } else if (d <= 3) {
+        event.kind = WeekKind::CreatureWeek;
+        const int a = seed_.Random(6);
+        const int b = seed_.Random(6);
+        event.creature = 6 * a + b;
+    }
+    weekEvent_ = event;
+    for (Player* player : players_) player->OnNewWeek(weekEvent_);
+    for (VisCnst* c : visCnsts_) c->OnNewWeek(weekEvent_);
+    for (OwnCnst* c : neutralOwnCnsts_) c->OnNewWeek(weekEvent_);
+    for (MapGuard* guard : mapGuards_) guard->OnNewWeek(weekEvent_);
+    for (Castle* castle : neutralCastles_) castle->OnNewWeek(weekEvent_);
+}
+
+void World::EliminatePlayer(Player* player) {
+    while (OwnCnst* c = player->OwnedObjects().First()) {
+        player->UnlinkOwnedObject(c);
+        c->SetOwner(-1);
+        neutralOwnCnsts_.Append(c);
+    }
+    while (Castle* castle = player->Castles().First()) {
+        player->RemoveCastle(castle);
+        castle->SetOwner(-1);
+        neutralCastles_.Append(castle);
+    }
+    Game& game = TheGame;
+    game.ShowPlayerEliminated(player->ColourId());
+    if (player == localPlayer_) {
+        game.ShowDefeat();
+        return;
+    }
+    if (player == currentPlayer_) NextPlayer();
+    players_.Unlink(player);
+    if (currentPlayer_ == player) currentPlayer_ = nullptr;
+    delete player;
+    if (players_.Count() == 1) game.ShowVictory();
+}

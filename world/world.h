@@ -1,0 +1,125 @@
+// The whole state of the adventure map: the tile grid, the players in turn order, every
+// object on the map with the grid that tells which object stands on each cell, the terrain
+// costs, the calendar and week event, the random generator and the map's name.
+// The World owns every player and the objects of its own lists; a player owns the heroes,
+// castles and constructions of its lists.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/util/fixed.h"
+#include "engine/util/grid.h"
+#include "engine/util/point.h"
+#include "engine/util/string.h"
+#include "world/map_grid.h"
+#include "world/object_list.h"
+#include "world/random_seed.h"
+#include "world/week_event.h"
+
+class Castle;
+class Construction;
+class Hero;
+class MapGuard;
+class MapItem;
+class MapObject;
+class ObjectTemplate;
+class OwnCnst;
+class Player;
+class VisCnst;
+
+class World : public MapGrid {
+public:
+    World();
+    ~World() override;
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // Frees the grids and deletes every object and player.
+    void Clear();
+    // Clear, then grids of width x height: tiles 0, no objects, costs unset.
+    bool ResizeMap(int32_t width, int32_t height);
+
+    // Players.
+    Player* CreatePlayer(int32_t colourId, int32_t flagPicture, int kind);
+    Player* FindPlayer(int32_t colourId) const;
+    const TypedObjectList<Player, Player>& Players() const { return players_; }
+    Player* CurrentPlayer() const { return currentPlayer_; }
+    Player* LocalPlayer() const { return localPlayer_; }
+    void SetCurrentPlayer(Player* player) { currentPlayer_ = player; }
+    void SetLocalPlayer(Player* player) { localPlayer_ = player; }
+
+    // Objects.
+    void AddVisCnst(VisCnst* object);
+    void AddOwnCnst(OwnCnst* object);
+    void AddCastle(Castle* castle);
+    void AddMapItem(MapItem* item);
+    void AddMapGuard(MapGuard* guard);
+    void RemoveMapGuard(MapGuard* guard);
+    void RemoveMapItem(MapItem* item);
+    // Drops an object that is being deleted from every player's known set.
+    void ForgetObject(const MapObject* object);
+
+    // Heroes.
+    void PutHeroOnCell(Hero* hero, Point cell);
+    void MoveHero(Point from, Point to);
+    Hero* PlaceHero(Hero* hero, Player* owner, Point cell, uint8_t facing);
+    void RemoveHero(Hero* hero, bool restock);
+
+    // Cells.
+    MapObject* ObjectAt(Point cell) const;
+    // The object on the cell for the caller to describe, or null after writing the cell's
+    // name into the text.
+    MapObject* DescribeCell(Point cell, String& text) const;
+    // The language text DescribeCell writes for a cell without an object.
+    int CellNameText(Point cell) const;
+
+    // Turns.
+    void BeginGame();
+    void Tick(Fixed elapsed);
+    Player* NextPlayer();
+    void NewDay();
+    void NewWeek();
+    void EliminatePlayer(Player* player);
+
+    const TypedObjectList<VisCnst, MapObject>& VisCnsts() const { return visCnsts_; }
+    const TypedObjectList<OwnCnst, MapObject>& NeutralOwnCnsts() const { return neutralOwnCnsts_; }
+    const TypedObjectList<Castle, MapObject>& NeutralCastles() const { return neutralCastles_; }
+    const TypedObjectList<MapItem, MapObject>& MapItems() const { return mapItems_; }
+    const TypedObjectList<MapGuard, MapObject>& MapGuards() const { return mapGuards_; }
+
+    int32_t Day() const { return day_; }
+    void SetDay(int32_t day) { day_ = day; }
+    RandomSeed& Seed() { return seed_; }
+    const WeekEvent& GetWeekEvent() const { return weekEvent_; }
+    void SetWeekEvent(const WeekEvent& event) { weekEvent_ = event; }
+    Grid<MapObject*>& ObjectGrid() { return objectGrid_; }
+    Grid<int8_t>& TerrainCosts() { return terrainCosts_; }
+    const Grid<int8_t>& TerrainCosts() const { return terrainCosts_; }
+    String& Name() { return name_; }
+    String& Description() { return description_; }
+    int32_t MapSizeIndex() const { return mapSizeIndex_; }
+    void SetMapSizeIndex(int32_t index) { mapSizeIndex_ = index; }
+
+    // Stamps a construction into every cell of its footprint.
+    void StampFootprint(Construction* object, const ObjectTemplate* footprint);
+
+private:
+    void SetCell(int32_t x, int32_t y, MapObject* object);
+
+    TypedObjectList<Player, Player> players_;
+    TypedObjectList<VisCnst, MapObject> visCnsts_;
+    TypedObjectList<OwnCnst, MapObject> neutralOwnCnsts_;
+    TypedObjectList<Castle, MapObject> neutralCastles_;
+    TypedObjectList<MapItem, MapObject> mapItems_;
+    TypedObjectList<MapGuard, MapObject> mapGuards_;
+    int32_t day_ = 1;
+    Grid<MapObject*> objectGrid_;
+    Grid<int8_t> terrainCosts_;
+    RandomSeed seed_;
+    WeekEvent weekEvent_;
+    Player* currentPlayer_ = nullptr;
+    Player* localPlayer_ = nullptr;
+    String name_;
+    String description_;
+    int32_t mapSizeIndex_ = 0;
+};
