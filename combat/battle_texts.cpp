@@ -1,0 +1,3 @@
+#include "combat/battle_texts.h"
+
+String BattleText(i32) { return String(); }
