@@ -128,6 +128,7 @@ const std::vector<FileCheck>& FileChecks() {
         {"settings (vrk.cfg)", VerifySettingsFile},
         {"language file", VerifyLanguageFile},
         {"fonts", VerifyFontFiles},
+        {"sprite bank", VerifySpriteFile},
         {"game database (objects.dat, Avatars.dat)", VerifyWorldData},
     };
     return checks;
