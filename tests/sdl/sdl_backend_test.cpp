@@ -110,6 +110,7 @@ protected:
 
     // Opens the application; false (and the test skipped) when SDL cannot open a window.
     bool Open(u32 flags) {
+        view_.reset();  // a view goes before the root it was built on
         app_ = std::make_unique<Application>();
         if (!app_->Init(u"Tarnwick test", &handler_, 10, flags)) return false;
         view_ = std::make_unique<DemoView>(&app_->GetUiRoot(), Rect(0, 0, 320, 240));
@@ -254,6 +255,7 @@ TEST_F(SdlBackendTest, ShowsThePictureUprightAndAnswersTheMouse) {
 
             app_->GetUiRoot().SetMainView(nullptr);
             app_->Close();
+            view_.reset();
             app_.reset();
         }
     }
