@@ -97,6 +97,9 @@ public:
     // Reads past a hero record without applying it; false when it was cut short.
     static bool SkipRecord(MemoryStream& in);
 
+    // One half of a step of the walk along the stored route: 1 while the walk goes on.
+    int Step();
+
     // Makes the hero the one shown: the map is centred on it.
     void Select();
 

@@ -2,6 +2,8 @@
 // completed with the map objects.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/util/point.h"
 #include "world/map_object.h"
 
@@ -16,6 +18,8 @@ public:
         y = cell.y;
         movable = 1;
     }
+
+    uint32_t avatar = 0;  // the picture 785 + creature type: drawn on the map, faded when it leaves
 
     virtual void OnNewWeek(const WeekEvent&) {}
 };

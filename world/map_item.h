@@ -2,6 +2,8 @@
 // objects.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/util/point.h"
 #include "world/map_object.h"
 
@@ -14,4 +16,6 @@ public:
         y = cell.y;
         movable = 1;
     }
+
+    uint32_t avatar = 0;  // the picture the map draws it with and fades when it leaves
 };
