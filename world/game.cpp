@@ -1,11 +1,14 @@
 #include "world/game.h"
 
+#include "advmap/adventure_screen.h"
 #include "combat/auto_battle_host.h"
 #include "combat/battle_side.h"
 
 #include "engine/platform/text_table.h"
 #include "engine/ui/message_dialog.h"
 #include "world/ai_player.h"
+#include "world/hero.h"
+#include "world/player.h"
 
 Game::Game() = default;
 Game::~Game() { EndCombat(); }
@@ -52,16 +55,38 @@ void Game::ShowVictory() {
     SetGameOver();
 }
 
-void Game::OnTurnChange(Player*, bool) {}
-void Game::OnHeroAdded() {}
+void Game::OnTurnChange(Player* player, bool) {
+    if (adventureScreen_) adventureScreen_->OnPlayerTurn(player);
+}
+void Game::OnHeroAdded() {
+    if (adventureScreen_) adventureScreen_->UpdateHeroButtons();
+}
 void Game::OnHeroRemoved(Hero* hero) {
+    if (adventureScreen_) adventureScreen_->UpdateHeroButtons();
     if (AIPlayer* ai = ObjectAs<AIPlayer>(world_.CurrentPlayer())) ai->RefreshDangerMap(hero);
 }
-void Game::OnCastleAdded() {}
-void Game::OnCastleRemoved() {}
+void Game::OnCastleAdded() {
+    if (adventureScreen_) adventureScreen_->UpdateCastleButtons();
+}
+void Game::OnCastleRemoved() {
+    if (adventureScreen_) adventureScreen_->UpdateCastleButtons();
+}
 void Game::OnHeroMoved(Hero*) {}
-void Game::CentreOnHero(Hero*) {}
-void Game::CentreOnPoint(Point) {}
+static bool VisibleToLocal(const World& world, Point cell) {
+    const Player* local = world.LocalPlayer();
+    return local && !local->Fog().IsHidden(cell.x, cell.y);
+}
+void Game::CentreOnHero(Hero* hero) {
+    if (adventureScreen_ && hero && VisibleToLocal(world_, hero->Cell()))
+        adventureScreen_->GetMapView().CenterOn(hero->Cell(), Point(0, 0));
+}
+void Game::CentreOnPoint(Point cell) {
+    if (adventureScreen_ && VisibleToLocal(world_, cell)) adventureScreen_->GetMapView().CenterOn(cell, Point(0, 0));
+}
 void Game::PlayMapAnimation(int, Point) {}
-void Game::ShowMapText(const String&, Point) {}
-void Game::ShowScreenText(const String&) {}
+void Game::ShowMapText(const String& text, Point cell) {
+    if (adventureScreen_) adventureScreen_->AddMapText(text, cell);
+}
+void Game::ShowScreenText(const String& text) {
+    if (adventureScreen_) adventureScreen_->AddScreenText(text);
+}

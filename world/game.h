@@ -8,6 +8,7 @@
 #include "world/game_database.h"
 #include "world/world.h"
 
+class AdventureScreen;
 class BattleHost;
 class Hero;
 class Player;
@@ -57,11 +58,16 @@ public:
     void ShowMapText(const String& text, Point cell);
     void ShowScreenText(const String& text);
 
+    // The adventure screen (screen 1) while it exists; the hooks act on it.
+    AdventureScreen* GetAdventureScreen() const { return adventureScreen_; }
+    void SetAdventureScreen(AdventureScreen* screen) { adventureScreen_ = screen; }
+
 private:
     uint8_t gameOver_ = 0;
     GameDatabase database_;
     World world_;
     BattleHost* battleHost_ = nullptr;
+    AdventureScreen* adventureScreen_ = nullptr;
 };
 
 extern Game TheGame;
