@@ -573,14 +573,14 @@ void AdventureScreen::EndTurn() {
             break;
         }
     }
-    if (EnsureSaveFolder(u"Unable to create '%s' folder: ErrorCode: 0x%08X")) {
-        String path;
-        MakeSavePath(path, kAutoSaveSlot);
-        if (!SaveGame(path)) {
-            const u32 error = sys::LastError();
-            if (error != 0) ShowMessage(root, String(), String::Format(u"Unable to save [%s], ErrorCode: 0x%08X", path, error));
-            ShowMessage(root, String(u"ERROR!"), String(u"Unable to save game!"));
-        }
+    // A save that fails is reported, and the turn passes all the same.
+    EnsureSaveFolder(u"Unable to create '%s' folder: ErrorCode: 0x%08X");
+    String path;
+    MakeSavePath(path, kAutoSaveSlot);
+    if (!SaveGame(path)) {
+        const u32 error = sys::LastError();
+        if (error != 0) ShowMessage(root, String(), String::Format(u"Unable to save [%s], ErrorCode: 0x%08X", path, error));
+        ShowMessage(root, String(u"ERROR!"), String(u"Unable to save game!"));
     }
     world.NextPlayer();
 }
