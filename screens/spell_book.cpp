@@ -40,7 +40,7 @@ bool IsSpell(i32 spell) { return spell >= 0 && spell < kSpellCount; }
 i32 Mastery(const Hero& hero, i32 school) { return hero.GetStat(Stat::SchoolMastery + school); }
 
 bool Admitted(i32 spell, i32 kindMask) {
-    return IsSpell(spell) && (kindMask & (1 << kSpellInfo[spell].kind)) != 0;
+    return IsSpell(spell) && (kindMask & (1 << kSpellInfo[spell].battle)) != 0;
 }
 
 i32 OwnerColour(const Hero* hero) {
@@ -165,8 +165,7 @@ SpellBookPanel::SpellBookPanel(UiRoot* root, CommandListener* outer, const Rect&
     const i32 t = left / n;
     const i32 listWidth = n * t - 16;
 
-    scrollBar = new SkinnedScrollBar(root, nullptr, Rect(listWidth + 1, 0, 15, h - 16), panelId + 1,
-                                     VIEW_VISIBLE | VIEW_ENABLED);
+    scrollBar = new SkinnedScrollBar(root, nullptr, Rect(listWidth + 1, 0, 15, h - 16), panelId + 1, 0);
     AddChild(scrollBar);
     list = new SpellList(root, this, Rect(0, 0, listWidth, h - 16), panelId);
     AddChild(list);
