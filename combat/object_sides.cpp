@@ -56,13 +56,13 @@ void RemoveBeatenGuard(Hero* hero, MapGuard* guard) {
     RefreshKnownObjects(hero);
 }
 
-void SplitGuardStack(Army& army, i32 creature, i32 count, i32 opponentPower) {
+void SplitGuardStack(Army& army, i32 creature, i32 count, i32 creaturePower, i32 opponentPower) {
     army.Clear();
-    if (count <= 0 || !IsCreatureType(creature)) return;
+    if (count <= 0 || creature < 0) return;
     // An opponent without creatures does not occur; the guard then fights as many stacks as it
     // can, as against any much weaker army.
     i64 n = kMaxGuardStacks;
-    if (opponentPower > 0) n = static_cast<i64>(count) * kCreatureInfo[creature].power * 4 / opponentPower;
+    if (opponentPower > 0) n = static_cast<i64>(count) * creaturePower * 4 / opponentPower;
     if (n < 1) n = 1;
     if (n > kMaxGuardStacks) n = kMaxGuardStacks;
     const i32 k = static_cast<i32>(n < count ? n : count);
@@ -95,7 +95,8 @@ MapGuardSide::MapGuardSide(MapGuard* g) : BattleSide(KindMapGuard, 1, StatBlock(
 void MapGuardSide::PrepareAgainst(BattleSide* opponent) {
     const CreatureStack stack = army[0];
     const Army* other = opponent ? opponent->GetArmyConst() : nullptr;
-    SplitGuardStack(army, stack.creature, stack.count, other ? other->Power() : 0);
+    const i32 power = IsCreatureType(stack.creature) ? kCreatureInfo[stack.creature].power : 0;
+    SplitGuardStack(army, stack.creature, stack.count, power, other ? other->Power() : 0);
 }
 
 void MapGuardSide::OnVictory(BattleResult) {

@@ -70,7 +70,7 @@ public:
 
 // Splits c creatures into the slots of the army by the opponent's power: n = c x power x 4 /
 // opponent power, held to 1..6 and to c; the first c mod k stacks get one more.
-void SplitGuardStack(Army& army, i32 creature, i32 count, i32 opponentPower);
+void SplitGuardStack(Army& army, i32 creature, i32 count, i32 creaturePower, i32 opponentPower);
 
 // After a won battle: the hero visits the construction, picks the item up (its message not
 // shown again) or sees the beaten guard leave the map.

@@ -31,7 +31,12 @@ void Game::EndCombat() {
 
 Game TheGame;
 
-UiRoot* DialogRoot() { return nullptr; }
+namespace {
+UiRoot* dialogRoot = nullptr;
+}  // namespace
+
+UiRoot* DialogRoot() { return dialogRoot; }
+void SetDialogRoot(UiRoot* root) { dialogRoot = root; }
 
 String GameText(int number) { return number < 0 ? String() : TheTextTable.Get(static_cast<u32>(number)); }
 

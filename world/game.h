@@ -69,5 +69,7 @@ extern Game TheGame;
 // The language text of a number ("" when the table has none).
 String GameText(int number);
 
-// The root the game's dialogs run on.
+// The root the game's dialogs run on; none until the program (or a test) sets it, and without
+// one every dialog ends at once as cancelled.
 UiRoot* DialogRoot();
+void SetDialogRoot(UiRoot* root);

@@ -22,11 +22,14 @@ MapGuard::MapGuard(Point cell, int32_t creature, int32_t count, int32_t roll, in
     x = cell.x;
     y = cell.y;
     movable = 1;
-    if (count == 0 && IsCreatureType(creature)) {
-        const int r = TheGame.GetWorld().Seed().Next() % 50;
-        const double power = kCreatureInfo[creature].power > 0 ? kCreatureInfo[creature].power : 1;
-        stack.count = static_cast<int32_t>((150.0 + r) / std::sqrt(power));
-    }
+    if (count == 0 && IsCreatureType(creature))
+        stack.count = RandomCount(TheGame.GetWorld().Seed(), kCreatureInfo[creature].power);
+}
+
+int32_t MapGuard::RandomCount(RandomSeed& rng, int32_t power) {
+    const int r = rng.Next() % 50;
+    const double p = power > 0 ? power : 1;
+    return static_cast<int32_t>((150.0 + r) / std::sqrt(p));
 }
 
 int MapGuard::GetReaction(const Hero* hero) const {
@@ -34,8 +37,12 @@ int MapGuard::GetReaction(const Hero* hero) const {
     const int64_t a = static_cast<uint32_t>(hero->GetArmy().Power());
     const int64_t p = IsCreatureType(stack.creature) ? kCreatureInfo[stack.creature].power : 0;
     const int64_t own = static_cast<int64_t>(static_cast<uint32_t>(stack.count)) * p;
+    return ReactionFor(disposition, joinRoll, own, a, hero->GetStat(Stat::Persuasion));
+}
+
+int MapGuard::ReactionFor(int32_t disposition, int32_t joinRoll, int64_t own, int64_t a, int32_t persuasionStat) {
     const bool scared = disposition != Hostile && 2 * own < a;
-    int64_t persuasion = static_cast<int64_t>(hero->GetStat(Stat::Persuasion)) + 5;
+    int64_t persuasion = static_cast<int64_t>(persuasionStat) + 5;
     if (persuasion > 100) persuasion = 100;
     const bool willing =
         disposition == Joins || (disposition == MayJoin && own < a && static_cast<int64_t>(joinRoll) < persuasion);

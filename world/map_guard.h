@@ -12,6 +12,7 @@
 
 class Hero;
 class Object;
+class RandomSeed;
 struct WeekEvent;
 
 class MapGuard : public MapObject {
@@ -27,6 +28,11 @@ public:
 
     // How the guard meets the hero's army; the strengths are compared as 64-bit products.
     int GetReaction(const Hero* hero) const;
+    // The rule itself: the guard's own power (count x creature power) against the army's.
+    static int ReactionFor(int32_t disposition, int32_t joinRoll, int64_t guardPower, int64_t armyPower,
+                           int32_t persuasion);
+    // The count of a guard placed with count 0: trunc((150 + random % 50) / sqrt(power)).
+    static int32_t RandomCount(RandomSeed& rng, int32_t power);
     // 1 when the guard is gone from the hero's way (joined or let go), 0 when a battle was
     // started. Interactive when the hero belongs to the player shown.
     int Encounter(Hero* hero, bool interactive, Object* cellObject);
