@@ -1,17 +1,117 @@
 #include "engine/ui/ui_root.h"
 
+#include "engine/gfx/image16.h"
 #include "engine/platform/application.h"
 #include "engine/platform/frame_handler.h"
+#include "engine/ui/drag_overlay.h"
+#include "engine/ui/modal_window.h"
+#include "engine/ui/popup.h"
+#include "engine/ui/screen.h"
 #include "engine/ui/view.h"
 
 UiRoot::UiRoot(Image16* backBuffer, Application* application)
     : backBuffer_(backBuffer), application_(application) {}
+
+UiRoot::~UiRoot() {
+    busy_ = 0;
+    while (deleteLater_.Count() != 0) {
+        View* view = deleteLater_.Last();
+        deleteLater_.RemoveAt(deleteLater_.Count() - 1);
+        delete view;
+    }
+    DestroyPopup();
+}
+
+void UiRoot::SetMainView(Screen* screen) {
+    mainScreen_ = screen;
+    mainView_ = screen;
+}
+
+void UiRoot::SetMainView(View* view) {
+    mainScreen_ = nullptr;
+    mainView_ = view;
+}
 
 View* UiRoot::ReleaseCapture() {
     View* view = capturedView_;
     capturedView_ = nullptr;
     return view;
 }
+
+void UiRoot::MarkMainDirty() {
+    if (mainView_ != nullptr) mainView_->dirty = 1;
+}
+
+void UiRoot::ShowPopup(Popup* popup, const Point& point, const Rect& bounds, u32 placement) {
+    if (popup == nullptr) return;
+    if (popup_ != nullptr && popup_ != popup) DestroyPopup();
+    popup_ = popup;
+    popup->PlaceNear(point, bounds, placement);
+}
+
+void UiRoot::DestroyPopup() {
+    Popup* popup = popup_;
+    popup_ = nullptr;
+    delete popup;
+    MarkMainDirty();
+}
+
+void UiRoot::PushModal(ModalWindow* window) { modal_.Append(window); }
+
+ModalWindow* UiRoot::PopModal() {
+    MarkMainDirty();
+    if (modal_.Count() == 0) return nullptr;
+    ModalWindow* top = modal_.Last();
+    modal_.RemoveAt(modal_.Count() - 1);
+    // The windows still open lie under the one that went.
+    for (u32 i = 0; i < modal_.Count(); ++i) modal_[i]->dirty = 1;
+    return top;
+}
+
+void UiRoot::DeleteWhenIdle(View* view) {
+    if (view == nullptr) return;
+    if (busy_ == 0) {
+        delete view;
+        return;
+    }
+    for (u32 i = 0; i < deleteLater_.Count(); ++i) {
+        if (deleteLater_[i] == view) return;
+    }
+    deleteLater_.Append(view);
+}
+
+UiRoot::BusyScope::BusyScope(UiRoot& root) : root_(root) { ++root_.busy_; }
+
+UiRoot::BusyScope::~BusyScope() { root_.EndBusy(); }
+
+void UiRoot::EndBusy() {
+    if (busy_ == 0 || --busy_ != 0) return;
+    while (deleteLater_.Count() != 0) {
+        View* view = deleteLater_[0];
+        deleteLater_.RemoveAt(0);
+        delete view;  // its destructor may hand over more views; the loop takes them too
+    }
+}
+
+void UiRoot::ForgetView(View* view) {
+    if (view == nullptr) return;
+    if (capturedView_ == view) capturedView_ = nullptr;
+    if (mainView_ == view) {
+        mainView_ = nullptr;
+        mainScreen_ = nullptr;
+    }
+    if (popup_ != nullptr && static_cast<View*>(popup_) == view) popup_ = nullptr;
+    for (u32 i = modal_.Count(); i-- > 0;) {
+        if (static_cast<View*>(modal_[i]) == view) modal_.RemoveAt(i);
+    }
+    for (u32 i = deleteLater_.Count(); i-- > 0;) {
+        if (deleteLater_[i] == view) deleteLater_.RemoveAt(i);
+    }
+}
+
+bool UiRoot::RunFramePass() { return application_ != nullptr && application_->RunFrame(); }
+
+bool UiRoot::IsQuitting() const { return application_ != nullptr && application_->IsQuitting(); }
 
 void UiRoot::DispatchPen(View* target, const InputEvent& event) {
     View* view = capturedView_ != nullptr ? capturedView_ : target;
@@ -32,11 +132,7 @@ void UiRoot::DispatchPen(View* target, const InputEvent& event) {
     }
 }
 
-void UiRoot::DispatchEvent(const InputEvent& event) {
-    if (event.IsPen()) {
-        DispatchPen(mainView_, event);
-        return;
-    }
+void UiRoot::KeyToHandler(const InputEvent& event) {
     FrameHandler* handler = application_ != nullptr ? application_->Handler() : nullptr;
     if (handler == nullptr) return;
     const HardwareButton button = static_cast<HardwareButton>(event.button);
@@ -47,6 +143,88 @@ void UiRoot::DispatchEvent(const InputEvent& event) {
     }
 }
 
+void UiRoot::DispatchToPopup(const InputEvent& event) {
+    const Point point(event.pen.x, event.pen.y);
+    switch (event.type) {
+        case EVENT_PEN_MOVE:
+            (capturedView_ != nullptr ? capturedView_ : popup_)->DispatchPenMove(point);
+            break;
+        case EVENT_PEN_DOWN:
+            if (capturedView_ != nullptr) {
+                capturedView_->DispatchPenDown(point);
+            } else if (popup_->GetScreenRect().Contains(point)) {
+                popup_->DispatchPenDown(point);
+            } else {
+                // A pen down outside only closes the pop-up; nobody else sees it.
+                popup_->Close();
+                MarkMainDirty();
+            }
+            break;
+        case EVENT_PEN_UP:
+            if (capturedView_ != nullptr) {
+                capturedView_->DispatchPenUp(point);
+            } else if (popup_->visible != 0) {
+                popup_->DispatchPenUp(point);
+            } else {
+                DestroyPopup();
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void UiRoot::DispatchEvent(const InputEvent& event) {
+    BusyScope busy(*this);
+    if (popup_ != nullptr) {
+        if (event.IsPen()) {
+            DispatchToPopup(event);
+        } else {
+            KeyToHandler(event);
+        }
+        return;
+    }
+    const HardwareButton button = static_cast<HardwareButton>(event.button);
+    if (modal_.Count() != 0) {
+        ModalWindow* top = modal_.Last();
+        if (event.IsPen()) {
+            DispatchPen(top, event);
+            return;
+        }
+        bool used = false;
+        if (event.type == EVENT_BUTTON_DOWN) used = top->OnKeyDown(button);
+        else if (event.type == EVENT_BUTTON_UP) used = top->OnKeyUp(button);
+        if (!used) KeyToHandler(event);
+        return;
+    }
+    if (mainView_ != nullptr) {
+        if (event.IsPen()) {
+            DispatchPen(mainView_, event);
+            return;
+        }
+        bool used = false;
+        if (mainScreen_ != nullptr) {
+            if (event.type == EVENT_BUTTON_DOWN) used = mainScreen_->DispatchKeyDown(button);
+            else if (event.type == EVENT_BUTTON_UP) used = mainScreen_->DispatchKeyUp(button);
+        }
+        if (!used) KeyToHandler(event);
+        return;
+    }
+    if (!event.IsPen()) KeyToHandler(event);
+}
+
 void UiRoot::Draw(Rect& present) {
     if (mainView_ != nullptr) mainView_->DrawTree(present);
+    for (u32 i = 0; i < modal_.Count(); ++i) modal_[i]->DrawTree(present);
+    if (popup_ != nullptr) popup_->DrawTree(present);
+    // The dragged item moves every frame over views that need not have changed: while it is
+    // shown, and once after it went, the whole picture is presented.
+    if (overlay_ != nullptr && backBuffer_ != nullptr) {
+        overlay_->Draw(*backBuffer_);
+        overlayDrawn_ = true;
+        UnionRect(present, backBuffer_->Bounds());
+    } else if (overlayDrawn_) {
+        overlayDrawn_ = false;
+        if (backBuffer_ != nullptr) UnionRect(present, backBuffer_->Bounds());
+    }
 }

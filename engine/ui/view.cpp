@@ -19,6 +19,8 @@ View::View(UiRoot* root_, const Rect& rect, i32 kind_, i32 id_, u32 viewFlags)
       parent(nullptr) {}
 
 View::~View() {
+    // Nothing in the root may keep pointing at a dead view: no event reaches it afterwards.
+    if (root != nullptr) root->ForgetView(this);
     for (u32 i = 0; i < children.Count(); ++i) delete children[i];
     children.Clear();
 }

@@ -25,6 +25,8 @@ enum ViewFlags : u32 {
 class View {
 public:
     View(UiRoot* root, const Rect& rect, i32 kind, i32 id, u32 viewFlags);
+    // Deletes the children in order; the root forgets the view (pen, pop-up, modal stack, main
+    // view). The parent is not told: whoever deletes a child removes it from its parent first.
     virtual ~View();
     View(const View&) = delete;
     View& operator=(const View&) = delete;
@@ -47,6 +49,7 @@ public:
     View* FindChild(i32 childId) const;
     View* ChildAt(const Point& point) const;
 
+    // Pen routing inside one tree; points are screen points.
     void DispatchPenDown(const Point& point);
     void DispatchPenUp(const Point& point);
     void DispatchPenMove(const Point& point);

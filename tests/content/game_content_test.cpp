@@ -8,7 +8,7 @@ namespace {
 TEST(GameContent, BuiltFolderMeetsTheRequiredList) {
     tools::RequiredList required;
     std::string error;
-    ASSERT_TRUE(tools::LoadRequired(std::string(TW_SOURCE_DIR) + "/content/required.tsv", &required, &error))
+    ASSERT_TRUE(tools::LoadContentRequirements(std::string(TW_SOURCE_DIR) + "/content", &required, &error))
         << error;
     EXPECT_FALSE(required.texts.empty());
     EXPECT_FALSE(required.sprites.empty());

@@ -88,6 +88,31 @@ TEST_F(SpriteFolder, FailsOnBytesAfterTheRecordsAndOnAMissingFile) {
     EXPECT_NE(report.Failures()[0].find("missing"), std::string::npos);
 }
 
+TEST(RequestedSprites, RowsOfTheArtListBecomeRequirements) {
+    tools::RequiredList list;
+    std::string error;
+    ASSERT_TRUE(tools::ParseRequired("sprite\t1\t\tany\t\n", &list, &error)) << error;
+    ASSERT_TRUE(tools::ParseRequestedSprites(
+        "index\tkind\twidth\theight\tanchor_x\tanchor_y\tcoding\tdescription\n"
+        "1335\tportrait_small\t32\t20\t0\t0\trle\ta hero\n"
+        "1336\tpicture\t48\t48\t-3\t0\tplain\tanother\n",
+        &list, &error))
+        << error;
+    ASSERT_EQ(list.sprites.size(), 3u);
+    EXPECT_EQ(list.sprites[1].index, 1335);
+    EXPECT_EQ(list.sprites[1].coding, tools::SpriteCoding::RunLength);
+    EXPECT_EQ(list.sprites[1].width, 32);
+    EXPECT_EQ(list.sprites[2].coding, tools::SpriteCoding::Plain);
+    EXPECT_EQ(list.sprites[2].height, 48);
+
+    const char* bad[] = {"h\n1\tdup\t1\t1\t0\t0\trle\tx\n", "h\n7\tk\t1\t1\t0\t0\tany\tx\n",
+                         "h\n7\tk\twide\t1\t0\t0\trle\tx\n", "h\n7\tk\t1\t1\n"};
+    for (const char* rows : bad) {
+        tools::RequiredList again = list;
+        EXPECT_FALSE(tools::ParseRequestedSprites(rows, &again, &error)) << rows;
+    }
+}
+
 TEST(FontFiles, BuiltFontsLoadToTheirEndWithEveryGlyph) {
     tools::RequiredList none;
     tools::VerifyReport report;

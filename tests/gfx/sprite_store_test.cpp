@@ -367,3 +367,23 @@ TEST(SpriteBankLoad, ARefusedBankReplacesTheOldOne) {
 }
 
 }  // namespace
+
+#include <filesystem>
+
+#include "engine/platform/file_stream.h"
+#include "engine/util/string.h"
+
+namespace {
+
+TEST(SpriteBankLoad, TheGamesOwnBankLoads) {
+    const std::string path = std::string(TW_GAME_DIR) + "/game.gfx";
+    if (!std::filesystem::exists(path)) GTEST_SKIP() << "game.gfx is not built yet";
+    FileStream* file = FileStream::OpenRead(String(testgfx::Utf16(path).c_str()));
+    ASSERT_NE(file, nullptr);
+    SpriteStore store;
+    EXPECT_TRUE(store.LoadBank(0, *file)) << store.Bank(0).LastError();
+    EXPECT_GE(store.Bank(0).Count(), 1329u);
+    delete file;
+}
+
+}  // namespace

@@ -19,6 +19,7 @@ class ApplicationTest : public ::testing::Test {
 protected:
     void Start(const headless::PanelSpec& panel = headless::PortraitPanel(), u32 flags = Rotate) {
         headless::Reset(panel);
+        view.reset();  // a view goes before the root it was built on
         app = std::make_unique<Application>();
         ASSERT_TRUE(app->Init(u"Tarnwick", &handler, 10, flags));
         view = std::make_unique<DemoView>(&app->GetUiRoot(), Rect(0, 0, 320, 240));

@@ -6,6 +6,7 @@
 
 #include "tools/lib/verify_graphics.h"
 #include "tools/lib/verify_texts.h"
+#include "tools/lib/verify_world.h"
 
 namespace tools {
 
@@ -118,6 +119,50 @@ bool LoadRequired(const std::string& path, RequiredList* list, std::string* erro
     return ParseRequired(content.str(), list, error);
 }
 
+bool ParseRequestedSprites(const std::string& content, RequiredList* list, std::string* error) {
+    std::set<int> known;
+    for (const auto& r : list->sprites) known.insert(r.index);
+    std::istringstream in(content);
+    std::string line;
+    int line_number = 0;
+    while (std::getline(in, line)) {
+        ++line_number;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty() || line[0] == '#' || line_number == 1) continue;  // the header
+        const std::vector<std::string> f = SplitTabs(line);
+        const std::string where = "extra_sprites.tsv:" + std::to_string(line_number) + ": ";
+        SpriteRequirement r;
+        if (f.size() < 7 || !ParseNumber(f[0], &r.index) || !ParseNumber(f[2], &r.width) ||
+            !ParseNumber(f[3], &r.height) || (f[6] != "plain" && f[6] != "rle")) {
+            *error = where + "expected index, kind, width, height, anchor x, anchor y, plain|rle";
+            return false;
+        }
+        r.coding = f[6] == "plain" ? SpriteCoding::Plain : SpriteCoding::RunLength;
+        if (!known.insert(r.index).second) {
+            *error = where + "sprite " + f[0] + " is already required";
+            return false;
+        }
+        list->sprites.push_back(r);
+    }
+    return true;
+}
+
+bool LoadRequestedSprites(const std::string& path, RequiredList* list, std::string* error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        *error = "cannot open " + path;
+        return false;
+    }
+    std::ostringstream content;
+    content << in.rdbuf();
+    return ParseRequestedSprites(content.str(), list, error);
+}
+
+bool LoadContentRequirements(const std::string& content_dir, RequiredList* list, std::string* error) {
+    return LoadRequired(content_dir + "/required.tsv", list, error) &&
+           LoadRequestedSprites(content_dir + "/art/extra_sprites.tsv", list, error);
+}
+
 void VerifyReport::Fail(const std::string& file, const std::string& message) {
     failures_.push_back(file + ": " + message);
 }
@@ -127,6 +172,8 @@ const std::vector<FileCheck>& FileChecks() {
         {"settings (vrk.cfg)", VerifySettingsFile},
         {"language file", VerifyLanguageFile},
         {"fonts", VerifyFontFiles},
+        {"sprite bank", VerifySpriteFile},
+        {"game database (objects.dat, Avatars.dat)", VerifyWorldData},
     };
     return checks;
 }

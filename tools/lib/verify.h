@@ -39,6 +39,15 @@ struct RequiredList {
 bool ParseRequired(const std::string& content, RequiredList* list, std::string* error);
 bool LoadRequired(const std::string& path, RequiredList* list, std::string* error);
 
+// Adds the sprites our data files ask the artist for (content/art/extra_sprites.tsv: index,
+// kind, width, height, anchor x, anchor y, coding, description; a header line first): each
+// must exist with its coding and size. An index the list already holds is an error.
+bool ParseRequestedSprites(const std::string& content, RequiredList* list, std::string* error);
+bool LoadRequestedSprites(const std::string& path, RequiredList* list, std::string* error);
+
+// required.tsv and extra_sprites.tsv of a content folder.
+bool LoadContentRequirements(const std::string& content_dir, RequiredList* list, std::string* error);
+
 // Collects what is wrong; an empty report means the folder passed.
 class VerifyReport {
 public:

@@ -1,5 +1,5 @@
-// twtool verify DIR [--required FILE]: checks a built program folder against the list of
-// every text and sprite the game needs.
+// twtool verify DIR [--content DIR]: checks a built program folder against the lists of every
+// text and sprite the game needs (content/required.tsv and content/art/extra_sprites.tsv).
 #include <cstdio>
 #include <string>
 
@@ -10,10 +10,10 @@ namespace {
 
 int Verify(const twtool::Args& args) {
     std::string dir;
-    std::string required_path = std::string(TW_CONTENT_DIR) + "/required.tsv";
+    std::string content_dir = TW_CONTENT_DIR;
     for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--required" && i + 1 < args.size()) {
-            required_path = args[++i];
+        if (args[i] == "--content" && i + 1 < args.size()) {
+            content_dir = args[++i];
         } else if (dir.empty()) {
             dir = args[i];
         } else {
@@ -27,7 +27,7 @@ int Verify(const twtool::Args& args) {
     }
     tools::RequiredList required;
     std::string error;
-    if (!tools::LoadRequired(required_path, &required, &error)) {
+    if (!tools::LoadContentRequirements(content_dir, &required, &error)) {
         std::fprintf(stderr, "twtool verify: %s\n", error.c_str());
         return 1;
     }
@@ -44,4 +44,4 @@ int Verify(const twtool::Args& args) {
 
 }  // namespace
 
-TWTOOL_COMMAND("verify", "DIR [--required FILE]", Verify);
+TWTOOL_COMMAND("verify", "DIR [--content DIR]", Verify);

@@ -61,7 +61,9 @@ public:
         (void)width;
         (void)height;
         if (window_ != nullptr) return false;
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        // Video stays up until the process ends: the window system's libraries are then still
+        // loaded when the leak checker looks at what they kept.
+        if (!videoStarted_ && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             std::fprintf(stderr, "tarnwick: cannot open a window: %s\n", SDL_GetError());
             return false;
         }
@@ -93,11 +95,6 @@ public:
         texture_ = nullptr;
         renderer_ = nullptr;
         window_ = nullptr;
-        if (videoStarted_) {
-            SDL_QuitSubSystem(SDL_INIT_VIDEO);
-            SDL_Quit();
-            videoStarted_ = false;
-        }
         displayOpen_ = false;
         inputOpen_ = false;
     }
@@ -181,6 +178,11 @@ public:
     }
 
     // --- test helpers ---
+    bool Reconfigure() {
+        if (window_ != nullptr) return false;
+        Configure();
+        return true;
+    }
     u32 WindowId() const { return window_ != nullptr ? SDL_GetWindowID(window_) : 0; }
     i32 PictureWidth() const { return pictureWidth_; }
     i32 PictureHeight() const { return pictureHeight_; }
@@ -469,6 +471,7 @@ Backend& Instance() {
     return *g_instance;
 }
 
+bool Reconfigure() { return static_cast<SdlBackend&>(Instance()).Reconfigure(); }
 u32 WindowId() { return static_cast<SdlBackend&>(Instance()).WindowId(); }
 i32 PictureWidth() { return static_cast<SdlBackend&>(Instance()).PictureWidth(); }
 i32 PictureHeight() { return static_cast<SdlBackend&>(Instance()).PictureHeight(); }

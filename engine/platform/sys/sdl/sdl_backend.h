@@ -19,6 +19,8 @@ void Register();
 Backend& Instance();
 
 // --- for tests ---
+// Reads TARNWICK_PANEL and TARNWICK_SCALE again; false (nothing changed) while a window is open.
+bool Reconfigure();
 // The SDL id of the window, 0 when there is none.
 u32 WindowId();
 // Size of the upright picture the window shows (320 x 240, or 640 x 480 for the vga panel).

@@ -1,0 +1,94 @@
+// Everything of one battle: both sides' stacks in two armies, the 13 x 11 field, the siege
+// fortification, the round counter, the turn order and the queue of timed actions.
+#pragma once
+
+#include "combat/battle_action.h"
+#include "combat/battle_army.h"
+#include "combat/battle_result.h"
+#include "combat/battle_side.h"
+#include "combat/turn_queue.h"
+#include "engine/util/array.h"
+#include "engine/util/grid.h"
+
+class BattleActor;
+class BattleHost;
+class CombatSpell;
+class Fortification;
+
+// The starting row of unit i of a side of n units (n 1..7).
+i32 PlacementRow(i32 n, i32 i);
+
+class Battle {
+public:
+    explicit Battle(BattleHost* h);
+    Battle(const Battle&) = delete;
+    Battle& operator=(const Battle&) = delete;
+    ~Battle();
+
+    void Setup(const BattleSides& pair);
+    void ApplyResult(BattleResult r);
+
+    // Rounds and turns.
+    void Start();
+    void NewRound();
+    void EndTurn();
+    void BeginTurn();
+    i32 CanActorWait();
+    void RefreshUnitGrids();
+    i32 ShotDivisor(const BattleUnit* shooter, const Point& target) const;
+    BattleUnit* UnitAt(const Point& cell, bool includeSlain = false) const;
+
+    // Outcome.
+    i32 CheckVictory() const;
+    void ComputeResult(BattleResult* r);
+    i32 SurrenderPrice(const BattleSide* asking) const;
+    void SummonUnit(i32 sideIndex, const CreatureStack& stack, const Point& cell);
+
+    // Actions.
+    BattleAction* AdvanceActions();
+
+    // Commands of the acting entry.
+    void CommandMove(const Point& target, i32 facing);
+    void CommandMelee(const Point& target, i32 direction);
+    void CommandShoot(const Point& target, i32 divisor);
+    i32 CommandDefend();
+    void CommandWait();
+    void CommandSkipTurn();
+    void CommandTowerShot(BattleUnit* target);
+    void CommandCatapult(i32 element);
+    i32 CommandCastSpell(CombatSpell* spell, const Point& cell);
+    void QueueMeleeStrike(BattleUnit* striker, BattleUnit* target, const Point& cell, i32 direction, u8 retaliation);
+    void QueueShot(BattleUnit* shooter, BattleUnit* target, const Point& cell, i32 divisor);
+    void QueueMoatDamage(BattleUnit* unit);
+
+    // The acting entry (the interrupt entry when one is set) and its unit, when it is one.
+    BattleActor* ActingEntry() const { return turnQueue.Acting(); }
+    BattleUnit* ActingUnit() const;
+    BattleArmy& ArmyOf(i32 sideIndex) { return sideIndex == 0 ? attackerArmy : defenderArmy; }
+    const BattleArmy& ArmyOf(i32 sideIndex) const { return sideIndex == 0 ? attackerArmy : defenderArmy; }
+    bool HasMoat() const;
+    bool ActionsRunning() const { return currentAction != nullptr || !actionQueue.IsEmpty(); }
+
+    Fortification* fortification = nullptr;
+    u8 inProgress = 0;
+    BattleSides sides;
+    i32 round = 0;
+    TurnQueue turnQueue;
+    ActionQueue actionQueue;
+    BattleAction* currentAction = nullptr;
+    BattleArmy attackerArmy;
+    BattleArmy defenderArmy;
+    Grid<u8> grid;
+    BattleHost* host;
+
+private:
+    void PrepareOptions(BattleUnit* u);
+    void OptionStep(BattleUnit* u, BattleUnit* enemy, const Point& target, bool enemyLeftCell);
+    void Log(const String& line);
+    void LogUnitLine(BattleUnit* u, i32 text);
+    void ApplyGateRule(BattleAction* first);
+    void Turn(BattleUnit* u) ;
+    void TurnBack(BattleUnit* u);
+    void Pause();
+    MoatActor* NewMoatActor();
+};

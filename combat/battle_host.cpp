@@ -1,0 +1,28 @@
+#include "combat/battle_host.h"
+
+#include "combat/battle_side.h"
+
+BattleHost::BattleHost() : battle(this) {}
+
+BattleHost::~BattleHost() = default;
+
+int BattleHost::StartBattle(BattleSide* attacker, BattleSide* defender) {
+    BattleSides pair;
+    pair.attacker = attacker;
+    pair.defender = defender;
+    battle.Setup(pair);
+    OnStart();
+    battle.Start();
+    Run();
+    return 1;
+}
+
+void BattleHost::FinishBattle(BattleResult r) {
+    result = r;
+    BattleSides pair = battle.sides;
+    OnFinish();
+    battle.ApplyResult(r);
+    pair.DeleteBoth();
+    battle.sides = BattleSides();
+    EndBattleHost(this);
+}

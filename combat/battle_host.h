@@ -1,0 +1,38 @@
+// The owner of one battle: starts it, drives it (at once or frame by frame), receives its log
+// lines and floating texts, and ends it.
+#pragma once
+
+#include "combat/battle.h"
+#include "combat/battle_result.h"
+#include "engine/util/point.h"
+#include "engine/util/string.h"
+
+class BattleSide;
+
+class BattleHost {
+public:
+    BattleHost();
+    BattleHost(const BattleHost&) = delete;
+    BattleHost& operator=(const BattleHost&) = delete;
+    virtual ~BattleHost();
+
+    virtual void OnStart() = 0;
+    virtual void Run() = 0;
+    virtual void OnFinish() = 0;
+    virtual void AddLogLine(const String& line) = 0;
+    virtual void ShowFloatingText(const String& text, const Point& cell) = 0;
+
+    // The only entry from the map. The result is not used.
+    int StartBattle(BattleSide* attacker, BattleSide* defender);
+    // Ends the battle: write-back, consequences, the sides deleted, then the game deletes the
+    // host. Nothing of the host may be used after this returns.
+    void FinishBattle(BattleResult result);
+
+    BattleResult result;
+    Battle battle;
+};
+
+// Makes the host the game's battle host and starts the battle.
+void RunBattleWithHost(BattleHost* host, const BattleSides& sides);
+// The game forgets and deletes the host of a finished battle.
+void EndBattleHost(BattleHost* host);

@@ -1,0 +1,45 @@
+// Reach floods for one- and two-cell units and the builder that turns a route into steps and
+// turns. Made on the stack for each use.
+#pragma once
+
+#include "engine/util/point.h"
+#include "engine/util/types.h"
+
+class ActionQueue;
+class BattleUnit;
+
+class HexPathfinder {
+public:
+    explicit HexPathfinder(BattleUnit* unit) : unit_(unit) {}
+
+    // Refills the unit's reach map from its cell and marks CellReachable in its grid copy: within
+    // its speed, or without limit when unlimited is set.
+    void ComputeReach(bool unlimited);
+    // The same flood done the plain way: every improving visit floods on. Slow; kept to check the
+    // fast flood against.
+    void ComputeReachPlain(bool unlimited);
+    // Queues the route to the target in the facing (the other one when that is not reached):
+    // 0 with nothing queued when the target was reached in neither facing.
+    int BuildPath(const Point& target, i32 facing, bool turningAllowed, ActionQueue* queue);
+
+private:
+    static constexpr i32 kCells = 13 * 11;
+
+    bool Prepare();
+    void FloodOneCell(i32 x, i32 y, u8 code, i32 count, bool unlimited);
+    void FloodTwoCell(i32 x, i32 y, u8 code, i32 count, bool unlimited);
+    // Shortest counts first, then the depth-first flood visiting only states at their final
+    // count: a visit at a higher count can only lead to higher counts, which are overwritten
+    // later, so the stored counts, codes and marks come out as those of the plain flood.
+    void ShortestOneCell(bool unlimited);
+    void ShortestTwoCell(bool unlimited);
+    void FinalOneCell(i32 x, i32 y, u8 code, i32 count, bool unlimited);
+    void FinalTwoCell(i32 x, i32 y, u8 code, i32 count, bool unlimited);
+
+    u8 best_[kCells * 2];  // final count by cell (one-cell units) or by cell and facing
+    bool pruned_ = false;
+
+    BattleUnit* unit_;
+    i32 speed_ = 1;
+    bool flies_ = false;
+};

@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "combat/auto_battle_host.h"
+#include "support/battle_harness.h"
+#include "world/creature_info.h"
+
+namespace {
+
+bool Soak() { return std::getenv("TW_SOAK") != nullptr; }
+
+BattleSetup RandomSetup(RandomSeed& master) {
+    BattleSetup s;
+    for (Army* army : {&s.attacker, &s.defender}) {
+        const int stacks = 1 + master.Random(7);
+        for (int i = 0; i < stacks; ++i) {
+            const int creature = master.Random(kCreatureTypeCount);
+            const int count = 1 + master.Random(master.Random(3) == 0 ? 200 : 20);
+            army->SetSlot(i, creature, count);
+        }
+    }
+    for (StatBlock* stats : {&s.attackerStats, &s.defenderStats}) {
+        (*stats)[Stat::Attack] = master.Random(8);
+        (*stats)[Stat::Defence] = master.Random(8);
+        (*stats)[Stat::Morale] = master.Random(9) - 4;
+        (*stats)[Stat::Luck] = master.Random(9) - 4;
+    }
+    s.seed = static_cast<uint32_t>(master.Next()) << 15 | static_cast<uint32_t>(master.Next());
+    return s;
+}
+
+TEST(RandomBattles, EndWithinTheRoundCap) {
+    RandomSeed master(20240601);
+    const int n = Soak() ? 10000 : 1000;
+    for (int i = 0; i < n; ++i) {
+        const BattleSetup s = RandomSetup(master);
+        const BattleRun run = RunBattle(s);
+        ASSERT_TRUE(run.outcome == 1 || run.outcome == 2) << "battle " << i;
+        ASSERT_LE(run.rounds, AutoBattleHost::kRoundCap + 1) << "battle " << i;
+        // The loser's army is empty unless the round cap ended the fight.
+        if (run.rounds <= AutoBattleHost::kRoundCap) {
+            const Army& loser = run.outcome == 1 ? run.defender : run.attacker;
+            for (int slot = 0; slot < Army::kSlots; ++slot) ASSERT_EQ(loser[slot].creature, -1) << "battle " << i;
+        }
+    }
+}
+
+TEST(RandomBattles, PlainStacksWithoutLuckOrMoraleFightTheSameForEverySeed) {
+    BattleSetup s;
+    s.attacker = MakeArmy({{0, 30}, {0, 12}, {0, 5}});
+    s.defender = MakeArmy({{0, 20}, {0, 25}});
+    s.seed = 1;
+    const BattleRun first = RunBattle(s);
+    for (uint32_t seed = 2; seed < 60; seed += 3) {
+        s.seed = seed * 7919u;
+        const BattleRun run = RunBattle(s);
+        EXPECT_EQ(run.outcome, first.outcome) << seed;
+        EXPECT_EQ(run.rounds, first.rounds) << seed;
+        EXPECT_EQ(run.attacker, first.attacker) << seed;
+        EXPECT_EQ(run.defender, first.defender) << seed;
+        EXPECT_EQ(run.experience, first.experience) << seed;
+        EXPECT_EQ(run.log, first.log) << seed;
+    }
+}
+
+TEST(RandomBattles, EmptyArmiesLoseAtOnceAndStalematesHitTheCap) {
+    BattleSetup s;
+    s.attacker = MakeArmy({{0, 5}});
+    BattleRun run = RunBattle(s);  // the defender brings nothing
+    EXPECT_EQ(run.outcome, 1);
+    EXPECT_EQ(run.rounds, 1);
+    s.attacker = Army();
+    s.defender = MakeArmy({{0, 5}});
+    run = RunBattle(s);
+    EXPECT_EQ(run.outcome, 2);
+    EXPECT_EQ(run.defender[0].count, 5);
+}
+
+TEST(RandomBattles, WriteBackAndResult) {
+    BattleSetup s;
+    s.attacker = MakeArmy({{17, 10}});
+    s.defender = MakeArmy({{0, 3}, {1, 4}});
+    s.seed = 42;
+    const BattleRun run = RunBattle(s);
+    EXPECT_EQ(run.outcome, 1);
+    EXPECT_EQ(run.winnerSide, 0);
+    EXPECT_EQ(run.loserLosses, 7);
+    EXPECT_EQ(run.experience, run.attackerDamage);  // plain sides add nothing
+    EXPECT_EQ(run.attacker[0].creature, 17);
+    EXPECT_EQ(run.attacker[0].count, 10 - run.winnerLosses);
+    for (int slot = 0; slot < Army::kSlots; ++slot) EXPECT_EQ(run.defender[slot].creature, -1);
+}
+
+}  // namespace

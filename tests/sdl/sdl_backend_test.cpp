@@ -1,0 +1,278 @@
+// The SDL back end in a real X server: the window shows the engine's picture upright, the mouse
+// arrives as the stylus at the right back-buffer pixel, the keys as the right buttons. Runs on
+// an Xvfb of its own; skipped when no X server can be started.
+#include "engine/platform/sys/sdl/sdl_backend.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine/platform/application.h"
+#include "engine/platform/screen_flags.h"
+#include "engine/platform/sys/time.h"
+#include "support/demo_frame.h"
+
+namespace {
+
+using namespace ScreenFlags;
+
+bool Exists(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0;
+}
+
+// An Xvfb started for this test program, stopped when the program ends (after the window
+// system's last call).
+class XServer {
+public:
+    bool Start() {
+        // Test programs run side by side: each looks for a free display from its own place.
+        const int first = 100 + static_cast<int>(getpid() % 500);
+        for (int n = first; n < first + 50; ++n) {
+            const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
+            const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
+            if (Exists(lock) || Exists(socket)) continue;
+            const std::string display = ":" + std::to_string(n);
+            pid_ = fork();
+            if (pid_ < 0) return false;
+            if (pid_ == 0) {
+                const int quiet = open("/dev/null", O_WRONLY);
+                if (quiet >= 0) {
+                    dup2(quiet, 1);
+                    dup2(quiet, 2);
+                }
+                // -terminate: the server also ends when this program's connection closes, even
+                // if the program dies before it can stop the server.
+                execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+                       "-terminate", static_cast<char*>(nullptr));
+                _exit(127);
+            }
+            for (int wait = 0; wait < 100; ++wait) {
+                if (Exists(socket)) {
+                    setenv("DISPLAY", display.c_str(), 1);
+                    return true;
+                }
+                int status = 0;
+                if (waitpid(pid_, &status, WNOHANG) == pid_) {  // it gave up (display taken, no binary)
+                    pid_ = -1;
+                    break;
+                }
+                usleep(50 * 1000);
+            }
+            if (pid_ > 0) Stop();
+            if (!Exists("/usr/bin/Xvfb") && !Exists("/usr/local/bin/Xvfb")) return false;
+        }
+        return false;
+    }
+    void Stop() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGTERM);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        pid_ = -1;
+    }
+    ~XServer() { Stop(); }
+
+private:
+    pid_t pid_ = -1;
+};
+
+XServer g_server;
+
+class SdlBackendTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        unsetenv("TARNWICK_PANEL");
+        unsetenv("TARNWICK_SCALE");
+        available_ = g_server.Start();
+        if (!available_) {
+            const char* display = std::getenv("DISPLAY");
+            available_ = display != nullptr && *display != 0;
+        }
+    }
+
+    void SetUp() override {
+        if (!available_) GTEST_SKIP() << "no X server could be started (Xvfb missing?): SDL window not tested";
+        sys::SetClock(nullptr);
+        // The software renderer reads back exactly what it drew and loads no GL driver.
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        sys::UseBackend(&sys::sdl::Instance());
+    }
+
+    // Opens the application; false (and the test skipped) when SDL cannot open a window.
+    bool Open(u32 flags) {
+        view_.reset();  // a view goes before the root it was built on
+        app_ = std::make_unique<Application>();
+        if (!app_->Init(u"Tarnwick test", &handler_, 10, flags)) return false;
+        view_ = std::make_unique<DemoView>(&app_->GetUiRoot(), Rect(0, 0, 320, 240));
+        app_->GetUiRoot().SetMainView(view_.get());
+        return true;
+    }
+    void TearDown() override {
+        if (app_) {
+            app_->GetUiRoot().SetMainView(nullptr);
+            app_->Close();
+        }
+    }
+    // Runs passes until one has ticked and the event queue has been quiet.
+    void Settle() {
+        const size_t before = handler_.updates.size();
+        for (int i = 0; i < 200 && handler_.updates.size() < before + 2; ++i) ASSERT_TRUE(app_->RunFrame());
+    }
+    void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+    void PushButton(bool down, i32 x, i32 y, u8 button = SDL_BUTTON_LEFT) {
+        SDL_Event e{};
+        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.windowID = sys::sdl::WindowId();
+        e.button.button = button;
+        e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.button.x = x;
+        e.button.y = y;
+        Push(e);
+    }
+    void PushMotion(i32 x, i32 y, bool held) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.windowID = sys::sdl::WindowId();
+        e.motion.state = held ? SDL_BUTTON_LMASK : 0;
+        e.motion.x = x;
+        e.motion.y = y;
+        Push(e);
+    }
+    void PushKey(SDL_Keycode key, bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.windowID = sys::sdl::WindowId();
+        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.sym = key;
+        Push(e);
+    }
+    // Picture pixels per back-buffer pixel: 2 on the doubled vga panel.
+    static i32 Zoom() { return sys::sdl::PictureWidth() / 320; }
+    // The back-buffer colour the window shows at back-buffer pixel (x, y).
+    u16 Shown(const std::vector<u32>& pixels, i32 width, i32 x, i32 y) {
+        i32 wx = 0;
+        i32 wy = 0;
+        EXPECT_TRUE(sys::sdl::PictureToWindow(x * Zoom(), y * Zoom(), &wx, &wy));
+        const u32 argb = pixels[static_cast<size_t>(wy * width + wx)];
+        const u32 r = (argb >> 16) & 0xFF, g = (argb >> 8) & 0xFF, b = argb & 0xFF;
+        return static_cast<u16>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
+    }
+    void ExpectUpright(const std::string& label, bool letterboxed = false) {
+        std::vector<u32> pixels;
+        i32 w = 0;
+        i32 h = 0;
+        ASSERT_TRUE(sys::sdl::ReadWindow(&pixels, &w, &h)) << SDL_GetError();
+        ASSERT_GE(w, 320);
+        const Point points[] = {{0, 0}, {319, 0}, {0, 239}, {319, 239}, {100, 50}, {250, 200}};
+        for (const Point& p : points) {
+            EXPECT_EQ(Shown(pixels, w, p.x, p.y), TestColour(p.x, p.y)) << label << " " << p.x << "," << p.y;
+        }
+        if (letterboxed) {
+            EXPECT_EQ(pixels[0] & 0xFFFFFF, 0u) << label << ": the letterbox is black";
+        }
+    }
+    void ExpectClickLands(i32 x, i32 y, const std::string& label) {
+        i32 wx = 0;
+        i32 wy = 0;
+        ASSERT_TRUE(sys::sdl::PictureToWindow(x * Zoom(), y * Zoom(), &wx, &wy));
+        view_->pen.clear();
+        PushButton(true, wx, wy);
+        for (int i = 1; i <= 10; ++i) PushMotion(wx + i, wy, true);  // one pump: one move
+        PushButton(false, wx + 10, wy);
+        PushButton(true, wx, wy, SDL_BUTTON_RIGHT);  // the right button is no stylus
+        PushButton(false, wx, wy, SDL_BUTTON_RIGHT);
+        Settle();
+        ASSERT_EQ(view_->pen.size(), 4u) << label;
+        EXPECT_EQ(view_->pen[0].type, static_cast<u32>(EVENT_PEN_DOWN)) << label;
+        EXPECT_EQ(view_->pen[0].point, Point(x, y)) << label;
+        EXPECT_EQ(view_->pen[1].type, static_cast<u32>(EVENT_PEN_MOVE)) << label;
+        EXPECT_EQ(view_->pen[2].type, static_cast<u32>(EVENT_PEN_UP)) << label;
+    }
+    void ExpectArrows(const std::string& label) {
+        handler_.keys.clear();
+        for (SDL_Keycode key : {SDLK_UP, SDLK_DOWN, SDLK_LEFT, SDLK_RIGHT, SDLK_RETURN, SDLK_F1, SDLK_F6}) {
+            PushKey(key, true);
+            PushKey(key, false);
+        }
+        Settle();
+        const HardwareButton want[] = {BTN_UP, BTN_DOWN, BTN_LEFT, BTN_RIGHT, BTN_ENTER, BTN_PROG1, BTN_PROG6};
+        ASSERT_EQ(handler_.keys.size(), 14u) << label;
+        for (size_t i = 0; i < 7; ++i) EXPECT_EQ(handler_.keys[2 * i].button, want[i]) << label << " key " << i;
+    }
+
+    static bool available_;
+    DemoHandler handler_;
+    std::unique_ptr<Application> app_;
+    std::unique_ptr<DemoView> view_;
+};
+
+bool SdlBackendTest::available_ = false;
+
+TEST_F(SdlBackendTest, ShowsThePictureUprightAndAnswersTheMouse) {
+    for (const char* panel : {"portrait", "landscape", "vga"}) {
+        setenv("TARNWICK_PANEL", panel, 1);
+        ASSERT_TRUE(sys::sdl::Reconfigure());
+        for (u32 flags : {Rotate, Rotate | OtherWay}) {
+            const std::string label = std::string(panel) + (flags == Rotate ? ", right-handed" : ", left-handed");
+            if (!Open(flags)) GTEST_SKIP() << "SDL cannot open a window here: " << SDL_GetError();
+            EXPECT_EQ(app_->BackBuffer().Width(), 320u) << label;
+            EXPECT_EQ(app_->GetDisplay().IsVga(), std::string(panel) == "vga") << label;
+            Settle();
+            ExpectUpright(label);
+            ExpectClickLands(200, 60, label);
+            ExpectClickLands(5, 230, label);
+            ExpectArrows(label);
+
+            // A resized window scales by whole steps and centres the picture.
+            SDL_Window* window = SDL_GetWindowFromID(sys::sdl::WindowId());
+            SDL_SetWindowSize(window, 700, 700);
+            for (int i = 0; i < 100; ++i) {
+                int w = 0, h = 0;
+                SDL_GetWindowSize(window, &w, &h);
+                if (w == 700 && h == 700) break;
+                SDL_Delay(10);
+                SDL_PumpEvents();
+            }
+            view_->dirty = 1;
+            Settle();
+            i32 wx = 0, wy = 0;
+            ASSERT_TRUE(sys::sdl::PictureToWindow(0, 0, &wx, &wy));
+            const i32 scale = 2 / Zoom();  // 640 x 480 fits once into 700 x 700
+            EXPECT_EQ(wx, 30 + scale / 2) << label;
+            EXPECT_EQ(wy, 110 + scale / 2) << label;
+            ExpectUpright(label + ", resized", true);
+            ExpectClickLands(319, 0, label + ", resized");
+
+            app_->GetUiRoot().SetMainView(nullptr);
+            app_->Close();
+            view_.reset();
+            app_.reset();
+        }
+    }
+    unsetenv("TARNWICK_PANEL");
+    sys::sdl::Reconfigure();
+}
+
+TEST_F(SdlBackendTest, CloseBoxEndsTheRun) {
+    if (!Open(Rotate)) GTEST_SKIP() << "SDL cannot open a window here: " << SDL_GetError();
+    Settle();
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = sys::sdl::WindowId();
+    e.window.event = SDL_WINDOWEVENT_CLOSE;
+    Push(e);
+    EXPECT_EQ(app_->Run(), 0);
+    EXPECT_TRUE(app_->IsQuitting());
+}
+
+}  // namespace

@@ -1,0 +1,47 @@
+// The deterministic battle harness of the tests (sides from stacks and stat blocks, a seed, the
+// result, written-back armies and log) and small helpers to build battles by hand.
+#pragma once
+
+#include "tools/lib/battle_harness.h"
+
+using twtool::BattleRun;
+using twtool::BattleSetup;
+using twtool::PlainBattleSide;
+using twtool::RunBattle;
+
+inline Army MakeArmy(std::initializer_list<CreatureStack> stacks) {
+    Army army;
+    int slot = 0;
+    for (const CreatureStack& s : stacks) army.SetSlot(slot++, s.creature, s.count);
+    return army;
+}
+
+#include <memory>
+
+#include "combat/battle.h"
+#include "combat/battle_random.h"
+
+// A battle without a host between two plain sides, set up and started, for looking at turns,
+// options and queued actions one step at a time.
+struct ManualBattle {
+    std::unique_ptr<PlainBattleSide> attacker;
+    std::unique_ptr<PlainBattleSide> defender;
+    Battle battle{nullptr};
+
+    ManualBattle(const Army& a, const Army& d, StatBlock aStats = StatBlock(), StatBlock dStats = StatBlock(),
+                 uint32_t seed = 1) {
+        BattleRandom().SetState(seed);
+        attacker.reset(new PlainBattleSide(0, a, aStats));
+        defender.reset(new PlainBattleSide(1, d, dStats));
+        BattleSides sides;
+        sides.attacker = attacker.get();
+        sides.defender = defender.get();
+        battle.Setup(sides);
+    }
+    BattleUnit* A(int i) { return battle.attackerArmy.units[static_cast<u32>(i)]; }
+    BattleUnit* D(int i) { return battle.defenderArmy.units[static_cast<u32>(i)]; }
+    // Plays every queued action to its end.
+    void Play() {
+        while (battle.ActionsRunning()) delete battle.AdvanceActions();
+    }
+};

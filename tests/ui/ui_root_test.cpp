@@ -1,0 +1,342 @@
+// Routing of the stylus and the buttons through the view tree, the pop-up and the modal
+// windows, and the drawing pass, all through the frame loop on the headless back end.
+#include "engine/ui/ui_root.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/gfx/image16.h"
+#include "engine/ui/drag_overlay.h"
+#include "support/ui_harness.h"
+#include "ui_test_views.h"
+
+namespace {
+
+constexpr u32 kDown = EVENT_PEN_DOWN, kUp = EVENT_PEN_UP, kMove = EVENT_PEN_MOVE, kTap = 0;
+using Types = std::vector<u32>;
+
+class UiRootTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(ui.Ok());
+        ui.Root().SetMainView(&screen);
+    }
+    UiHarness ui;
+    RecordingScreen screen{&ui.Root()};
+};
+
+TEST_F(UiRootTest, DeepestVisibleEnabledChildTakesThePen) {
+    auto* panel = new PenView(&ui.Root(), Rect(100, 50, 100, 100), 1);
+    auto* below = new PenView(&ui.Root(), Rect(10, 10, 50, 50), 2);
+    auto* above = new PenView(&ui.Root(), Rect(20, 20, 50, 50), 3);
+    auto* hidden = new PenView(&ui.Root(), Rect(0, 0, 100, 100), 4, VIEW_ENABLED);
+    auto* disabled = new PenView(&ui.Root(), Rect(0, 0, 100, 100), 5, VIEW_VISIBLE);
+    screen.AddChild(panel);
+    panel->AddChild(below);
+    panel->AddChild(above);
+    panel->AddChild(hidden);
+    panel->AddChild(disabled);
+
+    ui.Tap(125, 75);  // (25, 25) in the panel: both children overlap there
+    ui.Tap(115, 65);  // only the lower child
+    ui.Tap(190, 140);  // no child: the panel itself
+    ui.Tap(5, 5);      // outside the panel: the screen
+    ASSERT_TRUE(ui.Pump());
+
+    EXPECT_EQ(above->Types(), (Types{kDown, kUp, kTap}));
+    EXPECT_EQ(above->pen[0].point, Point(125, 75)) << "pen points are screen points";
+    EXPECT_EQ(below->Types(), (Types{kDown, kUp, kTap}));
+    EXPECT_EQ(panel->Types(), (Types{kDown, kUp, kTap}));
+    EXPECT_TRUE(hidden->pen.empty());
+    EXPECT_TRUE(disabled->pen.empty());
+    EXPECT_EQ(screen.pen.size(), 3u);
+    EXPECT_EQ(ui.Root().CapturedView(), nullptr);
+}
+
+TEST_F(UiRootTest, PenStaysWithItsViewAndTapsOnlyInside) {
+    auto* view = new PenView(&ui.Root(), Rect(10, 10, 40, 40));
+    screen.AddChild(view);
+    ui.PenDown(20, 20);
+    ui.PenMove(200, 200);
+    ui.PenUp(200, 200);  // lifted outside: pen up, no tap
+    ASSERT_TRUE(ui.Pump());
+    EXPECT_EQ(view->Types(), (Types{kDown, kMove, kUp}));
+    EXPECT_TRUE(screen.pen.empty()) << "the stroke belongs to the view that took the pen";
+
+    view->pen.clear();
+    ui.PenMove(30, 30);  // no view holds the pen: nobody hears moves
+    ASSERT_TRUE(ui.Pump());
+    EXPECT_TRUE(view->pen.empty());
+}
+
+TEST_F(UiRootTest, DisabledRootTargetTakesThePenWithoutPenDown) {
+    PenView plain(&ui.Root(), Rect(0, 0, 100, 100), 1, VIEW_VISIBLE);
+    ui.Root().SetMainView(&plain);
+    ui.Tap(40, 40);
+    ui.PenDown(40, 40);
+    ui.PenUp(300, 10);
+    ASSERT_TRUE(ui.Pump());
+    EXPECT_EQ(plain.Types(), (Types{kUp, kTap, kUp}));
+    ui.Root().SetMainView(&screen);
+}
+
+TEST_F(UiRootTest, TapOutsidePopupOnlyClosesIt) {
+    bool closed = false, deleted = false;
+    auto* popup = new BoxPopup(&ui.Root(), Size(60, 40), Size(0, 0), &closed, &deleted);
+    ui.Root().ShowPopup(popup, Point(100, 100), Rect(0, 0, 320, 240), PlaceBelow | PlaceRight);
+    ASSERT_EQ(popup->GetScreenRect(), Rect(100, 100, 60, 40));
+
+    ui.PenDown(10, 10);
+    ASSERT_TRUE(ui.Pump());
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(popup->visible, 0);
+    EXPECT_FALSE(deleted) << "kept until the pen is lifted";
+    EXPECT_TRUE(screen.pen.empty());
+
+    ui.PenUp(10, 10);
+    ASSERT_TRUE(ui.Pump());
+    EXPECT_TRUE(deleted);
+    EXPECT_EQ(ui.Root().GetPopup(), nullptr);
+    EXPECT_TRUE(screen.pen.empty()) << "neither the pen down nor the pen up reached the screen";
+
+    ui.Tap(10, 10);
+    ASSERT_TRUE(ui.Pump());
+    EXPECT_EQ(screen.pen.size(), 3u) << "with the pop-up gone the screen has the pen again";
+}
+
+TEST_F(UiRootTest, TapInsidePopupReachesIt) {
+    auto* popup = new BoxPopup(&ui.Root(), Size(60, 40));
+    ui.Root().ShowPopup(popup, Point(100, 100), Rect(0, 0, 320, 240), PlaceBelow | PlaceRight);
+    ui.Tap(120, 120);
+    ASSERT_TRUE(ui.Pump());
+    ASSERT_EQ(ui.Root().GetPopup(), popup);
+    EXPECT_EQ(popup->pen.size(), 2u);
+    EXPECT_TRUE(screen.pen.empty());
+}
+
+TEST_F(UiRootTest, ButtonsGoToTheGameWhilePopupIsShown) {
+    screen.handles = BTN_ENTER;
+    RecordingWindow window(&ui.Root(), Size(100, 60));
+    window.handles = BTN_ENTER;
+    ui.Script({[&] {
+                   ui.Root().ShowPopup(new BoxPopup(&ui.Root(), Size(40, 40)), Point(0, 0), Rect(0, 0, 320, 240), 0);
+                   ui.KeyPress(BTN_ENTER);
+               },
+               [] {}, [] {}, [&] { window.EndModal(0); }});
+    window.RunModal();
+    ASSERT_EQ(ui.Handler().keys.size(), 2u);
+    EXPECT_EQ(ui.Handler().keys[0].button, BTN_ENTER);
+    EXPECT_TRUE(window.keys.empty());
+    EXPECT_TRUE(screen.keys.empty());
+    ui.Root().DestroyPopup();
+}
+
+TEST_F(UiRootTest, ButtonsGoToTopWindowOrScreenThenToTheGame) {
+    screen.handles = BTN_UP;
+    ui.KeyPress(BTN_UP);
+    ui.KeyPress(BTN_DOWN);
+    ASSERT_TRUE(ui.Pump());
+    EXPECT_EQ(screen.keys, (std::vector<HardwareButton>{BTN_UP, BTN_DOWN}));
+    ASSERT_EQ(ui.Handler().keys.size(), 2u) << "only the unhandled button's down and up";
+    EXPECT_EQ(ui.Handler().keys[0].button, BTN_DOWN);
+
+    RecordingWindow window(&ui.Root(), Size(100, 60));
+    window.handles = BTN_LEFT;
+    ui.Handler().keys.clear();
+    screen.keys.clear();
+    ui.Script({[&] {
+                   ui.KeyPress(BTN_LEFT);
+                   ui.KeyPress(BTN_UP);
+               },
+               [] {}, [&] { window.EndModal(0); }});
+    window.RunModal();
+    EXPECT_EQ(window.keys, (std::vector<HardwareButton>{BTN_LEFT, BTN_UP}));
+    EXPECT_TRUE(screen.keys.empty()) << "the screen under a window hears no buttons";
+    ASSERT_EQ(ui.Handler().keys.size(), 2u);
+    EXPECT_EQ(ui.Handler().keys[0].button, BTN_UP);
+}
+
+TEST_F(UiRootTest, ModalWindowTakesEveryPenDownAndTapsOnlyInside) {
+    RecordingWindow window(&ui.Root(), Size(100, 60));  // centred: (110, 90, 100, 60)
+    ui.Script({[&] {
+                   ui.PenDown(5, 5);  // outside the window
+                   ui.PenUp(6, 6);
+               },
+               [] {},
+               [&] {
+                   ui.PenDown(5, 5);
+                   ui.PenUp(150, 100);  // lifted inside
+               },
+               [] {}, [&] { window.EndModal(3); }});
+    EXPECT_EQ(window.RunModal(), 3);
+    EXPECT_EQ(window.GetScreenRect(), Rect(110, 90, 100, 60));
+    EXPECT_EQ(window.Types(), (Types{kDown, kUp, kDown, kUp, kTap}));
+    EXPECT_EQ(window.pen[0].point, Point(5, 5));
+    EXPECT_EQ(window.pen[1].point, Point(6, 6));
+    EXPECT_TRUE(screen.pen.empty());
+    EXPECT_EQ(ui.Root().ModalCount(), 0u);
+}
+
+TEST_F(UiRootTest, DestroyedViewsAreForgotten) {
+    auto* holder = new PenView(&ui.Root(), Rect(0, 0, 50, 50));
+    screen.AddChild(holder);
+    ui.PenDown(10, 10);
+    ASSERT_TRUE(ui.Pump());
+    ASSERT_EQ(ui.Root().CapturedView(), holder);
+    screen.RemoveChild(holder);
+    delete holder;
+    EXPECT_EQ(ui.Root().CapturedView(), nullptr);
+    ui.PenMove(20, 20);
+    ui.PenUp(20, 20);
+    ASSERT_TRUE(ui.Pump()) << "no event reaches the deleted view";
+
+    auto* popup = new BoxPopup(&ui.Root(), Size(40, 40));
+    ui.Root().ShowPopup(popup, Point(0, 0), Rect(0, 0, 320, 240), 0);
+    delete popup;
+    EXPECT_EQ(ui.Root().GetPopup(), nullptr);
+
+    {
+        RecordingScreen other(&ui.Root());
+        ui.Root().SetMainView(&other);
+    }
+    EXPECT_EQ(ui.Root().MainView(), nullptr);
+    ui.Tap(5, 5);
+    ui.KeyPress(BTN_UP);
+    ASSERT_TRUE(ui.Pump());
+
+    auto* window = new RecordingWindow(&ui.Root(), Size(40, 40));
+    ui.Root().PushModal(window);
+    delete window;
+    EXPECT_EQ(ui.Root().ModalCount(), 0u);
+    ui.Root().SetMainView(&screen);
+}
+
+// A screen whose own tap handler replaces it: the switch is at once, the deletion waits.
+class LeavingScreen : public Screen {
+public:
+    LeavingScreen(UiRoot* root, bool* deleted, Screen* next) : Screen(root), deleted_(deleted), next_(next) {}
+    ~LeavingScreen() override { *deleted_ = true; }
+    void OnTap(const Point&) override {
+        root->SetMainView(next_);
+        root->DeleteWhenIdle(this);
+        stillHere = !*deleted_;
+        ++taps;  // touches the screen after handing it over
+    }
+    bool stillHere = false;
+    int taps = 0;
+
+private:
+    bool* deleted_;
+    Screen* next_;
+};
+
+TEST_F(UiRootTest, ScreenLeftFromItsOwnHandlerIsDeletedAfterTheDispatch) {
+    bool deleted = false;
+    auto* leaving = new LeavingScreen(&ui.Root(), &deleted, &screen);
+    ui.Root().SetMainView(leaving);
+    ui.Tap(50, 50);
+    ASSERT_TRUE(ui.Pump());
+    EXPECT_TRUE(deleted);
+    EXPECT_EQ(ui.Root().MainView(), &screen);
+
+    bool deletedNow = false;
+    ui.Root().DeleteWhenIdle(new LeavingScreen(&ui.Root(), &deletedNow, &screen));
+    EXPECT_TRUE(deletedNow) << "outside any dispatch the deletion is at once";
+
+    bool deletedLater = false;
+    {
+        UiRoot::BusyScope busy(ui.Root());
+        ui.Root().DeleteWhenIdle(new LeavingScreen(&ui.Root(), &deletedLater, &screen));
+        EXPECT_FALSE(deletedLater);
+    }
+    EXPECT_TRUE(deletedLater);
+}
+
+TEST_F(UiRootTest, ScreenLeftInsideNestedLoopWaitsForTheOuterDispatch) {
+    bool deleted = false;
+    bool aliveAfterModal = false;
+    struct OpensDialog : Screen {
+        OpensDialog(UiRoot* root, UiHarness* ui, bool* deleted, bool* alive, Screen* next)
+            : Screen(root), ui_(ui), deleted_(deleted), alive_(alive), next_(next) {}
+        ~OpensDialog() override { *deleted_ = true; }
+        void OnTap(const Point&) override {
+            RecordingWindow window(root, Size(50, 50));
+            ui_->Script({[&] {
+                root->SetMainView(next_);
+                root->DeleteWhenIdle(this);
+                window.EndModal(0);
+            }});
+            window.RunModal();
+            *alive_ = !*deleted_;
+        }
+        UiHarness* ui_;
+        bool* deleted_;
+        bool* alive_;
+        Screen* next_;
+    };
+    ui.Root().SetMainView(new OpensDialog(&ui.Root(), &ui, &deleted, &aliveAfterModal, &screen));
+    ui.Tap(10, 10);
+    ASSERT_TRUE(ui.Pump());
+    EXPECT_TRUE(aliveAfterModal);
+    EXPECT_TRUE(deleted);
+}
+
+TEST_F(UiRootTest, DrawingOrderAndPresentRectangle) {
+    struct Painter : View {
+        Painter(UiRoot* root, Rect r, u16 colour) : View(root, r, VIEW_PLAIN, 0, VIEW_VISIBLE | VIEW_ENABLED), c(colour) {}
+        void Draw() override { root->BackBuffer()->FillRect(GetScreenRect(), c); }
+        u16 c;
+    };
+    struct Overlay : DragOverlay {
+        void Draw(Image16& target) override { target.FillRect(Rect(0, 0, 4, 4), 0x1234); }
+    } overlay;
+    Painter main(&ui.Root(), Rect(0, 0, 320, 240), 0x0101);
+    ui.Root().SetMainView(&main);
+    RecordingWindow window(&ui.Root(), Size(40, 40));
+    window.SetRect(Rect(0, 0, 40, 40));
+    window.AddChild(new Painter(&ui.Root(), Rect(0, 0, 20, 20), 0x0202));
+    window.visible = 1;
+    ui.Root().PushModal(&window);
+    ui.Root().ShowPopup(new BoxPopup(&ui.Root(), Size(10, 10)), Point(0, 0), Rect(0, 0, 10, 10), 0);
+    ui.Root().GetPopup()->AddChild(new Painter(&ui.Root(), Rect(0, 0, 10, 10), 0x0303));
+    ui.Root().SetOverlay(&overlay);
+
+    Rect present(0, 0, 0, 0);
+    ui.Root().Draw(present);
+    EXPECT_EQ(ui.Pixel(2, 2), 0x1234) << "the overlay lies over everything";
+    EXPECT_EQ(ui.Pixel(6, 6), 0x0303) << "the pop-up over the window";
+    EXPECT_EQ(ui.Pixel(15, 15), 0x0202) << "the window over the main view";
+    EXPECT_EQ(ui.Pixel(100, 100), 0x0101);
+
+    ui.Root().SetOverlay(nullptr);
+    present = Rect(0, 0, 0, 0);
+    ui.Root().Draw(present);
+    EXPECT_EQ(present, Rect(0, 0, 320, 240)) << "the frame after a drag shows that it ended";
+    present = Rect(0, 0, 0, 0);
+    ui.Root().Draw(present);
+    EXPECT_EQ(present, Rect(0, 0, 0, 0)) << "nothing dirty: nothing to present";
+
+    window.children[0]->dirty = 1;
+    ui.Root().Draw(present);
+    EXPECT_EQ(present, Rect(0, 0, 20, 20));
+    window.dirty = 1;
+    window.visible = 0;
+    present = Rect(0, 0, 0, 0);
+    ui.Root().Draw(present);
+    EXPECT_EQ(present, Rect(0, 0, 0, 0)) << "a hidden view keeps its dirty flag";
+    EXPECT_EQ(window.dirty, 1);
+
+    ui.Root().DestroyPopup();
+    EXPECT_EQ(ui.Root().PopModal(), &window);
+    EXPECT_EQ(main.dirty, 1) << "whoever hides a root view marks the main view";
+    ui.Root().SetMainView(&screen);
+}
+
+TEST(UnionRect, EmptyTakesTheAddedRectElseCovering) {
+    Rect present(5, 5, 0, 10);
+    UnionRect(present, Rect(10, 20, 5, 5));
+    EXPECT_EQ(present, Rect(10, 20, 5, 5));
+    UnionRect(present, Rect(0, 30, 2, 2));
+    EXPECT_EQ(present, Rect(0, 20, 15, 12));
+}
+
+}  // namespace

@@ -1,0 +1,67 @@
+// Every picture of the game's sprite bank, drawn by code.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tools/art/canvas.h"
+#include "tools/lib/sprite_bank_writer.h"
+
+namespace art {
+
+// Rows of content/art/extra_sprites.tsv: pictures our data files ask for beyond the fixed ones.
+struct ExtraSprite {
+    int index = 0;
+    std::string kind;  // portrait_small, portrait_large, artifact, construction, castle, scenery, obstacle...
+    int width = 0, height = 0, anchor_x = 0, anchor_y = 0;
+    bool run_length = true;
+    std::string description;
+};
+
+constexpr int kFixedSpriteCount = 1335;  // 0..1328 fixed, 1329..1334 the player-setup flags
+constexpr const char* kExtraSpritesHeader = "index\tkind\twidth\theight\tanchor_x\tanchor_y\tcoding\tdescription";
+
+// Reads the table; a missing file is created with its header line and gives no rows.
+bool ReadExtraSprites(const std::string& path, std::vector<ExtraSprite>* rows, std::string* error);
+
+// Fills the writer with every sprite: the fixed ones and the rows of the extra table.
+bool BuildGameSprites(const std::vector<ExtraSprite>& extras, tools::SpriteBankWriter* bank, std::string* error);
+
+// Player colours by colour id 0..5 (red, green, blue, teal, purple, yellow).
+Rgb PlayerColour(int id);
+// The main colour of a faction 0..5, and 6 for neutral creatures.
+Rgb FactionColour(int faction);
+
+// The category drawers (one file each).
+class Bank {
+public:
+    explicit Bank(tools::SpriteBankWriter* writer) : writer_(writer) {}
+    void Add(int index, const Canvas& c, bool rle, int ax = 0, int ay = 0, int kind = 0) {
+        writer_->Set(index, c.ToSprite(rle, ax, ay, kind));
+    }
+    void Set(int index, const tools::SpriteImage& s) { writer_->Set(index, s); }
+
+private:
+    tools::SpriteBankWriter* writer_;
+};
+
+void DrawInterface(Bank* bank);    // frames, tiles, buttons, icons, cursors, setup flags
+void DrawTerrain(Bank* bank);      // terrain, masks, edges, fog, grid overlay
+void DrawHeroes(Bank* bank);       // heroes on the map and their flags
+void DrawMapPictures(Bank* bank);  // path markers, map cursors, resources, map items, castles
+void DrawIcons(Bank* bank);        // skills and spells
+void DrawCreatures(Bank* bank);    // battle figures, portraits, small icons
+void DrawSiege(Bank* bank);        // walls, towers, gate, moat, battle overlays, turn-strip machines
+bool DrawExtras(const std::vector<ExtraSprite>& extras, Bank* bank, std::string* error);
+
+// Shared pieces.
+Canvas Diamond(int w = 40, int h = 20);  // the cell's opaque shape, colour black
+bool InDiamond(int x, int y);            // the 40 x 20 cell shape that tiles the map exactly
+// Small drawings reused by several categories (icons, dialogs, map).
+void DrawCoinPile(Canvas* c, double cx, double base_y, double size, int seed);
+void DrawResource(Canvas* c, int resource, double cx, double cy, double size);
+void DrawCastle(Canvas* c, int faction, int size_class, double cx, double base_y, double scale);
+void DrawIconShape(Canvas* c, const std::string& what, Rgb colour);  // named glyph-like icon
+Rgb SchoolColour(int school);
+
+}  // namespace art

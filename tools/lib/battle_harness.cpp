@@ -1,0 +1,95 @@
+#include "tools/lib/battle_harness.h"
+
+#include <cstdlib>
+
+#include "combat/auto_battle_host.h"
+#include "combat/battle_random.h"
+#include "world/creature_info.h"
+
+namespace twtool {
+
+namespace {
+
+class RecordingHost : public AutoBattleHost {
+public:
+    explicit RecordingHost(BattleRun* run) : run_(run) {}
+
+    void AddLogLine(const String& line) override { run_->log.push_back(line); }
+    void OnFinish() override {
+        run_->outcome = result.outcome;
+        run_->endKind = result.endKind;
+        run_->winnerSide = result.winner ? result.winner->sideIndex : -1;
+        run_->winnerLosses = result.winnerLosses;
+        run_->loserLosses = result.loserLosses;
+        run_->experience = result.experience;
+        run_->rounds = battle.round;
+        run_->attackerDamage = battle.sides.attacker ? battle.sides.attacker->damageTotal : 0;
+        run_->defenderDamage = battle.sides.defender ? battle.sides.defender->damageTotal : 0;
+    }
+
+private:
+    BattleRun* run_;
+};
+
+}  // namespace
+
+PlainBattleSide::PlainBattleSide(i32 sideIndex, const Army& stacks, const StatBlock& sideStats, i32 player,
+                                 Army* writtenBack)
+    : BattleSide(0, sideIndex, sideStats), army_(stacks), player_(player), writtenBack_(writtenBack) {}
+
+PlainBattleSide::~PlainBattleSide() {
+    if (writtenBack_) *writtenBack_ = army_;
+}
+
+BattleRun RunBattle(const BattleSetup& setup) {
+    BattleRun run;
+    BattleRandom().SetState(setup.seed);
+    BattleSides sides;
+    sides.attacker = new PlainBattleSide(0, setup.attacker, setup.attackerStats, -1, &run.attacker);
+    sides.defender = new PlainBattleSide(1, setup.defender, setup.defenderStats, -1, &run.defender);
+    RunBattleWithHost(new RecordingHost(&run), sides);
+    run.seedAfter = BattleRandom().State();
+    return run;
+}
+
+bool ParseArmy(const std::string& text, Army* army) {
+    army->Clear();
+    int slot = 0;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t end = text.find(',', pos);
+        if (end == std::string::npos) end = text.size();
+        const std::string item = text.substr(pos, end - pos);
+        const size_t x = item.find('x');
+        if (x == std::string::npos || slot >= Army::kSlots) return false;
+        char* stop = nullptr;
+        const long creature = std::strtol(item.c_str(), &stop, 10);
+        if (stop != item.c_str() + x) return false;
+        const long count = std::strtol(item.c_str() + x + 1, &stop, 10);
+        if (*stop != '\0' || creature < 0 || creature >= kCreatureTypeCount || count <= 0 || count > 0x7FFFFFFF)
+            return false;
+        army->SetSlot(slot++, static_cast<int32_t>(creature), static_cast<int32_t>(count));
+        pos = end + 1;
+    }
+    return slot > 0;
+}
+
+std::string ToUtf8(const String& text) {
+    std::string out;
+    for (u32 i = 0; i < text.Length(); ++i) {
+        const u32 c = text[i];
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+}  // namespace twtool

@@ -1,0 +1,68 @@
+// Automatic battles between sides made of plain stacks and stat blocks, for tests and the
+// command-line tool: a seed in, the result, the written-back armies and the log out.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "combat/battle_side.h"
+#include "engine/util/string.h"
+#include "world/army.h"
+#include "world/stat_block.h"
+
+namespace twtool {
+
+// A side that is neither a hero nor a castle: an army with stats, of a player colour (-1
+// neutral). On deletion it copies its written-back army out.
+class PlainBattleSide : public BattleSide {
+public:
+    PlainBattleSide(i32 sideIndex, const Army& stacks, const StatBlock& sideStats, i32 player = -1,
+                    Army* writtenBack = nullptr);
+    ~PlainBattleSide() override;
+
+    i32 PlayerIndex() override { return player_; }
+    Army* GetArmy() override { return &army_; }
+    const Army* GetArmyConst() override { return &army_; }
+    Object* GetMapObject() override { return nullptr; }
+    Hero* GetHero() override { return nullptr; }
+
+private:
+    Army army_;
+    i32 player_;
+    Army* writtenBack_;
+};
+
+struct BattleSetup {
+    Army attacker;
+    Army defender;
+    StatBlock attackerStats;
+    StatBlock defenderStats;
+    uint32_t seed = 1;
+};
+
+struct BattleRun {
+    i32 outcome = 0;
+    i32 endKind = 0;
+    i32 winnerSide = -1;  // side index of the winner
+    i32 winnerLosses = 0;
+    i32 loserLosses = 0;
+    i32 experience = 0;
+    i32 rounds = 0;
+    i32 attackerDamage = 0;
+    i32 defenderDamage = 0;
+    Army attacker;  // as written back
+    Army defender;
+    std::vector<String> log;
+    uint32_t seedAfter = 0;
+};
+
+// Seeds the battle generator, fights the battle to its end with the combat AI on both sides and
+// reads everything back.
+BattleRun RunBattle(const BattleSetup& setup);
+
+// A stack list like "0x10,5x3" (creature x count, comma separated) into an army.
+bool ParseArmy(const std::string& text, Army* army);
+// A log line as UTF-8.
+std::string ToUtf8(const String& text);
+
+}  // namespace twtool

@@ -1,0 +1,108 @@
+#include "tools/lib/verify_world.h"
+
+#include <filesystem>
+#include <vector>
+
+#include "engine/platform/settings.h"
+#include "engine/platform/text_table.h"
+#include "engine/util/string.h"
+#include "tools/lib/file_bytes.h"
+#include "tools/lib/language_writer.h"
+#include "tools/lib/sprite_bank_writer.h"
+#include "world/artifact.h"
+#include "world/avatar.h"
+#include "world/castle_type.h"
+#include "world/game_database.h"
+#include "world/hero_template.h"
+#include "world/own_cnst_template.h"
+#include "world/vis_cnst_template.h"
+
+namespace tools {
+
+namespace {
+
+struct Named {
+    std::string what;
+    int number;
+};
+
+String Folder(const std::string& game_dir) {
+    std::u16string wide;
+    Utf8ToUtf16(game_dir + "/", &wide);
+    return String(wide.c_str());
+}
+
+}  // namespace
+
+void VerifyWorldData(const std::string& game_dir, const RequiredList&, VerifyReport* report) {
+    const String folder = Folder(game_dir);
+    GameDatabase db;
+    if (!db.LoadFrom(folder)) {
+        report->Fail("objects.dat", std::string("the game refuses it: ") + db.LoadError());
+        return;
+    }
+
+    std::vector<Named> texts, sprites;
+    auto text = [&](const std::string& what, int n) {
+        if (n != 0) texts.push_back({what, n});
+    };
+    for (const HeroTemplate* h : db.hero_pool.templates) {
+        const std::string what = "hero template " + std::to_string(h->index);
+        text(what + " name", h->name_text);
+        sprites.push_back({what + " portrait", h->portrait});
+        sprites.push_back({what + " large portrait", h->large_portrait});
+    }
+    for (const VisCnstTemplate* t : db.vis_cnst_templates) {
+        if (!t) continue;
+        const std::string what = "VisCnst template " + std::to_string(t->index);
+        text(what + " name", t->name_text);
+        text(what + " text 1", t->first_visit_text1);
+        text(what + " text 2", t->first_visit_text2);
+        text(what + " text 3", t->visited_text);
+    }
+    for (const OwnCnstTemplate* t : db.own_cnst_templates) {
+        if (!t) continue;
+        const std::string what = "OwnCnst template " + std::to_string(t->index);
+        text(what + " name", t->name_text);
+        text(what + " info", t->info_text);
+        if (t->picture != OwnCnstTemplate::kNoPicture) sprites.push_back({what + " picture", t->picture});
+    }
+    for (const CastleType* t : db.castle_types) text("castle type " + std::to_string(t->index) + " name", t->name_text);
+    for (u32 i = 0; i < db.artifacts.Count(); ++i) {
+        const Artifact* a = db.artifacts[i];
+        if (!a) continue;
+        const std::string what = "artifact " + std::to_string(i);
+        text(what + " name", a->name_text);
+        text(what + " description", a->description_text);
+        sprites.push_back({what + " picture", a->picture});
+    }
+    for (u32 i = 0; i < db.obstacle_types.Count(); ++i)
+        sprites.push_back({"obstacle type " + std::to_string(i) + " sprite", db.obstacle_types[i].sprite});
+    for (u32 i = 0; i < db.avatars.Count(); ++i) {
+        const std::string what = "avatar " + std::to_string(i);
+        text(what + " name", db.avatars[i]->name_text);
+        for (const AvatarPiece& p : db.avatars[i]->pieces) sprites.push_back({what + " piece", p.sprite});
+    }
+
+    Settings settings;
+    settings.Load(folder);
+    TextTable table;
+    if (table.Load(folder, settings)) {
+        for (const Named& n : texts)
+            if (n.number < 0 || static_cast<u32>(n.number) >= table.Count() || table.Get(static_cast<u32>(n.number)).IsEmpty())
+                report->Fail("objects.dat", n.what + " names text " + std::to_string(n.number) + ", which has no text");
+    }
+
+    std::vector<uint8_t> bank_bytes;
+    std::vector<SpriteImage> bank;
+    std::string error;
+    if (std::filesystem::exists(game_dir + "/game.gfx") && ReadFileBytes(game_dir + "/game.gfx", &bank_bytes, &error) &&
+        ReadSpriteBank(bank_bytes, &bank, &error)) {
+        for (const Named& n : sprites)
+            if (n.number < 0 || static_cast<size_t>(n.number) >= bank.size() ||
+                (bank[static_cast<size_t>(n.number)].width <= 1 && bank[static_cast<size_t>(n.number)].height <= 1))
+                report->Fail("objects.dat", n.what + " names sprite " + std::to_string(n.number) + ", which has no picture");
+    }
+}
+
+}  // namespace tools
