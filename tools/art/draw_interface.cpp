@@ -553,12 +553,13 @@ void DrawInterface(Bank* bank) {
             c.Erase(x, 25);
         }
     }), true);
-    // Owner flags on a pole: 134 + colour waves to the left of its pole, 140 + colour to the right.
+    // Owner flags on a pole long enough to reach down to the rider carrying it:
+    // 134 + colour waves to the left of its pole, 140 + colour to the right.
     for (int p = 0; p < 6; ++p) {
         for (int side = 0; side < 2; ++side) {
-            Canvas c(12, 16);
+            Canvas c(12, 24);
             const int pole = side == 0 ? 10 : 1;
-            c.FillRect(pole, 1, 1, 14, kWood);
+            c.FillRect(pole, 1, 1, 22, kWood);
             const Rgb col = PlayerColour(p);
             for (int i = 0; i < 9; ++i) {
                 const int x = side == 0 ? pole - 1 - i : pole + 1 + i;
