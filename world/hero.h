@@ -100,6 +100,9 @@ public:
     // short, or an index beyond its table. Gives the record's owner and cell.
     static const char* CheckRecord(MemoryStream& in, int32_t* owner, Point* cell);
 
+    // One half of a step of the walk along the stored route: 1 while the walk goes on.
+    int Step();
+
     // Makes the hero the one shown: the map is centred on it.
     void Select();
 
