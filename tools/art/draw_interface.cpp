@@ -502,7 +502,7 @@ void DrawInterface(Bank* bank) {
         Canvas side(w, h);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
-                if (body.On(x, y) && body.On(x - 4, y - 3) == false) side.Put(x, y, RGB(0, 0, 0));
+                if (body.On(x, y) && !body.On(x + 7, y + 4)) side.Put(x, y, RGB(0, 0, 0));
         bank->Add(117, side, true);
     }
     bank->Add(118, Icon(9, 9, [](Canvas& c) {
@@ -553,12 +553,13 @@ void DrawInterface(Bank* bank) {
             c.Erase(x, 25);
         }
     }), true);
-    // Owner flags on a pole: 134 + colour waves to the left of its pole, 140 + colour to the right.
+    // Owner flags on a pole long enough to reach down to the rider carrying it:
+    // 134 + colour waves to the left of its pole, 140 + colour to the right.
     for (int p = 0; p < 6; ++p) {
         for (int side = 0; side < 2; ++side) {
-            Canvas c(12, 16);
+            Canvas c(12, 24);
             const int pole = side == 0 ? 10 : 1;
-            c.FillRect(pole, 1, 1, 14, kWood);
+            c.FillRect(pole, 1, 1, 22, kWood);
             const Rgb col = PlayerColour(p);
             for (int i = 0; i < 9; ++i) {
                 const int x = side == 0 ? pole - 1 - i : pole + 1 + i;
