@@ -4,6 +4,7 @@
 #include "combat/battle_actor.h"
 #include "combat/battle_side.h"
 #include "combat/fortification.h"
+#include "world/ai_player.h"
 #include "world/creature_info.h"
 
 namespace {
@@ -37,7 +38,8 @@ i32 CombatAI::ShouldRetreat(Battle& battle, BattleResult* result) {
     if (enemy / 5 < own) return 1;
     Player* owner = ComputerOwner(side->hero);
     if (!owner) return 1;
-    Castle* refuge = refugeFinder ? refugeFinder(owner, side->hero) : nullptr;
+    Castle* refuge = refugeFinder ? refugeFinder(owner, side->hero)
+                                  : static_cast<AIPlayer*>(owner)->BestCastleForHero(side->hero);
     if (!refuge) return 1;
     result->outcome = sideIndex == 0 ? BattleResult::DefenderWon : BattleResult::AttackerWon;
     result->endKind = BattleResult::Retreat;

@@ -18,6 +18,8 @@ public:
 
     // A walking hero was stopped because the known objects changed.
     void OnObjectsDiscovered() {}
+    // The own castle a retreating hero should flee to; null while none is chosen.
+    Castle* BestCastleForHero(Hero*) { return nullptr; }
     // A hero of some player has left the map.
     void RefreshDangerMap(Hero*) {}
 };

@@ -1,11 +1,33 @@
 #include "world/game.h"
 
+#include "combat/auto_battle_host.h"
+#include "combat/battle_side.h"
+
 #include "engine/platform/text_table.h"
 #include "engine/ui/message_dialog.h"
 #include "world/ai_player.h"
 
 Game::Game() = default;
-Game::~Game() = default;
+Game::~Game() { EndCombat(); }
+
+void Game::StartCombat(const BattleSides& sides) {
+    // Every battle without a shown combat screen (and, with no viewed player, every battle at
+    // all) is fought out at once.
+    RunBattle(new AutoBattleHost(), sides);
+}
+
+void Game::RunBattle(BattleHost* host, const BattleSides& sides) {
+    if (!host) return;
+    if (battleHost_ && battleHost_ != host) EndCombat();
+    battleHost_ = host;
+    host->StartBattle(sides.attacker, sides.defender);
+}
+
+void Game::EndCombat() {
+    BattleHost* host = battleHost_;
+    battleHost_ = nullptr;
+    delete host;
+}
 
 Game TheGame;
 

@@ -8,8 +8,10 @@
 #include "world/game_database.h"
 #include "world/world.h"
 
+class BattleHost;
 class Hero;
 class Player;
+struct BattleSides;
 class UiRoot;
 
 class Game {
@@ -26,6 +28,15 @@ public:
     void SetGameOver() { gameOver_ = 1; }
     bool IsGameOver() const { return gameOver_ != 0; }
     void ClearGameOver() { gameOver_ = 0; }
+
+    // Battles. The host is shown on the combat screen when a side belongs to the player being
+    // viewed, else the battle is fought out at once, before StartCombat returns.
+    void StartCombat(const BattleSides& sides);
+    // Keeps the host as the battle host and starts its battle.
+    void RunBattle(BattleHost* host, const BattleSides& sides);
+    // Deletes the host of the finished battle.
+    void EndCombat();
+    BattleHost* CurrentBattleHost() const { return battleHost_; }
 
     // Messages that end or report the end of a player.
     void ShowPlayerEliminated(int colour);
@@ -50,6 +61,7 @@ private:
     uint8_t gameOver_ = 0;
     GameDatabase database_;
     World world_;
+    BattleHost* battleHost_ = nullptr;
 };
 
 extern Game TheGame;

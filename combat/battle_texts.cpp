@@ -1,3 +1,0 @@
-#include "combat/battle_texts.h"
-
-String BattleText(i32) { return String(); }
