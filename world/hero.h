@@ -96,6 +96,12 @@ public:
     void Load(MemoryStream& in, bool onMap);
     // Reads past a hero record without applying it; false when it was cut short.
     static bool SkipRecord(MemoryStream& in);
+    // Reads past a hero record and tells why it cannot be loaded (null when it can): cut
+    // short, or an index beyond its table. Gives the record's owner and cell.
+    static const char* CheckRecord(MemoryStream& in, int32_t* owner, Point* cell);
+
+    // One half of a step of the walk along the stored route: 1 while the walk goes on.
+    int Step();
 
     // Makes the hero the one shown: the map is centred on it.
     void Select();

@@ -27,9 +27,17 @@ public:
     const OwnCnstTemplate* Template() const { return template_; }
     int32_t Owner() const { return owner_; }
     Army& Guards() { return guards_; }
+    const Army& Guards() const { return guards_; }
 
 private:
     Army guards_;
     const OwnCnstTemplate* template_;
     int32_t owner_ = -1;
+};
+
+// Kind 1: its template's bonuses go to the owning player's bonus block while he holds it.
+class BonusOwnCnst : public OwnCnst {
+public:
+    using OwnCnst::OwnCnst;
+    void OnOwnerChange(int32_t new_owner, int32_t old_owner) override;
 };

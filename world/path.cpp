@@ -122,6 +122,12 @@ int Path::FirstStepFacing() const {
     return 0;
 }
 
+Fixed Path::FirstStepFactor() const {
+    if (!head_) return Fixed();
+    const PathStep& s = head_->steps[0];
+    return Fixed::FromRaw(s.x == start.x || s.y == start.y ? 0x8000 : 0xC000);
+}
+
 PathStep* Path::LastStep() {
     if (!head_) return nullptr;
     PathChunk* last = head_->prev;

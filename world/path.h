@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "engine/util/fixed.h"
 #include "engine/util/point.h"
 
 // What a step does; only the last step of a route has a kind other than Move.
@@ -66,6 +67,9 @@ public:
     int32_t FirstStepCost() const;
     // Direction 0..7 from the start to the first step; 0 for an empty route.
     int FirstStepFacing() const;
+    // The share of a walking unit the first step takes: 0 for an empty route, 0.5 along one
+    // axis, 0.75 on a diagonal.
+    Fixed FirstStepFactor() const;
     // Null when the route is empty.
     PathStep* LastStep();
     const PathStep* LastStepConst() const;

@@ -2,6 +2,7 @@
 
 #include "world/creature_info.h"
 #include "world/data_reader.h"
+#include "world/vis_cnst.h"
 
 VisCnstTemplate* VisCnstTemplate::Read(uint16_t index, DataReader& reader) {
     uint16_t kind = 0;
@@ -62,4 +63,11 @@ VisCnstTemplate* VisCnstTemplate::Read(uint16_t index, DataReader& reader) {
         return nullptr;
     }
     return t;
+}
+
+Construction* VisCnstTemplate::CreateInstance(Point position) {
+    if (const CreatureDwellingTemplate* dwelling = ObjectAs<CreatureDwellingTemplate>(this))
+        return new CreatureDwelling(this, position, dwelling->creature);
+    if (ObjectAs<SkillTeacherTemplate>(this)) return new SkillTeacher(this, position);
+    return new VisCnst(this, position);
 }

@@ -18,6 +18,9 @@
 
 class Castle;
 class Construction;
+class MapHeader;
+class MemoryStream;
+class Stream;
 class Hero;
 class MapGuard;
 class MapItem;
@@ -100,6 +103,26 @@ public:
     int32_t MapSizeIndex() const { return mapSizeIndex_; }
     void SetMapSizeIndex(int32_t index) { mapSizeIndex_ = index; }
 
+    // The map and saved-game file. Save writes the whole game into an open stream; 0 when a
+    // write failed. Load reads everything after the header (the stream stands just after
+    // it) with the caller's header; 0 when the file would leave the game inconsistent, with
+    // the reason in LoadError and the world left empty.
+    int Save(Stream& stream);
+    int Load(const MapHeader& header, Stream& stream);
+    const char* LoadError() const { return loadError_; }
+    // Magic, header and body of a file, for the tools and tests; the header is filled in
+    // from the file (a saved game, not a new game).
+    int LoadFile(const String& path, MapHeader& header);
+    // Saves into a file through the atomic save.
+    int SaveFile(const String& path);
+    // A 64-bit hash of everything the file stores, for comparing game states.
+    uint64_t Hash();
+    // Every player's fog and known objects recomputed from its heroes, castles and
+    // constructions.
+    void RecomputeAllVisibility();
+    // A hero may be put on a cell holding nothing or a construction's entry cell.
+    bool CanPutHeroOn(Point cell) const;
+
     // Stamps a construction into every cell of its footprint.
     void StampFootprint(Construction* object, const ObjectTemplate* footprint);
 
@@ -122,4 +145,5 @@ private:
     String name_;
     String description_;
     int32_t mapSizeIndex_ = 0;
+    char loadError_[160] = "";
 };

@@ -141,6 +141,41 @@ TEST_F(DialogTest, QuitWhileShownGivesMinusOne) {
     EXPECT_EQ(q.RunModal(), DialogQuit);
 }
 
+TEST_F(DialogTest, PictureLandsAboveTheButtonRowCentred) {
+    if (!UiHarness::HasGamePictures()) GTEST_SKIP() << "no game.gfx built";
+    const SpriteId picture = 1287;  // a resource icon
+    const Size size = TheSpriteStore.GetSize(picture);
+    ASSERT_GT(size.width, 0);
+    PictureMessageDialog d(&ui.Root(), String(u"Found"), String(u"Something shiny."), picture, -1);
+    Image16 alone(size);
+    const Point anchor = TheSpriteStore.GetAnchor(picture);
+    TheSpriteStore.Draw(picture, alone, -anchor.x, -anchor.y);
+    ui.Script({[] {}, [&] { d.EndModal(0); }});
+    d.RunModal();
+    const Rect c(d.x + 10, d.y + 14, d.width - 20, d.height - 28);
+    const i32 left = c.x + c.width / 2 - size.width / 2, top = c.y + c.height - size.height - 26;
+    int drawn = 0, wrong = 0;  // over the picture's own (non-black) pixels
+    for (i32 y = 0; y < size.height; ++y) {
+        for (i32 x = 0; x < size.width; ++x) {
+            if (alone.At(x, y) == 0) continue;
+            ++drawn;
+            wrong += ui.Pixel(left + x, top + y) != alone.At(x, y);
+        }
+    }
+    EXPECT_GT(drawn, 0);
+    EXPECT_EQ(wrong, 0) << "the picture itself, its anchor cancelled";
+}
+
+TEST_F(DialogTest, ThreeTextDialogEndsWithOk) {
+    ThreeTextDialog d(&ui.Root(), String(u"Title"), String(u"Text"), String(u"Highlighted"), 1);
+    ui.Script({[&] {
+        ASSERT_EQ(d.children.Count(), 1u);
+        const Rect ok = d.children[0]->GetScreenRect();
+        ui.Tap(ok.x + 3, ok.y + 3);
+    }});
+    EXPECT_EQ(d.RunModal(), DialogOk);
+}
+
 // The demo dialog, drawn headless over a plain screen and saved as a picture to look at.
 TEST_F(DialogTest, DemoDialogDrawsFrameTitleTextAndButtons) {
     if (!UiHarness::HasGamePictures()) GTEST_SKIP() << "no game.gfx built";

@@ -340,3 +340,41 @@ TEST(UnionRect, EmptyTakesTheAddedRectElseCovering) {
 }
 
 }  // namespace
+
+namespace {
+
+// The harness speaks back-buffer pixels and hardware buttons on every kind of panel.
+TEST(UiHarnessPanels, TapsAndButtonsArriveWhereScripted) {
+    namespace headless = sys::headless;
+    struct Case {
+        const char* label;
+        headless::PanelSpec panel;
+        u32 flags;
+    } cases[] = {
+        {"portrait", headless::PortraitPanel(), ScreenFlags::Rotate},
+        {"portrait, other way", headless::PortraitPanel(), ScreenFlags::Rotate | ScreenFlags::OtherWay},
+        {"landscape", headless::LandscapePanel(), ScreenFlags::Rotate},
+        {"landscape, other way", headless::LandscapePanel(), ScreenFlags::Rotate | ScreenFlags::OtherWay},
+        {"vga", headless::VgaPanel(), ScreenFlags::Rotate},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        UiHarness ui(c.panel, c.flags);
+        ASSERT_TRUE(ui.Ok());
+        RecordingScreen screen(&ui.Root());
+        ui.Root().SetMainView(&screen);
+        ui.Tap(0, 0);
+        ui.Tap(319, 239);
+        ui.Tap(200, 30);
+        ui.KeyPress(BTN_LEFT);
+        ui.KeyPress(BTN_PROG2);
+        ASSERT_TRUE(ui.Pump());
+        ASSERT_EQ(screen.pen.size(), 9u);
+        EXPECT_EQ(screen.pen[0].point, Point(0, 0));
+        EXPECT_EQ(screen.pen[3].point, Point(319, 239));
+        EXPECT_EQ(screen.pen[6].point, Point(200, 30));
+        EXPECT_EQ(screen.keys, (std::vector<HardwareButton>{BTN_LEFT, BTN_PROG2}));
+    }
+}
+
+}  // namespace

@@ -574,11 +574,13 @@ void DrawCreatures(Bank* bank) {
                 bank->Add((side == 0 ? 785 : 1010) + 45 * k + t, c, true, 0, ay, kind);
             }
         }
-        // Small icon for the status bar: 14 x 13, the figure fitted into it.
+        // Small icon for the status bar, 14 x 13: the figure fitted into it; of a tall figure
+        // only the upper part (head and body), so that it stays wide enough to tell apart.
         int bx, by, bw, bh;
         stand.Bounds(&bx, &by, &bw, &bh);
-        const double fit = std::min(13.0 / std::max(1, bh), 14.0 / std::max(1, bw)) * 1.15;
-        Canvas small = Render(t, kStand, fit, 14, 13, 7 + (22 - (bx + bw / 2.0)) * fit, 12.5 + (kGround - (by + bh)) * fit);
+        const int shown = std::min(bh, std::max(bw, int(bh * 0.62)));
+        const double fit = std::min(13.0 / std::max(1, shown), 14.0 / std::max(1, bw));
+        Canvas small = Render(t, kStand, fit, 14, 13, 7 + (22 - (bx + bw / 2.0)) * fit, 12.5 + (kGround - (by + shown)) * fit);
         bank->Add(1235 + t, small, true);
     }
 }

@@ -221,59 +221,227 @@ void Artifact(Canvas& c, const std::string& d, uint32_t h) {
     c.Outline(kInk);
 }
 
+// Pieces of the map's constructions, placed in a picture of width w and height ht whose
+// ground line is `base`.
+struct Scene {
+    Canvas& c;
+    double w, ht, base;
+    uint32_t h;
+
+    void House(double cx, double bw, double bh, Rgb wall, Rgb roof) {
+        c.FillRect(int(cx - bw / 2), int(base - bh), int(bw), int(bh), wall);
+        c.Polygon({{cx - bw / 2 - 2, base - bh}, {cx, base - bh - bh * 0.8}, {cx + bw / 2 + 2, base - bh}}, roof);
+        c.FillRect(int(cx - 2), int(base - bh * 0.55), 4, int(bh * 0.55), RGB(60, 40, 24));
+        c.FillRect(int(cx - bw / 2 + 3), int(base - bh * 0.75), 3, 3, RGB(250, 230, 120));
+        if (bw > 14) c.FillRect(int(cx + bw / 2 - 6), int(base - bh * 0.75), 3, 3, RGB(250, 230, 120));
+    }
+    void Tower(double cx, double tw, double th, Rgb wall, Rgb roof) {
+        c.FillRect(int(cx - tw / 2), int(base - th), int(tw), int(th), wall);
+        c.Polygon({{cx - tw / 2 - 2, base - th}, {cx, base - th - tw * 1.1}, {cx + tw / 2 + 2, base - th}}, roof);
+        c.FillRect(int(cx - 1), int(base - th * 0.7), 2, 3, RGB(250, 230, 120));
+    }
+    void Tent(double cx, double tw, double th, Rgb col) {
+        c.Polygon({{cx - tw / 2, base}, {cx, base - th}, {cx + tw / 2, base}}, col);
+        c.Polygon({{cx - tw * 0.1, base}, {cx, base - th * 0.45}, {cx + tw * 0.1, base}}, RGB(40, 30, 20));
+        c.FillRect(int(cx), int(base - th - 4), 1, 4, RGB(120, 80, 40));
+        c.Polygon({{cx + 1, base - th - 4}, {cx + 5, base - th - 3}, {cx + 1, base - th - 2}}, Lighter(col, 0.3));
+    }
+    void Tree(double cx, double size, Rgb leaf) {
+        c.ThickLine(cx, base, cx, base - size * 0.9, std::max(1.0, size * 0.12), RGB(110, 74, 40));
+        for (int i = 0; i < 6; ++i) c.Ball(cx + (Hash01(h, i, 11) - 0.5) * size * 0.9, base - size * (1.0 + 0.4 * Hash01(h, i, 12)), size * 0.38, leaf);
+    }
+    void DeadTree(double cx, double size) {
+        c.ThickLine(cx, base, cx, base - size * 1.2, std::max(1.0, size * 0.1), RGB(60, 50, 46));
+        c.ThickLine(cx, base - size * 0.7, cx - size * 0.6, base - size * 1.4, 1, RGB(60, 50, 46));
+        c.ThickLine(cx, base - size * 0.9, cx + size * 0.5, base - size * 1.6, 1, RGB(60, 50, 46));
+    }
+    void Rock(double cx, double r, Rgb col) { c.Ball(cx, base - r * 0.8, r, col); }
+    void Pond(double cx, double cy, double rx, double ry, Rgb water) {
+        c.Ellipse(cx, cy, rx, ry, Darker(water, 0.3));
+        c.Ellipse(cx, cy, rx - 1.5, ry - 1, water);
+        c.Ellipse(cx - rx * 0.3, cy - ry * 0.3, rx * 0.25, 1, Lighter(water, 0.5));
+    }
+    void Hill(double cx, double hw, double hh, Rgb col) { c.Polygon({{cx - hw, base}, {cx - hw * 0.3, base - hh}, {cx + hw * 0.4, base - hh * 0.85}, {cx + hw, base}}, col); }
+    void CaveMouth(double cx, double r, Rgb inside) { c.Ellipse(cx, base - r * 0.8, r, r * 0.85, inside); }
+    void Bolt(double cx, double top, double len) {
+        c.Polygon({{cx + 2, top}, {cx - 3, top + len * 0.55}, {cx, top + len * 0.55}, {cx - 2, top + len}, {cx + 4, top + len * 0.4}, {cx + 1, top + len * 0.4}}, RGB(255, 250, 150));
+    }
+};
+
 void Building(Canvas& c, const std::string& d, uint32_t h) {
     const double w = c.w(), ht = c.h(), cx = w / 2;
-    const Rgb wall = Has(d, {"stone", "tower", "temple", "shrine", "academy", "fort", "keep", "obelisk"}) ? RGB(176, 170, 160) : RGB(170, 130, 80);
+    Scene s{c, w, ht, ht - 4.0, h};
+    const bool big = w >= 60;
+    const double u = std::min(w, ht) / 40.0;  // 1 for a one-cell picture
+    const Rgb stone = RGB(176, 170, 160), timber = RGB(170, 130, 80);
     const Rgb roof = MaterialColour(d, Mix(RGB(170, 60, 40), RGB(60, 90, 170), Hash01(h, 1)));
-    const double base = ht - 3;
-    if (Has(d, {"mine", "cave", "quarry", "pit"})) {
-        c.Polygon({{2, base}, {cx - w * 0.1, ht * 0.15}, {cx + w * 0.2, ht * 0.25}, {w - 2, base}}, RGB(130, 120, 110));
-        c.Ellipse(cx, base - ht * 0.18, w * 0.18, ht * 0.2, RGB(30, 24, 20));
-        c.FillRect(int(cx - w * 0.2), int(base - ht * 0.38), int(w * 0.4), 2, RGB(120, 80, 40));
-        c.FillRect(int(cx - w * 0.2), int(base - ht * 0.38), 2, int(ht * 0.38), RGB(120, 80, 40));
-        c.FillRect(int(cx + w * 0.2 - 2), int(base - ht * 0.38), 2, int(ht * 0.38), RGB(120, 80, 40));
-    } else if (Has(d, {"windmill", "mill"})) {
-        c.Polygon({{cx - w * 0.18, base}, {cx - w * 0.1, ht * 0.3}, {cx + w * 0.1, ht * 0.3}, {cx + w * 0.18, base}}, wall);
+    if (Has(d, {"ruin"})) {
+        c.FillRect(int(cx - 14 * u), int(s.base - 22 * u), int(5 * u), int(22 * u), stone);
+        c.FillRect(int(cx + 8 * u), int(s.base - 16 * u), int(5 * u), int(16 * u), stone);
+        c.Ring(cx - 3 * u, s.base - 20 * u, 9 * u, 3 * u, stone);
+        for (int y = 0; y < c.h(); ++y)
+            for (int x = 0; x < c.w(); ++x)
+                if (y > s.base - 20 * u || x > cx + 2 * u) c.Tint(x, y, stone);
+        for (int i = 0; i < 5; ++i) s.Rock(cx - 10 * u + i * 5 * u, 2 * u, RGB(150, 146, 136));
+        for (int i = 0; i < 6; ++i) c.Disc(cx - 14 * u + i * 6 * u, s.base - 3 * u, 1.5 * u, RGB(80, 140, 60));
+    } else if (Has(d, {"stable"})) {
+        s.House(cx - 8 * u, 26 * u, 14 * u, timber, RGB(150, 100, 50));
+        c.Ellipse(cx + 16 * u, s.base - 9 * u, 6 * u, 3.5 * u, RGB(140, 96, 56));
+        c.ThickLine(cx + 21 * u, s.base - 10 * u, cx + 24 * u, s.base - 15 * u, 1.5 * u, RGB(140, 96, 56));
+        for (int k = 0; k < 4; ++k) c.FillRect(int(cx + 12 * u + k * 2.5 * u), int(s.base - 7 * u), 1, int(7 * u), RGB(110, 70, 40));
+        c.Ellipse(cx + 6 * u, s.base - 3 * u, 4 * u, 2.5 * u, RGB(220, 200, 90));
+    } else if (Has(d, {"cairn", "sage"})) {
+        for (int i = 0; i < 4; ++i) c.Ellipse(cx, s.base - 3 * u - i * 4 * u, (8 - i * 1.5) * u, 2.5 * u, Scale(RGB(150, 146, 140), 0.9 + 0.05 * i));
+        c.Ellipse(cx + 10 * u, s.base - 6 * u, 2.5 * u, 6 * u, RGB(100, 80, 120));
+        c.Disc(cx + 10 * u, s.base - 13 * u, 2 * u, RGB(100, 80, 120));
+        c.Disc(cx + 14 * u, s.base - 9 * u, 1.5 * u, RGB(255, 220, 100));
+    } else if (Has(d, {"well", "fountain"})) {
+        const bool fountain = Has(d, {"fountain"});
+        c.Ellipse(cx, s.base - 5 * u, 13 * u, 5 * u, fountain ? RGB(235, 235, 240) : RGB(150, 150, 150));
+        s.Pond(cx, s.base - 6 * u, 10 * u, 3 * u, Has(d, {"glow", "pale"}) ? RGB(140, 210, 250) : RGB(80, 140, 230));
+        if (fountain) {
+            c.FillRect(int(cx - 1.5 * u), int(s.base - 20 * u), int(3 * u), int(14 * u), RGB(235, 235, 240));
+            c.Disc(cx, s.base - 21 * u, 3 * u, RGB(235, 235, 240));
+            for (int k = -1; k <= 1; k += 2) c.ThickLine(cx, s.base - 22 * u, cx + k * 8 * u, s.base - 8 * u, 0.6, RGB(150, 200, 250));
+            if (Has(d, {"clover"})) c.Disc(cx, s.base - 14 * u, 1.5 * u, RGB(60, 170, 70));
+        } else {
+            c.ThickLine(cx - 10 * u, s.base - 6 * u, cx - 10 * u, s.base - 22 * u, u, RGB(120, 80, 40));
+            c.ThickLine(cx + 10 * u, s.base - 6 * u, cx + 10 * u, s.base - 22 * u, u, RGB(120, 80, 40));
+            c.Polygon({{cx - 14 * u, s.base - 20 * u}, {cx, s.base - 30 * u}, {cx + 14 * u, s.base - 20 * u}}, roof);
+        }
+    } else if (Has(d, {"signpost", "crossroads"})) {
+        c.FillRect(int(cx - u), int(s.base - 28 * u), int(2 * u + 1), int(28 * u), RGB(130, 90, 50));
+        for (int k = 0; k < 3; ++k) {
+            const double y = s.base - (25 - k * 6) * u, dir = k % 2 ? -1 : 1;
+            c.Polygon({{cx, y}, {cx + dir * 10 * u, y}, {cx + dir * 13 * u, y + 2 * u}, {cx + dir * 10 * u, y + 4 * u}, {cx, y + 4 * u}}, RGB(190, 150, 100));
+        }
+    } else if (Has(d, {"sword"}) && Has(d, {"stone"})) {
+        c.Polygon({{cx - 7 * u, s.base}, {cx - 5 * u, s.base - 18 * u}, {cx + 5 * u, s.base - 20 * u}, {cx + 7 * u, s.base}}, RGB(150, 150, 160));
+        c.ThickLine(cx, s.base - 18 * u, cx, s.base - 32 * u, u, RGB(220, 224, 234));
+        c.ThickLine(cx - 4 * u, s.base - 27 * u, cx + 4 * u, s.base - 27 * u, u * 0.8, RGB(236, 196, 60));
+    } else if (Has(d, {"orrery", "armillary"})) {
+        c.Ellipse(cx, s.base - 4 * u, 24 * u, 5 * u, stone);
+        c.Ring(cx, s.base - 22 * u, 14 * u, 1.6 * u, RGB(200, 160, 70));
+        c.Ring(cx, s.base - 22 * u, 9 * u, 1.4 * u, RGB(220, 180, 80));
+        c.Disc(cx, s.base - 22 * u, 3.5 * u, RGB(250, 210, 90));
+        c.Disc(cx + 12 * u, s.base - 28 * u, 2 * u, RGB(90, 140, 230));
+        c.ThickLine(cx, s.base - 8 * u, cx, s.base - 18 * u, u, RGB(200, 160, 70));
+    } else if (Has(d, {"chapel", "church", "barracks", "shrine", "sanctuary"})) {
+        const bool barracks = Has(d, {"barracks"});
+        s.House(cx - 4 * u, (barracks ? 44 : 30) * u, (barracks ? 14 : 16) * u, barracks ? timber : Has(d, {"white"}) ? RGB(236, 232, 224) : stone, roof);
+        if (!barracks) s.Tower(cx + 14 * u, 7 * u, 24 * u, stone, roof);
+        if (barracks)
+            for (int k = 0; k < 4; ++k) c.ThickLine(cx + (16 + k * 3) * u, s.base, cx + (17 + k * 3) * u, s.base - 20 * u, 0.6, RGB(200, 200, 210));
+        if (Has(d, {"golden", "light", "shining"})) c.Ring(cx - 4 * u, s.base - 26 * u, 6 * u, 1.2, RGB(255, 230, 120));
+    } else if (Has(d, {"tent", "camp"})) {
+        const Rgb cols[3] = {roof, RGB(220, 200, 90), RGB(60, 130, 200)};
+        const bool ragged = Has(d, {"ragged", "brigand"});
+        for (int k = 0; k < (big ? 3 : 1); ++k) s.Tent(cx + (k - 1) * 20 * u, 18 * u, 18 * u, ragged ? RGB(130, 110, 80) : cols[k]);
+        c.Polygon({{cx - 2 * u, s.base}, {cx, s.base - 5 * u}, {cx + 2 * u, s.base}}, RGB(250, 140, 30));
+        if (ragged) {
+            c.FillRect(int(cx + 16 * u), int(s.base - 8 * u), int(12 * u), int(5 * u), RGB(140, 96, 52));
+            c.Disc(cx + 18 * u, s.base - 2 * u, 2 * u, RGB(80, 60, 40));
+            c.Disc(cx + 26 * u, s.base - 2 * u, 2 * u, RGB(80, 60, 40));
+        }
+    } else if (Has(d, {"oak"}) && Has(d, {"shield"})) {
+        s.Tree(cx, 24 * u, RGB(50, 130, 50));
+        for (int k = 0; k < 4; ++k) c.Disc(cx + (k - 1.5) * 9 * u, s.base - (22 + (k % 2) * 6) * u, 3 * u, k % 2 ? RGB(200, 50, 40) : RGB(60, 90, 200));
+    } else if (Has(d, {"wallow", "mud"})) {
+        s.Pond(cx, s.base - 8 * u, 24 * u, 8 * u, RGB(110, 80, 50));
+        for (int i = 0; i < 4; ++i) c.Ball(cx + 22 * u - i * 4 * u, s.base - 14 * u - i * u, 4 * u, RGB(60, 110, 50));
+    } else if (Has(d, {"cliff", "ledge"}) && !Has(d, {"quarry"})) {
+        c.Polygon({{4, s.base}, {cx - 20 * u, s.base - 34 * u}, {cx + 24 * u, s.base - 30 * u}, {w - 4, s.base}}, RGB(200, 196, 186));
+        s.Pond(cx, s.base - 2 * u, 30 * u, 3 * u, RGB(60, 110, 200));
+        for (int i = 0; i < 4; ++i) c.Line(cx - 12 * u + i * 8 * u, s.base - 38 * u - (i % 2) * 4 * u, cx - 9 * u + i * 8 * u, s.base - 36 * u - (i % 2) * 4 * u, RGB(240, 240, 240));
+    } else if (Has(d, {"spire", "nest"})) {
+        const double top = 10;
+        c.Polygon({{cx - 12 * u, s.base}, {cx - 5 * u, top + 2}, {cx + 5 * u, top}, {cx + 12 * u, s.base}}, RGB(140, 130, 120));
+        c.Ellipse(cx, top, 10 * u, 3.5 * u, RGB(150, 110, 60));
+        c.Disc(cx - 2 * u, top - 3 * u, 2 * u, RGB(240, 236, 220));
+    } else if (Has(d, {"dead", "feathers"})) {
+        s.DeadTree(cx, 26 * u);
+        for (int i = 0; i < 6; ++i) c.Disc(cx + (Hash01(h, i, 3) - 0.5) * 30 * u, s.base - (20 + Hash01(h, i, 4) * 16) * u, 1.2 * u, RGB(30, 26, 34));
+        c.Ellipse(cx - 12 * u, s.base - 2 * u, 4 * u, 1.5 * u, RGB(230, 226, 210));
+    } else if (Has(d, {"hollow"}) || (Has(d, {"cave", "mouth"}) && !Has(d, {"mine"}))) {
+        const bool snowy = Has(d, {"snow"});
+        s.Hill(cx, 30 * u, 34 * u, snowy ? RGB(220, 230, 240) : RGB(120, 110, 100));
+        s.CaveMouth(cx, 11 * u, RGB(24, 20, 28));
+        if (Has(d, {"violet", "mist"})) c.Ellipse(cx, s.base - 4 * u, 14 * u, 3 * u, RGB(170, 110, 220));
+        if (Has(d, {"tusk"}))
+            for (int k = -1; k <= 1; k += 2) c.ThickLine(cx + k * 12 * u, s.base, cx + k * 6 * u, s.base - 20 * u, 1.5 * u, RGB(245, 240, 225));
+    } else if (Has(d, {"ring"}) && Has(d, {"boulder", "stone"})) {
+        for (int i = 0; i < 6; ++i) {
+            const double a = i * 3.14159 / 3;
+            c.Ball(cx + std::cos(a) * 22 * u, s.base - 12 * u + std::sin(a) * 7 * u, 5 * u, RGB(140, 134, 126));
+        }
+        if (Has(d, {"face"})) c.Disc(cx, s.base - 12 * u, 1.5 * u, RGB(30, 30, 30));
+    } else if (Has(d, {"lightning", "altar"})) {
+        c.FillRect(int(cx - 10 * u), int(s.base - 8 * u), int(20 * u), int(8 * u), stone);
+        c.FillRect(int(cx - 12 * u), int(s.base - 10 * u), int(24 * u), int(3 * u), Lighter(stone, 0.2));
+        s.Bolt(cx, s.base - 44 * u, 33 * u);
+    } else if (Has(d, {"thorn", "briar"})) {
+        for (int i = 0; i < 7; ++i) c.Ball(cx + (Hash01(h, i) - 0.5) * 40 * u, s.base - (6 + Hash01(h, i, 1) * 12) * u, 7 * u, RGB(60, 100, 40));
+        for (int i = 0; i < 10; ++i) c.Put(int(cx + (Hash01(h, i, 5) - 0.5) * 40 * u), int(s.base - (4 + Hash01(h, i, 6) * 16) * u), RGB(240, 220, 60));
+    } else if (Has(d, {"sawmill"})) {
+        s.House(cx - 6 * u, 28 * u, 16 * u, timber, RGB(120, 80, 40));
+        c.Ring(cx + 18 * u, s.base - 10 * u, 9 * u, 2 * u, RGB(120, 80, 40));
+        for (int k = 0; k < 3; ++k) c.ThickLine(cx - 26 * u, s.base - (2 + k * 3) * u, cx - 14 * u, s.base - (2 + k * 3) * u, 1.4 * u, RGB(150, 100, 56));
+        s.Pond(cx + 18 * u, s.base - 2 * u, 10 * u, 2 * u, RGB(80, 140, 230));
+    } else if (Has(d, {"windmill"})) {
+        c.Polygon({{cx - 7 * u, s.base}, {cx - 4 * u, s.base - 24 * u}, {cx + 4 * u, s.base - 24 * u}, {cx + 7 * u, s.base}}, stone);
         for (int i = 0; i < 4; ++i) {
             const double a = 0.6 + i * 1.5708;
-            c.ThickLine(cx, ht * 0.3, cx + std::cos(a) * w * 0.4, ht * 0.3 + std::sin(a) * ht * 0.3, 1.2, RGB(230, 220, 200));
+            c.ThickLine(cx, s.base - 24 * u, cx + std::cos(a) * 16 * u, s.base - 24 * u + std::sin(a) * 14 * u, u, RGB(230, 220, 200));
         }
-    } else if (Has(d, {"well", "fountain", "spring", "pool"})) {
-        c.Ellipse(cx, base - ht * 0.15, w * 0.35, ht * 0.15, RGB(150, 150, 150));
-        c.Ellipse(cx, base - ht * 0.18, w * 0.26, ht * 0.1, RGB(80, 140, 230));
-        c.ThickLine(cx - w * 0.3, base - ht * 0.2, cx - w * 0.3, ht * 0.2, 1, RGB(120, 80, 40));
-        c.ThickLine(cx + w * 0.3, base - ht * 0.2, cx + w * 0.3, ht * 0.2, 1, RGB(120, 80, 40));
-        c.Polygon({{cx - w * 0.4, ht * 0.25}, {cx, ht * 0.05}, {cx + w * 0.4, ht * 0.25}}, roof);
-    } else if (Has(d, {"obelisk", "statue", "monument", "stone circle", "altar"})) {
-        c.Polygon({{cx - w * 0.15, base}, {cx - w * 0.08, ht * 0.12}, {cx, ht * 0.02}, {cx + w * 0.08, ht * 0.12}, {cx + w * 0.15, base}}, RGB(150, 150, 170));
-        c.FillRect(int(cx - w * 0.25), int(base - 3), int(w * 0.5), 3, RGB(120, 120, 130));
-        c.Disc(cx, ht * 0.35, std::max(1.5, w * 0.05), roof);
-    } else if (Has(d, {"tent", "camp"})) {
-        c.Polygon({{cx - w * 0.4, base}, {cx, ht * 0.15}, {cx + w * 0.4, base}}, roof);
-        c.Polygon({{cx - w * 0.08, base}, {cx, ht * 0.55}, {cx + w * 0.08, base}}, RGB(40, 30, 20));
-    } else if (Has(d, {"tower", "lighthouse", "observatory"})) {
-        c.FillRect(int(cx - w * 0.15), int(ht * 0.25), int(w * 0.3), int(base - ht * 0.25), wall);
-        c.Polygon({{cx - w * 0.22, ht * 0.27}, {cx, 1}, {cx + w * 0.22, ht * 0.27}}, roof);
-        c.FillRect(int(cx - 1), int(ht * 0.4), 2, 3, RGB(250, 230, 120));
+    } else if (Has(d, {"mine", "quarry", "pit", "shaft"})) {
+        s.Hill(cx, 34 * u, 36 * u, Has(d, {"white"}) ? RGB(220, 216, 206) : RGB(130, 120, 110));
+        if (Has(d, {"quarry"}) && !Has(d, {"white"})) {
+            for (int i = 0; i < 5; ++i) s.Rock(cx - 20 * u + i * 10 * u, 4 * u, RGB(160, 156, 150));
+        } else if (Has(d, {"resin"})) {
+            s.Pond(cx, s.base - 6 * u, 16 * u, 5 * u, RGB(240, 150, 40));
+            for (int k = -1; k <= 1; k += 2) s.Tree(cx + k * 24 * u, 14 * u, RGB(40, 110, 50));
+        } else if (Has(d, {"grave"})) {
+            c.Ellipse(cx, s.base - 8 * u, 18 * u, 7 * u, RGB(40, 30, 24));
+            for (int k = 0; k < 6; ++k) c.FillRect(int(cx - 16 * u + k * 6 * u), int(s.base - 26 * u), int(u + 1), int(14 * u), RGB(70, 70, 76));
+        } else {
+            c.Ellipse(cx, s.base - 8 * u, 10 * u, 9 * u, RGB(30, 24, 20));
+            c.FillRect(int(cx - 11 * u), int(s.base - 18 * u), int(22 * u), int(2 * u), RGB(120, 80, 40));
+            c.FillRect(int(cx - 11 * u), int(s.base - 18 * u), int(2 * u), int(18 * u), RGB(120, 80, 40));
+            c.FillRect(int(cx + 9 * u), int(s.base - 18 * u), int(2 * u), int(18 * u), RGB(120, 80, 40));
+        }
+        if (Has(d, {"gold"})) DrawCoinPile(&c, cx + 20 * u, s.base, 10 * u, int(h));
+        if (Has(d, {"iron", "ore"})) for (int i = 0; i < 3; ++i) s.Rock(cx + (16 + i * 5) * u, 3 * u, RGB(110, 110, 118));
+        if (Has(d, {"crystal"})) DrawResource(&c, 4, cx + 20 * u, s.base - 7 * u, 7 * u);
+    } else if (Has(d, {"grove", "silk", "mulberry"})) {
+        for (int k = 0; k < 3; ++k) s.Tree(cx - 22 * u + k * 22 * u, 14 * u, RGB(60, 130, 50));
+        c.FillRect(int(cx - 10 * u), int(s.base - 16 * u), int(20 * u), int(8 * u), RGB(220, 80, 150));
+        c.FillRect(int(cx - 10 * u), int(s.base - 18 * u), int(20 * u), 1, RGB(120, 80, 40));
+    } else if (Has(d, {"lagoon", "pier", "pearl"})) {
+        s.Pond(cx, s.base - 10 * u, 30 * u, 10 * u, RGB(60, 160, 200));
+        c.FillRect(int(cx - 2 * u), int(s.base - 16 * u), int(20 * u), int(3 * u), RGB(150, 110, 60));
+        DrawResource(&c, 6, cx - 14 * u, s.base - 8 * u, 5 * u);
+    } else if (Has(d, {"tower", "lighthouse", "observatory", "watchtower"})) {
+        const Rgb wall = Has(d, {"glass"}) ? RGB(170, 220, 240) : Has(d, {"wooden", "timber"}) ? timber : stone;
+        s.Tower(cx, 12 * u, std::min(ht - 16.0, 36 * u), wall, roof);
+        if (Has(d, {"spark"})) s.Bolt(cx + 6 * u, 1, 10 * u);
+    } else if (Has(d, {"obelisk", "statue", "monument", "standing"})) {
+        c.Polygon({{cx - 6 * u, s.base}, {cx - 3 * u, s.base - 30 * u}, {cx, s.base - 34 * u}, {cx + 3 * u, s.base - 30 * u}, {cx + 6 * u, s.base}},
+                  Has(d, {"black"}) ? RGB(40, 40, 50) : RGB(150, 150, 170));
+        for (int k = 0; k < 3; ++k) c.FillRect(int(cx - u), int(s.base - (24 - k * 7) * u), int(2 * u + 1), int(2 * u), Has(d, {"blue"}) ? RGB(110, 180, 255) : roof);
     } else if (Has(d, {"grave", "crypt", "tomb", "cemetery"})) {
         for (int i = 0; i < 3; ++i) {
             const double x = w * (0.25 + i * 0.25);
-            c.FillRect(int(x - 2), int(base - ht * 0.3), 5, int(ht * 0.3), RGB(150, 150, 150));
-            c.Disc(x + 0.5, base - ht * 0.3, 2.5, RGB(150, 150, 150));
+            c.FillRect(int(x - 2), int(s.base - ht * 0.3), 5, int(ht * 0.3), RGB(150, 150, 150));
+            c.Disc(x + 0.5, s.base - ht * 0.3, 2.5, RGB(150, 150, 150));
         }
-        c.FillRect(int(cx - w * 0.12), int(ht * 0.2), int(w * 0.24), int(base - ht * 0.2 - ht * 0.3), RGB(110, 110, 120));
-        c.Polygon({{cx - w * 0.16, ht * 0.22}, {cx, ht * 0.05}, {cx + w * 0.16, ht * 0.22}}, RGB(80, 80, 90));
     } else {
-        // A house, hall or shrine: walls, a roof, a door, windows.
-        const double bw = w * 0.7, bh = ht * 0.45;
-        c.FillRect(int(cx - bw / 2), int(base - bh), int(bw), int(bh), wall);
-        c.Polygon({{cx - bw / 2 - 2, base - bh}, {cx, base - bh - ht * 0.4}, {cx + bw / 2 + 2, base - bh}}, roof);
-        c.FillRect(int(cx - 2), int(base - bh * 0.55), 4, int(bh * 0.55), RGB(60, 40, 24));
-        c.FillRect(int(cx - bw / 2 + 3), int(base - bh * 0.75), 3, 3, RGB(250, 230, 120));
-        c.FillRect(int(cx + bw / 2 - 6), int(base - bh * 0.75), 3, 3, RGB(250, 230, 120));
-        if (Has(d, {"temple", "shrine", "church", "sanctuary", "altar"})) c.Disc(cx, base - bh - ht * 0.22, std::max(1.5, w * 0.05), RGB(250, 230, 120));
+        s.House(cx, w * 0.6, ht * 0.35, Has(d, {"stone", "temple", "academy"}) ? stone : timber, roof);
+        if (Has(d, {"thatch", "chimney", "hut"})) {
+            c.FillRect(int(cx + w * 0.15), int(s.base - ht * 0.7), 3, int(ht * 0.2), RGB(120, 100, 90));
+            c.Disc(cx + w * 0.15 + 2, s.base - ht * 0.78, 2, RGB(200, 200, 210));
+        }
     }
-    c.EdgeShade(0.2);
+    c.EdgeShade(0.15);
     c.Outline(kInk);
 }
 

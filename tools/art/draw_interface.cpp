@@ -134,8 +134,10 @@ void Magnifier(Canvas& c, double cx, double cy, double r, int sign) {
     c.ThickLine(cx + r * 0.6, cy + r * 0.6, cx + r * 1.5, cy + r * 1.5, 1.2, kWood);
     c.Disc(cx, cy, r, kSteel);
     c.Disc(cx, cy, r - 1.5, RGB(170, 210, 240));
-    c.FillRect(int(cx - r * 0.55), int(cy - 0.5), int(r * 1.1 + 1), 2, kInk);
-    if (sign > 0) c.FillRect(int(cx - 0.5), int(cy - r * 0.55), 2, int(r * 1.1 + 1), kInk);
+    const int x0 = int(std::lround(cx - r * 0.6)), x1 = int(std::lround(cx + r * 0.6));
+    const int ci = int(std::lround(cx - 1)), cj = int(std::lround(cy - 1));
+    c.FillRect(x0, cj, x1 - x0, 2, kInk);
+    if (sign > 0) c.FillRect(ci, int(std::lround(cy - r * 0.6)), 2, x1 - x0, kInk);
 }
 
 void Cross(Canvas& c, double cx, double cy, double r, Rgb col) {
@@ -308,8 +310,8 @@ void DrawInterface(Bank* bank) {
         Tower(c, 9, 2, 5, 9, RGB(190, 180, 160), kRed);
     }), true);
     bank->Add(44, Icon(16, 12, [](Canvas& c) {
-        for (int i = 0; i < 3; ++i) c.Disc(2 + i * 2.5, 8 - i, 0.9, kParchment);
-        Arrow(c, 10, 5, 9, 0.5, 2, kGreen);
+        for (int i = 0; i < 3; ++i) c.FillRect(1 + i * 3, 5, 2, 2, kParchment);
+        Arrow(c, 11, 6, 8, 0, 2.2, kGreen);
     }), true);
     bank->Add(45, Icon(16, 12, [](Canvas& c) { Book(c, 2, 1, 12, 10, RGB(120, 60, 170)); }), true);
     bank->Add(46, Icon(16, 12, [](Canvas& c) {
@@ -387,9 +389,10 @@ void DrawInterface(Bank* bank) {
         Sword(c, 13, 14, 22, 2, kSteel);
     }), true);
     bank->Add(70, Icon(24, 16, [](Canvas& c) {
-        c.Ring(12, 5, 4, 1, kGold);
-        c.Disc(12, 11, 4, kGold);
-        c.Disc(12, 11, 2, RGB(200, 40, 60));
+        c.Line(6, 1, 12, 8, kGold);
+        c.Line(18, 1, 12, 8, kGold);
+        c.Polygon({{12, 6}, {17, 10}, {12, 15}, {7, 10}}, kGold);
+        c.Polygon({{12, 8}, {15, 10.5}, {12, 13}, {9, 10.5}}, RGB(200, 40, 60));
     }), true);
     bank->Add(71, Icon(24, 16, [](Canvas& c) {
         c.Polygon({{3, 8}, {12, 1}, {21, 8}}, kRed);
@@ -499,7 +502,7 @@ void DrawInterface(Bank* bank) {
         Canvas side(w, h);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
-                if (body.On(x, y) && body.On(x - 4, y - 3) == false) side.Put(x, y, RGB(0, 0, 0));
+                if (body.On(x, y) && !body.On(x + 7, y + 4)) side.Put(x, y, RGB(0, 0, 0));
         bank->Add(117, side, true);
     }
     bank->Add(118, Icon(9, 9, [](Canvas& c) {
@@ -550,12 +553,13 @@ void DrawInterface(Bank* bank) {
             c.Erase(x, 25);
         }
     }), true);
-    // Owner flags on a pole: 134 + colour waves to the left of its pole, 140 + colour to the right.
+    // Owner flags on a pole long enough to reach down to the rider carrying it:
+    // 134 + colour waves to the left of its pole, 140 + colour to the right.
     for (int p = 0; p < 6; ++p) {
         for (int side = 0; side < 2; ++side) {
-            Canvas c(12, 16);
+            Canvas c(12, 24);
             const int pole = side == 0 ? 10 : 1;
-            c.FillRect(pole, 1, 1, 14, kWood);
+            c.FillRect(pole, 1, 1, 22, kWood);
             const Rgb col = PlayerColour(p);
             for (int i = 0; i < 9; ++i) {
                 const int x = side == 0 ? pole - 1 - i : pole + 1 + i;

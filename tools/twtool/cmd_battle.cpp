@@ -1,10 +1,11 @@
 // twtool battle ATTACKER DEFENDER [--seed N] [--attack A] [--defence D] [--morale M] [--luck L]
-// [--quiet]: an automatic battle between two armies given as "creature x count" lists, e.g.
+// [--texts LANGUAGE_FILE] [--quiet]: an automatic battle between two armies given as "creature x count" lists, e.g.
 // "0x20,5x3"; prints the result, the written-back armies and the log.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "engine/platform/text_table.h"
 #include "tools/lib/battle_harness.h"
 #include "tools/twtool/command.h"
 
@@ -36,6 +37,13 @@ int Battle(const twtool::Args& args) {
         if (a == "--luck") stat = Stat::Luck;
         if (a == "--quiet") {
             quiet = true;
+        } else if (a == "--texts" && hasValue) {
+            const std::string path = args[++i];
+            std::u16string wide(path.begin(), path.end());
+            if (!TheTextTable.LoadFile(String(wide.c_str()))) {
+                std::fprintf(stderr, "twtool battle: cannot read the language file '%s'\n", path.c_str());
+                return 1;
+            }
         } else if (a == "--seed" && hasValue) {
             setup.seed = static_cast<uint32_t>(std::strtoul(args[++i].c_str(), nullptr, 10));
         } else if (stat >= 0 && hasValue) {
@@ -68,5 +76,5 @@ int Battle(const twtool::Args& args) {
 
 }  // namespace
 
-TWTOOL_COMMAND("battle", "battle ATTACKER DEFENDER [--seed N] [--attack A] [--defence D] [--morale M] [--luck L] [--quiet]",
+TWTOOL_COMMAND("battle", "battle ATTACKER DEFENDER [--seed N] [--attack A] [--defence D] [--morale M] [--luck L] [--texts FILE] [--quiet]",
                Battle);

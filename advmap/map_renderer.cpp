@@ -1,0 +1,355 @@
+// The live drawing of the adventure map and the survey drawing, which is a reduced copy of it.
+#include "advmap/map_view.h"
+#include "advmap/terrain_tiles.h"
+#include "engine/gfx/font_set.h"
+#include "engine/gfx/image16.h"
+#include "world/avatar.h"
+#include "world/castle.h"
+#include "world/castle_type.h"
+#include "world/creature_info.h"
+#include "world/hero_template.h"
+#include "world/game.h"
+#include "world/hero.h"
+#include "world/map_guard.h"
+#include "world/map_item.h"
+#include "world/own_cnst.h"
+#include "world/own_cnst_template.h"
+#include "world/player.h"
+#include "world/world.h"
+
+const Point HeroFlagOffsets[8][9] = {
+    {{4, 7}, {4, 5}, {4, 4}, {4, 5}, {4, 7}, {4, 6}, {4, 4}, {4, 5}, {4, 6}},
+    {{8, 7}, {9, 7}, {8, 7}, {9, 8}, {10, 8}, {10, 7}, {9, 7}, {8, 7}, {7, 7}},
+    {{11, 8}, {12, 8}, {11, 8}, {10, 8}, {10, 9}, {9, 9}, {10, 8}, {11, 8}, {10, 8}},
+    {{13, 7}, {14, 7}, {13, 8}, {11, 9}, {13, 9}, {14, 10}, {14, 9}, {14, 8}, {12, 7}},
+    {{32, 8}, {32, 9}, {32, 10}, {32, 8}, {32, 9}, {32, 10}, {32, 11}, {32, 8}, {32, 9}},
+    {{20, 7}, {19, 7}, {20, 8}, {19, 9}, {20, 9}, {19, 10}, {19, 9}, {19, 8}, {22, 7}},
+    {{22, 8}, {21, 8}, {22, 8}, {23, 8}, {23, 9}, {24, 9}, {23, 8}, {22, 8}, {23, 8}},
+    {{25, 7}, {24, 7}, {25, 7}, {24, 8}, {23, 8}, {23, 7}, {24, 7}, {25, 7}, {26, 7}},
+};
+
+SpriteId HeroPicture(i32 heroClass, i32 facing, i32 frame) {
+    if (heroClass < 0 || heroClass >= kHeroClassCount || facing < 0 || facing > 7 || frame < 0 || frame > 8)
+        return kNoMapSprite;
+    return static_cast<SpriteId>(MapSprites::Hero + 72 * heroClass + 9 * facing + frame);
+}
+
+SpriteId HeroFlagPicture(i32 facing, i32 colour) {
+    if (facing < 0 || facing > 7 || colour < 0 || colour >= kPlayerColourCount) return kNoMapSprite;
+    return static_cast<SpriteId>((facing < 4 ? MapSprites::Flag : MapSprites::FlagOtherWay) + colour);
+}
+
+Point HeroFlagPoint(Point heroPoint, i32 facing, i32 frame) {
+    const Point d = HeroFlagOffsets[facing & 7][frame < 0 || frame > 8 ? 0 : frame];
+    return heroPoint + d - Point(5, 40);
+}
+
+namespace {
+
+i32 FloorDiv(i32 a, i32 b) {
+    i32 q = a / b;
+    if (a % b != 0 && ((a < 0) != (b < 0))) --q;
+    return q;
+}
+
+bool VisibleTo(const Player* viewed, i32 x, i32 y) { return !viewed || !viewed->Fog().IsHidden(x, y); }
+
+bool InMap(const World& world, i32 x, i32 y) { return x >= 0 && y >= 0 && x < world.Width() && y < world.Height(); }
+
+// The box every avatar piece covers, relative to its cell's reference point (right and bottom
+// exclusive); empty when no avatar has a picture.
+Rect AvatarReach(const GameDatabase& db) {
+    i32 left = 0, top = 0, right = 0, bottom = 0;
+    bool any = false;
+    for (const Avatar* avatar : db.avatars) {
+        if (!avatar) continue;
+        for (const AvatarPiece& piece : avatar->pieces) {
+            const SpriteInfo* info = TheSpriteStore.Find(piece.sprite);
+            if (!info || info->width == 0 || info->height == 0) continue;
+            const i32 l = piece.dx + info->anchorX, t = piece.dy + info->anchorY;
+            const i32 r = l + info->width, b = t + info->height;
+            if (!any) {
+                left = l, top = t, right = r, bottom = b;
+                any = true;
+            } else {
+                if (l < left) left = l;
+                if (t < top) top = t;
+                if (r > right) right = r;
+                if (b > bottom) bottom = b;
+            }
+        }
+    }
+    return any ? Rect(left, top, right - left, bottom - top) : Rect(0, 0, 0, 0);
+}
+
+}  // namespace
+
+void MapView::ListScene(MapDrawList& list, const World& world, const GameDatabase& db, Point s, const Rect& area,
+                        bool survey, bool fullScan) const {
+    const Player* viewed = world.LocalPlayer();
+    const i32 w = world.Width(), h = world.Height();
+    auto keyOf = [survey](i32 x, i32 y) { return survey ? static_cast<u32>(x + y) : MapDepthKey(x, y); };
+
+    // Objects and scenery of the tile grid, whatever the fog: the fog pass covers them.
+    auto listCell = [&](i32 x, i32 y) {
+        const u32 index = MapGrid::AvatarIndex(world.At(x, y));
+        if (index == MapGrid::kNoAvatar) return;
+        const Avatar* avatar = db.AvatarAt(index);
+        if (!avatar) return;
+        const Point p = IsoCellToPixel(5, Point(x, y)) + s;
+        const u32 key = keyOf(x, y);
+        for (const AvatarPiece& piece : avatar->pieces)
+            list.AddSprite(piece.sprite, p + Point(piece.dx, piece.dy), static_cast<u8>(TheSpriteStore.GetKind(piece.sprite)),
+                           piece.layer, key, 255);
+    };
+    if (fullScan) {
+        for (i32 y = 0; y < h; ++y)
+            for (i32 x = 0; x < w; ++x) listCell(x, y);
+    } else {
+        // Only cells whose pictures can reach the area, in the same row order as the full scan.
+        const Rect reach = AvatarReach(db);
+        if (!reach.IsEmpty() && !area.IsEmpty()) {
+            // A cell at u = x - y, v = x + y has its point at (20 u, 10 v) + s.
+            const i32 umin = FloorDiv(area.x - s.x - reach.x - reach.width, 20) - 1;
+            const i32 umax = FloorDiv(area.x + area.width - s.x - reach.x, 20) + 1;
+            const i32 vmin = FloorDiv(area.y - s.y - reach.y - reach.height, 10) - 1;
+            const i32 vmax = FloorDiv(area.y + area.height - s.y - reach.y, 10) + 1;
+            i32 y0 = FloorDiv(vmin - umax, 2), y1 = FloorDiv(vmax - umin, 2) + 1;
+            if (y0 < 0) y0 = 0;
+            if (y1 > h - 1) y1 = h - 1;
+            for (i32 y = y0; y <= y1; ++y) {
+                i32 x0 = umin + y, x1 = umax + y;
+                if (vmin - y > x0) x0 = vmin - y;
+                if (vmax - y < x1) x1 = vmax - y;
+                if (x0 < 0) x0 = 0;
+                if (x1 > w - 1) x1 = w - 1;
+                for (i32 x = x0; x <= x1; ++x) listCell(x, y);
+            }
+        }
+    }
+
+    for (const Player* player : world.Players()) {
+        const i32 colour = player->ColourId();
+        for (const Hero* hero : player->Heroes()) {
+            if (hero->moving || !InMap(world, hero->x, hero->y) || !VisibleTo(viewed, hero->x, hero->y)) continue;
+            const i32 f = hero->facing;
+            const SpriteId picture = HeroPicture(hero->GetClass(), f, 0);
+            if (picture == kNoMapSprite) continue;
+            const SpriteId flag = HeroFlagPicture(f, colour);
+            const Point p = IsoCellToPixel(5, hero->Cell()) + s;
+            const Point fp = HeroFlagPoint(p, f, 0);
+            const u32 key = keyOf(hero->x, hero->y);
+            list.AddSprite(picture, p, 1, 2, key, 255);
+            if (flag != kNoMapSprite) list.AddSprite(flag, fp, 0, 2, key, 255);
+            if (survey) continue;
+            // A faint copy over whatever stands in front, and the flag kept in sight.
+            list.AddSprite(picture, p, 0, 2, key + kTopCopyKey, 32);
+            if (flag != kNoMapSprite) list.AddSprite(flag, fp, 0, 2, key + kTopCopyKey, 255);
+        }
+        const SpriteId ownerFlag = colour >= 0 && colour < kPlayerColourCount ? MapSprites::Flag + colour : kNoMapSprite;
+        if (ownerFlag == kNoMapSprite) continue;
+        // Owners' flags at the flag points of every visible footprint cell's picture.
+        auto listFlags = [&](const ObjectTemplate* footprint, const MapObject* object, bool keyOfOwnCell) {
+            if (!footprint) return;
+            for (const CellOffset& d : footprint->cells) {
+                const i32 cx = object->x + d.dx, cy = object->y + d.dy;
+                if (!InMap(world, cx, cy)) continue;
+                const u32 index = MapGrid::AvatarIndex(world.At(cx, cy));
+                if (index == MapGrid::kNoAvatar || !VisibleTo(viewed, cx, cy)) continue;
+                const Avatar* avatar = db.AvatarAt(index);
+                if (!avatar) continue;
+                const Point p = IsoCellToPixel(5, Point(cx, cy)) + s;
+                const u32 key = keyOfOwnCell ? keyOf(cx, cy) : keyOf(object->x, object->y);
+                for (const AvatarCell& fp : avatar->flag_points) list.AddSprite(ownerFlag, p + Point(fp.dx, fp.dy), 0, 2, key, 255);
+            }
+        };
+        for (const OwnCnst* cnst : player->OwnedObjects()) listFlags(cnst->Template(), cnst, false);
+        for (const Castle* castle : player->Castles()) listFlags(castle->Type(), castle, true);
+    }
+
+    for (const MapItem* item : world.MapItems()) {
+        if (!InMap(world, item->x, item->y) || !VisibleTo(viewed, item->x, item->y)) continue;
+        list.AddSprite(item->avatar, IsoCellToPixel(5, Point(item->x, item->y)) + s, 1, 2, keyOf(item->x, item->y), 255);
+    }
+    if (viewed) {
+        for (const MapGuard* guard : world.MapGuards()) {
+            if (!InMap(world, guard->x, guard->y) || viewed->Fog().IsHidden(guard->x, guard->y)) continue;
+            if (guard->avatar < MapSprites::Guard || guard->avatar >= MapSprites::Guard + kCreatureTypeCount) continue;
+            list.AddSprite(guard->avatar, IsoCellToPixel(5, Point(guard->x, guard->y)) + s, 1, 2, keyOf(guard->x, guard->y), 255);
+        }
+    }
+}
+
+void MapView::ComposeCache(const World& world, const MapFrame& frame) {
+    ++cacheCompositions_;
+    cacheOrigin_ = frame.origin;
+    cache_.Fill(0);
+    ForEachWalkCell(frame.start, frame.rows, frame.columns, frame.walk, [&](Point cell, Point at) {
+        if (!InMap(world, cell.x, cell.y)) return;
+        DrawTerrainTile(cache_, world, cell, at);
+        if (showGrid_) DrawGridOverlay(cache_, at);
+    });
+}
+
+// The current player's selected hero and his stored route, when that player is the one shown.
+static const Hero* RouteHero(const World& world) {
+    const Player* current = world.CurrentPlayer();
+    if (!current || current != world.LocalPlayer()) return nullptr;
+    const Hero* hero = current->CurrentHero();
+    if (!hero || hero->path.IsEmpty()) return nullptr;
+    return hero;
+}
+
+void MapView::ListPathMarkers(const World& world, Point s, i32* movementLeft) {
+    const Hero* hero = RouteHero(world);
+    if (!hero) return;
+    i32 m = hero->movementPoints;
+    const i32 n = hero->path.StepCount();
+    if (n >= 2) {
+        i32 first = 0;
+        if (hero->moving) {
+            m -= hero->path.StepAt(0).cost;
+            first = 1;
+        }
+        for (i32 i = first; i < n - 1; ++i) {
+            const PathStep& step = hero->path.StepAt(i);
+            m -= step.cost;
+            drawList_.AddSprite(m < 0 ? MapSprites::PathBeyond : MapSprites::PathToday,
+                                IsoCellToPixel(5, Point(step.x, step.y)) + s, 2, 2, MapDepthKey(step.x, step.y), 255);
+        }
+    }
+    *movementLeft = m;
+}
+
+void MapView::DrawPathEnd(Image16& target, const World& world, Point s, i32 m) {
+    const Hero* hero = RouteHero(world);
+    if (!hero) return;
+    const PathStep* last = hero->path.LastStepConst();
+    if (!last) return;
+    m -= last->cost;
+    const Point q = IsoCellToPixel(5, Point(last->x, last->y)) + s;
+    if (last->kind >= PathStepKind::Move && last->kind <= PathStepKind::Meet) {
+        const SpriteId end = (m < 0 ? MapSprites::PathBeyond : MapSprites::PathToday) + static_cast<u32>(last->kind);
+        TheSpriteStore.DrawWithEffect(end, target, q.x, q.y, 3);
+        TheSpriteStore.Draw(end, target, q.x, q.y);
+    }
+    const String text = PathEndText(showPathLength_, hero->path.TotalCost(), hero->movementPoints, hero->MaxMovement());
+    if (text.Length() != 0) TheFontSet.DrawLineDefault(target, q + (showPathLength_ ? Point(28, 14) : Point(25, 11)), text);
+}
+
+String PathEndText(bool showLength, i32 total, i32 movement, i32 daily) {
+    if (showLength) return String::Format(u"#S0#B000#FFFF%d (%d)", total, movement);
+    if (movement >= total) return String();
+    if (daily < 1) daily = 1;
+    return String::Format(u"#S1#B000#FFC0%d", (total - movement) / daily + 1);
+}
+
+Point MapTextPoint(Point cellPoint, u8 alpha) { return cellPoint + Point(20, -((255 - alpha) / 7) - 10); }
+
+u8 MapTextAlpha(u8 alpha) { return alpha < 128 ? static_cast<u8>(2 * alpha) : 255; }
+
+void MapView::DrawMapTexts(Image16& target, Point s) {
+    TextStyle style(1, 0xFFE0, 0, 255);
+    for (const FloatingText* node = texts_.First(); node; node = texts_.Next(node)) {
+        const Point at = MapTextPoint(IsoCellToPixel(5, Point(node->x, node->y)) + s, node->alpha);
+        String line = String::Format(u"#A%02X", static_cast<u32>(MapTextAlpha(node->alpha)));
+        line.Append(node->text);
+        TheFontSet.DrawLine(style, target, at, line, Rect(at, Size(0, 0)), ALIGN_TOP);
+    }
+}
+
+void MapView::Draw(Image16& target) {
+    const World& world = TheGame.GetWorld();
+    const GameDatabase& db = TheGame.Database();
+    const Rect& v = viewRect_;
+    const MapFrame frame = MakeMapFrame(world.Width(), v, Scroll());
+
+    // Ground: from the cache, composed again once the view has moved 33 pixels or more.
+    const Size cacheSize(v.width + 2 * kCacheMargin, v.height + 2 * kCacheMargin);
+    if (static_cast<i32>(cache_.Width()) != cacheSize.width || static_cast<i32>(cache_.Height()) != cacheSize.height) {
+        cache_.Resize(cacheSize);
+        cacheOrigin_ = kNonePoint;
+    }
+    if (cacheOrigin_.IsNone() || frame.origin.x - cacheOrigin_.x >= 33 || cacheOrigin_.x - frame.origin.x >= 33 ||
+        frame.origin.y - cacheOrigin_.y >= 33 || cacheOrigin_.y - frame.origin.y >= 33)
+        ComposeCache(world, frame);
+    cache_.Blit(target, Point(v.x - kCacheMargin - (frame.origin.x - cacheOrigin_.x),
+                              v.y - kCacheMargin - (frame.origin.y - cacheOrigin_.y)));
+
+    drawList_.Clear();
+    drawList_.SetClip(v);
+    drawList_.SetAppending(!fullScan_);
+    const Point s = frame.offset;
+    ListScene(drawList_, world, db, s, v, false, fullScan_);
+
+    // The running animation.
+    if (animation_) {
+        const Point p = IsoCellToPixel(5, animation_->Cell()) + s;
+        const u32 key = MapDepthKey(animation_->x, animation_->y);
+        if (const HeroStepAnimation* step = ObjectAs<HeroStepAnimation>(animation_)) {
+            i32 frameIndex = 1;
+            Point offset;
+            step->GetFrame(&frameIndex, &offset);
+            const Hero* hero = step->hero;
+            const SpriteId picture = HeroPicture(hero->GetClass(), hero->facing, frameIndex);
+            if (picture != kNoMapSprite) {
+                drawList_.AddSprite(picture, p + offset, 1, 2, key, 255);
+                const Player* owner = hero->Owner();
+                const SpriteId flag = HeroFlagPicture(hero->facing, owner ? owner->ColourId() : -1);
+                if (flag != kNoMapSprite) drawList_.AddSprite(flag, HeroFlagPoint(p + offset, hero->facing, frameIndex), 1, 2, key, 255);
+            }
+        } else if (const FadeAnimation* fade = ObjectAs<FadeAnimation>(animation_)) {
+            SpriteId sprite = 0;
+            u8 alpha = 0;
+            fade->GetSpriteAndAlpha(&sprite, &alpha);
+            drawList_.AddSprite(sprite, p, 0, 2, key, alpha);
+        }
+    }
+
+    i32 movementLeft = 0;
+    ListPathMarkers(world, s, &movementLeft);
+    if (drawList_.IsAppending()) drawList_.Sort();
+    drawList_.DrawPasses(target);
+
+    const Player* viewed = world.LocalPlayer();
+    if (viewed) {
+        const FogMap& fog = viewed->Fog();
+        ForEachWalkCell(frame.start, frame.rows, frame.columns, frame.walk - Point(v.x - kCacheMargin, v.y - kCacheMargin),
+                        [&](Point cell, Point at) { DrawFogTile(target, fog, cell, at); });
+    }
+
+    DrawPathEnd(target, world, s, movementLeft);
+
+    if (!cursorCell.IsNone()) {
+        const Point c = IsoCellToPixel(5, cursorCell) + s;
+        TheSpriteStore.DrawWithEffect(cursorSprite, target, c.x, c.y, 3);
+        TheSpriteStore.Draw(cursorSprite, target, c.x, c.y);
+    }
+
+    DrawMapTexts(target, s);
+}
+
+void MapView::DrawSurvey(Image16& target, Point origin) const {
+    const World& world = TheGame.GetWorld();
+    const GameDatabase& db = TheGame.Database();
+    const Size size(static_cast<i32>(target.Width()), static_cast<i32>(target.Height()));
+    const MapFrame frame = MakeSurveyFrame(world.Width(), size, origin);
+
+    ForEachWalkCell(frame.start, frame.rows, frame.columns, frame.walk, [&](Point cell, Point at) {
+        if (InMap(world, cell.x, cell.y)) DrawTerrainTile(target, world, cell, at);
+    });
+
+    MapDrawList list;
+    const Rect area(0, 0, size.width, size.height);
+    list.SetClip(area);
+    list.SetAppending(!fullScan_);
+    ListScene(list, world, db, frame.offset, area, true, fullScan_);
+    if (list.IsAppending()) list.Sort();
+    list.DrawPasses(target);
+
+    if (const Player* viewed = world.LocalPlayer()) {
+        const FogMap& fog = viewed->Fog();
+        ForEachWalkCell(frame.start, frame.rows, frame.columns, frame.walk,
+                        [&](Point cell, Point at) { DrawFogTile(target, fog, cell, at); });
+    }
+}

@@ -1,0 +1,169 @@
+// The adventure map's viewport: which part of the isometric map is shown and where, the
+// conversions between cells and map pixels, the one map animation that runs, the texts that
+// rise from cells, and the drawing of all of it. It is not a view of the UI tree: the
+// adventure screen owns it, gives it the map area, forwards the frame time and calls its
+// drawing from its own.
+#pragma once
+
+#include "advmap/map_animation.h"
+#include "advmap/map_draw_list.h"
+#include "engine/gfx/image16.h"
+#include "engine/gfx/sprite_store.h"
+#include "engine/ui/floating_text.h"
+#include "engine/util/fixed.h"
+#include "engine/util/point.h"
+#include "engine/util/rect.h"
+#include "engine/util/string.h"
+
+class Hero;
+class Player;
+class Settings;
+class View;
+class World;
+class GameDatabase;
+
+// Pictures of the live map (bank 0).
+struct MapSprites {
+    enum : u32 {
+        Flag = 134,          // + colour id: heroes facing 0..3, constructions and castles
+        FlagOtherWay = 140,  // + colour id: heroes facing 4..7
+        Hero = 237,          // + 72 x class + 9 x facing + frame (0 standing, 1..8 walking)
+        PathToday = 669,     // a route's step within today's movement; + kind at its end
+        PathBeyond = 675,    // beyond today's movement; + kind at the end
+        Guard = 785,         // + creature type
+    };
+};
+inline constexpr SpriteId kNoMapSprite = 0xFFFFFFFFu;
+inline constexpr i32 kPlayerColourCount = 6;
+
+// The flag's offset from a hero's drawing point, by facing and frame.
+extern const Point HeroFlagOffsets[8][9];
+// kNoMapSprite when the class, facing, frame or colour is out of range.
+SpriteId HeroPicture(i32 heroClass, i32 facing, i32 frame);
+SpriteId HeroFlagPicture(i32 facing, i32 colour);
+// Where a hero's flag is drawn: hero point + offset - (5, 40).
+Point HeroFlagPoint(Point heroPoint, i32 facing, i32 frame);
+// A map text of the alpha rises from its cell's point; it shows at twice the alpha while that
+// is below 128, opaque above.
+Point MapTextPoint(Point cellPoint, u8 alpha);
+u8 MapTextAlpha(u8 alpha);
+// The text at a route's end: with TP_PATH_LENGTH the total cost and the movement points,
+// else the days the route takes when today's movement does not cover it (else empty).
+String PathEndText(bool showLength, i32 total, i32 movement, i32 daily);
+
+// A cell's reference point (the top corner of its diamond) in the map's pixel plane at the
+// scale a: (4a (x - y), 2a (x + y)); the map draws at a = 5.
+Point IsoCellToPixel(i32 scale, Point cell);
+// The exact inverse: the cell whose diamond, hung from its reference point, holds the point.
+Point IsoPixelToCell(i32 scale, Point pixel);
+
+// Where a map drawing puts things, from the map width, the target area and the scroll.
+struct MapFrame {
+    Point origin;   // O: the drawing origin in the map plane
+    Point offset;   // S: a cell's screen point is IsoCellToPixel(5, cell) + S
+    Point start;    // c0: the first cell of the ground walk
+    Point walk;     // (Mx, My): the walk's position offset
+    i32 rows;
+    i32 columns;
+};
+// The live drawing's frame: the walk covers the view with a 32-pixel margin.
+MapFrame MakeMapFrame(i32 mapWidth, const Rect& view, Point scroll);
+// The survey drawing's frame over a target of the size, its top-left at the origin.
+MapFrame MakeSurveyFrame(i32 mapWidth, Size target, Point origin);
+
+class MapView : public AnimationListener {
+public:
+    static constexpr Fixed kMapTextLifetime = Fixed::FromRaw(2 * Fixed::kOneRaw);
+    // Pixels the ground cache reaches beyond the view on every side.
+    static constexpr i32 kCacheMargin = 32;
+
+    MapView(const Rect& viewRect, View* owner);
+    ~MapView() override;
+    MapView(const MapView&) = delete;
+    MapView& operator=(const MapView&) = delete;
+
+    bool Init() { return true; }
+    // The options the drawing reads (SHOW_OVERLAND_GRID, TP_PATH_LENGTH).
+    void ApplySettings(const Settings& settings);
+    void SetShowGrid(bool on) { showGrid_ = on; }
+    void SetShowPathLength(bool on) { showPathLength_ = on; }
+
+    const Rect& GetViewRect() const { return viewRect_; }
+    void SetViewRect(const Rect& rect) { viewRect_ = rect; }
+
+    // Clamped to 0 .. map size x cell size - view size + 80; a change marks the owner dirty.
+    void SetScrollX(i32 x);
+    void SetScrollY(i32 y);
+    i32 ScrollX() const { return scrollX_; }
+    i32 ScrollY() const { return scrollY_; }
+    Point Scroll() const { return Point(scrollX_, scrollY_); }
+
+    // Scrolls so that the cell, moved by the pixel offset, is in the view's centre.
+    void CenterOn(Point cell, Point offset = Point(0, 0));
+    // The cell at the centre, one to the right in x of the cell CenterOn was given.
+    Point GetCenterCell() const;
+    // The screen point of a cell's reference point in the current view.
+    Point CellToScreen(Point cell) const;
+
+    // The slot of the one animation. SetAnimation takes ownership and overwrites the slot;
+    // TakeAnimation hands the animation to the caller.
+    MapAnimation* TakeAnimation();
+    void SetAnimation(MapAnimation* animation) { animation_ = animation; }
+    MapAnimation* Animation() const { return animation_; }
+
+    // The draw list cleared and the animation deleted.
+    void Reset();
+    // Everything a previous game left: animation, draw list, texts, ground cache and scroll.
+    void ResetForNewGame();
+
+    // A text that rises from the cell for two seconds as it fades.
+    void AddMapText(const String& text, Point cell);
+    const FloatingTextList& MapTexts() const { return texts_; }
+
+    // Once per frame: advances the animation (following a walking hero) and the texts.
+    // True while either is alive: the world waits and the screen redraws.
+    bool Update(Fixed elapsed);
+    void OnAnimationDone(MapAnimation* animation) override;
+
+    // The live map into the target (the back buffer).
+    void Draw(Image16& target);
+    // A large piece of the map at full size into an off-screen picture whose top-left corner
+    // shows the map-plane point origin (as a scroll position). Leaves the view's own list
+    // and cache alone.
+    void DrawSurvey(Image16& target, Point origin) const;
+
+    // The straightforward form of the drawing: every cell scanned and every item inserted at
+    // its place. The default lists only what can reach the view and sorts once; both draw
+    // the same pixels.
+    void SetFullScan(bool on) { fullScan_ = on; }
+
+    // What the last drawing listed and where its ground cache stands.
+    const MapDrawList& DrawList() const { return drawList_; }
+    Point CacheOrigin() const { return cacheOrigin_; }
+    u32 CacheCompositions() const { return cacheCompositions_; }
+
+    Point cursorCell = kNonePoint;
+    SpriteId cursorSprite = 0;
+
+private:
+    void ComposeCache(const World& world, const MapFrame& frame);
+    void ListScene(MapDrawList& list, const World& world, const GameDatabase& db, Point offset, const Rect& area,
+                   bool survey, bool fullScan) const;
+    void ListPathMarkers(const World& world, Point offset, i32* movementLeft);
+    void DrawPathEnd(Image16& target, const World& world, Point offset, i32 movementLeft);
+    void DrawMapTexts(Image16& target, Point offset);
+
+    View* owner_;
+    Rect viewRect_;
+    i32 scrollX_ = 0;
+    i32 scrollY_ = 0;
+    Point cacheOrigin_ = kNonePoint;
+    Image16 cache_;
+    MapDrawList drawList_;
+    MapAnimation* animation_ = nullptr;
+    FloatingTextList texts_;
+    bool showGrid_ = false;
+    bool showPathLength_ = false;
+    bool fullScan_ = false;
+    u32 cacheCompositions_ = 0;
+};
