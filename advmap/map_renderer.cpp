@@ -169,13 +169,14 @@ void MapView::ListScene(MapDrawList& list, const World& world, const GameDatabas
 
     for (const MapItem* item : world.MapItems()) {
         if (!InMap(world, item->x, item->y) || !VisibleTo(viewed, item->x, item->y)) continue;
-        list.AddSprite(item->avatar, IsoCellToPixel(5, Point(item->x, item->y)) + s, 1, 2, keyOf(item->x, item->y), 255);
+        list.AddSprite(static_cast<SpriteId>(item->avatar), IsoCellToPixel(5, Point(item->x, item->y)) + s, 1, 2, keyOf(item->x, item->y), 255);
     }
     if (viewed) {
         for (const MapGuard* guard : world.MapGuards()) {
             if (!InMap(world, guard->x, guard->y) || viewed->Fog().IsHidden(guard->x, guard->y)) continue;
-            if (guard->avatar < MapSprites::Guard || guard->avatar >= MapSprites::Guard + kCreatureTypeCount) continue;
-            list.AddSprite(guard->avatar, IsoCellToPixel(5, Point(guard->x, guard->y)) + s, 1, 2, keyOf(guard->x, guard->y), 255);
+            const SpriteId picture = static_cast<SpriteId>(guard->avatar);
+            if (picture < MapSprites::Guard || picture >= MapSprites::Guard + kCreatureTypeCount) continue;
+            list.AddSprite(picture, IsoCellToPixel(5, Point(guard->x, guard->y)) + s, 1, 2, keyOf(guard->x, guard->y), 255);
         }
     }
 }

@@ -26,6 +26,8 @@ public:
 
     // Game over: the next update returns to the main menu.
     void SetGameOver() { gameOver_ = 1; }
+    // Back to the adventure map (screen 1); completed with the game's screens.
+    void ShowAdventureMap() {}
     bool IsGameOver() const { return gameOver_ != 0; }
     void ClearGameOver() { gameOver_ = 0; }
 

@@ -142,18 +142,10 @@ void MapScene::Build(int size) {
     // A tree just in front of the guardian.
     PutScenery(guardianCell + Point(1, 1), kSceneryAvatar);
 
-    MapItem* gold = new MapItem(Point(m + 1, m - 2));
-    gold->avatar = 1280;
-    world().AddMapItem(gold);
-    MapItem* wood = new MapItem(Point(m - 1, m - 3));
-    wood->avatar = 1281;
-    world().AddMapItem(wood);
-    MapGuard* wolves = new MapGuard(Point(m + 2, m + 3));
-    wolves->avatar = 785 + 40;
-    world().AddMapGuard(wolves);
-    MapGuard* hidden = new MapGuard(Point(m + 9, m - 8));
-    hidden->avatar = 785 + 3;
-    world().AddMapGuard(hidden);
+    world().AddMapItem(new ResourceItem(Point(m + 1, m - 2), 0, 500));
+    world().AddMapItem(new ResourceItem(Point(m - 1, m - 3), 1, 5));
+    world().AddMapGuard(new MapGuard(Point(m + 2, m + 3), 40, 12, 50, MapGuard::Hostile, 0));
+    world().AddMapGuard(new MapGuard(Point(m + 9, m - 8), 3, 7, 50, MapGuard::Hostile, 0));
 
     // A route south-east: three steps within today's movement, then more beyond.
     walker->movementPoints = 250;
