@@ -15,14 +15,6 @@ constexpr i32 kMaxGuardStacks = 6;
 
 Hero* WinningHero(const BattleResult& r) { return r.winner ? r.winner->GetHero() : nullptr; }
 
-bool IsViewed(const Hero* hero) {
-    return hero && hero->Owner() && hero->Owner() == TheGame.GetWorld().LocalPlayer();
-}
-
-void RefreshKnownObjects(Hero* hero) {
-    if (hero && hero->Owner()) hero->Owner()->UpdateKnownObjects();
-}
-
 template <class Side>
 void Build(BattleSides* sides, Hero* hero, Side* defender) {
     sides->attacker = new HeroSide(hero, 0);
@@ -32,29 +24,6 @@ void Build(BattleSides* sides, Hero* hero, Side* defender) {
 }
 
 }  // namespace
-
-void VisitAfterBattle(Hero* hero, Object* construction) {
-    if (Construction* c = ObjectAs<OwnCnst>(construction)) {
-        c->OnVisit(hero, IsViewed(hero));
-    } else if (Construction* v = ObjectAs<VisCnst>(construction)) {
-        v->OnVisit(hero, IsViewed(hero));
-    }
-}
-
-void PickUpAfterBattle(Hero* hero, MapItem* item) {
-    if (!hero || !item) return;
-    if (!item->Activate(hero, IsViewed(hero), false)) return;
-    TheGame.PlayMapAnimation(item->avatar, Point(item->x, item->y));
-    TheGame.GetWorld().RemoveMapItem(item);
-    RefreshKnownObjects(hero);
-}
-
-void RemoveBeatenGuard(Hero* hero, MapGuard* guard) {
-    if (!guard) return;
-    TheGame.PlayMapAnimation(guard->avatar, Point(guard->x, guard->y));
-    TheGame.GetWorld().RemoveMapGuard(guard);
-    RefreshKnownObjects(hero);
-}
 
 void SplitGuardStack(Army& army, i32 creature, i32 count, i32 creaturePower, i32 opponentPower) {
     army.Clear();
@@ -75,17 +44,23 @@ OwnCnstSide::OwnCnstSide(OwnCnst* c) : BattleSide(KindOwnCnst, 1, StatBlock()), 
 i32 OwnCnstSide::PlayerIndex() { return construction ? construction->Owner() : -1; }
 Army* OwnCnstSide::GetArmy() { return construction ? &construction->Guards() : nullptr; }
 Object* OwnCnstSide::GetMapObject() { return construction; }
-void OwnCnstSide::OnDefeat(BattleResult r) { VisitAfterBattle(WinningHero(r), construction); }
+void OwnCnstSide::OnDefeat(BattleResult r) {
+    if (Hero* hero = WinningHero(r)) hero->VisitObject(construction);
+}
 
 VisCnstSide::VisCnstSide(VisCnst* c) : BattleSide(KindVisCnst, 1, StatBlock()), construction(c) {}
 Army* VisCnstSide::GetArmy() { return construction ? &construction->Guards() : nullptr; }
 Object* VisCnstSide::GetMapObject() { return construction; }
-void VisCnstSide::OnDefeat(BattleResult r) { VisitAfterBattle(WinningHero(r), construction); }
+void VisCnstSide::OnDefeat(BattleResult r) {
+    if (Hero* hero = WinningHero(r)) hero->VisitObject(construction);
+}
 
 MapItemSide::MapItemSide(MapItem* i) : BattleSide(KindMapItem, 1, StatBlock()), item(i) {}
 Army* MapItemSide::GetArmy() { return item ? &item->guards : nullptr; }
 Object* MapItemSide::GetMapObject() { return item; }
-void MapItemSide::OnDefeat(BattleResult r) { PickUpAfterBattle(WinningHero(r), item); }
+void MapItemSide::OnDefeat(BattleResult r) {
+    if (Hero* hero = WinningHero(r)) hero->PickUpMapItem(item, true);
+}
 
 MapGuardSide::MapGuardSide(MapGuard* g) : BattleSide(KindMapGuard, 1, StatBlock()), guard(g) {
     army.Clear();
@@ -107,7 +82,9 @@ void MapGuardSide::OnVictory(BattleResult) {
     guard->stack.count = SaturateToInt32(sum);
 }
 
-void MapGuardSide::OnDefeat(BattleResult r) { RemoveBeatenGuard(WinningHero(r), guard); }
+void MapGuardSide::OnDefeat(BattleResult r) {
+    if (Hero* hero = WinningHero(r)) hero->EncounterMapGuard(guard, true, nullptr);
+}
 
 Object* MapGuardSide::GetMapObject() { return guard; }
 

@@ -72,8 +72,3 @@ public:
 // opponent power, held to 1..6 and to c; the first c mod k stacks get one more.
 void SplitGuardStack(Army& army, i32 creature, i32 count, i32 creaturePower, i32 opponentPower);
 
-// After a won battle: the hero visits the construction, picks the item up (its message not
-// shown again) or sees the beaten guard leave the map.
-void VisitAfterBattle(Hero* hero, Object* construction);
-void PickUpAfterBattle(Hero* hero, MapItem* item);
-void RemoveBeatenGuard(Hero* hero, MapGuard* guard);

@@ -41,6 +41,7 @@ std::string ClassName(const ModalWindow* window) {
 }  // namespace
 
 DialogAnswerer::DialogAnswerer(UiHarness& ui) : ui_(ui) {
+    contentLoaded_ = UiHarness::LoadGameContent();
     SetDialogRoot(&ui_.Root());
     ui_.OnEachPass([this] { OnPass(); });
 }
@@ -48,6 +49,7 @@ DialogAnswerer::DialogAnswerer(UiHarness& ui) : ui_(ui) {
 DialogAnswerer::~DialogAnswerer() {
     ui_.OnEachPass({});
     SetDialogRoot(nullptr);
+    if (contentLoaded_) UiHarness::FreeGameContent();
 }
 
 std::vector<std::string> DialogAnswerer::Kinds() const {

@@ -1,5 +1,6 @@
 #pragma once
-// Answers the game's dialogs in a headless harness: it becomes the dialog root, records every
+// Answers the game's dialogs in a headless harness: it loads the game's texts, fonts and
+// pictures, becomes the dialog root, records every
 // modal window that comes on top (its class, title and text when it is a message box) and ends
 // it with the next scripted answer (OK when none is left), all from the nested frame loop.
 //
@@ -48,6 +49,7 @@ private:
     std::vector<i32> answers_;
     std::vector<ShownDialog> shown_;
     std::function<bool(ModalWindow*)> hook_;
+    bool contentLoaded_ = false;
     ModalWindow* leftOpen_ = nullptr;  // a window the hook kept open for its own script
 };
 
