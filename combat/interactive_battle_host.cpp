@@ -4,8 +4,21 @@
 #include "combat/auto_battle_host.h"
 #include "combat/battle_side.h"
 #include "combat/combat_screen.h"
+#include "engine/platform/application.h"
+#include "engine/platform/program_paths.h"
 #include "world/game.h"
+#include "world/map_header.h"
+#include "world/player.h"
 #include "world/map_object.h"
+
+bool InteractiveBattleHost::ShowsBattle(const BattleSides& sides) {
+    if (!TheApplication.IsInitialised()) return false;
+    Player* viewed = TheGame.GetWorld().LocalPlayer();
+    if (!viewed || viewed->GetKind() != PlayerKind::Human) return false;
+    for (BattleSide* side : {sides.attacker, sides.defender})
+        if (side && side->PlayerIndex() == viewed->ColourId()) return true;
+    return false;
+}
 
 void InteractiveBattleHost::AttachScreen(CombatScreen* s, i32 t) {
     screen = s;

@@ -19,6 +19,9 @@ public:
     void AddLogLine(const String& line) override;
     void ShowFloatingText(const String& text, const Point& cell) override;
 
+    // A side belongs to the human player being shown, and there is a display to show it on.
+    static bool ShowsBattle(const BattleSides& sides);
+
     // Binds a screen built by someone else (the game's slot 2, or a test's own screen).
     void AttachScreen(CombatScreen* s, i32 t);
     // The battlefield's terrain: the highest corner terrain of the defender's map cell (of the
