@@ -4,10 +4,10 @@
 
 #include "advmap/adventure_toolbars.h"
 #include "advmap/info_popups.h"
-#include "advmap/world_calls.h"
 #include "engine/gfx/font_set.h"
 #include "engine/platform/application.h"
 #include "engine/platform/folders.h"
+#include "engine/platform/program_paths.h"
 #include "engine/platform/settings.h"
 #include "engine/platform/sys/files.h"
 #include "engine/platform/text_table.h"
@@ -41,8 +41,6 @@ constexpr i32 kScreenTextX = 18;
 constexpr i32 kScreenTextY = 33;
 constexpr u32 kEndTurnQuestion = 68;
 
-const Settings* gSettings = nullptr;
-
 World& TheWorld() { return TheGame.GetWorld(); }
 
 bool InsideMap(Point cell) {
@@ -54,7 +52,7 @@ bool InsideMap(Point cell) {
 // A trial route's cursor: reachable today, reachable later, or none.
 SpriteId CursorForPath(Hero* hero, Point cell) {
     Path trial;
-    if (!world_calls::PlanPath(hero, trial, cell, 0)) return AdventureScreen::kCursorNoPath;
+    if (!hero->PlanPath(trial, cell.x, cell.y)) return AdventureScreen::kCursorNoPath;
     return trial.TotalCost() <= hero->movementPoints ? AdventureScreen::kCursorReachable : AdventureScreen::kCursorTooFar;
 }
 
@@ -69,26 +67,13 @@ void ShowMessage(UiRoot* root, const String& title, const String& text) {
     dialog.RunModal();
 }
 
-bool IsMapItem(const MapObject* object) {
-    for (const MapItem* item : TheWorld().MapItems())
-        if (item == object) return true;
-    return false;
-}
-
 }  // namespace
-
-void SetAdventureSettings(const Settings* settings) { gSettings = settings; }
-
-const Settings& AdventureSettings() {
-    static const Settings defaults;
-    return gSettings != nullptr ? *gSettings : defaults;
-}
 
 // ---------------------------------------------------------------------------------------------
 
 AdventureScreen::AdventureScreen(UiRoot* root) : GameScreen(root, true), mapView_(Rect(0, 15, W, H - 36), this) {
     mapView_.Init();
-    mapView_.ApplySettings(AdventureSettings());
+    mapView_.ApplySettings(TheSettings);
     statusBar_ = new TopStatusBar(root, this, Rect(0, 0, W, 15));
     AddChild(statusBar_);
     bottomBar_ = new AdventureBottomBar(root, this, Rect(0, H - 21, W, 21));
@@ -96,11 +81,9 @@ AdventureScreen::AdventureScreen(UiRoot* root) : GameScreen(root, true), mapView
     banner_ = new TurnBanner(root, Rect(0, H - 21, W, 21));
     AddChild(banner_);
     LayoutEdgeZones();
-    TheGame.SetAdventureScreen(this);
 }
 
 AdventureScreen::~AdventureScreen() {
-    if (TheGame.GetAdventureScreen() == this) TheGame.SetAdventureScreen(nullptr);
     RemoveInfoPopup();
     mapView_.Reset();
     surveyPicture_.Free();
@@ -166,7 +149,7 @@ void AdventureScreen::OnPenDown(const Point& point) {
                 mapView_.cursorCell = cell;
                 mapView_.cursorSprite = kCursorNoPath;
             } else if (hero->moving) {
-                world_calls::RequestStop(hero, 0);
+                hero->RequestStop();
             } else if (cell == hero->Cell() || !InsideMap(cell)) {
                 // nothing to plan
             } else if (StoredPathEndsAt(hero, cell)) {
@@ -219,17 +202,15 @@ void AdventureScreen::OnTap(const Point& point) {
         if (onCursor && castle != nullptr && !(cell.x == castle->x && cell.y == castle->y)) {
             if (player != nullptr && castle->Owner() == player->ColourId()) {
                 if (player->CurrentCastle() == castle)
-                    world_calls::SwitchScreen(TheGame, 3, 0);
+                    TheGame.SwitchScreen(Game::CastleView);
                 else
                     player->SetCurrentCastle(castle);
             }
         } else if (Hero* hero = CurrentHero()) {
             if (onCursor && (ObjectAs<OwnCnst>(object) != nullptr || ObjectAs<VisCnst>(object) != nullptr))
-                world_calls::MoveTo(hero, Point(object->x, object->y), 0);
-            else if (onCursor)
-                world_calls::MoveTo(hero, cell, 0);
-            else if (StoredPathEndsAt(hero, cell))
-                world_calls::MoveTo(hero, cell, 0);
+                hero->MoveTo(Point(object->x, object->y));
+            else if (onCursor || StoredPathEndsAt(hero, cell))
+                hero->MoveTo(cell);
         }
     }
     strokeUsedEdge_ = 0;
@@ -242,7 +223,7 @@ void AdventureScreen::OnTap(const Point& point) {
 // Buttons.
 
 bool AdventureScreen::OnKeyDown(HardwareButton button) {
-    const Settings& settings = AdventureSettings();
+    const Settings& settings = TheSettings;
     if (button >= BTN_UP && button <= BTN_RIGHT) {
         keyScrollBits_ |= static_cast<u8>(1 << (button - 1));
         return true;
@@ -268,7 +249,7 @@ bool AdventureScreen::OnKeyDown(HardwareButton button) {
 }
 
 bool AdventureScreen::OnKeyUp(HardwareButton button) {
-    const Settings& settings = AdventureSettings();
+    const Settings& settings = TheSettings;
     if (button >= BTN_UP && button <= BTN_RIGHT) {
         keyScrollBits_ &= static_cast<u8>(~(1 << (button - 1)));
     } else if (button == settings.surveyButton) {
@@ -406,7 +387,7 @@ void AdventureScreen::SetSurveyMode(bool on) {
         surveyPicture_.Free();
         return;
     }
-    const Settings& settings = AdventureSettings();
+    const Settings& settings = TheSettings;
     const u32 s = static_cast<u32>(settings.surveyScale < 0 ? 0 : settings.surveyScale);
     const i32 scale = 1 << s;
     Image16 large(Size(320 << s, 206 << s));
@@ -468,9 +449,8 @@ void AdventureScreen::ShowCellInfo(const Point& point) {
                 popup = new OwnCnstInfoPopup(root, own, own->Owner() == viewedColour ? 2 : level);
             } else if (Castle* castle = ObjectAs<Castle>(object)) {
                 popup = new CastleInfoPopup(root, castle, castle->Owner() == viewedColour ? 2 : level);
-            } else if (IsMapItem(object)) {
-                const i32 text = world_calls::ItemNameText(static_cast<const MapItem*>(object), 0);
-                popup = new TextInfoPopup(root, text > 0 ? TheTextTable.Get(static_cast<u32>(text)) : String(), -1);
+            } else if (MapItem* item = AsMapItem(object)) {
+                popup = new TextInfoPopup(root, TheTextTable.Get(static_cast<u32>(item->GetNameTextId())), -1);
             } else if (MapGuard* guard = ObjectAs<MapGuard>(object)) {
                 popup = new MapGuardInfoPopup(root, guard, level, viewer);
             } else if (Hero* hero = ObjectAs<Hero>(object)) {
@@ -546,7 +526,7 @@ void AdventureScreen::OnCommand(Control* sender, i32 code, i32 value) {
 }
 
 bool AdventureScreen::EnsureSaveFolder(const char16_t* failureFormat) {
-    const String& folder = SaveFolder();
+    const String& folder = TheSaveFolder;
     const String path = folder.Length() != 0 ? folder.Left(folder.Length() - 1) : folder;
     if (IsFolder(path) || CreateFolder(path)) return true;
     const u32 error = sys::LastError();
@@ -558,14 +538,14 @@ bool AdventureScreen::EnsureSaveFolder(const char16_t* failureFormat) {
 
 bool AdventureScreen::SaveGame(const String& path) {
     sys::SetLastError(0);
-    return world_calls::SaveFile(TheWorld(), path, 0);
+    return TheWorld().SaveFile(path) != 0;
 }
 
 void AdventureScreen::EndTurn() {
     World& world = TheWorld();
     Player* player = world.CurrentPlayer();
     if (player == nullptr) return;
-    if (AdventureSettings().confirmEndTurn) {
+    if (TheSettings.confirmEndTurn) {
         for (Hero* hero : player->Heroes()) {
             if (hero->movementPoints <= kTiredHero) continue;
             QuestionDialog question(root, String(), TheTextTable.Get(kEndTurnQuestion), player->ColourId());
@@ -592,7 +572,7 @@ void AdventureScreen::RunGameMenu() {
         SaveLoadDialog dialog(root, SaveLoadDialog::kSave);
         if (dialog.RunModal() != DialogOk) return;
         // The folder message names no path: the save folder is the only one there is.
-        const String& folder = SaveFolder();
+        const String& folder = TheSaveFolder;
         const String path = folder.Length() != 0 ? folder.Left(folder.Length() - 1) : folder;
         if (!IsFolder(path) && !CreateFolder(path)) {
             ShowMessage(root, String(),
@@ -605,6 +585,6 @@ void AdventureScreen::RunGameMenu() {
     } else if (choice == GameMenuDialog::kEndGame) {
         TheGame.SetGameOver();
     } else if (choice == GameMenuDialog::kQuit) {
-        if (root != nullptr && root->GetApplication() != nullptr) root->GetApplication()->Quit();
+        TheGame.Quit();
     }
 }

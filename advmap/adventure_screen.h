@@ -18,14 +18,8 @@ class AdventureBottomBar;
 class Hero;
 class Player;
 class Popup;
-class Settings;
 class TopStatusBar;
 class TurnBanner;
-
-// The options the adventure screen reads (buttons, end-turn question, survey picture); the
-// start-up hands over the game's settings, and until then the defaults hold.
-void SetAdventureSettings(const Settings* settings);
-const Settings& AdventureSettings();
 
 class AdventureScreen : public GameScreen {
 public:

@@ -1,6 +1,5 @@
 #include "advmap/adventure_toolbars.h"
 
-#include "advmap/world_calls.h"
 #include "combat/battle_unit.h"
 #include "engine/gfx/font_set.h"
 #include "engine/gfx/image16.h"
@@ -176,7 +175,7 @@ void HeroToolbar::OnCommand(Control* sender, i32 code, i32 value) {
     if (sender == nullptr) return;
     switch (sender->id) {
         case kCmdToolScreen:
-            world_calls::SwitchScreen(TheGame, 4, 0);
+            TheGame.SwitchScreen(Game::HeroView);
             break;
         case kCmdToolSelect:
             if (Hero* hero = CurrentHero()) hero->Select();
@@ -185,7 +184,7 @@ void HeroToolbar::OnCommand(Control* sender, i32 code, i32 value) {
             if (Player* player = Current()) player->NextHero();
             break;
         case kCmdContinueMove:
-            if (Hero* hero = CurrentHero()) world_calls::ContinueMove(hero, 0);
+            if (Hero* hero = CurrentHero()) hero->ContinueMove();
             break;
         case kCmdSpellBook: {
             Hero* hero = ViewedHero();
@@ -224,7 +223,7 @@ void CastleToolbar::OnCommand(Control* sender, i32 code, i32 value) {
     if (sender == nullptr) return;
     switch (sender->id) {
         case kCmdToolScreen:
-            world_calls::SwitchScreen(TheGame, 3, 0);
+            TheGame.SwitchScreen(Game::CastleView);
             break;
         case kCmdToolSelect:
             if (Castle* castle = CurrentCastle()) castle->ShowOnMap();
@@ -265,7 +264,7 @@ void AdventureBottomBar::Draw() {
 void AdventureBottomBar::OnCommand(Control* sender, i32 code, i32 value) {
     (void)code;
     (void)value;
-    if (sender != nullptr && sender->id == kCmdSurveyMap) world_calls::SwitchScreen(TheGame, 6, 0);
+    if (sender != nullptr && sender->id == kCmdSurveyMap) TheGame.SwitchScreen(Game::SurveyMap);
 }
 
 // ---------------------------------------------------------------------------------------------

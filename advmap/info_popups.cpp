@@ -1,6 +1,5 @@
 #include "advmap/info_popups.h"
 
-#include "advmap/world_calls.h"
 #include "engine/gfx/display_texts.h"
 #include "engine/gfx/font_set.h"
 #include "engine/gfx/game/game_painters.h"
@@ -137,7 +136,7 @@ VisCnstInfoPopup::VisCnstInfoPopup(UiRoot* root, VisCnst* construction_, i32 det
 void VisCnstInfoPopup::MeasureClient(Size& size) {
     i32 h = 14;
     String hint;
-    if (construction != nullptr && world_calls::VisCnstHint(construction, static_cast<const Hero*>(viewer), hint, 0))
+    if (construction != nullptr && construction->GetHint(viewer, hint) != 0)
         h += 17;
     const i32 n = construction != nullptr ? FilledStacks(construction->Guards()) : 0;
     if (n > 0) h += 10 * n + 17;
@@ -151,7 +150,7 @@ void VisCnstInfoPopup::DrawClient(const Rect& c) {
     Centred(*target, InfoNameTextStyle, Text(nameText), Rect(c.x, c.y, c.width, 14));
     i32 y = c.y + 14;
     String hint;
-    if (world_calls::VisCnstHint(construction, static_cast<const Hero*>(viewer), hint, 0)) {
+    if (construction->GetHint(viewer, hint) != 0) {
         String line(u"(");
         line.Append(hint);
         line.Append(u")");
@@ -164,8 +163,7 @@ void VisCnstInfoPopup::DrawClient(const Rect& c) {
         DrawGuardLines(*target, construction->Guards(), detail, c, y);
         y += 5;
     }
-    const bool visited =
-        viewer != nullptr && world_calls::VisCnstVisited(construction, static_cast<const Hero*>(viewer), 0);
+    const bool visited = viewer != nullptr && construction->IsVisitedBy(viewer) != 0;
     const String line = String::Format(u"- %s -", Text(visited ? kVisited : kNotVisited));
     Centred(*target, InfoTextStyle, line, Rect(c.x, y, c.width, 12));
 }
@@ -173,10 +171,9 @@ void VisCnstInfoPopup::DrawClient(const Rect& c) {
 MapGuardInfoPopup::MapGuardInfoPopup(UiRoot* root, MapGuard* guard_, i32 detail, Hero* viewer)
     : FramedPopup(root, -1), guard(guard_) {
     if (guard == nullptr) return;
-    const CreatureStack stack = world_calls::GuardStack(static_cast<const MapGuard*>(guard), 0);
-    guardLine = FormatCreatureLabel(stack.creature, stack.count, detail);
-    if (detail == 2) {
-        const i32 reaction = world_calls::GuardReaction(static_cast<const MapGuard*>(guard), static_cast<const Hero*>(viewer), 0);
+    guardLine = FormatCreatureLabel(guard->stack.creature, guard->stack.count, detail);
+    if (detail == 2 && viewer != nullptr) {
+        const i32 reaction = guard->GetReaction(viewer);
         intent = Text(reaction == 1 ? 80 : (reaction == 0 ? 79 : 78));
     }
 }

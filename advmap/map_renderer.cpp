@@ -169,13 +169,14 @@ void MapView::ListScene(MapDrawList& list, const World& world, const GameDatabas
 
     for (const MapItem* item : world.MapItems()) {
         if (!InMap(world, item->x, item->y) || !VisibleTo(viewed, item->x, item->y)) continue;
-        list.AddSprite(item->avatar, IsoCellToPixel(5, Point(item->x, item->y)) + s, 1, 2, keyOf(item->x, item->y), 255);
+        list.AddSprite(static_cast<SpriteId>(item->avatar), IsoCellToPixel(5, Point(item->x, item->y)) + s, 1, 2, keyOf(item->x, item->y), 255);
     }
     if (viewed) {
         for (const MapGuard* guard : world.MapGuards()) {
             if (!InMap(world, guard->x, guard->y) || viewed->Fog().IsHidden(guard->x, guard->y)) continue;
-            if (guard->avatar < MapSprites::Guard || guard->avatar >= MapSprites::Guard + kCreatureTypeCount) continue;
-            list.AddSprite(guard->avatar, IsoCellToPixel(5, Point(guard->x, guard->y)) + s, 1, 2, keyOf(guard->x, guard->y), 255);
+            const SpriteId picture = static_cast<SpriteId>(guard->avatar);
+            if (picture < MapSprites::Guard || picture >= MapSprites::Guard + kCreatureTypeCount) continue;
+            list.AddSprite(picture, IsoCellToPixel(5, Point(guard->x, guard->y)) + s, 1, 2, keyOf(guard->x, guard->y), 255);
         }
     }
 }
@@ -233,16 +234,15 @@ void MapView::DrawPathEnd(Image16& target, const World& world, Point s, i32 m) {
         TheSpriteStore.DrawWithEffect(end, target, q.x, q.y, 3);
         TheSpriteStore.Draw(end, target, q.x, q.y);
     }
-    const i32 total = hero->path.TotalCost();
-    if (showPathLength_) {
-        TheFontSet.DrawLineDefault(target, q + Point(28, 14),
-                                   String::Format(u"#S0#B000#FFFF%d (%d)", total, hero->movementPoints));
-    } else if (hero->movementPoints < total) {
-        i32 daily = hero->MaxMovement();
-        if (daily < 1) daily = 1;
-        TheFontSet.DrawLineDefault(target, q + Point(25, 11),
-                                   String::Format(u"#S1#B000#FFC0%d", (total - hero->movementPoints) / daily + 1));
-    }
+    const String text = PathEndText(showPathLength_, hero->path.TotalCost(), hero->movementPoints, hero->MaxMovement());
+    if (text.Length() != 0) TheFontSet.DrawLineDefault(target, q + (showPathLength_ ? Point(28, 14) : Point(25, 11)), text);
+}
+
+String PathEndText(bool showLength, i32 total, i32 movement, i32 daily) {
+    if (showLength) return String::Format(u"#S0#B000#FFFF%d (%d)", total, movement);
+    if (movement >= total) return String();
+    if (daily < 1) daily = 1;
+    return String::Format(u"#S1#B000#FFC0%d", (total - movement) / daily + 1);
 }
 
 Point MapTextPoint(Point cellPoint, u8 alpha) { return cellPoint + Point(20, -((255 - alpha) / 7) - 10); }

@@ -47,6 +47,9 @@ Point HeroFlagPoint(Point heroPoint, i32 facing, i32 frame);
 // is below 128, opaque above.
 Point MapTextPoint(Point cellPoint, u8 alpha);
 u8 MapTextAlpha(u8 alpha);
+// The text at a route's end: with TP_PATH_LENGTH the total cost and the movement points,
+// else the days the route takes when today's movement does not cover it (else empty).
+String PathEndText(bool showLength, i32 total, i32 movement, i32 daily);
 
 // A cell's reference point (the top corner of its diamond) in the map's pixel plane at the
 // scale a: (4a (x - y), 2a (x + y)); the map draws at a = 5.

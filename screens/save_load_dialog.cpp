@@ -5,6 +5,7 @@
 #include "engine/gfx/painters.h"
 #include "engine/gfx/sprite_store.h"
 #include "engine/platform/file_stream.h"
+#include "engine/platform/program_paths.h"
 #include "engine/platform/text_table.h"
 #include "engine/ui/text_button.h"
 #include "engine/ui/text_styles.h"
@@ -12,11 +13,6 @@
 #include "world/map_header.h"
 
 namespace {
-
-String& SaveFolderStore() {
-    static String folder;
-    return folder;
-}
 
 Image16* Target(UiRoot* root) { return root != nullptr ? root->BackBuffer() : nullptr; }
 
@@ -29,11 +25,8 @@ i32 CountHumanPlayable(const MapHeader& header) {
 
 }  // namespace
 
-const String& SaveFolder() { return SaveFolderStore(); }
-void SetSaveFolder(const String& folder) { SaveFolderStore() = folder; }
-
 void MakeSavePath(String& out, i32 slot) {
-    out = SaveFolder();
+    out = TheSaveFolder;
     out.AppendFormat(u"save%02d.tws", slot + 1);
 }
 

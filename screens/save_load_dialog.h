@@ -14,12 +14,7 @@ class TextButton;
 constexpr i32 kSaveSlotCount = 8;
 constexpr i32 kAutoSaveSlot = 7;
 
-// The saved-games folder, program folder + "Save\" (set once at start-up; tests point it at a
-// folder of their own).
-const String& SaveFolder();
-void SetSaveFolder(const String& folder);
-
-// The save folder + "save%02d.tws" with slot + 1: slot 0 is file 01, slot 7 file 08.
+// The saved-games folder (TheSaveFolder) + "save%02d.tws" with slot + 1: slot 0 is file 01, slot 7 file 08.
 void MakeSavePath(String& out, i32 slot);
 // Eight entries in slot order: the header of each readable slot file, null for a missing or
 // unreadable one. The headers belong to the caller.

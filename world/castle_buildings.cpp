@@ -137,7 +137,7 @@ void CastleBuildings::Save(MemoryStream& out) const {
 
 bool CastleBuildings::Load(MemoryStream& in) {
     uint8_t format = 0;
-    if (!in.ReadU8(&format)) return true;
+    if (!in.ReadU8(&format)) return false;
     if (format == 0) {
         const int faction = castle_->Type()->faction;
         if (Building* tavern = Find(kTavernType)) tavern->SetState(BuildingState::Built);
@@ -146,16 +146,15 @@ bool CastleBuildings::Load(MemoryStream& in) {
     }
     if (format != 1 && format != 2) return true;
     uint16_t count = 0;
-    if (!in.ReadU16(&count)) return true;
+    if (!in.ReadU16(&count)) return false;
     for (uint16_t i = 0; i < count; ++i) {
         uint16_t index = 0;
         uint8_t unused = 0;
-        if (!in.ReadU16(&index)) return true;
-        in.ReadU8(&unused);
+        if (!in.ReadU16(&index) || !in.ReadU8(&unused)) return false;
         if (index >= buildings_.Count()) return false;
         Building* b = buildings_[index];
         b->SetState(BuildingState::Built);
-        if (format == 2) b->Load(in);  // short data leaves the building as it is
+        if (format == 2 && !b->Load(in)) return false;
     }
     return true;
 }

@@ -36,7 +36,8 @@ public:
     void CompleteLoaded();
 
     void Save(MemoryStream& out) const;
-    // False when the data names a building the castle does not have (the file is refused).
+    // False when the data is cut short or names a building the castle does not have (the
+    // file is refused).
     bool Load(MemoryStream& in);
 
     Building* Find(int32_t type) const;

@@ -6,6 +6,8 @@
 #include "screens/level_up_dialog.h"
 #include "screens/raised_creatures_dialog.h"
 #include "world/game.h"
+#include "world/creature_info.h"
+#include "world/game_database.h"
 #include "world/hero_template.h"
 #include "world/player.h"
 #include "world/random_seed.h"
@@ -267,7 +269,6 @@ void Hero::NewDay() {
     dailySpells_.Clear();
 }
 
-void Hero::Select() { TheGame.CentreOnHero(this); }
 
 // The hero record of maps and saved games.
 
@@ -391,6 +392,43 @@ void ReadRecord(MemoryStream& in, HeroRecord& r) {
     r.stages = HeroRecord::Complete;
 }
 }  // namespace
+
+namespace {
+bool ArmyIsValid(const Army& army) {
+    for (int i = 0; i < Army::kSlots; ++i) {
+        const CreatureStack& s = army[i];
+        if (s.creature == -1) continue;
+        if (!IsCreatureType(s.creature) || s.count < 0) return false;
+    }
+    return true;
+}
+}  // namespace
+
+const char* Hero::CheckRecord(MemoryStream& in, int32_t* owner, Point* cell) {
+    HeroRecord r;
+    ReadRecord(in, r);
+    if (r.stages != HeroRecord::Complete) return "hero record cut short";
+    if (owner) *owner = r.owner;
+    if (cell) *cell = Point(r.x, r.y);
+    if (!(r.facing & 0x80) && r.facing > 7) return "hero facing outside 0..7";
+    for (const SecondarySkill& s : r.skills)
+        if (s.skill >= kSkillCount || s.level >= kSkillLevelCount) return "hero skill outside its table";
+    const GameDatabase& db = TheGame.Database();
+    for (const ArtifactEntry& e : r.artifacts) {
+        if (!db.ArtifactAt(e.artifact)) return "hero artifact outside its table";
+        if (e.slot != 0xFFFF && e.slot >= kArtifactSlotCount) return "hero artifact slot outside 0..13";
+    }
+    for (const TimedEffect& e : r.effects)
+        if (e.stat >= Stat::Count || e.duration < 0 || e.duration > 2) return "hero effect outside its table";
+    for (const StatEntry& e : r.stats)
+        if (e.stat >= Stat::Count) return "hero stat index above 44";
+    if (!ArmyIsValid(r.army)) return "hero army names a creature outside -1..44";
+    for (uint16_t id : r.spells)
+        if (!IsSpellId(id)) return "hero spell outside its table";
+    for (uint16_t id : r.used)
+        if (!IsSpellId(id)) return "hero spell outside its table";
+    return nullptr;
+}
 
 bool Hero::SkipRecord(MemoryStream& in) {
     HeroRecord record;

@@ -1,25 +1,47 @@
-// A stack of creatures standing on one cell of the map. Its encounter and growth are
-// completed with the map objects.
+// A stack of creatures of one type standing on one cell of the map. A hero that walks into it
+// meets it: by the armies' strength, the guard's disposition and the hero's Persuasion it
+// fights, offers to flee or offers to join. It grows every week unless its count is fixed.
 #pragma once
 
 #include <cstdint>
 
 #include "engine/util/point.h"
+#include "engine/util/string.h"
+#include "world/army.h"
 #include "world/map_object.h"
 
+class Hero;
+class Object;
+class RandomSeed;
 struct WeekEvent;
 
 class MapGuard : public MapObject {
 public:
     TW_TYPE_TAG(MapGuard)
 
-    explicit MapGuard(Point cell) {
-        x = cell.x;
-        y = cell.y;
-        movable = 1;
-    }
+    enum Disposition : int32_t { Joins = 0, MayJoin = 1, Hostile = 2 };
 
-    uint32_t avatar = 0;  // the picture 785 + creature type: drawn on the map, faded when it leaves
+    // A count of 0 draws trunc((150 + random % 50) / sqrt(power)) creatures.
+    MapGuard(Point cell, int32_t creature, int32_t count, int32_t joinRoll, int32_t disposition, uint8_t fixedCount);
 
-    virtual void OnNewWeek(const WeekEvent&) {}
+    enum Reaction : int { Flee = 0, Fight = 1, FleeOrJoin = 2, Join = 3 };
+
+    // How the guard meets the hero's army; the strengths are compared as 64-bit products.
+    int GetReaction(const Hero* hero) const;
+    // The rule itself: the guard's own power (count x creature power) against the army's.
+    static int ReactionFor(int32_t disposition, int32_t joinRoll, int64_t guardPower, int64_t armyPower,
+                           int32_t persuasion);
+    // The count of a guard placed with count 0: trunc((150 + random % 50) / sqrt(power)).
+    static int32_t RandomCount(RandomSeed& rng, int32_t power);
+    // 1 when the guard is gone from the hero's way (joined or let go), 0 when a battle was
+    // started. Interactive when the hero belongs to the player shown.
+    int Encounter(Hero* hero, bool interactive, Object* cellObject);
+    virtual void OnNewWeek(const WeekEvent& event);
+
+    int32_t joinRoll;
+    CreatureStack stack;
+    String message;
+    int32_t avatar;
+    int32_t disposition;
+    uint8_t fixedCount;
 };

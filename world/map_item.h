@@ -1,21 +1,108 @@
-// A one-cell object a hero picks up by stepping on it. Its kinds are completed with the map
-// objects.
+// A one-cell object a hero picks up by stepping on it, after which it leaves the map: a pile of
+// a resource, a camp, a treasure chest, an artifact, a spell scroll or a plain item. It may
+// carry a message and up to seven guard stacks that must be beaten first. Every kind answers
+// only its own type tag, so "any map item" is asked with AsMapItem.
 #pragma once
 
 #include <cstdint>
 
 #include "engine/util/point.h"
+#include "engine/util/string.h"
+#include "world/army.h"
 #include "world/map_object.h"
+
+class Hero;
+class MemoryStream;
 
 class MapItem : public MapObject {
 public:
     TW_TYPE_TAG(MapItem)
 
-    explicit MapItem(Point cell) {
-        x = cell.x;
-        y = cell.y;
-        movable = 1;
-    }
+    enum Kind : int32_t { Resource = 0, Plain = 1, Camp = 2, TreasureChest = 3, ArtifactKind = 4, SpellScroll = 5 };
+    static constexpr int32_t kKindCount = 6;
 
-    uint32_t avatar = 0;  // the picture the map draws it with and fades when it leaves
+    MapItem(Point cell, int32_t kind, int32_t avatar);
+
+    // 1 when the item is used up and leaves the map. The base is the part every kind runs
+    // first: the message, then the guards (a computer player's hero skips both).
+    virtual int Activate(Hero* hero, bool interactive, bool showMessage);
+    // The kind's data of the map and saved-game file.
+    virtual void SavePayload(MemoryStream& out) const = 0;
+    virtual int GetNameTextId() const = 0;
+
+    Army guards;
+    String message;
+    int32_t avatar;
+    int32_t kind;
+};
+
+// The item when the object is a map item of any kind, else null.
+MapItem* AsMapItem(Object* object);
+const MapItem* AsMapItem(const Object* object);
+
+// Values a map leaves open (type -1, amount 0) are drawn by the constructor.
+class ResourceItem : public MapItem {
+public:
+    TW_TYPE_TAG(ResourceItem)
+    int Activate(Hero* hero, bool interactive, bool showMessage) override;
+    ResourceItem(Point cell, int32_t type, int32_t amount);
+    void SavePayload(MemoryStream& out) const override;
+    int GetNameTextId() const override { return 359 + type; }
+    int32_t type;
+    int32_t amount;
+};
+
+class PlainItem : public MapItem {
+public:
+    TW_TYPE_TAG(PlainItem)
+    PlainItem(Point cell, int32_t value);
+    void SavePayload(MemoryStream& out) const override;
+    int GetNameTextId() const override { return 366; }
+    int32_t value;
+};
+
+class CampItem : public MapItem {
+public:
+    TW_TYPE_TAG(CampItem)
+    int Activate(Hero* hero, bool interactive, bool showMessage) override;
+    CampItem(Point cell, int32_t gold, int32_t type, int32_t amount);
+    void SavePayload(MemoryStream& out) const override;
+    int GetNameTextId() const override { return 367; }
+    int32_t type;
+    int32_t amount;
+    int32_t gold;
+};
+
+class TreasureChestItem : public MapItem {
+public:
+    TW_TYPE_TAG(TreasureChestItem)
+    int Activate(Hero* hero, bool interactive, bool showMessage) override;
+    TreasureChestItem(Point cell, int32_t value);
+    // What the chest offers the hero: value + value / 4 gold, or value plus the hero's
+    // experience percent of it.
+    int32_t GoldAmount() const;
+    int32_t ExperienceAmount(const Hero* hero) const;
+    void SavePayload(MemoryStream& out) const override;
+    int GetNameTextId() const override { return 368; }
+    int32_t value;
+};
+
+class ArtifactItem : public MapItem {
+public:
+    TW_TYPE_TAG(ArtifactItem)
+    int Activate(Hero* hero, bool interactive, bool showMessage) override;
+    ArtifactItem(Point cell, int32_t artifact);
+    void SavePayload(MemoryStream& out) const override;
+    int GetNameTextId() const override { return 370; }
+    int32_t artifact;
+};
+
+class SpellScrollItem : public MapItem {
+public:
+    TW_TYPE_TAG(SpellScrollItem)
+    int Activate(Hero* hero, bool interactive, bool showMessage) override;
+    SpellScrollItem(Point cell, int32_t spell);
+    void SavePayload(MemoryStream& out) const override;
+    int GetNameTextId() const override { return 369; }
+    int32_t spell;
 };

@@ -1,6 +1,7 @@
 #include "world/own_cnst_template.h"
 
 #include "world/data_reader.h"
+#include "world/own_cnst.h"
 
 bool ReadStatList(DataReader& reader, StatBlock& block) {
     uint16_t n = 0;
@@ -42,4 +43,9 @@ OwnCnstTemplate* OwnCnstTemplate::Read(uint16_t index, DataReader& reader) {
         return nullptr;
     }
     return t;
+}
+
+Construction* OwnCnstTemplate::CreateInstance(Point position) {
+    if (kind == 1) return new BonusOwnCnst(this, position);
+    return new OwnCnst(this, position);
 }

@@ -23,6 +23,9 @@ public:
     // reader failed.
     static OwnCnstTemplate* Read(uint16_t index, DataReader& reader);
 
+    // A new OwnCnst at the cell (a BonusOwnCnst for a bonus template).
+    Construction* CreateInstance(Point position) override;
+
     int16_t info_text;
     uint16_t picture;  // SpriteId, 0xFFFF none
     int32_t kind = 0;

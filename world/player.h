@@ -12,6 +12,7 @@
 #include "engine/util/grid.h"
 #include "engine/util/string.h"
 #include "world/fog_map.h"
+#include "world/map_header.h"
 #include "world/object.h"
 #include "world/object_list.h"
 #include "world/resources.h"
@@ -23,9 +24,6 @@ class MapObject;
 class OwnCnst;
 struct WeekEvent;
 
-struct PlayerKind {
-    enum : int { Human = 1, Computer = 2 };
-};
 
 class Player : public Object {
 public:

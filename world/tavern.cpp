@@ -31,6 +31,11 @@ bool Tavern::Load(MemoryStream& in) {
     if (!in.ReadU16(&type)) return false;
     bool ok = true;
     if (type != 0xFFFF) {
+        // A record that names what does not exist, or a hired hero, is refused.
+        const u32 at = in.Position();
+        int32_t owner = -1;
+        if (Hero::CheckRecord(in, &owner, nullptr) || owner != -1) return false;
+        in.SetPosition(at);
         if (Hero* hero = Pool().Take(type)) {
             hero->Load(in, false);
             SetHero(hero);

@@ -22,6 +22,9 @@ public:
     // templates keep their positions; a broken record gives null with the reader failed.
     static VisCnstTemplate* Read(uint16_t index, DataReader& reader);
 
+    // A new construction of the kind's class at the cell.
+    Construction* CreateInstance(Point position) override;
+
     int16_t first_visit_text1;
     int16_t first_visit_text2;
     int16_t visited_text;

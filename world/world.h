@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "engine/util/array.h"
 #include "engine/util/fixed.h"
 #include "engine/util/grid.h"
 #include "engine/util/point.h"
@@ -18,6 +19,9 @@
 
 class Castle;
 class Construction;
+class MapHeader;
+class MemoryStream;
+class Stream;
 class Hero;
 class MapGuard;
 class MapItem;
@@ -36,6 +40,8 @@ public:
 
     // Frees the grids and deletes every object and player.
     void Clear();
+    // Frees only the tile cells (a finished game; the rest goes with the next load).
+    void FreeTiles() { Free(); }
     // Clear, then grids of width x height: tiles 0, no objects, costs unset.
     bool ResizeMap(int32_t width, int32_t height);
 
@@ -51,6 +57,8 @@ public:
     // Objects.
     void AddVisCnst(VisCnst* object);
     void AddOwnCnst(OwnCnst* object);
+    // Takes a neutral construction out of the neutral list (it is being captured).
+    void UnlinkNeutralOwnCnst(OwnCnst* object);
     void AddCastle(Castle* castle);
     void AddMapItem(MapItem* item);
     void AddMapGuard(MapGuard* guard);
@@ -79,7 +87,14 @@ public:
     Player* NextPlayer();
     void NewDay();
     void NewWeek();
+    // Up to six tries per block of 16 x 16 cells; a try on a blocked, taken or off-map cell is
+    // lost. The number of guards placed.
+    int SpawnWanderingGuards(int32_t creature);
     void EliminatePlayer(Player* player);
+    // Players taken out of the game are deleted once the work that eliminated them has
+    // returned (their own turn may be running).
+    void DeleteEliminatedPlayers();
+    void UnlinkNeutralCastle(Castle* castle);
 
     const TypedObjectList<VisCnst, MapObject>& VisCnsts() const { return visCnsts_; }
     const TypedObjectList<OwnCnst, MapObject>& NeutralOwnCnsts() const { return neutralOwnCnsts_; }
@@ -99,6 +114,26 @@ public:
     String& Description() { return description_; }
     int32_t MapSizeIndex() const { return mapSizeIndex_; }
     void SetMapSizeIndex(int32_t index) { mapSizeIndex_ = index; }
+
+    // The map and saved-game file. Save writes the whole game into an open stream; 0 when a
+    // write failed. Load reads everything after the header (the stream stands just after
+    // it) with the caller's header; 0 when the file would leave the game inconsistent, with
+    // the reason in LoadError and the world left empty.
+    int Save(Stream& stream);
+    int Load(const MapHeader& header, Stream& stream);
+    const char* LoadError() const { return loadError_; }
+    // Magic, header and body of a file, for the tools and tests; the header is filled in
+    // from the file (a saved game, not a new game).
+    int LoadFile(const String& path, MapHeader& header);
+    // Saves into a file through the atomic save.
+    int SaveFile(const String& path);
+    // A 64-bit hash of everything the file stores, for comparing game states.
+    uint64_t Hash();
+    // Every player's fog and known objects recomputed from its heroes, castles and
+    // constructions.
+    void RecomputeAllVisibility();
+    // A hero may be put on a cell holding nothing or a construction's entry cell.
+    bool CanPutHeroOn(Point cell) const;
 
     // Stamps a construction into every cell of its footprint.
     void StampFootprint(Construction* object, const ObjectTemplate* footprint);
@@ -122,4 +157,6 @@ private:
     String name_;
     String description_;
     int32_t mapSizeIndex_ = 0;
+    char loadError_[160] = "";
+    Array<Player*> eliminated_;
 };

@@ -9,8 +9,8 @@
 #include "advmap/adventure_screen.h"
 #include "advmap/adventure_toolbars.h"
 #include "advmap/info_popups.h"
-#include "advmap/world_calls.h"
 #include "engine/gfx/image16.h"
+#include "engine/platform/program_paths.h"
 #include "engine/platform/settings.h"
 #include "engine/platform/text_table.h"
 #include "engine/platform/sys/time.h"
@@ -29,9 +29,6 @@
 #include <vector>
 
 namespace {
-
-constexpr bool kHeroesWalk = world_calls::CanWalk<Hero>(0);
-constexpr bool kWorldSaves = world_calls::CanSave<World>(0);
 
 const Fixed kTenMs = Fixed::FromRaw((10 << 16) / 1000);
 
@@ -56,11 +53,13 @@ protected:
         SmallWorld::SetUp();
         ASSERT_TRUE(contentLoaded) << "the built game folder holds fonts, texts and pictures";
         ASSERT_TRUE(ui.Ok());
-        settings.helpButton = BTN_PROG1;
-        settings.handButton = BTN_PROG2;
-        settings.surveyButton = BTN_PROG3;
-        SetAdventureSettings(&settings);
-        SetSaveFolder(String::ConcatText(folder.Folder(), u"Save\\"));
+        savedSettings = TheSettings;
+        savedSaveFolder = TheSaveFolder;
+        TheSettings.helpButton = BTN_PROG1;
+        TheSettings.handButton = BTN_PROG2;
+        TheSettings.surveyButton = BTN_PROG3;
+        TheSettings.confirmEndTurn = true;
+        TheSaveFolder = String::ConcatText(folder.Folder(), u"Save\\");
         MakeMap(36, 36);
         for (int i = 0; i < 6; ++i) AddHeroTemplate(i);
         db().BuildHeroPool();
@@ -80,7 +79,8 @@ protected:
     void TearDown() override {
         ui.Root().SetMainView(nullptr);
         screen.reset();
-        SetAdventureSettings(nullptr);
+        TheSettings = savedSettings;
+        TheSaveFolder = savedSaveFolder;
         SmallWorld::TearDown();
     }
 
@@ -95,7 +95,8 @@ protected:
     static bool contentLoaded;
     UiHarness ui;
     TempFolder folder;
-    Settings settings;
+    Settings savedSettings;
+    String savedSaveFolder;
     uint16_t heroType = 0;
     Player* player = nullptr;
     Hero* hero = nullptr;
@@ -185,7 +186,6 @@ TEST_F(AdventureScreenTest, PenOnTheHeroOrOffTheMapPlansNothing) {
 }
 
 TEST_F(AdventureScreenTest, FirstTapPlansAndSecondTapWalks) {
-    if (!kHeroesWalk) GTEST_SKIP() << "heroes do not walk yet";
     const Point target(15, 12);
     const Point p = PointOf(target);
     ui.PenDown(p.x, p.y);
@@ -211,7 +211,6 @@ TEST_F(AdventureScreenTest, FirstTapPlansAndSecondTapWalks) {
 }
 
 TEST_F(AdventureScreenTest, AFarTargetShowsTheTooFarCursor) {
-    if (!kHeroesWalk) GTEST_SKIP() << "heroes do not walk yet";
     hero->movementPoints = 10;
     const Point p = PointOf(Point(16, 12));
     ui.PenDown(p.x, p.y);
@@ -238,7 +237,6 @@ TEST_F(AdventureScreenTest, AStrokeThroughAnEdgeZoneIsNoTap) {
     EXPECT_TRUE(screen->GetMapView().cursorCell.IsNone());
 
     // The same pen down and up without the detour is a tap on the cursor cell.
-    if (!kHeroesWalk) return;
     ui.PenDown(inside.x, inside.y);
     ui.PenUp(inside.x, inside.y);
     ui.Pump();
@@ -318,7 +316,7 @@ TEST_F(AdventureScreenTest, HandModeDragsTheMapAndIgnoresTheEdges) {
 }
 
 TEST_F(AdventureScreenTest, AModeOnADirectionButtonScrolls) {
-    settings.helpButton = BTN_UP;
+    TheSettings.helpButton = BTN_UP;
     ui.KeyDown(BTN_UP);
     ui.Pump();
     EXPECT_FALSE(screen->InHelpMode());
@@ -381,9 +379,10 @@ protected:
     // the given button) and its text kept.
     void AnswerEverything(i32 answer) {
         ui.OnEachPass([this, answer] {
+            // A box is marked once answered: the next one may be built at the same address.
             ModalWindow* top = ui.Root().TopModal();
-            if (top == nullptr || top == answered) return;
-            answered = top;
+            if (top == nullptr || top->id == kAnswered) return;
+            top->id = kAnswered;
             MessageDialog* box = static_cast<MessageDialog*>(top);
             const bool question = top->FindChild(DialogNo) != nullptr;
             (question ? questions : messages).Append(box->text);
@@ -395,8 +394,8 @@ protected:
         ui.OnEachPass(nullptr);
         AdventureScreenTest::TearDown();
     }
+    static constexpr i32 kAnswered = 0x5EE;
     Player* other = nullptr;
-    ModalWindow* answered = nullptr;
     Array<String> questions;
     Array<String> messages;
     Array<i32> frames;
@@ -433,7 +432,6 @@ TEST_F(EndTurnTest, YesEndsTheTurnAfterTheFirstTiredHero) {
 }
 
 TEST_F(EndTurnTest, TheAutomaticSaveGoesToTheEighthSlot) {
-    if (!kWorldSaves) GTEST_SKIP() << "the world does not save yet";
     hero->movementPoints = 0;
     AnswerEverything(DialogNo);
     screen->EndTurn();

@@ -5,6 +5,7 @@
 #include <string>
 #include <sys/stat.h>
 
+#include "engine/platform/program_paths.h"
 #include "engine/platform/text_table.h"
 #include "engine/ui/message_dialog.h"
 #include "engine/ui/text_button.h"
@@ -34,13 +35,15 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(contentLoaded);
         ASSERT_TRUE(ui.Ok());
-        SetSaveFolder(String::ConcatText(folder.Folder(), u"Save\\"));
+        saved = TheSaveFolder;
+        TheSaveFolder = String::ConcatText(folder.Folder(), u"Save\\");
     }
-    void TearDown() override { SetSaveFolder(String()); }
+    void TearDown() override { TheSaveFolder = saved; }
 
     static bool contentLoaded;
     UiHarness ui;
     TempFolder folder;
+    String saved;
 };
 bool ScreensTest::contentLoaded = false;
 

@@ -78,7 +78,7 @@ TEST_F(PlayerTest, PathfindingLowersCostsAboveEightOnly) {
 TEST_F(PlayerTest, HiddenGuardsAreSeenThroughOnlyByHumans) {
     Player* human = AddPlayer(0);
     Player* computer = AddPlayer(1, PlayerKind::Computer);
-    world().AddMapGuard(new MapGuard(Point(4, 4)));
+    world().AddMapGuard(new MapGuard(Point(4, 4), 0, 10, 50, MapGuard::MayJoin, 0));
     for (Player* p : {human, computer}) {
         // Seen once, out of sight now.
         p->Fog().Reveal(4, 4, 1);
@@ -94,7 +94,7 @@ TEST_F(PlayerTest, ObjectSeenAndLostBetweenUpdatesIsInNeitherList) {
     Player* player = AddPlayer(0);
     PlaceHero(0, player, Point(2, 2));
     player->UpdateKnownObjects();
-    MapGuard* guard = new MapGuard(Point(12, 12));
+    MapGuard* guard = new MapGuard(Point(12, 12), 0, 10, 50, MapGuard::MayJoin, 0);
     world().AddMapGuard(guard);
     player->Fog().Reveal(12, 12, 0);
     player->Fog().DemoteVisible();

@@ -162,8 +162,8 @@ TEST_F(WorldTest, ComputerPlayersPassTheirTurnsAndDaysAdvance) {
 TEST_F(WorldTest, RemovedObjectsLeaveTheKnownSets) {
     Player* player = AddPlayer(0);
     PlaceHero(0, player, Point(5, 5));
-    MapGuard* guard = new MapGuard(Point(6, 6));
-    MapItem* item = new MapItem(Point(4, 4));
+    MapGuard* guard = new MapGuard(Point(6, 6), 0, 10, 50, MapGuard::MayJoin, 0);
+    MapItem* item = new PlainItem(Point(4, 4), 5);
     world().AddMapGuard(guard);
     world().AddMapItem(item);
     player->UpdateKnownObjects();

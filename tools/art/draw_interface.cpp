@@ -502,7 +502,7 @@ void DrawInterface(Bank* bank) {
         Canvas side(w, h);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
-                if (body.On(x, y) && body.On(x - 4, y - 3) == false) side.Put(x, y, RGB(0, 0, 0));
+                if (body.On(x, y) && !body.On(x + 7, y + 4)) side.Put(x, y, RGB(0, 0, 0));
         bank->Add(117, side, true);
     }
     bank->Add(118, Icon(9, 9, [](Canvas& c) {

@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include "advmap/survey_map_screen.h"
+#include "engine/ui/icon_button.h"
+#include "engine/ui/ui_root.h"
+#include "map_scene.h"
+#include "support/ui_harness.h"
+#include "world/player.h"
+#include "world/world.h"
+
+class SurveyMapScreenTest : public MapScene {
+protected:
+    UiHarness ui;
+};
+
+TEST_F(SurveyMapScreenTest, GeometryAtScaleThree) {
+    MakeMap(36, 36);
+    SurveyMapScreen screen(&ui.Root());
+    ASSERT_EQ(screen.width, 320);
+    ASSERT_EQ(screen.height, 240);
+    EXPECT_EQ(screen.Scale(), 3);
+    screen.SetFocus(Point(10, 10));
+    EXPECT_EQ(screen.GetOrigin(), Point(0, 60));
+    for (int y = 0; y < 36; ++y)
+        for (int x = 0; x < 36; ++x) ASSERT_EQ(screen.PixelToCell(screen.CellToPixel(Point(x, y))), Point(x, y));
+    // Points left of and above the map round down, not toward zero.
+    EXPECT_EQ(screen.PixelToCell(Point(160 - 1, 0)), Point(-1, 1));
+    EXPECT_EQ(screen.PixelToCell(Point(160, -1)), Point(-1, 0));
+}
+
+TEST_F(SurveyMapScreenTest, FocusIsClampedIntoTheMap) {
+    MakeMap(36, 20);
+    SurveyMapScreen screen(&ui.Root());
+    struct Case {
+        Point in, out;
+    } cases[] = {{{-3, 5}, {0, 5}}, {{40, 25}, {35, 19}}, {{7, -1}, {7, 0}}, {{35, 19}, {35, 19}}};
+    for (const Case& c : cases) {
+        screen.SetFocus(c.in);
+        EXPECT_EQ(screen.Focus(), c.out);
+    }
+}
+
+TEST_F(SurveyMapScreenTest, ZoomStopsAtItsLimits) {
+    MakeMap(36, 36);
+    SurveyMapScreen screen(&ui.Root());
+    View* bar = screen.FindChild(SurveyMapBar::kId);
+    ASSERT_NE(bar, nullptr);
+    Control* in = static_cast<Control*>(bar->FindChild(SurveyMapBar::kZoomInId));
+    Control* out = static_cast<Control*>(bar->FindChild(SurveyMapBar::kZoomOutId));
+    ASSERT_TRUE(in && out);
+    screen.OnCommand(in, NotifyTap, 0);
+    EXPECT_EQ(screen.Scale(), 4);
+    EXPECT_FALSE(in->enabled);
+    screen.OnCommand(in, NotifyDoubleTap, 0);
+    EXPECT_EQ(screen.Scale(), 4);
+    for (int i = 0; i < 5; ++i) screen.OnCommand(out, NotifyTap, 0);
+    EXPECT_EQ(screen.Scale(), 1);
+    EXPECT_FALSE(out->enabled);
+    EXPECT_TRUE(in->enabled);
+}
+
+TEST_F(SurveyMapScreenTest, TerrainColoursDarkenUnderObjects) {
+    MakeMap(4, 1);
+    world().At(0, 0) = MapGrid::MakeWord(0, 0, 0, 0, MapGrid::kNoAvatar);
+    world().At(1, 0) = MapGrid::MakeWord(3, 3, 3, 3, MapGrid::kNoAvatar);
+    world().At(2, 0) = MapGrid::MakeWord(3, 3, 3, 3, 7);
+    world().At(3, 0) = MapGrid::MakeWord(5, 1, 5, 5, MapGrid::kNoAvatar);  // the corner in bits 8..11
+    SurveyMapScreen screen(&ui.Root());
+    const u16* c = screen.TerrainImage().Values();
+    ASSERT_EQ(screen.TerrainImage().Count(), 4u);
+    EXPECT_EQ(c[0], 0x1110);
+    EXPECT_EQ(c[1], 0x2323);
+    const u16 d = (0x2323 & 0xF7DE) >> 1;
+    EXPECT_EQ(c[2], static_cast<u16>(d + ((d & 0xF7DE) >> 1)));
+    EXPECT_EQ(c[3], 0xDDD3);
+}
+
+TEST_F(SurveyMapScreenTest, PenPicksTheFocusAndTheFrameFollows) {
+    Build(36);
+    SurveyMapScreen screen(&ui.Root());
+    screen.SetFocus(Point(10, 10));
+    const Point o = screen.GetOrigin();
+    const Point target = screen.CellToPixel(Point(14, 8)) + o + Point(1, 1);
+    screen.OnPenDown(target);
+    EXPECT_EQ(screen.PenCell(), Point(14, 8));
+    screen.Draw();
+    // While the pen is down the frame is yellow round the pen cell.
+    const Point corner = screen.CellToPixel(Point(14, 8)) + o - Point(24, 27);
+    EXPECT_EQ(ui.Back().At(corner.x, corner.y), 0xFFE0);
+    screen.OnPenMove(Point(-50, -50));
+    screen.OnPenUp(Point(-50, -50));
+    EXPECT_EQ(screen.Focus().x >= 0 && screen.Focus().y >= 0, true);
+    screen.Draw();
+    const Point centre(160 - 24, 120 - 27);
+    EXPECT_EQ(ui.Back().At(centre.x, centre.y), 0xFFFF) << "the white frame round the focus in the centre";
+}
+
+TEST_F(SurveyMapScreenTest, FogVeilsAndOwners) {
+    Build(36);
+    SurveyMapScreen screen(&ui.Root());
+    screen.SetFocus(Point(18, 18));
+    screen.Draw();
+    const Point o = screen.GetOrigin();
+    auto pixel = [&](Point cell) {
+        const Point p = screen.CellToPixel(cell) + o + Point(1, 1);
+        return ui.Back().At(p.x, p.y);
+    };
+    EXPECT_EQ(pixel(Point(1, 1)), 0x0000) << "never seen";
+    EXPECT_EQ(pixel(Point(18, 18)), PlayerColours[0]) << "the local hero";
+    EXPECT_EQ(pixel(Point(21, 19)), PlayerColours[1]) << "a rival hero in sight";
+}
+
+TEST_F(SurveyMapScreenTest, Screenshots) {
+    Build(48);
+    SurveyMapScreen screen(&ui.Root());
+    ui.Root().SetMainView(&screen);
+    screen.SetFocus(Point(24, 24));
+    View* bar = screen.FindChild(SurveyMapBar::kId);
+    Control* in = static_cast<Control*>(bar->FindChild(SurveyMapBar::kZoomInId));
+    Control* out = static_cast<Control*>(bar->FindChild(SurveyMapBar::kZoomOutId));
+    for (int i = 0; i < 3; ++i) screen.OnCommand(out, NotifyTap, 0);
+    for (int zoom = 1; zoom <= 4; ++zoom) {
+        ASSERT_EQ(screen.Scale(), zoom);
+        ui.Pump();
+        Shot(ui.Back(), "survey_screen_zoom_" + std::to_string(zoom));
+        screen.OnCommand(in, NotifyTap, 0);
+    }
+    ui.Root().SetMainView(nullptr);
+}

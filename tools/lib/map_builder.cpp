@@ -1,0 +1,696 @@
+#include "tools/lib/map_builder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "engine/platform/memory_stream.h"
+#include "engine/util/string.h"
+#include "tools/lib/block_file.h"
+#include "tools/lib/language_writer.h"
+#include "world/castle.h"
+#include "world/castle_type.h"
+#include "world/game.h"
+#include "world/hero.h"
+#include "world/map_guard.h"
+#include "world/map_header.h"
+#include "world/map_item.h"
+#include "world/own_cnst.h"
+#include "world/own_cnst_template.h"
+#include "world/player.h"
+#include "world/spell_info.h"
+#include "world/vis_cnst.h"
+#include "world/vis_cnst_template.h"
+#include "world/world.h"
+
+namespace tools {
+
+namespace {
+
+constexpr int8_t kBlocked = -128;
+constexpr int kWater = 0;
+constexpr int kGrass = 3;
+// Step cost of each land terrain: sand, dirt, grass, marsh, rocky ground, badlands.
+const int8_t kTerrainCost[7] = {kBlocked, 9, 7, 6, 11, 9, 8};
+constexpr int kAttempts = 24;
+
+// The generator's own sequence, apart from the game's, so that a map is the same on every
+// machine and for every build.
+class GenRandom {
+public:
+    explicit GenRandom(unsigned seed) : state_(seed * 2654435761u + 12345u) {}
+    int Below(int n) {
+        state_ = state_ * 1103515245u + 12345u;
+        const unsigned v = (state_ >> 8) & 0xFFFFFF;
+        return n <= 0 ? 0 : static_cast<int>(v % static_cast<unsigned>(n));
+    }
+    int Range(int lo, int hi) { return lo + Below(hi - lo + 1); }
+
+private:
+    unsigned state_;
+};
+
+String ToGameString(const std::string& utf8) {
+    std::u16string wide;
+    if (!Utf8ToUtf16(utf8, &wide)) return String();
+    return String(wide.data(), static_cast<u32>(wide.size()));
+}
+
+enum CellUse : uint8_t { Free = 0, Taken = 1, Reserved = 2, Scenery = 3 };
+
+struct Point2 {
+    int x, y;
+};
+
+class Generator {
+public:
+    Generator(const MapSource& source, const ObjectsData& objects, const std::vector<AvatarRecord>& avatars,
+              unsigned seed)
+        : src_(source), objects_(objects), avatars_(avatars), rng_(seed), n_(source.side),
+          world_(TheGame.GetWorld()), db_(TheGame.Database()) {}
+
+    bool Run(std::string* error);
+
+private:
+    bool InMap(int x, int y) const { return x >= 0 && y >= 0 && x < n_ && y < n_; }
+    CellUse& Use(int x, int y) { return use_[y * n_ + x]; }
+    int8_t& Cost(int x, int y) { return world_.TerrainCosts().At(x, y); }
+    bool Passable(int x, int y) { return InMap(x, y) && Cost(x, y) >= 0 && Use(x, y) != Taken && Use(x, y) != Scenery; }
+    int& Corner(int x, int y) { return corners_[y * (n_ + 1) + x]; }
+
+    int DistanceToCastles(int x, int y) const {
+        int best = 1 << 30;
+        for (const Point2& c : homes_) best = std::min(best, std::max(std::abs(c.x - x), std::abs(c.y - y)));
+        return best;
+    }
+
+    void MakeTerrain();
+    void ComputeCosts();
+    void SetAvatar(int x, int y, int avatar) {
+        const uint32_t word = world_.At(x, y);
+        world_.At(x, y) = (word & 0xFFFF) | static_cast<uint32_t>(avatar & 0xFFFF) << 16;
+    }
+    // Every footprint cell free land and the approach cells passable.
+    bool CanPlace(int x, int y, const std::vector<CellEntry>& cells, bool approach);
+    void Occupy(int x, int y, const std::vector<CellEntry>& cells, bool approach, int avatar);
+    bool FindSpot(Point2 near, int minDistance, int maxDistance, const std::vector<CellEntry>& cells, bool approach,
+                  Point2* out);
+    bool PlaceCastles(std::string* error);
+    void PlaceRoads();
+    void PlaceMines(int player);
+    void PlaceNeutralCastles();
+    void PlaceSites();
+    void PlaceGuards();
+    void PlaceItems();
+    void PlaceScenery();
+    bool CheckReachable(std::string* error);
+    Army GuardArmy(int tier, int stacks);
+    int RandomCreature(int tier) { return 6 * rng_.Below(6) + std::min(5, std::max(0, tier)); }
+    int TierAt(int x, int y) const {
+        const int d = DistanceToCastles(x, y);
+        return d < 8 ? 0 : d < 14 ? 1 : d < 22 ? 2 : 3;
+    }
+
+    const MapSource& src_;
+    const ObjectsData& objects_;
+    const std::vector<AvatarRecord>& avatars_;
+    GenRandom rng_;
+    int n_;
+    World& world_;
+    GameDatabase& db_;
+    std::vector<int> corners_;
+    std::vector<CellUse> use_;
+    std::vector<Point2> homes_;     // the players' castle entries
+    std::vector<Point2> fronts_;    // cells every castle and construction is entered from
+};
+
+void Generator::MakeTerrain() {
+    corners_.assign((n_ + 1) * (n_ + 1), kGrass);
+    struct Seed {
+        int x, y, terrain;
+    };
+    std::vector<Seed> seeds;
+    for (const Point2& h : homes_) seeds.push_back({h.x, h.y, rng_.Below(2) ? kGrass : 2});
+    const int extra = src_.players * 3 + n_ / 6;
+    for (int i = 0; i < extra; ++i) seeds.push_back({rng_.Below(n_ + 1), rng_.Below(n_ + 1), rng_.Range(1, 6)});
+    for (int y = 0; y <= n_; ++y)
+        for (int x = 0; x <= n_; ++x) {
+            int best = 1 << 30, terrain = kGrass;
+            for (const Seed& s : seeds) {
+                const int d = (s.x - x) * (s.x - x) + (s.y - y) * (s.y - y);
+                if (d < best) {
+                    best = d;
+                    terrain = s.terrain;
+                }
+            }
+            Corner(x, y) = terrain;
+        }
+    for (int lake = 0; lake < src_.lakes; ++lake) {
+        const int r = rng_.Range(2, 3);
+        const int cx = rng_.Range(r + 2, n_ - r - 2), cy = rng_.Range(r + 2, n_ - r - 2);
+        if (DistanceToCastles(cx, cy) < r + 7) continue;
+        for (int y = cy - r; y <= cy + r; ++y)
+            for (int x = cx - r; x <= cx + r; ++x)
+                if ((x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r) Corner(x, y) = kWater;
+    }
+    // Home ground: land all around each castle.
+    for (const Point2& h : homes_)
+        for (int y = h.y - 6; y <= h.y + 6; ++y)
+            for (int x = h.x - 6; x <= h.x + 6; ++x)
+                if (x >= 0 && y >= 0 && x <= n_ && y <= n_ && Corner(x, y) == kWater) Corner(x, y) = kGrass;
+}
+
+void Generator::ComputeCosts() {
+    for (int y = 0; y < n_; ++y)
+        for (int x = 0; x < n_; ++x) {
+            const int c[4] = {Corner(x, y), Corner(x + 1, y), Corner(x + 1, y + 1), Corner(x, y + 1)};
+            world_.At(x, y) = MapGrid::MakeWord(c[0], c[1], c[2], c[3], MapGrid::kNoAvatar);
+            int water = 0, counts[7] = {0, 0, 0, 0, 0, 0, 0};
+            for (int t : c) {
+                if (t == kWater) ++water;
+                ++counts[t];
+            }
+            if (water >= 2) {
+                Cost(x, y) = kBlocked;
+                continue;
+            }
+            int main = 1;
+            for (int t = 1; t < 7; ++t)
+                if (counts[t] > counts[main]) main = t;
+            Cost(x, y) = kTerrainCost[main];
+        }
+}
+
+bool Generator::CanPlace(int x, int y, const std::vector<CellEntry>& cells, bool approach) {
+    for (const CellEntry& c : cells) {
+        const int cx = x + c.dx, cy = y + c.dy;
+        if (!InMap(cx, cy) || cx == 0 || cy == 0 || Cost(cx, cy) < 0 || Use(cx, cy) != Free) return false;
+    }
+    if (!InMap(x, y) || Cost(x, y) < 0 || Use(x, y) != Free) return false;
+    if (approach) {
+        const Point2 front[3] = {{x + 1, y}, {x, y + 1}, {x + 1, y + 1}};
+        for (const Point2& f : front)
+            if (!InMap(f.x, f.y) || Cost(f.x, f.y) < 0 || Use(f.x, f.y) == Taken || Use(f.x, f.y) == Scenery)
+                return false;
+    }
+    return true;
+}
+
+void Generator::Occupy(int x, int y, const std::vector<CellEntry>& cells, bool approach, int avatar) {
+    Use(x, y) = Taken;
+    for (const CellEntry& c : cells) {
+        const int cx = x + c.dx, cy = y + c.dy;
+        Use(cx, cy) = Taken;
+        // Heroes walk around buildings: only the entry cell can be stepped on.
+        if (cx != x || cy != y) Cost(cx, cy) = kBlocked;
+    }
+    if (approach) {
+        const Point2 front[3] = {{x + 1, y}, {x, y + 1}, {x + 1, y + 1}};
+        for (const Point2& f : front) Use(f.x, f.y) = Reserved;
+        fronts_.push_back({x + 1, y + 1});
+    }
+    if (avatar >= 0) SetAvatar(x, y, avatar);
+}
+
+bool Generator::FindSpot(Point2 near, int minDistance, int maxDistance, const std::vector<CellEntry>& cells,
+                         bool approach, Point2* out) {
+    for (int tries = 0; tries < 400; ++tries) {
+        const int x = near.x + rng_.Range(-maxDistance, maxDistance);
+        const int y = near.y + rng_.Range(-maxDistance, maxDistance);
+        const int d = std::max(std::abs(x - near.x), std::abs(y - near.y));
+        if (d < minDistance || !InMap(x, y)) continue;
+        if (!CanPlace(x, y, cells, approach)) continue;
+        // Keep a free ring around objects so that nothing closes a passage.
+        bool crowded = false;
+        for (int dy = -1; dy <= 1 && !crowded; ++dy)
+            for (int dx = -1; dx <= 1 && !crowded; ++dx)
+                if (InMap(x + dx + 1, y + dy + 1) && Use(x + dx + 1, y + dy + 1) == Taken) crowded = true;
+        if (crowded && approach) continue;
+        *out = {x, y};
+        return true;
+    }
+    return false;
+}
+
+Army Generator::GuardArmy(int tier, int stacks) {
+    Army army;
+    for (int i = 0; i < stacks; ++i) army.Add(RandomCreature(tier - (i & 1)), 0);
+    return army;
+}
+
+bool Generator::PlaceCastles(std::string* error) {
+    HeroPool& pool = db_.hero_pool;
+    std::vector<bool> usedType(pool.TemplateCount(), false);
+    for (int p = 0; p < src_.players; ++p) {
+        const int faction = p < static_cast<int>(src_.factions.size()) ? src_.factions[p] : p % 6;
+        const CastleType* type = nullptr;
+        for (const CastleType* t : db_.castle_types)
+            if (t && t->faction == faction && t->size_class == src_.castle_size) type = t;
+        if (!type) {
+            *error = "no castle type of faction " + std::to_string(faction);
+            return false;
+        }
+        const Point2 home = homes_[p];
+        std::vector<CellEntry> cells;
+        for (const CellOffset& c : type->cells) cells.push_back({c.dx, c.dy});
+        if (!CanPlace(home.x, home.y, cells, true)) {
+            *error = "no room for the castle of player " + std::to_string(p);
+            return false;
+        }
+        const std::string avatarId = objects_.castles[type->index].id;
+        Occupy(home.x, home.y, cells, true, FindAvatar(avatars_, avatarId));
+        Player* player = world_.CreatePlayer(p, p, p == 0 ? PlayerKind::Human : PlayerKind::Computer);
+        (void)player;
+        Castle* castle = new Castle(type, Point(home.x, home.y), String());
+        MemoryStream defaults(1);
+        castle->Buildings().Load(defaults);  // format 0: the faction's default buildings
+        castle->SetOwner(p);
+        world_.AddCastle(castle);
+        // The player's first hero stands in the castle.
+        for (uint32_t t = 0; t < pool.TemplateCount(); ++t) {
+            if (usedType[t] || pool.TemplateAt(t)->hero_class != faction) continue;
+            usedType[t] = true;
+            if (Hero* hero = pool.Take(static_cast<uint16_t>(t))) {
+                world_.PlaceHero(hero, world_.FindPlayer(p), Point(home.x, home.y),
+                                 static_cast<uint8_t>(type->HeroFacing()));
+                break;
+            }
+        }
+        castle->PostLoad();
+    }
+    return true;
+}
+
+void Generator::PlaceRoads() {
+    // Straight tracks from every castle's front to the middle stay clear of scenery.
+    const Point2 middle = {n_ / 2, n_ / 2};
+    for (const Point2& h : homes_) {
+        int x = h.x + 1, y = h.y + 1;
+        while (x != middle.x || y != middle.y) {
+            if (InMap(x, y) && Use(x, y) == Free) Use(x, y) = Reserved;
+            if (x != middle.x) x += x < middle.x ? 1 : -1;
+            if (y != middle.y && rng_.Below(3) != 0) y += y < middle.y ? 1 : -1;
+        }
+    }
+}
+
+void Generator::PlaceMines(int player) {
+    // Sawmill and iron mine close by, then a rare mine and gold farther out, guarded.
+    static const char* const kNear[] = {"mine_timber", "mine_iron"};
+    static const char* const kRare[] = {"mine_amber", "mine_quartz", "mine_silk", "mine_pearls"};
+    for (int i = 0; i < src_.mines_per_player; ++i) {
+        std::string id = i < 2 ? kNear[i] : i == 2 ? kRare[rng_.Below(4)] : i == 3 ? "mine_gold" : kRare[rng_.Below(4)];
+        int index = -1;
+        for (size_t k = 0; k < objects_.own_cnsts.size(); ++k)
+            if (objects_.own_cnsts[k].id == id) index = static_cast<int>(k);
+        const OwnCnstTemplate* t = index < 0 ? nullptr : db_.OwnCnstTemplateAt(index);
+        if (!t) continue;
+        const int minD = i < 2 ? 4 : 8, maxD = i < 2 ? 7 : 12;
+        Point2 spot;
+        if (!FindSpot(homes_[player], minD, maxD, objects_.own_cnsts[index].cells, true, &spot)) continue;
+        Occupy(spot.x, spot.y, objects_.own_cnsts[index].cells, true, FindAvatar(avatars_, "owncnst_" + id));
+        OwnCnst* mine = static_cast<OwnCnst*>(const_cast<OwnCnstTemplate*>(t)->CreateInstance(Point(spot.x, spot.y)));
+        mine->SetOwner(-1);
+        if (i >= 2) mine->Guards() = GuardArmy(1 + (i >= 3), 2);
+        world_.AddOwnCnst(mine);
+    }
+    // A watchtower on the way out.
+    for (size_t k = 0; k < objects_.own_cnsts.size(); ++k) {
+        if (objects_.own_cnsts[k].id != "watchtower") continue;
+        Point2 spot;
+        if (!FindSpot(homes_[player], 9, 14, objects_.own_cnsts[k].cells, true, &spot)) break;
+        Occupy(spot.x, spot.y, objects_.own_cnsts[k].cells, true, FindAvatar(avatars_, "owncnst_watchtower"));
+        OwnCnstTemplate* t = const_cast<OwnCnstTemplate*>(db_.OwnCnstTemplateAt(static_cast<uint32_t>(k)));
+        if (!t) break;
+        OwnCnst* tower = static_cast<OwnCnst*>(t->CreateInstance(Point(spot.x, spot.y)));
+        tower->SetOwner(-1);
+        world_.AddOwnCnst(tower);
+        break;
+    }
+}
+
+void Generator::PlaceNeutralCastles() {
+    for (int i = 0; i < src_.neutral_castles; ++i) {
+        const int faction = rng_.Below(6);
+        const CastleType* type = nullptr;
+        for (const CastleType* t : db_.castle_types)
+            if (t && t->faction == faction && t->size_class == 1) type = t;
+        if (!type) continue;
+        std::vector<CellEntry> cells;
+        for (const CellOffset& c : type->cells) cells.push_back({c.dx, c.dy});
+        Point2 spot{0, 0};
+        bool found = false;
+        for (int tries = 0; tries < 200 && !found; ++tries) {
+            const int x = rng_.Range(4, n_ - 4), y = rng_.Range(4, n_ - 4);
+            if (DistanceToCastles(x, y) < 12 || !CanPlace(x, y, cells, true)) continue;
+            spot = {x, y};
+            found = true;
+        }
+        if (!found) continue;
+        Occupy(spot.x, spot.y, cells, true, FindAvatar(avatars_, objects_.castles[type->index].id));
+        homes_.push_back(spot);  // guards grow stronger away from it too
+        Castle* castle = new Castle(type, Point(spot.x, spot.y), String());
+        MemoryStream defaults(1);
+        castle->Buildings().Load(defaults);
+        castle->Garrison().Add(6 * faction, 1);
+        castle->Garrison().Add(6 * faction + 1, 1);
+        world_.AddCastle(castle);
+        castle->PostLoad();
+        // Counts are drawn at every start.
+        for (int s = 0; s < Army::kSlots; ++s)
+            if (!castle->Garrison()[s].IsEmpty()) castle->Garrison()[s].count = 0;
+    }
+}
+
+void Generator::PlaceSites() {
+    const int total = src_.sites_per_player * src_.players;
+    for (int i = 0; i < total; ++i) {
+        const int k = rng_.Below(static_cast<int>(objects_.vis_cnsts.size()));
+        const VisCnstRecord& record = objects_.vis_cnsts[k];
+        // Dwellings of the neutral creatures stay rare.
+        if (record.kind == 8 && record.creature >= 36 && rng_.Below(3) != 0) continue;
+        VisCnstTemplate* t = const_cast<VisCnstTemplate*>(db_.VisCnstTemplateAt(static_cast<uint32_t>(k)));
+        if (!t) continue;
+        Point2 spot;
+        const Point2 centre = {n_ / 2, n_ / 2};
+        if (!FindSpot(centre, 0, n_ / 2, record.cells, true, &spot) || DistanceToCastles(spot.x, spot.y) < 4) continue;
+        Occupy(spot.x, spot.y, record.cells, true, FindAvatar(avatars_, "viscnst_" + record.id));
+        VisCnst* site = static_cast<VisCnst*>(t->CreateInstance(Point(spot.x, spot.y)));
+        if (record.kind == 9) static_cast<SkillTeacher*>(site)->skill = rng_.Below(kSkillCount);
+        if (record.kind == 8) {
+            CreatureDwelling* dwelling = static_cast<CreatureDwelling*>(site);
+            dwelling->available = dwelling->growth;
+        }
+        if (TierAt(spot.x, spot.y) >= 2) site->Guards() = GuardArmy(TierAt(spot.x, spot.y), 2);
+        world_.AddVisCnst(site);
+    }
+}
+
+void Generator::PlaceGuards() {
+    const int total = src_.guards_per_player * src_.players;
+    for (int i = 0; i < total; ++i) {
+        const int x = rng_.Range(1, n_ - 2), y = rng_.Range(1, n_ - 2);
+        if (!InMap(x, y) || Cost(x, y) < 0 || Use(x, y) == Taken || Use(x, y) == Scenery) continue;
+        if (DistanceToCastles(x, y) < 5) continue;
+        const int creature = RandomCreature(TierAt(x, y));
+        MapGuard* guard = new MapGuard(Point(x, y), creature, 1, 0, MapGuard::MayJoin, 0);
+        guard->stack.count = 0;  // drawn at every start
+        guard->joinRoll = -1;
+        Use(x, y) = Taken;
+        world_.AddMapGuard(guard);
+    }
+}
+
+void Generator::PlaceItems() {
+    const int total = src_.items_per_player * src_.players;
+    for (int i = 0; i < total; ++i) {
+        const int x = rng_.Range(1, n_ - 2), y = rng_.Range(1, n_ - 2);
+        if (Cost(x, y) < 0 || Use(x, y) != Free || DistanceToCastles(x, y) < 2) continue;
+        const Point cell(x, y);
+        MapItem* item = nullptr;
+        const int roll = rng_.Below(20);
+        if (roll < 9) {
+            ResourceItem* pile = new ResourceItem(cell, rng_.Below(7), 1);
+            pile->amount = 0;
+            item = pile;
+        } else if (roll < 13) {
+            TreasureChestItem* chest = new TreasureChestItem(cell, 500);
+            chest->value = -1;
+            item = chest;
+        } else if (roll < 15) {
+            CampItem* camp = new CampItem(cell, 400, 1, 4);
+            camp->gold = camp->type = camp->amount = -1;
+            item = camp;
+        } else if (roll < 17) {
+            const int count = static_cast<int>(db_.artifacts.Count());
+            int id = -1;
+            for (int tries = 0; tries < 20 && id < 0; ++tries) {
+                const int k = rng_.Below(count);
+                if (db_.ArtifactAt(k)) id = k;
+            }
+            if (id < 0) continue;
+            item = new ArtifactItem(cell, id);
+        } else if (roll < 19) {
+            item = new SpellScrollItem(cell, rng_.Below(kSpellCount));
+        } else {
+            item = new PlainItem(cell, 10);
+        }
+        if (item->kind >= MapItem::TreasureChest && TierAt(x, y) >= 1) item->guards = GuardArmy(TierAt(x, y), 1);
+        Use(x, y) = Taken;
+        world_.AddMapItem(item);
+    }
+}
+
+void Generator::PlaceScenery() {
+    // Scenery by the terrain it stands on; a cell is only filled when its passable neighbours
+    // stay joined around it, so no passage is ever closed.
+    static const char* const kByTerrain[7][3] = {
+        {nullptr, nullptr, nullptr},
+        {"scenery_desert_palm_tree", "scenery_pile_of_loose_rocks", "scenery_grey_boulders"},
+        {"scenery_bare_dead_tree", "scenery_grey_boulders", "scenery_rolling_grassy_hill"},
+        {"scenery_leafy_oak_tree", "scenery_dark_green_pine_tree", "scenery_white_birch_trees"},
+        {"scenery_dense_jungle_bush", "scenery_black_bubbling_tar_pool", "scenery_round_pond_with_lily_pads"},
+        {"scenery_brown_rocky_mountain", "scenery_snow_capped_mountain_peak", "scenery_two_mossy_standing_stones"},
+        {"scenery_smoking_volcano_with_lava", "scenery_pile_of_loose_rocks", "scenery_bare_dead_tree"},
+    };
+    static const int ringX[8] = {-1, 0, 1, 1, 1, 0, -1, -1};
+    static const int ringY[8] = {-1, -1, -1, 0, 1, 1, 1, 0};
+    for (int y = 0; y < n_; ++y)
+        for (int x = 0; x < n_; ++x) {
+            if (Use(x, y) != Free || Cost(x, y) < 0 || rng_.Below(100) >= src_.scenery_percent) continue;
+            int runs = 0, open = 0;
+            for (int i = 0; i < 8; ++i) {
+                const bool a = Passable(x + ringX[i], y + ringY[i]);
+                const bool b = Passable(x + ringX[(i + 1) % 8], y + ringY[(i + 1) % 8]);
+                if (a) ++open;
+                if (a && !b) ++runs;
+            }
+            if (open == 0 || runs > 1) continue;
+            const uint32_t word = world_.At(x, y);
+            const int terrain = MapGrid::CornerTerrain(word, 0);
+            const char* id = kByTerrain[terrain][rng_.Below(3)];
+            if (!id) continue;
+            const int avatar = FindAvatar(avatars_, id);
+            if (avatar < 0 || avatars_[avatar].cells.size() > 1) continue;
+            Use(x, y) = Scenery;
+            Cost(x, y) = kBlocked;
+            SetAvatar(x, y, avatar);
+        }
+}
+
+bool Generator::CheckReachable(std::string* error) {
+    std::vector<uint8_t> seen(n_ * n_, 0);
+    std::vector<Point2> queue;
+    const Point2 start = fronts_.empty() ? Point2{0, 0} : fronts_[0];
+    if (!Passable(start.x, start.y)) {
+        *error = "the first castle cannot be left";
+        return false;
+    }
+    queue.push_back(start);
+    seen[start.y * n_ + start.x] = 1;
+    for (size_t i = 0; i < queue.size(); ++i) {
+        const Point2 p = queue[i];
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const int x = p.x + dx, y = p.y + dy;
+                if (!InMap(x, y) || seen[y * n_ + x]) continue;
+                // Guards and items can be fought or taken; buildings, scenery and water stop.
+                MapObject* object = world_.ObjectAt(Point(x, y));
+                const bool movable = object && object->movable && !ObjectAs<Hero>(object);
+                const bool through = Cost(x, y) >= 0 && (Use(x, y) == Free || Use(x, y) == Reserved || movable);
+                if (!through) continue;
+                seen[y * n_ + x] = 1;
+                queue.push_back({x, y});
+            }
+    }
+    for (const Point2& f : fronts_)
+        if (!seen[f.y * n_ + f.x]) {
+            *error = "a construction at (" + std::to_string(f.x - 1) + ", " + std::to_string(f.y - 1) +
+                     ") cannot be reached";
+            return false;
+        }
+    return true;
+}
+
+bool Generator::Run(std::string* error) {
+    if (n_ < 16 || n_ > 256 || src_.players < 1 || src_.players > 6) {
+        *error = "map side must be 16..256 and players 1..6";
+        return false;
+    }
+    world_.Clear();
+    world_.Seed().SetState(src_.seed);
+    db_.ClearHeroPool();
+    db_.BuildHeroPool();
+    if (!world_.ResizeMap(n_, n_)) {
+        *error = "no memory for the map";
+        return false;
+    }
+    use_.assign(n_ * n_, Free);
+    // Castles evenly round the middle, each facing it.
+    const double radius = n_ * (src_.players == 1 ? 0.0 : 0.34);
+    const double turn = rng_.Below(360) * 3.14159265358979 / 180.0;
+    for (int p = 0; p < src_.players; ++p) {
+        const double a = turn + 2 * 3.14159265358979 * p / src_.players;
+        const int x = std::min(n_ - 5, std::max(4, static_cast<int>(n_ / 2 + radius * std::cos(a))));
+        const int y = std::min(n_ - 5, std::max(4, static_cast<int>(n_ / 2 + radius * std::sin(a))));
+        homes_.push_back({x, y});
+    }
+    MakeTerrain();
+    ComputeCosts();
+    if (!PlaceCastles(error)) return false;
+    PlaceRoads();
+    for (int p = 0; p < src_.players; ++p) PlaceMines(p);
+    PlaceNeutralCastles();
+    PlaceSites();
+    PlaceGuards();
+    PlaceItems();
+    PlaceScenery();
+    if (!CheckReachable(error)) return false;
+    world_.SetDay(1);
+    world_.SetMapSizeIndex(src_.size_index);
+    world_.Name() = ToGameString(src_.name);
+    world_.Description() = ToGameString(src_.description);
+    world_.RecomputeAllVisibility();
+    // The pool is built again at every start; a map stores only the heroes it places.
+    db_.ClearHeroPool();
+    world_.Seed().SetState(src_.game_seed);
+    return true;
+}
+
+bool ParseSource(const Block& block, MapSource* map, std::string* error) {
+    map->where = block.Where();
+    for (const BlockField& f : block.fields) {
+        long v = 0;
+        auto number = [&](long lo, long hi, int* out) {
+            if (!ParseInt(f.value, lo, hi, &v)) {
+                *error = block.Where(&f) + f.key + " must be " + std::to_string(lo) + ".." + std::to_string(hi);
+                return false;
+            }
+            *out = static_cast<int>(v);
+            return true;
+        };
+        bool ok = true;
+        if (f.key == "file") map->file = f.value;
+        else if (f.key == "name") map->name = f.value;
+        else if (f.key == "description") map->description = f.value;
+        else if (f.key == "size") ok = number(0, 3, &map->size_index);
+        else if (f.key == "side") ok = number(16, 256, &map->side);
+        else if (f.key == "players") ok = number(1, 6, &map->players);
+        else if (f.key == "castle_size") ok = number(1, 3, &map->castle_size);
+        else if (f.key == "lakes") ok = number(0, 64, &map->lakes);
+        else if (f.key == "scenery") ok = number(0, 40, &map->scenery_percent);
+        else if (f.key == "mines") ok = number(0, 6, &map->mines_per_player);
+        else if (f.key == "sites") ok = number(0, 20, &map->sites_per_player);
+        else if (f.key == "items") ok = number(0, 40, &map->items_per_player);
+        else if (f.key == "guards") ok = number(0, 40, &map->guards_per_player);
+        else if (f.key == "neutral_castles") ok = number(0, 12, &map->neutral_castles);
+        else if (f.key == "seed" || f.key == "game_seed") {
+            int s = 0;
+            ok = number(0, 0x7FFFFFFF, &s);
+            (f.key == "seed" ? map->seed : map->game_seed) = static_cast<unsigned>(s);
+        } else if (f.key == "factions") {
+            std::vector<long> list;
+            if (!ParseIntList(f.value, &list)) ok = false;
+            for (long x : list) {
+                if (x < 0 || x > 5) ok = false;
+                map->factions.push_back(static_cast<int>(x));
+            }
+            if (!ok) *error = block.Where(&f) + "factions must be numbers 0..5";
+        } else {
+            *error = block.Where(&f) + "unknown field " + f.key;
+            return false;
+        }
+        if (!ok) return false;
+    }
+    if (map->file.empty() || map->name.empty()) {
+        *error = block.Where() + "a map needs a file and a name";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool LoadMapSources(const std::string& folder, std::vector<MapSource>* maps, std::string* error) {
+    std::vector<std::string> files;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+        if (entry.path().extension() == ".txt") files.push_back(entry.path().string());
+    if (ec) {
+        *error = "cannot read " + folder;
+        return false;
+    }
+    std::sort(files.begin(), files.end());
+    for (const std::string& file : files) {
+        std::vector<Block> blocks;
+        if (!LoadBlocks(file, &blocks, error)) return false;
+        for (const Block& block : blocks) {
+            if (block.kind != "map") {
+                *error = block.Where() + "unknown block [" + block.kind + "]";
+                return false;
+            }
+            MapSource map;
+            if (!ParseSource(block, &map, error)) return false;
+            maps->push_back(map);
+        }
+    }
+    return true;
+}
+
+bool BuildMap(const MapSource& source, const ObjectsData& objects, const std::vector<AvatarRecord>& avatars,
+              const std::string& path, std::string* error) {
+    std::string why;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        Generator generator(source, objects, avatars, source.seed + static_cast<unsigned>(attempt) * 7919u);
+        if (generator.Run(&why)) {
+            const bool saved = TheGame.GetWorld().SaveFile(ToGameString(path)) == 1;
+            TheGame.GetWorld().Clear();
+            if (!saved) {
+                *error = "cannot write " + path;
+                return false;
+            }
+            return true;
+        }
+    }
+    TheGame.GetWorld().Clear();
+    TheGame.Database().ClearHeroPool();
+    *error = source.where + why;
+    return false;
+}
+
+bool BuildMaps(const std::string& content_dir, const std::string& out_dir, std::string* error) {
+    ObjectsData objects;
+    std::vector<AvatarRecord> avatars;
+    std::vector<MapSource> maps;
+    if (!LoadObjectsSources(content_dir + "/objects", &objects, error) ||
+        !LoadAvatarsSources(content_dir + "/avatars", &avatars, error) ||
+        !LoadMapSources(content_dir + "/maps", &maps, error))
+        return false;
+    GameDatabase& db = TheGame.Database();
+    if (!db.LoadFrom(ToGameString(out_dir + "/"))) {
+        *error = std::string("cannot load the game data: ") + db.LoadError();
+        return false;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(out_dir + "/Maps", ec);
+    bool ok = true;
+    for (const MapSource& map : maps) {
+        const std::string path = out_dir + "/Maps/" + map.file;
+        if (!BuildMap(map, objects, avatars, path, error)) {
+            ok = false;
+            break;
+        }
+        MapHeader header;
+        if (!TheGame.GetWorld().LoadFile(ToGameString(path), header)) {
+            *error = path + ": " + TheGame.GetWorld().LoadError();
+            ok = false;
+            break;
+        }
+        TheGame.GetWorld().Clear();
+        db.ClearHeroPool();
+    }
+    db.Unload();
+    return ok;
+}
+
+}  // namespace tools

@@ -1,0 +1,627 @@
+// The map and saved-game file: one container written by World::Save and read by
+// MapHeader::Read (the header) and World::Load (everything after it).
+#include <cstdarg>
+#include <cstdio>
+
+#include "engine/platform/atomic_save.h"
+#include "engine/platform/file_stream.h"
+#include "engine/platform/memory_stream.h"
+#include "engine/platform/sys/time.h"
+#include "world/artifact.h"
+#include "world/avatar.h"
+#include "world/castle.h"
+#include "world/castle_type.h"
+#include "world/creature_info.h"
+#include "world/game.h"
+#include "world/hero.h"
+#include "world/map_guard.h"
+#include "world/map_header.h"
+#include "world/map_item.h"
+#include "world/own_cnst.h"
+#include "world/own_cnst_template.h"
+#include "world/player.h"
+#include "world/spell_info.h"
+#include "world/vis_cnst.h"
+#include "world/vis_cnst_template.h"
+#include "world/world.h"
+
+namespace {
+
+constexpr int32_t kMaxMapSide = 256;
+constexpr int kMaxTerrain = 6;
+
+// Starting resources of a new game by row; the menus give humans row 2, computers row 1.
+const int32_t kStartingResources[4][Resources::kCount] = {
+    {15000, 30, 30, 15, 15, 15, 15},
+    {10000, 20, 20, 10, 10, 10, 10},
+    {5000, 10, 10, 5, 5, 5, 5},
+    {2500, 5, 5, 2, 2, 2, 2},
+};
+constexpr int kComputerStartingRow = 1;
+
+bool ArmyIsValid(const Army& army) {
+    for (int i = 0; i < Army::kSlots; ++i) {
+        const CreatureStack& s = army[i];
+        if (s.creature == -1) continue;
+        if (!IsCreatureType(s.creature) || s.count < 0) return false;
+    }
+    return true;
+}
+
+void WritePoint(MemoryStream& out, int32_t x, int32_t y) {
+    out.WriteI16(static_cast<int16_t>(x));
+    out.WriteI16(static_cast<int16_t>(y));
+}
+
+// The body parser: every failure names what was wrong and where, and the world is then
+// emptied again by the caller.
+class BodyLoader {
+public:
+    BodyLoader(World& world, MemoryStream& in, char* error, size_t errorSize)
+        : world_(world), in_(in), error_(error), errorSize_(errorSize) {}
+
+    bool Fail(const char* format, ...) __attribute__((format(printf, 2, 3))) {
+        char reason[120];
+        va_list args;
+        va_start(args, format);
+        std::vsnprintf(reason, sizeof reason, format, args);
+        va_end(args);
+        std::snprintf(error_, errorSize_, "%s (body offset %u)", reason, in_.Position());
+        return false;
+    }
+
+    bool U8(uint8_t& v) { return in_.ReadU8(&v) || Fail("the file ends early"); }
+    bool U16(uint16_t& v) { return in_.ReadU16(&v) || Fail("the file ends early"); }
+    bool I16(int16_t& v) { return in_.ReadI16(&v) || Fail("the file ends early"); }
+    bool U32(uint32_t& v) { return in_.ReadU32(&v) || Fail("the file ends early"); }
+    bool I32(int32_t& v) { return in_.ReadI32(&v) || Fail("the file ends early"); }
+    bool Text(String& s) {
+        uint32_t n = 0;
+        const u32 at = in_.Position();
+        if (!in_.ReadU32(&n)) return Fail("the file ends early");
+        if (static_cast<uint64_t>(n) * 2 > in_.Remaining()) {
+            in_.SetPosition(at);
+            return Fail("text of %u units runs past the end of the file", n);
+        }
+        if (n == 0) {
+            s.Clear();
+            return true;
+        }
+        in_.SetPosition(at);
+        return in_.ReadString(&s) || Fail("text cut short");
+    }
+    bool ReadArmy(Army& army, const char* what) {
+        if (in_.Remaining() < 42) return Fail("%s cut short", what);
+        army.Clear();
+        in_.ReadArmy(&army);
+        return ArmyIsValid(army) || Fail("%s names a creature outside -1..44 or a negative count", what);
+    }
+
+    bool OnMap(int32_t x, int32_t y) const { return world_.InBounds(x, y); }
+
+    // Every footprint cell on the map and free.
+    bool CheckFootprint(int32_t x, int32_t y, const ObjectTemplate* footprint, const char* what) {
+        if (!OnMap(x, y)) return Fail("%s at (%d, %d) lies off the map", what, x, y);
+        if (world_.ObjectAt(Point(x, y))) return Fail("%s at (%d, %d) overlaps another object", what, x, y);
+        for (const CellOffset& c : footprint->cells) {
+            const int32_t cx = x + c.dx, cy = y + c.dy;
+            if (!OnMap(cx, cy)) return Fail("%s at (%d, %d) reaches off the map", what, x, y);
+            if (world_.ObjectAt(Point(cx, cy))) return Fail("%s at (%d, %d) overlaps another object", what, x, y);
+        }
+        return true;
+    }
+
+    bool CheckOwner(int8_t owner, const char* what) {
+        if (owner == -1 || world_.FindPlayer(owner)) return true;
+        return Fail("%s owned by colour %d, which no player has", what, owner);
+    }
+
+    bool Grids(int32_t width, int32_t height);
+    bool Fog();
+    bool VisCnsts();
+    bool OwnCnsts();
+    bool Castles();
+    bool MapItems();
+    bool MapGuards();
+    bool Heroes(bool onMap);
+
+    Array<Castle*> loadedCastles;
+
+private:
+    World& world_;
+    MemoryStream& in_;
+    char* error_;
+    size_t errorSize_;
+};
+
+bool BodyLoader::Grids(int32_t width, int32_t height) {
+    const uint32_t cells = static_cast<uint32_t>(width) * static_cast<uint32_t>(height);
+    if (in_.Remaining() < cells * 4) return Fail("tile grid cut short");
+    const uint32_t avatars = TheGame.Database().avatars.Count();
+    for (int32_t y = 0; y < height; ++y) {
+        for (int32_t x = 0; x < width; ++x) {
+            uint32_t word = 0;
+            in_.ReadU32(&word);
+            for (int corner = 0; corner < 4; ++corner)
+                if (MapGrid::CornerTerrain(word, corner) > kMaxTerrain)
+                    return Fail("tile (%d, %d) has a terrain above 6", x, y);
+            const uint32_t avatar = MapGrid::AvatarIndex(word);
+            if (avatar != MapGrid::kNoAvatar && avatar >= avatars)
+                return Fail("tile (%d, %d) names avatar %u beyond the %u there are", x, y, avatar, avatars);
+            world_.At(x, y) = word;
+        }
+    }
+    if (in_.Remaining() < cells) return Fail("terrain costs cut short");
+    Grid<int8_t>& costs = world_.TerrainCosts();
+    for (int32_t y = 0; y < height; ++y)
+        for (int32_t x = 0; x < width; ++x) {
+            uint8_t c = 0;
+            in_.ReadU8(&c);
+            costs.At(x, y) = static_cast<int8_t>(c);
+        }
+    return true;
+}
+
+bool BodyLoader::Fog() {
+    for (Player* player : world_.Players()) {
+        uint32_t n = 0;
+        if (!U32(n)) return false;
+        FogMap& fog = player->Fog();
+        const uint32_t expected = static_cast<uint32_t>(fog.Width()) * static_cast<uint32_t>(fog.Height());
+        if (n == 0) continue;
+        if (n != expected) return Fail("fog block of %u bytes for a grid of %u", n, expected);
+        if (in_.Remaining() < n) return Fail("fog block cut short");
+        for (int32_t y = 0; y < fog.Height(); ++y)
+            for (int32_t x = 0; x < fog.Width(); ++x) {
+                uint8_t v = 0;
+                in_.ReadU8(&v);
+                fog.At(x, y) = v > FogMap::Visible ? static_cast<uint8_t>(FogMap::Visible) : v;
+            }
+    }
+    return true;
+}
+
+bool BodyLoader::VisCnsts() {
+    uint16_t count = 0;
+    if (!U16(count)) return false;
+    const GameDatabase& db = TheGame.Database();
+    for (uint16_t i = 0; i < count; ++i) {
+        uint16_t index = 0;
+        int16_t x = 0, y = 0;
+        if (!U16(index) || !I16(x) || !I16(y)) return false;
+        const VisCnstTemplate* t = db.VisCnstTemplateAt(index);
+        if (!t) return Fail("visitable construction of template %u, which does not exist", index);
+        if (!CheckFootprint(x, y, t, "visitable construction")) return false;
+        VisCnst* object = static_cast<VisCnst*>(const_cast<VisCnstTemplate*>(t)->CreateInstance(Point(x, y)));
+        if (!object) return Fail("visitable construction of template %u cannot be made", index);
+        if (!object->Load(in_) || !ArmyIsValid(object->Guards())) {
+            delete object;
+            return Fail("visitable construction at (%d, %d) has broken data", x, y);
+        }
+        object->Guards().FillRandomCounts(world_.Seed());
+        world_.AddVisCnst(object);
+    }
+    return true;
+}
+
+bool BodyLoader::OwnCnsts() {
+    uint16_t count = 0;
+    if (!U16(count)) return false;
+    const GameDatabase& db = TheGame.Database();
+    for (uint16_t i = 0; i < count; ++i) {
+        uint16_t index = 0;
+        uint8_t ownerByte = 0;
+        int16_t x = 0, y = 0;
+        Army guards;
+        if (!U16(index) || !U8(ownerByte) || !I16(x) || !I16(y)) return false;
+        const int8_t owner = static_cast<int8_t>(ownerByte);
+        const OwnCnstTemplate* t = db.OwnCnstTemplateAt(index);
+        if (!t) return Fail("ownable construction of template %u, which does not exist", index);
+        if (!CheckOwner(owner, "ownable construction") || !ReadArmy(guards, "construction guards")) return false;
+        if (!CheckFootprint(x, y, t, "ownable construction")) return false;
+        OwnCnst* object = static_cast<OwnCnst*>(const_cast<OwnCnstTemplate*>(t)->CreateInstance(Point(x, y)));
+        if (!object) return Fail("ownable construction of template %u cannot be made", index);
+        object->SetOwner(owner);
+        object->Guards() = guards;
+        object->Guards().FillRandomCounts(world_.Seed());
+        world_.AddOwnCnst(object);
+    }
+    return true;
+}
+
+bool BodyLoader::Castles() {
+    uint16_t count = 0;
+    if (!U16(count)) return false;
+    const GameDatabase& db = TheGame.Database();
+    for (uint16_t i = 0; i < count; ++i) {
+        uint16_t index = 0;
+        String name;
+        uint8_t ownerByte = 0, canBuild = 0;
+        int16_t x = 0, y = 0;
+        Army garrison;
+        if (!U16(index) || !Text(name) || !U8(ownerByte) || !I16(x) || !I16(y)) return false;
+        const int8_t owner = static_cast<int8_t>(ownerByte);
+        const CastleType* type = db.CastleTypeAt(index);
+        if (!type) return Fail("castle of type %u, which does not exist", index);
+        if (!CheckOwner(owner, "castle") || !ReadArmy(garrison, "castle garrison") || !U8(canBuild)) return false;
+        if (!CheckFootprint(x, y, type, "castle")) return false;
+        Castle* castle = new Castle(type, Point(x, y), name);
+        castle->Garrison() = garrison;
+        castle->SetCanBuildToday(canBuild != 0);
+        if (!castle->Buildings().Load(in_)) {
+            delete castle;
+            return Fail("castle at (%d, %d) has broken buildings", x, y);
+        }
+        if (owner != -1) {
+            castle->SetOwner(owner);
+            castle->UpdateBuildAvailability();
+        }
+        loadedCastles.Append(castle);
+        world_.AddCastle(castle);
+    }
+    return true;
+}
+
+bool BodyLoader::MapItems() {
+    uint16_t count = 0;
+    if (!U16(count)) return false;
+    const GameDatabase& db = TheGame.Database();
+    for (uint16_t i = 0; i < count; ++i) {
+        uint8_t kind = 0;
+        int16_t x = 0, y = 0;
+        Army guards;
+        String message;
+        if (!U8(kind) || !I16(x) || !I16(y) || !ReadArmy(guards, "item guards") || !Text(message)) return false;
+        if (kind >= MapItem::kKindCount) return Fail("map item of kind %u", kind);
+        MapItem* item = nullptr;
+        const Point cell(x, y);
+        switch (kind) {
+            case MapItem::Resource: {
+                uint8_t type = 0;
+                uint32_t amount = 0;
+                if (!U8(type) || !U32(amount)) return false;
+                const int8_t t = static_cast<int8_t>(type);
+                if (t < -1 || t >= Resources::kCount) return Fail("resource item of resource %d", t);
+                if (amount > 0x7FFFFFFFu) return Fail("resource item of a negative amount");
+                item = new ResourceItem(cell, t, static_cast<int32_t>(amount));
+                break;
+            }
+            case MapItem::Plain: {
+                uint32_t value = 0;
+                if (!U32(value)) return false;
+                item = new PlainItem(cell, static_cast<int32_t>(value));
+                break;
+            }
+            case MapItem::Camp: {
+                uint32_t gold = 0, amount = 0;
+                uint8_t type = 0;
+                if (!U32(gold) || !U8(type) || !U32(amount)) return false;
+                const int8_t t = static_cast<int8_t>(type);
+                if (t < -1 || t >= Resources::kCount) return Fail("camp of resource %d", t);
+                item = new CampItem(cell, static_cast<int32_t>(gold), t, static_cast<int32_t>(amount));
+                break;
+            }
+            case MapItem::TreasureChest: {
+                uint32_t value = 0;
+                if (!U32(value)) return false;
+                item = new TreasureChestItem(cell, static_cast<int32_t>(value));
+                break;
+            }
+            case MapItem::ArtifactKind: {
+                uint16_t id = 0;
+                if (!U16(id)) return false;
+                if (!db.ArtifactAt(id)) return Fail("artifact item of artifact %u, which does not exist", id);
+                item = new ArtifactItem(cell, id);
+                break;
+            }
+            default: {
+                uint16_t id = 0;
+                if (!U16(id)) return false;
+                if (!IsSpellId(id)) return Fail("spell scroll of spell %u, which does not exist", id);
+                item = new SpellScrollItem(cell, id);
+                break;
+            }
+        }
+        if (!OnMap(x, y) || world_.ObjectAt(cell)) {
+            delete item;
+            return Fail("map item at (%d, %d) is off the map or on a taken cell", x, y);
+        }
+        item->guards = guards;
+        item->guards.FillRandomCounts(world_.Seed());
+        item->message = message;
+        world_.AddMapItem(item);
+    }
+    return true;
+}
+
+bool BodyLoader::MapGuards() {
+    uint16_t count = 0;
+    if (!U16(count)) return false;
+    for (uint16_t i = 0; i < count; ++i) {
+        int16_t creature = 0, x = 0, y = 0;
+        int32_t number = 0;
+        uint8_t rollByte = 0, disposition = 0, fixed = 0;
+        String name;
+        if (!I16(creature) || !I32(number) || !U8(rollByte) || !U8(disposition) || !U8(fixed) || !I16(x) ||
+            !I16(y) || !Text(name))
+            return false;
+        const int8_t roll = static_cast<int8_t>(rollByte);
+        if (!IsCreatureType(creature)) return Fail("map guard of creature %d", creature);
+        if (number < 0) return Fail("map guard of a negative count");
+        if (roll < -1 || roll > 99) return Fail("map guard with join roll %d", roll);
+        if (disposition > MapGuard::Hostile) return Fail("map guard with disposition %u", disposition);
+        if (!OnMap(x, y) || world_.ObjectAt(Point(x, y)))
+            return Fail("map guard at (%d, %d) is off the map or on a taken cell", x, y);
+        const int32_t joinRoll = roll == -1 ? world_.Seed().Random(100) : roll;
+        MapGuard* guard = new MapGuard(Point(x, y), creature, number, joinRoll, disposition, fixed);
+        guard->message = name;
+        world_.AddMapGuard(guard);
+    }
+    return true;
+}
+
+bool BodyLoader::Heroes(bool onMap) {
+    uint16_t count = 0;
+    if (!U16(count)) return false;
+    HeroPool& pool = TheGame.Database().hero_pool;
+    for (uint16_t i = 0; i < count; ++i) {
+        uint16_t type = 0;
+        if (!U16(type)) return false;
+        if (!pool.TemplateAt(type)) return Fail("hero of type %u, which does not exist", type);
+        const u32 at = in_.Position();
+        int32_t owner = -1;
+        Point cell;
+        if (const char* why = Hero::CheckRecord(in_, &owner, &cell)) return Fail("%s", why);
+        in_.SetPosition(at);
+        if (onMap) {
+            if (owner == -1) return Fail("hero of type %u on the map without an owner", type);
+            if (!CheckOwner(static_cast<int8_t>(owner), "hero")) return false;
+            if (!OnMap(cell.x, cell.y)) return Fail("hero of type %u at (%d, %d), off the map", type, cell.x, cell.y);
+            if (!world_.CanPutHeroOn(cell))
+                return Fail("hero of type %u at (%d, %d) on a taken cell", type, cell.x, cell.y);
+        } else if (owner != -1) {
+            return Fail("hero of type %u in the pool with an owner", type);
+        }
+        Hero* hero = pool.Take(type);
+        if (!hero) return Fail("hero of type %u used twice", type);
+        hero->Load(in_, onMap);
+        if (onMap)
+            world_.PutHeroOnCell(hero, cell);
+        else
+            pool.Put(hero);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool World::CanPutHeroOn(Point cell) const {
+    if (!InBounds(cell.x, cell.y)) return false;
+    MapObject* object = ObjectAt(cell);
+    if (!object) return true;
+    const bool construction = ObjectAs<Castle>(object) || ObjectAs<VisCnst>(object) || ObjectAs<OwnCnst>(object);
+    return construction && object->x == cell.x && object->y == cell.y;
+}
+
+int World::Save(Stream& stream) {
+    MemoryStream out;
+    bool ok = true;
+    ok &= out.WriteU32(MapHeader::kMagic);
+    ok &= out.WriteU32(MapHeader::kVersion);
+    ok &= out.WriteU32(seed_.State());
+    ok &= out.WriteU8(static_cast<uint8_t>(mapSizeIndex_));
+    ok &= out.WriteString(name_);
+    ok &= out.WriteString(description_);
+    ok &= out.WriteU32(static_cast<uint32_t>(day_));
+    ok &= out.WriteU16(static_cast<uint16_t>(players_.Count()));
+    for (Player* p : players_) {
+        out.WriteU8(static_cast<uint8_t>(p->ColourId()));
+        out.WriteU8(static_cast<uint8_t>(p->FlagPicture()));
+        out.WriteU8(0);
+        out.WriteU8(static_cast<uint8_t>(p->GetKind()));
+        for (int r = 0; r < Resources::kCount; ++r) out.WriteU32(static_cast<uint32_t>(p->GetResources()[r]));
+        out.WriteU16(0xFFFF);
+        ok &= out.WriteU16(0xFFFF);
+    }
+    ok &= out.WriteU16(0xFFFF);
+    ok &= out.WriteU16(static_cast<uint16_t>(Width()));
+    ok &= out.WriteU16(static_cast<uint16_t>(Height()));
+
+    for (int32_t y = 0; y < Height(); ++y)
+        for (int32_t x = 0; x < Width(); ++x) ok &= out.WriteU32(At(x, y));
+    for (int32_t y = 0; y < terrainCosts_.Height(); ++y)
+        for (int32_t x = 0; x < terrainCosts_.Width(); ++x) ok &= out.WriteU8(static_cast<uint8_t>(terrainCosts_.At(x, y)));
+    for (Player* p : players_) {
+        const FogMap& fog = p->Fog();
+        ok &= out.WriteU32(static_cast<uint32_t>(fog.Width()) * static_cast<uint32_t>(fog.Height()));
+        for (int32_t y = 0; y < fog.Height(); ++y)
+            for (int32_t x = 0; x < fog.Width(); ++x) ok &= out.WriteU8(fog.At(x, y));
+    }
+
+    ok &= out.WriteU16(static_cast<uint16_t>(visCnsts_.Count()));
+    for (VisCnst* c : visCnsts_) {
+        out.WriteU16(c->Template()->index);
+        WritePoint(out, c->x, c->y);
+        c->Save(out);
+    }
+
+    u32 ownCount = neutralOwnCnsts_.Count();
+    for (Player* p : players_) ownCount += p->OwnedObjects().Count();
+    ok &= out.WriteU16(static_cast<uint16_t>(ownCount));
+    auto writeOwnCnst = [&out](OwnCnst* c) {
+        out.WriteU16(c->Template()->index);
+        out.WriteU8(static_cast<uint8_t>(c->Owner()));
+        WritePoint(out, c->x, c->y);
+        out.WriteArmy(c->Guards());
+    };
+    for (OwnCnst* c : neutralOwnCnsts_) writeOwnCnst(c);
+    for (Player* p : players_)
+        for (OwnCnst* c : p->OwnedObjects()) writeOwnCnst(c);
+
+    u32 castleCount = neutralCastles_.Count();
+    for (Player* p : players_) castleCount += p->Castles().Count();
+    ok &= out.WriteU16(static_cast<uint16_t>(castleCount));
+    auto writeCastle = [&out](Castle* c) {
+        out.WriteU16(c->Type()->index);
+        out.WriteString(c->Name());
+        out.WriteU8(static_cast<uint8_t>(c->Owner()));
+        WritePoint(out, c->x, c->y);
+        out.WriteArmy(c->Garrison());
+        out.WriteU8(c->CanBuildToday() ? 1 : 0);
+        c->Buildings().Save(out);
+    };
+    for (Castle* c : neutralCastles_) writeCastle(c);
+    for (Player* p : players_)
+        for (Castle* c : p->Castles()) writeCastle(c);
+
+    ok &= out.WriteU16(static_cast<uint16_t>(mapItems_.Count()));
+    for (MapItem* item : mapItems_) {
+        out.WriteU8(static_cast<uint8_t>(item->kind));
+        WritePoint(out, item->x, item->y);
+        out.WriteArmy(item->guards);
+        out.WriteString(item->message);
+        item->SavePayload(out);
+    }
+
+    ok &= out.WriteU16(static_cast<uint16_t>(mapGuards_.Count()));
+    for (MapGuard* g : mapGuards_) {
+        out.WriteI16(static_cast<int16_t>(g->stack.creature));
+        out.WriteI32(g->stack.count);
+        out.WriteU8(static_cast<uint8_t>(g->joinRoll));
+        out.WriteU8(static_cast<uint8_t>(g->disposition));
+        out.WriteU8(g->fixedCount);
+        WritePoint(out, g->x, g->y);
+        out.WriteString(g->message);
+    }
+
+    u32 heroCount = 0;
+    for (Player* p : players_) heroCount += p->Heroes().Count();
+    ok &= out.WriteU16(static_cast<uint16_t>(heroCount));
+    for (Player* p : players_)
+        for (Hero* h : p->Heroes()) h->Save(out);
+
+    const HeroPool& pool = TheGame.Database().hero_pool;
+    ok &= out.WriteU16(static_cast<uint16_t>(pool.heroes.Count()));
+    for (Hero* h : pool.heroes) h->Save(out);
+
+    const u32 length = out.Length();
+    ok &= stream.Write(out.Data(), length) == length;
+    return ok ? 1 : 0;
+}
+
+int World::SaveFile(const String& path) {
+    return SaveFileAtomically(path, [this](Stream& stream) { return Save(stream) == 1; }) ? 1 : 0;
+}
+
+int World::Load(const MapHeader& header, Stream& stream) {
+    loadError_[0] = 0;
+    seed_.SetState(header.seed != 0 ? header.seed : sys::TickCount());
+    const uint32_t storedSeed = header.seed;
+
+    // The hero pool is built from the map's generator, so a fixed seed replays the game.
+    Clear();
+    GameDatabase& db = TheGame.Database();
+    db.ClearHeroPool();
+    db.BuildHeroPool();
+
+    auto fail = [this](const char* reason) {
+        std::snprintf(loadError_, sizeof loadError_, "%s", reason);
+        Clear();
+        return 0;
+    };
+
+    if (header.players.Count() == 0) return fail("the file has no players");
+    const u32 at = stream.Tell();
+    const u32 size = stream.Size();
+    if (at >= size) return fail("the file ends after its header");
+    MemoryStream in(size - at);
+    if (!in.Data() || stream.Read(in.Data(), size - at) != size - at) return fail("the file cannot be read");
+
+    mapSizeIndex_ = static_cast<int32_t>(header.map_size);
+    name_ = header.name;
+    description_ = header.description;
+    day_ = header.day == 0 ? 1 : static_cast<int32_t>(header.day);
+    weekEvent_ = WeekEvent();
+
+    uint16_t width = 0, height = 0;
+    if (!in.ReadU16(&width) || !in.ReadU16(&height)) return fail("the file ends before the map size");
+    if (width == 0 || height == 0 || width > kMaxMapSide || height > kMaxMapSide) {
+        char reason[64];
+        std::snprintf(reason, sizeof reason, "map size %u x %u outside 1..256", width, height);
+        return fail(reason);
+    }
+    if (!ResizeMap(width, height)) return fail("no memory for the map");
+
+    for (const PlayerSlot& slot : header.players) {
+        Player* player = CreatePlayer(slot.colour_id, slot.flag_picture, slot.kind);
+        const int row = slot.kind == PlayerKind::Human ? header.starting_resources_row : kComputerStartingRow;
+        for (int r = 0; r < Resources::kCount; ++r)
+            player->GetResources()[r] =
+                header.new_game && row >= 0 && row < 4 ? kStartingResources[row][r] : slot.resources[r];
+    }
+
+    BodyLoader loader(*this, in, loadError_, sizeof loadError_);
+    const bool ok = loader.Grids(width, height) && loader.Fog() && loader.VisCnsts() && loader.OwnCnsts() &&
+                    loader.Castles() && loader.MapItems() && loader.MapGuards() && loader.Heroes(true) &&
+                    loader.Heroes(false);
+    if (!ok) {
+        Clear();
+        return 0;
+    }
+    if (in.Remaining() != 0) {
+        std::snprintf(loadError_, sizeof loadError_, "%u bytes after the last section", in.Remaining());
+        Clear();
+        return 0;
+    }
+    for (Castle* castle : loader.loadedCastles) castle->PostLoad();
+    RecomputeAllVisibility();
+    // A saved game goes on with the sequence it was saved with.
+    if (!header.new_game && storedSeed != 0) seed_.SetState(storedSeed);
+    return 1;
+}
+
+int World::LoadFile(const String& path, MapHeader& header) {
+    FileStream* file = FileStream::OpenRead(path);
+    if (!file) {
+        std::snprintf(loadError_, sizeof loadError_, "cannot open the file");
+        return 0;
+    }
+    uint32_t magic = 0;
+    int result = 0;
+    if (file->Read(&magic, 4) != 4 || magic != MapHeader::kMagic) {
+        std::snprintf(loadError_, sizeof loadError_, "not a map or saved game (bad magic number)");
+    } else if (!header.Read(*file)) {
+        std::snprintf(loadError_, sizeof loadError_, "bad header: %s", header.error);
+    } else {
+        result = Load(header, *file);
+    }
+    delete file;
+    return result;
+}
+
+void World::RecomputeAllVisibility() {
+    for (Player* player : players_) {
+        player->RecomputeVisibility();
+        player->ClearObjectChanges();
+    }
+}
+
+uint64_t World::Hash() {
+    class Collect : public Stream {
+    public:
+        uint64_t hash = 1469598103934665603ull;
+        u32 Seek(i32, int) override { return 0; }
+        u32 Tell() override { return 0; }
+        u32 Read(void*, u32) override { return 0; }
+        u32 Write(const void* data, u32 n) override {
+            const uint8_t* p = static_cast<const uint8_t*>(data);
+            for (u32 i = 0; i < n; ++i) hash = (hash ^ p[i]) * 1099511628211ull;
+            return n;
+        }
+        bool IsOpen() override { return true; }
+        u32 Size() override { return 0; }
+        bool Flush() override { return true; }
+    } collect;
+    Save(collect);
+    return collect.hash;
+}
