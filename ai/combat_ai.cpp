@@ -3,9 +3,12 @@
 #include "combat/battle.h"
 #include "combat/battle_actor.h"
 #include "combat/battle_side.h"
+#include "combat/cast_spell.h"
 #include "combat/fortification.h"
 #include "world/ai_player.h"
 #include "world/creature_info.h"
+#include "world/hero.h"
+#include "world/spell.h"
 
 namespace {
 
@@ -15,6 +18,36 @@ const i16 kTowerWallColumn[11] = {8, 8, 7, 7, 6, 6, 6, 7, 7, 8, 8};
 bool CannotStrikeBack(const BattleUnit* t) {
     if (t->disabledMode == 2) return true;
     return !(t->Abilities() & CreatureAbility::UnlimitedRetaliation) && t->retaliationsDone > t->stats[37];
+}
+
+// What a damage spell takes from the stack, at most all its hit points.
+i32 RawSpellValue(const Spell* spell, const Hero* hero, const BattleUnit* u) {
+    const i64 d = spell->ComputeDamage(hero, u);
+    const i64 hp = static_cast<i64>(u->topHitPoints) +
+                   static_cast<i64>(u->count - 1) * (static_cast<i64>(u->Info().hit_points) + u->stats[Stat::HitPointBonus]);
+    const i64 v = d < hp ? d : hp;
+    return static_cast<i32>(v < -0x7FFFFFFF ? -0x7FFFFFFF : (v > 0x7FFFFFFF ? 0x7FFFFFFF : v));
+}
+
+// The raw value, more for shooters and fliers, less for stacks that are dead or cannot act.
+i32 AdjustedSpellValue(const Spell* spell, const Hero* hero, const BattleUnit* u) {
+    i32 v = RawSpellValue(spell, hero, u);
+    if (u->HasShots() && u->shotsLeft != 0) v += v >> 1;
+    if (u->Flies()) v += v >> 2;
+    if (u->state == SLAIN || u->disabledMode != 0) v >>= 2;
+    return v;
+}
+
+// Enemies count with their adjusted value, own stacks ten times their raw value against it.
+i32 SpellSum(const Spell* spell, const Hero* hero, const Array<BattleUnit*>& units, i32 sideIndex) {
+    i64 sum = 0;
+    for (const BattleUnit* u : units) {
+        if (u->SideIndex() == sideIndex)
+            sum -= 10 * static_cast<i64>(RawSpellValue(spell, hero, u));
+        else
+            sum += AdjustedSpellValue(spell, hero, u);
+    }
+    return static_cast<i32>(sum < -0x7FFFFFFF ? -0x7FFFFFFF : (sum > 0x7FFFFFFF ? 0x7FFFFFFF : sum));
 }
 
 // The command queued something: the driver plays it; otherwise it had nothing to play.
@@ -174,6 +207,85 @@ i32 CombatAI::ChooseAction(Battle& battle) {
 i32 CombatAI::ChooseSpell(Battle& battle) {
     BattleActor* acting = battle.ActingEntry();
     if (!acting || !acting->side) return 0;
-    // Spells in battle are cast through the spell command; its hero's choice comes with it.
-    return 0;
+    BattleSide* side = acting->side;
+    Hero* hero = side->GetHero();
+    if (!hero || side->castThisRound) return 0;
+    const i32 sideIndex = side->sideIndex & 1;
+    BattleUnit* actingUnit = battle.ActingUnit();
+    HeroCasterActor caster(side);
+
+    CombatSpell* best = nullptr;
+    i32 bestValue = 0;
+    Point bestCell = kNonePoint;
+    const Array<uint16_t>& known = hero->Spells().Known();
+    for (u32 k = 0; k < known.Count(); ++k) {
+        CombatSpell* spell = ObjectAs<CombatSpell>(hero->Spells().KnownSpellAt(k));
+        if (!spell) continue;
+        const SpellInfo& info = spell->Info();
+        if (info.level >= hero->GetStat(Stat::SchoolMastery + info.school)) continue;
+        if (hero->spellPoints < info.mana || info.kind != 0) continue;
+        if (info.target_kind == SpellTargetUnit) {
+            Array<BattleUnit*> targets;
+            battle.CollectSpellTargets(spell, targets);
+            BattleUnit* kept = nullptr;
+            i32 keptValue = 0;
+            for (BattleUnit* u : targets) {
+                const i32 v = AdjustedSpellValue(spell, hero, u);
+                if ((!kept && u->SideIndex() != sideIndex) || v > keptValue) {
+                    kept = u;
+                    keptValue = v;
+                }
+            }
+            if (kept && keptValue > bestValue) {
+                best = spell;
+                bestValue = keptValue;
+                bestCell = kept->cell;
+            }
+        } else if (AreaShapeOf(info.target_kind)) {
+            bool found = false;
+            i32 keptSum = 0;
+            Point keptCell = kNonePoint;
+            Array<Point> area;
+            Array<BattleUnit*> hit;
+            for (i32 y = 0; y < kBattleRows; ++y) {
+                for (i32 x = 0; x < kBattleColumns; ++x) {
+                    area.Truncate(0);
+                    hit.Truncate(0);
+                    battle.SpellAreaCells(spell, Point(x, y), area);
+                    for (const Point& c : area) {
+                        // Seen as the acting unit sees the field; without one, every living unit.
+                        if (actingUnit) {
+                            const u8 code = actingUnit->CodeAt(c);
+                            if (code != CellOwnUnit && code != CellEnemyUnit) continue;
+                        }
+                        BattleUnit* u = battle.UnitAt(c);
+                        if (u && spell->CanTarget(&caster, u)) AppendUnique(hit, u);
+                    }
+                    const i32 sum = SpellSum(spell, hero, hit, sideIndex);
+                    if ((!found && sum != 0) || (found && sum > keptSum)) {
+                        found = true;
+                        keptSum = sum;
+                        keptCell = Point(x, y);
+                    }
+                }
+            }
+            if (found && keptSum > bestValue) {
+                best = spell;
+                bestValue = keptSum;
+                bestCell = keptCell;
+            }
+        } else if (info.target_kind == SpellTargetEveryUnit) {
+            Array<BattleUnit*> targets;
+            battle.CollectSpellTargets(spell, targets);
+            const i32 sum = SpellSum(spell, hero, targets, sideIndex);
+            if (sum > bestValue) {
+                best = spell;
+                bestValue = sum;
+                bestCell = kNonePoint;
+            }
+        }
+    }
+    if (!best) return 0;
+    battle.CommandCastSpell(best, bestCell);
+    return 1;
 }

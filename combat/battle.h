@@ -14,6 +14,7 @@ class BattleActor;
 class BattleHost;
 class CombatSpell;
 class Fortification;
+class HeroCasterActor;
 
 // The starting row of unit i of a side of n units (n 1..7).
 i32 PlacementRow(i32 n, i32 i);
@@ -57,6 +58,11 @@ public:
     void CommandTowerShot(BattleUnit* target);
     void CommandCatapult(i32 element);
     i32 CommandCastSpell(CombatSpell* spell, const Point& cell);
+
+    // Spell targets, for a caster of the acting entry's side.
+    void CollectSpellTargets(CombatSpell* spell, Array<BattleUnit*>& out);
+    void SpellAreaCells(CombatSpell* spell, const Point& cell, Array<Point>& out) const;
+    void SpellTargetCells(CombatSpell* spell, Array<Point>& out);
     void QueueMeleeStrike(BattleUnit* striker, BattleUnit* target, const Point& cell, i32 direction, u8 retaliation);
     void QueueShot(BattleUnit* shooter, BattleUnit* target, const Point& cell, i32 divisor);
     void QueueMoatDamage(BattleUnit* unit);
@@ -91,4 +97,5 @@ private:
     void TurnBack(BattleUnit* u);
     void Pause();
     MoatActor* NewMoatActor();
+    void LogSpell(HeroCasterActor* caster, CombatSpell* spell, const BattleUnit* first);
 };

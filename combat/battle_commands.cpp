@@ -238,5 +238,3 @@ void Battle::CommandCatapult(i32 element) {
     }
     AdvanceActions();
 }
-
-i32 Battle::CommandCastSpell(CombatSpell*, const Point&) { return 0; }

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "engine/util/grid.h"
+#include "engine/util/point.h"
 #include "world/object.h"
 #include "world/spell_info.h"
 
@@ -21,6 +23,12 @@ public:
 
     int Id() const { return id_; }
     const SpellInfo& Info() const { return kSpellInfo[id_]; }
+
+    // The hero's spell power times value 1, raised by the hero's spell-effect percent.
+    int32_t ComputeAmount(const Hero* hero) const;
+    // The amount, less the unit's resistance to the spell's school (at most all of it), and
+    // quartered (at least 1) for creatures that shrug off magic. Without a unit: the amount.
+    int32_t ComputeDamage(const Hero* hero, const BattleUnit* unit) const;
 
 private:
     int id_;
@@ -42,6 +50,19 @@ public:
     virtual int GetEffectNameTextId();
     virtual void Describe(String& out, Hero* hero);
     virtual bool CanTargetDead();
+
+    // The combat screen asks for a target cell only for the spells aimed at one.
+    bool NeedsTargetCell() const;
+    // Puts this spell's effect on the unit for the rounds, or only refreshes the rounds of the
+    // one already there: true when the effect is new.
+    bool ApplyTimedEffect(BattleUnit* unit, int32_t rounds);
+
+protected:
+    // The target test every class starts from: state, immunity, blocked levels, target flags.
+    bool DefaultCanTarget(BattleActor* caster, BattleUnit* unit);
+    // The rounds a timed effect of the caster's hero lasts: its spell power.
+    static int32_t EffectRounds(BattleActor* caster);
+    static Hero* HeroOf(BattleActor* caster);
 };
 
 class OverlandSpell : public Spell {
@@ -62,6 +83,8 @@ public:
 class DamageSpell : public CombatSpell {
 public:
     using CombatSpell::CombatSpell;
+    bool Cast(BattleActor* caster, BattleUnit* unit) override;
+    void Describe(String& out, Hero* hero) override;
 };
 
 // Kinds 1, 5 and 6 show the effect named by the table's effect index.
@@ -76,12 +99,16 @@ public:
 class PropertySpell : public TableEffectSpell {
 public:
     using TableEffectSpell::TableEffectSpell;
+    bool Cast(BattleActor* caster, BattleUnit* unit) override;
+    void RemoveEffect(BattleUnit* unit) override;
 };
 
 // Kind 2: lowers the unit's defence until the battle ends.
 class DefenceDropSpell : public CombatSpell {
 public:
     using CombatSpell::CombatSpell;
+    bool Cast(BattleActor* caster, BattleUnit* unit) override;
+    void RemoveEffect(BattleUnit* unit) override;
     int GetEffectPolarity() override { return 2; }
     int GetEffectNameTextId() override { return 870; }
 };
@@ -90,6 +117,8 @@ public:
 class HealSpell : public CombatSpell {
 public:
     using CombatSpell::CombatSpell;
+    bool CanTarget(BattleActor* caster, BattleUnit* unit) override;
+    bool Cast(BattleActor* caster, BattleUnit* unit) override;
     bool CanTargetDead() override { return true; }
 };
 
@@ -97,48 +126,61 @@ public:
 class SummonSpell : public CombatSpell {
 public:
     using CombatSpell::CombatSpell;
+    bool Cast(BattleActor* caster, BattleUnit* unit) override;
 };
 
 // Kind 5: fixes the unit's damage roll at its minimum or maximum.
 class DamageRollSpell : public TableEffectSpell {
 public:
     using TableEffectSpell::TableEffectSpell;
+    bool Cast(BattleActor* caster, BattleUnit* unit) override;
+    void RemoveEffect(BattleUnit* unit) override;
 };
 
 // Kind 6: disables the unit.
 class DisableSpell : public TableEffectSpell {
 public:
     using TableEffectSpell::TableEffectSpell;
+    bool Cast(BattleActor* caster, BattleUnit* unit) override;
+    void RemoveEffect(BattleUnit* unit) override;
 };
 
 // Kind 7: breaks the siege walls.
 class WallBreakSpell : public CombatSpell {
 public:
     using CombatSpell::CombatSpell;
+    bool CanTarget(BattleActor* caster, BattleUnit* unit) override;
 };
 
 // Kind 8: removes every effect.
 class DispelSpell : public CombatSpell {
 public:
     using CombatSpell::CombatSpell;
+    bool CanTarget(BattleActor* caster, BattleUnit* unit) override;
+    bool Cast(BattleActor* caster, BattleUnit* unit) override;
 };
 
 // Kind 9: removes bad effects and heals.
 class CureSpell : public CombatSpell {
 public:
     using CombatSpell::CombatSpell;
+    bool CanTarget(BattleActor* caster, BattleUnit* unit) override;
+    bool Cast(BattleActor* caster, BattleUnit* unit) override;
 };
 
 // Kind 10: carries the hero to one of the owner's castles.
 class TownPortalSpell : public OverlandSpell {
 public:
     using OverlandSpell::OverlandSpell;
+    bool Cast(Hero* hero) override;
 };
 
 // Kind 11: blocks every spell on the unit; its effect is the one numbered by value 1.
 class AntiMagicSpell : public CombatSpell {
 public:
     using CombatSpell::CombatSpell;
+    bool Cast(BattleActor* caster, BattleUnit* unit) override;
+    void RemoveEffect(BattleUnit* unit) override;
     int GetEffectPolarity() override;
     int GetEffectNameTextId() override;
 };
@@ -147,6 +189,8 @@ public:
 class StatBoostSpell : public CombatSpell {
 public:
     using CombatSpell::CombatSpell;
+    bool Cast(BattleActor* caster, BattleUnit* unit) override;
+    void RemoveEffect(BattleUnit* unit) override;
     int GetEffectPolarity() override;
     int GetEffectNameTextId() override;
 };
@@ -155,14 +199,21 @@ public:
 class ActiveOverlandSpell : public OverlandSpell {
 public:
     using OverlandSpell::OverlandSpell;
+    bool Cast(Hero* hero) override;
 };
 
 // Kind 14: succeeds with no effect.
 class PlainOverlandSpell : public OverlandSpell {
 public:
     using OverlandSpell::OverlandSpell;
+    bool Cast(Hero*) override { return true; }
 };
 
 // A new spell object of the class of the id's kind; null for an id outside 0..57 or a kind
 // above 14.
 Spell* CreateSpell(int id);
+
+// Where a summoned stack of the side appears: the free cell nearest to the side's own edge, a
+// random one of the rows of that column. The grid holds battle cell codes. The none point when
+// no column has room.
+Point PickSummonCell(const Grid<uint8_t>& grid, int sideIndex, bool twoCellsWide);

@@ -455,9 +455,12 @@ void Scenery(Canvas& c, const std::string& d, uint32_t h) {
     } else if (Has(d, {"palm"})) {
         c.ThickLine(cx, base, cx + w * 0.1, ht * 0.3, 1.5, RGB(150, 110, 60));
         for (int i = 0; i < 5; ++i) c.ThickLine(cx + w * 0.1, ht * 0.3, cx + w * 0.1 + std::cos(i * 1.3 + 3.6) * w * 0.4, ht * 0.3 + std::sin(i * 1.3 + 3.6) * ht * 0.2 + ht * 0.1, 1.2, RGB(60, 150, 50));
-    } else if (Has(d, {"tree", "oak", "forest", "grove", "wood"})) {
+    } else if (Has(d, {"log", "stump"})) {
+        c.ThickLine(cx - w * 0.35, base - ht * 0.3, cx + w * 0.35, base - ht * 0.3, std::min(w, ht) * 0.2, RGB(130, 86, 46));
+        c.Disc(cx + w * 0.35, base - ht * 0.3, std::min(w, ht) * 0.2, RGB(200, 160, 110));
+    } else if (Has(d, {"tree", "oak", "forest", "grove", "wood", "birch"})) {
         const bool dead = Has(d, {"dead", "bare", "withered"});
-        c.ThickLine(cx, base, cx, base - ht * 0.45, std::max(1.0, w * 0.06), RGB(110, 74, 40));
+        c.ThickLine(cx, base, cx, base - ht * 0.45, std::max(1.0, w * 0.06), Has(d, {"birch"}) ? RGB(230, 230, 220) : RGB(110, 74, 40));
         if (dead) {
             c.ThickLine(cx, base - ht * 0.4, cx - w * 0.3, base - ht * 0.75, 1, RGB(110, 74, 40));
             c.ThickLine(cx, base - ht * 0.45, cx + w * 0.25, base - ht * 0.85, 1, RGB(110, 74, 40));
@@ -468,11 +471,26 @@ void Scenery(Canvas& c, const std::string& d, uint32_t h) {
         }
     } else if (Has(d, {"mountain", "peak", "volcano"})) {
         c.Polygon({{1, base}, {cx - w * 0.05, ht * 0.05}, {w - 1, base}}, RGB(130, 120, 110));
-        c.Polygon({{cx - w * 0.14, ht * 0.3}, {cx - w * 0.05, ht * 0.05}, {cx + w * 0.07, ht * 0.28}}, Has(d, {"volcano"}) ? RGB(240, 110, 30) : RGB(240, 240, 250));
         c.Polygon({{cx - w * 0.05, ht * 0.05}, {w - 1, base}, {cx + w * 0.1, base}}, RGB(100, 92, 86));
-    } else if (Has(d, {"lake", "pond", "water", "puddle"})) {
-        c.Ellipse(cx, ht / 2.0, w * 0.45, ht * 0.4, RGB(60, 110, 200));
-        c.Ellipse(cx - w * 0.1, ht / 2.0 - ht * 0.1, w * 0.15, ht * 0.06, RGB(150, 190, 240));
+        if (Has(d, {"volcano", "snow"}))
+            c.Polygon({{cx - w * 0.14, ht * 0.3}, {cx - w * 0.05, ht * 0.05}, {cx + w * 0.07, ht * 0.28}}, Has(d, {"volcano"}) ? RGB(240, 110, 30) : RGB(240, 240, 250));
+        for (int k = 0; k < 3; ++k)
+            c.Line(cx - w * (0.25 - k * 0.12), base - ht * (0.25 + 0.1 * k), cx - w * (0.12 - k * 0.1), base - ht * (0.45 + 0.1 * k), RGB(90, 84, 78));
+        if (Has(d, {"smok"})) {
+            c.Disc(cx - w * 0.02, ht * 0.03 + 2, 3, RGB(170, 170, 170));
+            c.Disc(cx + w * 0.05, 2, 2.5, RGB(200, 200, 200));
+        }
+    } else if (Has(d, {"lake", "pond", "puddle", "pool", "bog"})) {
+        const Rgb water = Has(d, {"tar"}) ? RGB(30, 26, 30) : Has(d, {"bog"}) ? RGB(70, 90, 60) : RGB(60, 110, 200);
+        const double cy = ht > 30 ? ht * 0.6 : ht / 2.0;
+        c.Ellipse(cx, cy, w * 0.45, std::min(ht * 0.4, w * 0.25), Darker(water, 0.3));
+        c.Ellipse(cx, cy, w * 0.42, std::min(ht * 0.36, w * 0.22), water);
+        c.Ellipse(cx - w * 0.1, cy - ht * 0.08, w * 0.15, std::max(1.0, ht * 0.05), Lighter(water, 0.45));
+        if (Has(d, {"lily"}))
+            for (int i = 0; i < 3; ++i) c.Ellipse(cx + (i - 1) * w * 0.2, cy + (i % 2) * 2, 2.5, 1.5, RGB(70, 160, 60));
+        if (Has(d, {"reed"}))
+            for (int i = 0; i < 5; ++i) c.ThickLine(cx + w * 0.3 + i, cy, cx + w * 0.3 + i, cy - 6 - (i % 2) * 3, 0.5, RGB(110, 140, 60));
+        if (Has(d, {"bubbl"})) c.Ring(cx + w * 0.1, cy, 2, 0.8, RGB(90, 80, 90));
     } else if (Has(d, {"flower", "bush", "shrub", "reed"})) {
         for (int i = 0; i < 5; ++i) c.Ball(cx + (Hash01(h, i) - 0.5) * w * 0.6, base - ht * 0.25 - Hash01(h, i, 1) * ht * 0.2, std::min(w, ht) * 0.2, RGB(60, 140, 50));
         if (Has(d, {"flower"}))
@@ -484,14 +502,21 @@ void Scenery(Canvas& c, const std::string& d, uint32_t h) {
     } else if (Has(d, {"crater", "hole", "pit"})) {
         c.Ellipse(cx, ht / 2.0, w * 0.45, ht * 0.35, RGB(90, 80, 70));
         c.Ellipse(cx, ht / 2.0 + 1, w * 0.32, ht * 0.22, RGB(40, 34, 30));
-    } else if (Has(d, {"skull", "bones", "skeleton"})) {
+    } else if (Has(d, {"hill"})) {
+        c.Ellipse(cx, base, w * 0.48, ht * 0.55, RGB(90, 150, 60));
+        c.Ellipse(cx - w * 0.12, base - ht * 0.3, w * 0.2, ht * 0.12, RGB(120, 180, 80));
+    } else if (Has(d, {"standing", "menhir"})) {
+        c.Polygon({{cx - w * 0.32, base}, {cx - w * 0.28, base - ht * 0.75}, {cx - w * 0.1, base - ht * 0.8}, {cx - w * 0.06, base}}, RGB(140, 140, 150));
+        c.Polygon({{cx + w * 0.06, base}, {cx + w * 0.1, base - ht * 0.6}, {cx + w * 0.28, base - ht * 0.62}, {cx + w * 0.32, base}}, RGB(130, 130, 140));
+        if (Has(d, {"moss"})) {
+            c.Ellipse(cx - w * 0.2, base - ht * 0.2, w * 0.08, ht * 0.06, RGB(80, 140, 60));
+            c.Ellipse(cx + w * 0.2, base - ht * 0.35, w * 0.07, ht * 0.05, RGB(80, 140, 60));
+        }
+    } else if (Has(d, {"skull", "bone", "skeleton"})) {
         c.Disc(cx, base - ht * 0.35, std::min(w, ht) * 0.28, RGB(230, 226, 210));
         c.Disc(cx - w * 0.1, base - ht * 0.38, std::min(w, ht) * 0.07 + 0.5, kInk);
         c.Disc(cx + w * 0.1, base - ht * 0.38, std::min(w, ht) * 0.07 + 0.5, kInk);
         c.ThickLine(cx - w * 0.4, base - 1, cx + w * 0.4, base - ht * 0.15, 1, RGB(230, 226, 210));
-    } else if (Has(d, {"log", "stump"})) {
-        c.ThickLine(cx - w * 0.35, base - ht * 0.3, cx + w * 0.35, base - ht * 0.3, std::min(w, ht) * 0.2, RGB(130, 86, 46));
-        c.Disc(cx + w * 0.35, base - ht * 0.3, std::min(w, ht) * 0.2, RGB(200, 160, 110));
     } else if (Has(d, {"ruin", "pillar", "column", "wall"})) {
         c.FillRect(int(cx - w * 0.35), int(base - ht * 0.6), int(w * 0.18), int(ht * 0.6), RGB(180, 176, 166));
         c.FillRect(int(cx + w * 0.1), int(base - ht * 0.35), int(w * 0.18), int(ht * 0.35), RGB(180, 176, 166));

@@ -1,0 +1,8 @@
+// The program from start to end: brings the engine up in the order the game needs, runs the
+// frame loop and takes everything down again. -1 after a start-up failure (the reason goes to
+// standard error as one line), else the frame loop's result.
+#pragma once
+
+class String;
+
+int RunProgram(const String& commandLine);
