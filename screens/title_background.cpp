@@ -9,6 +9,9 @@ namespace {
 
 i32 Clamp255(i32 v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
 
+// The relief is laid out for a generator of 0..32767, whatever RAND_MAX this library has.
+i32 Rand15() { return std::rand() & 0x7FFF; }
+
 }  // namespace
 
 i32 PlasmaBackground::ISqrt(i32 n) {
@@ -35,7 +38,7 @@ void PlasmaBackground::Subdivide(Grid<u8>& grid, i32 x, i32 y, i32 w, i32 h, i32
     const i32 k = root > 0 ? -65536 / root : 0;
     const i32 m = 3 * k + 768;
     const i32 d = ((m * s) / (2 * W)) / 256;
-    const i32 e = (d * (std::rand() - 16383)) / 32767;
+    const i32 e = (d * (Rand15() - 16383)) / 32767;
     const i32 c0 = Clamp255((c1 + c2 + c3 + c4) / 4 + e);
     const i32 t = (c1 + c2) / 2;
     const i32 r = (c2 + c3) / 2;
@@ -101,8 +104,8 @@ bool PlasmaBackground::Init() {
         }
     }
 
-    centreOffsetX_ = std::rand() % 20 + 80;
-    centreOffsetY_ = std::rand() % 20 + 90;
+    centreOffsetX_ = Rand15() % 20 + 80;
+    centreOffsetY_ = Rand15() % 20 + 90;
     return true;
 }
 
