@@ -117,8 +117,7 @@ MapSelectDialog::MapSelectDialog(UiRoot* root, const String& folder) : Dialog(ro
 void MapSelectDialog::CreateControls() {
     const Rect c = GetClientRect();
     ScanMaps(headers_, folder_);
-    SkinnedScrollBar* bar = new SkinnedScrollBar(root, nullptr, Rect(c.x + c.width - 15, c.y, 15, 112), kScrollBarId,
-                                                 VIEW_VISIBLE | VIEW_ENABLED);
+    SkinnedScrollBar* bar = new SkinnedScrollBar(root, nullptr, Rect(c.x + c.width - 15, c.y, 15, 112), kScrollBarId, 0);
     AddChild(bar);
     list_ = new MapList(root, this, Rect(c.x, c.y, 234, 112), kListId, &headers_);
     AddChild(list_);

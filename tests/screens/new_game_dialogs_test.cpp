@@ -199,6 +199,29 @@ TEST_F(NewGameDialogTest, AnEmptyFolderLeavesOnlyCancel) {
     EXPECT_EQ(dialog.Headers().Count(), 0u);
 }
 
+TEST_F(NewGameDialogTest, TheScrollBarBesideTheListMovesItsRows) {
+    for (int i = 0; i < 10; ++i)
+        ASSERT_TRUE(maps.Write("m" + std::to_string(i) + ".twm", MapBytes({{0, 0, 0}}, u"Map", u"")));
+    MapSelectDialog dialog(&ui.Root(), maps.Folder());
+    ui.Script({
+        [&] {
+            const View* bar = dialog.FindChild(MapSelectDialog::kScrollBarId);
+            ASSERT_NE(bar, nullptr);
+            EXPECT_EQ(Rect(bar->x, bar->y, bar->width, bar->height), Rect(245, 14, 15, 112));
+            const Rect r = bar->GetScreenRect();
+            ui.Tap(r.x + 7, r.y + r.height - 4);  // the down arrow at its foot
+        },
+        [] {},
+        [&] {
+            const ListBox* list = static_cast<const ListBox*>(dialog.FindChild(MapSelectDialog::kListId));
+            EXPECT_EQ(list->FirstVisible(), 1);
+            dialog.EndModal(DialogCancel);
+        },
+    });
+    EXPECT_EQ(dialog.RunModal(), DialogCancel);
+    EXPECT_EQ(dialog.Headers().Count(), 10u);
+}
+
 MapHeader Header(const std::vector<SlotSpec>& slots) {
     MapHeader h;
     h.name = u"Setup";
