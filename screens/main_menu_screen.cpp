@@ -3,6 +3,7 @@
 #include "engine/gfx/font_set.h"
 #include "engine/gfx/image16.h"
 #include "engine/gfx/sprite_store.h"
+#include "engine/platform/application.h"
 #include "engine/ui/message_dialog.h"
 #include "engine/ui/text_button.h"
 #include "engine/ui/ui_root.h"
@@ -64,13 +65,15 @@ void MainMenuScreen::RunMenu() {
     UiRoot* const ui = root;
     MainMenuScreen* const self = this;
     for (;;) {
+        // Without a running window there is no frame loop to show a menu in.
+        if (ui == nullptr || ui->GetApplication() == nullptr || !ui->GetApplication()->IsInitialised()) return;
         i32 choice;
         {
             MainMenuDialog menu(ui);
             choice = menu.RunModal();
         }
         // No result: the window was closed (or there is no frame loop to run a menu in).
-        if (choice == DialogQuit && (ui == nullptr || ui->GetApplication() == nullptr || ui->IsQuitting())) return;
+        if (choice == DialogQuit && ui->IsQuitting()) return;
 
         if (choice == MainMenuDialog::kNewGame) {
             MapSelectDialog select(ui);
