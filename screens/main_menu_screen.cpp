@@ -8,6 +8,7 @@
 #include "engine/ui/text_button.h"
 #include "engine/ui/ui_root.h"
 #include "screens/new_game_dialogs.h"
+#include "screens/save_load_dialog.h"
 #include "world/game.h"
 #include "world/map_header.h"
 
@@ -85,7 +86,10 @@ void MainMenuScreen::RunMenu() {
             chosen.PutHumansFirst();
             if (StartChosenGame(ui, self, chosen)) return;
         } else if (choice == MainMenuDialog::kLoad) {
-            continue;  // LOADPENDING
+            SaveLoadDialog load(ui, SaveLoadDialog::kLoad);
+            if (load.RunModal() != DialogOk || load.GetSelectedHeader() == nullptr) continue;
+            MapHeader chosen(*load.GetSelectedHeader());
+            if (StartChosenGame(ui, self, chosen)) return;
         } else if (choice == MainMenuDialog::kQuit) {
             TheGame.Quit();
             return;

@@ -19,6 +19,8 @@
 #include "engine/ui/ui_root.h"
 #include "screens/main_menu_screen.h"
 #include "screens/new_game_dialogs.h"
+#include "screens/save_load_dialog.h"
+#include "engine/platform/sys/files.h"
 #include "support/game_harness.h"
 #include "support/temp_folder.h"
 #include "support/ui_harness.h"
@@ -266,6 +268,51 @@ TEST_F(MainMenuTest, TheTitleKeepsMovingBehindTheMenu) {
     ASSERT_EQ(framesWithMenu, 1);
     ASSERT_EQ(first.size(), later.size());
     EXPECT_NE(first, later) << "the lights moved between the frames";
+}
+
+TEST_F(MainMenuTest, LoadingASlotGoesOnWithTheSavedGame) {
+    TempFolder folder;
+    const String savedFolder = TheSaveFolder;
+    TheSaveFolder = String::ConcatText(folder.Folder(), u"Save\\");
+    ASSERT_TRUE(sys::CreateFolder(TheSaveFolder.Chars()));
+
+    // A game of three players, the human's gold changed, saved into the third slot.
+    MenuPlan start(game);
+    start.Tap(Shown::Menu, kNewGame)
+        .Tap(Shown::MapSelect, MapRow(3))
+        .Tap(Shown::MapSelect, kDialogOk)
+        .Tap(Shown::PlayerSetup, Point(106 + 37 + 17, 141 + 17))
+        .Tap(Shown::PlayerSetup, kDialogOk);
+    game.RunMenu();
+    ASSERT_TRUE(start.Done());
+    ASSERT_EQ(Players().size(), 3u);
+    Players()[0]->GetResources()[0] = 1234;
+    String slotPath;
+    MakeSavePath(slotPath, 2);
+    ASSERT_TRUE(TheGame.GetWorld().SaveFile(slotPath));
+    game.EndGame();
+
+    auto tapChild = [&](i32 id, int row) {
+        const View* v = TheApplication.GetUiRoot().TopModal()->FindChild(id);
+        ASSERT_NE(v, nullptr);
+        const Rect r = v->GetScreenRect();
+        game.Tap(r.x + r.width / 2, row < 0 ? r.y + r.height / 2 : r.y + 15 * row + 7);
+    };
+    MenuPlan load(game);
+    load.Tap(Shown::Menu, Point(160, 122))
+        .When(Shown::Other, [&] { tapChild(DialogCancel, -1); })  // back to the menu first
+        .Tap(Shown::Menu, Point(160, 122))
+        .When(Shown::Other, [&] { tapChild(SaveLoadDialog::kListId, 2); })
+        .When(Shown::Other, [&] { tapChild(DialogOk, -1); });
+    game.RunMenu();
+    EXPECT_TRUE(load.Done());
+    EXPECT_EQ(TheGame.CurrentScreenIndex(), Game::Adventure);
+    const std::vector<Player*> players = Players();
+    ASSERT_EQ(players.size(), 3u);
+    EXPECT_EQ(players[0]->ColourId(), 1);
+    EXPECT_EQ(players[0]->GetResources()[0], 1234) << "a saved game keeps its amounts";
+    EXPECT_EQ(players[1]->GetResources()[0], 10000);
+    TheSaveFolder = savedFolder;
 }
 
 // Quitting ends the program's frame loop with exit code 0: run in a child process, which keeps
