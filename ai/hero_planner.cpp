@@ -1,6 +1,7 @@
 #include "ai/hero_planner.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "ai/castle_planner.h"
 #include "ai/danger_map.h"
@@ -60,21 +61,31 @@ PlannerGrids::PlannerGrids() {
     cost.Resize(w, h);
     masks.Resize(w, h);
     targets.Resize(w, h);
-    actBack.Resize(w, h);
+    // The cheapest step anywhere bounds how far a flood can go.
+    int32_t least = kConstructionCost;
+    for (int32_t i = 0, n = w * h; i < n; ++i)
+        if (terrain.Cells()[i] >= 0 && terrain.Cells()[i] < least) least = terrain.Cells()[i];
+    leastStep_ = least;
 }
 
 PlannerGrids::~PlannerGrids() = default;
 
 void PlannerGrids::BuildCostGrid(Point origin, uint32_t strength, int32_t pf, int32_t owner) {
+    BuildCostGridIn(origin, strength, pf, owner, 0, 0, cost.Width() - 1, cost.Height() - 1);
+}
+
+void PlannerGrids::BuildCostGridIn(Point origin, uint32_t strength, int32_t pf, int32_t owner, int32_t x0, int32_t y0,
+                                   int32_t x1, int32_t y1) {
     World& world = TheGame.GetWorld();
     const Grid<int8_t>& terrain = world.TerrainCosts();
     const Grid<MapObject*>& objects = world.ObjectGrid();
-    const int32_t w = cost.Width(), h = cost.Height();
     pf = std::max(0, std::min(100, pf));
-    masks.Fill(255);
-    targets.Fill(0);
-    for (int32_t y = 0; y < h; ++y) {
-        for (int32_t x = 0; x < w; ++x) {
+    for (int32_t y = y0; y <= y1; ++y) {
+        std::memset(&masks.At(x0, y), 255, static_cast<size_t>(x1 - x0 + 1));
+        std::memset(&targets.At(x0, y), 0, static_cast<size_t>(x1 - x0 + 1));
+    }
+    for (int32_t y = y0; y <= y1; ++y) {
+        for (int32_t x = x0; x <= x1; ++x) {
             const int32_t terrainCost = terrain.At(x, y);
             int32_t c = ReducedCost(terrainCost, pf);
             MapObject* object = objects.InBounds(x, y) ? objects.At(x, y) : nullptr;
@@ -128,17 +139,34 @@ void PlannerGrids::BuildCostGrid(Point origin, uint32_t strength, int32_t pf, in
 }
 
 void PlannerGrids::Flood(Point origin, uint32_t strength, int32_t pf, int32_t owner, int32_t limit) {
-    BuildCostGrid(origin, strength, pf, owner);
     flood.Fill(FloodCell::kFresh);
-    actBack.Fill(FloodCell::kNoDirection);
-    if (!flood.InBounds(origin.x, origin.y)) return;
+    origin_ = origin;
     limit = std::max(0, std::min(kMaxLimit, limit));
-    if (useReferenceForms)
+    if (!flood.InBounds(origin.x, origin.y)) {
+        BuildCostGrid(origin, strength, pf, owner);
+        return;
+    }
+    if (useReferenceForms) {
+        BuildCostGrid(origin, strength, pf, owner);
         FloodReference(origin, limit);
-    else
-        FloodFast(origin, limit);
+        return;
+    }
+    // Only the cells the limit lets the flood reach, and their neighbours, are ever read.
+    const int32_t w = cost.Width(), h = cost.Height();
+    int32_t x0 = 0, y0 = 0, x1 = w - 1, y1 = h - 1;
+    if (leastStep_ > 0) {
+        const int32_t r = limit / leastStep_ + 2;
+        x0 = std::max(0, origin.x - r);
+        y0 = std::max(0, origin.y - r);
+        x1 = std::min(w - 1, origin.x + r);
+        y1 = std::min(h - 1, origin.y + r);
+    }
+    BuildCostGridIn(origin, strength, pf, owner, x0, y0, x1, y1);
+    FloodFast(origin, limit);
 }
 
+// Every cell is pushed again whenever its walk distance improves, last in first out, so the
+// distances end as the least costs within the limit.
 void PlannerGrids::FloodReference(Point origin, int32_t limit) {
     flood.At(origin.x, origin.y) = FloodCell::WithWalk(FloodCell::kFresh, 0);
     stack.Truncate(0);
@@ -158,20 +186,17 @@ void PlannerGrids::FloodReference(Point origin, int32_t limit) {
             const bool diagonal = (i & 1) == 0;
             const int32_t a = c + (diagonal ? c >> 1 : 0);
             const uint8_t flag = targets.At(nx, ny);
-            const bool target = (flag & kTargetCell) != 0;
             uint32_t& cell = flood.At(nx, ny);
             int32_t b = 0;
-            if (target) {
+            if (flag & kTargetCell) {
                 b = diagonal ? 7 : 5;
                 const int32_t act = (d + b) & 0xFFFF;
-                if (act <= limit && static_cast<uint32_t>(act) < FloodCell::Interaction(cell)) {
+                if (act <= limit && static_cast<uint32_t>(act) < FloodCell::Interaction(cell))
                     cell = FloodCell::WithInteraction(cell, static_cast<uint32_t>(act));
-                    actBack.At(nx, ny) = static_cast<uint8_t>(back);
-                }
             }
             const int32_t e = d + a + b;
             if (e > limit || static_cast<uint32_t>(e) >= FloodCell::Walk(cell)) continue;
-            cell = FloodCell::WithBack(FloodCell::WithWalk(cell, static_cast<uint32_t>(e)), back);
+            cell = FloodCell::WithWalk(cell, static_cast<uint32_t>(e));
             // A construction is a place to end a route at, never to pass through.
             if (flag & kEntryOnly) continue;
             stack.Append(FloodPoint{static_cast<int16_t>(nx), static_cast<int16_t>(ny), e});
@@ -179,7 +204,96 @@ void PlannerGrids::FloodReference(Point origin, int32_t limit) {
     }
 }
 
-void PlannerGrids::FloodFast(Point origin, int32_t limit) { FloodReference(origin, limit); }
+// The same least costs by taking cells in order of distance: each cell is expanded once, with
+// its final distance.
+void PlannerGrids::FloodFast(Point origin, int32_t limit) {
+    const int32_t w = cost.Width(), h = cost.Height();
+    uint32_t* cells = flood.Cells();
+    const int8_t* costs = cost.Cells();
+    const uint8_t* maskCells = masks.Cells();
+    const uint8_t* flags = targets.Cells();
+    int32_t offset[8];
+    for (int i = 0; i < 8; ++i) offset[i] = kPathDirections[i].y * w + kPathDirections[i].x;
+
+    auto later = [](const FloodPoint& a, const FloodPoint& b) { return a.distance > b.distance; };
+    cells[origin.y * w + origin.x] = FloodCell::WithWalk(FloodCell::kFresh, 0);
+    stack.Truncate(0);
+    stack.Append(FloodPoint{static_cast<int16_t>(origin.x), static_cast<int16_t>(origin.y), 0});
+    while (!stack.IsEmpty()) {
+        std::pop_heap(stack.begin(), stack.end(), later);
+        const FloodPoint p = stack.Last();
+        stack.Truncate(stack.Count() - 1);
+        const int32_t d = p.distance;
+        const int32_t at = p.y * w + p.x;
+        if (static_cast<uint32_t>(d) != FloodCell::Walk(cells[at])) continue;
+        const uint8_t here = maskCells[at];
+        for (uint32_t i = 0; i < 8; ++i) {
+            if (!(here >> i & 1)) continue;
+            const int32_t nx = p.x + kPathDirections[i].x, ny = p.y + kPathDirections[i].y;
+            if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+            const int32_t n = at + offset[i];
+            const int32_t c = costs[n];
+            const uint32_t back = (i + 4) & 7;
+            if (c < 0 || !(maskCells[n] >> back & 1)) continue;
+            const bool diagonal = (i & 1) == 0;
+            const int32_t a = c + (diagonal ? c >> 1 : 0);
+            const uint8_t flag = flags[n];
+            uint32_t cell = cells[n];
+            int32_t b = 0;
+            if (flag & kTargetCell) {
+                b = diagonal ? 7 : 5;
+                const int32_t act = d + b;
+                if (act <= limit && static_cast<uint32_t>(act) < FloodCell::Interaction(cell))
+                    cell = FloodCell::WithInteraction(cell, static_cast<uint32_t>(act));
+            }
+            const int32_t e = d + a + b;
+            if (e <= limit && static_cast<uint32_t>(e) < FloodCell::Walk(cell)) {
+                cell = FloodCell::WithWalk(cell, static_cast<uint32_t>(e));
+                if (!(flag & kEntryOnly)) {
+                    stack.Append(FloodPoint{static_cast<int16_t>(nx), static_cast<int16_t>(ny), e});
+                    std::push_heap(stack.begin(), stack.end(), later);
+                }
+            }
+            cells[n] = cell;
+        }
+    }
+}
+
+bool PlannerGrids::StepInto(Point from, uint32_t i, Point to, int32_t* walkCost, int32_t* actCost) const {
+    if (!cost.InBounds(from.x, from.y)) return false;
+    const uint32_t w = WalkAt(from.x, from.y);
+    if (w == FloodCell::kUnreached) return false;
+    if (from != origin_ && (targets.At(from.x, from.y) & kEntryOnly)) return false;
+    const int32_t c = cost.At(to.x, to.y);
+    if (c < 0 || !(masks.At(from.x, from.y) >> i & 1) || !(masks.At(to.x, to.y) >> ((i + 4) & 7) & 1)) return false;
+    const bool diagonal = (i & 1) == 0;
+    const int32_t b = (targets.At(to.x, to.y) & kTargetCell) ? (diagonal ? 7 : 5) : 0;
+    *walkCost = static_cast<int32_t>(w) + c + (diagonal ? c >> 1 : 0) + b;
+    *actCost = static_cast<int32_t>(w) + b;
+    return true;
+}
+
+uint32_t PlannerGrids::WalkBack(Point cell) const {
+    const uint32_t target = WalkAt(cell.x, cell.y);
+    if (cell == origin_ || target == FloodCell::kUnreached) return FloodCell::kNoDirection;
+    for (uint32_t i = 0; i < 8; ++i) {
+        const Point from = cell - kPathDirections[i];
+        int32_t walk = 0, act = 0;
+        if (StepInto(from, i, cell, &walk, &act) && static_cast<uint32_t>(walk) == target) return (i + 4) & 7;
+    }
+    return FloodCell::kNoDirection;
+}
+
+uint32_t PlannerGrids::ActBack(Point cell) const {
+    const uint32_t target = InteractionAt(cell.x, cell.y);
+    if (target == FloodCell::kUnreached || !(targets.At(cell.x, cell.y) & kTargetCell)) return FloodCell::kNoDirection;
+    for (uint32_t i = 0; i < 8; ++i) {
+        const Point from = cell - kPathDirections[i];
+        int32_t walk = 0, act = 0;
+        if (StepInto(from, i, cell, &walk, &act) && static_cast<uint32_t>(act) == target) return (i + 4) & 7;
+    }
+    return FloodCell::kNoDirection;
+}
 
 HeroPlanner::HeroPlanner(Hero* hero, DangerMap* dangerMap)
     : dangerMap_(dangerMap), evaluated_(hero), planned_(hero), player_(ObjectAs<AIPlayer>(hero->Owner())),
@@ -199,7 +313,7 @@ Point HeroPlanner::BuildPathTo(Point target, Path& path) {
     Point current = target;
     const int32_t maxSteps = flood.Width() * flood.Height();
     if (targets.At(target.x, target.y) & kTargetCell) {
-        const uint32_t back = actBack.At(target.x, target.y);
+        const uint32_t back = ActBack(target);
         if (back == FloodCell::kNoDirection) return target;
         const Point from = Neighbour(target, back);
         const int32_t c = static_cast<int32_t>(InteractionAt(target.x, target.y)) -
@@ -208,7 +322,7 @@ Point HeroPlanner::BuildPathTo(Point target, Path& path) {
         current = from;
     }
     for (int32_t n = 0; current != path.start && n < maxSteps; ++n) {
-        const uint32_t back = FloodCell::Back(flood.At(current.x, current.y));
+        const uint32_t back = WalkBack(current);
         if (back == FloodCell::kNoDirection) break;
         const Point from = Neighbour(current, back);
         if (!flood.InBounds(from.x, from.y)) break;

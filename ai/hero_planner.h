@@ -20,9 +20,10 @@ class MapObject;
 class Object;
 class Path;
 
-// A cell of the flood: bits 0-3 the back direction, 4-17 the walk distance (the cost of
-// standing on the cell), 18-31 the interaction distance (the cost of acting on a target on the
-// cell from a neighbour). 0x3FFF is unreached.
+// A cell of the flood: bits 4-17 the walk distance (the cost of standing on the cell), 18-31
+// the interaction distance (the cost of acting on a target on the cell from a neighbour);
+// 0x3FFF is unreached. Bits 0-3 stay 15: the ways back are found from the distances, so they do
+// not depend on the order the flood visited the cells in.
 struct FloodCell {
     static constexpr uint32_t kFresh = 0xFFFFFFFFu;
     static constexpr uint32_t kUnreached = 0x3FFF;
@@ -71,11 +72,24 @@ public:
     Grid<int8_t> cost;
     Grid<uint8_t> masks;
     Grid<uint8_t> targets;
-    // The direction back from a target cell to the cell it is acted on from.
-    Grid<uint8_t> actBack;
     Array<FloodPoint> stack;
 
+    // The way back after a flood: the direction from the cell to the neighbour it is walked
+    // onto from (or, for a target, acted on from) at its distance; the first such direction
+    // (0..7 of the move) when several give the same least cost. 15 for none.
+    uint32_t WalkBack(Point cell) const;
+    uint32_t ActBack(Point cell) const;
+
 private:
+    // Whether the flood may move from one cell into the next in direction i, and the distances
+    // that move gives the next cell.
+    bool StepInto(Point from, uint32_t i, Point to, int32_t* walkCost, int32_t* actCost) const;
+
+    void BuildCostGridIn(Point origin, uint32_t strength, int32_t pf, int32_t owner, int32_t x0, int32_t y0, int32_t x1,
+                         int32_t y1);
+
+    Point origin_{0x7FFF, 0x7FFF};
+    int32_t leastStep_ = 0;
     void FloodReference(Point origin, int32_t limit);
     void FloodFast(Point origin, int32_t limit);
 };
