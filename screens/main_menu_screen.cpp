@@ -18,5 +18,4 @@ void MainMenuScreen::Draw() {
     const Rect r = GetScreenRect();
     TheFontSet.DrawWrapped(TitleTextStyle, *back, GameText(kTitleText), Rect(r.x + 20, r.y + 70, r.width - 40, 30));
     TheFontSet.DrawWrapped(BodyTextStyle, *back, GameText(kWaitText), Rect(r.x + 20, r.y + 110, r.width - 40, 60));
-    dirty = 0;
 }

@@ -24,7 +24,16 @@ constexpr int kDamagedFileText = 1900;
 UiRoot& ScreenRoot() { return TheApplication.GetUiRoot(); }
 }  // namespace
 
-UiRoot* DialogRoot() { return TheApplication.IsInitialised() ? &TheApplication.GetUiRoot() : nullptr; }
+namespace {
+UiRoot* dialogRootOverride = nullptr;
+}  // namespace
+
+UiRoot* DialogRoot() {
+    if (dialogRootOverride) return dialogRootOverride;
+    return TheApplication.IsInitialised() ? &TheApplication.GetUiRoot() : nullptr;
+}
+
+void SetDialogRoot(UiRoot* root) { dialogRootOverride = root; }
 
 String GameText(int number) { return number < 0 ? String() : TheTextTable.Get(static_cast<u32>(number)); }
 

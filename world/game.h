@@ -123,6 +123,9 @@ String GameText(int number);
 // The root the game's screens and dialogs run on: the application's, once it runs; null
 // before (dialogs then show nothing and end at once).
 UiRoot* DialogRoot();
+// Makes the game's dialogs run on another root (a test's headless harness); null returns to
+// the application's.
+void SetDialogRoot(UiRoot* root);
 
 // The screen of a slot, built when the game switches to it; null for a screen the game does
 // not have yet (the slot then shows nothing).

@@ -2,12 +2,14 @@
 // yet stays empty.
 #include "advmap/survey_map_screen.h"
 #include "engine/ui/game_screen.h"
+#include "screens/castle_screen.h"
 #include "screens/main_menu_screen.h"
 #include "world/game.h"
 
 GameScreen* CreateGameScreen(int32_t index, UiRoot* root) {
     switch (index) {
         case Game::MainMenu: return new MainMenuScreen(root);
+        case Game::CastleView: return new CastleScreen(root);
         case Game::SurveyMap: return new SurveyMapScreen(root);
         default: return nullptr;
     }

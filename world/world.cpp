@@ -83,6 +83,10 @@ void World::AddOwnCnst(OwnCnst* object) {
     StampFootprint(object, object->Template());
 }
 
+void World::UnlinkNeutralOwnCnst(OwnCnst* object) {
+    if (neutralOwnCnsts_.Contains(object)) neutralOwnCnsts_.Unlink(object);
+}
+
 void World::AddCastle(Castle* castle) {
     Player* owner = castle->Owner() == -1 ? nullptr : FindPlayer(castle->Owner());
     if (!owner && castle->Owner() != -1) castle->SetOwner(-1);

@@ -57,6 +57,8 @@ public:
     // Objects.
     void AddVisCnst(VisCnst* object);
     void AddOwnCnst(OwnCnst* object);
+    // Takes a neutral construction out of the neutral list (it is being captured).
+    void UnlinkNeutralOwnCnst(OwnCnst* object);
     void AddCastle(Castle* castle);
     void AddMapItem(MapItem* item);
     void AddMapGuard(MapGuard* guard);

@@ -6,3 +6,9 @@
 class String;
 
 int RunProgram(const String& commandLine);
+
+// The two halves, for tests that look at the running program. StartProgram does everything
+// up to the frame loop with the given program folder; false after a failure (already
+// reported and cleaned up). FinishProgram runs the frame loop and closes everything.
+bool StartProgram(const String& programFolder, const String& commandLine);
+int FinishProgram();
