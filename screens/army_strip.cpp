@@ -30,12 +30,11 @@ ArmyStrip::ArmyStrip(UiRoot* root, CommandListener* listener, Point origin, Togg
     JoinGroup(this);
 }
 
+// The other strips of the group may be deleted already: only an own drag is let go.
 ArmyStrip::~ArmyStrip() {
-    if (ownDrag != nullptr) {
-        if (root != nullptr && root->GetOverlay() == ownDrag) root->SetOverlay(nullptr);
-        if (ownDrag->targetStrip != nullptr) ownDrag->targetStrip->hoveringDrag = nullptr;
-        delete ownDrag;
-    }
+    if (ownDrag == nullptr) return;
+    if (root != nullptr && root->GetOverlay() == ownDrag) root->SetOverlay(nullptr);
+    delete ownDrag;
 }
 
 void ArmyStrip::SetArmy(Army* slots, Hero* owner, bool mayBeEmptied) {

@@ -56,20 +56,12 @@ ArtifactDragTarget::ArtifactDragTarget(ArtifactDragGroup* dragGroup, Size cell, 
     if (group != nullptr) group->Append(this);
 }
 
+// The group belongs to whoever built the targets and may be gone already when the views are
+// deleted, and so may the other targets: only a drag of this target's own is let go.
 ArtifactDragTarget::~ArtifactDragTarget() {
-    if (ownDrag != nullptr) {
-        if (root != nullptr && root->GetOverlay() == ownDrag) root->SetOverlay(nullptr);
-        if (ownDrag->target != nullptr) ownDrag->target->hoveringDrag = nullptr;
-        delete ownDrag;
-    }
-    if (group != nullptr) {
-        for (u32 i = 0; i < group->Count(); ++i) {
-            if ((*group)[i] == this) {
-                group->RemoveAt(i);
-                break;
-            }
-        }
-    }
+    if (ownDrag == nullptr) return;
+    if (root != nullptr && root->GetOverlay() == ownDrag) root->SetOverlay(nullptr);
+    delete ownDrag;
 }
 
 void ArtifactDragTarget::DragEnter(ArtifactDragItem* item) {

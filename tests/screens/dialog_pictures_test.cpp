@@ -34,6 +34,8 @@ protected:
         for (char c : std::string(TW_GAME_DIR) + "/") folder += static_cast<char16_t>(c);
         GameDatabase data;
         ASSERT_EQ(data.LoadFrom(String(folder.c_str())), 1);
+        for (const OwnCnstTemplate* t : data.own_cnst_templates)
+            if (t != nullptr && siteName == 0) siteName = t->name_text;
         for (u32 i = 0; i < data.artifacts.Count() && i < 8; ++i) {
             const Artifact* a = data.artifacts[i];
             db().artifacts.Append(new BonusArtifact(a->name_text, a->description_text, a->value, a->slot_type,
@@ -87,6 +89,7 @@ protected:
 
     UiHarness ui;
     bool loaded = false;
+    int siteName = 0;  // an ownable construction's name
     Hero* hero = nullptr;
     std::unique_ptr<Backdrop> backdrop;
 };
@@ -96,7 +99,7 @@ TEST_F(DialogPictures, GuardedSiteListsGuardsByStyle) {
     guards.SetSlot(0, 36, 12);
     guards.SetSlot(3, 37, 4);
     guards.SetSlot(6, 40, 130);
-    GuardedSiteDialog words(&ui.Root(), GameText(1022), &guards[0], 2, 1);
+    GuardedSiteDialog words(&ui.Root(), GameText(siteName), &guards[0], 2, 1);
     const Rect r = Shoot(words, "guarded_site_words");
     EXPECT_GT(Count(r, TitleTextStyle.colour), 20);
     EXPECT_GT(Count(r, SmallBodyTextStyle.colour), 20);
