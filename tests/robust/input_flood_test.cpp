@@ -13,6 +13,7 @@
 #include "engine/platform/application.h"
 #include "engine/platform/file_stream.h"
 #include "engine/platform/program_paths.h"
+#include "engine/util/fixed.h"
 #include "support/small_world.h"
 #include "support/soak.h"
 #include "support/temp_folder.h"
@@ -60,7 +61,11 @@ protected:
         ASSERT_TRUE(CopyMap("three_crowns.twm"));
     }
     void TearDown() override {
+        // A battle the flood left running ends with the game (its host deleted at once).
+        TheGame.EndCombat();
         TheGame.DeleteScreens();
+        TheGame.ClearGameOver();
+        TheGame.Update(Fixed());
         world().Clear();
         db().ClearHeroPool();
         db().Unload();
@@ -122,28 +127,37 @@ protected:
         }
     }
 
-    // Runs start (which may run modal loops of its own) and frames while one random action a
-    // pass goes in; after `actions` of them the window is closed, which ends every loop.
-    void Flood(UiHarness& ui, uint32_t seed, int actions, const std::function<void()>& start) {
+    // Runs start (which may run modal loops of its own) and frames on the game's own
+    // application while one random action a pass goes in; after `actions` of them the window
+    // is closed, which ends every loop. When the random input quits the game (its menus have
+    // a quit), the game is brought up again and the flood goes on.
+    void Flood(uint32_t seed, int actions, const std::function<void()>& start) {
         Rng rng{seed};
         int left = actions;
-        ui.OnEachPass([&] {
-            if (left > 0) {
-                // A few actions a pass: the stylus and buttons come faster than frames.
-                for (int i = 0; i < 4 && left > 0; ++i, --left) RandomAction(ui, rng);
-            } else if (left == 0) {
-                --left;
-                ui.CloseWindow();
+        for (int run = 0; left >= 0 && run < 400; ++run) {
+            UiHarness ui(TheApplication, &TheGame);
+            ASSERT_TRUE(ui.Ok());
+            ui.OnEachPass([&] {
+                if (left > 0) {
+                    // A few actions a pass: the stylus and buttons come faster than frames.
+                    for (int i = 0; i < 4 && left > 0; ++i, --left) RandomAction(ui, rng);
+                } else if (left == 0) {
+                    --left;
+                    ui.CloseWindow();
+                }
+            });
+            start();
+            const int kMaxPasses = actions * 5 + 1000;
+            int passes = 0;
+            // A modal loop that was running when the close box came took the quit; the game's
+            // loop then stops on the application's quitting flag.
+            while (!ui.App().IsQuitting() && ui.Frame() && ++passes < kMaxPasses) {
             }
-        });
-        start();
-        const int kMaxPasses = actions * 5 + 1000;
-        int passes = 0;
-        while (ui.Frame() && ++passes < kMaxPasses) {
+            ui.OnEachPass(nullptr);
+            ASSERT_LT(passes, kMaxPasses) << "the game did not take the close box";
+            ASSERT_EQ(tw::CheckWorld(world()), "") << "after " << actions - left << " actions";
         }
-        ui.OnEachPass(nullptr);
-        EXPECT_LT(passes, kMaxPasses) << "the game did not take the close box";
-        EXPECT_LE(left, 0) << "the flood was not used up";
+        EXPECT_LT(left, 0) << "the flood was not used up";
     }
 
     int Actions() const { return tw::SoakMode() ? 100000 : 3000; }
@@ -155,9 +169,7 @@ protected:
 TEST_F(InputFlood, MainMenuAndItsDialogs) {
     for (uint32_t seed : {11u, 12u}) {
         SCOPED_TRACE(seed);
-        UiHarness ui(TheApplication, &TheGame);
-        ASSERT_TRUE(ui.Ok());
-        Flood(ui, seed, Actions(), [] {
+        Flood(seed, Actions(), [] {
             TheGame.SwitchScreen(Game::MainMenu);
             RunMainMenu(TheGame.ScreenAt(Game::MainMenu));
         });
@@ -174,9 +186,10 @@ TEST_F(InputFlood, CastleScreen) {
     ASSERT_GT(me->Castles().Count(), 0u);
     me->SetCurrentCastle(me->Castles().First());
     me->GetResources()[0] = 50000;
-    UiHarness ui(TheApplication, &TheGame);
-    ASSERT_TRUE(ui.Ok());
-    Flood(ui, 21, Actions(), [] { TheGame.SwitchScreen(Game::CastleView); });
+    Flood(21, Actions(), [me] {
+        if (!me->Castles().IsEmpty()) me->SetCurrentCastle(me->Castles().First());
+        TheGame.SwitchScreen(me->Castles().IsEmpty() ? Game::Adventure : Game::CastleView);
+    });
     EXPECT_EQ(tw::CheckWorld(world()), "");
 }
 
@@ -189,18 +202,39 @@ TEST_F(InputFlood, Battlefield) {
         if (p != me && !p->Heroes().IsEmpty()) theirs = p->Heroes().First();
     ASSERT_NE(mine, nullptr);
     ASSERT_NE(theirs, nullptr);
+    bool attacked = false;
+    Flood(31, Actions(), [&] {
+        // The battle once; after a quit the flood goes on on the map.
+        if (!attacked) mine->AttackHero(theirs);
+        else TheGame.SwitchScreen(Game::Adventure);
+        attacked = true;
+    });
+    EXPECT_EQ(tw::CheckWorld(world()), "");
+}
+
+TEST_F(InputFlood, ABattleLeftUnfinishedWhenTheProgramClosesLeaksNothing) {
+    ASSERT_NO_FATAL_FAILURE(StartDuel());
+    Player* me = world().LocalPlayer();
+    Hero* mine = me->Heroes().First();
+    Hero* theirs = nullptr;
+    for (Player* p : world().Players())
+        if (p != me && !p->Heroes().IsEmpty()) theirs = p->Heroes().First();
+    ASSERT_NE(theirs, nullptr);
     UiHarness ui(TheApplication, &TheGame);
     ASSERT_TRUE(ui.Ok());
-    Flood(ui, 31, Actions(), [&] { mine->AttackHero(theirs); });
-    EXPECT_EQ(tw::CheckWorld(world()), "");
+    mine->AttackHero(theirs);
+    ASSERT_NE(TheGame.CurrentBattleHost(), nullptr);
+    ui.CloseWindow();
+    while (!ui.App().IsQuitting() && ui.Frame()) {
+    }
+    // The leak checker at exit finds the sides if the host left them behind.
+    EXPECT_NE(TheGame.CurrentBattleHost(), nullptr);
 }
 
 TEST_F(InputFlood, LongFloodsSoak) {
     for (uint32_t seed = 100; seed < 110; ++seed) {
         SCOPED_TRACE(seed);
-        UiHarness ui(TheApplication, &TheGame);
-        ASSERT_TRUE(ui.Ok());
-        Flood(ui, seed, Actions(), [] {
+        Flood(seed, Actions(), [] {
             TheGame.SwitchScreen(Game::MainMenu);
             RunMainMenu(TheGame.ScreenAt(Game::MainMenu));
         });
