@@ -36,7 +36,10 @@ soak: deps asan-configured
 bench: deps
 	@[ -f build/release/CMakeCache.txt ] || $(CMAKE) -S . -B build/release $(GEN) -DCMAKE_BUILD_TYPE=Release -DTW_TESTS=OFF -DTW_BENCH=ON
 	$(CMAKE) --build build/release -j $(JOBS)
-	@set -e; for b in build/release/bench/tw_bench_*; do [ -x "$$b" ] && TARNWICK_HEADLESS=1 $$b; done
+	@set -e; rm -f build/release/bench/*.json; \
+	for b in build/release/bench/tw_bench_*; do [ -x "$$b" ] || continue; \
+	  TARNWICK_HEADLESS=1 $$b --benchmark_out=$$b.json --benchmark_out_format=json; done
+	@python3 bench/summary.py build/release/bench/tw_bench_*.json
 
 # Every fuzz target for FUZZ_SECONDS (default 60) each, FUZZ_JOBS (default 1) at a time.
 FUZZ_SECONDS ?= 60
