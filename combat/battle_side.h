@@ -11,7 +11,11 @@
 
 class Castle;
 class Hero;
+class MapGuard;
+class MapItem;
+class OwnCnst;
 class Player;
+class VisCnst;
 
 class BattleSide : public Object {
 public:
@@ -91,6 +95,11 @@ struct BattleSides {
 
     static void HeroVsHero(BattleSides* sides, Hero* hero, Hero* enemy);
     static void HeroVsCastle(BattleSides* sides, Hero* hero, Castle* castle);
+    // The guards of map objects (combat/object_sides.cpp).
+    static void HeroVsOwnCnst(BattleSides* sides, Hero* hero, OwnCnst* construction);
+    static void HeroVsVisCnst(BattleSides* sides, Hero* hero, VisCnst* construction);
+    static void HeroVsMapItem(BattleSides* sides, Hero* hero, MapItem* item);
+    static void HeroVsMapGuard(BattleSides* sides, Hero* hero, MapGuard* guard);
     // The attacker belongs to no player or to a player who is not human.
     static bool AttackerIsComputer(const BattleSides& sides);
 

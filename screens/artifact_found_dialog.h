@@ -1,22 +1,26 @@
-// Shows the player at the device the artifacts a hero took after a battle. It changes
-// nothing; until it is drawn it ends at once. The list must outlive the dialog.
+// Tells the player at the device which artifacts a hero has just taken: one artifact with its
+// picture, name and description, or several in a scrolling row. It changes nothing (the caller
+// adds the artifacts afterwards); the list must outlive the dialog.
 #pragma once
 
 #include <cstdint>
 
+#include "engine/ui/dialog.h"
 #include "engine/util/array.h"
+#include "engine/util/string.h"
 
-class UiRoot;
-
-class ArtifactFoundDialog {
+class ArtifactFoundDialog : public Dialog {
 public:
-    ArtifactFoundDialog(UiRoot* root, int frame, const Array<uint16_t>* list)
-        : root_(root), frame_(frame), list_(list) {}
+    static constexpr i32 kListId = 101;
 
-    int RunModal() { return 0; }
+    ArtifactFoundDialog(UiRoot* root, i32 frameStyle, const Array<uint16_t>* list);
 
-private:
-    [[maybe_unused]] UiRoot* root_;
-    [[maybe_unused]] int frame_;
-    [[maybe_unused]] const Array<uint16_t>* list_;
+    void CreateControls() override;
+    void DrawClient(const Rect& client) override;
+    void MeasureClient(Size& size) override;
+    void OnCommand(Control* sender, i32 code, i32 value) override;
+
+    u8 single;
+    String text;
+    const Array<uint16_t>* list;
 };

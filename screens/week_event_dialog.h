@@ -1,19 +1,24 @@
-// Announces a new week or month to the human player at the start of his turn. It changes
-// nothing; until it is drawn it ends at once.
+// Announces a new week or month to a human player at the start of his turn: up to four lines
+// and an OK button. It changes nothing.
 #pragma once
 
+#include "engine/ui/dialog.h"
+#include "engine/util/string.h"
 #include "world/week_event.h"
 
-class UiRoot;
-
-class WeekEventDialog {
+class WeekEventDialog : public Dialog {
 public:
-    WeekEventDialog(UiRoot* root, int frame, const WeekEvent& event) : root_(root), frame_(frame), event_(event) {}
+    static constexpr i32 kClientWidth = 150;
 
-    int RunModal() { return 0; }
+    WeekEventDialog(UiRoot* root, i32 frameStyle, const WeekEvent& event);
 
-private:
-    [[maybe_unused]] UiRoot* root_;
-    [[maybe_unused]] int frame_;
-    [[maybe_unused]] WeekEvent event_;
+    void CreateControls() override;
+    void DrawClient(const Rect& client) override;
+    void MeasureClient(Size& size) override;
+    void OnCommand(Control* sender, i32 code, i32 value) override;
+
+    String line1, line2, line3, line4;
+    uint8_t monthStart;
+    int32_t kind;
+    int32_t creature;
 };

@@ -1,6 +1,9 @@
 #include "world/ai_player.h"
 
+#include "world/creature_info.h"
 #include "world/game.h"
+#include "world/hero.h"
+#include "world/map_item.h"
 #include "world/world.h"
 
 void AIPlayer::Update(Fixed) { TheGame.GetWorld().NextPlayer(); }
@@ -8,3 +11,26 @@ void AIPlayer::Update(Fixed) { TheGame.GetWorld().NextPlayer(); }
 void AIPlayer::BeginTurn(bool) { RecomputeVisibility(); }
 
 void AIPlayer::OnCastleCaptured(Castle* castle) { SetCurrentCastle(castle); }
+
+int AIPlayer::AcceptJoiningCreatures(Hero* hero, const CreatureStack& stack) {
+    if (!hero || !IsCreatureType(stack.creature)) return 0;
+    Army& army = hero->GetArmy();
+    if (army.Add(stack.creature, stack.count)) return 1;
+    if (army.MergeDuplicates() && army.Add(stack.creature, stack.count)) return 1;
+    CreatureStack& weakest = army.WeakestStack();
+    const uint64_t weakestValue = static_cast<uint64_t>(static_cast<uint32_t>(weakest.count)) *
+                                  (IsCreatureType(weakest.creature) ? kCreatureInfo[weakest.creature].power : 0);
+    const uint64_t offeredValue =
+        static_cast<uint64_t>(static_cast<uint32_t>(stack.count)) * kCreatureInfo[stack.creature].power;
+    if (weakestValue >= offeredValue) return 0;
+    weakest = stack;
+    return 1;
+}
+
+void AIPlayer::ChooseChestReward(Hero* hero, const TreasureChestItem* chest) {
+    if (!hero || !chest) return;
+    if (hero->level < 15)
+        hero->AddExperience(chest->ExperienceAmount(hero));
+    else
+        AddResource(0, chest->GoldAmount());
+}

@@ -2,7 +2,10 @@
 // is its own.
 #pragma once
 
+#include "world/army.h"
 #include "world/player.h"
+
+class TreasureChestItem;
 
 class AIPlayer : public Player {
 public:
@@ -22,4 +25,10 @@ public:
     Castle* BestCastleForHero(Hero*) { return nullptr; }
     // A hero of some player has left the map.
     void RefreshDangerMap(Hero*) {}
+
+    // Creatures offer to join the hero: taken when there is room, after merging stacks of one
+    // creature, or in place of the weakest stack when that is worth less. 1 taken, 0 refused.
+    int AcceptJoiningCreatures(Hero* hero, const CreatureStack& stack);
+    // A hero above level 14 takes the gold for his player, any other the experience.
+    void ChooseChestReward(Hero* hero, const TreasureChestItem* chest);
 };

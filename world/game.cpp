@@ -1,14 +1,172 @@
 #include "world/game.h"
 
+#include <optional>
+
 #include "combat/auto_battle_host.h"
 #include "combat/battle_side.h"
-
+#include "engine/gfx/image16.h"
+#include "engine/platform/application.h"
+#include "engine/platform/file_stream.h"
+#include "engine/platform/program_paths.h"
+#include "engine/platform/settings.h"
 #include "engine/platform/text_table.h"
+#include "engine/ui/game_screen.h"
 #include "engine/ui/message_dialog.h"
+#include "engine/ui/ui_root.h"
 #include "world/ai_player.h"
+#include "world/hero.h"
+#include "world/map_header.h"
+#include "world/player.h"
+
+namespace {
+constexpr int kDamagedFileText = 1900;
+
+UiRoot& ScreenRoot() { return TheApplication.GetUiRoot(); }
+}  // namespace
+
+namespace {
+UiRoot* dialogRootOverride = nullptr;
+}  // namespace
+
+UiRoot* DialogRoot() {
+    if (dialogRootOverride) return dialogRootOverride;
+    return TheApplication.IsInitialised() ? &TheApplication.GetUiRoot() : nullptr;
+}
+
+void SetDialogRoot(UiRoot* root) { dialogRootOverride = root; }
+
+String GameText(int number) { return number < 0 ? String() : TheTextTable.Get(static_cast<u32>(number)); }
 
 Game::Game() = default;
-Game::~Game() { EndCombat(); }
+
+Game::~Game() {
+    EndCombat();
+    DeleteFinishedHosts();
+    DeleteScreens();
+}
+
+void Game::Update(const Fixed& elapsed) {
+    UiRoot::BusyScope busy(ScreenRoot());
+    DeleteFinishedHosts();
+    if (gameOver_) {
+        gameOver_ = 0;
+        ReturnToMainMenu();
+        return;
+    }
+    GameScreen* screen = CurrentScreen();
+    // A slot whose screen does not exist yet holds nothing up.
+    const bool free = screen ? screen->Update(elapsed) : true;
+    if (free && screenIndex_ == Adventure) world_.Tick(elapsed);
+    DeleteFinishedHosts();
+    world_.DeleteEliminatedPlayers();
+}
+
+void Game::OnKeyDown(HardwareButton) {}
+
+void Game::OnKeyUp(HardwareButton button) {
+    if (button == HardwareButton(-1)) return;
+    if (static_cast<i32>(button) == TheSettings.minimizeButton) {
+        TheApplication.Minimize();
+    } else if (static_cast<i32>(button) == TheSettings.screenshotButton) {
+        TheApplication.BackBuffer().SaveBmp(String::ConcatText(TheProgramFolder, u"screenshot.bmp"));
+    }
+}
+
+int Game::Start(const String&) {
+    if (!database_.Load()) return 0;
+    SwitchScreen(MainMenu);
+    RunMainMenu(screens_[MainMenu]);
+    dataLoaded_ = 1;
+    return 1;
+}
+
+int Game::StartGame(const MapHeader& header) {
+    FileStream* file = FileStream::OpenRead(header.path);
+    if (!file) return 0;
+    uint32_t magic = 0;
+    MapHeader scratch;
+    if (file->Read(&magic, 4) != 4 || magic != MapHeader::kMagic || !scratch.Read(*file)) {
+        delete file;
+        return 0;
+    }
+    SwitchScreen(Adventure);
+    // The loader seeds the generator from the header and builds the hero pool from it.
+    if (!world_.Load(header, *file)) {
+        delete file;
+        database_.ClearHeroPool();
+        MessageDialog dialog(DialogRoot(), String(), GameText(kDamagedFileText), -1);
+        dialog.RunModal();
+        SetGameOver();  // the next frame shows the main menu again
+        return 0;
+    }
+    world_.BeginGame();
+    delete file;
+    return 1;
+}
+
+void Game::ReturnToMainMenu() {
+    world_.FreeTiles();
+    database_.ClearHeroPool();
+    SwitchScreen(MainMenu);
+    RunMainMenu(screens_[MainMenu]);
+}
+
+void Game::Quit() { TheApplication.Quit(); }
+
+void Game::SwitchScreen(int32_t target) {
+    if (target < 0 || target >= kScreenCount) return;
+    UiRoot& root = ScreenRoot();
+    GameScreen* next = nullptr;
+    const bool reuse = target == Adventure && adventureScreen_;
+    if (!reuse) {
+        next = CreateGameScreen(target, &root);
+        // The game keeps its place rather than switch to a screen it does not have yet.
+        if (!next && target != MainMenu && target != Adventure) return;
+    }
+    if (screenIndex_ != -1) {
+        GameScreen* current = screens_[screenIndex_];
+        if (current) {
+            current->SetActive(false);
+            current->visible = 0;
+            current->dirty = 1;
+        }
+        root.SetMainView(nullptr);
+        if (!(current && current->keep && target != MainMenu)) {
+            screens_[screenIndex_] = nullptr;
+            if (screenIndex_ == Adventure) adventureScreen_ = nullptr;
+            // Its own handler may still be running: deleted once the dispatch has returned.
+            if (current) root.DeleteWhenIdle(current);
+        }
+    }
+    if (target == Adventure && adventureScreen_) {
+        next = adventureScreen_;
+        next->visible = 1;
+        next->dirty = 1;
+    } else {
+        screens_[target] = next;
+        if (target == Adventure) adventureScreen_ = next;
+    }
+    if (next) {
+        next->SetActive(true);
+        root.SetMainView(static_cast<Screen*>(next));
+    }
+    screenIndex_ = target;
+}
+
+void Game::DeleteScreens() {
+    UiRoot& root = ScreenRoot();
+    root.SetMainView(nullptr);
+    for (GameScreen*& screen : screens_) {
+        delete screen;
+        screen = nullptr;
+    }
+    adventureScreen_ = nullptr;
+    screenIndex_ = -1;
+    if (dataLoaded_) {
+        database_.Unload();
+        dataLoaded_ = 0;
+    }
+}
 
 void Game::StartCombat(const BattleSides& sides) {
     // Every battle without a shown combat screen (and, with no viewed player, every battle at
@@ -20,20 +178,26 @@ void Game::RunBattle(BattleHost* host, const BattleSides& sides) {
     if (!host) return;
     if (battleHost_ && battleHost_ != host) EndCombat();
     battleHost_ = host;
+    ++runningBattles_;
     host->StartBattle(sides.attacker, sides.defender);
+    --runningBattles_;
+    // The host's own code has returned: a finished battle's host can go now.
+    if (runningBattles_ == 0) DeleteFinishedHosts();
 }
 
 void Game::EndCombat() {
-    BattleHost* host = battleHost_;
+    if (!battleHost_) return;
+    finishedHosts_.Append(battleHost_);
     battleHost_ = nullptr;
-    delete host;
 }
 
-Game TheGame;
-
-UiRoot* DialogRoot() { return nullptr; }
-
-String GameText(int number) { return number < 0 ? String() : TheTextTable.Get(static_cast<u32>(number)); }
+void Game::DeleteFinishedHosts() {
+    while (finishedHosts_.Count() != 0) {
+        BattleHost* host = finishedHosts_.Last();
+        finishedHosts_.RemoveAt(finishedHosts_.Count() - 1);
+        delete host;
+    }
+}
 
 void Game::ShowPlayerEliminated(int colour) {
     MessageDialog dialog(DialogRoot(), String(), String::Format(GameText(66), GameText(191 + colour)), colour);
@@ -52,14 +216,35 @@ void Game::ShowVictory() {
     SetGameOver();
 }
 
+bool Game::IsVisible(Point cell) const {
+    const Player* local = const_cast<World&>(world_).LocalPlayer();
+    return local && !local->Fog().IsHidden(cell.x, cell.y);
+}
+
 void Game::OnTurnChange(Player*, bool) {}
 void Game::OnHeroAdded() {}
+
 void Game::OnHeroRemoved(Hero* hero) {
+    if (screenIndex_ == HeroView) {
+        Player* local = world_.LocalPlayer();
+        if (!local || !local->CurrentHero()) ShowAdventureMap();
+    }
     if (AIPlayer* ai = ObjectAs<AIPlayer>(world_.CurrentPlayer())) ai->RefreshDangerMap(hero);
 }
+
 void Game::OnCastleAdded() {}
 void Game::OnCastleRemoved() {}
 void Game::OnHeroMoved(Hero*) {}
+
+void Game::AnimateHeroStep(Hero* hero, const PathStep&) {
+    // Until the map view plays steps, every step is carried out at once.
+    hero->Step();
+}
+
+void Game::OnHeroesMeet(Hero* hero, Hero*) {
+    if (hero->Owner() && hero->Owner() == world_.LocalPlayer()) SwitchScreen(HeroMeeting);
+}
+
 void Game::CentreOnHero(Hero*) {}
 void Game::CentreOnPoint(Point) {}
 void Game::PlayMapAnimation(int, Point) {}

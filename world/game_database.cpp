@@ -1,5 +1,7 @@
 #include "world/game_database.h"
 
+#include "engine/platform/program_paths.h"
+
 #include <cstdio>
 
 #include "engine/platform/folders.h"
@@ -60,11 +62,7 @@ void GameDatabase::SetError(const char* file, const char* reason) {
     std::snprintf(error_, sizeof error_, "%s: %s", file, reason);
 }
 
-int GameDatabase::Load() {
-    String folder;
-    GetProgramFolder(&folder);
-    return LoadFrom(folder);
-}
+int GameDatabase::Load() { return LoadFrom(TheProgramFolder); }
 
 int GameDatabase::LoadFrom(const String& folder) {
     String avatars_path = String::ConcatText(folder, u"Avatars.dat");

@@ -269,7 +269,6 @@ void Hero::NewDay() {
     dailySpells_.Clear();
 }
 
-void Hero::Select() { TheGame.CentreOnHero(this); }
 
 // The hero record of maps and saved games.
 

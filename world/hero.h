@@ -19,9 +19,18 @@
 #include "world/stat_block.h"
 #include "world/timed_effects.h"
 
+class Castle;
 class HeroTemplate;
+class MapGuard;
+class MapItem;
 class MemoryStream;
 class Player;
+
+// What a tap on a cell would do: the last step's kind and the directions it may be entered by.
+struct TargetClass {
+    int32_t kind;
+    uint8_t entryMask;
+};
 
 // What a level-up offers: the primary stat that rises and up to two skills (-1: none).
 struct LevelUpChoice {
@@ -100,11 +109,33 @@ public:
     // short, or an index beyond its table. Gives the record's owner and cell.
     static const char* CheckRecord(MemoryStream& in, int32_t* owner, Point* cell);
 
-    // One half of a step of the walk along the stored route: 1 while the walk goes on.
-    int Step();
-
-    // Makes the hero the one shown: the map is centred on it.
+    // Makes the hero the one shown: the map is centred on it and a stored route is planned
+    // again from where he stands.
     void Select();
+
+    // Movement. A first tap on a cell plans and stores the route; a second tap on the same
+    // cell starts the walk; a tap while walking stops after the step in progress.
+    void MoveTo(Point cell);
+    bool PlanPath(Path& out, int32_t x, int32_t y);
+    TargetClass ClassifyTarget(int32_t x, int32_t y, bool ignoreSight);
+    // A step takes two calls: the first turns the hero and hands the step to the game to
+    // show, the second pays for it and moves or acts. 1 while the walk goes on.
+    int Step();
+    bool ShouldStop();
+    void CheckNewObjects();
+    void RequestStop() { stopRequested = 1; }
+    void ContinueMove();
+    void ResetPath();
+    void SetPath(const Path& planned);
+
+    // What the hero does at the end of a route (and, after a won battle, again).
+    void EnterCastle(Castle* castle, bool showScreen);
+    void VisitObject(Object* object);
+    void PickUpMapItem(MapItem* item, bool afterBattle);
+    void EncounterMapGuard(MapGuard* guard, bool skipReaction, Object* cellObject);
+    void MeetOwnHero(Hero* other);
+    void AttackHero(Hero* other);
+    void AttackGarrison(Castle* castle);
 
     // Parts.
     const HeroTemplate* Template() const { return template_; }

@@ -44,6 +44,8 @@ public:
     const ArtifactSlot& Slot(int i) const { return equipment_[static_cast<u32>(i)]; }
     const Array<ArtifactSlot>& Equipment() const { return equipment_; }
     const Array<uint16_t>& Backpack() const { return backpack_; }
+    // The carried ids, for the widgets that rearrange them.
+    Array<uint16_t>& Backpack() { return backpack_; }
     Hero* Owner() const { return owner_; }
 
 private:

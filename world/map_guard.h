@@ -1,5 +1,6 @@
-// A stack of creatures standing on one cell of the map. Its encounter is completed with the
-// map objects; construction, growth and its saved fields are here.
+// A stack of creatures of one type standing on one cell of the map. A hero that walks into it
+// meets it: by the armies' strength, the guard's disposition and the hero's Persuasion it
+// fights, offers to flee or offers to join. It grows every week unless its count is fixed.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 
 class Hero;
 class Object;
+class RandomSeed;
 struct WeekEvent;
 
 class MapGuard : public MapObject {
@@ -22,7 +24,17 @@ public:
     // A count of 0 draws trunc((150 + random % 50) / sqrt(power)) creatures.
     MapGuard(Point cell, int32_t creature, int32_t count, int32_t joinRoll, int32_t disposition, uint8_t fixedCount);
 
-    // 1 when the guard is gone from the hero's way, 0 when a battle was started.
+    enum Reaction : int { Flee = 0, Fight = 1, FleeOrJoin = 2, Join = 3 };
+
+    // How the guard meets the hero's army; the strengths are compared as 64-bit products.
+    int GetReaction(const Hero* hero) const;
+    // The rule itself: the guard's own power (count x creature power) against the army's.
+    static int ReactionFor(int32_t disposition, int32_t joinRoll, int64_t guardPower, int64_t armyPower,
+                           int32_t persuasion);
+    // The count of a guard placed with count 0: trunc((150 + random % 50) / sqrt(power)).
+    static int32_t RandomCount(RandomSeed& rng, int32_t power);
+    // 1 when the guard is gone from the hero's way (joined or let go), 0 when a battle was
+    // started. Interactive when the hero belongs to the player shown.
     int Encounter(Hero* hero, bool interactive, Object* cellObject);
     virtual void OnNewWeek(const WeekEvent& event);
 

@@ -1,11 +1,27 @@
 #include "world/map_item.h"
 
+#include "combat/battle_side.h"
 #include "engine/platform/memory_stream.h"
+#include "engine/ui/message_dialog.h"
+#include "engine/ui/picture_message_dialog.h"
+#include "screens/hero_info_dialogs.h"
+#include "screens/map_encounter_dialogs.h"
+#include "screens/reward_dialogs.h"
+#include "world/ai_player.h"
 #include "world/artifact.h"
 #include "world/game.h"
+#include "world/hero.h"
+#include "world/player.h"
 
 namespace {
 RandomSeed& Rng() { return TheGame.GetWorld().Seed(); }
+
+constexpr int kGoldIcon = 1287;
+constexpr int kScrollText = 372;
+constexpr int kSpellNames = 866;
+constexpr int kSpellPictures = 727;
+
+int32_t FrameOf(const Hero* hero) { return hero && hero->Owner() ? hero->Owner()->ColourId() : -1; }
 }  // namespace
 
 MapItem::MapItem(Point cell, int32_t itemKind, int32_t itemAvatar) : avatar(itemAvatar), kind(itemKind) {
@@ -14,8 +30,21 @@ MapItem::MapItem(Point cell, int32_t itemKind, int32_t itemAvatar) : avatar(item
     movable = 1;
 }
 
-// Until the item effects are in, an item is simply used up.
-int MapItem::Activate(Hero*, bool, bool) { return 1; }
+int MapItem::Activate(Hero* hero, bool interactive, bool showMessage) {
+    if (!interactive) return 1;
+    if (showMessage && message.Length() != 0) {
+        MessageDialog dialog(DialogRoot(), String(), message, FrameOf(hero));
+        dialog.RunModal();
+    }
+    if (guards.IsEmpty()) return 1;
+    GuardedSiteDialog dialog(DialogRoot(), GameText(GetNameTextId()), &guards[0], -1, 2);
+    if (dialog.RunModal() == DialogYes) {
+        BattleSides sides;
+        BattleSides::HeroVsMapItem(&sides, hero, this);
+        TheGame.StartCombat(sides);
+    }
+    return 0;
+}
 
 MapItem* AsMapItem(Object* object) {
     if (!object) return nullptr;
@@ -43,6 +72,13 @@ ResourceItem::ResourceItem(Point cell, int32_t resourceType, int32_t resourceAmo
     }
 }
 
+int ResourceItem::Activate(Hero* hero, bool interactive, bool showMessage) {
+    if (!MapItem::Activate(hero, interactive, showMessage)) return 0;
+    if (Player* owner = hero->Owner()) owner->AddResource(type, amount);
+    if (interactive) TheGame.ShowMapText(String::Format(u"+%d#I%04X", amount, kGoldIcon + type), Point(x, y));
+    return 1;
+}
+
 void ResourceItem::SavePayload(MemoryStream& out) const {
     out.WriteU8(static_cast<uint8_t>(type));
     out.WriteU32(static_cast<uint32_t>(amount));
@@ -61,6 +97,19 @@ CampItem::CampItem(Point cell, int32_t campGold, int32_t resourceType, int32_t r
     if (amount == -1) amount = Rng().Next() % 3 + 4;
 }
 
+int CampItem::Activate(Hero* hero, bool interactive, bool showMessage) {
+    if (!MapItem::Activate(hero, interactive, showMessage)) return 0;
+    if (Player* owner = hero->Owner()) {
+        owner->AddResource(0, gold);
+        owner->AddResource(type, amount);
+    }
+    if (interactive) {
+        TheGame.ShowMapText(String::Format(u"+%d#I%04X +%d#I%04X", gold, kGoldIcon, amount, kGoldIcon + type),
+                            Point(x, y));
+    }
+    return 1;
+}
+
 void CampItem::SavePayload(MemoryStream& out) const {
     out.WriteU32(static_cast<uint32_t>(gold));
     out.WriteU8(static_cast<uint8_t>(type));
@@ -72,14 +121,60 @@ TreasureChestItem::TreasureChestItem(Point cell, int32_t chestValue)
     if (value == -1) value = (Rng().Next() % 10) * 100 + 500;
 }
 
+int32_t TreasureChestItem::GoldAmount() const { return SaturateToInt32(static_cast<int64_t>(value) + (value >> 2)); }
+
+int32_t TreasureChestItem::ExperienceAmount(const Hero* hero) const {
+    const int64_t percent = hero ? hero->GetStat(Stat::ExperiencePercent) : 0;
+    return SaturateToInt32(static_cast<int64_t>(value) + static_cast<int64_t>(value) * percent / 100);
+}
+
+int TreasureChestItem::Activate(Hero* hero, bool interactive, bool showMessage) {
+    if (!MapItem::Activate(hero, interactive, showMessage)) return 0;
+    if (!interactive) {
+        if (AIPlayer* ai = ObjectAs<AIPlayer>(hero->Owner())) ai->ChooseChestReward(hero, this);
+        return 1;
+    }
+    TreasureChoiceDialog dialog(DialogRoot(), hero, this);
+    const int choice = dialog.RunModal();
+    if (choice == TreasureChoiceDialog::kTakeGold) {
+        if (Player* owner = hero->Owner()) owner->AddResource(0, dialog.goldAmount);
+        TheGame.ShowMapText(String::Format(u"+%d#I%04X", dialog.goldAmount, kGoldIcon), Point(x, y));
+    } else if (choice == TreasureChoiceDialog::kTakeExperience) {
+        hero->AddExperience(dialog.experienceAmount);
+    }
+    return 1;
+}
+
 void TreasureChestItem::SavePayload(MemoryStream& out) const { out.WriteU32(static_cast<uint32_t>(value)); }
 
 ArtifactItem::ArtifactItem(Point cell, int32_t id) : MapItem(cell, ArtifactKind, 0), artifact(id) {
     if (const Artifact* a = TheGame.Database().ArtifactAt(static_cast<uint32_t>(id))) avatar = a->picture;
 }
 
+int ArtifactItem::Activate(Hero* hero, bool interactive, bool showMessage) {
+    if (!MapItem::Activate(hero, interactive, showMessage)) return 0;
+    if (interactive) {
+        ArtifactInfoDialog dialog(DialogRoot(), static_cast<uint16_t>(artifact), hero);
+        dialog.RunModal();
+    }
+    hero->Artifacts().Add(static_cast<uint16_t>(artifact));
+    return 1;
+}
+
 void ArtifactItem::SavePayload(MemoryStream& out) const { out.WriteU16(static_cast<uint16_t>(artifact)); }
 
 SpellScrollItem::SpellScrollItem(Point cell, int32_t id) : MapItem(cell, SpellScroll, 1304), spell(id) {}
+
+int SpellScrollItem::Activate(Hero* hero, bool interactive, bool showMessage) {
+    if (!MapItem::Activate(hero, interactive, showMessage)) return 0;
+    if (interactive) {
+        PictureMessageDialog dialog(DialogRoot(), GameText(GetNameTextId()),
+                                    String::Format(GameText(kScrollText), GameText(kSpellNames + spell)),
+                                    static_cast<SpriteId>(kSpellPictures + spell), FrameOf(hero));
+        dialog.RunModal();
+    }
+    hero->Spells().Learn(static_cast<uint16_t>(spell));
+    return 1;
+}
 
 void SpellScrollItem::SavePayload(MemoryStream& out) const { out.WriteU16(static_cast<uint16_t>(spell)); }

@@ -1,7 +1,7 @@
-// A one-cell object a hero picks up by stepping on it: a pile of a resource, a camp, a
-// treasure chest, an artifact, a spell scroll or a plain item. Every kind answers only its own
-// type tag, so "any map item" is asked with AsMapItem. The effects of picking them up are
-// completed with the map objects; construction, defaults and the saved payload are here.
+// A one-cell object a hero picks up by stepping on it, after which it leaves the map: a pile of
+// a resource, a camp, a treasure chest, an artifact, a spell scroll or a plain item. It may
+// carry a message and up to seven guard stacks that must be beaten first. Every kind answers
+// only its own type tag, so "any map item" is asked with AsMapItem.
 #pragma once
 
 #include <cstdint>
@@ -23,7 +23,8 @@ public:
 
     MapItem(Point cell, int32_t kind, int32_t avatar);
 
-    // 1 when the item is used up and leaves the map.
+    // 1 when the item is used up and leaves the map. The base is the part every kind runs
+    // first: the message, then the guards (a computer player's hero skips both).
     virtual int Activate(Hero* hero, bool interactive, bool showMessage);
     // The kind's data of the map and saved-game file.
     virtual void SavePayload(MemoryStream& out) const = 0;
@@ -43,6 +44,7 @@ const MapItem* AsMapItem(const Object* object);
 class ResourceItem : public MapItem {
 public:
     TW_TYPE_TAG(ResourceItem)
+    int Activate(Hero* hero, bool interactive, bool showMessage) override;
     ResourceItem(Point cell, int32_t type, int32_t amount);
     void SavePayload(MemoryStream& out) const override;
     int GetNameTextId() const override { return 359 + type; }
@@ -62,6 +64,7 @@ public:
 class CampItem : public MapItem {
 public:
     TW_TYPE_TAG(CampItem)
+    int Activate(Hero* hero, bool interactive, bool showMessage) override;
     CampItem(Point cell, int32_t gold, int32_t type, int32_t amount);
     void SavePayload(MemoryStream& out) const override;
     int GetNameTextId() const override { return 367; }
@@ -73,7 +76,12 @@ public:
 class TreasureChestItem : public MapItem {
 public:
     TW_TYPE_TAG(TreasureChestItem)
+    int Activate(Hero* hero, bool interactive, bool showMessage) override;
     TreasureChestItem(Point cell, int32_t value);
+    // What the chest offers the hero: value + value / 4 gold, or value plus the hero's
+    // experience percent of it.
+    int32_t GoldAmount() const;
+    int32_t ExperienceAmount(const Hero* hero) const;
     void SavePayload(MemoryStream& out) const override;
     int GetNameTextId() const override { return 368; }
     int32_t value;
@@ -82,6 +90,7 @@ public:
 class ArtifactItem : public MapItem {
 public:
     TW_TYPE_TAG(ArtifactItem)
+    int Activate(Hero* hero, bool interactive, bool showMessage) override;
     ArtifactItem(Point cell, int32_t artifact);
     void SavePayload(MemoryStream& out) const override;
     int GetNameTextId() const override { return 370; }
@@ -91,6 +100,7 @@ public:
 class SpellScrollItem : public MapItem {
 public:
     TW_TYPE_TAG(SpellScrollItem)
+    int Activate(Hero* hero, bool interactive, bool showMessage) override;
     SpellScrollItem(Point cell, int32_t spell);
     void SavePayload(MemoryStream& out) const override;
     int GetNameTextId() const override { return 369; }

@@ -1,6 +1,11 @@
 #include "world/own_cnst.h"
 
+#include "combat/battle_side.h"
+#include "engine/ui/message_dialog.h"
+#include "engine/ui/picture_message_dialog.h"
+#include "screens/map_encounter_dialogs.h"
 #include "world/game.h"
+#include "world/hero.h"
 #include "world/own_cnst_template.h"
 #include "world/player.h"
 #include "world/week_event.h"
@@ -9,6 +14,65 @@ void OwnCnst::SetOwner(int32_t owner) {
     const int32_t old = owner_;
     owner_ = owner;
     OnOwnerChange(owner, old);
+}
+
+int OwnCnst::OnVisit(Hero* hero, bool interactive) {
+    Player* player = hero ? hero->Owner() : nullptr;
+    if (!player) return 1;
+    const int32_t colour = player->ColourId();
+    if (colour != owner_) {
+        if (!guards_.IsEmpty()) {
+            bool fight = true;
+            if (interactive) {
+                GuardedSiteDialog dialog(DialogRoot(), GameText(template_ ? template_->name_text : -1), &guards_[0],
+                                         colour, 1);
+                fight = dialog.RunModal() == DialogYes;
+            }
+            if (fight) {
+                BattleSides sides;
+                BattleSides::HeroVsOwnCnst(&sides, hero, this);
+                TheGame.StartCombat(sides);
+            }
+            return 0;
+        }
+        Capture(hero, interactive);
+        return 1;
+    }
+    if (interactive) {
+        GarrisonDialog dialog(DialogRoot(), hero, this);
+        dialog.RunModal();
+    } else {
+        ShowInfo(hero, false);
+    }
+    return 1;
+}
+
+void OwnCnst::Capture(Hero* hero, bool interactive) {
+    World& world = TheGame.GetWorld();
+    Player* player = hero->Owner();
+    if (owner_ == -1) {
+        world.UnlinkNeutralOwnCnst(this);
+    } else if (Player* old = world.FindPlayer(owner_)) {
+        old->UnlinkOwnedObject(this);
+        old->RecomputeVisibility();
+    }
+    SetOwner(player->ColourId());
+    player->AddOwnedObject(this);
+    ShowInfo(hero, interactive);
+}
+
+void OwnCnst::ShowInfo(Hero* hero, bool show) {
+    if (!show || !template_) return;
+    const int32_t frame = hero && hero->Owner() ? hero->Owner()->ColourId() : -1;
+    const String title = GameText(template_->name_text);
+    const String text = GameText(template_->info_text);
+    if (template_->picture == OwnCnstTemplate::kNoPicture) {
+        MessageDialog dialog(DialogRoot(), title, text, frame);
+        dialog.RunModal();
+    } else {
+        PictureMessageDialog dialog(DialogRoot(), title, text, template_->picture, frame);
+        dialog.RunModal();
+    }
 }
 
 void OwnCnst::OnOwnerChange(int32_t, int32_t) {}

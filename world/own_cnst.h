@@ -1,6 +1,7 @@
-// A construction a hero captures by visiting it; while owned it belongs to its owner's list,
-// while neutral to the World's. Its visit, guards and weekly growth are completed with the
-// map objects.
+// A construction a hero captures by visiting it (a mine, a watchtower); while owned it belongs
+// to its owner's list, while neutral to the World's. Up to seven guard stacks fight any hero of
+// another player; they grow weekly while the construction is neutral, and the owner's heroes
+// exchange troops with them.
 #pragma once
 
 #include <cstdint>
@@ -19,9 +20,15 @@ public:
 
     // Stores the owner (colour id, -1 neutral), then OnOwnerChange (new, previous).
     void SetOwner(int32_t owner);
+
+    // A hero reaches the construction; interactive when he belongs to the player shown.
+    // 1: the hero may go on; 0: a battle was started or the fight refused.
+    int OnVisit(Hero* hero, bool interactive) override;
     virtual void OnOwnerChange(int32_t new_owner, int32_t old_owner);
     virtual void OnNewDay();
     virtual void OnNewWeek(const WeekEvent& event);
+    // The capture message, only when show is set.
+    virtual void ShowInfo(Hero* hero, bool show);
 
     int32_t VisionRadius() const;
     const OwnCnstTemplate* Template() const { return template_; }
@@ -30,6 +37,8 @@ public:
     const Army& Guards() const { return guards_; }
 
 private:
+    void Capture(Hero* hero, bool interactive);
+
     Army guards_;
     const OwnCnstTemplate* template_;
     int32_t owner_ = -1;

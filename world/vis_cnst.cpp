@@ -1,13 +1,165 @@
 #include "world/vis_cnst.h"
 
+#include "combat/battle_side.h"
 #include "engine/platform/memory_stream.h"
+#include "engine/ui/message_dialog.h"
+#include "engine/ui/picture_message_dialog.h"
+#include "engine/ui/question_dialog.h"
+#include "engine/ui/three_text_dialog.h"
+#include "screens/map_encounter_dialogs.h"
+#include "world/ai_player.h"
 #include "world/creature_info.h"
 #include "world/game.h"
+#include "world/hero.h"
 #include "world/hero_template.h"
+#include "world/player.h"
 #include "world/vis_cnst_template.h"
+#include "world/week_event.h"
+
+namespace {
+
+constexpr int kMaxSecondarySkills = 8;
+constexpr int32_t kExperienceBase = 1000;
+
+enum : int {
+    kLearnSkillText = 428,
+    kAlreadyTaughtText = 429,
+    kCannotLearnText = 430,
+    kJoinOfferText = 431,
+    kJoinedText = 432,
+    kNoneLeftText = 433,
+};
+
+String NameOf(const VisCnstTemplate* t) { return GameText(t ? t->name_text : -1); }
+
+}  // namespace
+
+int32_t VisCnst::FrameOf(const Hero* hero) { return hero && hero->Owner() ? hero->Owner()->ColourId() : -1; }
+
+int VisCnst::OnVisit(Hero* hero, bool interactive) {
+    if (!hero) return 0;
+    if (!guards_.IsEmpty()) {
+        bool fight = true;
+        if (interactive) {
+            GuardedSiteDialog dialog(DialogRoot(), NameOf(template_), &guards_[0], FrameOf(hero), 1);
+            fight = dialog.RunModal() == DialogYes;
+        }
+        if (fight) {
+            BattleSides sides;
+            BattleSides::HeroVsVisCnst(&sides, hero, this);
+            TheGame.StartCombat(sides);
+        }
+        return 0;
+    }
+    if (interactive) {
+        if (message.Length() != 0) {
+            MessageDialog dialog(DialogRoot(), String(), message, FrameOf(hero));
+            dialog.RunModal();
+        } else if (!silent) {
+            const String name = NameOf(template_);
+            if (IsVisitedBy(hero)) {
+                MessageDialog dialog(DialogRoot(), name, GameText(template_ ? template_->visited_text : -1),
+                                     FrameOf(hero));
+                dialog.RunModal();
+                return 0;
+            }
+            ThreeTextDialog dialog(DialogRoot(), name, GameText(template_ ? template_->first_visit_text1 : -1),
+                                   GameText(template_ ? template_->first_visit_text2 : -1), FrameOf(hero));
+            dialog.RunModal();
+        }
+    }
+    ApplyEffect(hero, interactive);
+    return 1;
+}
 
 void VisCnst::OnNewDay() {}
 void VisCnst::OnNewWeek(const WeekEvent&) {}
+
+void VisCnst::ApplyEffect(Hero* hero, bool) { RecordHero(hero); }
+
+int VisCnst::IsVisitedBy(const Hero* hero) const {
+    return hero && hero->Template() && HasVisitor(hero->Template()->index) ? 1 : 0;
+}
+
+int VisCnst::GetHint(const Hero*, String&) const { return 0; }
+
+void VisCnst::RecordHero(const Hero* hero) {
+    if (hero && hero->Template()) visitors.Append(hero->Template()->index);
+}
+
+bool VisCnst::HasVisitor(uint16_t id) const {
+    for (uint16_t v : visitors)
+        if (v == id) return true;
+    return false;
+}
+
+int32_t VisCnst::TypeMarker() const {
+    return static_cast<int32_t>(0x80000000u + (template_ ? template_->index : 0u));
+}
+
+// ---------------------------------------------------------------------------------------------
+
+void MovementCnst::OnNewWeek(const WeekEvent&) { visitors.Clear(); }
+
+void MovementCnst::ApplyEffect(Hero* hero, bool) {
+    RecordHero(hero);
+    const MovementCnstTemplate* t = ObjectAs<MovementCnstTemplate>(Template());
+    const int32_t amount = t ? t->movement : 0;
+    hero->movementPoints += amount;
+    hero->Effects().Add(kMarker, Stat::MovePercent, TimedEffects::UntilNextWeek, amount);
+}
+
+int MovementCnst::IsVisitedBy(const Hero* hero) const { return hero && hero->Effects().HasSource(kMarker) ? 1 : 0; }
+
+void ExperienceCnst::ApplyEffect(Hero* hero, bool) {
+    RecordHero(hero);
+    const int64_t bonus = static_cast<int64_t>(hero->GetStat(Stat::ExperiencePercent)) * kExperienceBase / 100;
+    hero->AddExperience(SaturateToInt32(kExperienceBase + bonus));
+}
+
+void ManaCnst::OnNewWeek(const WeekEvent&) { visitors.Clear(); }
+
+void ManaCnst::ApplyEffect(Hero* hero, bool) {
+    RecordHero(hero);
+    const ManaCnstTemplate* t = ObjectAs<ManaCnstTemplate>(Template());
+    const int64_t target = static_cast<int64_t>(hero->MaxSpellPoints()) * (t ? t->mana_factor : 1);
+    if (target > hero->spellPoints) hero->spellPoints = SaturateToInt32(target);
+    hero->Effects().Add(TypeMarker(), -1, TimedEffects::UntilNextWeek, 0);
+}
+
+int ManaCnst::IsVisitedBy(const Hero* hero) const { return hero && hero->Effects().HasSource(TypeMarker()) ? 1 : 0; }
+
+void MoraleLuckCnst::OnNewWeek(const WeekEvent&) { visitors.Clear(); }
+
+void MoraleLuckCnst::ApplyEffect(Hero* hero, bool) {
+    RecordHero(hero);
+    const MoraleLuckCnstTemplate* t = ObjectAs<MoraleLuckCnstTemplate>(Template());
+    if (!t) return;
+    if (t->morale != 0) hero->Effects().Add(TypeMarker(), Stat::Morale, TimedEffects::UntilNextBattle, t->morale);
+    if (t->luck != 0) hero->Effects().Add(TypeMarker(), Stat::Luck, TimedEffects::UntilNextBattle, t->luck);
+}
+
+int MoraleLuckCnst::IsVisitedBy(const Hero* hero) const {
+    return hero && hero->Effects().HasSource(TypeMarker()) ? 1 : 0;
+}
+
+void StatBonusCnst::ApplyEffect(Hero* hero, bool) {
+    RecordHero(hero);
+    const StatBonusCnstTemplate* t = ObjectAs<StatBonusCnstTemplate>(Template());
+    if (!t) return;
+    for (int i = 0; i < 4; ++i)
+        hero->Base()[i] = SaturateToInt32(static_cast<int64_t>(hero->Base()[i]) + t->stats[i]);
+}
+
+void PlayerMessageCnst::ApplyEffect(Hero* hero, bool) {
+    if (hero->Owner()) visitors.Append(static_cast<uint16_t>(hero->Owner()->ColourId()));
+}
+
+int PlayerMessageCnst::IsVisitedBy(const Hero* hero) const {
+    return hero && hero->Owner() && HasVisitor(static_cast<uint16_t>(hero->Owner()->ColourId())) ? 1 : 0;
+}
+
+// ---------------------------------------------------------------------------------------------
 
 void VisCnst::Save(MemoryStream& out) const {
     out.WriteArmy(guards_);
@@ -43,6 +195,52 @@ CreatureDwelling::CreatureDwelling(const VisCnstTemplate* cnst_template, Point c
       growth(IsCreatureType(creatureType) ? kCreatureInfo[creatureType].growth : 0),
       creature(creatureType) {}
 
+void CreatureDwelling::OnNewWeek(const WeekEvent& event) {
+    int64_t n = available;
+    switch (event.kind) {
+        case WeekKind::DwellingsLose: n /= 2; break;
+        case WeekKind::CreatureWeek:
+            n += growth;
+            if (event.creature == creature) n += 5;
+            break;
+        case WeekKind::CreatureMonth:
+            n += growth;
+            if (event.creature == creature) n *= 2;
+            break;
+        default: n += growth; break;
+    }
+    available = SaturateToInt32(n);
+}
+
+void CreatureDwelling::ApplyEffect(Hero* hero, bool interactive) {
+    const String name = GameText(CreatureNameText(creature));
+    const String title = GameText(Template() ? Template()->name_text : -1);
+    if (available <= 0) {
+        if (interactive) {
+            MessageDialog dialog(DialogRoot(), title, String::Format(GameText(kNoneLeftText), name), FrameOf(hero));
+            dialog.RunModal();
+        }
+        return;
+    }
+    if (!interactive) {
+        if (AIPlayer* ai = ObjectAs<AIPlayer>(hero->Owner()))
+            if (ai->AcceptJoiningCreatures(hero, CreatureStack(creature, available))) available = 0;
+        return;
+    }
+    QuestionDialog question(DialogRoot(), title, String::Format(GameText(kJoinOfferText), name), FrameOf(hero));
+    if (question.RunModal() != DialogYes) return;
+    PictureMessageDialog joined(DialogRoot(), title, String::Format(GameText(kJoinedText), available, name),
+                                static_cast<SpriteId>(785 + creature), FrameOf(hero));
+    joined.RunModal();
+    if (!hero->GetArmy().Add(creature, available)) {
+        JoinCreaturesDialog dialog(DialogRoot(), hero, CreatureStack(creature, available));
+        dialog.RunModal();
+    }
+    available = 0;
+}
+
+int CreatureDwelling::IsVisitedBy(const Hero*) const { return available <= 0 ? 1 : 0; }
+
 void CreatureDwelling::SaveKindData(MemoryStream& out) const { out.WriteU32(static_cast<uint32_t>(available)); }
 
 bool CreatureDwelling::LoadKindData(MemoryStream& in) {
@@ -50,6 +248,50 @@ bool CreatureDwelling::LoadKindData(MemoryStream& in) {
     if (!in.ReadU32(&n) || n > 0x7FFFFFFFu) return false;
     available = static_cast<int32_t>(n);
     return true;
+}
+
+void SkillTeacher::ApplyEffect(Hero* hero, bool interactive) {
+    const String skillName = GameText(SkillNameText(skill));
+    const String title = GameText(Template() ? Template()->name_text : -1);
+    if (!IsVisitedBy(hero)) {
+        HeroSkills& skills = hero->Skills();
+        const bool canLearn = skill >= 0 && skill < kSkillCount && skills.LevelOf(skill) == -1 &&
+                              skills.Count() < static_cast<u32>(kMaxSecondarySkills);
+        if (canLearn) {
+            if (interactive) {
+                PictureMessageDialog dialog(DialogRoot(), title,
+                                            String::Format(GameText(kLearnSkillText), skillName),
+                                            static_cast<SpriteId>(684 + skill), FrameOf(hero));
+                dialog.RunModal();
+            }
+            skills.Add(skill, 0);
+        } else if (interactive) {
+            MessageDialog dialog(DialogRoot(), String(), String::Format(GameText(kCannotLearnText), skillName),
+                                 FrameOf(hero));
+            dialog.RunModal();
+        }
+    } else if (interactive) {
+        MessageDialog dialog(DialogRoot(), String(), String::Format(GameText(kAlreadyTaughtText), skillName),
+                             FrameOf(hero));
+        dialog.RunModal();
+    }
+    if (Player* owner = hero->Owner()) {
+        bool known = false;
+        for (int32_t p : players) known = known || p == owner->ColourId();
+        if (!known) players.Append(owner->ColourId());
+    }
+    RecordHero(hero);
+}
+
+int SkillTeacher::GetHint(const Hero* hero, String& text) const {
+    if (!hero || !hero->Owner()) return 0;
+    for (int32_t p : players) {
+        if (p == hero->Owner()->ColourId()) {
+            text = GameText(SkillNameText(skill));
+            return 1;
+        }
+    }
+    return 0;
 }
 
 void SkillTeacher::SaveKindData(MemoryStream& out) const {

@@ -1,5 +1,7 @@
-// A construction a hero visits for an effect and that never changes hands. Its visits are
-// completed with the map objects; its kinds' saved data is here.
+// A construction a hero visits for an effect and that never changes hands: a sign, a place
+// that grants experience, movement, spell points, morale and luck or primary stats, a teacher
+// of a skill, a dwelling whose creatures join the visitor. Its template's kind picks the class;
+// each kind decides what counts as visited. Up to seven guard stacks must be beaten first.
 #pragma once
 
 #include <cstdint>
@@ -9,10 +11,12 @@
 #include "world/army.h"
 #include "world/construction.h"
 
+class Hero;
 class MemoryStream;
 class VisCnstTemplate;
 struct WeekEvent;
 
+// Every kind answers the VisCnst tag; the template's kind tells them apart.
 class VisCnst : public Construction {
 public:
     TW_TYPE_TAG(VisCnst)
@@ -20,14 +24,21 @@ public:
     VisCnst(const VisCnstTemplate* cnst_template, Point cell, bool silent = false)
         : Construction(cell), silent(silent ? 1 : 0), template_(cnst_template) {}
 
+    // Guards first, then the messages (interactive only), then the effect. 1 when the effect
+    // was applied.
+    int OnVisit(Hero* hero, bool interactive) override;
     virtual void OnNewDay();
     virtual void OnNewWeek(const WeekEvent& event);
+    virtual void ApplyEffect(Hero* hero, bool interactive);
+    virtual int IsVisitedBy(const Hero* hero) const;
     // The construction's own data in maps and saved games: guards, message, visitors, a
     // flag 1 and the kind's data.
     virtual void Save(MemoryStream& out) const;
     // False when the data is cut short or names something that does not exist. A flag 0
     // (maps) leaves the kind's defaults.
     virtual bool Load(MemoryStream& in);
+    // 1 when a hint for the hero's player was written.
+    virtual int GetHint(const Hero* hero, String& text) const;
 
     const VisCnstTemplate* Template() const { return template_; }
     Army& Guards() { return guards_; }
@@ -43,9 +54,72 @@ protected:
     virtual bool LoadKindData(MemoryStream&) { return true; }
     virtual void SetKindDefaults() {}
 
+    void RecordHero(const Hero* hero);
+    bool HasVisitor(uint16_t id) const;
+    // The marker source of the mana and morale-and-luck kinds: one per construction type.
+    int32_t TypeMarker() const;
+    // The frame colour of the hero's player.
+    static int32_t FrameOf(const Hero* hero);
+
 private:
     Army guards_;
     const VisCnstTemplate* template_;
+};
+
+// Kind 1: movement points until the new week, one movement site of any type a week.
+class MovementCnst : public VisCnst {
+public:
+    static constexpr int32_t kMarker = 1;
+    using VisCnst::VisCnst;
+    void OnNewWeek(const WeekEvent& event) override;
+    void ApplyEffect(Hero* hero, bool interactive) override;
+    int IsVisitedBy(const Hero* hero) const override;
+};
+
+// Kind 2: experience once per hero.
+class ExperienceCnst : public VisCnst {
+public:
+    using VisCnst::VisCnst;
+    void ApplyEffect(Hero* hero, bool interactive) override;
+};
+
+// Kind 3: spell points up to a multiple of the maximum, once a week per construction type.
+class ManaCnst : public VisCnst {
+public:
+    using VisCnst::VisCnst;
+    void OnNewWeek(const WeekEvent& event) override;
+    void ApplyEffect(Hero* hero, bool interactive) override;
+    int IsVisitedBy(const Hero* hero) const override;
+};
+
+// Kind 4: morale and luck until the hero's next battle.
+class MoraleLuckCnst : public VisCnst {
+public:
+    using VisCnst::VisCnst;
+    void OnNewWeek(const WeekEvent& event) override;
+    void ApplyEffect(Hero* hero, bool interactive) override;
+    int IsVisitedBy(const Hero* hero) const override;
+};
+
+// Kind 5: primary stats for good, once per hero.
+class StatBonusCnst : public VisCnst {
+public:
+    using VisCnst::VisCnst;
+    void ApplyEffect(Hero* hero, bool interactive) override;
+};
+
+// Kind 6: a message once per player.
+class PlayerMessageCnst : public VisCnst {
+public:
+    using VisCnst::VisCnst;
+    void ApplyEffect(Hero* hero, bool interactive) override;
+    int IsVisitedBy(const Hero* hero) const override;
+};
+
+// Kind 7: a message once per hero.
+class MessageCnst : public VisCnst {
+public:
+    using VisCnst::VisCnst;
 };
 
 // Kind 8: creatures that join the visitor; a map without kind data starts with one week's
@@ -53,6 +127,10 @@ private:
 class CreatureDwelling : public VisCnst {
 public:
     CreatureDwelling(const VisCnstTemplate* cnst_template, Point cell, int32_t creature);
+
+    void OnNewWeek(const WeekEvent& event) override;
+    void ApplyEffect(Hero* hero, bool interactive) override;
+    int IsVisitedBy(const Hero* hero) const override;
 
     int32_t growth;
     int32_t creature;
@@ -68,6 +146,9 @@ protected:
 class SkillTeacher : public VisCnst {
 public:
     SkillTeacher(const VisCnstTemplate* cnst_template, Point cell) : VisCnst(cnst_template, cell, true) {}
+
+    void ApplyEffect(Hero* hero, bool interactive) override;
+    int GetHint(const Hero* hero, String& text) const override;
 
     int32_t skill = -1;
     Array<int32_t> players;  // colour ids that have visited, each once

@@ -66,8 +66,19 @@ VisCnstTemplate* VisCnstTemplate::Read(uint16_t index, DataReader& reader) {
 }
 
 Construction* VisCnstTemplate::CreateInstance(Point position) {
-    if (const CreatureDwellingTemplate* dwelling = ObjectAs<CreatureDwellingTemplate>(this))
-        return new CreatureDwelling(this, position, dwelling->creature);
-    if (ObjectAs<SkillTeacherTemplate>(this)) return new SkillTeacher(this, position);
-    return new VisCnst(this, position);
+    switch (kind) {
+        case 1: return new MovementCnst(this, position);
+        case 2: return new ExperienceCnst(this, position);
+        case 3: return new ManaCnst(this, position);
+        case 4: return new MoraleLuckCnst(this, position);
+        case 5: return new StatBonusCnst(this, position);
+        case 6: return new PlayerMessageCnst(this, position);
+        case 7: return new MessageCnst(this, position);
+        case 8: {
+            const CreatureDwellingTemplate* dwelling = ObjectAs<CreatureDwellingTemplate>(this);
+            return new CreatureDwelling(this, position, dwelling ? dwelling->creature : -1);
+        }
+        case 9: return new SkillTeacher(this, position);
+        default: return new VisCnst(this, position);
+    }
 }

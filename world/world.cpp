@@ -29,6 +29,7 @@ void World::Clear() {
     mapItems_.DeleteAll();
     mapGuards_.DeleteAll();
     players_.DeleteAll();
+    DeleteEliminatedPlayers();
     currentPlayer_ = nullptr;
     localPlayer_ = nullptr;
 }
@@ -80,6 +81,10 @@ void World::AddOwnCnst(OwnCnst* object) {
     else
         neutralOwnCnsts_.Append(object);
     StampFootprint(object, object->Template());
+}
+
+void World::UnlinkNeutralOwnCnst(OwnCnst* object) {
+    if (neutralOwnCnsts_.Contains(object)) neutralOwnCnsts_.Unlink(object);
 }
 
 void World::AddCastle(Castle* castle) {
@@ -197,6 +202,12 @@ void World::BeginGame() {
 
 void World::Tick(Fixed elapsed) {
     if (currentPlayer_) currentPlayer_->Update(elapsed);
+    DeleteEliminatedPlayers();
+}
+
+void World::DeleteEliminatedPlayers() {
+    for (Player* player : eliminated_) delete player;
+    eliminated_.Clear();
 }
 
 Player* World::NextPlayer() {
@@ -235,6 +246,7 @@ void World::NewWeek() {
             const int a = seed_.Random(6);
             const int b = seed_.Random(3);
             event.creature = 6 * a + b;
+            SpawnWanderingGuards(event.creature);
         } else if (d <= 3) {
             event.kind = WeekKind::DwellingsLose;
         }
@@ -250,6 +262,21 @@ void World::NewWeek() {
     for (OwnCnst* c : neutralOwnCnsts_) c->OnNewWeek(weekEvent_);
     for (MapGuard* guard : mapGuards_) guard->OnNewWeek(weekEvent_);
     for (Castle* castle : neutralCastles_) castle->OnNewWeek(weekEvent_);
+}
+
+int World::SpawnWanderingGuards(int32_t creature) {
+    int placed = 0;
+    for (int32_t by = 0; by < Height(); by += 16)
+        for (int32_t bx = 0; bx < Width(); bx += 16)
+            for (int attempt = 0; attempt < 6; ++attempt) {
+                const int32_t x = bx + (seed_.Next() & 15);
+                const int32_t y = by + (seed_.Next() & 15);
+                if (!terrainCosts_.InBounds(x, y) || terrainCosts_.At(x, y) < 0 || objectGrid_.At(x, y)) continue;
+                const int32_t joinRoll = seed_.Random(100);
+                AddMapGuard(new MapGuard(Point(x, y), creature, 0, joinRoll, 1, 0));
+                ++placed;
+            }
+    return placed;
 }
 
 void World::EliminatePlayer(Player* player) {
@@ -272,6 +299,8 @@ void World::EliminatePlayer(Player* player) {
     if (player == currentPlayer_) NextPlayer();
     players_.Unlink(player);
     if (currentPlayer_ == player) currentPlayer_ = nullptr;
-    delete player;
+    eliminated_.Append(player);
     if (players_.Count() == 1) game.ShowVictory();
 }
+
+void World::UnlinkNeutralCastle(Castle* castle) { neutralCastles_.Unlink(castle); }

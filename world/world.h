@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "engine/util/array.h"
 #include "engine/util/fixed.h"
 #include "engine/util/grid.h"
 #include "engine/util/point.h"
@@ -39,6 +40,8 @@ public:
 
     // Frees the grids and deletes every object and player.
     void Clear();
+    // Frees only the tile cells (a finished game; the rest goes with the next load).
+    void FreeTiles() { Free(); }
     // Clear, then grids of width x height: tiles 0, no objects, costs unset.
     bool ResizeMap(int32_t width, int32_t height);
 
@@ -54,6 +57,8 @@ public:
     // Objects.
     void AddVisCnst(VisCnst* object);
     void AddOwnCnst(OwnCnst* object);
+    // Takes a neutral construction out of the neutral list (it is being captured).
+    void UnlinkNeutralOwnCnst(OwnCnst* object);
     void AddCastle(Castle* castle);
     void AddMapItem(MapItem* item);
     void AddMapGuard(MapGuard* guard);
@@ -82,7 +87,14 @@ public:
     Player* NextPlayer();
     void NewDay();
     void NewWeek();
+    // Up to six tries per block of 16 x 16 cells; a try on a blocked, taken or off-map cell is
+    // lost. The number of guards placed.
+    int SpawnWanderingGuards(int32_t creature);
     void EliminatePlayer(Player* player);
+    // Players taken out of the game are deleted once the work that eliminated them has
+    // returned (their own turn may be running).
+    void DeleteEliminatedPlayers();
+    void UnlinkNeutralCastle(Castle* castle);
 
     const TypedObjectList<VisCnst, MapObject>& VisCnsts() const { return visCnsts_; }
     const TypedObjectList<OwnCnst, MapObject>& NeutralOwnCnsts() const { return neutralOwnCnsts_; }
@@ -146,4 +158,5 @@ private:
     String description_;
     int32_t mapSizeIndex_ = 0;
     char loadError_[160] = "";
+    Array<Player*> eliminated_;
 };

@@ -5,7 +5,6 @@
 #include "engine/gfx/sprite_store.h"
 #include "engine/util/string.h"
 
-FontSet TheFontSet;
 
 namespace {
 

@@ -6,7 +6,6 @@
 #include "engine/gfx/image16.h"
 #include "engine/platform/stream.h"
 
-SpriteStore TheSpriteStore;
 
 namespace {
 

@@ -4,7 +4,6 @@
 #include "engine/platform/settings.h"
 #include "engine/platform/sys/debug.h"
 
-TextTable TheTextTable;
 
 namespace {
 const String kNoText;

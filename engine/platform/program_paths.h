@@ -1,0 +1,27 @@
+// The program's static objects that have no header of their own: the three folder paths, the
+// application and the options. Every static object of the engine and the game is defined in
+// one place (engine/platform/game/statics.cpp), in the order of start-up, and destroyed in
+// the reverse order.
+#pragma once
+
+#include "engine/util/string.h"
+
+class Application;
+class ImageDecoder;
+class Settings;
+
+extern String TheProgramFolder;  // the program file's folder, ending in a backslash
+extern String TheSaveFolder;     // TheProgramFolder + "Save\"
+extern String TheMapsFolder;     // TheProgramFolder + "Maps\"
+extern Application TheApplication;
+extern Settings TheSettings;
+
+// Owns the image decoder from start to end.
+struct ImageDecoderHolder {
+    ImageDecoderHolder();
+    ~ImageDecoderHolder();
+    ImageDecoderHolder(const ImageDecoderHolder&) = delete;
+    ImageDecoderHolder& operator=(const ImageDecoderHolder&) = delete;
+    ImageDecoder* decoder;
+};
+extern ImageDecoderHolder TheImageDecoder;

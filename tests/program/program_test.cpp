@@ -1,0 +1,66 @@
+// The whole program on the headless back end: it reads its settings, texts, fonts and
+// pictures, loads the game data, shows the main menu and quits from the close box with 0.
+// In a test program of its own, since it brings up the one application for good.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/gfx/image16.h"
+#include "engine/platform/application.h"
+#include "engine/platform/game/program.h"
+#include "engine/platform/program_paths.h"
+#include "engine/platform/sys/headless/headless.h"
+#include "engine/ui/game_screen.h"
+#include "support/temp_folder.h"
+#include "world/game.h"
+
+namespace {
+
+String Ascii(const std::string& text) {
+    std::u16string wide(text.begin(), text.end());
+    return String(wide.c_str());
+}
+
+TEST(Program, StartsShowsTheMainMenuAndQuitsFromTheCloseBox) {
+    TheApplication.Close();
+    sys::headless::Reset(sys::headless::PortraitPanel());
+    ASSERT_TRUE(StartProgram(Ascii(std::string(TW_GAME_DIR) + "/"), String()));
+    EXPECT_TRUE(TheApplication.IsInitialised());
+    EXPECT_EQ(TheGame.CurrentScreenIndex(), Game::MainMenu);
+    ASSERT_NE(TheGame.CurrentScreen(), nullptr);
+    for (int i = 0; i < 3; ++i) TheApplication.RunFrame();
+    ASSERT_GT(sys::headless::PresentCount(), 0);
+    const sys::headless::Capture& shot = sys::headless::LastPresent();
+    // Something was written on the menu's dark ground.
+    int lit = 0;
+    for (u16 p : shot.back) lit += p != shot.back[0];
+    EXPECT_GT(lit, 200);
+    if (const char* out = std::getenv("TW_PROGRAM_SHOT")) sys::headless::WriteBackBufferBmp(out);
+
+    sys::headless::Close();
+    EXPECT_EQ(FinishProgram(), 0);
+    EXPECT_FALSE(TheApplication.IsInitialised());
+}
+
+TEST(Program, AMissingPictureFileEndsTheStartWithAReason) {
+    TempFolder folder;
+    // Everything but game.gfx: settings, language file and fonts from the built program.
+    for (const char* name : {"vrk.cfg", "english.lng", "sml.fnt", "std.fnt", "big.fnt"}) {
+        FILE* in = std::fopen((std::string(TW_GAME_DIR) + "/" + name).c_str(), "rb");
+        ASSERT_NE(in, nullptr) << name;
+        std::string bytes;
+        char buffer[4096];
+        size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) bytes.append(buffer, n);
+        std::fclose(in);
+        ASSERT_TRUE(folder.Write(name, bytes));
+    }
+    TheApplication.Close();
+    sys::headless::Reset(sys::headless::PortraitPanel());
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(StartProgram(folder.Folder(), String()));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "tarnwick: cannot open game.gfx\n");
+    TheApplication.Close();
+}
+
+}  // namespace

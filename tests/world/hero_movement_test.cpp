@@ -1,0 +1,252 @@
+// A hero's walk: planning with two taps, the step kinds, stopping, and what the hero does at
+// the end of his route.
+#include <gtest/gtest.h>
+
+#include "support/small_world.h"
+#include "world/castle.h"
+#include "world/map_guard.h"
+#include "world/map_item.h"
+#include "world/vis_cnst.h"
+#include "world/vis_cnst_template.h"
+#include "world/world.h"
+
+namespace {
+
+class HeroMovementTest : public SmallWorld {
+protected:
+    void SetUp() override {
+        SmallWorld::SetUp();
+        for (int i = 0; i < 4; ++i) AddHeroTemplate(0);
+        db().BuildHeroPool();
+        MakeMap(24, 24);
+        human = AddPlayer(0);
+        rival = AddPlayer(1, PlayerKind::Computer);
+        // The whole map has been seen; heroes see 3 cells around them.
+        human->Fog().Fill(FogMap::Seen);
+        rival->Fog().Fill(FogMap::Seen);
+        hero = Walker(0, human, Point(5, 5));
+        world().BeginGame();
+    }
+    void TearDown() override {
+        delete siteTemplate;
+        SmallWorld::TearDown();
+    }
+
+    Hero* Walker(uint16_t type, Player* owner, Point cell) {
+        Hero* h = PlaceHero(type, owner, cell);
+        h->Base()[Stat::Vision] = 3;
+        h->movementPoints = 500;
+        owner->RecomputeVisibility();
+        owner->SetChanged();
+        return h;
+    }
+
+    Castle* AddCastleAt(Point cell, int owner) {
+        CastleType* type = const_cast<CastleType*>(AddCastleType(0, 1));
+        type->cells.Append(CellOffset{-1, 0});
+        type->cells.Append(CellOffset{0, -1});
+        Castle* castle = new Castle(type, cell, String(u"Keep"));
+        if (owner != -1) castle->SetOwner(owner);
+        world().AddCastle(castle);
+        for (Player* p : world().Players()) p->SetChanged();
+        return castle;
+    }
+
+    // Two taps: plan, then walk.
+    void Walk(Point target) {
+        hero->MoveTo(target);
+        ASSERT_FALSE(hero->path.IsEmpty()) << "no route to " << target.x << "," << target.y;
+        hero->MoveTo(target);
+    }
+
+    // Every player knows what is in sight now, as after a turn's start.
+    void Refresh() {
+        for (Player* p : world().Players()) {
+            p->RecomputeVisibility();
+            p->ClearObjectChanges();
+            p->SetChanged();
+        }
+    }
+
+    Player* human = nullptr;
+    Player* rival = nullptr;
+    Hero* hero = nullptr;
+    VisCnstTemplate* siteTemplate = nullptr;
+};
+
+TEST_F(HeroMovementTest, TheFirstTapPlansTheSecondWalksAndStepsArePaid) {
+    hero->MoveTo(Point(9, 5));
+    ASSERT_EQ(hero->path.StepCount(), 4);
+    EXPECT_EQ(hero->Cell(), Point(5, 5));
+    EXPECT_EQ(hero->path.LastStepConst()->kind, PathStepKind::Move);
+    hero->MoveTo(Point(9, 5));
+    EXPECT_EQ(hero->Cell(), Point(9, 5));
+    EXPECT_EQ(hero->movementPoints, 500 - 4 * 8);
+    EXPECT_TRUE(hero->path.IsEmpty());
+    EXPECT_EQ(hero->moving, 0);
+    EXPECT_EQ(world().ObjectAt(Point(9, 5)), hero);
+    EXPECT_EQ(world().ObjectAt(Point(5, 5)), nullptr);
+    // A diagonal step costs half as much again.
+    Walk(Point(10, 6));
+    EXPECT_EQ(hero->movementPoints, 500 - 32 - 12);
+}
+
+TEST_F(HeroMovementTest, TapsThatPlanNothing) {
+    hero->MoveTo(Point(5, 5));  // his own cell
+    EXPECT_TRUE(hero->path.IsEmpty());
+    hero->MoveTo(Point(-1, 3));  // off the map
+    EXPECT_TRUE(hero->path.IsEmpty());
+    // Land never seen.
+    for (int y = 18; y <= 23; ++y)
+        for (int x = 13; x <= 18; ++x) human->Fog().At(x + FogMap::kMargin, y + FogMap::kMargin) = FogMap::Unexplored;
+    human->SetChanged();
+    hero->MoveTo(Point(15, 20));
+    EXPECT_TRUE(hero->path.IsEmpty());
+}
+
+TEST_F(HeroMovementTest, ARouteBeyondTheMovementLeftIsStoredButDoesNotStart) {
+    hero->movementPoints = 5;
+    hero->MoveTo(Point(8, 5));
+    ASSERT_FALSE(hero->path.IsEmpty());
+    hero->MoveTo(Point(8, 5));
+    EXPECT_EQ(hero->Cell(), Point(5, 5));
+    EXPECT_EQ(hero->path.StepCount(), 3);
+    // The next day goes on from where he stands.
+    hero->movementPoints = 500;
+    hero->Select();
+    hero->MoveTo(Point(8, 5));
+    EXPECT_EQ(hero->Cell(), Point(8, 5));
+}
+
+TEST_F(HeroMovementTest, TargetsAreClassifiedByWhatStandsThere) {
+    Walker(1, human, Point(12, 12));
+    Walker(2, rival, Point(14, 12));
+    world().AddMapGuard(new MapGuard(Point(16, 12), 0, 5, 50, MapGuard::MayJoin, 0));
+    world().AddMapItem(new PlainItem(Point(18, 12), 5));
+    AddCastleAt(Point(12, 18), 0);
+    Castle* guarded = AddCastleAt(Point(16, 18), -1);
+    guarded->Garrison().Add(0, 5);
+    AddCastleAt(Point(20, 18), -1);
+    Refresh();
+    struct Case {
+        Point cell;
+        int32_t kind;
+        uint8_t mask;
+    };
+    const Case cases[] = {
+        {Point(2, 2), PathStepKind::Move, 255},     {Point(12, 12), PathStepKind::Meet, 255},
+        {Point(14, 12), PathStepKind::Attack, 255}, {Point(16, 12), PathStepKind::Attack, 255},
+        {Point(18, 12), PathStepKind::PickUp, 255}, {Point(12, 18), PathStepKind::Enter, 130},
+        {Point(16, 18), PathStepKind::Attack, 130}, {Point(20, 18), PathStepKind::Enter, 130},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.cell.x << "," << c.cell.y);
+        const TargetClass t = hero->ClassifyTarget(c.cell.x, c.cell.y, true);
+        EXPECT_EQ(t.kind, c.kind);
+        EXPECT_EQ(t.entryMask, c.mask);
+    }
+    // Out of sight, a guard is only a cell to walk to.
+    world().AddMapGuard(new MapGuard(Point(21, 2), 0, 5, 50, MapGuard::MayJoin, 0));
+    EXPECT_EQ(hero->ClassifyTarget(21, 2, false).kind, PathStepKind::Move);
+    EXPECT_EQ(hero->ClassifyTarget(21, 2, true).kind, PathStepKind::Attack);
+}
+
+TEST_F(HeroMovementTest, PickingUpAnItemTakesItWithoutMoving) {
+    world().AddMapItem(new PlainItem(Point(8, 5), 5));
+    Refresh();
+    Walk(Point(8, 5));
+    EXPECT_EQ(world().MapItems().Count(), 0u);
+    EXPECT_EQ(hero->Cell(), Point(7, 5));
+    // The last step, onto the item's cell (5 for the search), is paid although he stays.
+    EXPECT_EQ(hero->movementPoints, 500 - 2 * 8 - 5);
+    EXPECT_EQ(world().ObjectAt(Point(8, 5)), nullptr);
+}
+
+TEST_F(HeroMovementTest, MeetingAnOwnHeroLeavesBothWhereTheyStand) {
+    Hero* friendHero = Walker(1, human, Point(8, 5));
+    Refresh();
+    Walk(Point(8, 5));
+    EXPECT_EQ(hero->Cell(), Point(7, 5));
+    EXPECT_EQ(friendHero->Cell(), Point(8, 5));
+    EXPECT_EQ(hero->moving, 0);
+}
+
+TEST_F(HeroMovementTest, EnteringANeutralCastleTakesIt) {
+    Castle* castle = AddCastleAt(Point(8, 8), -1);
+    Refresh();
+    // The entry is reached from below or from the right only.
+    Walk(Point(8, 8));
+    EXPECT_EQ(hero->Cell(), Point(8, 8));
+    EXPECT_EQ(hero->objectUnder, castle);
+    EXPECT_EQ(castle->Owner(), 0);
+    EXPECT_EQ(human->Castles().Count(), 1u);
+    EXPECT_EQ(world().NeutralCastles().Count(), 0u);
+    // Leaving is by the same two sides.
+    hero->MoveTo(Point(7, 7));
+    ASSERT_FALSE(hero->path.IsEmpty());
+    const Point firstStep = hero->path.FirstCell();
+    EXPECT_TRUE(firstStep == Point(9, 8) || firstStep == Point(8, 9));
+}
+
+TEST_F(HeroMovementTest, VisitingAConstructionStandsOnItsEntry) {
+    siteTemplate = new VisCnstTemplate(0, 0, 0, 0, 0, 0);
+    siteTemplate->cells.Append(CellOffset{0, 0});
+    siteTemplate->cells.Append(CellOffset{-1, 0});
+    VisCnst* site = static_cast<VisCnst*>(siteTemplate->CreateInstance(Point(9, 5)));
+    world().AddVisCnst(site);
+    world().TerrainCosts().At(8, 5) = -128;
+    Refresh();
+    Walk(Point(9, 5));
+    EXPECT_EQ(hero->Cell(), Point(9, 5));
+    EXPECT_EQ(hero->objectUnder, site);
+    ASSERT_EQ(site->visitors.Count(), 1u) << "the visit was made";
+    hero->MoveTo(Point(12, 5));
+    hero->MoveTo(Point(12, 5));
+    EXPECT_EQ(world().ObjectAt(Point(9, 5)), site);
+}
+
+TEST_F(HeroMovementTest, AttackingAHeroFightsFromWhereHeStands) {
+    hero->GetArmy().Clear();
+    hero->GetArmy().Add(5, 200);
+    Hero* enemy = Walker(2, rival, Point(8, 5));
+    enemy->GetArmy().Clear();
+    enemy->GetArmy().Add(0, 1);
+    Refresh();
+    Walk(Point(8, 5));
+    EXPECT_EQ(hero->Cell(), Point(7, 5));
+    EXPECT_EQ(enemy->offMap, 1) << "the beaten hero left the map";
+    EXPECT_EQ(hero->moving, 0);
+    EXPECT_EQ(hero->stopRequested, 0);
+}
+
+TEST_F(HeroMovementTest, AHeroThatLosesAtTheEndOfHisRouteIsLeftStill) {
+    hero->GetArmy().Clear();
+    hero->GetArmy().Add(0, 1);
+    Hero* enemy = Walker(2, rival, Point(8, 5));
+    enemy->GetArmy().Clear();
+    enemy->GetArmy().Add(5, 200);
+    Refresh();
+    Walk(Point(8, 5));
+    EXPECT_EQ(hero->offMap, 1);
+    EXPECT_EQ(hero->moving, 0);
+    EXPECT_EQ(hero->stopRequested, 0);
+    EXPECT_TRUE(hero->path.IsEmpty());
+}
+
+TEST_F(HeroMovementTest, AGuardComingIntoSightOnTheRouteStopsTheHero) {
+    // Seen land, but the guard stands beyond the hero's sight, on his way.
+    MapGuard* guard = new MapGuard(Point(12, 5), 0, 5, 50, MapGuard::Hostile, 0);
+    world().AddMapGuard(guard);
+    human->RecomputeVisibility();
+    human->ClearObjectChanges();
+    human->SetChanged();
+    hero->MoveTo(Point(16, 5));
+    ASSERT_TRUE(hero->path.ContainsCell(Point(12, 5))) << "planned through the hidden guard";
+    hero->MoveTo(Point(16, 5));
+    EXPECT_LT(hero->x, 12);
+    EXPECT_GE(hero->x, 6);
+    EXPECT_TRUE(hero->path.IsEmpty()) << "the route is dropped";
+    EXPECT_EQ(world().MapGuards().Count(), 1u);
+}
+
+}  // namespace

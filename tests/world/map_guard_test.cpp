@@ -1,0 +1,206 @@
+// Wandering guards: how they react to a hero's army, how many creatures a placed guard gets,
+// their growth, and their encounters with the player's and the computer's heroes.
+#include <set>
+
+#include "combat/battle_side.h"
+#include "support/dialog_answerer.h"
+#include "support/small_world.h"
+#include "world/ai_player.h"
+#include "world/creature_info.h"
+#include "world/map_guard.h"
+#include "world/week_event.h"
+
+namespace {
+
+class MapGuardTest : public SmallWorld {
+protected:
+    void SetUp() override {
+        SmallWorld::SetUp();
+        MakeMap(16, 16);
+        for (int i = 0; i < 4; ++i) AddHeroTemplate(0);
+        db().BuildHeroPool();
+    }
+    MapGuard* AddGuard(Point cell, int creature, int count, int roll, int disposition, uint8_t fixed = 0) {
+        MapGuard* g = new MapGuard(cell, creature, count, roll, disposition, fixed);
+        world().AddMapGuard(g);
+        return g;
+    }
+    Hero* HeroWith(Player* owner, int creature, int count) {
+        Hero* h = PlaceHero(nextHero_, owner, Point(5 + nextHero_, 5));
+        ++nextHero_;
+        h->GetArmy().Clear();
+        h->GetArmy().SetSlot(0, creature, count);
+        return h;
+    }
+
+private:
+    uint16_t nextHero_ = 0;
+};
+
+TEST_F(MapGuardTest, ReactionByDispositionStrengthAndPersuasion) {
+    const int64_t G = 1000;  // the guard's own power
+    struct Case {
+        int disposition, roll;
+        int64_t army;
+        int persuasion;
+        int reaction;
+        const char* what;
+    } cases[] = {
+        {MapGuard::Hostile, 0, 10 * G, 100, MapGuard::Fight, "hostile against a far stronger army"},
+        {MapGuard::Hostile, 0, G / 10, 100, MapGuard::Fight, "hostile against a weaker army"},
+        {MapGuard::Joins, 99, 2 * G + 1, 0, MapGuard::FleeOrJoin, "always willing, more than twice as weak"},
+        {MapGuard::Joins, 99, G / 2, 0, MapGuard::Join, "always willing, stronger than the army"},
+        {MapGuard::MayJoin, 0, 2 * G + 1, 0, MapGuard::FleeOrJoin, "may join, scared"},
+        {MapGuard::MayJoin, 0, 2 * G, 0, MapGuard::Join, "exactly half the army is not scared"},
+        {MapGuard::MayJoin, 0, G + 1, 0, MapGuard::Join, "may join, a little weaker"},
+        {MapGuard::MayJoin, 0, G, 0, MapGuard::Fight, "equal strength fights"},
+        {MapGuard::MayJoin, 0, G / 2, 100, MapGuard::Fight, "stronger than the army"},
+        {MapGuard::MayJoin, 99, 3 * G, 94, MapGuard::Flee, "roll 99 needs persuasion 95"},
+        {MapGuard::MayJoin, 99, 3 * G, 95, MapGuard::FleeOrJoin, "roll 99, persuasion 95"},
+        {MapGuard::MayJoin, 5, 3 * G, 0, MapGuard::Flee, "roll 5 needs persuasion 1"},
+        {MapGuard::MayJoin, 4, 3 * G, 0, MapGuard::FleeOrJoin, "roll 4 joins without persuasion"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MapGuard::ReactionFor(c.disposition, c.roll, G, c.army, c.persuasion), c.reaction) << c.what;
+}
+
+TEST_F(MapGuardTest, StrengthsCompareWithoutWrapping) {
+    // Twice 3e9 passes 32 bits; wrapped it would look smaller than the army.
+    EXPECT_EQ(MapGuard::ReactionFor(MapGuard::MayJoin, 0, 3000000000LL, 2000000000LL, 100), MapGuard::Fight);
+    EXPECT_EQ(MapGuard::ReactionFor(MapGuard::Joins, 0, 3000000000LL, 2000000000LL, 0), MapGuard::Join);
+}
+
+TEST_F(MapGuardTest, ReactionReadsTheHerosArmyAndPersuasion) {
+    Player* p = AddPlayer(0);
+    Hero* hero = HeroWith(p, 17, 10);  // far stronger than ten of creature 0
+    MapGuard* guard = AddGuard(Point(6, 6), 0, 10, 99, MapGuard::MayJoin);
+    EXPECT_EQ(guard->GetReaction(hero), MapGuard::Flee);
+    hero->Base()[Stat::Persuasion] = 95;
+    EXPECT_EQ(guard->GetReaction(hero), MapGuard::FleeOrJoin);
+    guard->disposition = MapGuard::Hostile;
+    EXPECT_EQ(guard->GetReaction(hero), MapGuard::Fight);
+}
+
+TEST_F(MapGuardTest, PlacedWithoutCountGetsOneFromPower) {
+    std::set<int> seen;
+    RandomSeed rng(7);
+    for (int i = 0; i < 500; ++i) seen.insert(MapGuard::RandomCount(rng, 100));
+    EXPECT_EQ(seen, (std::set<int>{15, 16, 17, 18, 19}));
+
+    // The constructor draws once from the world's generator for count 0 only.
+    const uint32_t before = world().Seed().State();
+    MapGuard kept(Point(1, 1), 0, 12, 3, MapGuard::MayJoin, 0);
+    EXPECT_EQ(kept.stack.count, 12);
+    EXPECT_EQ(world().Seed().State(), before);
+    MapGuard drawn(Point(1, 1), 0, 0, 3, MapGuard::MayJoin, 0);
+    RandomSeed replay(before);
+    EXPECT_EQ(drawn.stack.count, MapGuard::RandomCount(replay, kCreatureInfo[0].power));
+    EXPECT_EQ(drawn.avatar, 785);
+}
+
+TEST_F(MapGuardTest, GrowsWeeklyUnlessFixed) {
+    MapGuard* growing = AddGuard(Point(1, 1), 3, 20, 0, MapGuard::MayJoin);
+    MapGuard* fixed = AddGuard(Point(2, 2), 3, 20, 0, MapGuard::MayJoin, 1);
+    WeekEvent creatureWeek;
+    creatureWeek.kind = WeekKind::CreatureWeek;
+    creatureWeek.creature = 3;
+    growing->OnNewWeek(WeekEvent());
+    fixed->OnNewWeek(WeekEvent());
+    EXPECT_EQ(growing->stack.count, 23);
+    growing->OnNewWeek(creatureWeek);  // the week's kind plays no part
+    fixed->OnNewWeek(creatureWeek);
+    EXPECT_EQ(growing->stack.count, 27);
+    EXPECT_EQ(fixed->stack.count, 20);
+}
+
+TEST_F(MapGuardTest, ComputerHeroTakesJoiningGuardsAndNeverLetsOneFlee) {
+    Player* ai = AddPlayer(1, PlayerKind::Computer);
+    Hero* hero = HeroWith(ai, 17, 10);
+    MapGuard* joining = AddGuard(Point(6, 6), 0, 10, 0, MapGuard::Joins);
+    EXPECT_EQ(joining->Encounter(hero, false, nullptr), 1);
+    EXPECT_EQ(hero->GetArmy()[1].creature, 0);
+    EXPECT_EQ(hero->GetArmy()[1].count, 10);
+
+    // Hostile-free but unwilling: it would flee, the computer attacks and wins at once.
+    MapGuard* fleeing = AddGuard(Point(7, 7), 1, 3, 99, MapGuard::MayJoin);
+    const int64_t experience = hero->experience;
+    EXPECT_EQ(fleeing->Encounter(hero, false, nullptr), 0);
+    EXPECT_EQ(TheGame.CurrentBattleHost(), nullptr);
+    EXPECT_EQ(world().MapGuards().Count(), 1u);  // the beaten guard left the map
+    EXPECT_EQ(world().ObjectAt(Point(7, 7)), nullptr);
+    EXPECT_GT(hero->experience, experience);
+}
+
+TEST_F(MapGuardTest, GuardThatBeatsTheHeroKeepsItsSurvivorsAsOneStack) {
+    Player* ai = AddPlayer(1, PlayerKind::Computer);
+    AddPlayer(2, PlayerKind::Computer);
+    Hero* hero = HeroWith(ai, 0, 1);
+    MapGuard* guard = AddGuard(Point(6, 6), 17, 5, 0, MapGuard::Hostile);
+    EXPECT_EQ(guard->Encounter(hero, false, nullptr), 0);
+    ASSERT_EQ(world().MapGuards().Count(), 1u);
+    EXPECT_EQ(guard->stack.creature, 17);
+    EXPECT_GE(guard->stack.count, 1);
+    EXPECT_LE(guard->stack.count, 5);
+    EXPECT_EQ(hero->Owner(), nullptr);  // the beaten hero left the map
+}
+
+TEST_F(MapGuardTest, PlayersHeroIsAskedToTakeTheCreaturesThenToLetThemGo) {
+    UiHarness ui;
+    ASSERT_TRUE(ui.Ok());
+    DialogAnswerer dialogs(ui);
+    Player* p = AddPlayer(0);
+    world().SetLocalPlayer(p);
+    Hero* hero = HeroWith(p, 17, 10);
+    MapGuard* guard = AddGuard(Point(6, 6), 0, 10, 0, MapGuard::Joins);
+    guard->message = u"Halt!";
+
+    dialogs.Answer({DialogOk, DialogNo, DialogNo});
+    EXPECT_EQ(guard->Encounter(hero, true, nullptr), 1);  // let go
+    EXPECT_EQ(dialogs.Kinds(), (std::vector<std::string>{"MessageDialog", "QuestionDialog", "QuestionDialog"}));
+    EXPECT_EQ(dialogs.Shown()[0].text, "Halt!");
+    EXPECT_EQ(dialogs.Shown()[0].frame, 0);
+    EXPECT_EQ(dialogs.Shown()[1].text, Utf8(String::Format(GameText(55), GameText(631))));
+    EXPECT_EQ(dialogs.Shown()[2].text, Utf8(String::Format(GameText(56), GameText(631))));
+    EXPECT_TRUE(hero->GetArmy()[1].IsEmpty());
+
+    dialogs.Clear();
+    guard->message = String();
+    dialogs.Answer({DialogYes});
+    EXPECT_EQ(guard->Encounter(hero, true, nullptr), 1);
+    EXPECT_EQ(dialogs.Kinds(), (std::vector<std::string>{"QuestionDialog"}));
+    EXPECT_EQ(hero->GetArmy()[1].creature, 0);
+    EXPECT_EQ(hero->GetArmy()[1].count, 10);
+}
+
+TEST_F(MapGuardTest, JoiningAFullArmyOpensTheJoinDialog) {
+    UiHarness ui;
+    ASSERT_TRUE(ui.Ok());
+    DialogAnswerer dialogs(ui);
+    Player* p = AddPlayer(0);
+    world().SetLocalPlayer(p);
+    Hero* hero = HeroWith(p, 17, 10);
+    for (int i = 1; i < Army::kSlots; ++i) hero->GetArmy().SetSlot(i, 10 + i, 5);
+    const Army before = hero->GetArmy();
+    MapGuard* guard = AddGuard(Point(6, 6), 0, 4, 0, MapGuard::Joins);
+    dialogs.Answer({DialogYes, DialogOk});
+    EXPECT_EQ(guard->Encounter(hero, true, nullptr), 1);
+    EXPECT_EQ(dialogs.Kinds(), (std::vector<std::string>{"QuestionDialog", "JoinCreaturesDialog"}));
+    EXPECT_EQ(hero->GetArmy(), before);  // nothing rearranged: the newcomers are lost
+}
+
+TEST_F(MapGuardTest, RefusingToLetAScaredGuardGoFights) {
+    UiHarness ui;
+    ASSERT_TRUE(ui.Ok());
+    DialogAnswerer dialogs(ui);
+    Player* p = AddPlayer(0);
+    world().SetLocalPlayer(p);
+    Hero* hero = HeroWith(p, 17, 10);
+    AddGuard(Point(6, 6), 1, 3, 99, MapGuard::MayJoin);
+    MapGuard* guard = world().MapGuards().First();
+    dialogs.Answer({DialogYes});
+    EXPECT_EQ(guard->Encounter(hero, true, nullptr), 0);
+    EXPECT_EQ(dialogs.Kinds(), (std::vector<std::string>{"QuestionDialog"}));
+    EXPECT_EQ(world().MapGuards().Count(), 0u);  // beaten in the battle
+}
+
+}  // namespace

@@ -1,0 +1,283 @@
+// Visitable constructions: what each kind does, what counts as visited, the messages an
+// interactive visit shows and the weekly changes.
+#include <memory>
+
+#include "support/dialog_answerer.h"
+#include "support/small_world.h"
+#include "world/ai_player.h"
+#include "world/vis_cnst.h"
+#include "world/vis_cnst_template.h"
+#include "world/week_event.h"
+
+namespace {
+
+class VisCnstTest : public SmallWorld {
+protected:
+    void SetUp() override {
+        SmallWorld::SetUp();
+        MakeMap(20, 20);
+        for (int i = 0; i < 3; ++i) AddHeroTemplate(0);
+        db().BuildHeroPool();
+    }
+    // Templates live as long as the test.
+    template <class T, class... A>
+    T* Template(A... args) {
+        T* t = new T(args...);
+        templates_.emplace_back(t);
+        return t;
+    }
+    VisCnst* Add(VisCnstTemplate* t, Point cell) {
+        VisCnst* c = ObjectAs<VisCnst>(t->CreateInstance(cell));
+        world().AddVisCnst(c);
+        return c;
+    }
+    Hero* HeroOf(Player* owner) {
+        Hero* h = PlaceHero(next_, owner, Point(1 + next_, 1));
+        ++next_;
+        return h;
+    }
+
+    std::vector<std::unique_ptr<VisCnstTemplate>> templates_;
+    uint16_t next_ = 0;
+};
+
+TEST_F(VisCnstTest, ExperienceOncePerHeroWithAlreadyVisitedTextAfter) {
+    UiHarness ui;
+    ASSERT_TRUE(ui.Ok());
+    DialogAnswerer dialogs(ui);
+    Player* p = AddPlayer(0);
+    world().SetLocalPlayer(p);
+    Hero* hero = HeroOf(p);
+    hero->Base()[Stat::ExperiencePercent] = 10;
+    VisCnst* site = Add(Template<ExperienceCnstTemplate>(int16_t(0), uint16_t(0), int16_t(1), int16_t(2), int16_t(3)),
+                        Point(5, 5));
+    const int64_t before = hero->experience;
+    EXPECT_EQ(site->OnVisit(hero, true), 1);
+    EXPECT_EQ(hero->experience, before + 1100);
+    EXPECT_EQ(dialogs.Kinds(), (std::vector<std::string>{"ThreeTextDialog"}));
+
+    dialogs.Clear();
+    EXPECT_EQ(site->OnVisit(hero, true), 0);
+    EXPECT_EQ(hero->experience, before + 1100);
+    ASSERT_EQ(dialogs.Kinds(), (std::vector<std::string>{"MessageDialog"}));
+    EXPECT_EQ(dialogs.Shown()[0].text, Utf8(GameText(3)));  // the template's already-visited text
+
+    // Another hero of the same player still gets it.
+    Hero* other = HeroOf(p);
+    const int64_t otherBefore = other->experience;
+    site->OnVisit(other, false);
+    EXPECT_EQ(other->experience, otherBefore + 1000);
+}
+
+TEST_F(VisCnstTest, MapMakersMessageEveryTimeAndTheEffectEachTime) {
+    UiHarness ui;
+    ASSERT_TRUE(ui.Ok());
+    DialogAnswerer dialogs(ui);
+    Player* p = AddPlayer(0);
+    world().SetLocalPlayer(p);
+    Hero* hero = HeroOf(p);
+    VisCnst* site = Add(Template<ExperienceCnstTemplate>(int16_t(0), uint16_t(0), int16_t(1), int16_t(2), int16_t(3)),
+                        Point(5, 5));
+    site->message = u"Welcome, traveller.";
+    const int64_t before = hero->experience;
+    for (int visit = 0; visit < 2; ++visit) EXPECT_EQ(site->OnVisit(hero, true), 1);
+    EXPECT_EQ(hero->experience, before + 2000);
+    ASSERT_EQ(dialogs.Shown().size(), 2u);
+    for (const ShownDialog& d : dialogs.Shown()) EXPECT_EQ(d.text, "Welcome, traveller.");
+}
+
+TEST_F(VisCnstTest, MovementSitesCountAsVisitedUntilTheNewWeek) {
+    Player* p = AddPlayer(0, PlayerKind::Computer);
+    Hero* hero = HeroOf(p);
+    VisCnst* well = Add(Template<MovementCnstTemplate>(int16_t(0), uint16_t(0), int16_t(1), int16_t(2), int16_t(3), 400),
+                        Point(5, 5));
+    VisCnst* other = Add(Template<MovementCnstTemplate>(int16_t(0), uint16_t(1), int16_t(1), int16_t(2), int16_t(3), 200),
+                         Point(9, 9));
+    VisCnst* mana = Add(Template<ManaCnstTemplate>(int16_t(0), uint16_t(2), int16_t(1), int16_t(2), int16_t(3), 2),
+                        Point(13, 13));
+    hero->Base()[Stat::Knowledge] = 3;
+    const int32_t points = hero->movementPoints;
+    EXPECT_FALSE(well->IsVisitedBy(hero));
+    well->OnVisit(hero, false);
+    EXPECT_EQ(hero->movementPoints, points + 400);
+    EXPECT_EQ(hero->Bonus()[Stat::MovePercent], 400);
+    EXPECT_TRUE(well->IsVisitedBy(hero));
+    EXPECT_TRUE(other->IsVisitedBy(hero));  // any movement site, whatever its type
+    EXPECT_FALSE(mana->IsVisitedBy(hero));  // a mana site still works
+    hero->spellPoints = 0;
+    mana->OnVisit(hero, false);
+    EXPECT_EQ(hero->spellPoints, 2 * hero->MaxSpellPoints());
+    EXPECT_TRUE(mana->IsVisitedBy(hero));
+
+    hero->ExpireWeekEffects();  // the new week
+    for (VisCnst* c : {well, other, mana}) c->OnNewWeek(WeekEvent());
+    EXPECT_FALSE(well->IsVisitedBy(hero));
+    EXPECT_FALSE(other->IsVisitedBy(hero));
+    EXPECT_FALSE(mana->IsVisitedBy(hero));
+    EXPECT_EQ(hero->Bonus()[Stat::MovePercent], 0);
+    EXPECT_TRUE(well->visitors.IsEmpty());
+}
+
+TEST_F(VisCnstTest, MoraleAndLuckUntilTheNextBattle) {
+    Player* p = AddPlayer(0, PlayerKind::Computer);
+    Hero* hero = HeroOf(p);
+    VisCnst* fountain = Add(Template<MoraleLuckCnstTemplate>(int16_t(0), uint16_t(4), int16_t(1), int16_t(2), int16_t(3),
+                                                             int8_t(1), int8_t(2)),
+                            Point(5, 5));
+    VisCnst* empty = Add(Template<MoraleLuckCnstTemplate>(int16_t(0), uint16_t(5), int16_t(1), int16_t(2), int16_t(3),
+                                                          int8_t(0), int8_t(0)),
+                         Point(9, 9));
+    fountain->OnVisit(hero, false);
+    EXPECT_EQ(hero->Bonus()[Stat::Morale], 1);
+    EXPECT_EQ(hero->Bonus()[Stat::Luck], 2);
+    EXPECT_TRUE(fountain->IsVisitedBy(hero));
+    hero->ExpireBattleEffects();
+    EXPECT_FALSE(fountain->IsVisitedBy(hero));
+    EXPECT_EQ(hero->Bonus()[Stat::Morale], 0);
+    empty->OnVisit(hero, false);  // nothing to add, so nothing marks the visit
+    EXPECT_FALSE(empty->IsVisitedBy(hero));
+}
+
+TEST_F(VisCnstTest, StatBonusAndMessageKindsOncePerHeroPlayerMessageOncePerPlayer) {
+    UiHarness ui;
+    ASSERT_TRUE(ui.Ok());
+    DialogAnswerer dialogs(ui);
+    Player* p = AddPlayer(0);
+    world().SetLocalPlayer(p);
+    Hero* first = HeroOf(p);
+    Hero* second = HeroOf(p);
+    const uint32_t amounts[4] = {1, 2, 0, 3};
+    VisCnst* shrine = Add(Template<StatBonusCnstTemplate>(int16_t(0), uint16_t(6), int16_t(1), int16_t(2), int16_t(3),
+                                                          amounts),
+                          Point(5, 5));
+    VisCnst* board = Add(Template<PlayerMessageCnstTemplate>(int16_t(0), uint16_t(7), int16_t(1), int16_t(2), int16_t(3)),
+                         Point(9, 9));
+    const int32_t attack = first->Base()[Stat::Attack];
+    shrine->OnVisit(first, false);
+    shrine->OnVisit(first, false);  // a computer-style visit does not look at the list
+    EXPECT_EQ(first->Base()[Stat::Attack], attack + 2);
+    EXPECT_EQ(shrine->visitors.Count(), 2u);
+
+    EXPECT_EQ(board->OnVisit(first, true), 1);
+    EXPECT_EQ(board->OnVisit(second, true), 0);
+    EXPECT_EQ(dialogs.Kinds(), (std::vector<std::string>{"ThreeTextDialog", "MessageDialog"}));
+    EXPECT_TRUE(board->IsVisitedBy(second));
+}
+
+TEST_F(VisCnstTest, DwellingGrowthByWeekKind) {
+    VisCnstTemplate* t = Template<CreatureDwellingTemplate>(int16_t(0), uint16_t(8), int16_t(1), int16_t(2), int16_t(3), 3);
+    CreatureDwelling* dwelling = static_cast<CreatureDwelling*>(Add(t, Point(5, 5)));
+    ASSERT_EQ(dwelling->Template()->kind, 8);
+    dwelling->growth = 4;
+    struct Case {
+        int kind, creature, expected;
+    } cases[] = {
+        {WeekKind::Ordinary, -1, 7},
+        {WeekKind::DwellingsLose, -1, 1},
+        {WeekKind::CreatureWeek, 3, 12},
+        {WeekKind::CreatureWeek, 2, 7},
+        {WeekKind::CreatureMonth, 3, 14},
+        {WeekKind::CreatureMonth, 2, 7},
+    };
+    for (const Case& c : cases) {
+        dwelling->available = 3;
+        WeekEvent e;
+        e.kind = c.kind;
+        e.creature = c.creature;
+        dwelling->OnNewWeek(e);
+        EXPECT_EQ(dwelling->available, c.expected) << "kind " << c.kind << " creature " << c.creature;
+    }
+}
+
+TEST_F(VisCnstTest, DwellingOffersItsCreaturesOnce) {
+    UiHarness ui;
+    ASSERT_TRUE(ui.Ok());
+    DialogAnswerer dialogs(ui);
+    Player* p = AddPlayer(0);
+    Player* ai = AddPlayer(1, PlayerKind::Computer);
+    world().SetLocalPlayer(p);
+    Hero* hero = HeroOf(p);
+    hero->GetArmy().Clear();
+    hero->GetArmy().SetSlot(0, 17, 1);
+    VisCnstTemplate* t = Template<CreatureDwellingTemplate>(int16_t(0), uint16_t(8), int16_t(1), int16_t(2), int16_t(3), 3);
+    CreatureDwelling* dwelling = static_cast<CreatureDwelling*>(Add(t, Point(5, 5)));
+    dwelling->available = 6;
+
+    dialogs.Answer({DialogNo});
+    dwelling->OnVisit(hero, true);
+    EXPECT_EQ(dwelling->available, 6);
+    dialogs.Answer({DialogYes, DialogOk});
+    dwelling->OnVisit(hero, true);
+    EXPECT_EQ(dwelling->available, 0);
+    EXPECT_EQ(hero->GetArmy()[1].creature, 3);
+    EXPECT_EQ(hero->GetArmy()[1].count, 6);
+    EXPECT_TRUE(dwelling->IsVisitedBy(hero));
+    dwelling->OnVisit(hero, true);  // none left
+    EXPECT_EQ(dialogs.Kinds(), (std::vector<std::string>{"QuestionDialog", "QuestionDialog", "PictureMessageDialog",
+                                                         "MessageDialog"}));
+    EXPECT_TRUE(dwelling->visitors.IsEmpty());
+
+    // A computer hero decides by itself.
+    dialogs.Clear();
+    dwelling->available = 2;
+    Hero* computer = HeroOf(ai);
+    dwelling->OnVisit(computer, false);
+    EXPECT_EQ(dwelling->available, 0);
+    EXPECT_TRUE(dialogs.Shown().empty());
+}
+
+TEST_F(VisCnstTest, SkillTeacherRefusesAHeroWithEightSkillsYetRecordsTheVisit) {
+    UiHarness ui;
+    ASSERT_TRUE(ui.Ok());
+    DialogAnswerer dialogs(ui);
+    Player* p = AddPlayer(0);
+    world().SetLocalPlayer(p);
+    Hero* full = HeroOf(p);
+    Hero* learner = HeroOf(p);
+    full->Skills().Clear();
+    learner->Skills().Clear();
+    for (int s = 0; s < 8; ++s) full->Skills().Add(s, 0);
+    SkillTeacher* teacher = static_cast<SkillTeacher*>(
+        Add(Template<SkillTeacherTemplate>(int16_t(0), uint16_t(9), int16_t(1), int16_t(2), int16_t(3)), Point(5, 5)));
+    teacher->skill = 12;
+    String hint;
+    EXPECT_EQ(teacher->GetHint(full, hint), 0);
+
+    teacher->OnVisit(full, true);
+    EXPECT_EQ(full->Skills().Count(), 8u);
+    EXPECT_EQ(full->Skills().LevelOf(12), -1);
+    teacher->OnVisit(full, true);
+    teacher->OnVisit(learner, true);
+    EXPECT_EQ(learner->Skills().LevelOf(12), 0);
+    ASSERT_EQ(dialogs.Shown().size(), 3u);
+    ASSERT_NE(GameText(430).Length(), 0u);  // the game's texts are loaded
+    EXPECT_EQ(dialogs.Shown()[0].text, Utf8(String::Format(GameText(430), GameText(237 + 12))));
+    EXPECT_EQ(dialogs.Shown()[1].text, Utf8(String::Format(GameText(429), GameText(237 + 12))));
+    EXPECT_EQ(dialogs.Shown()[2].kind, "PictureMessageDialog");
+    EXPECT_EQ(teacher->players.Count(), 1u);
+
+    EXPECT_EQ(teacher->GetHint(learner, hint), 1);
+    EXPECT_EQ(Utf8(hint), Utf8(GameText(237 + 12)));
+    EXPECT_EQ(teacher->GetHint(nullptr, hint), 0);  // nobody to show it to
+}
+
+TEST_F(VisCnstTest, GuardedSiteRefusedChangesNothingComputerFightsAtOnce) {
+    UiHarness ui;
+    ASSERT_TRUE(ui.Ok());
+    DialogAnswerer dialogs(ui);
+    Player* p = AddPlayer(0);
+    world().SetLocalPlayer(p);
+    Hero* hero = HeroOf(p);
+    VisCnst* site = Add(Template<ExperienceCnstTemplate>(int16_t(0), uint16_t(0), int16_t(1), int16_t(2), int16_t(3)),
+                        Point(5, 5));
+    site->Guards().SetSlot(2, 0, 4);
+    dialogs.Answer({DialogNo});
+    const int64_t before = hero->experience;
+    EXPECT_EQ(site->OnVisit(hero, true), 0);
+    EXPECT_EQ(hero->experience, before);
+    EXPECT_EQ(site->Guards()[2].count, 4);
+    EXPECT_FALSE(site->IsVisitedBy(hero));
+    EXPECT_EQ(dialogs.Kinds(), (std::vector<std::string>{"GuardedSiteDialog"}));
+}
+
+}  // namespace

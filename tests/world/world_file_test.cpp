@@ -1,0 +1,374 @@
+// Maps and saved games: the shipped maps load and save back to the same bytes, a game saved in
+// the middle loads back into the same state, new games get their starting resources, and
+// broken files are refused without touching memory they do not own.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/platform/memory_stream.h"
+#include "engine/platform/stream.h"
+#include "support/small_world.h"
+#include "support/temp_folder.h"
+#include "world/castle.h"
+#include "world/map_guard.h"
+#include "world/map_header.h"
+#include "world/map_item.h"
+#include "world/vis_cnst.h"
+#include "world/world.h"
+
+namespace {
+
+String Ascii(const std::string& text) {
+    std::u16string wide(text.begin(), text.end());
+    return String(wide.c_str());
+}
+
+// A Stream over a byte vector: the loader reads from it, the writer appends to it.
+class BytesStream : public Stream {
+public:
+    std::vector<uint8_t> bytes;
+    u32 at = 0;
+    u32 Seek(i32 offset, int origin) override {
+        const i64 base = origin == FROM_CURRENT ? at : origin == FROM_END ? static_cast<i64>(bytes.size()) : 0;
+        const i64 to = base + offset;
+        at = to < 0 ? 0 : to > static_cast<i64>(bytes.size()) ? static_cast<u32>(bytes.size()) : static_cast<u32>(to);
+        return at;
+    }
+    u32 Tell() override { return at; }
+    u32 Read(void* out, u32 n) override {
+        const u32 left = static_cast<u32>(bytes.size()) - at;
+        if (n > left) n = left;
+        if (n) std::memcpy(out, bytes.data() + at, n);
+        at += n;
+        return n;
+    }
+    u32 Write(const void* in, u32 n) override {
+        const uint8_t* p = static_cast<const uint8_t*>(in);
+        bytes.insert(bytes.end(), p, p + n);
+        return n;
+    }
+    bool IsOpen() override { return true; }
+    u32 Size() override { return static_cast<u32>(bytes.size()); }
+    bool Flush() override { return true; }
+};
+
+const char* const kShippedMaps[] = {"duel.twm", "three_crowns.twm", "four_winds.twm", "sixfold_realm.twm"};
+
+class WorldFileTest : public SmallWorld {
+protected:
+    void SetUp() override {
+        SmallWorld::SetUp();
+        ASSERT_TRUE(db().LoadFrom(Ascii(std::string(TW_GAME_DIR) + "/"))) << db().LoadError();
+    }
+    void TearDown() override {
+        world().Clear();
+        db().Unload();
+        SmallWorld::TearDown();
+    }
+
+    static std::string MapPath(const char* name) { return std::string(TW_GAME_DIR) + "/Maps/" + name; }
+
+    // Header and body from bytes; the header's flags as a new game when asked.
+    int LoadBytes(const std::vector<uint8_t>& bytes, MapHeader& header, bool newGame = false) {
+        BytesStream in;
+        in.bytes = bytes;
+        uint32_t magic = 0;
+        if (in.Read(&magic, 4) != 4 || magic != MapHeader::kMagic || !header.Read(in)) return 0;
+        header.new_game = newGame ? 1 : 0;
+        header.starting_resources_row = 2;
+        return world().Load(header, in);
+    }
+
+    std::vector<uint8_t> SaveBytes() {
+        BytesStream out;
+        EXPECT_EQ(world().Save(out), 1);
+        return out.bytes;
+    }
+
+    std::vector<uint8_t> FileBytes(const std::string& path) {
+        MemoryStream m;
+        EXPECT_TRUE(m.LoadFile(Ascii(path))) << path;
+        return std::vector<uint8_t>(m.Data(), m.Data() + m.Size());
+    }
+};
+
+TEST_F(WorldFileTest, EveryShippedMapSavesBackToTheSameBytes) {
+    for (const char* name : kShippedMaps) {
+        SCOPED_TRACE(name);
+        MapHeader header;
+        ASSERT_EQ(world().LoadFile(Ascii(MapPath(name)), header), 1) << world().LoadError();
+        EXPECT_EQ(world().Width(), world().Height()) << "maps are square";
+        EXPECT_GE(world().Players().Count(), 2u);
+        for (Player* p : world().Players()) {
+            EXPECT_EQ(p->Heroes().Count(), 1u);
+            EXPECT_EQ(p->Castles().Count(), 1u);
+        }
+        const std::vector<uint8_t> first = SaveBytes();
+        MapHeader again;
+        ASSERT_EQ(LoadBytes(first, again), 1) << world().LoadError();
+        EXPECT_EQ(SaveBytes(), first);
+    }
+}
+
+TEST_F(WorldFileTest, ShippedMapsCoverEverySizeAndAtLeastTwoToSixPlayers) {
+    bool sizes[4] = {false, false, false, false};
+    u32 fewest = 99, most = 0;
+    for (const char* name : kShippedMaps) {
+        MapHeader header;
+        ASSERT_EQ(world().LoadFile(Ascii(MapPath(name)), header), 1) << name;
+        sizes[world().MapSizeIndex()] = true;
+        fewest = std::min(fewest, world().Players().Count());
+        most = std::max(most, world().Players().Count());
+        // Every cell a construction covers but its entry is blocked ground.
+        for (int32_t y = 0; y < world().Height(); ++y)
+            for (int32_t x = 0; x < world().Width(); ++x) {
+                MapObject* o = world().ObjectAt(Point(x, y));
+                if (o && !o->movable && (o->x != x || o->y != y)) {
+                    EXPECT_LT(world().TerrainCosts().At(x, y), 0);
+                }
+            }
+    }
+    EXPECT_TRUE(sizes[0] && sizes[1] && sizes[2] && sizes[3]);
+    EXPECT_EQ(fewest, 2u);
+    EXPECT_EQ(most, 6u);
+}
+
+TEST_F(WorldFileTest, AGameSavedInTheMiddleLoadsBackIntoTheSameState) {
+    MapHeader header;
+    ASSERT_EQ(world().LoadFile(Ascii(MapPath("three_crowns.twm")), header), 1);
+    world().BeginGame();
+    // Ten rounds of turns: days, weeks, growth and wandering guards.
+    for (int i = 0; i < 30; ++i) world().NextPlayer();
+    ASSERT_GT(world().Day(), 8);
+    const uint64_t before = world().Hash();
+    const std::vector<uint8_t> saved = SaveBytes();
+
+    MapHeader again;
+    ASSERT_EQ(LoadBytes(saved, again), 1) << world().LoadError();
+    EXPECT_EQ(world().Hash(), before);
+    EXPECT_EQ(world().Day(), static_cast<int32_t>(again.day));
+    // The week's event is not stored.
+    EXPECT_EQ(world().GetWeekEvent().kind, WeekKind::Ordinary);
+    EXPECT_EQ(world().GetWeekEvent().creature, -1);
+}
+
+TEST_F(WorldFileTest, NewGamesGetTheStartingResourcesAndSavedGamesKeepTheirs) {
+    const std::vector<uint8_t> map = FileBytes(MapPath("duel.twm"));
+    MapHeader header;
+    ASSERT_EQ(LoadBytes(map, header, true), 1);
+    const Player* human = world().Players().First();
+    const Player* computer = TypedObjectList<Player, Player>::Next(human);
+    const int32_t humanRow[7] = {5000, 10, 10, 5, 5, 5, 5};
+    const int32_t computerRow[7] = {10000, 20, 20, 10, 10, 10, 10};
+    ASSERT_EQ(human->GetKind(), PlayerKind::Human);
+    ASSERT_EQ(computer->GetKind(), PlayerKind::Computer);
+    for (int r = 0; r < 7; ++r) {
+        EXPECT_EQ(human->GetResources()[r], humanRow[r]);
+        EXPECT_EQ(computer->GetResources()[r], computerRow[r]);
+    }
+
+    world().Players().First()->GetResources()[0] = 1234;
+    const std::vector<uint8_t> saved = SaveBytes();
+    MapHeader again;
+    ASSERT_EQ(LoadBytes(saved, again), 1);
+    EXPECT_EQ(world().Players().First()->GetResources()[0], 1234);
+}
+
+TEST_F(WorldFileTest, TruncatedFilesAreRefusedAtEveryLength) {
+    const std::vector<uint8_t> map = FileBytes(MapPath("duel.twm"));
+    ASSERT_GT(map.size(), 100u);
+    // Every cut from the header's end on, stepping through the grids faster than the sections.
+    for (size_t cut = 8; cut < map.size(); cut += cut < 13000 ? 211 : 5) {
+        std::vector<uint8_t> part(map.begin(), map.begin() + cut);
+        MapHeader header;
+        EXPECT_EQ(LoadBytes(part, header), 0) << "cut at " << cut;
+    }
+    EXPECT_EQ(world().Players().Count(), 0u) << "a refused file leaves the world empty";
+}
+
+// Where the sections start in a file, found by walking it the way the loader does.
+struct Layout {
+    size_t body = 0;       // width, height
+    size_t sections = 0;   // the VisCnst count
+};
+
+Layout FindLayout(const std::vector<uint8_t>& bytes, const MapHeader& header, int width, int height) {
+    Layout l;
+    // magic, version, seed, size, name, description, day, count, players, end mark
+    size_t at = 4 + 4 + 4 + 1;
+    auto u32at = [&](size_t p) { return bytes[p] | bytes[p + 1] << 8 | bytes[p + 2] << 16 | bytes[p + 3] << 24; };
+    at += 4 + 2 * u32at(at);
+    at += 4 + 2 * u32at(at);
+    at += 4 + 2 + header.players.Count() * 36 + 2;
+    l.body = at;
+    at += 4 + static_cast<size_t>(width) * height * 5;
+    for (u32 i = 0; i < header.players.Count(); ++i) at += 4 + u32at(at);
+    l.sections = at;
+    return l;
+}
+
+TEST_F(WorldFileTest, BrokenCountsAndIndexesAreRefused) {
+    const std::vector<uint8_t> map = FileBytes(MapPath("duel.twm"));
+    MapHeader header;
+    ASSERT_EQ(LoadBytes(map, header), 1);
+    const Layout layout = FindLayout(map, header, world().Width(), world().Height());
+    const size_t tiles = layout.body + 4;
+    const size_t costs = tiles + static_cast<size_t>(world().Width()) * world().Height() * 4;
+    const size_t visCount = layout.sections;
+    const size_t firstVis = visCount + 2;
+
+    struct Case {
+        const char* what;
+        size_t offset;
+        std::vector<uint8_t> bytes;
+    };
+    const std::vector<Case> cases = {
+        {"zero width", layout.body, {0, 0}},
+        {"map wider than 256", layout.body, {0x01, 0x01}},
+        {"terrain corner above 6", tiles, {0x77, 0x77}},
+        {"avatar beyond the list", tiles + 2, {0xFE, 0x7F}},
+        {"visitable count beyond the data", visCount, {0xFF, 0x7F}},
+        {"visitable template beyond the list", firstVis, {0xFF, 0x7F}},
+        {"visitable construction off the map", firstVis + 2, {0x00, 0x40}},
+        {"fog block of the wrong size", costs + world().Width() * world().Height(), {0x05, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint8_t> broken = map;
+        ASSERT_LE(c.offset + c.bytes.size(), broken.size());
+        for (size_t i = 0; i < c.bytes.size(); ++i) broken[c.offset + i] = c.bytes[i];
+        MapHeader h;
+        EXPECT_EQ(LoadBytes(broken, h), 0);
+        EXPECT_STRNE(world().LoadError(), "");
+    }
+}
+
+class SmallFileTest : public SmallWorld {
+protected:
+    void SetUp() override {
+        SmallWorld::SetUp();
+        for (int i = 0; i < 3; ++i) AddHeroTemplate(0);
+        db().BuildHeroPool();
+        MakeMap(8, 8);
+    }
+
+    std::vector<uint8_t> Save() {
+        BytesStream out;
+        world().Save(out);
+        return out.bytes;
+    }
+    int Load(const std::vector<uint8_t>& bytes) {
+        BytesStream in;
+        in.bytes = bytes;
+        uint32_t magic = 0;
+        in.Read(&magic, 4);
+        MapHeader header;
+        if (!header.Read(in)) return 0;
+        return world().Load(header, in);
+    }
+};
+
+TEST_F(SmallFileTest, InconsistentPlacementsAreRefused) {
+    const char* const cases[] = {"a guard and an item on one cell", "a hero on another hero's cell",
+                                 "a hero off the map", "a map hero without an owner"};
+    for (int c = 0; c < 4; ++c) {
+        SCOPED_TRACE(cases[c]);
+        SetUp();
+        Player* p = AddPlayer(0);
+        Hero* a = PlaceHero(0, p, Point(1, 1));
+        if (c == 0) {
+            world().AddMapGuard(new MapGuard(Point(4, 4), 0, 5, 10, MapGuard::MayJoin, 0));
+            MapItem* item = new PlainItem(Point(5, 5), 5);
+            world().AddMapItem(item);
+            item->x = item->y = 4;  // saved on the guard's cell
+        } else if (c == 1) {
+            Hero* b = PlaceHero(1, p, Point(2, 2));
+            b->x = 1;
+            b->y = 1;
+        } else if (c == 2) {
+            a->x = 40;
+        } else {
+            PlaceHero(1, AddPlayer(1), Point(3, 3));
+        }
+        std::vector<uint8_t> bytes = Save();
+        if (c == 3) {
+            // The second player's hero names colour 1; drop that player from the file by
+            // making the hero name a colour no player has.
+            MemoryStream record;
+            Hero* h = ObjectAs<Hero>(world().ObjectAt(Point(3, 3)));
+            h->Save(record);
+            for (size_t i = 0; i + record.Length() <= bytes.size(); ++i)
+                if (std::memcmp(bytes.data() + i, record.Data(), record.Length()) == 0) bytes[i + 2] = 0xFF;
+        }
+        world().Clear();
+        db().ClearHeroPool();
+        EXPECT_EQ(Load(bytes), 0);
+        EXPECT_STRNE(world().LoadError(), "");
+    }
+}
+
+TEST_F(SmallFileTest, AHeroTypeUsedTwiceIsRefused) {
+    Player* p = AddPlayer(0);
+    Hero* first = PlaceHero(0, p, Point(1, 1));
+    PlaceHero(1, p, Point(5, 5));
+    std::vector<uint8_t> bytes = Save();
+    MemoryStream record;
+    first->Save(record);
+    size_t at = std::string::npos;
+    for (size_t i = 0; i + record.Length() <= bytes.size(); ++i)
+        if (std::memcmp(bytes.data() + i, record.Data(), record.Length()) == 0) {
+            at = i;
+            break;
+        }
+    ASSERT_NE(at, std::string::npos);
+    // The second map hero's type follows the first record: make it the first one's type.
+    bytes[at + record.Length()] = 0;
+    world().Clear();
+    db().ClearHeroPool();
+    EXPECT_EQ(Load(bytes), 0);
+    EXPECT_NE(std::string(world().LoadError()).find("twice"), std::string::npos) << world().LoadError();
+}
+
+TEST_F(SmallFileTest, AHeroOnAConstructionsEntryCellLoads) {
+    CastleType* type = const_cast<CastleType*>(AddCastleType(0, 1));
+    type->cells.Append(CellOffset{-1, 0});
+    type->cells.Append(CellOffset{0, -1});
+    Player* p = AddPlayer(0);
+    Castle* castle = new Castle(type, Point(4, 4), String(u"Keep"));
+    castle->SetOwner(0);
+    world().AddCastle(castle);
+    PlaceHero(0, p, Point(4, 4));
+    const std::vector<uint8_t> bytes = Save();
+    ASSERT_EQ(Load(bytes), 1) << world().LoadError();
+    Hero* hero = ObjectAs<Hero>(world().ObjectAt(Point(4, 4)));
+    ASSERT_NE(hero, nullptr);
+    EXPECT_NE(ObjectAs<Castle>(hero->objectUnder), nullptr);
+    EXPECT_EQ(Save(), bytes);
+}
+
+TEST_F(SmallFileTest, AFileWithoutPlayersIsRefused) {
+    AddPlayer(0);
+    std::vector<uint8_t> bytes = Save();
+    BytesStream in;
+    in.bytes = bytes;
+    uint32_t magic = 0;
+    in.Read(&magic, 4);
+    MapHeader header;
+    ASSERT_TRUE(header.Read(in));
+    header.players.Clear();
+    EXPECT_EQ(world().Load(header, in), 0);
+}
+
+TEST_F(SmallFileTest, ASavedGameGoesOnWithTheSequenceItWasSavedWith) {
+    Player* p = AddPlayer(0);
+    PlaceHero(0, p, Point(1, 1));
+    world().Seed().SetState(777);
+    const std::vector<uint8_t> bytes = Save();
+    RandomSeed expected(777);
+    ASSERT_EQ(Load(bytes), 1);
+    EXPECT_EQ(world().Seed().Next(), expected.Next());
+}
+
+}  // namespace

@@ -1,0 +1,20 @@
+// The screens the game switches among, by slot. A slot whose screen the game does not have
+// yet stays empty.
+#include "advmap/survey_map_screen.h"
+#include "engine/ui/game_screen.h"
+#include "screens/castle_screen.h"
+#include "screens/main_menu_screen.h"
+#include "world/game.h"
+
+GameScreen* CreateGameScreen(int32_t index, UiRoot* root) {
+    switch (index) {
+        case Game::MainMenu: return new MainMenuScreen(root);
+        case Game::CastleView: return new CastleScreen(root);
+        case Game::SurveyMap: return new SurveyMapScreen(root);
+        default: return nullptr;
+    }
+}
+
+void RunMainMenu(GameScreen* menu) {
+    if (menu) static_cast<MainMenuScreen*>(menu)->RunMenu();
+}

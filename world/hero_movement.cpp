@@ -1,0 +1,293 @@
+// A hero's walk on the adventure map: planning a route to a tapped cell, walking it one step
+// at a time, stopping when something new comes into sight, and acting on the target at the
+// last step.
+#include "combat/battle_side.h"
+#include "world/ai_player.h"
+#include "world/castle.h"
+#include "world/game.h"
+#include "world/hero.h"
+#include "world/map_guard.h"
+#include "world/map_item.h"
+#include "world/own_cnst.h"
+#include "world/path_finder.h"
+#include "world/player.h"
+#include "world/vis_cnst.h"
+#include "world/world.h"
+
+namespace {
+constexpr int8_t kUnexplored = -1;
+constexpr int8_t kEntryCell = -2;
+constexpr int8_t kTargetCost = 5;
+constexpr uint8_t kAnyDirection = 255;
+constexpr uint8_t kCastleEntry = 130;        // directions 1 and 7
+constexpr uint8_t kConstructionEntry = 131;  // also direction 0
+constexpr uint8_t kConstructionExit = 56;    // directions 3, 4, 5
+constexpr uint8_t kCastleExit = 40;          // directions 3 and 5
+
+World& TheWorld() { return TheGame.GetWorld(); }
+
+bool IsHeroGuardOrItem(Object* object) {
+    return ObjectAs<Hero>(object) || ObjectAs<MapGuard>(object) || AsMapItem(object);
+}
+}  // namespace
+
+void Hero::Select() {
+    TheGame.CentreOnHero(this);
+    const PathStep* last = path.LastStepConst();
+    if (!last) return;
+    const Point target(last->x, last->y);
+    ResetPath();
+    MoveTo(target);
+}
+
+void Hero::ResetPath() { path.Reset(Cell()); }
+
+void Hero::SetPath(const Path& planned) {
+    path.start = planned.start;
+    path.Assign(planned);
+    pendingStep = Cell();
+}
+
+void Hero::MoveTo(Point cell) {
+    if (moving) {
+        RequestStop();
+        return;
+    }
+    if (path.EndsAt(cell)) {
+        Step();
+        return;
+    }
+    World& world = TheWorld();
+    if (cell.x >= 0 && cell.x < world.Width() && cell.y >= 0 && cell.y < world.Height() && cell != Cell())
+        PlanPath(path, cell.x, cell.y);
+}
+
+TargetClass Hero::ClassifyTarget(int32_t x, int32_t y, bool ignoreSight) {
+    MapObject* object = TheWorld().ObjectAt(Point(x, y));
+    if (!object) return {PathStepKind::Move, kAnyDirection};
+    if (IsHeroGuardOrItem(object)) {
+        if (!ignoreSight && owner_ && owner_->Fog().IsHidden(x, y)) return {PathStepKind::Move, kAnyDirection};
+        if (Hero* other = ObjectAs<Hero>(object))
+            return {other->Owner() == owner_ ? PathStepKind::Meet : PathStepKind::Attack, kAnyDirection};
+        if (ObjectAs<MapGuard>(object)) return {PathStepKind::Attack, kAnyDirection};
+        return {PathStepKind::PickUp, kAnyDirection};
+    }
+    if (ObjectAs<VisCnst>(object) || ObjectAs<OwnCnst>(object)) return {PathStepKind::Enter, kConstructionEntry};
+    if (Castle* castle = ObjectAs<Castle>(object)) {
+        if (owner_ && castle->Owner() == owner_->ColourId()) return {PathStepKind::Enter, kCastleEntry};
+        return {castle->Garrison().IsEmpty() ? PathStepKind::Enter : PathStepKind::Attack, kCastleEntry};
+    }
+    return {PathStepKind::Move, kAnyDirection};
+}
+
+bool Hero::PlanPath(Path& out, int32_t rawX, int32_t rawY) {
+    if (!owner_) return false;
+    const int32_t x = static_cast<int16_t>(rawX), y = static_cast<int16_t>(rawY);
+    owner_->BuildMoveCostGrid();
+    if (x == this->x && y == this->y) {
+        if (objectUnder) VisitObject(objectUnder);
+        return true;
+    }
+    Grid<int8_t>& costs = owner_->MoveCostGrid();
+    if (!costs.InBounds(x, y)) return false;
+    const int8_t saved = costs.At(x, y);
+    if (saved == kUnexplored) return false;
+    TargetClass target{PathStepKind::Move, kAnyDirection};
+    if (saved == kEntryCell) {
+        target = ClassifyTarget(x, y, false);
+        costs.At(x, y) = kTargetCost;
+    }
+    uint8_t exitMask = kAnyDirection;
+    if (objectUnder) {
+        if (ObjectAs<VisCnst>(objectUnder) || ObjectAs<OwnCnst>(objectUnder))
+            exitMask = kConstructionExit;
+        else if (ObjectAs<Castle>(objectUnder))
+            exitMask = kCastleExit;
+    }
+    bool found = false;
+    {
+        PathFinder finder(costs);
+        out.Reset(Cell());
+        found = finder.FindPath(Cell(), Point(x, y), out, exitMask, target.entryMask) != 0;
+    }
+    if (found) {
+        if (PathStep* last = out.LastStep()) last->kind = target.kind;
+        pendingStep = Cell();
+    } else {
+        out.Reset(Cell());
+    }
+    costs.At(x, y) = saved;
+    return found && !out.IsEmpty();
+}
+
+int Hero::Step() {
+    if (offMap || path.IsEmpty() || movementPoints < path.FirstStepCost()) {
+        moving = 0;
+        return 0;
+    }
+    const Point first = path.FirstCell();
+    if (first != pendingStep) {
+        moving = 1;
+    } else {
+        movementPoints -= path.FirstStepCost();
+        const PathStep step = path.FirstStep();
+        World& world = TheWorld();
+        if (step.kind == PathStepKind::Move || step.kind == PathStepKind::Enter) {
+            path.PopFront();
+            const Point from = Cell();
+            x = step.x;
+            y = step.y;
+            world.MoveHero(from, Cell());
+            owner_->RecomputeVisibility();
+            TheGame.OnHeroMoved(this);
+            if (!path.IsEmpty()) {
+                const PathStep* last = path.LastStepConst();
+                if (last->kind != PathStepKind::Move && ClassifyTarget(last->x, last->y, false).kind != last->kind) {
+                    // The target changed or came into sight: the walk ends here.
+                    moving = 0;
+                    path.ClearSteps();
+                    return 0;
+                }
+            } else if (step.kind == PathStepKind::Enter) {
+                if (Castle* castle = ObjectAs<Castle>(objectUnder))
+                    EnterCastle(castle, true);
+                else if (objectUnder)
+                    VisitObject(objectUnder);
+            }
+        } else {
+            path.PopFront();
+            MapObject* target = world.ObjectAt(Point(step.x, step.y));
+            if (Hero* other = ObjectAs<Hero>(target)) {
+                if (step.kind == PathStepKind::Meet) {
+                    MeetOwnHero(other);
+                } else if (step.kind == PathStepKind::Attack) {
+                    if (Castle* castle = ObjectAs<Castle>(other->objectUnder))
+                        AttackGarrison(castle);
+                    else
+                        AttackHero(other);
+                }
+            } else if (MapGuard* guard = ObjectAs<MapGuard>(target)) {
+                moving = 0;
+                EncounterMapGuard(guard, false, target);
+            } else if (MapItem* item = AsMapItem(target)) {
+                moving = 0;
+                PickUpMapItem(item, false);
+            } else if (Castle* castle = ObjectAs<Castle>(target)) {
+                moving = 0;
+                AttackGarrison(castle);
+            }
+        }
+        if (offMap) {
+            // The hero lost a battle and left the map.
+            moving = 0;
+            stopRequested = 0;
+            pendingStep = Cell();
+            return 0;
+        }
+        if (ShouldStop()) {
+            stopRequested = 0;
+            moving = 0;
+            pendingStep = Cell();
+            return 0;
+        }
+    }
+    // Start the next step.
+    facing = static_cast<uint8_t>(path.FirstStepFacing());
+    pendingStep = path.FirstCell();
+    stopRequested = 0;
+    const PathStep next = path.FirstStep();
+    TheGame.AnimateHeroStep(this, next);
+    return 1;
+}
+
+bool Hero::ShouldStop() {
+    if (owner_ && (!owner_->Appeared().IsEmpty() || !owner_->Disappeared().IsEmpty())) {
+        CheckNewObjects();
+        if (owner_) owner_->ClearObjectChanges();
+    }
+    return stopRequested || path.IsEmpty() || movementPoints < path.FirstStepCost();
+}
+
+void Hero::CheckNewObjects() {
+    if (!owner_) return;
+    if (AIPlayer* ai = ObjectAs<AIPlayer>(owner_)) {
+        RequestStop();
+        path.ClearSteps();
+        ai->OnObjectsDiscovered();
+        return;
+    }
+    for (MapObject* object : owner_->Appeared())
+        if (path.ContainsCell(Point(object->x, object->y))) {
+            RequestStop();
+            path.ClearSteps();
+            return;
+        }
+}
+
+void Hero::ContinueMove() {
+    if (const PathStep* last = path.LastStepConst())
+        MoveTo(Point(last->x, last->y));
+    else if (objectUnder)
+        VisitObject(objectUnder);
+}
+
+void Hero::VisitObject(Object* object) {
+    Construction* construction = nullptr;
+    if (Castle* castle = ObjectAs<Castle>(object))
+        construction = castle;
+    else if (VisCnst* site = ObjectAs<VisCnst>(object))
+        construction = site;
+    else if (OwnCnst* own = ObjectAs<OwnCnst>(object))
+        construction = own;
+    if (!construction) return;
+    construction->OnVisit(this, IsLocal());
+    if (!offMap && owner_) owner_->UpdateKnownObjects();
+}
+
+void Hero::EnterCastle(Castle* castle, bool showScreen) {
+    if (!castle || !owner_) return;
+    World& world = TheWorld();
+    Player* oldOwner = castle->OwnerPlayer();
+    if (oldOwner)
+        oldOwner->RemoveCastle(castle);
+    else
+        world.UnlinkNeutralCastle(castle);
+    castle->SetOwner(owner_->ColourId());
+    owner_->AddCastle(castle);
+    owner_->OnCastleCaptured(castle);
+    if (oldOwner && oldOwner != owner_ && !oldOwner->HasHeroesOrCastles()) world.EliminatePlayer(oldOwner);
+    if (showScreen) {
+        castle->OnHeroEnter(this);
+        if (owner_ && owner_ == world.LocalPlayer()) TheGame.SwitchScreen(Game::CastleView);
+    }
+}
+
+void Hero::PickUpMapItem(MapItem* item, bool afterBattle) {
+    if (!item) return;
+    if (!item->Activate(this, IsLocal(), !afterBattle)) return;
+    TheGame.PlayMapAnimation(item->avatar, Point(item->x, item->y));
+    TheWorld().RemoveMapItem(item);
+    if (owner_) owner_->UpdateKnownObjects();
+}
+
+void Hero::EncounterMapGuard(MapGuard* guard, bool skipReaction, Object* cellObject) {
+    if (!guard) return;
+    if (!skipReaction && !guard->Encounter(this, IsLocal(), cellObject)) return;
+    TheGame.PlayMapAnimation(guard->avatar, Point(guard->x, guard->y));
+    TheWorld().RemoveMapGuard(guard);
+    if (owner_) owner_->UpdateKnownObjects();
+}
+
+void Hero::MeetOwnHero(Hero* other) { TheGame.OnHeroesMeet(this, other); }
+
+void Hero::AttackHero(Hero* other) {
+    BattleSides sides;
+    BattleSides::HeroVsHero(&sides, this, other);
+    TheGame.StartCombat(sides);
+}
+
+void Hero::AttackGarrison(Castle* castle) {
+    BattleSides sides;
+    BattleSides::HeroVsCastle(&sides, this, castle);
+    TheGame.StartCombat(sides);
+}
