@@ -4,6 +4,7 @@
 
 #include "combat/auto_battle_host.h"
 #include "combat/battle_side.h"
+#include "combat/interactive_battle_host.h"
 #include "engine/gfx/image16.h"
 #include "engine/platform/application.h"
 #include "engine/platform/file_stream.h"
@@ -169,9 +170,10 @@ void Game::DeleteScreens() {
 }
 
 void Game::StartCombat(const BattleSides& sides) {
-    // Every battle without a shown combat screen (and, with no viewed player, every battle at
-    // all) is fought out at once.
-    RunBattle(new AutoBattleHost(), sides);
+    // A battle of the player being shown is played on the combat screen; every other one is
+    // fought out at once.
+    if (InteractiveBattleHost::ShowsBattle(sides)) RunBattle(new InteractiveBattleHost(), sides);
+    else RunBattle(new AutoBattleHost(), sides);
 }
 
 void Game::RunBattle(BattleHost* host, const BattleSides& sides) {

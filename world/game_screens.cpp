@@ -1,6 +1,7 @@
 // The screens the game switches among, by slot. A slot whose screen the game does not have
 // yet stays empty.
 #include "advmap/survey_map_screen.h"
+#include "combat/combat_screen.h"
 #include "engine/ui/game_screen.h"
 #include "screens/castle_screen.h"
 #include "screens/main_menu_screen.h"
@@ -9,6 +10,7 @@
 GameScreen* CreateGameScreen(int32_t index, UiRoot* root) {
     switch (index) {
         case Game::MainMenu: return new MainMenuScreen(root);
+        case Game::Combat: return new CombatScreen(root);
         case Game::CastleView: return new CastleScreen(root);
         case Game::SurveyMap: return new SurveyMapScreen(root);
         default: return nullptr;

@@ -9,7 +9,7 @@
 #include "combat/fortification.h"
 #include "engine/platform/sys/debug.h"
 #include "engine/util/string.h"
-#include "screens/castle_select_dialog.h"
+#include "screens/combat_dialogs.h"
 #include "world/castle.h"
 #include "world/castle_type.h"
 #include "world/creature_info.h"

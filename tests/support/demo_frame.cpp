@@ -6,14 +6,19 @@
 void DemoHandler::Update(const Fixed& elapsed) {
     updates.push_back(elapsed.Raw());
     if (onUpdate) onUpdate();
+    if (forward) forward->Update(elapsed);
 }
 
 void DemoHandler::OnKeyDown(HardwareButton button) {
     keys.push_back({true, button});
     if (onKeyDown) onKeyDown(button);
+    if (forward) forward->OnKeyDown(button);
 }
 
-void DemoHandler::OnKeyUp(HardwareButton button) { keys.push_back({false, button}); }
+void DemoHandler::OnKeyUp(HardwareButton button) {
+    keys.push_back({false, button});
+    if (forward) forward->OnKeyUp(button);
+}
 
 DemoView::DemoView(UiRoot* root, const Rect& rect) : View(root, rect, VIEW_PLAIN, 1, VIEW_VISIBLE | VIEW_ENABLED) {}
 

@@ -19,6 +19,7 @@ struct DemoHandler : FrameHandler {
     std::vector<Key> keys;
     std::function<void()> onUpdate;
     std::function<void(HardwareButton)> onKeyDown;
+    FrameHandler* forward = nullptr;  // gets everything after the records, when set
 
     void Update(const Fixed& elapsed) override;
     void OnKeyDown(HardwareButton button) override;

@@ -12,9 +12,19 @@
 
 namespace headless = sys::headless;
 
-UiHarness::UiHarness(const headless::PanelSpec& panel, u32 flags) : panel_(panel), flags_(flags) {
+UiHarness::UiHarness(const headless::PanelSpec& panel, u32 flags)
+    : panel_(panel), flags_(flags), ownApp_(new Application()), app_(*ownApp_) {
     headless::Reset(panel);
     handler_.onUpdate = [this] { OnUpdate(); };
+    ok_ = app_.Init(u"Tarnwick", &handler_, 10, flags);
+}
+
+UiHarness::UiHarness(Application& app, FrameHandler* forward, const headless::PanelSpec& panel, u32 flags)
+    : panel_(panel), flags_(flags), app_(app) {
+    app_.Close();
+    headless::Reset(panel);
+    handler_.onUpdate = [this] { OnUpdate(); };
+    handler_.forward = forward;
     ok_ = app_.Init(u"Tarnwick", &handler_, 10, flags);
 }
 

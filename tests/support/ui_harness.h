@@ -14,6 +14,7 @@
 //   ui.Script({[&] { ui.Tap(160, 130); }});   // run by the dialog's own loop
 //   EXPECT_EQ(dialog.RunModal(), 0);
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,11 @@ public:
 
     explicit UiHarness(const sys::headless::PanelSpec& panel = sys::headless::LandscapePanel(),
                        u32 flags = ScreenFlags::Rotate);
+    // On a given application (the game's own one, for code that reaches it directly), with a
+    // frame handler that also gets every update and button after the harness (the game).
+    UiHarness(Application& app, FrameHandler* forward,
+              const sys::headless::PanelSpec& panel = sys::headless::LandscapePanel(),
+              u32 flags = ScreenFlags::Rotate);
     ~UiHarness();
     UiHarness(const UiHarness&) = delete;
     UiHarness& operator=(const UiHarness&) = delete;
@@ -90,7 +96,8 @@ private:
     sys::headless::PanelSpec panel_;
     u32 flags_;
     DemoHandler handler_;
-    Application app_;
+    std::unique_ptr<Application> ownApp_;
+    Application& app_;
     bool ok_ = false;
     std::vector<Step> steps_;
     Step eachPass_;
