@@ -33,17 +33,12 @@ void WinnerGains(Hero* hero, const BattleResult& r) {
 
 Hero* WinnerHero(const BattleResult& r) { return r.winner ? r.winner->GetHero() : nullptr; }
 
-// The hero's player takes the castle over from its old owner.
+// The hero's player takes the castle over from its old owner (or from nobody: a neutral castle
+// leaves the world's neutral list).
 void CaptureCastle(Hero* hero, Castle* castle) {
     Player* owner = hero ? hero->Owner() : nullptr;
-    if (!owner || !castle) return;
-    Player* old = castle->OwnerPlayer();
-    if (old == owner) return;
-    if (old) old->RemoveCastle(castle);
-    castle->SetOwner(owner->ColourId());
-    owner->AddCastle(castle);
-    owner->OnCastleCaptured(castle);
-    if (old && !old->HasHeroesOrCastles()) TheGame.GetWorld().EliminatePlayer(old);
+    if (!owner || !castle || castle->OwnerPlayer() == owner) return;
+    hero->EnterCastle(castle, false);
 }
 
 }  // namespace

@@ -49,13 +49,12 @@ protected:
             if (master.Random(3) == 0) hero->Spells().Learn(static_cast<uint16_t>(id));
     }
 
-    // A castle at (10, 10) of a random faction and size, of the computer player, its
+    // A castle at (10, 10) of a random faction and size, of the computer player or nobody, its
     // fortification buildings built at random, a random garrison and sometimes a hero in it.
-    // (Neutral castles join in once a captured one leaves the world's neutral list.)
     Castle* RandomCastle(RandomSeed& master) {
         const int faction = master.Random(6);
         Castle* c = new Castle(AddCastleType(faction, 1 + master.Random(3), master.Random(2)), Point(10, 10), String(u"Keep"));
-        const bool owned = true;
+        const bool owned = master.Random(3) != 0;
         if (owned) c->SetOwner(computer->ColourId());
         world().AddCastle(c);
         for (int type : {52, 53, 54, 55})
@@ -127,6 +126,20 @@ protected:
         EndBattle();
     }
 };
+
+TEST_F(SiegeBattles, ATakenNeutralCastleChangesLists) {
+    Castle* castle = new Castle(AddCastleType(0, 2), Point(10, 10), String(u"Keep"));
+    world().AddCastle(castle);
+    castle->Garrison().SetSlot(0, 0, 1);
+    attacker->GetArmy().SetSlot(0, 17, 5);
+    BattleSides pair;
+    BattleSides::HeroVsCastle(&pair, attacker, castle);
+    TheGame.StartCombat(pair);
+    EXPECT_EQ(castle->Owner(), human->ColourId());
+    EXPECT_EQ(world().NeutralCastles().Count(), 0u);
+    ASSERT_EQ(human->Castles().Count(), 1u);
+    EXPECT_EQ(human->Castles().First(), castle);
+}
 
 TEST_F(SiegeBattles, AutomaticSiegesEnd) {
     RandomSeed master(77031);

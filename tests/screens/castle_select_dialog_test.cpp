@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "engine/ui/text_button.h"
-#include "screens/castle_select_dialog.h"
+#include "screens/combat_dialogs.h"
 #include "support/small_world.h"
 #include "support/ui_harness.h"
 #include "world/castle.h"
