@@ -33,12 +33,20 @@ void WinnerGains(Hero* hero, const BattleResult& r) {
 
 Hero* WinnerHero(const BattleResult& r) { return r.winner ? r.winner->GetHero() : nullptr; }
 
-// The hero's player takes the castle over from its old owner (or from nobody: a neutral castle
-// leaves the world's neutral list).
+// The hero's player takes the castle over from its old owner.
 void CaptureCastle(Hero* hero, Castle* castle) {
     Player* owner = hero ? hero->Owner() : nullptr;
-    if (!owner || !castle || castle->OwnerPlayer() == owner) return;
-    hero->EnterCastle(castle, false);
+    if (!owner || !castle) return;
+    Player* old = castle->OwnerPlayer();
+    if (old == owner) return;
+    if (old)
+        old->RemoveCastle(castle);
+    else
+        TheGame.GetWorld().UnlinkNeutralCastle(castle);  // a castle is in one list at a time
+    castle->SetOwner(owner->ColourId());
+    owner->AddCastle(castle);
+    owner->OnCastleCaptured(castle);
+    if (old && !old->HasHeroesOrCastles()) TheGame.GetWorld().EliminatePlayer(old);
 }
 
 }  // namespace
