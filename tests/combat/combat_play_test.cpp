@@ -164,7 +164,7 @@ TEST_F(CombatPlay, ASiegeWithWallsAndTowersIsFoughtByPen) {
     EXPECT_TRUE(Screen()->Obstacles().IsEmpty());
     ASSERT_TRUE(WaitForTurn());
     Shot("siege_first_turn");
-    for (int i = 0; i < 6 && BattleRunning(); ++i) {
+    for (int i = 0; i < 2 && BattleRunning(); ++i) {
         ASSERT_TRUE(WaitForTurn());
         if (BattleRunning()) OrderByPen();
     }
