@@ -1,18 +1,21 @@
-// Tells the player at the device that creatures of type 30 were raised after a battle.
-// It changes nothing; until it is drawn it ends at once.
+// Tells the player at the device that creatures of type 30 were raised after a battle: the
+// text, the cell with the exact count and OK. It changes nothing.
 #pragma once
 
-class UiRoot;
+#include "engine/ui/dialog.h"
 
-class RaisedCreaturesDialog {
+class RaisedCreaturesDialog : public Dialog {
 public:
-    RaisedCreaturesDialog(UiRoot* root, int frame, int count) : root_(root), frame_(frame), count_(count) {}
+    static constexpr i32 kCreature = 30;
 
-    int RunModal() { return 0; }
-    int Count() const { return count_; }
+    RaisedCreaturesDialog(UiRoot* root, i32 frameStyle, i32 count);
 
-private:
-    [[maybe_unused]] UiRoot* root_;
-    [[maybe_unused]] int frame_;
-    int count_;
+    void CreateControls() override;
+    void DrawClient(const Rect& client) override;
+    void MeasureClient(Size& size) override;
+    void OnCommand(Control* sender, i32 code, i32 value) override;
+
+    int Count() const { return count; }
+
+    i32 count;
 };

@@ -82,6 +82,8 @@ TEST_F(CastlePlaythroughTest, BuildRecruitTradeHire) {
     Tap(146, 205);
     ASSERT_TRUE(dwelling->IsBuilt());
     Shot("3_built");
+    Tap(200, 40 + 16 * 5 + 8);  // the last dwelling needs the whole chain before it
+    Shot("3b_needs");
 
     // Recruit from it on the army page.
     TapTab(CastleScreen::kArmyPage);

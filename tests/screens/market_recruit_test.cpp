@@ -5,6 +5,7 @@
 #include "engine/ui/text_button.h"
 #include "engine/ui/ui_root.h"
 #include "screens/castle_pages.h"
+#include "screens/creature_info_dialog.h"
 #include "screens/marketplace.h"
 #include "screens/recruit_dialog.h"
 #include "support/dialog_answerer.h"
@@ -280,6 +281,27 @@ TEST_F(RecruitTest, ThePictureShowsTheCreaturesInformation) {
     dialog.OnCommand(dialog.picture, NotifyTap, 0);
     EXPECT_EQ(dialogs.Kinds(), (std::vector<std::string>{"CreatureInfoDialog"}));
     EXPECT_EQ(dialog.result, -1);
+}
+
+TEST_F(RecruitTest, DismissingAStackNeedsAYes) {
+    DialogAnswerer dialogs(ui);
+    CreatureStack stack(kCreature, 4);
+    CreatureInfoDialog info(&ui.Root(), 2, &stack, StatBlock(), true);
+    info.CreateControls();
+    Control* dismiss = static_cast<Control*>(info.FindChild(CreatureInfoDialog::kDismissId));
+    ASSERT_NE(dismiss, nullptr);
+    dialogs.Answer({DialogNo});
+    info.OnCommand(dismiss, NotifyTap, 0);
+    ASSERT_EQ(dialogs.Kinds(), (std::vector<std::string>{"QuestionDialog"}));
+    EXPECT_EQ(dialogs.Shown()[0].title, Utf8(GameText(CreatureNameText(kCreature) - 1)));
+    EXPECT_EQ(dialogs.Shown()[0].frame, 2);
+    EXPECT_EQ(stack.count, 4);
+    EXPECT_EQ(info.result, -1);
+    dialogs.Answer({DialogYes});
+    info.OnCommand(dismiss, NotifyTap, 0);
+    EXPECT_TRUE(stack.IsEmpty());
+    EXPECT_EQ(stack.count, 0);
+    EXPECT_EQ(info.result, DialogOk);
 }
 
 TEST_F(RecruitTest, ArmyPageShowsOnlyBuiltDwellings) {

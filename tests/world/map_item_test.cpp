@@ -99,7 +99,7 @@ TEST_F(MapItemTest, ChestOffersGoldOrExperienceWithTheHerosPercentage) {
     EXPECT_EQ(chest.Activate(hero, true, true), 1);
     EXPECT_EQ(hero->experience, experience + 1200);
     EXPECT_EQ(p->GetResources()[0], gold + 1250);
-    EXPECT_EQ(dialogs.Kinds(), (std::vector<std::string>{"TreasureChoiceDialog", "TreasureChoiceDialog"}));
+    EXPECT_EQ(dialogs.Kinds(), (std::vector<std::string>{"TreasureChoiceDialog", "TreasureChoiceDialog", "LevelUpDialog"}));
     EXPECT_EQ(dialogs.Shown()[0].frame, 0);
 }
 

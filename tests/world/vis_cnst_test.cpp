@@ -54,7 +54,7 @@ TEST_F(VisCnstTest, ExperienceOncePerHeroWithAlreadyVisitedTextAfter) {
     const int64_t before = hero->experience;
     EXPECT_EQ(site->OnVisit(hero, true), 1);
     EXPECT_EQ(hero->experience, before + 1100);
-    EXPECT_EQ(dialogs.Kinds(), (std::vector<std::string>{"ThreeTextDialog"}));
+    EXPECT_EQ(dialogs.Kinds(), (std::vector<std::string>{"ThreeTextDialog", "LevelUpDialog"}));
 
     dialogs.Clear();
     EXPECT_EQ(site->OnVisit(hero, true), 0);
@@ -82,8 +82,13 @@ TEST_F(VisCnstTest, MapMakersMessageEveryTimeAndTheEffectEachTime) {
     const int64_t before = hero->experience;
     for (int visit = 0; visit < 2; ++visit) EXPECT_EQ(site->OnVisit(hero, true), 1);
     EXPECT_EQ(hero->experience, before + 2000);
-    ASSERT_EQ(dialogs.Shown().size(), 2u);
-    for (const ShownDialog& d : dialogs.Shown()) EXPECT_EQ(d.text, "Welcome, traveller.");
+    // Each visit's message, then the level it brought.
+    EXPECT_EQ(dialogs.Kinds(), (std::vector<std::string>{"MessageDialog", "LevelUpDialog", "MessageDialog", "LevelUpDialog"}));
+    for (const ShownDialog& d : dialogs.Shown()) {
+        if (d.kind == "MessageDialog") {
+            EXPECT_EQ(d.text, "Welcome, traveller.");
+        }
+    }
 }
 
 TEST_F(VisCnstTest, MovementSitesCountAsVisitedUntilTheNewWeek) {
