@@ -11,7 +11,9 @@
 #include "combat/combat_toolbar.h"
 #include "combat/object_sides.h"
 #include "engine/platform/program_paths.h"
+#include "engine/ui/button.h"
 #include "engine/ui/dialog.h"
+#include "screens/level_up_dialog.h"
 #include "engine/ui/modal_window.h"
 #include "engine/ui/ui_root.h"
 #include "world/building.h"
@@ -241,18 +243,26 @@ void CombatScreenScene::OnPass() {
     if (static_cast<int>(ui->Passes()) - shownPass_ < 2) return;
     shownPass_ = static_cast<int>(ui->Passes()) + 3;
     seen.push_back(top);
-    const int id = answer_(top);
-    if (id < 0) {
-        // Closed all the same, so that a test never hangs on it.
-        ADD_FAILURE() << "a window nobody answers: " << typeid(*top).name();
-        for (int close : {DialogOk, DialogCancel})
-            if (View* button = top->FindChild(close)) {
+    // A hero who rose a level after a won battle takes the first skill offered.
+    if (dynamic_cast<LevelUpDialog*>(top)) {
+        for (int id : {LevelUpDialog::kChoiceA, LevelUpDialog::kChoiceB, static_cast<int>(DialogOk)})
+            if (View* button = top->FindChild(id)) {
                 TapView(button);
-                break;
+                return;
             }
+    }
+    const int id = answer_(top);
+    if (id >= 0) {
+        if (View* button = top->FindChild(id)) TapView(button);
         return;
     }
-    if (View* button = top->FindChild(id)) TapView(button);
+    // Closed all the same, so that a test never hangs on it.
+    ADD_FAILURE() << "a window nobody answers: " << typeid(*top).name();
+    for (View* child : top->children)
+        if (child->enabled && child->visible && dynamic_cast<Button*>(child)) {
+            TapView(child);
+            return;
+        }
 }
 
 void CombatScreenScene::Shot(const std::string& name) {
