@@ -11,6 +11,7 @@
 #include "engine/ui/text_button.h"
 #include "screens/combat_dialogs.h"
 #include "screens/combat_result_dialog.h"
+#include "screens/spell_book.h"
 #include "support/battle_harness.h"
 #include "world/castle.h"
 #include "world/game.h"
@@ -176,13 +177,23 @@ TEST_F(CombatPlay, ASiegeWithWallsAndTowersIsFoughtByPen) {
 TEST_F(CombatPlay, SpellsAreAimedAtAStackAndAtAnArea) {
     hero->spellPoints = 200;
     hero->Base()[Stat::SpellPower] = 6;
+    hero->Base()[Stat::SchoolMastery] = 2;
+    hero->Spells().Learn(0);
     StartAgainstHero(MakeArmy({{5, 3}}), MakeArmy({{2, 10}, {3, 10}, {0, 30}}));
     ASSERT_TRUE(WaitForTurn());
     CombatScreen* screen = Screen();
-    CombatSpell* bolt = ObjectAs<CombatSpell>(db().SpellAt(0));
-    ASSERT_NE(bolt, nullptr);
-    ASSERT_EQ(screen->BeginSpellTargeting(bolt), 1);
-    ui->Pump();
+    // The first spell from the book on the toolbar.
+    AnswerDialogs([this](ModalWindow* w) -> int {
+        if (auto* book = dynamic_cast<SpellBookDialog*>(w)) {
+            Shot("spell_book");
+            EXPECT_EQ(book->GetSelectedSpell(), 0);
+            return SpellBookDialog::kCast;
+        }
+        return -1;
+    });
+    TapToolbar(CombatToolbar::kSpellBook);
+    ASSERT_TRUE(RunUntil([&] { return screen->TargetBar() != nullptr; }));
+    AnswerDialogs(nullptr);
     BattleUnit* target = GetBattle().defenderArmy.units[0];
     const i32 before = target->TotalHitPoints();
     const Point c = CellCentre(target->cell);
