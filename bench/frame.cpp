@@ -119,7 +119,7 @@ void Frame(benchmark::State& state, Motion motion) {
             return state.SkipWithError("no application");
         }
         const Settings saved = TheSettings;
-        TheSettings.surveyScale = static_cast<i32>(state.range(1));
+        TheSettings.surveyScale = motion == Motion::Survey ? static_cast<i32>(state.range(1)) : 1;
         std::unique_ptr<AdventureScreen> screen(new AdventureScreen(&app.GetUiRoot()));
         app.GetUiRoot().SetMainView(screen.get());
         screen->OnPlayerTurn(viewer);
@@ -158,7 +158,7 @@ void BM_AdventureFrameScroll40(benchmark::State& s) { Frame(s, Motion::Scroll40)
 void BM_AdventureFrameEnterSurvey(benchmark::State& s) { Frame(s, Motion::Survey); }
 
 void Sizes(benchmark::internal::Benchmark* b) {
-    for (int side : {36, 72, 144, 256}) b->Args({side, 1});
+    for (int side : {36, 72, 144, 256}) b->Arg(side);
 }
 void SizesAndScales(benchmark::internal::Benchmark* b) {
     for (int side : {36, 72, 144, 256})
