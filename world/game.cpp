@@ -3,6 +3,8 @@
 #include <optional>
 
 #include "advmap/adventure_screen.h"
+#include "advmap/map_animation.h"
+#include "advmap/map_view.h"
 #include "combat/auto_battle_host.h"
 #include "combat/battle_side.h"
 #include "combat/interactive_battle_host.h"
@@ -254,9 +256,21 @@ void Game::OnCastleRemoved() {
 }
 void Game::OnHeroMoved(Hero*) {}
 
-void Game::AnimateHeroStep(Hero* hero, const PathStep&) {
-    // Until the map view plays steps, every step is carried out at once.
+void Game::AnimateHeroStep(Hero* hero, const PathStep& step) {
+    // A step the local player can see is played on the map; the map view continues the walk
+    // when the animation ends. Everything else happens at once, without drawing.
+    const bool moves = step.kind == PathStepKind::Move || step.kind == PathStepKind::Enter;
+    if (Map() && moves && IsVisible(hero->Cell()) && IsVisible(Point(step.x, step.y))) {
+        ReplaceMapAnimation(new HeroStepAnimation(&Map()->GetMapView(), hero));
+        return;
+    }
     hero->Step();
+}
+
+void Game::ReplaceMapAnimation(MapAnimation* animation) {
+    MapView& view = Map()->GetMapView();
+    delete view.TakeAnimation();
+    view.SetAnimation(animation);
 }
 
 void Game::OnHeroesMeet(Hero* hero, Hero*) {
@@ -270,7 +284,10 @@ void Game::CentreOnHero(Hero* hero) {
 void Game::CentreOnPoint(Point cell) {
     if (Map() && IsVisible(cell)) Map()->GetMapView().CenterOn(cell, Point(0, 0));
 }
-void Game::PlayMapAnimation(int, Point) {}
+void Game::PlayMapAnimation(int sprite, Point cell) {
+    if (Map() && IsVisible(cell))
+        ReplaceMapAnimation(new FadeAnimation(&Map()->GetMapView(), SpriteId(sprite), cell.x, cell.y));
+}
 void Game::ShowMapText(const String& text, Point cell) {
     if (Map()) Map()->AddMapText(text, cell);
 }
