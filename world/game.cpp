@@ -244,6 +244,11 @@ void Game::OnHeroRemoved(Hero* hero) {
         if (!local || !local->CurrentHero()) ShowAdventureMap();
     }
     if (Map()) Map()->UpdateHeroButtons();
+    // A hero who leaves the map in sight fades out where he stood.
+    const Point cell = hero->Cell();
+    const bool onMap = cell.x >= 0 && cell.y >= 0 && cell.x < world_.Width() && cell.y < world_.Height();
+    if (Map() && onMap && IsVisible(cell) && hero->GetClass() >= 0 && hero->GetClass() < 6)
+        PlayMapAnimation(237 + 72 * hero->GetClass() + 9 * (hero->facing & 7), cell);
     if (AIPlayer* ai = ObjectAs<AIPlayer>(world_.CurrentPlayer())) ai->RefreshDangerMap(hero);
 }
 
