@@ -226,8 +226,15 @@ bool Game::IsVisible(Point cell) const {
 void Game::OnTurnChange(Player*, bool) {}
 void Game::OnHeroAdded() {}
 
+void Game::RefreshHeroScreen() {
+    if (screenIndex_ != HeroView || !screens_[HeroView]) return;
+    Player* player = world_.CurrentPlayer();
+    ShowHeroOnScreen(screens_[HeroView], player ? player->CurrentHero() : nullptr);
+}
+
 void Game::OnHeroRemoved(Hero* hero) {
     if (screenIndex_ == HeroView) {
+        RefreshHeroScreen();
         Player* local = world_.LocalPlayer();
         if (!local || !local->CurrentHero()) ShowAdventureMap();
     }
@@ -243,11 +250,13 @@ void Game::AnimateHeroStep(Hero* hero, const PathStep&) {
     hero->Step();
 }
 
-void Game::OnHeroesMeet(Hero* hero, Hero*) {
-    if (hero->Owner() && hero->Owner() == world_.LocalPlayer()) SwitchScreen(HeroMeeting);
+void Game::OnHeroesMeet(Hero* hero, Hero* other) {
+    if (!hero->Owner() || hero->Owner() != world_.LocalPlayer()) return;
+    SwitchScreen(HeroMeeting);
+    if (screenIndex_ == HeroMeeting && screens_[HeroMeeting]) SetMeetingHeroes(screens_[HeroMeeting], hero, other);
 }
 
-void Game::CentreOnHero(Hero*) {}
+void Game::CentreOnHero(Hero*) { RefreshHeroScreen(); }
 void Game::CentreOnPoint(Point) {}
 void Game::PlayMapAnimation(int, Point) {}
 void Game::ShowMapText(const String&, Point) {}
