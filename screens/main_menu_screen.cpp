@@ -2,20 +2,109 @@
 
 #include "engine/gfx/font_set.h"
 #include "engine/gfx/image16.h"
-#include "engine/ui/text_styles.h"
+#include "engine/gfx/sprite_store.h"
+#include "engine/platform/application.h"
+#include "engine/ui/message_dialog.h"
+#include "engine/ui/text_button.h"
 #include "engine/ui/ui_root.h"
+#include "screens/new_game_dialogs.h"
 #include "world/game.h"
+#include "world/map_header.h"
 
 namespace {
-constexpr int kTitleText = 1901;
-constexpr int kWaitText = 1902;
+
+constexpr int kCannotStartText = 1900;
+constexpr TextStyle kVersionStyle{0, 0xFFFF, 0x0000, 255};
+
+struct MenuRow {
+    u32 text;
+    i32 id;
+    bool enabled;
+};
+constexpr MenuRow kRows[] = {
+    {172, MainMenuDialog::kNewGame, true}, {173, MainMenuDialog::kLoad, true},
+    {175, MainMenuDialog::kTutorial, false}, {176, MainMenuDialog::kCredits, false},
+    {179, MainMenuDialog::kQuit, true},
+};
+
+// Hands the header to the game. True when the menu is done: the game runs, or its start
+// already left the title screen (which then brings the menu back by itself). False when the
+// file was refused before anything changed: the player is told and the menu comes back.
+bool StartChosenGame(UiRoot* root, MainMenuScreen* screen, const MapHeader& header) {
+    if (TheGame.StartGame(header)) return true;
+    if (TheGame.CurrentScreen() != screen) return true;
+    MessageDialog message(root, String(), GameText(kCannotStartText), -1);
+    message.RunModal();
+    return false;
+}
+
 }  // namespace
 
+MainMenuScreen::MainMenuScreen(UiRoot* root) : GameScreen(root, false) { background_.Init(); }
+
+bool MainMenuScreen::Update(const Fixed& elapsed) {
+    (void)elapsed;
+    dirty = 1;
+    return true;
+}
+
 void MainMenuScreen::Draw() {
-    Image16* back = root ? root->BackBuffer() : nullptr;
-    if (!back) return;
-    back->Fill(0x0841);
+    Image16* back = root != nullptr ? root->BackBuffer() : nullptr;
+    if (back == nullptr) return;
+    background_.Render(*back);
+    TheSpriteStore.Draw(kLogo, *back, 44, 2);
     const Rect r = GetScreenRect();
-    TheFontSet.DrawWrapped(TitleTextStyle, *back, GameText(kTitleText), Rect(r.x + 20, r.y + 70, r.width - 40, 30));
-    TheFontSet.DrawWrapped(BodyTextStyle, *back, GameText(kWaitText), Rect(r.x + 20, r.y + 110, r.width - 40, 60));
+    TextStyle style = kVersionStyle;
+    const Rect band(0, r.y + r.height - 21, r.width, 20);
+    TheFontSet.DrawLine(style, *back, Point(band.x, band.y), String(kVersionLine), band, ALIGN_CENTER);
+}
+
+void MainMenuScreen::RunMenu() {
+    // Everything the loop needs is copied out: once a game has started, this screen may have
+    // been deleted by the switch to the adventure map.
+    UiRoot* const ui = root;
+    MainMenuScreen* const self = this;
+    for (;;) {
+        // Without a running window there is no frame loop to show a menu in.
+        if (ui == nullptr || ui->GetApplication() == nullptr || !ui->GetApplication()->IsInitialised()) return;
+        i32 choice;
+        {
+            MainMenuDialog menu(ui);
+            choice = menu.RunModal();
+        }
+        // No result: the window was closed (or there is no frame loop to run a menu in).
+        if (choice == DialogQuit && ui->IsQuitting()) return;
+
+        if (choice == MainMenuDialog::kNewGame) {
+            MapSelectDialog select(ui);
+            if (select.RunModal() != DialogOk || select.SelectedHeader() == nullptr) continue;
+            MapHeader chosen(*select.SelectedHeader());
+            PlayerSetupDialog setup(ui, &chosen);
+            if (setup.RunModal() != DialogOk) continue;
+            chosen.starting_resources_row = 2;
+            chosen.PutHumansFirst();
+            if (StartChosenGame(ui, self, chosen)) return;
+        } else if (choice == MainMenuDialog::kLoad) {
+            continue;  // LOADPENDING
+        } else if (choice == MainMenuDialog::kQuit) {
+            TheGame.Quit();
+            return;
+        }
+    }
+}
+
+void MainMenuDialog::CreateControls() {
+    const Rect c = GetClientRect();
+    for (u32 row = 0; row < sizeof(kRows) / sizeof(kRows[0]); ++row) {
+        const MenuRow& entry = kRows[row];
+        const u32 flags = VIEW_VISIBLE | (entry.enabled ? u32(VIEW_ENABLED) : 0u);
+        AddChild(new TextButton(root, this, Rect(c.x, c.y + kRowStep * static_cast<i32>(row), c.width, kButtonHeight),
+                                entry.text, entry.id, flags));
+    }
+}
+
+void MainMenuDialog::OnCommand(Control* sender, i32 code, i32 value) {
+    (void)code;
+    (void)value;
+    if (sender != nullptr) EndModal(sender->id);
 }

@@ -1,15 +1,64 @@
-// The title screen with the main menu. Until the menus are in, it says so and waits for the
-// window to be closed.
+// The title screen, game screen 0: the animated background, the logo and the version line;
+// and the main menu run over it as nested modal loops, which leads to a new game (map
+// selection, then player setup), to a saved game or to quitting. The screen is built anew
+// whenever the game comes back to it.
 #pragma once
 
+#include "engine/gfx/sprite_store.h"
+#include "engine/ui/dialog.h"
 #include "engine/ui/game_screen.h"
+#include "screens/title_background.h"
+
+class MapHeader;
 
 class MainMenuScreen : public GameScreen {
 public:
-    explicit MainMenuScreen(UiRoot* root) : GameScreen(root, false) {}
+    static constexpr const char16_t* kVersionLine = u"Tarnwick v0.9 (18 Dec, 2026)";
+    static constexpr SpriteId kLogo = 0;
+
+    explicit MainMenuScreen(UiRoot* root);
+    ~MainMenuScreen() override = default;
 
     void Draw() override;
-    // Runs the menu until a game was started or quitting was chosen; nothing to choose yet.
-    void RunMenu() {}
-    void OnCommand(Control*, i32, i32) override {}
+    void OnTap(const Point& point) override { (void)point; }
+    bool OnKeyDown(HardwareButton button) override {
+        (void)button;
+        return false;
+    }
+    bool OnKeyUp(HardwareButton button) override {
+        (void)button;
+        return false;
+    }
+    // Redrawn every frame: the background moves.
+    bool Update(const Fixed& elapsed) override;
+    void OnCommand(Control* sender, i32 code, i32 value) override {
+        (void)sender;
+        (void)code;
+        (void)value;
+    }
+
+    // Runs the menu until a game was started or quitting was chosen (or the window closed).
+    // Once a game has started the screen may be gone: nothing of it is touched after that.
+    void RunMenu();
+
+    const PlasmaBackground& Background() const { return background_; }
+
+private:
+    PlasmaBackground background_;
+};
+
+// The five stacked buttons of the main menu; ends with the id of the one tapped.
+class MainMenuDialog : public Dialog {
+public:
+    enum : i32 { kNewGame = 100, kLoad = 101, kTutorial = 102, kCredits = 103, kQuit = 104 };
+    static constexpr i32 kButtonHeight = 20;
+    static constexpr i32 kRowStep = 23;
+
+    explicit MainMenuDialog(UiRoot* root) : Dialog(root, -1) {}
+
+    void CreateControls() override;
+    void AdjustPlacement(Rect& rect) override { rect.y += 25; }
+    void MeasureClient(Size& size) override { size = Size(120, 112); }
+    void DrawClient(const Rect& client) override { (void)client; }
+    void OnCommand(Control* sender, i32 code, i32 value) override;
 };

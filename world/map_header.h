@@ -43,6 +43,13 @@ public:
 
     // Every human slot, in order, then every other slot, in order: humans move first.
     void PutHumansFirst();
+    // The slots a human may play (0 without slots).
+    int32_t CountHumanPlayable() const {
+        int32_t n = 0;
+        for (const PlayerSlot& slot : players)
+            if (slot.HumanMayPlay()) ++n;
+        return n;
+    }
 
     uint8_t new_game = 0;
     String path;

@@ -24,6 +24,8 @@ String Ascii(const std::string& text) {
 TEST(Program, StartsShowsTheMainMenuAndQuitsFromTheCloseBox) {
     TheApplication.Close();
     sys::headless::Reset(sys::headless::PortraitPanel());
+    // The close box is pressed before anything shows: the main menu ends at once.
+    sys::headless::Close();
     ASSERT_TRUE(StartProgram(Ascii(std::string(TW_GAME_DIR) + "/"), String()));
     EXPECT_TRUE(TheApplication.IsInitialised());
     EXPECT_EQ(TheGame.CurrentScreenIndex(), Game::MainMenu);
@@ -37,7 +39,6 @@ TEST(Program, StartsShowsTheMainMenuAndQuitsFromTheCloseBox) {
     EXPECT_GT(lit, 200);
     if (const char* out = std::getenv("TW_PROGRAM_SHOT")) sys::headless::WriteBackBufferBmp(out);
 
-    sys::headless::Close();
     EXPECT_EQ(FinishProgram(), 0);
     EXPECT_FALSE(TheApplication.IsInitialised());
 }

@@ -75,6 +75,23 @@ void Extents(FT_Face face, bool mono, int* above, int* below) {
     }
 }
 
+// At small sizes hinting squares off 0 and 8 until they read as D and B; taking the corner
+// pixels off their ink box keeps the digits round.
+void RoundCorners(std::vector<uint8_t>* ink, int cw, int rows) {
+    int x0 = cw, y0 = rows, x1 = -1, y1 = -1;
+    for (int y = 0; y < rows; ++y) {
+        for (int x = 0; x < cw; ++x) {
+            if (!(*ink)[size_t(y) * cw + x]) continue;
+            x0 = std::min(x0, x); x1 = std::max(x1, x);
+            y0 = std::min(y0, y); y1 = std::max(y1, y);
+        }
+    }
+    if (x1 - x0 < 2 || y1 - y0 < 2) return;
+    for (const int y : {y0, y1}) {
+        for (const int x : {x0, x1}) (*ink)[size_t(y) * cw + x] = 0;
+    }
+}
+
 }  // namespace
 
 bool RenderFont(const FontRenderSpec& spec, FontData* font, std::string* error) {
@@ -128,6 +145,8 @@ bool RenderFont(const FontRenderSpec& spec, FontData* font, std::string* error) 
                 if (cx >= 1 && cx <= width) ink[size_t(cy) * cw + cx] = 1;
             }
         }
+        const char32_t c = CharOfGlyph(g);
+        if (c == U'0' || c == U'8') RoundCorners(&ink, cw, rows);
         glyph.cell = ink;
         for (int y = 0; y < rows; ++y) {
             for (int x = 0; x < cw; ++x) {

@@ -1,0 +1,155 @@
+#include "screens/title_background.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/gfx/image16.h"
+
+namespace {
+
+i32 Clamp255(i32 v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
+
+// The relief is laid out for a generator of 0..32767, whatever RAND_MAX this library has.
+i32 Rand15() { return std::rand() & 0x7FFF; }
+
+}  // namespace
+
+i32 PlasmaBackground::ISqrt(i32 n) {
+    if (n <= 0) return 0;
+    i32 r = static_cast<i32>(std::sqrt(static_cast<double>(n)));
+    while (static_cast<i64>(r) * r > n) --r;
+    while (static_cast<i64>(r + 1) * (r + 1) <= n) ++r;
+    return r;
+}
+
+void PlasmaBackground::Subdivide(Grid<u8>& grid, i32 x, i32 y, i32 w, i32 h, i32 c1, i32 c2, i32 c3, i32 c4) {
+    if (w < 512 && h < 512) {
+        const i32 column = x / 256;
+        const i32 row = y / 256;
+        if (grid.InBounds(column, row)) grid.At(column, row) = static_cast<u8>((c1 + c2 + c3 + c4) / 4);
+        return;
+    }
+    const i32 hw = w / 2;
+    const i32 hh = h / 2;
+    const i32 s = hw + hh;
+    constexpr i32 W = kPlasmaWidth;
+    const i32 q = (s * 256) / W;
+    const i32 root = ISqrt(q);
+    const i32 k = root > 0 ? -65536 / root : 0;
+    const i32 m = 3 * k + 768;
+    const i32 d = ((m * s) / (2 * W)) / 256;
+    const i32 e = (d * (Rand15() - 16383)) / 32767;
+    const i32 c0 = Clamp255((c1 + c2 + c3 + c4) / 4 + e);
+    const i32 t = (c1 + c2) / 2;
+    const i32 r = (c2 + c3) / 2;
+    const i32 b = (c3 + c4) / 2;
+    const i32 l = (c4 + c1) / 2;
+    Subdivide(grid, x, y, hw, hh, c1, t, c0, l);
+    Subdivide(grid, x + hw, y, hw, hh, t, c2, r, c0);
+    Subdivide(grid, x + hw, y + hh, hw, hh, c0, r, c3, b);
+    Subdivide(grid, x, y + hh, hw, hh, l, c0, b, c4);
+}
+
+bool PlasmaBackground::Init() {
+    time_ = 0.0f;
+    timeStep_ = 0.03f;
+
+    // The relief: the top-left corner of a 512 x 256 plasma.
+    Grid<u8> plasma;
+    if (!plasma.Resize(kPlasmaWidth, kPlasmaHeight) || !heights_.Resize(kHeightMapWidth, kHeightMapHeight)) {
+        heights_.Resize(0, 0);
+        return false;
+    }
+    plasma.Fill(0);
+    Subdivide(plasma, 0, 0, kPlasmaWidth * 256, kPlasmaHeight * 256, 32, 32, 32, 32);
+    for (i32 y = 0; y < kHeightMapHeight; ++y)
+        for (i32 x = 0; x < kHeightMapWidth; ++x) heights_.At(x, y) = plasma.At(x, y);
+
+    // Slopes two pixels wide, biased by 128.
+    for (i32 y = 0; y < kHeight; ++y) {
+        for (i32 x = 0; x < kWidth; ++x) {
+            const i32 h = heights_.At(x, y);
+            u8* pair = &slopes_[(y * kWidth + x) * 2];
+            pair[0] = static_cast<u8>(Clamp255(h - heights_.At(x + 2, y) + 128));
+            pair[1] = static_cast<u8>(Clamp255(h - heights_.At(x, y + 2) + 128));
+        }
+    }
+
+    // One light: bright in the centre, with a bulge from the fifth power, dark from 255 out.
+    for (i32 row = 0; row < 256; ++row) {
+        for (i32 column = 0; column < 256; ++column) {
+            const i32 dy = 2 * row - 256;
+            const i32 dx = 2 * column - 256;
+            i32 v = 255 - ISqrt(dy * dy + dx * dx);
+            if (v < 0) v = 0;
+            i32 p = v;
+            for (int i = 0; i < 4; ++i) p = (p * v) / 256;
+            const i32 entry = ((v + p) * 110) / 256;
+            light_[row * 256 + column] = static_cast<u8>(entry > 255 ? 255 : entry);
+        }
+    }
+
+    for (i32 i = 0; i < kCoordinateCount; ++i) {
+        const i32 n = i + kCoordinateLow;
+        coordinates_[i] = static_cast<u8>(n >= 0 && n <= 255 ? n : 0);
+    }
+
+    // Height is the surface's reflectance: about a fifth of it with no light at all.
+    u16 power[256];
+    for (i32 l = 0; l < 256; ++l) power[l] = static_cast<u16>(std::floor(16.0 * std::pow(static_cast<double>(l), 1.3)));
+    for (i32 h = 0; h < 256; ++h) {
+        for (i32 l = 0; l < 256; ++l) {
+            const i32 entry = (50 * h + (h * power[l]) / 16) / 256;
+            shade_[h * 256 + l] = static_cast<u8>(entry > 255 ? 255 : entry);
+        }
+    }
+
+    centreOffsetX_ = Rand15() % 20 + 80;
+    centreOffsetY_ = Rand15() % 20 + 90;
+    return true;
+}
+
+void PlasmaBackground::PlaceLights() {
+    const float a = time_ * 0.6f;
+    const double ad = a;
+    radiusX_ = static_cast<i32>(90.0f + 60.0f * static_cast<float>(std::pow((std::cos(0.4 * ad + 0.14) + 1.0) / 2.0, 0.7)));
+    radiusY_ = static_cast<i32>(100.0f + 48.0f * static_cast<float>(std::pow((std::sin(0.6 * ad + 0.28) + 1.0) / 2.0, 0.7)));
+    lightX_ = static_cast<i32>(static_cast<float>(centreOffsetX_) +
+                               static_cast<float>(radiusX_) * static_cast<float>(std::cos(0.9 * ad + 1.14)));
+    lightY_ = static_cast<i32>(static_cast<float>(centreOffsetY_) +
+                               static_cast<float>(radiusY_) * static_cast<float>(std::sin(1.2 * ad + 0.34)));
+    struct Swing {
+        float x, y;
+        double speed, phase;
+    };
+    static constexpr Swing kSwings[3] = {{44.0f, 28.0f, 1.5, 1.5}, {42.0f, 32.0f, 2.2, 3.5}, {39.0f, 31.0f, 1.2, 0.6}};
+    for (int k = 0; k < 3; ++k) {
+        const float s = static_cast<float>(std::sin(kSwings[k].speed * ad + kSwings[k].phase));
+        offsetX_[k] = static_cast<i32>(kSwings[k].x * s);
+        offsetY_[k] = static_cast<i32>(kSwings[k].y * s);
+    }
+}
+
+void PlasmaBackground::Render(Image16& target) {
+    if (heights_.Cells() == nullptr) return;
+    PlaceLights();
+    const i32 width = static_cast<i32>(target.Width()) < kWidth ? static_cast<i32>(target.Width()) : kWidth;
+    const i32 height = static_cast<i32>(target.Height()) < kHeight ? static_cast<i32>(target.Height()) : kHeight;
+    for (i32 y = 0; y < height; ++y) {
+        u16* out = target.Row(y);
+        const u8* slope = &slopes_[y * kWidth * 2];
+        const u8* relief = &heights_.At(1, y);
+        for (i32 x = 0; x < width; ++x, slope += 2) {
+            const i32 bx = x + slope[0] - lightX_;
+            const i32 by = y + slope[1] - lightY_;
+            const u8* shade = &shade_[relief[x] * 256];
+            u32 channel[3];
+            for (int k = 0; k < 3; ++k) {
+                const u8 level = light_[Coordinate(by + offsetY_[k]) * 256 + Coordinate(bx + offsetX_[k])];
+                channel[k] = shade[level];
+            }
+            out[x] = static_cast<u16>(((channel[0] & 0xF8) << 8) | ((channel[1] & 0xFC) << 3) | (channel[2] >> 3));
+        }
+    }
+    time_ += timeStep_;
+}

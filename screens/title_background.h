@@ -1,0 +1,80 @@
+// The title screen's animated background: a random relief (a plasma fractal) lit by three
+// coloured lights, one per colour channel, that wander over it. The relief and every table
+// are made once; a frame is pure integer look-ups, with floating point only for the dozen
+// numbers that place the lights. The relief draws on the C library's generator (rand), the
+// one user of it in the program: the game proper has its own generator.
+#pragma once
+
+#include "engine/util/grid.h"
+#include "engine/util/types.h"
+
+class Image16;
+
+class PlasmaBackground {
+public:
+    static constexpr i32 kWidth = 320;
+    static constexpr i32 kHeight = 240;
+    static constexpr i32 kHeightMapWidth = kWidth + 2;
+    static constexpr i32 kHeightMapHeight = kHeight + 2;
+    static constexpr i32 kPlasmaWidth = 512;
+    static constexpr i32 kPlasmaHeight = 256;
+    static constexpr i32 kCoordinateLow = -896;
+    static constexpr i32 kCoordinateCount = 2048;
+
+    // Empty: no relief, nothing to draw until Init.
+    PlasmaBackground() = default;
+    PlasmaBackground(const PlasmaBackground&) = delete;
+    PlasmaBackground& operator=(const PlasmaBackground&) = delete;
+
+    // Builds the relief and every table and draws the two centre offsets. False when the
+    // relief's memory cannot be had (Render then draws nothing).
+    bool Init();
+    // Places the lights for the current time, writes every pixel of the 320 x 240 area of the
+    // back buffer, then advances the time by one step.
+    void Render(Image16& target);
+
+    // The plasma subdivision into a byte grid of width kPlasmaWidth: position and size in
+    // pixels x 256, corner values top-left, top-right, bottom-right, bottom-left. Draws one
+    // rand() per square that is split, before its quadrants, depth first.
+    static void Subdivide(Grid<u8>& grid, i32 x, i32 y, i32 w, i32 h, i32 c1, i32 c2, i32 c3, i32 c4);
+    // The largest r with r x r <= n (0 for n <= 0).
+    static i32 ISqrt(i32 n);
+
+    // Read access for the tests and for anyone curious about the look.
+    const Grid<u8>& HeightMap() const { return heights_; }
+    u8 SlopeX(i32 x, i32 y) const { return slopes_[(y * kWidth + x) * 2]; }
+    u8 SlopeY(i32 x, i32 y) const { return slopes_[(y * kWidth + x) * 2 + 1]; }
+    u8 Light(i32 row, i32 column) const { return light_[row * 256 + column]; }
+    u8 Shade(i32 height, i32 level) const { return shade_[height * 256 + level]; }
+    u8 Coordinate(i32 n) const {
+        const u32 i = static_cast<u32>(n - kCoordinateLow);
+        return i < static_cast<u32>(kCoordinateCount) ? coordinates_[i] : 0;
+    }
+    i32 CentreOffsetX() const { return centreOffsetX_; }
+    i32 CentreOffsetY() const { return centreOffsetY_; }
+    float Time() const { return time_; }
+    // The light positions of the last Render.
+    i32 LightCentreX() const { return lightX_; }
+    i32 LightCentreY() const { return lightY_; }
+    i32 LightOffsetX(i32 channel) const { return offsetX_[channel]; }
+    i32 LightOffsetY(i32 channel) const { return offsetY_[channel]; }
+
+private:
+    void PlaceLights();
+
+    Grid<u8> heights_;
+    u8 slopes_[kWidth * kHeight * 2] = {};
+    u8 light_[256 * 256] = {};
+    u8 coordinates_[kCoordinateCount] = {};
+    u8 shade_[256 * 256] = {};
+    i32 centreOffsetX_ = 0;
+    i32 centreOffsetY_ = 0;
+    i32 lightX_ = 0;
+    i32 lightY_ = 0;
+    i32 radiusX_ = 0;
+    i32 radiusY_ = 0;
+    i32 offsetX_[3] = {};  // red, green, blue
+    i32 offsetY_[3] = {};
+    float time_ = 0.0f;
+    float timeStep_ = 0.03f;
+};

@@ -1,0 +1,302 @@
+// The main menu over the title screen: its window and entries, and the ways out of it (a new
+// game with its set-up, going back, a game that cannot start, quitting).
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/gfx/image16.h"
+#include "engine/platform/application.h"
+#include "engine/platform/program_paths.h"
+#include "engine/ui/modal_window.h"
+#include "engine/ui/text_button.h"
+#include "engine/ui/ui_root.h"
+#include "screens/main_menu_screen.h"
+#include "screens/new_game_dialogs.h"
+#include "support/game_harness.h"
+#include "support/temp_folder.h"
+#include "support/ui_harness.h"
+#include "world/game.h"
+#include "world/player.h"
+
+namespace {
+
+// --- the menu window on its own ------------------------------------------------------------------
+
+class MenuDialogTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { contentLoaded = UiHarness::LoadGameContent(); }
+    static void TearDownTestSuite() { UiHarness::FreeGameContent(); }
+    void SetUp() override {
+        ASSERT_TRUE(contentLoaded);
+        ASSERT_TRUE(ui.Ok());
+    }
+    static bool contentLoaded;
+    UiHarness ui;
+};
+bool MenuDialogTest::contentLoaded = false;
+
+TEST_F(MenuDialogTest, FiveStackedEntriesBelowTheCentre) {
+    MainMenuDialog menu(&ui.Root());
+    ui.Script({
+        [&] {
+            EXPECT_EQ(Rect(menu.x, menu.y, menu.width, menu.height), Rect(90, 75, 140, 140));
+            struct Entry {
+                i32 id;
+                u32 text;
+                bool enabled;
+            } entries[] = {{100, 172, true}, {101, 173, true}, {102, 175, false}, {103, 176, false}, {104, 179, true}};
+            ASSERT_EQ(menu.children.Count(), 5u);
+            for (int row = 0; row < 5; ++row) {
+                SCOPED_TRACE(row);
+                const TextButton* b = static_cast<const TextButton*>(menu.FindChild(entries[row].id));
+                ASSERT_NE(b, nullptr);
+                EXPECT_EQ(Rect(b->x, b->y, b->width, b->height), Rect(10, 14 + 23 * row, 120, 20));
+                EXPECT_EQ(b->text, entries[row].text);
+                EXPECT_EQ(b->enabled != 0, entries[row].enabled);
+            }
+            ui.Tap(160, 145);  // the two disabled entries
+            ui.Tap(160, 168);
+        },
+        [] {},
+        [&] {
+            EXPECT_EQ(menu.result, -1) << "disabled entries leave the menu open";
+            ui.Tap(160, 122);  // load, twice in quick succession
+            ui.Tap(160, 122);
+        },
+    });
+    EXPECT_EQ(menu.RunModal(), MainMenuDialog::kLoad) << "a double tap ends it on the first tap";
+}
+
+// --- the menu with the game ----------------------------------------------------------------------
+
+constexpr Point kNewGame(160, 99);
+constexpr Point kQuit(160, 191);
+constexpr Point kDialogOk(130, 201);
+constexpr Point kDialogCancel(190, 201);
+Point MapRow(int row) { return Point(140, 30 + 16 * row + 8); }
+
+enum class Shown { Nothing, Menu, MapSelect, PlayerSetup, Other };
+
+Shown TopWindow() {
+    const ModalWindow* top = TheApplication.GetUiRoot().TopModal();
+    if (top == nullptr || top->result != -1) return Shown::Nothing;  // none, or ending this pass
+    if (top->width == 140 && top->height == 140) return Shown::Menu;
+    if (top->FindChild(MapSelectDialog::kScrollBarId) != nullptr) return Shown::MapSelect;
+    if (top->FindChild(PlayerSetupDialog::kControllerIdBase) != nullptr) return Shown::PlayerSetup;
+    return Shown::Other;
+}
+
+// Acts when the expected window is on top; records every window met on the way.
+class MenuPlan {
+public:
+    explicit MenuPlan(GameHarness& game) : game_(game) {
+        game.OnEachPass([this] { Pass(); });
+    }
+    ~MenuPlan() { game_.OnEachPass(nullptr); }
+
+    MenuPlan& When(Shown window, std::function<void()> act) {
+        steps_.push_back({window, std::move(act)});
+        return *this;
+    }
+    MenuPlan& Tap(Shown window, Point p) {
+        return When(window, [this, p] { game_.Tap(p.x, p.y); });
+    }
+    bool Done() const { return steps_.empty(); }
+    const std::vector<Shown>& Seen() const { return seen_; }
+
+private:
+    void Pass() {
+        const Shown now = TopWindow();
+        if (now != Shown::Nothing && (seen_.empty() || seen_.back() != now || lastTop_ != TheApplication.GetUiRoot().TopModal()))
+            seen_.push_back(now);
+        lastTop_ = TheApplication.GetUiRoot().TopModal();
+        if (steps_.empty() || steps_.front().window != now) return;
+        std::function<void()> act = std::move(steps_.front().act);
+        steps_.pop_front();
+        act();
+    }
+
+    struct Step {
+        Shown window;
+        std::function<void()> act;
+    };
+    GameHarness& game_;
+    std::deque<Step> steps_;
+    std::vector<Shown> seen_;
+    const ModalWindow* lastTop_ = nullptr;
+};
+
+class MainMenuTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(game.Ok()) << "the built game folder holds the game's files"; }
+
+    static std::vector<Player*> Players() {
+        std::vector<Player*> list;
+        for (Player* p : TheGame.GetWorld().Players()) list.push_back(p);
+        return list;
+    }
+
+    GameHarness game;
+};
+
+TEST_F(MainMenuTest, NewGamePutsTheChosenHumanFirstWithTheHumanStartingResources) {
+    MenuPlan plan(game);
+    plan.Tap(Shown::Menu, kNewGame)
+        .When(Shown::MapSelect,
+              [&] {
+                  // The shipped maps in the order of the folder listing.
+                  const MapSelectDialog* d = static_cast<const MapSelectDialog*>(TheApplication.GetUiRoot().TopModal());
+                  ASSERT_EQ(d->Headers().Count(), 4u);
+                  EXPECT_TRUE(d->Headers()[3].name == u"Three Crowns");
+                  game.Tap(MapRow(3).x, MapRow(3).y);
+              })
+        .Tap(Shown::MapSelect, kDialogOk)
+        .Tap(Shown::PlayerSetup, Point(106 + 37 * 2 + 17, 141 + 17))  // the third player's controller
+        .Tap(Shown::PlayerSetup, kDialogOk);
+    game.RunMenu();
+    EXPECT_TRUE(plan.Done());
+    EXPECT_EQ(TheGame.CurrentScreenIndex(), Game::Adventure);
+
+    const std::vector<Player*> players = Players();
+    ASSERT_EQ(players.size(), 3u);
+    const int order[] = {2, 0, 1};
+    const int human[] = {5000, 10, 10, 5, 5, 5, 5};
+    const int computer[] = {10000, 20, 20, 10, 10, 10, 10};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(players[static_cast<size_t>(i)]->ColourId(), order[i]);
+        EXPECT_EQ(players[static_cast<size_t>(i)]->GetKind(), i == 0 ? PlayerKind::Human : PlayerKind::Computer);
+        for (int r = 0; r < 7; ++r)
+            EXPECT_EQ(players[static_cast<size_t>(i)]->GetResources()[r], i == 0 ? human[r] : computer[r]) << r;
+    }
+    EXPECT_EQ(TheGame.GetWorld().CurrentPlayer(), players[0]) << "the human takes the first turn";
+}
+
+TEST_F(MainMenuTest, EveryCancelLeadsBackToTheMenu) {
+    MenuPlan plan(game);
+    plan.Tap(Shown::Menu, kNewGame)
+        .Tap(Shown::MapSelect, kDialogCancel)
+        .Tap(Shown::Menu, kNewGame)
+        .Tap(Shown::MapSelect, MapRow(0))
+        .Tap(Shown::MapSelect, kDialogOk)
+        .Tap(Shown::PlayerSetup, kDialogCancel)
+        .Tap(Shown::Menu, kNewGame)
+        .Tap(Shown::MapSelect, MapRow(0))
+        .Tap(Shown::MapSelect, kDialogOk)
+        .Tap(Shown::PlayerSetup, kDialogOk);
+    game.RunMenu();
+    EXPECT_TRUE(plan.Done());
+    const std::vector<Shown> expected = {Shown::Menu, Shown::MapSelect, Shown::Menu,        Shown::MapSelect,
+                                         Shown::PlayerSetup, Shown::Menu, Shown::MapSelect, Shown::PlayerSetup};
+    EXPECT_EQ(plan.Seen(), expected);
+    EXPECT_EQ(Players().size(), 2u) << "the duel was started";
+}
+
+TEST_F(MainMenuTest, AMapThatCannotStartIsReportedAndTheMenuReturns) {
+    TempFolder maps;
+    std::ifstream in(std::string(TW_GAME_DIR) + "/Maps/duel.twm", std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    ASSERT_TRUE(maps.Write("duel.twm", bytes.str()));
+    const String saved = TheMapsFolder;
+    TheMapsFolder = maps.Folder();
+
+    MenuPlan plan(game);
+    plan.Tap(Shown::Menu, kNewGame)
+        .Tap(Shown::MapSelect, MapRow(0))
+        .Tap(Shown::MapSelect, kDialogOk)
+        .When(Shown::PlayerSetup,
+              [&] {
+                  std::remove(maps.NativePath("duel.twm").c_str());  // gone before the game starts
+                  game.Tap(kDialogOk.x, kDialogOk.y);
+              })
+        .When(Shown::Other,
+              [&] {
+                  EXPECT_EQ(TheGame.CurrentScreenIndex(), Game::MainMenu) << "nothing switched";
+                  const View* ok = TheApplication.GetUiRoot().TopModal()->FindChild(DialogOk);
+                  ASSERT_NE(ok, nullptr);
+                  const Rect r = ok->GetScreenRect();
+                  game.Tap(r.x + r.width / 2, r.y + r.height / 2);
+              })
+        .When(Shown::Menu,
+              [&] {
+                  ASSERT_TRUE(maps.Write("duel.twm", bytes.str()));
+                  game.Tap(kNewGame.x, kNewGame.y);
+              })
+        .Tap(Shown::MapSelect, MapRow(0))
+        .Tap(Shown::MapSelect, kDialogOk)
+        .Tap(Shown::PlayerSetup, kDialogOk);
+    game.RunMenu();
+    TheMapsFolder = saved;
+    EXPECT_TRUE(plan.Done());
+    EXPECT_EQ(TheGame.CurrentScreenIndex(), Game::Adventure);
+}
+
+TEST_F(MainMenuTest, TheTitleKeepsMovingBehindTheMenu) {
+    std::vector<u16> first, later;
+    int framesWithMenu = 0;
+    MenuPlan plan(game);
+    auto grab = [&](std::vector<u16>& into) {
+        Image16& back = game.Back();
+        into.assign(back.Pixels(), back.Pixels() + back.Width() * 60);  // above the menu window
+    };
+    plan.When(Shown::Menu, [&] {})
+        .When(Shown::Menu, [&] { grab(first); })
+        .When(Shown::Menu,
+              [&] {
+                  framesWithMenu = 1;
+                  GameScreen* title = TheGame.CurrentScreen();
+                  ASSERT_NE(title, nullptr);
+                  EXPECT_TRUE(title->Update(Fixed()));
+                  EXPECT_TRUE(title->dirty) << "redrawn every frame";
+              })
+        .When(Shown::Menu, [&] { grab(later); })
+        .Tap(Shown::Menu, kNewGame)
+        .Tap(Shown::MapSelect, MapRow(0))
+        .Tap(Shown::MapSelect, kDialogOk)
+        .Tap(Shown::PlayerSetup, kDialogOk);
+    game.RunMenu();
+    ASSERT_EQ(framesWithMenu, 1);
+    ASSERT_EQ(first.size(), later.size());
+    EXPECT_NE(first, later) << "the lights moved between the frames";
+}
+
+// Quitting ends the program's frame loop with exit code 0: run in a child process, which keeps
+// the quit flag away from the other tests.
+int QuitBy(const std::function<void(GameHarness&, MenuPlan&)>& plan) {
+    int code = 1;
+    {
+        GameHarness game;
+        if (!game.Ok()) return 3;
+        MenuPlan steps(game);
+        plan(game, steps);
+        game.RunMenu();
+        if (!steps.Done()) return 4;
+        if (TheGame.CurrentScreenIndex() != Game::MainMenu) return 5;
+        code = TheApplication.Run();
+    }
+    return code;
+}
+
+TEST(MainMenuQuit, QuitEntryOrClosedWindowEndsTheProgramWithZero) {
+    ::testing::GTEST_FLAG(death_test_style) = "threadsafe";
+    EXPECT_EXIT(std::exit(QuitBy([](GameHarness&, MenuPlan& p) { p.Tap(Shown::Menu, kQuit); })),
+                ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(std::exit(QuitBy([](GameHarness& g, MenuPlan& p) {
+                    p.When(Shown::Menu, [&g] { g.CloseWindow(); });
+                })),
+                ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(std::exit(QuitBy([](GameHarness& g, MenuPlan& p) {
+                    p.Tap(Shown::Menu, kNewGame).When(Shown::MapSelect, [&g] { g.CloseWindow(); });
+                })),
+                ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
