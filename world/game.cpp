@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "advmap/adventure_screen.h"
 #include "combat/auto_battle_host.h"
 #include "combat/battle_side.h"
 #include "combat/interactive_battle_host.h"
@@ -223,8 +224,15 @@ bool Game::IsVisible(Point cell) const {
     return local && !local->Fog().IsHidden(cell.x, cell.y);
 }
 
-void Game::OnTurnChange(Player*, bool) {}
-void Game::OnHeroAdded() {}
+AdventureScreen* Game::Map() const { return static_cast<AdventureScreen*>(adventureScreen_); }
+
+void Game::OnTurnChange(Player* player, bool) {
+    if (Map()) Map()->OnPlayerTurn(player);
+}
+
+void Game::OnHeroAdded() {
+    if (Map()) Map()->UpdateHeroButtons();
+}
 
 void Game::RefreshHeroScreen() {
     if (screenIndex_ != HeroView || !screens_[HeroView]) return;
@@ -238,11 +246,17 @@ void Game::OnHeroRemoved(Hero* hero) {
         Player* local = world_.LocalPlayer();
         if (!local || !local->CurrentHero()) ShowAdventureMap();
     }
+    if (Map()) Map()->UpdateHeroButtons();
     if (AIPlayer* ai = ObjectAs<AIPlayer>(world_.CurrentPlayer())) ai->RefreshDangerMap(hero);
 }
 
-void Game::OnCastleAdded() {}
-void Game::OnCastleRemoved() {}
+void Game::OnCastleAdded() {
+    if (Map()) Map()->UpdateCastleButtons();
+}
+
+void Game::OnCastleRemoved() {
+    if (Map()) Map()->UpdateCastleButtons();
+}
 void Game::OnHeroMoved(Hero*) {}
 
 void Game::AnimateHeroStep(Hero* hero, const PathStep&) {
@@ -256,8 +270,19 @@ void Game::OnHeroesMeet(Hero* hero, Hero* other) {
     if (screenIndex_ == HeroMeeting && screens_[HeroMeeting]) SetMeetingHeroes(screens_[HeroMeeting], hero, other);
 }
 
-void Game::CentreOnHero(Hero*) { RefreshHeroScreen(); }
-void Game::CentreOnPoint(Point) {}
+void Game::CentreOnHero(Hero* hero) {
+    RefreshHeroScreen();
+    if (Map() && hero && IsVisible(hero->Cell())) Map()->GetMapView().CenterOn(hero->Cell(), Point(0, 0));
+}
+
+void Game::CentreOnPoint(Point cell) {
+    if (Map() && IsVisible(cell)) Map()->GetMapView().CenterOn(cell, Point(0, 0));
+}
 void Game::PlayMapAnimation(int, Point) {}
-void Game::ShowMapText(const String&, Point) {}
-void Game::ShowScreenText(const String&) {}
+void Game::ShowMapText(const String& text, Point cell) {
+    if (Map()) Map()->AddMapText(text, cell);
+}
+
+void Game::ShowScreenText(const String& text) {
+    if (Map()) Map()->AddScreenText(text);
+}

@@ -13,6 +13,7 @@
 #include "world/path.h"
 #include "world/world.h"
 
+class AdventureScreen;
 class BattleHost;
 class GameScreen;
 class Hero;
@@ -100,6 +101,8 @@ public:
     void ShowScreenText(const String& text);
 
 private:
+    // The adventure screen the hooks act on, null while there is none.
+    AdventureScreen* Map() const;
     void DeleteFinishedHosts();
     // The hero screen follows the current player's selected hero.
     void RefreshHeroScreen();

@@ -1,5 +1,6 @@
 // The screens the game switches among, by slot. A slot whose screen the game does not have
 // yet stays empty.
+#include "advmap/adventure_screen.h"
 #include "advmap/survey_map_screen.h"
 #include "combat/combat_screen.h"
 #include "engine/ui/game_screen.h"
@@ -12,6 +13,7 @@
 GameScreen* CreateGameScreen(int32_t index, UiRoot* root) {
     switch (index) {
         case Game::MainMenu: return new MainMenuScreen(root);
+        case Game::Adventure: return new AdventureScreen(root);
         case Game::Combat: return new CombatScreen(root);
         case Game::CastleView: return new CastleScreen(root);
         case Game::HeroView: return new HeroScreen(root);

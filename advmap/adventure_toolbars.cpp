@@ -1,0 +1,345 @@
+#include "advmap/adventure_toolbars.h"
+
+#include "combat/battle_unit.h"
+#include "engine/gfx/font_set.h"
+#include "engine/gfx/image16.h"
+#include "engine/gfx/painters.h"
+#include "engine/platform/sys/time.h"
+#include "engine/platform/text_table.h"
+#include "engine/ui/frame_panel.h"
+#include "engine/ui/game/castle_popup_list.h"
+#include "engine/ui/game/hero_popup_list.h"
+#include "engine/ui/icon_button.h"
+#include "engine/ui/message_dialog.h"
+#include "engine/ui/ui_root.h"
+#include "screens/spell_book.h"
+#include "world/castle.h"
+#include "world/castle_type.h"
+#include "world/game.h"
+#include "world/hero.h"
+#include "world/hero_template.h"
+#include "world/player.h"
+#include "world/world.h"
+
+namespace {
+
+constexpr u32 kFlags = VIEW_VISIBLE | VIEW_ENABLED;
+constexpr SpriteId kBarTile = 1;
+constexpr SpriteId kResourceIcon = 1280;
+constexpr SpriteId kCreatureIcon = 1235;
+constexpr SpriteId kBatteryIcon = 95;
+constexpr SpriteId kNoHeroPortrait = 120;
+constexpr SpriteId kNoCastlePicture = 121;
+constexpr SpriteId kBuiltTodayMark = 118;
+constexpr SpriteId kCastlePicture = 700;
+constexpr i32 kMenuButtonWidth = 18;
+
+
+Image16* Target(UiRoot* root) { return root != nullptr ? root->BackBuffer() : nullptr; }
+
+World& TheWorld() { return TheGame.GetWorld(); }
+Player* Viewed() { return TheWorld().LocalPlayer(); }
+Player* Current() { return TheWorld().CurrentPlayer(); }
+Hero* CurrentHero() { return Current() != nullptr ? Current()->CurrentHero() : nullptr; }
+Hero* ViewedHero() { return Viewed() != nullptr ? Viewed()->CurrentHero() : nullptr; }
+Castle* CurrentCastle() { return Current() != nullptr ? Current()->CurrentCastle() : nullptr; }
+
+void TileSprite(Image16& target, SpriteId sprite, const Rect& rect) {
+    const Size size = TheSpriteStore.GetSize(sprite);
+    if (size.width <= 0 || size.height <= 0) return;
+    TheSpriteStore.Tile(sprite, target, Rect(0, 0, size.width, size.height), rect);
+}
+
+// The sprite's own top-left corner at the point, whatever its anchor.
+void DrawAtTopLeft(Image16& target, SpriteId sprite, i32 x, i32 y) {
+    const Point anchor = TheSpriteStore.GetAnchor(sprite);
+    TheSpriteStore.Draw(sprite, target, x - anchor.x, y - anchor.y);
+}
+
+void DrawBarText(Image16& target, i32 x, i32 y, const String& text) {
+    TextStyle style = kBarTextStyle;
+    TheFontSet.DrawLine(style, target, Point(x, y), text);
+}
+
+void FinishFace(Image16& target, const Button& button, const Rect& rect) {
+    const bool enabled = button.IsEnabled();
+    DrawBevel(target, rect, (enabled ? 0u : u32(DRAW_DISABLED)) | (button.state & DRAW_PRESSED));
+    if (!enabled) target.Darken75(rect);
+}
+
+void DarkenEdges(Image16& target, const Rect& area) {
+    target.Darken75(Rect(area.x, area.y + area.height - 1, area.width, 1));
+    target.Darken75(Rect(area.x + area.width - 1, area.y, 1, area.height - 1));
+}
+
+void MarkDirtyTree(View* view) {
+    if (view == nullptr) return;
+    view->dirty = 1;
+    for (View* child : view->children) MarkDirtyTree(child);
+}
+
+}  // namespace
+
+
+CalendarDate DateOfDay(i32 day) {
+    const i32 d = day - 1;
+    return CalendarDate{d / 28 + 1, (d % 28) / 7 + 1, d % 7 + 1};
+}
+
+String BatteryText(int percent) {
+    if (percent <= 0 || percent == sys::kBatteryUnknown) return String(u"???%");
+    return String::Format(u"%d%%", percent);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+TopStatusBar::TopStatusBar(UiRoot* root, CommandListener* listener, const Rect& rect)
+    : View(root, rect, VIEW_PLAIN, 0, kFlags) {
+    menuButton = new IconButton(root, listener, Rect(rect.width - kMenuButtonWidth, 0, kMenuButtonWidth, rect.height), 38,
+                                kCmdGameMenu, kFlags);
+    AddChild(menuButton);
+}
+
+void TopStatusBar::OnPenDown(const Point& point) {
+    (void)point;
+    mode = (mode + 1) % 3;
+    dirty = 1;
+}
+
+void TopStatusBar::Draw() {
+    Image16* target = Target(root);
+    if (target == nullptr) return;
+    const Rect bar = GetScreenRect();
+    const Rect area(bar.x, bar.y, bar.width - kMenuButtonWidth, bar.height);
+    TileSprite(*target, kBarTile, area);
+    DarkenEdges(*target, area);
+    Player* viewed = Viewed();
+    const i32 top = bar.y + 1;
+
+    if (mode == kResources) {
+        i32 x = bar.x + 1;
+        for (i32 i = 0; i < Resources::kCount; ++i) {
+            DrawAtTopLeft(*target, kResourceIcon + static_cast<u32>(i), x, top);
+            if (viewed != nullptr) DrawBarText(*target, x + 18, top, String::Format(u"%d", viewed->GetResources()[i]));
+            x += 39;
+            if (i == 0) x += 20;
+        }
+        return;
+    }
+    if (mode == kArmy) {
+        const Hero* hero = viewed != nullptr ? viewed->CurrentHero() : nullptr;
+        if (hero == nullptr) return;
+        i32 x = bar.x + 1;
+        for (i32 slot = 0; slot < Army::kSlots; ++slot) {
+            const CreatureStack& stack = hero->GetArmy()[slot];
+            if (!stack.IsEmpty()) {
+                TheSpriteStore.Draw(kCreatureIcon + static_cast<u32>(stack.creature), *target, x, top);
+                DrawBarText(*target, x + 15, top, String::Format(u"%d", stack.count));
+            }
+            x += 41;
+            if (slot < Army::kSlots - 1) {
+                target->VLine(Point(x, top), bar.y + 14, 0x0000, 64);
+                x += 2;
+            }
+        }
+        return;
+    }
+    const CalendarDate date = DateOfDay(TheWorld().Day());
+    const String line = String::Format(
+        u"#S0#FDB9%s: #S1#FFDB%d  #S0#FDB9%s: #S1#FFDB%d  #S0#FDB9%s: #S1#FFDB%d", TheTextTable.Get(210), date.month,
+        TheTextTable.Get(211), date.week, TheTextTable.Get(212), date.day);
+    TheFontSet.DrawLineDefault(*target, Point(bar.x + 3, top), line);
+    const sys::LocalTime now = sys::GetLocalTime();
+    DrawBarText(*target, bar.x + 230, top, String::Format(u"%02d : %02d", now.hour, now.minute));
+    TheSpriteStore.Draw(kBatteryIcon, *target, bar.x + 260, top);
+    DrawBarText(*target, bar.x + 272, top, BatteryText(sys::BatteryPercent()));
+}
+
+// ---------------------------------------------------------------------------------------------
+
+HeroToolbar::HeroToolbar(UiRoot* root, const Rect& rect) : View(root, rect, VIEW_PLAIN, 0, kFlags) {
+    AddChild(new HeroPortraitButton(root, this, Rect(0, 0, 32, 20), kCmdPopupList));
+    AddChild(new HeroMovementBar(root, this, Rect(33, 0, 62, 3), kCmdHeroBars));
+    AddChild(new HeroManaBar(root, this, Rect(96, 0, 62, 3), kCmdHeroBars));
+    AddChild(new IconButton(root, this, Rect(33, 4, 20, 16), 42, kCmdToolScreen, kFlags));
+    AddChild(new IconButton(root, this, Rect(54, 4, 20, 16), 49, kCmdToolSelect, kFlags));
+    AddChild(new IconButton(root, this, Rect(75, 4, 20, 16), 47, kCmdToolNext, kFlags));
+    AddChild(new IconButton(root, this, Rect(96, 4, 20, 16), 44, kCmdContinueMove, kFlags));
+    AddChild(new IconButton(root, this, Rect(117, 4, 20, 16), 45, kCmdSpellBook, kFlags));
+    AddChild(new IconButton(root, this, Rect(138, 4, 20, 16), 46, kCmdMessage, kFlags));
+}
+
+void HeroToolbar::OnCommand(Control* sender, i32 code, i32 value) {
+    (void)code;
+    (void)value;
+    if (sender == nullptr) return;
+    switch (sender->id) {
+        case kCmdToolScreen:
+            TheGame.SwitchScreen(Game::HeroView);
+            break;
+        case kCmdToolSelect:
+            if (Hero* hero = CurrentHero()) hero->Select();
+            break;
+        case kCmdToolNext:
+            if (Player* player = Current()) player->NextHero();
+            break;
+        case kCmdContinueMove:
+            if (Hero* hero = CurrentHero()) hero->ContinueMove();
+            break;
+        case kCmdSpellBook: {
+            Hero* hero = ViewedHero();
+            if (hero == nullptr) break;
+            SpellBookDialog book(root, hero, SpellBookDialog::kAdventure);
+            if (book.RunModal() == SpellBookDialog::kCast) hero->CastAdventureSpell(book.GetSelectedSpell());
+            break;
+        }
+        case kCmdMessage: {
+            MessageDialog message(root, String(), TheTextTable.Get(48), Viewed() != nullptr ? Viewed()->ColourId() : -1);
+            message.RunModal();
+            break;
+        }
+        case kCmdPopupList:
+            if (root != nullptr)
+                root->ShowPopup(new HeroPopupList(root), sender->GetScreenPos(), Rect(0, 0, 320, 240),
+                                PlaceAbove | PlaceRight);
+            break;
+        default:
+            break;
+    }
+    MarkDirtyTree(parent != nullptr ? parent : this);
+}
+
+CastleToolbar::CastleToolbar(UiRoot* root, const Rect& rect) : View(root, rect, VIEW_PLAIN, 0, kFlags) {
+    AddChild(new CastleIconButton(root, this, Rect(0, 0, 32, 20), kCmdPopupList));
+    AddChild(new FramePanel(root, Rect(33, 0, rect.width - 33, 3)));
+    AddChild(new IconButton(root, this, Rect(33, 4, 20, 16), 43, kCmdToolScreen, kFlags));
+    AddChild(new IconButton(root, this, Rect(54, 4, 20, 16), 49, kCmdToolSelect, kFlags));
+    AddChild(new IconButton(root, this, Rect(75, 4, 20, 16), 48, kCmdToolNext, kFlags));
+}
+
+void CastleToolbar::OnCommand(Control* sender, i32 code, i32 value) {
+    (void)code;
+    (void)value;
+    if (sender == nullptr) return;
+    switch (sender->id) {
+        case kCmdToolScreen:
+            TheGame.SwitchScreen(Game::CastleView);
+            break;
+        case kCmdToolSelect:
+            if (Castle* castle = CurrentCastle()) castle->ShowOnMap();
+            break;
+        case kCmdToolNext:
+            if (Player* player = Current()) player->NextCastle();
+            break;
+        case kCmdPopupList:
+            if (root != nullptr)
+                root->ShowPopup(new CastlePopupList(root), sender->GetScreenPos(), Rect(0, 0, 320, 240),
+                                PlaceAbove | PlaceRight);
+            break;
+        default:
+            break;
+    }
+    MarkDirtyTree(parent != nullptr ? parent : this);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+AdventureBottomBar::AdventureBottomBar(UiRoot* root, CommandListener* screen, const Rect& rect)
+    : View(root, rect, VIEW_PLAIN, 0, kFlags) {
+    const i32 w = rect.width;
+    heroToolbar = new HeroToolbar(root, Rect(0, 1, 158, 20));
+    AddChild(heroToolbar);
+    AddChild(new FramePanel(root, Rect(159, 1, 7, 20)));
+    castleToolbar = new CastleToolbar(root, Rect(167, 1, 95, 20));
+    AddChild(castleToolbar);
+    AddChild(new FramePanel(root, Rect(263, 1, 7, 20)));
+    AddChild(new IconButton(root, this, Rect(w - 49, 1, 24, 20), 50, kCmdSurveyMap, kFlags));
+    AddChild(new IconButton(root, screen, Rect(w - 24, 1, 24, 20), 57, kCmdEndTurn, kFlags));
+}
+
+void AdventureBottomBar::Draw() {
+    if (Image16* target = Target(root)) target->FillRect(GetScreenRect(), 0x0000);
+}
+
+void AdventureBottomBar::OnCommand(Control* sender, i32 code, i32 value) {
+    (void)code;
+    (void)value;
+    if (sender != nullptr && sender->id == kCmdSurveyMap) TheGame.SwitchScreen(Game::SurveyMap);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+TurnBanner::TurnBanner(UiRoot* root, const Rect& rect) : View(root, rect, VIEW_PLAIN, 0, 0) {}
+
+void TurnBanner::Draw() {
+    Image16* target = Target(root);
+    if (target == nullptr) return;
+    const Rect r = GetScreenRect();
+    const i32 colour = Current() != nullptr ? Current()->ColourId() : -1;
+    TileSprite(*target, static_cast<SpriteId>(colour + 3), r);
+    DrawBevel(*target, r, 0);
+    String text(u"#S2");
+    text.Append(PlayerColourMarkup(colour));
+    text.Append(TheTextTable.Get(static_cast<u32>(191 + colour)));
+    text.Append(u" ");
+    text.Append(TheTextTable.Get(189));
+    TheFontSet.DrawLineDefault(*target, Point(r.x, r.y), text, r, ALIGN_CENTER);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+HeroPortraitButton::HeroPortraitButton(UiRoot* root, CommandListener* listener, const Rect& rect, i32 id)
+    : Button(root, listener, rect, id, kFlags) {}
+
+void HeroPortraitButton::Draw() {
+    Image16* target = Target(root);
+    if (target == nullptr) return;
+    const Rect r = GetScreenRect();
+    const Hero* hero = CurrentHero();
+    const SpriteId portrait =
+        hero != nullptr && hero->Template() != nullptr ? SpriteId(hero->Template()->portrait) : kNoHeroPortrait;
+    DrawAtTopLeft(*target, portrait, r.x, r.y);
+    FinishFace(*target, *this, r);
+}
+
+HeroMovementBar::HeroMovementBar(UiRoot* root, CommandListener* listener, const Rect& rect, i32 id)
+    : Button(root, listener, rect, id, kFlags) {}
+
+void HeroMovementBar::Draw() {
+    Image16* target = Target(root);
+    if (target == nullptr) return;
+    const Hero* hero = CurrentHero();
+    if (hero != nullptr)
+        DrawProgressBar(*target, false, GetScreenRect(), 0x05E0, hero->movementPoints, 250);
+    else
+        DrawProgressBar(*target, false, GetScreenRect(), 0xC618, 0, 250);
+}
+
+HeroManaBar::HeroManaBar(UiRoot* root, CommandListener* listener, const Rect& rect, i32 id)
+    : Button(root, listener, rect, id, kFlags) {}
+
+void HeroManaBar::Draw() {
+    Image16* target = Target(root);
+    if (target == nullptr) return;
+    const Hero* hero = CurrentHero();
+    if (hero != nullptr)
+        DrawProgressBar(*target, false, GetScreenRect(), 0x241F, hero->spellPoints, 100);
+    else
+        DrawProgressBar(*target, false, GetScreenRect(), 0xC618, 0, 100);
+}
+
+CastleIconButton::CastleIconButton(UiRoot* root, CommandListener* listener, const Rect& rect, i32 id)
+    : Button(root, listener, rect, id, kFlags) {}
+
+void CastleIconButton::Draw() {
+    Image16* target = Target(root);
+    if (target == nullptr) return;
+    const Rect r = GetScreenRect();
+    const Castle* castle = CurrentCastle();
+    SpriteId picture = kNoCastlePicture;
+    if (castle != nullptr && castle->Type() != nullptr)
+        picture = kCastlePicture + static_cast<u32>(castle->Type()->faction + 6 * castle->Type()->size_class);
+    DrawAtTopLeft(*target, picture, r.x, r.y);
+    if (castle != nullptr && !castle->CanBuildToday()) DrawAtTopLeft(*target, kBuiltTodayMark, r.x + 23, r.y + 11);
+    FinishFace(*target, *this, r);
+}

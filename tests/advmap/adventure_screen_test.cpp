@@ -1,0 +1,707 @@
+// The adventure screen driven through the headless harness: the map area and its edge zones,
+// the cell under the pen, planning and walking by taps, scrolling, the end of the turn with
+// its question and automatic save, the status bar, the bottom bar and the help-mode pop-ups.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sys/stat.h>
+
+#include "advmap/adventure_screen.h"
+#include "advmap/adventure_toolbars.h"
+#include "advmap/info_popups.h"
+#include "engine/gfx/image16.h"
+#include "engine/platform/program_paths.h"
+#include "engine/platform/settings.h"
+#include "engine/platform/text_table.h"
+#include "engine/platform/sys/time.h"
+#include "engine/ui/icon_button.h"
+#include "engine/ui/message_dialog.h"
+#include "engine/ui/modal_window.h"
+#include "engine/ui/popup.h"
+#include "engine/ui/ui_root.h"
+#include "screens/save_load_dialog.h"
+#include "support/small_world.h"
+#include "support/temp_folder.h"
+#include "support/ui_harness.h"
+#include "world/player.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+const Fixed kTenMs = Fixed::FromRaw((10 << 16) / 1000);
+
+Fixed Ms(i32 ms) { return Fixed::FromRaw((ms << 16) / 1000); }
+
+// Taps the centre of a button of the top modal window (run from a script step).
+void TapModalButton(UiHarness& ui, i32 id) {
+    ModalWindow* top = ui.Root().TopModal();
+    ASSERT_NE(top, nullptr);
+    View* button = top->FindChild(id);
+    ASSERT_NE(button, nullptr) << id;
+    const Rect r = button->GetScreenRect();
+    ui.Tap(r.x + r.width / 2, r.y + r.height / 2);
+}
+
+class AdventureScreenTest : public SmallWorld {
+protected:
+    static void SetUpTestSuite() { contentLoaded = UiHarness::LoadGameContent(); }
+    static void TearDownTestSuite() { UiHarness::FreeGameContent(); }
+
+    void SetUp() override {
+        SmallWorld::SetUp();
+        ASSERT_TRUE(contentLoaded) << "the built game folder holds fonts, texts and pictures";
+        ASSERT_TRUE(ui.Ok());
+        savedSettings = TheSettings;
+        savedSaveFolder = TheSaveFolder;
+        TheSettings.helpButton = BTN_PROG1;
+        TheSettings.handButton = BTN_PROG2;
+        TheSettings.surveyButton = BTN_PROG3;
+        TheSettings.confirmEndTurn = true;
+        TheSaveFolder = String::ConcatText(folder.Folder(), u"Save\\");
+        MakeMap(36, 36);
+        for (int i = 0; i < 6; ++i) AddHeroTemplate(i);
+        db().BuildHeroPool();
+        player = AddPlayer(0);
+        world().SetCurrentPlayer(player);
+        world().SetLocalPlayer(player);
+        hero = PlaceHero(heroType, player, Point(12, 12));
+        ASSERT_NE(hero, nullptr);
+        player->SetCurrentHero(hero);
+        player->Fog().Reveal(12, 12, 8);
+        hero->movementPoints = 100;
+        screen = std::make_unique<AdventureScreen>(&ui.Root());
+        ui.Root().SetMainView(screen.get());
+        screen->OnPlayerTurn(player);
+        screen->GetMapView().CenterOn(hero->Cell());
+    }
+    void TearDown() override {
+        ui.Root().SetMainView(nullptr);
+        screen.reset();
+        TheSettings = savedSettings;
+        TheSaveFolder = savedSaveFolder;
+        SmallWorld::TearDown();
+    }
+
+    // The screen point whose pen selects the cell: the middle of its diamond.
+    Point PointOf(Point cell) { return screen->GetMapView().CellToScreen(cell) + Point(20, 10); }
+    void TapCell(Point cell) {
+        const Point p = PointOf(cell);
+        ui.Tap(p.x, p.y);
+        ui.Pump();
+    }
+
+    static bool contentLoaded;
+    UiHarness ui;
+    TempFolder folder;
+    Settings savedSettings;
+    String savedSaveFolder;
+    uint16_t heroType = 0;
+    Player* player = nullptr;
+    Hero* hero = nullptr;
+    std::unique_ptr<AdventureScreen> screen;
+};
+bool AdventureScreenTest::contentLoaded = false;
+
+TEST_F(AdventureScreenTest, MapAreaBarsAndEdgeZones) {
+    EXPECT_EQ(screen->GetMapView().GetViewRect(), Rect(0, 15, 320, 204));
+    EXPECT_EQ(screen->StatusBar()->GetScreenRect(), Rect(0, 0, 320, 15));
+    EXPECT_EQ(screen->BottomBar()->GetScreenRect(), Rect(0, 219, 320, 21));
+    EXPECT_EQ(screen->Banner()->GetScreenRect(), Rect(0, 219, 320, 21));
+    EXPECT_EQ(screen->EdgeZone(AdventureScreen::kZoneLeft), Rect(0, 14, 14, 205));
+    EXPECT_EQ(screen->EdgeZone(AdventureScreen::kZoneRight), Rect(305, 14, 14, 205));
+    EXPECT_EQ(screen->EdgeZone(AdventureScreen::kZoneTop), Rect(0, 14, 320, 14));
+    EXPECT_EQ(screen->EdgeZone(AdventureScreen::kZoneBottom), Rect(0, 204, 320, 14));
+
+    struct Case {
+        Point pen;
+        u8 bits;
+    } cases[] = {
+        {{160, 110}, 0},
+        {{5, 110}, AdventureScreen::kScrollLeft},
+        {{310, 110}, AdventureScreen::kScrollRight},
+        {{319, 110}, 0},  // the right zone stops one pixel short of the edge
+        {{160, 20}, AdventureScreen::kScrollUp},
+        {{160, 210}, AdventureScreen::kScrollDown},
+        {{5, 20}, AdventureScreen::kScrollUp | AdventureScreen::kScrollLeft},
+        {{310, 215}, AdventureScreen::kScrollDown | AdventureScreen::kScrollRight},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.pen.x << "," << c.pen.y);
+        ui.PenDown(c.pen.x, c.pen.y);
+        ui.Pump();
+        EXPECT_EQ(screen->PenEdgeBits(), c.bits);
+        ui.PenUp(c.pen.x, c.pen.y);
+        ui.Pump();
+        EXPECT_EQ(screen->PenEdgeBits(), 0);
+    }
+}
+
+TEST_F(AdventureScreenTest, CellUnderThePen) {
+    // Map pixel = scroll + point - (width x 40) / 2 - 40 across, scroll + point - 55 down.
+    MapView& view = screen->GetMapView();
+    view.SetScrollX(600);
+    view.SetScrollY(100);
+    EXPECT_EQ(screen->ScreenToMap(Point(160, 110)), Point(600 + 160 - 720 - 40, 100 + 110 - 55));
+    for (const Point cell : {Point(12, 12), Point(10, 14), Point(15, 9), Point(13, 12)}) {
+        SCOPED_TRACE(testing::Message() << cell.x << "," << cell.y);
+        const Point s = view.CellToScreen(cell);
+        // The diamond the pen selects has its bounding box's top-left corner at the cell's
+        // screen point.
+        EXPECT_EQ(screen->CellAt(s + Point(20, 10)), cell);
+        EXPECT_EQ(screen->CellAt(s + Point(20, 2)), cell);
+        EXPECT_EQ(screen->CellAt(s + Point(20, 18)), cell);
+        EXPECT_EQ(screen->CellAt(s + Point(3, 10)), cell);
+        EXPECT_EQ(screen->CellAt(s + Point(37, 10)), cell);
+    }
+}
+
+TEST_F(AdventureScreenTest, PenWithoutHeroShowsTheNoPathCursor) {
+    player->SetCurrentHero(nullptr);
+    const Point cell(14, 12);
+    const Point p = PointOf(cell);
+    ui.PenDown(p.x, p.y);
+    ui.Pump();
+    EXPECT_EQ(screen->GetMapView().cursorCell, cell);
+    EXPECT_EQ(screen->GetMapView().cursorSprite, AdventureScreen::kCursorNoPath);
+    // The cursor follows the pen into new cells.
+    const Point q = PointOf(Point(15, 12));
+    ui.PenMove(q.x, q.y);
+    ui.Pump();
+    EXPECT_EQ(screen->GetMapView().cursorCell, Point(15, 12));
+    ui.PenUp(q.x, q.y);
+    ui.Pump();
+    EXPECT_TRUE(screen->GetMapView().cursorCell.IsNone()) << "a tap hides the cursor";
+}
+
+TEST_F(AdventureScreenTest, PenOnTheHeroOrOffTheMapPlansNothing) {
+    const Point own = PointOf(hero->Cell());
+    ui.PenDown(own.x, own.y);
+    ui.Pump();
+    EXPECT_TRUE(screen->GetMapView().cursorCell.IsNone());
+    ui.PenUp(own.x, own.y);
+    ui.Pump();
+    EXPECT_TRUE(hero->path.LastStepConst() == nullptr);
+}
+
+TEST_F(AdventureScreenTest, FirstTapPlansAndSecondTapWalks) {
+    const Point target(15, 12);
+    const Point p = PointOf(target);
+    ui.PenDown(p.x, p.y);
+    ui.Pump();
+    EXPECT_EQ(screen->GetMapView().cursorCell, target);
+    EXPECT_EQ(screen->GetMapView().cursorSprite, AdventureScreen::kCursorReachable);
+    ui.PenUp(p.x, p.y);
+    ui.Pump();
+    ASSERT_NE(hero->path.LastStepConst(), nullptr) << "the first tap stores the route";
+    EXPECT_EQ(Point(hero->path.LastStepConst()->x, hero->path.LastStepConst()->y), target);
+    EXPECT_EQ(hero->Cell(), Point(12, 12));
+
+    // The second tap lands on the stored route's end, where the pen down showed no cursor.
+    ui.PenDown(p.x, p.y);
+    ui.Pump();
+    EXPECT_TRUE(screen->GetMapView().cursorCell.IsNone());
+    ui.PenUp(p.x, p.y);
+    for (int i = 0; i < 400 && hero->Cell() != target; ++i) {
+        ui.Frame();
+        if (screen->Update(kTenMs)) world().Tick(kTenMs);
+    }
+    EXPECT_EQ(hero->Cell(), target);
+}
+
+TEST_F(AdventureScreenTest, AFarTargetShowsTheTooFarCursor) {
+    hero->movementPoints = 10;
+    const Point p = PointOf(Point(16, 12));
+    ui.PenDown(p.x, p.y);
+    ui.Pump();
+    EXPECT_EQ(screen->GetMapView().cursorSprite, AdventureScreen::kCursorTooFar);
+    ui.PenUp(p.x, p.y);
+    ui.Pump();
+}
+
+TEST_F(AdventureScreenTest, AStrokeThroughAnEdgeZoneIsNoTap) {
+    // A player scrolls by holding the pen at the top edge and lifts it over a map cell: the
+    // stroke must not plan or walk, and the cursor the pen down put there goes away.
+    player->SetCurrentHero(nullptr);
+    const Point inside = PointOf(Point(14, 12));
+    ui.PenDown(inside.x, inside.y);
+    ui.PenMove(inside.x, 20);
+    ui.PenMove(inside.x, inside.y);
+    ui.Pump();
+    EXPECT_EQ(screen->PenEdgeBits(), 0);
+    player->SetCurrentHero(hero);
+    ui.PenUp(inside.x, inside.y);
+    ui.Pump();
+    EXPECT_TRUE(hero->path.LastStepConst() == nullptr);
+    EXPECT_TRUE(screen->GetMapView().cursorCell.IsNone());
+
+    // The same pen down and up without the detour is a tap on the cursor cell.
+    ui.PenDown(inside.x, inside.y);
+    ui.PenUp(inside.x, inside.y);
+    ui.Pump();
+    EXPECT_NE(hero->path.LastStepConst(), nullptr);
+}
+
+TEST_F(AdventureScreenTest, ScrollSpeedIsRoundedUpToWholePixels) {
+    struct Case {
+        i32 ms;
+        i32 pixels;
+    } cases[] = {{10, 3}, {1, 1}, {16, 5}, {100, 30}, {0, 0}};
+    MapView& view = screen->GetMapView();
+    ui.KeyDown(BTN_RIGHT);
+    ui.Pump();
+    ASSERT_EQ(screen->KeyScrollBits(), AdventureScreen::kScrollRight);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ms);
+        view.SetScrollX(100);
+        EXPECT_TRUE(screen->Update(Ms(c.ms)));
+        EXPECT_EQ(view.ScrollX(), 100 + c.pixels);
+    }
+}
+
+TEST_F(AdventureScreenTest, DirectionButtonsAddAndReleaseOneDirectionEach) {
+    MapView& view = screen->GetMapView();
+    view.SetScrollX(200);
+    view.SetScrollY(200);
+    ui.KeyDown(BTN_UP);
+    ui.KeyDown(BTN_LEFT);
+    ui.Pump();
+    screen->Update(kTenMs);
+    EXPECT_EQ(view.Scroll(), Point(197, 197));
+    ui.KeyUp(BTN_LEFT);
+    ui.Pump();
+    EXPECT_EQ(screen->KeyScrollBits(), AdventureScreen::kScrollUp);
+    screen->Update(kTenMs);
+    EXPECT_EQ(view.Scroll(), Point(197, 194));
+    ui.KeyUp(BTN_UP);
+    ui.Pump();
+    screen->Update(kTenMs);
+    EXPECT_EQ(view.Scroll(), Point(197, 194));
+}
+
+TEST_F(AdventureScreenTest, PenInTheTopZoneScrollsUntilItLeaves) {
+    MapView& view = screen->GetMapView();
+    view.SetScrollY(200);
+    ui.PenDown(160, 20);
+    ui.Pump();
+    screen->Update(Ms(100));
+    EXPECT_EQ(view.ScrollY(), 170);
+    ui.PenMove(160, 110);
+    ui.Pump();
+    screen->Update(Ms(100));
+    EXPECT_EQ(view.ScrollY(), 170);
+    ui.PenUp(160, 110);
+    ui.Pump();
+}
+
+TEST_F(AdventureScreenTest, HandModeDragsTheMapAndIgnoresTheEdges) {
+    MapView& view = screen->GetMapView();
+    view.SetScrollX(300);
+    view.SetScrollY(200);
+    ui.KeyDown(BTN_PROG2);
+    ui.Pump();
+    EXPECT_TRUE(screen->InHandMode());
+    EXPECT_FALSE(screen->BottomBar()->IsEnabled());
+    ui.PenDown(5, 110);
+    ui.PenMove(35, 90);
+    ui.Pump();
+    EXPECT_EQ(screen->PenEdgeBits(), 0);
+    EXPECT_EQ(view.Scroll(), Point(270, 220));
+    ui.PenUp(35, 90);
+    ui.KeyUp(BTN_PROG2);
+    ui.Pump();
+    EXPECT_FALSE(screen->InHandMode());
+    EXPECT_TRUE(screen->BottomBar()->IsEnabled());
+}
+
+TEST_F(AdventureScreenTest, AModeOnADirectionButtonScrolls) {
+    TheSettings.helpButton = BTN_UP;
+    ui.KeyDown(BTN_UP);
+    ui.Pump();
+    EXPECT_FALSE(screen->InHelpMode());
+    EXPECT_EQ(screen->KeyScrollBits(), AdventureScreen::kScrollUp);
+    ui.KeyUp(BTN_UP);
+    ui.Pump();
+}
+
+TEST_F(AdventureScreenTest, SurveyModeShowsAShrunkenPictureWhileHeld) {
+    ui.KeyDown(BTN_PROG3);
+    ui.Pump();
+    EXPECT_TRUE(screen->InSurveyMode());
+    EXPECT_FALSE(screen->IsEnabled());
+    EXPECT_EQ(screen->SurveyPicture().Width(), 320u);
+    EXPECT_EQ(screen->SurveyPicture().Height(), 206u);
+    ui.KeyUp(BTN_PROG3);
+    ui.Pump();
+    EXPECT_FALSE(screen->InSurveyMode());
+    EXPECT_TRUE(screen->IsEnabled());
+    EXPECT_EQ(screen->SurveyPicture().Width(), 0u);
+}
+
+TEST_F(AdventureScreenTest, ScreenTextsFadeAndRiseInTheirLastHalfSecond) {
+    screen->AddScreenText(String(u"one"));
+    screen->AddScreenText(String(u"two"));
+    const FloatingText* first = screen->ScreenTexts().First();
+    ASSERT_NE(first, nullptr);
+    screen->Update(Ms(3500));
+    EXPECT_EQ(first->alpha, 0);
+    screen->Update(Ms(250));
+    EXPECT_EQ(first->alpha, 5);  // ceil(0.25 x 18)
+    screen->Update(Ms(249));
+    EXPECT_EQ(first->alpha, 9);
+    screen->Update(Ms(10));
+    EXPECT_TRUE(screen->ScreenTexts().IsEmpty());
+}
+
+TEST_F(AdventureScreenTest, NothingAdvancesWhileAModalWindowIsOpen) {
+    ui.KeyDown(BTN_RIGHT);
+    ui.Pump();
+    screen->GetMapView().SetScrollX(100);
+    bool inside = true;
+    ui.Script({[&] {
+        inside = screen->Update(kTenMs);
+        TapModalButton(ui, DialogNo);
+    }});
+    screen->EndTurn();  // the hero can still move: while the question is open nothing moves
+    EXPECT_FALSE(inside);
+    EXPECT_EQ(screen->GetMapView().ScrollX(), 100);
+}
+
+class EndTurnTest : public AdventureScreenTest {
+protected:
+    void SetUp() override {
+        AdventureScreenTest::SetUp();
+        other = AddPlayer(1);
+        ASSERT_EQ(mkdir(folder.NativePath("Save").c_str(), 0755), 0);
+    }
+    // Every message box and question the end of the turn shows is answered (questions with
+    // the given button) and its text kept.
+    void AnswerEverything(i32 answer) {
+        ui.OnEachPass([this, answer] {
+            // A box is marked once answered: the next one may be built at the same address.
+            ModalWindow* top = ui.Root().TopModal();
+            if (top == nullptr || top->id == kAnswered) return;
+            top->id = kAnswered;
+            MessageDialog* box = static_cast<MessageDialog*>(top);
+            const bool question = top->FindChild(DialogNo) != nullptr;
+            (question ? questions : messages).Append(box->text);
+            if (question) frames.Append(box->frameStyle);
+            TapModalButton(ui, question ? answer : DialogOk);
+        });
+    }
+    void TearDown() override {
+        ui.OnEachPass(nullptr);
+        AdventureScreenTest::TearDown();
+    }
+    static constexpr i32 kAnswered = 0x5EE;
+    Player* other = nullptr;
+    Array<String> questions;
+    Array<String> messages;
+    Array<i32> frames;
+};
+
+TEST_F(EndTurnTest, AHeroWith27PointsAsksNothing) {
+    hero->movementPoints = 27;
+    AnswerEverything(DialogNo);
+    screen->EndTurn();
+    EXPECT_EQ(questions.Count(), 0u);
+    EXPECT_EQ(world().CurrentPlayer(), other);
+}
+
+TEST_F(EndTurnTest, AHeroWith28PointsAsksAndNoKeepsTheTurn) {
+    hero->movementPoints = 28;
+    AnswerEverything(DialogNo);
+    screen->EndTurn();
+    ASSERT_EQ(questions.Count(), 1u);
+    EXPECT_EQ(questions[0], TheTextTable.Get(68));
+    EXPECT_EQ(frames[0], 0) << "framed in the player's colour";
+    EXPECT_EQ(messages.Count(), 0u) << "nothing saved";
+    EXPECT_EQ(world().CurrentPlayer(), player);
+}
+
+TEST_F(EndTurnTest, YesEndsTheTurnAfterTheFirstTiredHero) {
+    hero->movementPoints = 28;
+    Hero* second = PlaceHero(1, player, Point(20, 20));
+    ASSERT_NE(second, nullptr);
+    second->movementPoints = 200;
+    AnswerEverything(DialogYes);
+    screen->EndTurn();
+    EXPECT_EQ(questions.Count(), 1u);
+    EXPECT_EQ(world().CurrentPlayer(), other);
+}
+
+TEST_F(EndTurnTest, TheAutomaticSaveGoesToTheEighthSlot) {
+    hero->movementPoints = 0;
+    AnswerEverything(DialogNo);
+    screen->EndTurn();
+    EXPECT_EQ(messages.Count(), 0u);
+    struct stat st;
+    EXPECT_EQ(stat(folder.NativePath("Save/save08.tws").c_str(), &st), 0);
+    EXPECT_GT(st.st_size, 0);
+    EXPECT_EQ(world().CurrentPlayer(), other);
+    String path;
+    MakeSavePath(path, kAutoSaveSlot);
+    EXPECT_EQ(path, String::ConcatText(folder.Folder(), u"Save\\save08.tws"));
+}
+
+TEST_F(EndTurnTest, AFailedSaveIsShownAndTheTurnStillPasses) {
+    // A file where the folder should be: the folder cannot be made.
+    rmdir(folder.NativePath("Save").c_str());
+    ASSERT_TRUE(folder.Write("Save", "x"));
+    hero->movementPoints = 0;
+    AnswerEverything(DialogNo);
+    screen->EndTurn();
+    ASSERT_GE(messages.Count(), 2u);
+    EXPECT_EQ(String(messages[0].Chars(), 16), String(u"Unable to create"));
+    EXPECT_EQ(messages.Last(), String(u"Unable to save game!"));
+    EXPECT_EQ(world().CurrentPlayer(), other);
+}
+
+TEST_F(EndTurnTest, BarsFollowWhoseTurnItIs) {
+    screen->OnPlayerTurn(other);
+    EXPECT_FALSE(screen->IsEnabled());
+    EXPECT_FALSE(screen->BottomBar()->visible);
+    EXPECT_TRUE(screen->Banner()->visible);
+    screen->OnPlayerTurn(player);
+    EXPECT_TRUE(screen->IsEnabled());
+    EXPECT_TRUE(screen->BottomBar()->visible);
+    EXPECT_FALSE(screen->Banner()->visible);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The status bar.
+
+TEST(StatusBarDate, MonthWeekAndDayOfTheCounter) {
+    struct Case {
+        i32 day, month, week, weekday;
+    } cases[] = {{1, 1, 1, 1}, {7, 1, 1, 7}, {8, 1, 2, 1}, {28, 1, 4, 7}, {29, 2, 1, 1}, {57, 3, 1, 1}, {60, 3, 1, 4}};
+    for (const Case& c : cases) {
+        const CalendarDate d = DateOfDay(c.day);
+        EXPECT_EQ(d.month, c.month) << c.day;
+        EXPECT_EQ(d.week, c.week) << c.day;
+        EXPECT_EQ(d.day, c.weekday) << c.day;
+    }
+}
+
+TEST(StatusBarBattery, UnknownAndEmptyShowQuestionMarks) {
+    EXPECT_EQ(BatteryText(sys::kBatteryUnknown), String(u"???%"));
+    EXPECT_EQ(BatteryText(0), String(u"???%"));
+    EXPECT_EQ(BatteryText(1), String(u"1%"));
+    EXPECT_EQ(BatteryText(100), String(u"100%"));
+}
+
+TEST_F(AdventureScreenTest, ThreeTapsOnTheStatusBarComeBackToResources) {
+    TopStatusBar* bar = screen->StatusBar();
+    EXPECT_EQ(bar->mode, TopStatusBar::kResources);
+    for (const i32 expected : {TopStatusBar::kArmy, TopStatusBar::kDate, TopStatusBar::kResources}) {
+        ui.Tap(100, 7);
+        ui.Pump();
+        EXPECT_EQ(bar->mode, expected);
+    }
+    // The menu button takes its own taps.
+    EXPECT_EQ(bar->menuButton->GetScreenRect(), Rect(302, 0, 18, 15));
+}
+
+// Pixels of the bar that differ between two drawings.
+std::vector<Point> Changed(const Image16& a, const Image16& b, i32 height) {
+    std::vector<Point> out;
+    for (i32 y = 0; y < height; ++y)
+        for (i32 x = 0; x < static_cast<i32>(a.Width()); ++x)
+            if (a.At(x, y) != b.At(x, y)) out.push_back(Point(x, y));
+    return out;
+}
+
+Image16 Copy(const Image16& source) {
+    Image16 copy(Size(static_cast<i32>(source.Width()), static_cast<i32>(source.Height())));
+    source.Blit(copy, Point(0, 0));
+    return copy;
+}
+
+TEST_F(AdventureScreenTest, ArmyModeSeparatorsAndAStackInSlotThree) {
+    TopStatusBar* bar = screen->StatusBar();
+    bar->mode = TopStatusBar::kArmy;
+    for (i32 i = 0; i < Army::kSlots; ++i) hero->GetArmy()[i] = CreatureStack();
+    player->SetCurrentHero(nullptr);
+    bar->Draw();
+    const Image16 plain = Copy(ui.Back());
+    player->SetCurrentHero(hero);
+    bar->Draw();
+    const Image16 lines = Copy(ui.Back());
+    std::vector<Point> diff = Changed(plain, lines, 15);
+    const i32 xs[6] = {42, 85, 128, 171, 214, 257};
+    ASSERT_EQ(diff.size(), 6u * 13u);
+    for (const Point& p : diff) {
+        EXPECT_GE(p.y, 1);
+        EXPECT_LE(p.y, 13);
+        EXPECT_TRUE(std::find(std::begin(xs), std::end(xs), p.x) != std::end(xs)) << p.x;
+    }
+    hero->GetArmy()[3] = CreatureStack(2, 17);
+    bar->Draw();
+    diff = Changed(lines, ui.Back(), 15);
+    ASSERT_FALSE(diff.empty());
+    i32 left = 320;
+    for (const Point& p : diff) left = std::min(left, p.x);
+    EXPECT_GE(left, 1 + 3 * 43) << "the icon stands at the fourth cell";
+    EXPECT_LT(left, 1 + 4 * 43);
+}
+
+TEST_F(AdventureScreenTest, DateModeBatteryTextStandsRightOfTheIcon) {
+    struct Battery {
+        static int Full() { return 100; }
+        static int Unknown() { return sys::kBatteryUnknown; }
+    };
+    TopStatusBar* bar = screen->StatusBar();
+    bar->mode = TopStatusBar::kDate;
+    sys::Clock clock = sys::CurrentClock();
+    clock.battery_percent = &Battery::Full;
+    sys::SetClock(&clock);
+    bar->Draw();
+    const Image16 full = Copy(ui.Back());
+    clock.battery_percent = &Battery::Unknown;
+    bar->Draw();
+    sys::SetClock(nullptr);
+    const std::vector<Point> diff = Changed(full, ui.Back(), 15);
+    ASSERT_FALSE(diff.empty());
+    for (const Point& p : diff) EXPECT_GE(p.x, 272);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The bottom bar.
+
+// The innermost visible view under a screen point, enabled or not.
+View* DeepestAt(View* view, Point p) {
+    for (u32 i = view->children.Count(); i-- > 0;) {
+        View* c = view->children[i];
+        if (c->visible && c->GetScreenRect().Contains(p)) return DeepestAt(c, p);
+    }
+    return view;
+}
+
+TEST_F(AdventureScreenTest, BottomBarButtons) {
+    struct Case {
+        Rect rect;
+        SpriteId icon;
+        i32 id;
+    } cases[] = {
+        {{33, 224, 20, 16}, 42, kCmdToolScreen},   {{54, 224, 20, 16}, 49, kCmdToolSelect},
+        {{75, 224, 20, 16}, 47, kCmdToolNext},     {{96, 224, 20, 16}, 44, kCmdContinueMove},
+        {{117, 224, 20, 16}, 45, kCmdSpellBook},   {{138, 224, 20, 16}, 46, kCmdMessage},
+        {{200, 224, 20, 16}, 43, kCmdToolScreen},  {{221, 224, 20, 16}, 49, kCmdToolSelect},
+        {{242, 224, 20, 16}, 48, kCmdToolNext},    {{271, 220, 24, 20}, 50, kCmdSurveyMap},
+        {{296, 220, 24, 20}, 57, kCmdEndTurn},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.rect.x << "," << c.rect.y);
+        View* view = DeepestAt(screen.get(), Point(c.rect.x + 2, c.rect.y + 2));
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->GetScreenRect(), c.rect);
+        EXPECT_EQ(view->id, c.id);
+        IconButton* button = static_cast<IconButton*>(view);
+        EXPECT_EQ(button->icon, c.icon);
+    }
+    EXPECT_EQ(static_cast<Control*>(DeepestAt(screen.get(), Point(300, 225)))->listener,
+              static_cast<CommandListener*>(screen.get()))
+        << "end turn reports to the screen";
+}
+
+TEST_F(AdventureScreenTest, ToolbarsFollowTheCurrentHeroAndCastle) {
+    screen->UpdateHeroButtons();
+    screen->UpdateCastleButtons();
+    EXPECT_TRUE(screen->BottomBar()->heroToolbar->IsEnabled());
+    EXPECT_FALSE(screen->BottomBar()->castleToolbar->IsEnabled()) << "no castle";
+    player->SetCurrentHero(nullptr);
+    screen->UpdateHeroButtons();
+    EXPECT_FALSE(screen->BottomBar()->heroToolbar->IsEnabled());
+    // Tapping the movement bar does nothing at all.
+    player->SetCurrentHero(hero);
+    screen->UpdateHeroButtons();
+    const Point before = hero->Cell();
+    ui.Tap(50, 221);
+    ui.Pump();
+    EXPECT_EQ(hero->Cell(), before);
+    EXPECT_EQ(ui.Root().TopModal(), nullptr);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Help mode.
+
+TEST_F(AdventureScreenTest, UnchartedTerritoryOnACellNeverSeen) {
+    ui.KeyDown(BTN_PROG1);
+    ui.Pump();
+    ASSERT_TRUE(screen->InHelpMode());
+    // An enemy hero stands far out in the fog: the cell still shows as uncharted.
+    Player* enemy = AddPlayer(2);
+    Hero* stranger = PlaceHero(2, enemy, Point(30, 30));
+    ASSERT_NE(stranger, nullptr);
+    screen->GetMapView().CenterOn(Point(30, 30));
+    const Point p = PointOf(Point(30, 30));
+    ui.PenDown(p.x, p.y);
+    ui.Pump();
+    TextInfoPopup* popup = static_cast<TextInfoPopup*>(screen->InfoPopup());
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->text, String(u"Uncharted territory"));
+    ui.PenUp(p.x, p.y);
+    ui.Pump();
+    EXPECT_EQ(screen->InfoPopup(), nullptr) << "the pop-up lives until the pen is lifted";
+    EXPECT_EQ(hero->path.LastStepConst(), nullptr) << "help mode plans nothing";
+}
+
+TEST_F(AdventureScreenTest, PopupsStayInsideTheMapBounds) {
+    ui.KeyDown(BTN_PROG1);
+    ui.Pump();
+    // Pen points all over the map: every pop-up lies inside (14, 28, 292, 176), left of and
+    // above the pen where there is room.
+    for (const Point cell : {Point(12, 12), Point(9, 12), Point(12, 9), Point(14, 14), Point(14, 10)}) {
+        SCOPED_TRACE(testing::Message() << cell.x << "," << cell.y);
+        const Point p = PointOf(cell);
+        ui.PenDown(p.x, p.y);
+        ui.Pump();
+        Popup* popup = screen->InfoPopup();
+        ASSERT_NE(popup, nullptr);
+        const Rect r = popup->GetScreenRect();
+        EXPECT_GE(r.x, 14);
+        EXPECT_GE(r.y, 28);
+        EXPECT_LE(r.x + r.width, 14 + 292);
+        EXPECT_LE(r.y + r.height, 28 + 176);
+        if (p.x - r.width >= 14) {
+            EXPECT_EQ(r.x + r.width, p.x);
+        }
+        if (p.y - r.height >= 28) {
+            EXPECT_EQ(r.y + r.height, p.y);
+        }
+        ui.PenUp(p.x, p.y);
+        ui.Pump();
+    }
+}
+
+TEST_F(AdventureScreenTest, TheOwnHeroShowsEverything) {
+    ui.KeyDown(BTN_PROG1);
+    ui.Pump();
+    const Point p = PointOf(hero->Cell());
+    ui.PenDown(p.x, p.y);
+    ui.Pump();
+    HeroInfoPopup* popup = static_cast<HeroInfoPopup*>(screen->InfoPopup());
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->hero, hero);
+    EXPECT_EQ(popup->detail, 2);
+    EXPECT_EQ(popup->frameStyle, 0);
+    EXPECT_EQ(popup->GetSize(), Size(139, 134));
+    ui.PenUp(p.x, p.y);
+    ui.Pump();
+}
+
+TEST_F(AdventureScreenTest, DetailOfAnEnemyHeroByScoutingAndDistance) {
+    Player* enemy = AddPlayer(2);
+    Hero* near = PlaceHero(2, enemy, Point(15, 15));
+    Hero* far = PlaceHero(3, enemy, Point(23, 12));
+    ASSERT_NE(near, nullptr);
+    ASSERT_NE(far, nullptr);
+    player->Fog().Reveal(23, 12, 3);
+    EXPECT_EQ(screen->DetailLevelFor(near->Cell()), 0) << "no scouts and no castle";
+    hero->GetArmy()[0] = CreatureStack(36, 1);  // scouts in the army
+    EXPECT_EQ(screen->DetailLevelFor(near->Cell()), 2);
+    EXPECT_EQ(screen->DetailLevelFor(far->Cell()), 1) << "11 cells away";
+    EXPECT_EQ(screen->DetailLevelFor(Point(30, 30)), 1) << "hidden in the fog";
+}
+}  // namespace

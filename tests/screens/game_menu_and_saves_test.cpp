@@ -1,0 +1,279 @@
+// The game menu's buttons and results, and the save slots: the file names, what a slot shows
+// and which selections the dialog accepts in each mode.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <sys/stat.h>
+
+#include "engine/platform/program_paths.h"
+#include "engine/platform/text_table.h"
+#include "engine/ui/message_dialog.h"
+#include "engine/ui/text_button.h"
+#include "engine/ui/ui_root.h"
+#include "screens/game_menu.h"
+#include "screens/save_load_dialog.h"
+#include "support/temp_folder.h"
+#include "support/ui_harness.h"
+#include "world/map_header.h"
+
+namespace {
+
+void TapChild(UiHarness& ui, View* parent, i32 id) {
+    ASSERT_NE(parent, nullptr);
+    View* button = parent->FindChild(id);
+    ASSERT_NE(button, nullptr) << id;
+    const Rect r = button->GetScreenRect();
+    ui.Tap(r.x + r.width / 2, r.y + r.height / 2);
+}
+
+void TapTop(UiHarness& ui, i32 id) { TapChild(ui, ui.Root().TopModal(), id); }
+
+class ScreensTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { contentLoaded = UiHarness::LoadGameContent(); }
+    static void TearDownTestSuite() { UiHarness::FreeGameContent(); }
+    void SetUp() override {
+        ASSERT_TRUE(contentLoaded);
+        ASSERT_TRUE(ui.Ok());
+        saved = TheSaveFolder;
+        TheSaveFolder = String::ConcatText(folder.Folder(), u"Save\\");
+    }
+    void TearDown() override { TheSaveFolder = saved; }
+
+    static bool contentLoaded;
+    UiHarness ui;
+    TempFolder folder;
+    String saved;
+};
+bool ScreensTest::contentLoaded = false;
+
+// ---------------------------------------------------------------------------------------------
+
+TEST_F(ScreensTest, GameMenuButtons) {
+    GameMenuDialog menu(&ui.Root());
+    struct Case {
+        i32 id;
+        i32 y;
+        u32 text;
+        bool enabled;
+    } cases[] = {{0, 0, 177, false}, {1, 25, 174, true}, {2, 50, 178, true}, {3, 75, 179, true}, {4, 110, 180, true}};
+    ui.Script({[&] {
+        const Rect client = menu.GetClientRect();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.id);
+            TextButton* button = static_cast<TextButton*>(menu.FindChild(c.id));
+            ASSERT_NE(button, nullptr);
+            EXPECT_EQ(button->text, c.text);
+            EXPECT_EQ(Rect(button->x, button->y, button->width, button->height),
+                      Rect(client.x, client.y + c.y, 120, 20));
+            EXPECT_EQ(button->IsEnabled(), c.enabled);
+        }
+        TapTop(ui, 0);  // the first button never answers
+    },
+               [&] { EXPECT_EQ(menu.result, -1); }, [&] { TapTop(ui, GameMenuDialog::kClose); }});
+    EXPECT_EQ(menu.RunModal(), GameMenuDialog::kClose);
+}
+
+TEST_F(ScreensTest, GameMenuSaveEndsAtOnce) {
+    GameMenuDialog menu(&ui.Root());
+    ui.Script({[&] { TapTop(ui, GameMenuDialog::kSave); }});
+    EXPECT_EQ(menu.RunModal(), GameMenuDialog::kSave);
+}
+
+TEST_F(ScreensTest, EndGameAndQuitAskFirst) {
+    struct Case {
+        i32 button;
+        u32 question;
+    } cases[] = {{GameMenuDialog::kEndGame, 87}, {GameMenuDialog::kQuit, 86}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        // No keeps the menu open; the second time Yes ends it with the button's id.
+        GameMenuDialog menu(&ui.Root());
+        String asked;
+        ui.Script({[&] { TapTop(ui, c.button); },
+                   [&] {
+                       asked = static_cast<MessageDialog*>(ui.Root().TopModal())->text;
+                       TapTop(ui, DialogNo);
+                   },
+                   [&] {},
+                   [&] {
+                       EXPECT_EQ(ui.Root().TopModal(), &menu);
+                       TapTop(ui, c.button);
+                   },
+                   [&] { TapTop(ui, DialogYes); }});
+        EXPECT_EQ(menu.RunModal(), c.button);
+        EXPECT_EQ(asked, TheTextTable.Get(c.question));
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+
+void PutU32(std::string& s, u32 v) {
+    for (int i = 0; i < 4; ++i) s.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+}
+void PutU16(std::string& s, u16 v) {
+    s.push_back(static_cast<char>(v & 0xFF));
+    s.push_back(static_cast<char>(v >> 8));
+}
+void PutText(std::string& s, const std::u16string& t) {
+    PutU32(s, static_cast<u32>(t.size()));
+    for (char16_t c : t) PutU16(s, c);
+}
+
+// The start of a saved game: magic, header and player slots (controller 0 may be played by a
+// human, 1 only by the computer).
+std::string SavedGame(const std::u16string& title, u8 sizeIndex, std::initializer_list<u8> controllers,
+                      u32 version = MapHeader::kVersion, u32 magic = MapHeader::kMagic) {
+    std::string s;
+    PutU32(s, magic);
+    PutU32(s, version);
+    PutU32(s, 7);  // seed
+    s.push_back(static_cast<char>(sizeIndex));
+    PutText(s, title);
+    PutText(s, u"");
+    PutU32(s, 3);  // day
+    PutU16(s, static_cast<u16>(controllers.size()));
+    u8 colour = 0;
+    for (u8 controller : controllers) {
+        s.push_back(static_cast<char>(colour++));
+        s.push_back(0);
+        s.push_back(static_cast<char>(controller));
+        s.push_back(0);
+        for (int k = 0; k < 7; ++k) PutU32(s, 100);
+        PutU16(s, 0);
+        PutU16(s, 0);
+    }
+    PutU16(s, 0);  // the header's end mark
+    return s;
+}
+
+void Free(Array<MapHeader*>& slots) {
+    for (MapHeader* h : slots) delete h;
+    slots.Clear();
+}
+
+TEST_F(ScreensTest, SlotFilesAreNumberedWithTwoDigits) {
+    String path;
+    MakeSavePath(path, 0);
+    EXPECT_EQ(path, String::ConcatText(folder.Folder(), u"Save\\save01.tws"));
+    MakeSavePath(path, kAutoSaveSlot);
+    EXPECT_EQ(path, String::ConcatText(folder.Folder(), u"Save\\save08.tws"));
+}
+
+TEST_F(ScreensTest, AFreshInstallationHasEightEmptySlots) {
+    Array<MapHeader*> slots;
+    ScanSaveSlots(slots);
+    ASSERT_EQ(slots.Count(), 8u);
+    for (MapHeader* h : slots) EXPECT_EQ(h, nullptr);
+    Free(slots);
+}
+
+TEST_F(ScreensTest, ReadableSlotsOnlyAndTheirHeaders) {
+    ASSERT_EQ(mkdir(folder.NativePath("Save").c_str(), 0755), 0);
+    ASSERT_TRUE(folder.Write("Save/save02.tws", SavedGame(u"Two rivers", 1, {0, 1, 0})));
+    ASSERT_TRUE(folder.Write("Save/save03.tws", SavedGame(u"Old", 1, {0}, 13)));
+    ASSERT_TRUE(folder.Write("Save/save04.tws", SavedGame(u"Other", 1, {0}, 14, 0x12345678)));
+    ASSERT_TRUE(folder.Write("Save/save05.tws", std::string("\x78\x52\x23\x76\x0e", 5)));
+    ASSERT_TRUE(folder.Write("Save/save08.tws", SavedGame(u"Auto", 0, {0})));
+    Array<MapHeader*> slots;
+    ScanSaveSlots(slots);
+    ASSERT_EQ(slots.Count(), 8u);
+    const bool occupied[8] = {false, true, false, false, false, false, false, true};
+    for (u32 i = 0; i < 8; ++i) EXPECT_EQ(slots[i] != nullptr, occupied[i]) << i;
+    ASSERT_NE(slots[1], nullptr);
+    EXPECT_EQ(slots[1]->name, String(u"Two rivers"));
+    EXPECT_EQ(slots[1]->players.Count(), 3u);
+    EXPECT_EQ(slots[1]->new_game, 0);
+    EXPECT_EQ(slots[1]->starting_resources_row, 1);
+    String path;
+    MakeSavePath(path, 1);
+    EXPECT_EQ(slots[1]->path, path);
+    Free(slots);
+}
+
+TEST_F(ScreensTest, LoadingNeedsAnOccupiedSlot) {
+    ASSERT_EQ(mkdir(folder.NativePath("Save").c_str(), 0755), 0);
+    ASSERT_TRUE(folder.Write("Save/save03.tws", SavedGame(u"Third", 2, {0, 1})));
+    SaveLoadDialog dialog(&ui.Root(), SaveLoadDialog::kLoad);
+    View* list = nullptr;
+    auto tapRow = [&](i32 row) {
+        const Rect r = list->GetScreenRect();
+        ui.Tap(r.x + 20, r.y + 15 * row + 7);
+    };
+    ui.Script({[&] {
+                   list = dialog.FindChild(SaveLoadDialog::kListId);
+                   ASSERT_NE(list, nullptr);
+                   EXPECT_EQ(list->GetSize(), Size(150, 120));
+                   EXPECT_FALSE(dialog.FindChild(DialogOk)->IsEnabled());
+                   tapRow(0);
+               },
+               [&] {
+                   EXPECT_EQ(dialog.Selected(), 0);
+                   EXPECT_FALSE(dialog.FindChild(DialogOk)->IsEnabled()) << "an empty slot";
+                   TapTop(ui, DialogOk);
+               },
+               [&] {
+                   EXPECT_EQ(dialog.result, -1);
+                   tapRow(2);
+               },
+               [&] {
+                   EXPECT_TRUE(dialog.FindChild(DialogOk)->IsEnabled());
+                   TapTop(ui, DialogOk);
+               }});
+    EXPECT_EQ(dialog.RunModal(), DialogOk);
+    ASSERT_NE(dialog.GetSelectedHeader(), nullptr);
+    EXPECT_EQ(dialog.GetSelectedHeader()->name, String(u"Third"));
+}
+
+TEST_F(ScreensTest, SavingTakesAnySlotWithoutAsking) {
+    ASSERT_EQ(mkdir(folder.NativePath("Save").c_str(), 0755), 0);
+    ASSERT_TRUE(folder.Write("Save/save01.tws", SavedGame(u"First", 0, {0})));
+    for (const i32 row : {0, 5}) {
+        SCOPED_TRACE(row);
+        SaveLoadDialog dialog(&ui.Root(), SaveLoadDialog::kSave);
+        ui.Script({[&] {
+                       const Rect r = dialog.FindChild(SaveLoadDialog::kListId)->GetScreenRect();
+                       ui.Tap(r.x + 20, r.y + 15 * row + 7);
+                   },
+                   [&] { TapTop(ui, DialogOk); }});
+        EXPECT_EQ(dialog.RunModal(), DialogOk);
+        String path, expected;
+        dialog.GetSelectedPath(path);
+        MakeSavePath(expected, row);
+        EXPECT_EQ(path, expected);
+    }
+}
+
+TEST_F(ScreensTest, CancelAndADoubleTapOnAnEmptyRowInLoadMode) {
+    SaveLoadDialog dialog(&ui.Root(), SaveLoadDialog::kLoad);
+    ui.Script({[&] {
+                   const Rect r = dialog.FindChild(SaveLoadDialog::kListId)->GetScreenRect();
+                   ui.Tap(r.x + 20, r.y + 7);
+                   ui.Tap(r.x + 20, r.y + 7);
+               },
+               [&] {},
+               [&] {
+                   EXPECT_EQ(dialog.result, -1) << "an empty slot cannot be loaded";
+                   TapTop(ui, DialogCancel);
+               }});
+    EXPECT_EQ(dialog.RunModal(), DialogCancel);
+}
+
+TEST_F(ScreensTest, SaveDialogLooksRight) {
+    ASSERT_EQ(mkdir(folder.NativePath("Save").c_str(), 0755), 0);
+    ASSERT_TRUE(folder.Write("Save/save02.tws", SavedGame(u"Two rivers", 1, {0, 1, 0})));
+    SaveLoadDialog dialog(&ui.Root(), SaveLoadDialog::kSave);
+    ui.Script({[&] {
+                   const Rect r = dialog.FindChild(SaveLoadDialog::kListId)->GetScreenRect();
+                   ui.Tap(r.x + 20, r.y + 15 + 7);
+               },
+               [&] {},
+               [&] {
+                   if (const char* dir = std::getenv("TW_SHOT_DIR"))
+                       ui.SaveBmp(std::string(dir) + "/save_dialog.bmp");
+                   TapTop(ui, DialogCancel);
+               }});
+    EXPECT_EQ(dialog.RunModal(), DialogCancel);
+}
+
+}  // namespace
