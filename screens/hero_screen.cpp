@@ -15,6 +15,7 @@
 #include "engine/ui/ui_root.h"
 #include "screens/army_strip.h"
 #include "screens/hero_info_dialogs.h"
+#include "screens/spell_book.h"
 #include "world/game.h"
 #include "world/hero.h"
 #include "world/player.h"
@@ -279,11 +280,21 @@ void HeroArtifactsPage::SetHero() {
 
 // ---------------------------------------------------------------------------------------------
 
-HeroSpellsPage::HeroSpellsPage(UiRoot* root) : HeroScreenPage(root) {}
+HeroSpellsPage::HeroSpellsPage(UiRoot* root) : HeroScreenPage(root) {
+    panel = new SpellBookPanel(root, nullptr, Rect(5, 8, 253, 181), 100, nullptr, false);
+    panel->kindMask = kAllSpells;
+    panel->RefillList();
+    AddChild(panel);
+}
 
-void HeroSpellsPage::SetHero() {}
+void HeroSpellsPage::SetHero() { panel->SetHero(hero); }
 
-void HeroSpellsPage::SelectNeighbour(i32) {}
+void HeroSpellsPage::SelectNeighbour(i32 step) {
+    if (step < 0)
+        panel->SelectPrevious();
+    else
+        panel->SelectNext();
+}
 
 // ---------------------------------------------------------------------------------------------
 

@@ -15,6 +15,7 @@
 #include "screens/hero_info_dialogs.h"
 #include "screens/hero_meeting_screen.h"
 #include "screens/hero_screen.h"
+#include "screens/spell_book.h"
 #include "support/dialog_answerer.h"
 #include "support/small_world.h"
 #include "support/ui_harness.h"
@@ -167,6 +168,27 @@ TEST_F(HeroScreens, KeysStepThroughTheEnabledPagesOnly) {
     EXPECT_EQ(screen->shownPage, 0);
     Tap(Point(tabs.x + 16 + 96, tabs.y + 10));
     EXPECT_EQ(screen->shownPage, 0);
+}
+
+TEST_F(HeroScreens, SpellsPageListsTheHerosSpellsAndTheKeysWalkThem) {
+    for (uint16_t spell : {0, 5, 12, 20}) hero->Spells().Learn(spell);
+    HeroScreen* screen = OpenHeroScreen();
+    ASSERT_NE(screen, nullptr);
+    screen->SelectPage(2);
+    ui.Pump();
+    SpellBookPanel* panel = static_cast<HeroSpellsPage*>(screen->pages[2])->panel;
+    EXPECT_EQ(panel->hero, hero);
+    EXPECT_EQ(panel->kindMask, kAllSpells);
+    ASSERT_GT(panel->list->GetItemCount(), 1);
+    Shoot("hero_screen_spells");
+    EXPECT_EQ(panel->list->Selected(), 0);
+    EXPECT_TRUE(screen->OnKeyDown(BTN_DOWN));
+    EXPECT_EQ(panel->list->Selected(), 1);
+    EXPECT_TRUE(screen->OnKeyDown(BTN_UP));
+    EXPECT_EQ(panel->list->Selected(), 0);
+    // Another hero, another book.
+    player->NextHero();
+    EXPECT_EQ(panel->hero, second);
 }
 
 TEST_F(HeroScreens, EquippingThroughThePaperDollChangesTheStats) {
