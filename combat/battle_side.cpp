@@ -39,7 +39,10 @@ void CaptureCastle(Hero* hero, Castle* castle) {
     if (!owner || !castle) return;
     Player* old = castle->OwnerPlayer();
     if (old == owner) return;
-    if (old) old->RemoveCastle(castle);
+    if (old)
+        old->RemoveCastle(castle);
+    else
+        TheGame.GetWorld().UnlinkNeutralCastle(castle);  // a castle is in one list at a time
     castle->SetOwner(owner->ColourId());
     owner->AddCastle(castle);
     owner->OnCastleCaptured(castle);

@@ -10,5 +10,8 @@ bool DebugEnabled();
 // Tests may listen to every text, whether or not TARNWICK_DEBUG is set; null stops listening.
 using DebugHook = void (*)(const char16_t* text);
 void SetDebugHook(DebugHook hook);
+// Whether a text would go anywhere (TARNWICK_DEBUG set or a hook listening), so that callers
+// can skip formatting what nobody reads.
+bool DebugListening();
 
 }  // namespace sys

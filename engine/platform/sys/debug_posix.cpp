@@ -20,6 +20,8 @@ bool DebugEnabled() {
 
 void SetDebugHook(DebugHook hook) { g_hook = hook; }
 
+bool DebugListening() { return g_hook != nullptr || DebugEnabled(); }
+
 void DebugOutput(const char16_t* text) {
     if (!text) return;
     if (g_hook) g_hook(text);

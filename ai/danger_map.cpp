@@ -1,0 +1,74 @@
+#include "ai/danger_map.h"
+
+#include "ai/hero_planner.h"
+#include "world/castle.h"
+#include "world/game.h"
+#include "world/hero.h"
+#include "world/player.h"
+#include "world/world.h"
+
+namespace {
+uint32_t PowerOf(const Hero* hero) { return static_cast<uint32_t>(hero->GetArmy().Power()); }
+}  // namespace
+
+DangerMap::DangerMap(int32_t playerId) : playerId_(playerId) {
+    const Grid<int8_t>& terrain = TheGame.GetWorld().TerrainCosts();
+    if (grid_.Resize(terrain.Width(), terrain.Height())) grid_.Fill(kNone);
+}
+
+DangerMap::~DangerMap() = default;
+
+void DangerMap::Rebuild() {
+    World& world = TheGame.GetWorld();
+    const Grid<int8_t>& terrain = world.TerrainCosts();
+    if (grid_.Width() != terrain.Width() || grid_.Height() != terrain.Height())
+        grid_.Resize(terrain.Width(), terrain.Height());
+    grid_.Fill(kNone);
+    enemies_.Truncate(0);
+    dangerActors_.Truncate(0);
+
+    for (Player* player : world.Players()) {
+        if (player->ColourId() == playerId_) continue;
+        for (Hero* hero : player->Heroes()) enemies_.Append(hero);
+    }
+
+    PlannerGrids grids;
+    const int32_t w = grid_.Width(), h = grid_.Height();
+    for (u32 i = 0; i < enemies_.Count() && i < kNone; ++i) {
+        Hero* enemy = enemies_[i];
+        if (enemy->offMap || !grid_.InBounds(enemy->x, enemy->y)) continue;
+        const uint32_t power = PowerOf(enemy);
+        const int32_t owner = enemy->Owner() ? enemy->Owner()->ColourId() : -1;
+        grids.Flood(enemy->Cell(), power, enemy->GetPathfinding(), owner, enemy->MaxMovement());
+        const uint32_t* cells = grids.flood.Cells();
+        uint8_t* marks = grid_.Cells();
+        for (int32_t k = 0, n = w * h; k < n; ++k) {
+            const uint32_t c = cells[k];
+            if (c == FloodCell::kFresh) continue;
+            if (FloodCell::Walk(c) == FloodCell::kUnreached && FloodCell::Interaction(c) == FloodCell::kUnreached)
+                continue;
+            if (marks[k] == kNone || PowerOf(enemies_[marks[k]]) < power) marks[k] = static_cast<uint8_t>(i);
+        }
+    }
+
+    if (Player* own = world.FindPlayer(playerId_))
+        for (Castle* castle : own->Castles())
+            if (Hero* hero = ThreatHeroAt(castle->x, castle->y)) dangerActors_.Append(hero);
+}
+
+uint32_t DangerMap::ThreatAt(int32_t x, int32_t y) const {
+    const Hero* hero = ThreatHeroAt(x, y);
+    return hero ? PowerOf(hero) : 0;
+}
+
+Hero* DangerMap::ThreatHeroAt(int32_t x, int32_t y) const {
+    if (!grid_.InBounds(x, y)) return nullptr;
+    const uint8_t i = grid_.At(x, y);
+    return i == kNone || i >= enemies_.Count() ? nullptr : enemies_[i];
+}
+
+bool DangerMap::IsDangerActor(const Hero* hero) const {
+    for (const Hero* h : dangerActors_)
+        if (h == hero) return true;
+    return false;
+}

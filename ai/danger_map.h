@@ -1,0 +1,38 @@
+// A computer player's picture of the threats on the map: for every cell the strongest enemy
+// hero that can reach it within one full day, and the enemy heroes that reach one of the
+// player's castles. It sees every enemy hero, whatever the player's fog of war.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/util/array.h"
+#include "engine/util/grid.h"
+
+class Hero;
+
+class DangerMap {
+public:
+    static constexpr uint8_t kNone = 255;
+
+    explicit DangerMap(int32_t playerId);
+    ~DangerMap();
+    DangerMap(const DangerMap&) = delete;
+    DangerMap& operator=(const DangerMap&) = delete;
+
+    void Rebuild();
+    // The army power of the hero marked on the cell (computed now), 0 when none is.
+    uint32_t ThreatAt(int32_t x, int32_t y) const;
+    Hero* ThreatHeroAt(int32_t x, int32_t y) const;
+    bool IsDangerActor(const Hero* hero) const;
+
+    int32_t PlayerId() const { return playerId_; }
+    const Grid<uint8_t>& Cells() const { return grid_; }
+    const Array<Hero*>& Enemies() const { return enemies_; }
+    const Array<Hero*>& DangerActors() const { return dangerActors_; }
+
+private:
+    int32_t playerId_;
+    Grid<uint8_t> grid_;
+    Array<Hero*> enemies_;
+    Array<Hero*> dangerActors_;
+};

@@ -1,0 +1,570 @@
+#include "ai/hero_planner.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "ai/castle_planner.h"
+#include "ai/danger_map.h"
+#include "world/ai_player.h"
+#include "world/castle.h"
+#include "world/creature_info.h"
+#include "world/game.h"
+#include "world/hero.h"
+#include "world/map_guard.h"
+#include "world/map_item.h"
+#include "world/own_cnst.h"
+#include "world/path.h"
+#include "world/vis_cnst.h"
+#include "world/world.h"
+
+bool PlannerGrids::useReferenceForms = false;
+
+namespace {
+
+constexpr uint8_t kCastleMask = 40;        // directions 3 and 5
+constexpr uint8_t kConstructionMask = 56;  // directions 3, 4 and 5
+constexpr int8_t kBlocked = -1;
+constexpr int8_t kConstructionCost = 5;
+// Distances live in 14 bits, 0x3FFF meaning unreached.
+constexpr int32_t kMaxLimit = 0x3FFE;
+
+int32_t ReducedCost(int32_t c, int32_t pf) {
+    if (pf != 0 && c > 8) return c - pf * (c - 8) / 100;
+    return c;
+}
+
+uint32_t PowerOf(const Army& army) { return static_cast<uint32_t>(army.Power()); }
+
+uint32_t GuardPower(const MapGuard* guard) {
+    if (!IsCreatureType(guard->stack.creature)) return 0;
+    const uint64_t p = static_cast<uint64_t>(static_cast<uint32_t>(std::max(0, guard->stack.count))) *
+                       kCreatureInfo[guard->stack.creature].power;
+    return p > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<uint32_t>(p);
+}
+
+// The direction mask of a construction, 0 when the object is none.
+uint8_t ConstructionMask(const Object* object) {
+    if (!object) return 0;
+    if (ObjectAs<Castle>(object)) return kCastleMask;
+    if (ObjectAs<OwnCnst>(object) || ObjectAs<VisCnst>(object)) return kConstructionMask;
+    return 0;
+}
+
+Point Neighbour(Point p, uint32_t direction) { return p + kPathDirections[direction & 7]; }
+
+}  // namespace
+
+PlannerGrids::PlannerGrids() {
+    const Grid<int8_t>& terrain = TheGame.GetWorld().TerrainCosts();
+    const int32_t w = terrain.Width(), h = terrain.Height();
+    flood.Resize(w, h);
+    cost.Resize(w, h);
+    masks.Resize(w, h);
+    targets.Resize(w, h);
+    // The cheapest step anywhere bounds how far a flood can go.
+    int32_t least = kConstructionCost;
+    for (int32_t i = 0, n = w * h; i < n; ++i)
+        if (terrain.Cells()[i] >= 0 && terrain.Cells()[i] < least) least = terrain.Cells()[i];
+    leastStep_ = least;
+}
+
+PlannerGrids::~PlannerGrids() = default;
+
+void PlannerGrids::BuildCostGrid(Point origin, uint32_t strength, int32_t pf, int32_t owner) {
+    BuildCostGridIn(origin, strength, pf, owner, 0, 0, cost.Width() - 1, cost.Height() - 1);
+}
+
+void PlannerGrids::BuildCostGridIn(Point origin, uint32_t strength, int32_t pf, int32_t owner, int32_t x0, int32_t y0,
+                                   int32_t x1, int32_t y1) {
+    World& world = TheGame.GetWorld();
+    const Grid<int8_t>& terrain = world.TerrainCosts();
+    const Grid<MapObject*>& objects = world.ObjectGrid();
+    pf = std::max(0, std::min(100, pf));
+    for (int32_t y = y0; y <= y1; ++y) {
+        std::memset(&masks.At(x0, y), 255, static_cast<size_t>(x1 - x0 + 1));
+        std::memset(&targets.At(x0, y), 0, static_cast<size_t>(x1 - x0 + 1));
+    }
+    for (int32_t y = y0; y <= y1; ++y) {
+        for (int32_t x = x0; x <= x1; ++x) {
+            const int32_t terrainCost = terrain.At(x, y);
+            int32_t c = ReducedCost(terrainCost, pf);
+            MapObject* object = objects.InBounds(x, y) ? objects.At(x, y) : nullptr;
+            if (object && object->x == x && object->y == y) {
+                uint8_t& mask = masks.At(x, y);
+                uint8_t& flag = targets.At(x, y);
+                if (Castle* castle = ObjectAs<Castle>(object)) {
+                    mask = kCastleMask;
+                    flag = kEntryOnly;
+                    c = castle->Owner() != owner && PowerOf(castle->Garrison()) > strength ? kBlocked : kConstructionCost;
+                } else if (OwnCnst* own = ObjectAs<OwnCnst>(object)) {
+                    mask = kConstructionMask;
+                    flag = kEntryOnly;
+                    c = own->Owner() != owner && PowerOf(own->Guards()) > strength ? kBlocked : kConstructionCost;
+                } else if (VisCnst* site = ObjectAs<VisCnst>(object)) {
+                    mask = kConstructionMask;
+                    flag = kEntryOnly;
+                    c = PowerOf(site->Guards()) > strength ? kBlocked : kConstructionCost;
+                } else if (MapItem* item = AsMapItem(object)) {
+                    if (PowerOf(item->guards) > strength) {
+                        c = kBlocked;
+                    } else {
+                        flag = kTargetCell;
+                    }
+                } else if (MapGuard* guard = ObjectAs<MapGuard>(object)) {
+                    if (GuardPower(guard) > strength) {
+                        c = kBlocked;
+                    } else {
+                        flag = kTargetCell;
+                    }
+                } else if (Hero* hero = ObjectAs<Hero>(object)) {
+                    const uint8_t under = ConstructionMask(hero->objectUnder);
+                    if (x == origin.x && y == origin.y) {
+                        c = kBlocked;
+                        if (under) mask = under;
+                    } else if ((hero->Owner() && hero->Owner()->ColourId() == owner) ||
+                               PowerOf(hero->GetArmy()) > strength) {
+                        c = kBlocked;
+                    } else {
+                        flag = kTargetCell;
+                        if (under) {
+                            mask = under;
+                            c = kConstructionCost;
+                        }
+                    }
+                }
+            }
+            cost.At(x, y) = static_cast<int8_t>(std::max(-128, std::min(127, c)));
+        }
+    }
+}
+
+void PlannerGrids::Flood(Point origin, uint32_t strength, int32_t pf, int32_t owner, int32_t limit) {
+    flood.Fill(FloodCell::kFresh);
+    origin_ = origin;
+    limit = std::max(0, std::min(kMaxLimit, limit));
+    if (!flood.InBounds(origin.x, origin.y)) {
+        BuildCostGrid(origin, strength, pf, owner);
+        return;
+    }
+    if (useReferenceForms) {
+        BuildCostGrid(origin, strength, pf, owner);
+        FloodReference(origin, limit);
+        return;
+    }
+    // Only the cells the limit lets the flood reach, and their neighbours, are ever read.
+    const int32_t w = cost.Width(), h = cost.Height();
+    int32_t x0 = 0, y0 = 0, x1 = w - 1, y1 = h - 1;
+    if (leastStep_ > 0) {
+        const int32_t r = limit / leastStep_ + 2;
+        x0 = std::max(0, origin.x - r);
+        y0 = std::max(0, origin.y - r);
+        x1 = std::min(w - 1, origin.x + r);
+        y1 = std::min(h - 1, origin.y + r);
+    }
+    BuildCostGridIn(origin, strength, pf, owner, x0, y0, x1, y1);
+    FloodFast(origin, limit);
+}
+
+// Every cell is pushed again whenever its walk distance improves, last in first out, so the
+// distances end as the least costs within the limit.
+void PlannerGrids::FloodReference(Point origin, int32_t limit) {
+    flood.At(origin.x, origin.y) = FloodCell::WithWalk(FloodCell::kFresh, 0);
+    stack.Truncate(0);
+    stack.Append(FloodPoint{static_cast<int16_t>(origin.x), static_cast<int16_t>(origin.y), 0});
+    while (!stack.IsEmpty()) {
+        const FloodPoint p = stack.Last();
+        stack.Truncate(stack.Count() - 1);
+        const int32_t d = p.distance;
+        const uint8_t here = masks.At(p.x, p.y);
+        for (uint32_t i = 0; i < 8; ++i) {
+            if (!(here >> i & 1)) continue;
+            const int32_t nx = p.x + kPathDirections[i].x, ny = p.y + kPathDirections[i].y;
+            if (!cost.InBounds(nx, ny)) continue;
+            const int32_t c = cost.At(nx, ny);
+            const uint32_t back = (i + 4) & 7;
+            if (c < 0 || !(masks.At(nx, ny) >> back & 1)) continue;
+            const bool diagonal = (i & 1) == 0;
+            const int32_t a = c + (diagonal ? c >> 1 : 0);
+            const uint8_t flag = targets.At(nx, ny);
+            uint32_t& cell = flood.At(nx, ny);
+            int32_t b = 0;
+            if (flag & kTargetCell) {
+                b = diagonal ? 7 : 5;
+                const int32_t act = (d + b) & 0xFFFF;
+                if (act <= limit && static_cast<uint32_t>(act) < FloodCell::Interaction(cell))
+                    cell = FloodCell::WithInteraction(cell, static_cast<uint32_t>(act));
+            }
+            const int32_t e = d + a + b;
+            if (e > limit || static_cast<uint32_t>(e) >= FloodCell::Walk(cell)) continue;
+            cell = FloodCell::WithWalk(cell, static_cast<uint32_t>(e));
+            // A construction is a place to end a route at, never to pass through.
+            if (flag & kEntryOnly) continue;
+            stack.Append(FloodPoint{static_cast<int16_t>(nx), static_cast<int16_t>(ny), e});
+        }
+    }
+}
+
+// The same least costs by taking cells in order of distance: each cell is expanded once, with
+// its final distance.
+void PlannerGrids::FloodFast(Point origin, int32_t limit) {
+    const int32_t w = cost.Width(), h = cost.Height();
+    uint32_t* cells = flood.Cells();
+    const int8_t* costs = cost.Cells();
+    const uint8_t* maskCells = masks.Cells();
+    const uint8_t* flags = targets.Cells();
+    int32_t offset[8];
+    for (int i = 0; i < 8; ++i) offset[i] = kPathDirections[i].y * w + kPathDirections[i].x;
+
+    auto later = [](const FloodPoint& a, const FloodPoint& b) { return a.distance > b.distance; };
+    cells[origin.y * w + origin.x] = FloodCell::WithWalk(FloodCell::kFresh, 0);
+    stack.Truncate(0);
+    stack.Append(FloodPoint{static_cast<int16_t>(origin.x), static_cast<int16_t>(origin.y), 0});
+    while (!stack.IsEmpty()) {
+        std::pop_heap(stack.begin(), stack.end(), later);
+        const FloodPoint p = stack.Last();
+        stack.Truncate(stack.Count() - 1);
+        const int32_t d = p.distance;
+        const int32_t at = p.y * w + p.x;
+        if (static_cast<uint32_t>(d) != FloodCell::Walk(cells[at])) continue;
+        const uint8_t here = maskCells[at];
+        for (uint32_t i = 0; i < 8; ++i) {
+            if (!(here >> i & 1)) continue;
+            const int32_t nx = p.x + kPathDirections[i].x, ny = p.y + kPathDirections[i].y;
+            if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+            const int32_t n = at + offset[i];
+            const int32_t c = costs[n];
+            const uint32_t back = (i + 4) & 7;
+            if (c < 0 || !(maskCells[n] >> back & 1)) continue;
+            const bool diagonal = (i & 1) == 0;
+            const int32_t a = c + (diagonal ? c >> 1 : 0);
+            const uint8_t flag = flags[n];
+            uint32_t cell = cells[n];
+            int32_t b = 0;
+            if (flag & kTargetCell) {
+                b = diagonal ? 7 : 5;
+                const int32_t act = d + b;
+                if (act <= limit && static_cast<uint32_t>(act) < FloodCell::Interaction(cell))
+                    cell = FloodCell::WithInteraction(cell, static_cast<uint32_t>(act));
+            }
+            const int32_t e = d + a + b;
+            if (e <= limit && static_cast<uint32_t>(e) < FloodCell::Walk(cell)) {
+                cell = FloodCell::WithWalk(cell, static_cast<uint32_t>(e));
+                if (!(flag & kEntryOnly)) {
+                    stack.Append(FloodPoint{static_cast<int16_t>(nx), static_cast<int16_t>(ny), e});
+                    std::push_heap(stack.begin(), stack.end(), later);
+                }
+            }
+            cells[n] = cell;
+        }
+    }
+}
+
+bool PlannerGrids::StepInto(Point from, uint32_t i, Point to, int32_t* walkCost, int32_t* actCost) const {
+    if (!cost.InBounds(from.x, from.y)) return false;
+    const uint32_t w = WalkAt(from.x, from.y);
+    if (w == FloodCell::kUnreached) return false;
+    if (from != origin_ && (targets.At(from.x, from.y) & kEntryOnly)) return false;
+    const int32_t c = cost.At(to.x, to.y);
+    if (c < 0 || !(masks.At(from.x, from.y) >> i & 1) || !(masks.At(to.x, to.y) >> ((i + 4) & 7) & 1)) return false;
+    const bool diagonal = (i & 1) == 0;
+    const int32_t b = (targets.At(to.x, to.y) & kTargetCell) ? (diagonal ? 7 : 5) : 0;
+    *walkCost = static_cast<int32_t>(w) + c + (diagonal ? c >> 1 : 0) + b;
+    *actCost = static_cast<int32_t>(w) + b;
+    return true;
+}
+
+uint32_t PlannerGrids::WalkBack(Point cell) const {
+    const uint32_t target = WalkAt(cell.x, cell.y);
+    if (cell == origin_ || target == FloodCell::kUnreached) return FloodCell::kNoDirection;
+    for (uint32_t i = 0; i < 8; ++i) {
+        const Point from = cell - kPathDirections[i];
+        int32_t walk = 0, act = 0;
+        if (StepInto(from, i, cell, &walk, &act) && static_cast<uint32_t>(walk) == target) return (i + 4) & 7;
+    }
+    return FloodCell::kNoDirection;
+}
+
+uint32_t PlannerGrids::ActBack(Point cell) const {
+    const uint32_t target = InteractionAt(cell.x, cell.y);
+    if (target == FloodCell::kUnreached || !(targets.At(cell.x, cell.y) & kTargetCell)) return FloodCell::kNoDirection;
+    for (uint32_t i = 0; i < 8; ++i) {
+        const Point from = cell - kPathDirections[i];
+        int32_t walk = 0, act = 0;
+        if (StepInto(from, i, cell, &walk, &act) && static_cast<uint32_t>(act) == target) return (i + 4) & 7;
+    }
+    return FloodCell::kNoDirection;
+}
+
+HeroPlanner::HeroPlanner(Hero* hero, DangerMap* dangerMap)
+    : dangerMap_(dangerMap), evaluated_(hero), planned_(hero), player_(ObjectAs<AIPlayer>(hero->Owner())),
+      origin_(hero->Cell()), strength_(PowerOf(hero->GetArmy())), tracing_(AITracing()) {}
+
+HeroPlanner::HeroPlanner(Hero* hero, DangerMap* dangerMap, AIPlayer* player, Point cell, uint32_t strength)
+    : dangerMap_(dangerMap), evaluated_(hero), planned_(nullptr), player_(player), origin_(cell),
+      strength_(strength), tracing_(AITracing()) {}
+
+HeroPlanner::~HeroPlanner() = default;
+
+void HeroPlanner::TraceText(const String& text) { AITrace(text); }
+
+Point HeroPlanner::BuildPathTo(Point target, Path& path) {
+    Path steps(path.start);
+    if (!flood.InBounds(target.x, target.y)) return target;
+    Point current = target;
+    const int32_t maxSteps = flood.Width() * flood.Height();
+    if (targets.At(target.x, target.y) & kTargetCell) {
+        const uint32_t back = ActBack(target);
+        if (back == FloodCell::kNoDirection) return target;
+        const Point from = Neighbour(target, back);
+        const int32_t c = static_cast<int32_t>(InteractionAt(target.x, target.y)) -
+                          static_cast<int32_t>(WalkAt(from.x, from.y));
+        steps.PushFront(target.x, target.y, c, PathStepKind::Move);
+        current = from;
+    }
+    for (int32_t n = 0; current != path.start && n < maxSteps; ++n) {
+        const uint32_t back = WalkBack(current);
+        if (back == FloodCell::kNoDirection) break;
+        const Point from = Neighbour(current, back);
+        if (!flood.InBounds(from.x, from.y)) break;
+        const int32_t c = static_cast<int32_t>(WalkAt(current.x, current.y)) - static_cast<int32_t>(WalkAt(from.x, from.y));
+        steps.PushFront(current.x, current.y, c, PathStepKind::Move);
+        current = from;
+    }
+    // Walking order; the route ends at the first thing to fight or pick up.
+    Path kept(path.start);
+    Point result = target;
+    const int count = steps.StepCount();
+    int cut = count;
+    for (int i = 0; i < count; ++i) {
+        const PathStep& s = steps.StepAt(i);
+        if (targets.At(s.x, s.y) & kTargetCell) {
+            cut = i + 1;
+            result = Point(s.x, s.y);
+            break;
+        }
+    }
+    for (int i = cut; i-- > 0;) {
+        const PathStep& s = steps.StepAt(i);
+        kept.PushFront(s.x, s.y, s.cost, s.kind);
+    }
+    path.AppendSteps(kept);
+    return result;
+}
+
+void PlanningOrder(const Array<MapObject*>& known, Array<MapObject*>& out) {
+    out = known;
+    std::stable_sort(out.begin(), out.end(), [](const MapObject* a, const MapObject* b) {
+        if (a->y != b->y) return a->y < b->y;
+        if (a->x != b->x) return a->x < b->x;
+        // A construction before the hero standing on its entry cell.
+        return a->movable < b->movable;
+    });
+}
+
+MapObject* HeroPlanner::BestTarget(const Array<MapObject*>& known, int32_t limit, int flags, uint32_t* index) {
+    uint32_t best = 0xFFFF;
+    MapObject* chosen = nullptr;
+    Hero* pathHero = planned_ ? planned_ : evaluated_;
+    Flood(origin_, strength_, pathHero ? pathHero->GetPathfinding() : 0, player_ ? player_->ColourId() : -1, limit);
+    for (MapObject* object : known) {
+        uint32_t k = 0;
+        if (EvaluateTarget(object, &k, flags) == 0 && k < best) {
+            best = k;
+            chosen = object;
+        }
+    }
+    if (index) *index = best;
+    return chosen;
+}
+
+int32_t HeroPlanner::CastleValue(const Array<MapObject*>& known, Array<ScoredTarget>* list) {
+    uint32_t value = 0;
+    if (list) list->Truncate(0);
+    Flood(origin_, strength_, evaluated_ ? evaluated_->GetPathfinding() : 0, player_ ? player_->ColourId() : -1, 300);
+    for (MapObject* object : known) {
+        uint32_t k = 0;
+        if (EvaluateTarget(object, &k, kSkipOrigin | kFlatDistance) != 0) continue;
+        const int32_t key = static_cast<int32_t>(std::min<uint32_t>(k, 0x7FFFFFFF));
+        if (list) list->InsertSortedElement(ScoredTarget{key, object});
+        const uint32_t add = 65536u / std::max<uint32_t>(k, 1);
+        value = value > 0xFFFFFFFFu - add ? 0xFFFFFFFFu : value + add;
+    }
+    return static_cast<int32_t>(std::min<uint32_t>(value, 0x7FFFFFFF));
+}
+
+namespace {
+
+// The hero takes the heaviest stacks of his army and the garrison, after the castle has
+// bought what the player can pay for.
+void PoolArmies(Hero* hero, Castle* castle) {
+    Army& army = hero->GetArmy();
+    Army& garrison = castle->Garrison();
+    if (!garrison.IsEmpty()) MergeArmiesByWeight(army, garrison, kWeighPower | kWeighSpeed);
+    if (hero->Owner() && castle->Owner() == hero->Owner()->ColourId()) {
+        DwellingList list(castle);
+        RecruitFromDwellings(list, garrison, 0xFFFFFFFFu);
+    }
+    if (!garrison.IsEmpty()) MergeArmiesByWeight(army, garrison, kWeighPower | kWeighSpeed);
+}
+
+}  // namespace
+
+uint8_t HeroPlanner::DecideHero(const Array<MapObject*>& known) {
+    Hero* h = planned_;
+    if (!h || h->offMap) return 0;
+    decision_ = Decision{};
+    Trace(u">>> %s:\n", h->GetName());
+    const int32_t colour = h->Owner() ? h->Owner()->ColourId() : -1;
+
+    if (h->objectUnder) {
+        Trace(u"\tCheck current location:\n");
+        if (Castle* k = ObjectAs<Castle>(h->objectUnder)) {
+            Trace(u"\t\tCastle %s: ", k->Name());
+            const uint32_t d = dangerMap_ ? dangerMap_->ThreatAt(k->x, k->y) : 0;
+            if (d != 0) {
+                Trace(u"(In danger) : ");
+                PoolArmies(h, k);
+                strength_ = PowerOf(h->GetArmy());
+                const uint32_t p = strength_;
+                const uint64_t similar = static_cast<uint64_t>(d) + (d >> 1);
+                if (d <= p && p < similar) {
+                    Trace(u"Danger hero has army similar to ours, so, lets wait\n");
+                    Trace(u"<<<\n");
+                    decision_.kind = Decision::Wait;
+                    return 0;
+                }
+                if (p < d) {
+                    // He stays: with the garrison he is still the castle's best defence.
+                    Trace(u"Our army is too weak to protect castle, so, disappear!!!\n");
+                    Trace(u"<<<\n");
+                    decision_.kind = Decision::Wait;
+                    return 0;
+                }
+                Hero* danger = dangerMap_->ThreatHeroAt(k->x, k->y);
+                Flood(h->Cell(), p, h->GetPathfinding(), colour, h->movementPoints);
+                if (danger && !danger->offMap && flood.InBounds(danger->x, danger->y) &&
+                    static_cast<int64_t>(h->movementPoints) >= InteractionAt(danger->x, danger->y)) {
+                    Trace(u"Try to attack danger hero\n");
+                    Path path(h->Cell());
+                    const Point at = BuildPathTo(danger->Cell(), path);
+                    if (PathStep* last = path.LastStep()) last->kind = h->ClassifyTarget(at.x, at.y, true).kind;
+                    h->SetPath(path);
+                    decision_ = Decision{Decision::Object, danger->Cell()};
+                    Trace(u"<<<\n");
+                    return static_cast<uint8_t>(h->Step());
+                }
+                Trace(u"Danger hero is too far, so, lets wait\n");
+                Trace(u"<<<\n");
+                decision_.kind = Decision::Wait;
+                return 0;
+            }
+            Trace(u"(Normal)\n");
+            PoolArmies(h, k);
+            strength_ = PowerOf(h->GetArmy());
+        }
+    }
+
+    ExploreSearch search(h);
+    Trace(u"\tParse target:\n");
+    Trace(u"\t\t:::Scan objects (1 turn):::\n");
+    const int64_t oneDay = static_cast<int64_t>(h->movementPoints) + h->MaxMovement();
+    MapObject* a = BestTarget(known, static_cast<int32_t>(std::min<int64_t>(oneDay, kMaxLimit)), 0, nullptr);
+    Point explore = kNonePoint;
+    if (!a) {
+        Trace(u"\t\t:::Scan objects (6 turns):::\n");
+        const int64_t sixDays = static_cast<int64_t>(h->movementPoints) + 6ll * h->MaxMovement();
+        uint32_t k6 = 0xFFFF;
+        MapObject* a6 = BestTarget(known, static_cast<int32_t>(std::min<int64_t>(sixDays, kMaxLimit)), 0, &k6);
+        Point cell = kNonePoint;
+        const int32_t c = search.FindCell(32, &cell);
+        if (c != -1 && (!a6 || static_cast<uint32_t>(c) < k6)) {
+            Trace(u"\t\t----- Found cell to explore at (%d,%d)----\n", cell.x, cell.y);
+            explore = cell;
+        } else {
+            a = a6;
+        }
+    }
+    if (a) {
+        Trace(u"\tSelect object at (%d,%d)\n", a->x, a->y);
+        decision_ = Decision{Decision::Object, Point(a->x, a->y)};
+        if (a->x == h->x && a->y == h->y) {
+            h->ContinueMove();
+        } else {
+            Path path(h->Cell());
+            const Point at = BuildPathTo(Point(a->x, a->y), path);
+            if (PathStep* last = path.LastStep()) last->kind = h->ClassifyTarget(at.x, at.y, true).kind;
+            h->SetPath(path);
+        }
+    } else {
+        Trace(u"\tFound nothing, lets explore map at:");
+        if (explore == kNonePoint) {
+            Point cell = kNonePoint;
+            if (search.FindCell(128, &cell) == -1) {
+                Trace(u"None!");
+                decision_.kind = Decision::Nothing;
+                return 0;
+            }
+            Trace(u"\tSelect cell (%d,%d) to explore\n", cell.x, cell.y);
+            explore = cell;
+        }
+        decision_ = Decision{Decision::Explore, explore};
+        h->MoveTo(explore);
+    }
+    Trace(u"<<<\n");
+    if (h->offMap) return 0;
+    return static_cast<uint8_t>(h->Step());
+}
+
+ExploreSearch::ExploreSearch(Hero* h) : hero(h), cell(h->Cell()), fog(h->Owner() ? &h->Owner()->Fog() : nullptr) {}
+
+bool CollectRingCells(const ExploreSearch& search, int32_t r, Array<Point>& out, const Grid<int8_t>& moveCost) {
+    out.Truncate(0);
+    if (!search.fog) return false;
+    const int32_t x = search.cell.x, y = search.cell.y;
+    const int32_t w = moveCost.Width(), h = moveCost.Height();
+    const int32_t x0 = std::max(x - r, 0), x1 = std::min(x + r, w - 1);
+    const int32_t y0 = std::max(y - r, 0), y1 = std::min(y + r, h - 1);
+    auto consider = [&](int32_t cx, int32_t cy) {
+        if (!moveCost.InBounds(cx, cy)) return;
+        // Cells with a cost: objects and wholly unexplored cells are no place to walk to.
+        if (moveCost.At(cx, cy) >= 0 && search.fog->AnyCornerUnexplored(cx, cy)) out.Append(Point(cx, cy));
+    };
+    const bool left = x - r >= 0, top = y - r >= 0, right = x + r <= w - 1, bottom = y + r <= h - 1;
+    if (left)
+        for (int32_t cy = y0; cy <= y1; ++cy) consider(x - r, cy);
+    if (top)
+        for (int32_t cx = left ? x0 + 1 : x0; cx <= x1; ++cx) consider(cx, y - r);
+    if (right)
+        for (int32_t cy = top ? y0 + 1 : y0; cy <= y1; ++cy) consider(x + r, cy);
+    if (bottom) {
+        const int32_t from = left ? x0 + 1 : x0;
+        const int32_t to = right ? x1 - 1 : x1;
+        for (int32_t cx = from; cx <= to; ++cx) consider(cx, y + r);
+    }
+    return !out.IsEmpty();
+}
+
+int32_t ExploreSearch::FindCell(int32_t limit, Point* out) {
+    Player* owner = hero->Owner();
+    if (!owner || hero->offMap) return -1;
+    const bool tracing = AITracing();
+    if (tracing) AITrace(String(u"\tScanning map for passable hidden cell: "));
+    owner->BuildMoveCostGrid();
+    const Grid<int8_t>& moveCost = owner->MoveCostGrid();
+    Array<Point> ring;
+    Path path(hero->Cell());
+    for (int32_t r = 1; r < limit; ++r) {
+        if (!CollectRingCells(*this, r, ring, moveCost)) continue;
+        for (const Point& candidate : ring) {
+            path.Reset(hero->Cell());
+            if (hero->PlanPath(path, candidate.x, candidate.y)) {
+                if (tracing) AITrace(String::Format(u"Found at (%d,%d)\n", candidate.x, candidate.y));
+                if (out) *out = candidate;
+                return path.TotalCost();
+            }
+            if (tracing) AITrace(String::Format(u"Found at (%d,%d) but not passable\n", candidate.x, candidate.y));
+        }
+    }
+    if (tracing) AITrace(String(u"Not Found!\n"));
+    return -1;
+}

@@ -1,0 +1,175 @@
+// The planning of a computer player's hero: a flood of the map from an origin with the move
+// costs a given army strength meets, the valuation of every known object as a target, the way
+// to the chosen one, and the search for a cell at the edge of the explored area.
+// A planner lives for one decision or one valuation; nothing of it survives.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/util/array.h"
+#include "engine/util/grid.h"
+#include "engine/util/point.h"
+#include "engine/util/string.h"
+#include "ai/ai_trace.h"
+
+class AIPlayer;
+class DangerMap;
+class FogMap;
+class Hero;
+class MapObject;
+class Object;
+class Path;
+
+// A cell of the flood: bits 4-17 the walk distance (the cost of standing on the cell), 18-31
+// the interaction distance (the cost of acting on a target on the cell from a neighbour);
+// 0x3FFF is unreached. Bits 0-3 stay 15: the ways back are found from the distances, so they do
+// not depend on the order the flood visited the cells in.
+struct FloodCell {
+    static constexpr uint32_t kFresh = 0xFFFFFFFFu;
+    static constexpr uint32_t kUnreached = 0x3FFF;
+    static constexpr uint32_t kNoDirection = 15;
+
+    static uint32_t Back(uint32_t c) { return c & 0xF; }
+    static uint32_t Walk(uint32_t c) { return (c >> 4) & 0x3FFF; }
+    static uint32_t Interaction(uint32_t c) { return c >> 18; }
+    static uint32_t WithBack(uint32_t c, uint32_t d) { return (c & ~0xFu) | (d & 0xF); }
+    static uint32_t WithWalk(uint32_t c, uint32_t w) { return (c & ~(0x3FFFu << 4)) | (w & 0x3FFF) << 4; }
+    static uint32_t WithInteraction(uint32_t c, uint32_t i) { return (c & 0x3FFFFu) | (i & 0x3FFF) << 18; }
+};
+
+struct FloodPoint {
+    int16_t x;
+    int16_t y;
+    int32_t distance;
+};
+
+// Target-flag bits: a thing the flooding party may fight or pick up, and a construction's entry
+// cell, which a route may end on but never pass through.
+constexpr uint8_t kTargetCell = 1;
+constexpr uint8_t kEntryOnly = 2;
+
+// The working grids of a flood, all of the map's size.
+class PlannerGrids {
+public:
+    PlannerGrids();
+    virtual ~PlannerGrids();
+    PlannerGrids(const PlannerGrids&) = delete;
+    PlannerGrids& operator=(const PlannerGrids&) = delete;
+
+    // Fills the cost, direction-mask and target grids for a party of the strength and owner.
+    void BuildCostGrid(Point origin, uint32_t strength, int32_t pathfinding, int32_t owner);
+    // BuildCostGrid, then the flood from the origin up to the limit.
+    void Flood(Point origin, uint32_t strength, int32_t pathfinding, int32_t owner, int32_t limit);
+
+    uint32_t WalkAt(int32_t x, int32_t y) const { return FloodCell::Walk(flood.At(x, y)); }
+    uint32_t InteractionAt(int32_t x, int32_t y) const { return FloodCell::Interaction(flood.At(x, y)); }
+
+    // The straightforward flood and exploration search instead of the fast ones (tests compare
+    // their decisions).
+    static bool useReferenceForms;
+
+    Grid<uint32_t> flood;
+    Grid<int8_t> cost;
+    Grid<uint8_t> masks;
+    Grid<uint8_t> targets;
+    Array<FloodPoint> stack;
+
+    // The way back after a flood: the direction from the cell to the neighbour it is walked
+    // onto from (or, for a target, acted on from) at its distance; the first such direction
+    // (0..7 of the move) when several give the same least cost. 15 for none.
+    uint32_t WalkBack(Point cell) const;
+    uint32_t ActBack(Point cell) const;
+
+private:
+    // Whether the flood may move from one cell into the next in direction i, and the distances
+    // that move gives the next cell.
+    bool StepInto(Point from, uint32_t i, Point to, int32_t* walkCost, int32_t* actCost) const;
+
+    void BuildCostGridIn(Point origin, uint32_t strength, int32_t pf, int32_t owner, int32_t x0, int32_t y0, int32_t x1,
+                         int32_t y1);
+
+    Point origin_{0x7FFF, 0x7FFF};
+    int32_t leastStep_ = 0;
+    void FloodReference(Point origin, int32_t limit);
+    void FloodFast(Point origin, int32_t limit);
+};
+
+// An accepted target with its Index, in ascending Index.
+struct ScoredTarget {
+    int32_t key;
+    MapObject* value;
+};
+
+// Evaluation flags.
+constexpr int kSkipOrigin = 0x2;
+constexpr int kFlatDistance = 0x10;
+
+class HeroPlanner : public PlannerGrids {
+public:
+    // Plans for the hero, from his cell, with his army's strength.
+    HeroPlanner(Hero* hero, DangerMap* dangerMap);
+    // Values a castle cell for a hero who is not there (a tavern hero, a hero seeking refuge).
+    HeroPlanner(Hero* hero, DangerMap* dangerMap, AIPlayer* player, Point cell, uint32_t strength);
+    ~HeroPlanner() override;
+
+    // Appends the way from the planned hero to the target; stops after the first thing to
+    // fight or pick up on the way. Returns that step's cell, or the target.
+    Point BuildPathTo(Point target, Path& path);
+    // The accepted target of lowest Index within the limit, or null (Index 0xFFFF).
+    MapObject* BestTarget(const Array<MapObject*>& known, int32_t limit, int flags, uint32_t* index);
+    // 16.16 sum of 1 / Index over the accepted targets within 300 points of the origin.
+    int32_t CastleValue(const Array<MapObject*>& known, Array<ScoredTarget>* list);
+    // What the planned hero does next, and his first step; non-zero while he goes on acting.
+    uint8_t DecideHero(const Array<MapObject*>& known);
+    // 0 accepted (Index written), 2 declined.
+    int EvaluateTarget(MapObject* object, uint32_t* index, int flags);
+
+    // What the last DecideHero chose, for telling a hero that makes no progress.
+    struct Decision {
+        enum Kind : int32_t { None = 0, Wait = 1, Nothing = 2, Object = 3, Explore = 4 };
+        int32_t kind = None;
+        Point cell{0x7FFF, 0x7FFF};
+        bool operator==(const Decision& o) const { return kind == o.kind && cell == o.cell; }
+    };
+    const Decision& LastDecision() const { return decision_; }
+
+    uint32_t Strength() const { return strength_; }
+    Point Origin() const { return origin_; }
+
+    // Debugger output, formatted only while someone listens.
+    template <class... A>
+    void Trace(const char16_t* format, const A&... args) {
+        if (tracing_) TraceText(String::Format(format, args...));
+    }
+    void TraceText(const String& text);
+
+private:
+    DangerMap* dangerMap_;
+    Hero* evaluated_;
+    Hero* planned_;
+    AIPlayer* player_;
+    Point origin_;
+    uint32_t strength_;
+    bool tracing_;
+    Decision decision_;
+};
+
+// The known objects in the order the planner visits them: by cell, row by row, a
+// construction before the hero standing on it. Tie-breaking by it does not depend on where
+// the objects happen to live in memory.
+void PlanningOrder(const Array<MapObject*>& known, Array<MapObject*>& out);
+
+class ExploreSearch {
+public:
+    explicit ExploreSearch(Hero* hero);
+    // The nearest reachable cell at the edge of the explored area within limit - 1 rings;
+    // its route cost, or -1.
+    int32_t FindCell(int32_t limit, Point* cell);
+
+    Hero* hero;
+    Point cell;
+    const FogMap* fog;
+};
+
+// The candidate cells of the ring at Chebyshev distance r around the search's hero.
+bool CollectRingCells(const ExploreSearch& search, int32_t r, Array<Point>& out, const Grid<int8_t>& moveCost);

@@ -1,0 +1,237 @@
+#include "tools/lib/play.h"
+
+#include <chrono>
+#include <cinttypes>
+#include <cstdio>
+
+#include "engine/platform/file_stream.h"
+#include "engine/platform/sys/debug.h"
+#include "engine/platform/text_table.h"
+#include "engine/util/fixed.h"
+#include "engine/util/string.h"
+#include "world/building.h"
+#include "world/castle.h"
+#include "world/game.h"
+#include "world/hero.h"
+#include "world/map_guard.h"
+#include "world/map_header.h"
+#include "world/own_cnst.h"
+#include "world/player.h"
+#include "world/world.h"
+
+namespace twtool {
+
+namespace {
+
+String Wide(const std::string& s) {
+    std::u16string w(s.begin(), s.end());
+    return String(w.c_str());
+}
+
+std::FILE* g_log = nullptr;
+
+void WriteLog(const char16_t* text) {
+    if (!g_log) return;
+    for (const char16_t* p = text; *p; ++p) {
+        const char16_t c = *p;
+        if (c < 0x80) {
+            std::fputc(static_cast<int>(c), g_log);
+        } else if (c < 0x800) {
+            std::fputc(0xC0 | (c >> 6), g_log);
+            std::fputc(0x80 | (c & 0x3F), g_log);
+        } else {
+            std::fputc(0xE0 | (c >> 12), g_log);
+            std::fputc(0x80 | ((c >> 6) & 0x3F), g_log);
+            std::fputc(0x80 | (c & 0x3F), g_log);
+        }
+    }
+}
+
+std::string FolderOf(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+}
+
+bool FileExists(const std::string& path) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    std::fclose(f);
+    return true;
+}
+
+PlayerSummary Summarise(Player* player) {
+    PlayerSummary s;
+    s.colour = player->ColourId();
+    for (Castle* castle : player->Castles()) {
+        ++s.castles;
+        const CastleBuildings& b = castle->Buildings();
+        for (u32 i = 0; i < b.Count(); ++i)
+            if (b.At(i)->IsBuilt()) ++s.buildings;
+    }
+    for (OwnCnst* c : player->OwnedObjects()) {
+        (void)c;
+        ++s.constructions;
+    }
+    int64_t power = 0;
+    for (Hero* hero : player->Heroes()) {
+        ++s.heroes;
+        if (hero->level > s.bestLevel) s.bestLevel = hero->level;
+        s.experience += hero->experience;
+        power += hero->GetArmy().Power();
+    }
+    s.armyPower = SaturateToInt32(power);
+    s.gold = player->GetResources()[0];
+    return s;
+}
+
+int32_t CountGuards(World& world) {
+    int32_t n = 0;
+    for (MapGuard* g : world.MapGuards()) {
+        (void)g;
+        ++n;
+    }
+    return n;
+}
+
+int32_t CountHeroes(World& world) {
+    int32_t n = 0;
+    for (Player* p : world.Players()) n += static_cast<int32_t>(p->Heroes().Count());
+    return n;
+}
+
+std::string DayLine(World& world, int32_t day) {
+    char buf[96];
+    std::string line = "day " + std::to_string(day) + ": players " + std::to_string(world.Players().Count());
+    for (Player* p : world.Players()) {
+        const PlayerSummary s = Summarise(p);
+        std::snprintf(buf, sizeof buf, " [%d: castles %d, heroes %d]", s.colour, s.castles, s.heroes);
+        line += buf;
+    }
+    std::snprintf(buf, sizeof buf, " hash %016" PRIx64, world.Hash());
+    return line + buf;
+}
+
+}  // namespace
+
+std::string DescribePlayer(const PlayerSummary& p) {
+    char buf[256];
+    std::snprintf(buf, sizeof buf,
+                  "player %d: castles %d (buildings %d), constructions %d, heroes %d (best level %d, experience %" PRId64
+                  ", army power %d), gold %d",
+                  p.colour, p.castles, p.buildings, p.constructions, p.heroes, p.bestLevel, p.experience, p.armyPower,
+                  p.gold);
+    return buf;
+}
+
+PlayResult PlayMap(const PlayOptions& options, const std::function<void(const std::string&)>& line) {
+    PlayResult result;
+    Game& game = TheGame;
+    World& world = game.GetWorld();
+
+    std::string dataDir = options.dataDir;
+    if (dataDir.empty()) {
+        dataDir = FolderOf(options.map);
+        if (!FileExists(dataDir + "/objects.dat")) dataDir = FolderOf(dataDir);
+    }
+    if (game.Database().LoadFrom(Wide(dataDir + "/")) != 1) {
+        result.error = "cannot load the game data from " + dataDir + ": " + game.Database().LoadError();
+        return result;
+    }
+    if (FileExists(dataDir + "/english.lng")) TheTextTable.LoadFile(Wide(dataDir + "/english.lng"));
+
+    FileStream* file = FileStream::OpenRead(Wide(options.map));
+    if (!file) {
+        result.error = "cannot open " + options.map;
+        return result;
+    }
+    MapHeader header;
+    uint32_t magic = 0;
+    if (file->Read(&magic, 4) != 4 || magic != MapHeader::kMagic || !header.Read(*file)) {
+        delete file;
+        result.error = options.map + " is not a map";
+        return result;
+    }
+    header.new_game = 1;
+    header.starting_resources_row = 2;
+    header.seed = options.seed;
+    for (PlayerSlot& slot : header.players) slot.kind = PlayerKind::Computer;
+    const int loaded = world.Load(header, *file);
+    delete file;
+    if (!loaded) {
+        result.error = std::string("cannot load ") + options.map + ": " + world.LoadError();
+        return result;
+    }
+
+    if (!options.logPath.empty()) {
+        g_log = std::fopen(options.logPath.c_str(), "wb");
+        if (!g_log) {
+            result.error = "cannot write " + options.logPath;
+            world.Clear();
+            return result;
+        }
+        sys::SetDebugHook(WriteLog);
+    }
+
+    game.ClearGameOver();
+    // Nobody watches: no local player, so every battle is fought out at once.
+    world.SetLocalPlayer(nullptr);
+    world.SetCurrentPlayer(world.Players().First());
+    if (Player* first = world.CurrentPlayer()) first->BeginTurn(false);
+
+    const Fixed frame = Fixed::FromRaw((10 << 16) / 1000);
+    int32_t day = world.Day();
+    Player* turnOf = world.CurrentPlayer();
+    int64_t updatesThisTurn = 0;
+    int32_t guards = CountGuards(world), heroes = CountHeroes(world);
+    result.ok = true;
+    while (world.CurrentPlayer() && !game.IsGameOver() && world.Players().Count() > 1) {
+        const auto start = std::chrono::steady_clock::now();
+        world.Tick(frame);
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        if (ms > result.slowestUpdateMs) result.slowestUpdateMs = ms;
+        ++result.updates;
+
+        const int32_t g = CountGuards(world), h = CountHeroes(world);
+        if (g < guards) result.guardsBeaten += guards - g;
+        if (h < heroes) result.heroesLost += heroes - h;
+        guards = g;
+        heroes = h;
+
+        if (world.CurrentPlayer() != turnOf) {
+            turnOf = world.CurrentPlayer();
+            ++result.turns;
+            updatesThisTurn = 0;
+        } else if (++updatesThisTurn > options.maxUpdatesPerTurn) {
+            result.ok = false;
+            result.error = "the turn of player " + std::to_string(turnOf ? turnOf->ColourId() : -1) + " on day " +
+                           std::to_string(world.Day()) + " does not end";
+            break;
+        }
+        if (world.Day() != day) {
+            line(DayLine(world, day));
+            ++result.daysPlayed;
+            day = world.Day();
+            if (result.daysPlayed >= options.days) break;
+        }
+    }
+    result.gameOver = game.IsGameOver() || world.Players().Count() <= 1;
+    if (result.ok && result.gameOver && world.Day() == day) {
+        line(DayLine(world, day));
+        ++result.daysPlayed;
+    }
+    result.hash = world.Hash();
+    for (Player* p : world.Players())
+        if (result.playerCount < 6) result.players[result.playerCount++] = Summarise(p);
+
+    if (g_log) {
+        sys::SetDebugHook(nullptr);
+        std::fclose(g_log);
+        g_log = nullptr;
+    }
+    world.Clear();
+    game.Database().ClearHeroPool();
+    game.ClearGameOver();
+    return result;
+}
+
+}  // namespace twtool
