@@ -362,13 +362,14 @@ void PlanningOrder(const Array<MapObject*>& known, Array<MapObject*>& out) {
 }
 
 MapObject* HeroPlanner::BestTarget(const Array<MapObject*>& known, int32_t limit, int flags, uint32_t* index) {
+    tracing_ = AITracing();
     uint32_t best = 0xFFFF;
     MapObject* chosen = nullptr;
     Hero* pathHero = planned_ ? planned_ : evaluated_;
     Flood(origin_, strength_, pathHero ? pathHero->GetPathfinding() : 0, player_ ? player_->ColourId() : -1, limit);
     for (MapObject* object : known) {
         uint32_t k = 0;
-        if (EvaluateTarget(object, &k, flags) == 0 && k < best) {
+        if (Evaluate(object, &k, flags) == 0 && k < best) {
             best = k;
             chosen = object;
         }
@@ -378,12 +379,13 @@ MapObject* HeroPlanner::BestTarget(const Array<MapObject*>& known, int32_t limit
 }
 
 int32_t HeroPlanner::CastleValue(const Array<MapObject*>& known, Array<ScoredTarget>* list) {
+    tracing_ = AITracing();
     uint32_t value = 0;
     if (list) list->Truncate(0);
     Flood(origin_, strength_, evaluated_ ? evaluated_->GetPathfinding() : 0, player_ ? player_->ColourId() : -1, 300);
     for (MapObject* object : known) {
         uint32_t k = 0;
-        if (EvaluateTarget(object, &k, kSkipOrigin | kFlatDistance) != 0) continue;
+        if (Evaluate(object, &k, kSkipOrigin | kFlatDistance) != 0) continue;
         const int32_t key = static_cast<int32_t>(std::min<uint32_t>(k, 0x7FFFFFFF));
         if (list) list->InsertSortedElement(ScoredTarget{key, object});
         const uint32_t add = 65536u / std::max<uint32_t>(k, 1);
@@ -413,6 +415,7 @@ uint8_t HeroPlanner::DecideHero(const Array<MapObject*>& known) {
     Hero* h = planned_;
     if (!h || h->offMap) return 0;
     decision_ = Decision{};
+    tracing_ = AITracing();
     Trace(u">>> %s:\n", h->GetName());
     const int32_t colour = h->Owner() ? h->Owner()->ColourId() : -1;
 

@@ -144,6 +144,8 @@ public:
     void TraceText(const String& text);
 
 private:
+    int Evaluate(MapObject* object, uint32_t* index, int flags);
+
     DangerMap* dangerMap_;
     Hero* evaluated_;
     Hero* planned_;

@@ -38,6 +38,11 @@ uint32_t Divide(uint32_t distance, int64_t weight) {
 }  // namespace
 
 int HeroPlanner::EvaluateTarget(MapObject* object, uint32_t* index, int flags) {
+    tracing_ = AITracing();
+    return Evaluate(object, index, flags);
+}
+
+int HeroPlanner::Evaluate(MapObject* object, uint32_t* index, int flags) {
     if (!object) return kDeclined;
     const uint32_t s = strength_;
     const uint32_t t = s - (s >> 2);

@@ -132,6 +132,9 @@ bool RenderFont(const FontRenderSpec& spec, FontData* font, std::string* error) 
         const int shift = std::max(0, -r.left);
         int width = std::max(1, r.advance + shift);
         width = std::max(width, r.left + shift + r.width);
+        // Hinting rounds the space down to 2 px at small sizes, and the border rings then close
+        // the gap between words; a third of the line keeps words apart.
+        if (CharOfGlyph(g) == U' ') width = std::max(width, (h + 2) / 3);
         FontGlyph glyph;
         glyph.width = width;
         const int cw = width + 2;

@@ -123,33 +123,31 @@ std::string DescribePlayer(const PlayerSummary& p) {
     return buf;
 }
 
-PlayResult PlayMap(const PlayOptions& options, const std::function<void(const std::string&)>& line) {
-    PlayResult result;
+bool StartComputerGame(const PlayOptions& options, std::string* error) {
     Game& game = TheGame;
     World& world = game.GetWorld();
-
     std::string dataDir = options.dataDir;
     if (dataDir.empty()) {
         dataDir = FolderOf(options.map);
         if (!FileExists(dataDir + "/objects.dat")) dataDir = FolderOf(dataDir);
     }
     if (game.Database().LoadFrom(Wide(dataDir + "/")) != 1) {
-        result.error = "cannot load the game data from " + dataDir + ": " + game.Database().LoadError();
-        return result;
+        *error = "cannot load the game data from " + dataDir + ": " + game.Database().LoadError();
+        return false;
     }
     if (FileExists(dataDir + "/english.lng")) TheTextTable.LoadFile(Wide(dataDir + "/english.lng"));
 
     FileStream* file = FileStream::OpenRead(Wide(options.map));
     if (!file) {
-        result.error = "cannot open " + options.map;
-        return result;
+        *error = "cannot open " + options.map;
+        return false;
     }
     MapHeader header;
     uint32_t magic = 0;
     if (file->Read(&magic, 4) != 4 || magic != MapHeader::kMagic || !header.Read(*file)) {
         delete file;
-        result.error = options.map + " is not a map";
-        return result;
+        *error = options.map + " is not a map";
+        return false;
     }
     header.new_game = 1;
     header.starting_resources_row = 2;
@@ -158,25 +156,44 @@ PlayResult PlayMap(const PlayOptions& options, const std::function<void(const st
     const int loaded = world.Load(header, *file);
     delete file;
     if (!loaded) {
-        result.error = std::string("cannot load ") + options.map + ": " + world.LoadError();
-        return result;
+        *error = std::string("cannot load ") + options.map + ": " + world.LoadError();
+        return false;
     }
-
-    if (!options.logPath.empty()) {
-        g_log = std::fopen(options.logPath.c_str(), "wb");
-        if (!g_log) {
-            result.error = "cannot write " + options.logPath;
-            world.Clear();
-            return result;
-        }
-        sys::SetDebugHook(WriteLog);
-    }
-
     game.ClearGameOver();
     // Nobody watches: no local player, so every battle is fought out at once.
     world.SetLocalPlayer(nullptr);
     world.SetCurrentPlayer(world.Players().First());
     if (Player* first = world.CurrentPlayer()) first->BeginTurn(false);
+    return true;
+}
+
+void EndComputerGame() {
+    TheGame.GetWorld().Clear();
+    TheGame.Database().ClearHeroPool();
+    TheGame.ClearGameOver();
+}
+
+PlayResult PlayMap(const PlayOptions& options, const std::function<void(const std::string&)>& line) {
+    PlayResult result;
+    Game& game = TheGame;
+    World& world = game.GetWorld();
+    if (!options.logPath.empty()) {
+        g_log = std::fopen(options.logPath.c_str(), "wb");
+        if (!g_log) {
+            result.error = "cannot write " + options.logPath;
+            return result;
+        }
+        sys::SetDebugHook(WriteLog);
+    }
+    if (!StartComputerGame(options, &result.error)) {
+        if (g_log) {
+            sys::SetDebugHook(nullptr);
+            std::fclose(g_log);
+            g_log = nullptr;
+        }
+        EndComputerGame();
+        return result;
+    }
 
     const Fixed frame = Fixed::FromRaw((10 << 16) / 1000);
     int32_t day = world.Day();
@@ -228,9 +245,7 @@ PlayResult PlayMap(const PlayOptions& options, const std::function<void(const st
         std::fclose(g_log);
         g_log = nullptr;
     }
-    world.Clear();
-    game.Database().ClearHeroPool();
-    game.ClearGameOver();
+    EndComputerGame();
     return result;
 }
 

@@ -47,6 +47,11 @@ struct PlayResult {
     int32_t playerCount = 0;
 };
 
+// Loads the map with every player played by the computer and starts the first turn; false
+// with the reason when it cannot. EndComputerGame frees the game again.
+bool StartComputerGame(const PlayOptions& options, std::string* error);
+void EndComputerGame();
+
 // Plays the game; each finished day's line goes to line. The same options give the same lines.
 PlayResult PlayMap(const PlayOptions& options, const std::function<void(const std::string&)>& line);
 

@@ -1,0 +1,119 @@
+// The computer players' planning on the largest shipped map, after a week of play: the
+// planner's flood in its fast and straightforward forms, the six-day target scan of a hero,
+// and whole computer-player updates (one step or decision, or the end of a turn).
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "ai/hero_planner.h"
+#include "tools/lib/play.h"
+#include "world/ai_player.h"
+#include "world/game.h"
+#include "world/hero.h"
+#include "world/world.h"
+
+namespace {
+
+// A game of computer players a week in, so that heroes stand all over the map.
+bool Start() {
+    twtool::PlayOptions options;
+    options.map = std::string(TW_GAME_DIR) + "/Maps/sixfold_realm.twm";
+    options.seed = 1;
+    std::string error;
+    if (!twtool::StartComputerGame(options, &error)) return false;
+    World& world = TheGame.GetWorld();
+    for (int i = 0; i < 200000 && world.Day() < 8; ++i) world.Tick(Fixed());
+    return true;
+}
+
+Hero* SomeHero() {
+    for (Player* p : TheGame.GetWorld().Players())
+        if (Hero* h = p->Heroes().First()) return h;
+    return nullptr;
+}
+
+void Flood(benchmark::State& state, bool reference, int days) {
+    if (!Start()) {
+        state.SkipWithError("no map");
+        return;
+    }
+    Hero* hero = SomeHero();
+    AIPlayer* ai = hero ? ObjectAs<AIPlayer>(hero->Owner()) : nullptr;
+    if (!ai) {
+        state.SkipWithError("no hero");
+        return;
+    }
+    PlannerGrids::useReferenceForms = reference;
+    HeroPlanner planner(hero, &ai->GetDangerMap());
+    const int32_t limit = hero->movementPoints + days * hero->MaxMovement();
+    for (auto _ : state) {
+        planner.Flood(hero->Cell(), planner.Strength(), hero->GetPathfinding(), ai->ColourId(), limit);
+        benchmark::DoNotOptimize(planner.flood.Cells());
+    }
+    PlannerGrids::useReferenceForms = false;
+    twtool::EndComputerGame();
+}
+
+void BM_FloodOneDay(benchmark::State& state) { Flood(state, false, 1); }
+void BM_FloodSixDays(benchmark::State& state) { Flood(state, false, 6); }
+void BM_FloodSixDaysStraightforward(benchmark::State& state) { Flood(state, true, 6); }
+
+void BM_SixDayScan(benchmark::State& state) {
+    if (!Start()) {
+        state.SkipWithError("no map");
+        return;
+    }
+    Hero* hero = SomeHero();
+    AIPlayer* ai = hero ? ObjectAs<AIPlayer>(hero->Owner()) : nullptr;
+    if (!ai) {
+        state.SkipWithError("no hero");
+        return;
+    }
+    Array<MapObject*> known;
+    PlanningOrder(ai->KnownObjects(), known);
+    for (auto _ : state) {
+        HeroPlanner planner(hero, &ai->GetDangerMap());
+        uint32_t index = 0;
+        benchmark::DoNotOptimize(
+            planner.BestTarget(known, hero->movementPoints + 6 * hero->MaxMovement(), 0, &index));
+    }
+    twtool::EndComputerGame();
+}
+
+void BM_DangerMapRebuild(benchmark::State& state) {
+    if (!Start()) {
+        state.SkipWithError("no map");
+        return;
+    }
+    AIPlayer* ai = ObjectAs<AIPlayer>(TheGame.GetWorld().Players().First());
+    for (auto _ : state) ai->UpdateDangerMap();
+    twtool::EndComputerGame();
+}
+
+// Whole updates of the computer players, one frame each, over the second week.
+void BM_ComputerUpdate(benchmark::State& state) {
+    if (!Start()) {
+        state.SkipWithError("no map");
+        return;
+    }
+    World& world = TheGame.GetWorld();
+    for (auto _ : state) {
+        if (world.Day() > 14 || !world.CurrentPlayer()) {
+            state.PauseTiming();
+            twtool::EndComputerGame();
+            Start();
+            state.ResumeTiming();
+        }
+        world.Tick(Fixed());
+    }
+    twtool::EndComputerGame();
+}
+
+}  // namespace
+
+BENCHMARK(BM_FloodOneDay)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FloodSixDays)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FloodSixDaysStraightforward)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SixDayScan)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DangerMapRebuild)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ComputerUpdate)->Unit(benchmark::kMicrosecond);

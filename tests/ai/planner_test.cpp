@@ -1,0 +1,234 @@
+// The hero planner's flood and route, the target evaluation and the exploration ring.
+#include <gtest/gtest.h>
+
+#include "ai/castle_planner.h"
+#include "ai_world.h"
+#include "world/path.h"
+
+namespace {
+
+class PlannerTest : public AiWorld {
+protected:
+    // A castle-form planner for the computer player: origin and strength as given.
+    std::unique_ptr<HeroPlanner> Planner(Hero* hero, Point origin, uint32_t strength) {
+        return std::make_unique<HeroPlanner>(hero, &ai->GetDangerMap(), ai, origin, strength);
+    }
+};
+
+TEST_F(PlannerTest, FloodStepCosts) {
+    Hero* hero = AddHero(ai, Point(10, 10));
+    world().TerrainCosts().At(11, 11) = 3;   // diagonal: 3 + 3 / 2
+    world().TerrainCosts().At(9, 10) = 20;   // straight, reduced by pathfinding below
+    MapItem* item = AddPile(Point(11, 10), 0, 100);
+    (void)item;
+    HeroPlanner p(hero, &ai->GetDangerMap());
+    p.Flood(hero->Cell(), 1000, 0, 0, 300);
+    EXPECT_EQ(p.WalkAt(11, 11), 4u);
+    EXPECT_EQ(p.WalkAt(11, 10), 13u);        // terrain 8 + 5 to walk through a target
+    EXPECT_EQ(p.InteractionAt(11, 10), 5u);  // acting on it from the hero's cell
+    EXPECT_EQ(p.WalkAt(9, 10), 20u);
+    EXPECT_EQ(p.WalkAt(10, 10), 0u);
+
+    const struct {
+        int pf;
+        int terrain;
+        uint32_t walk;
+    } reduced[] = {{50, 20, 14}, {50, 8, 8}, {50, 6, 6}, {100, 20, 8}, {0, 20, 20}, {250, 20, 8}, {-40, 20, 20}};
+    for (const auto& r : reduced) {
+        world().TerrainCosts().At(9, 10) = static_cast<int8_t>(r.terrain);
+        p.Flood(hero->Cell(), 1000, r.pf, 0, 300);
+        EXPECT_EQ(p.WalkAt(9, 10), r.walk) << "pathfinding " << r.pf << ", terrain " << r.terrain;
+    }
+}
+
+TEST_F(PlannerTest, WhatBlocksTheFlood) {
+    Hero* hero = AddHero(ai, Point(10, 10));
+    Castle* strong = AddCastle(Point(14, 10), 1);
+    strong->Garrison().SetSlot(0, 5, 100);
+    Castle* own = AddCastle(Point(14, 14), 0);
+    own->Garrison().SetSlot(0, 5, 100);
+    Hero* friendHero = AddHero(ai, Point(8, 10));
+    Hero* weakEnemy = AddHero(enemy, Point(10, 13), 0, 1);
+    Hero* strongEnemy = AddHero(enemy, Point(6, 6), 5, 500);
+    HeroPlanner p(hero, &ai->GetDangerMap());
+    p.Flood(hero->Cell(), 1000, 0, 0, 400);
+    EXPECT_EQ(p.WalkAt(strong->x, strong->y), FloodCell::kUnreached);
+    EXPECT_NE(p.WalkAt(own->x, own->y), FloodCell::kUnreached);
+    EXPECT_EQ(p.WalkAt(friendHero->x, friendHero->y), FloodCell::kUnreached);
+    EXPECT_NE(p.InteractionAt(weakEnemy->x, weakEnemy->y), FloodCell::kUnreached);
+    EXPECT_EQ(p.InteractionAt(strongEnemy->x, strongEnemy->y), FloodCell::kUnreached);
+    // A castle is entered from its east or south neighbour only.
+    EXPECT_EQ(p.WalkBack(Point(own->x, own->y)) == 3 || p.WalkBack(Point(own->x, own->y)) == 5, true);
+}
+
+TEST_F(PlannerTest, RouteStopsAtTheFirstThingOnTheWay) {
+    // A corridor along row 5: the guard far away lies beyond a pile.
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            if (y != 5) world().TerrainCosts().At(x, y) = -1;
+    Hero* hero = AddHero(ai, Point(2, 5));
+    AddPile(Point(5, 5), 1, 5);
+    AddGuard(Point(9, 5), 0, 1);
+    HeroPlanner p(hero, &ai->GetDangerMap());
+    p.Flood(hero->Cell(), 1000, 0, 0, 300);
+    Path path(hero->Cell());
+    const Point stop = p.BuildPathTo(Point(9, 5), path);
+    EXPECT_EQ(stop, Point(5, 5));
+    ASSERT_EQ(path.StepCount(), 3);
+    EXPECT_EQ(path.StepAt(2).x, 5);
+    int32_t total = 0;
+    path.ForEachStep([&](const PathStep& s) {
+        EXPECT_GE(s.cost, 0);
+        total += s.cost;
+    });
+    EXPECT_EQ(total, 8 + 8 + 8 + 5);  // walking onto the pile: its terrain and 5
+}
+
+TEST_F(PlannerTest, FastFloodMatchesTheStraightforwardOne) {
+    Hero* hero = AddHero(ai, Point(10, 10));
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) world().TerrainCosts().At(x, y) = static_cast<int8_t>((x * 7 + y * 13) % 9 == 0 ? -1 : 6 + (x + y) % 6);
+    AddCastle(Point(20, 20), 1)->Garrison().SetSlot(0, 0, 5);
+    AddOwnCnst(Point(4, 22), -1);
+    AddGuard(Point(12, 12), 0, 3);
+    AddPile(Point(15, 4), 2, 3);
+    AddHero(enemy, Point(25, 8), 0, 2);
+    for (int limit : {0, 40, 150, 700, 100000}) {
+        HeroPlanner fast(hero, &ai->GetDangerMap()), reference(hero, &ai->GetDangerMap());
+        fast.Flood(hero->Cell(), 500, 30, 0, limit);
+        PlannerGrids::useReferenceForms = true;
+        reference.Flood(hero->Cell(), 500, 30, 0, limit);
+        PlannerGrids::useReferenceForms = false;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) {
+                ASSERT_EQ(fast.flood.At(x, y), reference.flood.At(x, y)) << x << "," << y << " limit " << limit;
+                ASSERT_EQ(fast.WalkBack(Point(x, y)), reference.WalkBack(Point(x, y)));
+                ASSERT_EQ(fast.ActBack(Point(x, y)), reference.ActBack(Point(x, y)));
+            }
+    }
+}
+
+// With S = 1000 the threshold is 750: a guard of exactly 750 is accepted, 751 is too strong.
+TEST_F(PlannerTest, GuardThresholds) {
+    Hero* hero = AddHero(ai, Point(10, 10));
+    for (uint32_t power : {750u, 751u}) {
+        OwnCnst* mine = AddOwnCnst(Point(13, 12), -1);
+        mine->Guards() = ArmyOfPower(power);
+        ASSERT_EQ(static_cast<uint32_t>(mine->Guards().Power()), power);
+        auto p = Planner(hero, hero->Cell(), 1000);
+        p->Flood(hero->Cell(), 1000, 0, 0, 300);
+        uint32_t index = 0;
+        int result = 0;
+        const std::string text = Traced([&] { result = p->EvaluateTarget(mine, &index, 0); });
+        if (power == 750) {
+            EXPECT_EQ(result, 0);
+            EXPECT_NE(text.find("Accepted"), std::string::npos) << text;
+        } else {
+            EXPECT_EQ(result, 2);
+            EXPECT_NE(text.find("Declined (guard is too strong)"), std::string::npos) << text;
+        }
+        world().ObjectGrid().At(13, 12) = nullptr;
+    }
+}
+
+TEST_F(PlannerTest, IndexesOfTargets) {
+    Hero* hero = AddHero(ai, Point(10, 10));
+    OwnCnst* owned = AddOwnCnst(Point(13, 10), 0);
+    Castle* enemyCastle = AddCastle(Point(20, 10), 1);
+    enemyCastle->Garrison().SetSlot(0, 0, 1);
+    Castle* ownCastle = AddCastle(Point(10, 20), 0);
+    Hero* inOpen = AddHero(enemy, Point(10, 14), 0, 1);
+    Hero* inCastle = AddHero(enemy, Point(enemyCastle->x, enemyCastle->y), 0, 1);
+    ResourceItem* gold = AddPile(Point(6, 10), 0, 500);
+    ai->buildNeed[0] = 3000;
+
+    auto p = Planner(hero, hero->Cell(), 1000);
+    p->Flood(hero->Cell(), 1000, 0, 0, 300);
+    uint32_t k = 0;
+    std::string text = Traced([&] { EXPECT_EQ(p->EvaluateTarget(owned, &k, 0), 2); });
+    EXPECT_NE(text.find("Declined (already captured)"), std::string::npos);
+    text = Traced([&] { EXPECT_EQ(p->EvaluateTarget(ownCastle, &k, 0), 2); });
+    EXPECT_NE(text.find("Declined (nothing to do)"), std::string::npos) << text;
+
+    ASSERT_EQ(p->EvaluateTarget(gold, &k, 0), 0);
+    EXPECT_EQ(k, p->InteractionAt(gold->x, gold->y) / 6);
+
+    ASSERT_EQ(p->EvaluateTarget(inOpen, &k, 0), 0);
+    EXPECT_EQ(k, p->InteractionAt(inOpen->x, inOpen->y) / 10);
+    ASSERT_EQ(p->EvaluateTarget(inCastle, &k, 0), 0);
+    EXPECT_EQ(k, p->InteractionAt(inCastle->x, inCastle->y) / 10 / 2);
+
+    // Every reached distance counts as 100: an enemy castle anywhere in reach has Index 10.
+    world().ObjectGrid().At(inCastle->x, inCastle->y) = enemyCastle;
+    inCastle->objectUnder = nullptr;
+    p->Flood(hero->Cell(), 1000, 0, 0, 300);
+    ASSERT_EQ(p->EvaluateTarget(enemyCastle, &k, kFlatDistance), 0);
+    EXPECT_EQ(k, 10u);
+    text = Traced([&] { EXPECT_EQ(p->EvaluateTarget(hero, &k, kSkipOrigin), 2); });
+    EXPECT_NE(text.find("Ignoring current location at (10,10)"), std::string::npos);
+}
+
+TEST_F(PlannerTest, OwnCastleUnderThreatIsDefendedWhateverItsDistance) {
+    Hero* hero = AddHero(ai, Point(10, 10));
+    Castle* own = AddCastle(Point(10, 16), 0);
+    Hero* raider = AddHero(enemy, Point(10, 19), 5, 30);
+    ai->UpdateDangerMap();
+    ASSERT_EQ(ai->GetDangerMap().ThreatHeroAt(own->x, own->y), raider);
+    auto p = Planner(hero, hero->Cell(), static_cast<uint32_t>(raider->GetArmy().Power()) * 2);
+    p->Flood(hero->Cell(), p->Strength(), 0, 0, 300);
+    uint32_t k = 0;
+    ASSERT_EQ(p->EvaluateTarget(own, &k, 0), 0);
+    EXPECT_EQ(k, 1u);
+    // The raider reaches the castle, so he is a danger actor: Index 0 when in the hero's reach.
+    ASSERT_TRUE(ai->GetDangerMap().IsDangerActor(raider));
+    ASSERT_EQ(p->EvaluateTarget(raider, &k, 0), 0);
+    EXPECT_EQ(k, 0u);
+}
+
+TEST_F(PlannerTest, ExplorationRingOrder) {
+    Hero* hero = AddHero(ai, Point(5, 5));
+    Grid<int8_t> costs;
+    costs.Resize(32, 32);
+    costs.Fill(8);
+    FogMap fog;
+    ASSERT_TRUE(fog.Init(32, 32));
+    ExploreSearch search(hero);
+    search.fog = &fog;
+    Array<Point> ring;
+    ASSERT_TRUE(CollectRingCells(search, 1, ring, costs));
+    const Point around[] = {{4, 4}, {4, 5}, {4, 6}, {5, 4}, {6, 4}, {6, 5}, {6, 6}, {5, 6}};
+    ASSERT_EQ(ring.Count(), 8u);
+    for (u32 i = 0; i < 8; ++i) EXPECT_EQ(ring[i], around[i]) << i;
+
+    search.cell = Point(0, 0);
+    ASSERT_TRUE(CollectRingCells(search, 1, ring, costs));
+    const Point corner[] = {{1, 0}, {1, 1}, {0, 1}};
+    ASSERT_EQ(ring.Count(), 3u);
+    for (u32 i = 0; i < 3; ++i) EXPECT_EQ(ring[i], corner[i]) << i;
+
+    // Objects (cost -2) and unexplored cells (-1) are no candidates.
+    costs.At(1, 0) = -2;
+    costs.At(1, 1) = -1;
+    ASSERT_TRUE(CollectRingCells(search, 1, ring, costs));
+    ASSERT_EQ(ring.Count(), 1u);
+    EXPECT_EQ(ring[0], Point(0, 1));
+}
+
+TEST_F(PlannerTest, CastleValueSumsReachableTargets) {
+    Hero* hero = AddHero(ai, Point(10, 10));
+    AddPile(Point(14, 10), 1, 5);   // I / (0 + 3) with distance 100: Index 33
+    AddOwnCnst(Point(10, 14), -1);  // W / 5: Index 20
+    hero->Base()[Stat::Vision] = 8;
+    ai->RecomputeVisibility();
+    Array<MapObject*> known;
+    PlanningOrder(ai->KnownObjects(), known);
+    auto p = Planner(hero, Point(20, 20), 1000);
+    Array<ScoredTarget> list;
+    const int32_t value = p->CastleValue(known, &list);
+    ASSERT_EQ(list.Count(), 2u);
+    EXPECT_EQ(list[0].key, 20);
+    EXPECT_EQ(list[1].key, 33);
+    EXPECT_EQ(value, 65536 / 20 + 65536 / 33);
+}
+
+}  // namespace
