@@ -1,5 +1,6 @@
 #include "screens/castle_screen.h"
 
+#include "advmap/adventure_toolbars.h"
 #include "engine/gfx/font_set.h"
 #include "engine/gfx/image16.h"
 #include "engine/gfx/painters.h"
@@ -110,6 +111,7 @@ CastleScreen::CastleScreen(UiRoot* root) : GameScreen(root, false) {
     pages[kMarketPage] = new MarketPage(root);
     pages[kTavernPage] = new TavernPage(root);
     for (CastlePage* page : pages) AddChild(page);
+    AddChild(new TopStatusBar(root, this, Rect(0, 0, width, 15)));
     AddChild(new CastleHeader(root, this, Rect(0, 15, width, 22)));
     tabBar = new CastleTabBar(root, this, Rect(0, height - 21, width, 21));
     AddChild(tabBar);
