@@ -3,7 +3,7 @@ JOBS    ?= $(shell nproc)
 CMAKE   ?= cmake
 GEN     := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 
-.PHONY: deps run game test soak bench clean
+.PHONY: deps asan-configured run game test soak bench fuzz clean
 
 deps:
 	@bash tools/install-deps.sh
@@ -18,14 +18,17 @@ run: game
 	cd build/game && ./tarnwick
 
 # Every test but the soak forms, under AddressSanitizer and UndefinedBehaviorSanitizer.
-test: deps
-	@[ -f build/asan/CMakeCache.txt ] || $(CMAKE) -S . -B build/asan $(GEN) -DCMAKE_BUILD_TYPE=Debug -DTW_SANITIZE=ON -DTW_TESTS=ON
+# The fuzz targets' corpora and kept crash inputs are replayed once among them.
+ASAN_CONFIG := -DCMAKE_BUILD_TYPE=Debug -DTW_SANITIZE=ON -DTW_TESTS=ON -DTW_FUZZ=ON
+asan-configured:
+	@grep -q 'TW_FUZZ:BOOL=ON' build/asan/CMakeCache.txt 2>/dev/null || $(CMAKE) -S . -B build/asan $(GEN) $(ASAN_CONFIG)
+
+test: deps asan-configured
 	$(CMAKE) --build build/asan -j $(JOBS)
 	cd build/asan && ctest -j $(JOBS) --output-on-failure --timeout 600 -LE soak
 
 # The long forms of the tests (named *Soak*), with TW_SOAK=1.
-soak: deps
-	@[ -f build/asan/CMakeCache.txt ] || $(CMAKE) -S . -B build/asan $(GEN) -DCMAKE_BUILD_TYPE=Debug -DTW_SANITIZE=ON -DTW_TESTS=ON
+soak: deps asan-configured
 	$(CMAKE) --build build/asan -j $(JOBS)
 	cd build/asan && TW_SOAK=1 ctest -j $(JOBS) --output-on-failure --timeout 7200 -L soak
 
@@ -33,7 +36,17 @@ soak: deps
 bench: deps
 	@[ -f build/release/CMakeCache.txt ] || $(CMAKE) -S . -B build/release $(GEN) -DCMAKE_BUILD_TYPE=Release -DTW_TESTS=OFF -DTW_BENCH=ON
 	$(CMAKE) --build build/release -j $(JOBS)
-	@set -e; for b in build/release/bench/tw_bench_*; do [ -x "$$b" ] && TARNWICK_HEADLESS=1 $$b; done
+	@set -e; rm -f build/release/bench/*.json; \
+	for b in build/release/bench/tw_bench_*; do [ -x "$$b" ] || continue; \
+	  TARNWICK_HEADLESS=1 $$b --benchmark_out=$$b.json --benchmark_out_format=json; done
+	@python3 bench/summary.py build/release/bench/tw_bench_*.json
+
+# Every fuzz target for FUZZ_SECONDS (default 60) each, FUZZ_JOBS (default 1) at a time.
+FUZZ_SECONDS ?= 60
+FUZZ_JOBS ?= 1
+fuzz: deps asan-configured
+	$(CMAKE) --build build/asan -j $(JOBS) --target game_data tw_fuzzers
+	FUZZ_SECONDS=$(FUZZ_SECONDS) FUZZ_JOBS=$(FUZZ_JOBS) bash fuzz/run.sh build/asan
 
 clean:
 	rm -rf build

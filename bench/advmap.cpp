@@ -45,7 +45,7 @@ void MakeWorld(int size) {
     world.SetCurrentPlayer(local);
 }
 
-void MapFrame(benchmark::State& state) {
+void Frame(benchmark::State& state, bool fullScan) {
     if (!LoadData()) {
         state.SkipWithError("no game data");
         return;
@@ -53,7 +53,7 @@ void MapFrame(benchmark::State& state) {
     const int size = static_cast<int>(state.range(0));
     MakeWorld(size);
     MapView view(Rect(0, 18, 320, 204), nullptr);
-    view.SetFullScan(state.range(1) != 0);
+    view.SetFullScan(fullScan);
     view.CenterOn(Point(size / 2, size / 2));
     Image16 target(Size(320, 240));
     int step = 0;
@@ -64,6 +64,10 @@ void MapFrame(benchmark::State& state) {
     }
     TheGame.GetWorld().Clear();
 }
-BENCHMARK(MapFrame)->ArgsProduct({{36, 72, 144, 256}, {0, 1}})->Unit(benchmark::kMicrosecond);
+// The draw list from the cells whose pictures can reach the view, and from every cell.
+void MapFrame(benchmark::State& state) { Frame(state, false); }
+void MapFrameStraightforward(benchmark::State& state) { Frame(state, true); }
+BENCHMARK(MapFrame)->Arg(36)->Arg(72)->Arg(144)->Arg(256)->Unit(benchmark::kMicrosecond);
+BENCHMARK(MapFrameStraightforward)->Arg(36)->Arg(72)->Arg(144)->Arg(256)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

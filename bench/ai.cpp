@@ -3,7 +3,10 @@
 // and whole computer-player updates (one step or decision, or the end of a turn).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <string>
+#include <vector>
 
 #include "ai/hero_planner.h"
 #include "tools/lib/play.h"
@@ -109,8 +112,38 @@ void BM_ComputerUpdate(benchmark::State& state) {
     twtool::EndComputerGame();
 }
 
+// Each computer-player update timed on its own over whole turns of the second week: the
+// median and the worst single step (the frame that could stutter).
+void BM_ComputerStep(benchmark::State& state) {
+    std::vector<double> steps;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!Start()) {
+            state.SkipWithError("no map");
+            return;
+        }
+        World& world = TheGame.GetWorld();
+        state.ResumeTiming();
+        while (world.Day() <= 10 && world.CurrentPlayer()) {
+            const auto t0 = std::chrono::steady_clock::now();
+            world.Tick(Fixed());
+            const auto t1 = std::chrono::steady_clock::now();
+            steps.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+        }
+        state.PauseTiming();
+        twtool::EndComputerGame();
+        state.ResumeTiming();
+    }
+    if (steps.empty()) return;
+    std::sort(steps.begin(), steps.end());
+    state.counters["median_us"] = steps[steps.size() / 2];
+    state.counters["worst_us"] = steps.back();
+    state.counters["steps"] = static_cast<double>(steps.size());
+}
+
 }  // namespace
 
+BENCHMARK(BM_ComputerStep)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FloodOneDay)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FloodSixDays)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FloodSixDaysStraightforward)->Unit(benchmark::kMicrosecond);

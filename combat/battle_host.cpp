@@ -4,12 +4,15 @@
 
 BattleHost::BattleHost() : battle(this) {}
 
-BattleHost::~BattleHost() = default;
+BattleHost::~BattleHost() {
+    if (ownsSides_) battle.sides.DeleteBoth();
+}
 
 int BattleHost::StartBattle(BattleSide* attacker, BattleSide* defender) {
     BattleSides pair;
     pair.attacker = attacker;
     pair.defender = defender;
+    ownsSides_ = true;
     battle.Setup(pair);
     OnStart();
     battle.Start();
@@ -19,6 +22,7 @@ int BattleHost::StartBattle(BattleSide* attacker, BattleSide* defender) {
 
 void BattleHost::FinishBattle(BattleResult r) {
     result = r;
+    ownsSides_ = false;
     BattleSides pair = battle.sides;
     OnFinish();
     battle.ApplyResult(r);

@@ -30,6 +30,11 @@ public:
 
     BattleResult result;
     Battle battle;
+
+private:
+    // Set from StartBattle until FinishBattle: a host deleted in between (the program closed
+    // during the battle) deletes the sides it was given.
+    bool ownsSides_ = false;
 };
 
 // Makes the host the game's battle host and starts the battle.

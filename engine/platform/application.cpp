@@ -16,6 +16,7 @@ Application::~Application() { Close(); }
 
 bool Application::Init(const char16_t* title, FrameHandler* handler, u32 frameSleep, u32 flags) {
     handler_ = handler;
+    quit_ = false;  // an application opened again after a quit runs anew
     frameSleep_ = frameSleep;
     flags_ = flags & ~ScreenFlags::Landscape;
     screenWidth_ = sys::GetScreenMetric(sys::ScreenMetric::Width);

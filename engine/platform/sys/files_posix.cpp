@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/platform/sys/files.h"
+#include "engine/platform/sys/headless/headless.h"
 
 namespace sys {
 
@@ -246,9 +247,11 @@ u32 Write(FileHandle file, const void* buffer, u32 n) {
         g_last_error = ERR_INVALID_HANDLE;
         return 0;
     }
+    u32 injected = ERR_NONE;
+    const u32 allowed = headless::detail::AllowWrite(n, &injected);
     u32 done = 0;
-    while (done < n) {
-        ssize_t r = write(Fd(file), static_cast<const char*>(buffer) + done, n - done);
+    while (done < allowed) {
+        ssize_t r = write(Fd(file), static_cast<const char*>(buffer) + done, allowed - done);
         if (r < 0 && errno == EINTR) continue;
         if (r <= 0) {
             FailFromErrno();
@@ -256,6 +259,7 @@ u32 Write(FileHandle file, const void* buffer, u32 n) {
         }
         done += static_cast<u32>(r);
     }
+    if (injected != ERR_NONE) g_last_error = injected;
     return done;
 }
 
@@ -279,6 +283,10 @@ i64 FileSize(FileHandle file) {
 }
 
 bool Flush(FileHandle file) {
+    if (headless::detail::FlushFails()) {
+        g_last_error = ERR_DISK_FULL;
+        return false;
+    }
     if (fsync(Fd(file)) != 0 && errno != EINVAL && errno != EROFS) {
         FailFromErrno();
         return false;
@@ -290,6 +298,10 @@ bool Close(FileHandle file) {
     if (file == kInvalidFile) return false;
     if (close(Fd(file)) != 0 && errno != EINTR) {
         FailFromErrno();
+        return false;
+    }
+    if (headless::detail::CloseFails()) {
+        g_last_error = ERR_OTHER;
         return false;
     }
     return true;
@@ -319,6 +331,10 @@ bool CreateFolder(const char16_t* path) {
 bool Rename(const char16_t* from, const char16_t* to) {
     std::string a, b;
     if (!Native(from, &a) || !Native(to, &b)) return false;
+    if (headless::detail::RenameFails()) {
+        g_last_error = ERR_ACCESS_DENIED;
+        return false;
+    }
     if (rename(a.c_str(), b.c_str()) != 0) {
         FailFromErrno();
         return false;

@@ -284,6 +284,7 @@ void Reset(const PanelSpec& panel) {
     BuildPanel(panel);
     UseBackend(&Impl());
     SetClock(&g_virtualClock);
+    ClearFileFaults();
 }
 
 void SetFailure(Failure failure) { S().failure = failure; }

@@ -36,6 +36,28 @@ void Reset(const PanelSpec& panel = PortraitPanel());
 // Makes the given opening fail from now on (Failure::None clears it).
 void SetFailure(Failure failure);
 
+// --- failures of the file functions, for tests of saving (cleared by Reset) ---
+struct FileFaults {
+    i32 failWrite = 0;        // the n-th write from now (1 = the next) stores nothing and fails
+    bool failFlush = false;   // every flush fails
+    bool failClose = false;   // every close reports a failed delayed write (the handle is freed)
+    bool failRename = false;  // every rename fails and leaves both files as they were
+    i64 diskSpace = -1;       // bytes the disk still takes (-1: no limit); a write beyond them
+                              // stores what fits and fails with ERR_DISK_FULL
+};
+void SetFileFaults(const FileFaults& faults);
+void ClearFileFaults();
+i32 WritesSeen();  // write calls since the faults were last set
+
+namespace detail {
+// Consulted by the file functions: how many of n bytes a write may store (error set when
+// fewer), and whether a flush, close or rename must fail.
+u32 AllowWrite(u32 n, u32* error);
+bool FlushFails();
+bool CloseFails();
+bool RenameFails();
+}  // namespace detail
+
 // --- virtual clock (installed whenever the headless back end is in use) ---
 u32 Now();
 void SetTick(u32 tick);          // a jump, backwards or forwards (wrap-around included)

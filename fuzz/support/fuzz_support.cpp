@@ -1,0 +1,57 @@
+#include "fuzz/support/fuzz_support.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
+
+namespace fuzz {
+
+InputStream::InputStream(const uint8_t* data, size_t size)
+    : data_(data), size_(size > 0x7FFFFFFFu ? 0x7FFFFFFFu : static_cast<u32>(size)) {}
+
+u32 InputStream::Seek(i32 offset, int origin) {
+    const int64_t base = origin == FROM_CURRENT ? at_ : origin == FROM_END ? size_ : 0;
+    const int64_t to = base + offset;
+    at_ = to < 0 ? 0 : to > size_ ? size_ : static_cast<u32>(to);
+    return at_;
+}
+
+u32 InputStream::Read(void* buffer, u32 n) {
+    const u32 left = size_ - at_;
+    if (n > left) n = left;
+    if (n) std::memcpy(buffer, data_ + at_, n);
+    at_ += n;
+    return n;
+}
+
+String Ascii(const std::string& text) {
+    std::u16string wide(text.begin(), text.end());
+    return String(wide.c_str());
+}
+
+String ConcatPath(const String& folder, const char16_t* name) { return String::ConcatText(folder, name); }
+
+String GameFolder() { return Ascii(std::string(TW_GAME_DIR) + "/"); }
+
+std::string ScratchFolderNative() {
+    static std::string folder;
+    if (folder.empty()) {
+        char pattern[] = "/tmp/tw-fuzz-XXXXXX";
+        const char* made = mkdtemp(pattern);
+        folder = std::string(made ? made : "/tmp") + "/";
+    }
+    return folder;
+}
+
+String ScratchFolder() { return Ascii(ScratchFolderNative()); }
+
+bool WriteScratchFile(const char* name, const uint8_t* data, size_t size) {
+    const std::string path = ScratchFolderNative() + name;
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    const bool ok = std::fwrite(data, 1, size, f) == size;
+    return std::fclose(f) == 0 && ok;
+}
+
+}  // namespace fuzz

@@ -1,0 +1,176 @@
+// Saving when the disk lets the game down: a write that fails (each one in turn), a full disk,
+// a failed flush, close or rename. Every failure must be reported, leave the previous save
+// exactly as it was and leave no temporary file behind; a temporary file left by a save that
+// was cut off is never taken for a slot and is replaced by the next save.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "engine/platform/sys/files.h"
+#include "engine/platform/sys/headless/headless.h"
+#include "support/small_world.h"
+#include "support/temp_folder.h"
+#include "world/map_header.h"
+#include "world/world.h"
+
+#if __has_include("screens/save_load_dialog.h")
+#include "engine/platform/program_paths.h"
+#include "screens/save_load_dialog.h"
+#define TW_HAVE_SAVE_SLOTS 1
+#endif
+
+namespace {
+
+using sys::headless::FileFaults;
+
+String Wide(const std::string& text) {
+    std::u16string wide(text.begin(), text.end());
+    return String(wide.c_str());
+}
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool Exists(const std::string& path) { return std::ifstream(path).good(); }
+
+class SaveFailureTest : public SmallWorld {
+protected:
+    void SetUp() override {
+        SmallWorld::SetUp();
+        sys::headless::Reset();
+        ASSERT_TRUE(db().LoadFrom(Wide(std::string(TW_GAME_DIR) + "/"))) << db().LoadError();
+        MapHeader header;
+        ASSERT_EQ(world().LoadFile(Wide(std::string(TW_GAME_DIR) + "/Maps/duel.twm"), header), 1)
+            << world().LoadError();
+        slot_ = folder_.NativePath("save01.tws");
+        ASSERT_EQ(world().SaveFile(folder_.Path("save01.tws")), 1);
+        previous_ = ReadAll(slot_);
+        ASSERT_FALSE(previous_.empty());
+        // The game moves on, so the next save differs from the one on disk.
+        world().SetDay(world().Day() + 3);
+    }
+    void TearDown() override {
+        sys::headless::ClearFileFaults();
+        world().Clear();
+        db().Unload();
+        SmallWorld::TearDown();
+    }
+
+    int SaveWith(const FileFaults& faults) {
+        sys::headless::SetFileFaults(faults);
+        const int result = world().SaveFile(folder_.Path("save01.tws"));
+        sys::headless::ClearFileFaults();
+        return result;
+    }
+
+    // The slot still holds the earlier save, byte for byte, and nothing else was left.
+    void ExpectPreviousSaveKept(const std::string& what) {
+        EXPECT_EQ(ReadAll(slot_), previous_) << what;
+        EXPECT_FALSE(Exists(slot_ + ".tmp")) << what;
+    }
+
+    // Write calls one whole save makes.
+    int WritesOfOneSave() {
+        FileFaults counting;
+        counting.diskSpace = 1 << 30;
+        sys::headless::SetFileFaults(counting);
+        TempFolder other;
+        EXPECT_EQ(world().SaveFile(other.Path("count.tws")), 1);
+        const int writes = sys::headless::WritesSeen();
+        sys::headless::ClearFileFaults();
+        return writes;
+    }
+
+    TempFolder folder_;
+    std::string slot_;
+    std::string previous_;
+};
+
+TEST_F(SaveFailureTest, EveryFailedWriteIsReportedAndKeepsThePreviousSave) {
+    const int writes = WritesOfOneSave();
+    ASSERT_GE(writes, 1);
+    for (int n = 1; n <= writes; ++n) {
+        FileFaults faults;
+        faults.failWrite = n;
+        EXPECT_EQ(SaveWith(faults), 0) << "write " << n << " of " << writes;
+        ExpectPreviousSaveKept("write " + std::to_string(n));
+    }
+}
+
+TEST_F(SaveFailureTest, FullDiskFlushCloseAndRenameFailuresKeepThePreviousSave) {
+    struct Case {
+        const char* what;
+        FileFaults faults;
+    };
+    std::vector<Case> cases(6);
+    cases[0].what = "no space at all";
+    cases[0].faults.diskSpace = 0;
+    cases[1].what = "space for a few bytes";
+    cases[1].faults.diskSpace = 9;
+    cases[2].what = "space for all but the last byte";
+    cases[2].faults.diskSpace = static_cast<i64>(previous_.size()) - 1;
+    cases[3].what = "the flush fails";
+    cases[3].faults.failFlush = true;
+    cases[4].what = "the close reports a lost write";
+    cases[4].faults.failClose = true;
+    cases[5].what = "the rename fails";
+    cases[5].faults.failRename = true;
+    for (const Case& c : cases) {
+        EXPECT_EQ(SaveWith(c.faults), 0) << c.what;
+        ExpectPreviousSaveKept(c.what);
+    }
+}
+
+TEST_F(SaveFailureTest, TheNextSaveAfterAFailureSucceedsAndLoadsBack) {
+    FileFaults faults;
+    faults.failFlush = true;
+    ASSERT_EQ(SaveWith(faults), 0);
+    const uint64_t hash = world().Hash();
+    ASSERT_EQ(world().SaveFile(folder_.Path("save01.tws")), 1);
+    EXPECT_NE(ReadAll(slot_), previous_);
+    EXPECT_FALSE(Exists(slot_ + ".tmp"));
+    MapHeader header;
+    ASSERT_EQ(world().LoadFile(folder_.Path("save01.tws"), header), 1) << world().LoadError();
+    EXPECT_EQ(world().Hash(), hash);
+}
+
+TEST_F(SaveFailureTest, ALeftoverTemporaryFileIsNoSlotAndTheNextSaveReplacesIt) {
+    // A save cut off half way (the game was killed): the slot's old file and a temporary file
+    // holding the front part of the new one.
+    ASSERT_TRUE(folder_.Write("save01.tws.tmp", previous_.substr(0, previous_.size() / 2)));
+
+    sys::FindData found;
+    std::vector<std::u16string> names;
+    sys::FindHandle find = sys::FindFirst(folder_.Path("*.tws").Chars(), &found);
+    for (bool more = find != nullptr; more; more = sys::FindNext(find, &found)) names.push_back(found.name);
+    if (find) sys::FindClose(find);
+    EXPECT_EQ(names, std::vector<std::u16string>{u"save01.tws"});
+
+#ifdef TW_HAVE_SAVE_SLOTS
+    const String savedFolder = TheSaveFolder;
+    TheSaveFolder = folder_.Folder();
+    Array<MapHeader*> slots;
+    ScanSaveSlots(slots);
+    u32 filled = 0;
+    for (MapHeader* slot : slots) filled += slot != nullptr ? 1 : 0;
+    EXPECT_EQ(filled, 1u);
+    ASSERT_GE(slots.Count(), 1u);
+    EXPECT_NE(slots[0], nullptr);
+    for (MapHeader* slot : slots) delete slot;
+    TheSaveFolder = savedFolder;
+#endif
+
+    ASSERT_EQ(world().SaveFile(folder_.Path("save01.tws")), 1);
+    EXPECT_FALSE(Exists(slot_ + ".tmp"));
+    const std::string saved = ReadAll(slot_);
+    EXPECT_NE(saved, previous_);
+    MapHeader header;
+    EXPECT_EQ(world().LoadFile(folder_.Path("save01.tws"), header), 1) << world().LoadError();
+}
+
+}  // namespace
