@@ -1,10 +1,13 @@
 // A whole map or saved game: any bytes through the magic, the header and World::Load with the
-// shipped game data. A world the loader accepts must hash, save and take a turn's visibility.
+// shipped game data. A world the loader accepts must be consistent, hash, save and take a
+// turn's visibility.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 
 #include "engine/platform/sys/headless/headless.h"
 #include "fuzz/support/fuzz_support.h"
+#include "support/world_check.h"
 #include "world/game.h"
 #include "world/map_header.h"
 #include "world/world.h"
@@ -44,6 +47,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!header.Read(in)) return 0;
     World& world = TheGame.GetWorld();
     if (world.Load(header, in)) {
+        // Accepted means sound: every hero and object where the lists say.
+        if (!tw::CheckWorld(world).empty()) {
+            std::fprintf(stderr, "inconsistent world accepted:\n%s", tw::CheckWorld(world).c_str());
+            __builtin_trap();
+        }
         (void)world.Hash();
         NullStream out;
         world.Save(out);

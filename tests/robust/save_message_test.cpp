@@ -1,0 +1,138 @@
+// The player sees a failed save: the automatic save at the end of a turn, on a disk that lets
+// the game down in each way, shows "Unable to save game!", keeps the earlier save as it was
+// and still passes the turn.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+#include "advmap/adventure_screen.h"
+#include "engine/platform/program_paths.h"
+#include "engine/platform/settings.h"
+#include "engine/platform/sys/headless/headless.h"
+#include "engine/ui/message_dialog.h"
+#include "engine/ui/modal_window.h"
+#include "engine/ui/ui_root.h"
+#include "support/small_world.h"
+#include "support/temp_folder.h"
+#include "support/ui_harness.h"
+#include "world/player.h"
+
+namespace {
+
+using sys::headless::FileFaults;
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class SaveMessageTest : public SmallWorld {
+protected:
+    static void SetUpTestSuite() { contentLoaded = UiHarness::LoadGameContent(); }
+    static void TearDownTestSuite() { UiHarness::FreeGameContent(); }
+
+    void SetUp() override {
+        SmallWorld::SetUp();
+        ASSERT_TRUE(contentLoaded);
+        ASSERT_TRUE(ui.Ok());
+        savedSettings = TheSettings;
+        savedSaveFolder = TheSaveFolder;
+        TheSettings.confirmEndTurn = false;
+        TheSaveFolder = String::ConcatText(folder.Folder(), u"Save\\");
+        ASSERT_EQ(mkdir(folder.NativePath("Save").c_str(), 0755), 0);
+        MakeMap(24, 24);
+        for (int i = 0; i < 2; ++i) AddHeroTemplate(i);
+        db().BuildHeroPool();
+        player = AddPlayer(0);
+        other = AddPlayer(1);
+        world().SetCurrentPlayer(player);
+        world().SetLocalPlayer(player);
+        PlaceHero(0, player, Point(6, 6));
+        PlaceHero(1, other, Point(16, 16));
+        screen = std::make_unique<AdventureScreen>(&ui.Root());
+        ui.Root().SetMainView(screen.get());
+        screen->OnPlayerTurn(player);
+        // Every message box is answered and its text kept.
+        ui.OnEachPass([this] {
+            ModalWindow* top = ui.Root().TopModal();
+            if (top == nullptr || top->id == kAnswered) return;
+            top->id = kAnswered;
+            messages.push_back(static_cast<MessageDialog*>(top)->text);
+            View* ok = top->FindChild(DialogOk);
+            if (ok == nullptr) return;
+            const Rect r = ok->GetScreenRect();
+            ui.Tap(r.x + r.width / 2, r.y + r.height / 2);
+        });
+    }
+    void TearDown() override {
+        sys::headless::ClearFileFaults();
+        ui.OnEachPass(nullptr);
+        ui.Root().SetMainView(nullptr);
+        screen.reset();
+        TheSettings = savedSettings;
+        TheSaveFolder = savedSaveFolder;
+        SmallWorld::TearDown();
+    }
+
+    static constexpr i32 kAnswered = 0x5EE;
+    static bool contentLoaded;
+    UiHarness ui;
+    TempFolder folder;
+    Settings savedSettings;
+    String savedSaveFolder;
+    Player* player = nullptr;
+    Player* other = nullptr;
+    std::unique_ptr<AdventureScreen> screen;
+    std::vector<String> messages;
+};
+bool SaveMessageTest::contentLoaded = false;
+
+TEST_F(SaveMessageTest, AFailedAutomaticSaveIsShownKeepsTheOldSaveAndPassesTheTurn) {
+    const std::string slot = folder.NativePath("Save/save08.tws");
+    ASSERT_EQ(world().SaveFile(folder.Path("Save/save08.tws")), 1);
+    const std::string previous = ReadAll(slot);
+    world().SetDay(5);  // the next save differs
+
+    struct Case {
+        const char* what;
+        FileFaults faults;
+    };
+    std::vector<Case> cases(5);
+    cases[0].what = "the first write fails";
+    cases[0].faults.failWrite = 1;
+    cases[1].what = "the disk is full";
+    cases[1].faults.diskSpace = 100;
+    cases[2].what = "the flush fails";
+    cases[2].faults.failFlush = true;
+    cases[3].what = "the close fails";
+    cases[3].faults.failClose = true;
+    cases[4].what = "the rename fails";
+    cases[4].faults.failRename = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages.clear();
+        world().SetCurrentPlayer(player);
+        sys::headless::SetFileFaults(c.faults);
+        screen->EndTurn();
+        sys::headless::ClearFileFaults();
+        ASSERT_FALSE(messages.empty());
+        EXPECT_EQ(messages.back(), String(u"Unable to save game!"));
+        EXPECT_EQ(ReadAll(slot), previous);
+        EXPECT_FALSE(std::ifstream(slot + ".tmp").good());
+        EXPECT_EQ(world().CurrentPlayer(), other);
+    }
+
+    // Without a fault the same save goes through, silently.
+    messages.clear();
+    world().SetCurrentPlayer(player);
+    screen->EndTurn();
+    EXPECT_TRUE(messages.empty());
+    EXPECT_NE(ReadAll(slot), previous);
+}
+
+}  // namespace
