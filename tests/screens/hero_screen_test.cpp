@@ -20,6 +20,7 @@
 #include "support/small_world.h"
 #include "support/ui_harness.h"
 #include "world/castle.h"
+#include "world/map_item.h"
 
 namespace {
 
@@ -319,6 +320,109 @@ TEST_F(HeroScreens, ComputerHeroesMeetWithoutAScreen) {
     TheGame.SwitchScreen(Game::SurveyMap);
     TheGame.OnHeroesMeet(a, a);
     EXPECT_EQ(TheGame.CurrentScreenIndex(), Game::SurveyMap);
+}
+
+}  // namespace
+
+namespace {
+
+// Depth first: the first view with the id under the view.
+View* FindView(View* view, i32 id) {
+    if (view == nullptr) return nullptr;
+    for (View* child : view->children) {
+        if (child->id == id) return child;
+        if (View* found = FindView(child, id)) return found;
+    }
+    return nullptr;
+}
+
+// As a new player would: from the map to the hero screen by its toolbar button, an artifact
+// found on the map equipped, the spells looked at, then a walk onto the second hero and the
+// armies swapped at the meeting.
+TEST_F(HeroScreens, PlayedFromTheAdventureMap) {
+    std::u16string folder;
+    for (char c : std::string(TW_GAME_DIR) + "/") folder += static_cast<char16_t>(c);
+    GameDatabase data;
+    ASSERT_EQ(data.LoadFrom(String(folder.c_str())), 1);
+    ASSERT_GT(data.artifacts.Count(), 0u);
+    const Artifact* real = data.artifacts[0];
+    StatBlock bonus;
+    bonus[Stat::Defence] = 2;
+    db().artifacts.Append(new BonusArtifact(real->name_text, real->description_text, real->value, real->slot_type, 0,
+                                            -1, real->picture, bonus));
+    const uint16_t found = static_cast<uint16_t>(db().artifacts.Count() - 1);
+    for (uint16_t spell : {1, 8, 30}) hero->Spells().Learn(spell);
+
+    TheGame.SwitchScreen(Game::Adventure);
+    ui.Pump();
+    ASSERT_EQ(TheGame.CurrentScreenIndex(), Game::Adventure);
+    Shoot("play_1_map");
+
+    // The artifact lying on the map is picked up: its information, then it is worn at once.
+    const int32_t defence = hero->GetStat(Stat::Defence);
+    ArtifactItem item(Point(3, 2), found);
+    item.Activate(hero, true, true);
+    EXPECT_EQ(dialogs.Kinds(), (std::vector<std::string>{"ArtifactInfoDialog"}));
+    EXPECT_EQ(hero->GetStat(Stat::Defence), defence + 2);
+
+    View* toolButton = FindView(TheGame.CurrentScreen(), 110);
+    ASSERT_NE(toolButton, nullptr);
+    Tap(Centre(toolButton));
+    ASSERT_EQ(TheGame.CurrentScreenIndex(), Game::HeroView);
+    auto* screen = static_cast<HeroScreen*>(TheGame.CurrentScreen());
+    Shoot("play_2_hero_screen");
+
+    const Rect tabs = screen->toolbar->tabs->GetScreenRect();
+    Tap(Point(tabs.x + 48, tabs.y + 10));
+    ASSERT_EQ(screen->shownPage, 1);
+    auto* page = static_cast<HeroArtifactsPage*>(screen->pages[1]);
+    int slot = 0;
+    while (slot < HeroArtifactsPage::kSlots && page->slots[slot]->Artifact() != found) ++slot;
+    ASSERT_LT(slot, HeroArtifactsPage::kSlots);
+    EXPECT_EQ(ArtifactSlotTypes[slot], real->slot_type);
+    // Taken off into the backpack, then put on again.
+    const Point backpackCell = Centre(page->backpack->row.CellRect(page->backpack->GetScreenRect(), 0));
+    Drag(Centre(page->slots[slot]), backpackCell);
+    EXPECT_EQ(hero->Artifacts().Backpack().Count(), 1u);
+    EXPECT_EQ(hero->GetStat(Stat::Defence), defence);
+    Drag(backpackCell, Centre(page->slots[slot]));
+    EXPECT_EQ(page->slots[slot]->Artifact(), found);
+    EXPECT_EQ(hero->GetStat(Stat::Defence), defence + 2);
+    Shoot("play_3_equipped");
+
+    Tap(Point(tabs.x + 80, tabs.y + 10));
+    ASSERT_EQ(screen->shownPage, 2);
+    Shoot("play_4_spells");
+
+    Tap(Centre(screen->toolbar->FindChild(HeroScreen::kCloseId)));
+    ASSERT_EQ(TheGame.CurrentScreenIndex(), Game::Adventure);
+
+    // A walk onto the other hero: once to plan the route, once more to go.
+    hero->movementPoints = 2000;
+    hero->MoveTo(second->Cell());
+    hero->MoveTo(second->Cell());
+    for (int i = 0; i < 200 && TheGame.CurrentScreenIndex() != Game::HeroMeeting; ++i) {
+        ui.Wait(50);
+        ui.Pump();
+    }
+    ASSERT_EQ(TheGame.CurrentScreenIndex(), Game::HeroMeeting);
+    auto* meeting = static_cast<HeroMeetingScreen*>(TheGame.CurrentScreen());
+    EXPECT_EQ(meeting->upper->hero, hero);
+    EXPECT_EQ(meeting->lower->hero, second);
+    Shoot("play_5_meeting");
+
+    // Swap the first stacks of the two armies.
+    auto cell = [](ArmyStrip* strip, int i) {
+        const Rect r = strip->GetScreenRect();
+        return Point(r.x + strip->cellWidth * i + strip->cellWidth / 2, r.y + r.height / 2);
+    };
+    Drag(cell(meeting->upper->strip, 0), cell(meeting->lower->strip, 0));
+    EXPECT_EQ(hero->GetArmy()[0].creature, 20);
+    EXPECT_EQ(second->GetArmy()[0].creature, 12);
+    EXPECT_EQ(second->GetArmy()[0].count, 25);
+    Shoot("play_6_swapped");
+    Tap(Centre(meeting->bar->FindChild(HeroMeetingScreen::kCloseId)));
+    EXPECT_EQ(TheGame.CurrentScreenIndex(), Game::Adventure);
 }
 
 }  // namespace
