@@ -409,6 +409,7 @@ TEST_F(HeroScreens, PlayedFromTheAdventureMap) {
     auto* meeting = static_cast<HeroMeetingScreen*>(TheGame.CurrentScreen());
     EXPECT_EQ(meeting->upper->hero, hero);
     EXPECT_EQ(meeting->lower->hero, second);
+    ui.Pump();  // the switch came inside a frame: drawn on the next
     Shoot("play_5_meeting");
 
     // Swap the first stacks of the two armies.
