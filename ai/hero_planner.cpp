@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "ai/castle_planner.h"
 #include "ai/danger_map.h"
@@ -204,6 +205,15 @@ void PlannerGrids::FloodReference(Point origin, int32_t limit) {
     }
 }
 
+namespace {
+
+// One step costs at most 127 + 63 + 7, so every cell waiting to be expanded lies within this many
+// distances of the one being expanded: a ring of buckets by distance replaces a heap.
+constexpr int32_t kBucketRing = 256;
+std::vector<FloodPoint> g_buckets[kBucketRing];
+
+}  // namespace
+
 // The same least costs by taking cells in order of distance: each cell is expanded once, with
 // its final distance.
 void PlannerGrids::FloodFast(Point origin, int32_t limit) {
@@ -215,47 +225,51 @@ void PlannerGrids::FloodFast(Point origin, int32_t limit) {
     int32_t offset[8];
     for (int i = 0; i < 8; ++i) offset[i] = kPathDirections[i].y * w + kPathDirections[i].x;
 
-    auto later = [](const FloodPoint& a, const FloodPoint& b) { return a.distance > b.distance; };
+    for (std::vector<FloodPoint>& b : g_buckets) b.clear();
     cells[origin.y * w + origin.x] = FloodCell::WithWalk(FloodCell::kFresh, 0);
-    stack.Truncate(0);
-    stack.Append(FloodPoint{static_cast<int16_t>(origin.x), static_cast<int16_t>(origin.y), 0});
-    while (!stack.IsEmpty()) {
-        std::pop_heap(stack.begin(), stack.end(), later);
-        const FloodPoint p = stack.Last();
-        stack.Truncate(stack.Count() - 1);
-        const int32_t d = p.distance;
-        const int32_t at = p.y * w + p.x;
-        if (static_cast<uint32_t>(d) != FloodCell::Walk(cells[at])) continue;
-        const uint8_t here = maskCells[at];
-        for (uint32_t i = 0; i < 8; ++i) {
-            if (!(here >> i & 1)) continue;
-            const int32_t nx = p.x + kPathDirections[i].x, ny = p.y + kPathDirections[i].y;
-            if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
-            const int32_t n = at + offset[i];
-            const int32_t c = costs[n];
-            const uint32_t back = (i + 4) & 7;
-            if (c < 0 || !(maskCells[n] >> back & 1)) continue;
-            const bool diagonal = (i & 1) == 0;
-            const int32_t a = c + (diagonal ? c >> 1 : 0);
-            const uint8_t flag = flags[n];
-            uint32_t cell = cells[n];
-            int32_t b = 0;
-            if (flag & kTargetCell) {
-                b = diagonal ? 7 : 5;
-                const int32_t act = d + b;
-                if (act <= limit && static_cast<uint32_t>(act) < FloodCell::Interaction(cell))
-                    cell = FloodCell::WithInteraction(cell, static_cast<uint32_t>(act));
-            }
-            const int32_t e = d + a + b;
-            if (e <= limit && static_cast<uint32_t>(e) < FloodCell::Walk(cell)) {
-                cell = FloodCell::WithWalk(cell, static_cast<uint32_t>(e));
-                if (!(flag & kEntryOnly)) {
-                    stack.Append(FloodPoint{static_cast<int16_t>(nx), static_cast<int16_t>(ny), e});
-                    std::push_heap(stack.begin(), stack.end(), later);
+    g_buckets[0].push_back(FloodPoint{static_cast<int16_t>(origin.x), static_cast<int16_t>(origin.y), 0});
+    size_t waiting = 1;
+    for (int32_t d = 0; waiting != 0 && d <= limit; ++d) {
+        std::vector<FloodPoint>& bucket = g_buckets[d & (kBucketRing - 1)];
+        // A step of no cost appends to the bucket being expanded.
+        for (size_t k = 0; k < bucket.size(); ++k) {
+            const FloodPoint p = bucket[k];
+            --waiting;
+            const int32_t at = p.y * w + p.x;
+            if (static_cast<uint32_t>(d) != FloodCell::Walk(cells[at])) continue;
+            const uint8_t here = maskCells[at];
+            for (uint32_t i = 0; i < 8; ++i) {
+                if (!(here >> i & 1)) continue;
+                const int32_t nx = p.x + kPathDirections[i].x, ny = p.y + kPathDirections[i].y;
+                if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+                const int32_t n = at + offset[i];
+                const int32_t c = costs[n];
+                const uint32_t back = (i + 4) & 7;
+                if (c < 0 || !(maskCells[n] >> back & 1)) continue;
+                const bool diagonal = (i & 1) == 0;
+                const int32_t a = c + (diagonal ? c >> 1 : 0);
+                const uint8_t flag = flags[n];
+                uint32_t cell = cells[n];
+                int32_t b = 0;
+                if (flag & kTargetCell) {
+                    b = diagonal ? 7 : 5;
+                    const int32_t act = d + b;
+                    if (act <= limit && static_cast<uint32_t>(act) < FloodCell::Interaction(cell))
+                        cell = FloodCell::WithInteraction(cell, static_cast<uint32_t>(act));
                 }
+                const int32_t e = d + a + b;
+                if (e <= limit && static_cast<uint32_t>(e) < FloodCell::Walk(cell)) {
+                    cell = FloodCell::WithWalk(cell, static_cast<uint32_t>(e));
+                    if (!(flag & kEntryOnly)) {
+                        g_buckets[e & (kBucketRing - 1)].push_back(
+                            FloodPoint{static_cast<int16_t>(nx), static_cast<int16_t>(ny), e});
+                        ++waiting;
+                    }
+                }
+                cells[n] = cell;
             }
-            cells[n] = cell;
         }
+        bucket.clear();
     }
 }
 

@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -112,6 +112,13 @@ void BM_ComputerUpdate(benchmark::State& state) {
     twtool::EndComputerGame();
 }
 
+// The processor time of this thread: steadier than the wall clock on a busy machine.
+double ThreadMicroseconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+}
+
 // Each computer-player update timed on its own over whole turns of the second week: the
 // median and the worst single step (the frame that could stutter).
 void BM_ComputerStep(benchmark::State& state) {
@@ -125,10 +132,9 @@ void BM_ComputerStep(benchmark::State& state) {
         World& world = TheGame.GetWorld();
         state.ResumeTiming();
         while (world.Day() <= 10 && world.CurrentPlayer()) {
-            const auto t0 = std::chrono::steady_clock::now();
+            const double t0 = ThreadMicroseconds();
             world.Tick(Fixed());
-            const auto t1 = std::chrono::steady_clock::now();
-            steps.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+            steps.push_back(ThreadMicroseconds() - t0);
         }
         state.PauseTiming();
         twtool::EndComputerGame();

@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
 """One table of every benchmark figure: time, share of the 10 ms frame, fast/straightforward.
 
-Reads the JSON files the benchmark programs wrote (--benchmark_out). A benchmark whose name
+Times are processor time (steadier than the wall clock on a shared machine). Reads the JSON files the benchmark programs wrote (--benchmark_out). A benchmark whose name
 holds "Straightforward" is the plain form of the one named without it; the fast row shows
 fast time / plain time. Counters whose names end in "_us" (e.g. the median and the worst of
 single computer-player updates) are figures of their own, in microseconds.
 """
 import json
+import re
 import sys
 
 FRAME_US = 10000.0
@@ -24,10 +25,13 @@ def rows_of(path):
                 out.append((program, b["name"], None, b.get("error_message", "failed")))
             continue
         scale = TO_US.get(b.get("time_unit", "ns"), 1e-3)
-        out.append((program, b["name"], b["real_time"] * scale, None))
-        for key, value in b.items():
-            if key.endswith("_us") and isinstance(value, (int, float)):
-                out.append((program, "%s [%s]" % (b["name"], key[:-3]), float(value), None))
+        name = re.sub(r"/iterations:\d+", "", b["name"])
+        figures = [(k, v) for k, v in b.items() if k.endswith("_us") and isinstance(v, (int, float))]
+        # A benchmark that times single steps itself shows those figures, not its whole span.
+        if not figures:
+            out.append((program, name, b["cpu_time"] * scale, None))
+        for key, value in figures:
+            out.append((program, "%s [%s]" % (name, key[:-3]), float(value), None))
     return out
 
 

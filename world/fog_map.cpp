@@ -95,17 +95,6 @@ int FogMap::GetCornerMasks(int x, int y, uint32_t* unexplored_mask, uint32_t* hi
     return hidden == 0 ? 1 : 0;
 }
 
-bool FogMap::IsUnexplored(int x, int y) const {
-    uint32_t unexplored = 0;
-    GetCornerMasks(x, y, &unexplored, nullptr);
-    return unexplored == 15;
-}
-
-bool FogMap::IsHidden(int x, int y) const {
-    uint32_t hidden = 0;
-    GetCornerMasks(x, y, nullptr, &hidden);
-    return hidden == 15;
-}
 
 bool FogMap::AnyCornerUnexplored(int x, int y) const {
     uint32_t unexplored = 0;
@@ -133,6 +122,7 @@ void FogMap::Reveal(int x, int y, int radius) {
 
 void FogMap::DemoteVisible() {
     const int64_t n = static_cast<int64_t>(width_) * height_;
-    for (int64_t i = 0; i < n; ++i)
-        if (cells_[i] == Visible) cells_[i] = Seen;
+    // Every byte is written back (unchanged unless in sight) so that the loop vectorises.
+    uint8_t* cells = cells_;
+    for (int64_t i = 0; i < n; ++i) cells[i] = cells[i] == Visible ? uint8_t(Seen) : cells[i];
 }

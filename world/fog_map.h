@@ -49,8 +49,23 @@ public:
     // 1 when no corner of the tile inside the grid is out of sight. A never-seen corner sets
     // its bit in both masks, a seen corner only in the hidden mask.
     int GetCornerMasks(int x, int y, uint32_t* unexplored_mask, uint32_t* hidden_mask) const;
-    bool IsUnexplored(int x, int y) const;
-    bool IsHidden(int x, int y) const;
+    // Inline: the move-cost grid asks this of every cell of the map.
+    bool IsUnexplored(int x, int y) const {
+        const int cx = x + kMargin, cy = y + kMargin;
+        if (cx >= 0 && cy >= 0 && cx + 1 < width_ && cy + 1 < height_) {
+            const uint8_t* row = cells_ + static_cast<int64_t>(cy) * width_ + cx;
+            return row[0] == Unexplored && row[1] == Unexplored && row[width_] == Unexplored &&
+                   row[width_ + 1] == Unexplored;
+        }
+        uint32_t unexplored = 0;
+        GetCornerMasks(x, y, &unexplored, nullptr);
+        return unexplored == 15;
+    }
+    bool IsHidden(int x, int y) const {
+        uint32_t hidden = 0;
+        GetCornerMasks(x, y, nullptr, &hidden);
+        return hidden == 15;
+    }
     bool AnyCornerUnexplored(int x, int y) const;
 
     // Sets the four corners of every tile of the circle of the radius (taken as a byte) to 2.

@@ -108,6 +108,37 @@ TEST_F(PlannerTest, FastFloodMatchesTheStraightforwardOne) {
     }
 }
 
+// Fields of random costs from free steps to the dearest a cell can have, with walls, targets and
+// constructions: the distance-ordered flood gives the grids of the straightforward one.
+TEST_F(PlannerTest, FastFloodMatchesTheStraightforwardOneOnRandomFields) {
+    Hero* hero = AddHero(ai, Point(16, 16));
+    AddCastle(Point(22, 9), 1)->Garrison().SetSlot(0, 0, 5);
+    AddOwnCnst(Point(6, 24), -1);
+    AddGuard(Point(18, 18), 0, 3);
+    AddPile(Point(13, 15), 2, 3);
+    const int8_t kinds[] = {-1, 0, 0, 1, 5, 8, 12, 40, 100, 127};
+    uint32_t h = 99;
+    for (int field = 0; field < 4; ++field) {
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) {
+                h = h * 1103515245u + 12345u;
+                world().TerrainCosts().At(x, y) = kinds[(h >> 16) % (field < 2 ? 4 : 10)];
+            }
+        world().TerrainCosts().At(16, 16) = 8;
+        for (int limit : {0, 7, 190, 600, 2500}) {
+            HeroPlanner fast(hero, &ai->GetDangerMap()), reference(hero, &ai->GetDangerMap());
+            fast.Flood(hero->Cell(), 500, field * 15, 0, limit);
+            PlannerGrids::useReferenceForms = true;
+            reference.Flood(hero->Cell(), 500, field * 15, 0, limit);
+            PlannerGrids::useReferenceForms = false;
+            for (int y = 0; y < 32; ++y)
+                for (int x = 0; x < 32; ++x)
+                    ASSERT_EQ(fast.flood.At(x, y), reference.flood.At(x, y))
+                        << x << "," << y << " field " << field << " limit " << limit;
+        }
+    }
+}
+
 // With S = 1000 the threshold is 750: a guard of exactly 750 is accepted, 751 is too strong.
 TEST_F(PlannerTest, GuardThresholds) {
     Hero* hero = AddHero(ai, Point(10, 10));

@@ -2,6 +2,10 @@
 
 #include "world/fog_map.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 TEST(RevealShape, CircleRowsAndSizes) {
     const int sizes[] = {1, 5, 21, 37, 61, 97};
     for (int r = 0; r <= 5; ++r) {
@@ -93,4 +97,38 @@ TEST(FogMap, StoredBlockSizeMustBeZeroOrExact) {
     EXPECT_TRUE(FogMap::IsValidBlockSize(52 * 62, 20, 30));
     EXPECT_FALSE(FogMap::IsValidBlockSize(52 * 62 - 1, 20, 30));
     EXPECT_FALSE(FogMap::IsValidBlockSize(20 * 30, 20, 30));
+}
+
+// The fast reads and the demotion against corner-by-corner forms, on grids of random corner
+// bytes (stored fog may hold any byte), for every tile of the map and one ring beyond its edge.
+TEST(FogMap, FastCornerReadsAndDemotionMatchThePlainForms) {
+    for (const int size : {1, 5, 24}) {
+        FogMap fog;
+        ASSERT_TRUE(fog.Init(size, size + 3));
+        uint32_t h = 12345u + static_cast<uint32_t>(size);
+        const uint8_t values[] = {0, 0, 0, 1, 2, 2, 7, 255};
+        for (int i = 0; i < fog.Width() * fog.Height(); ++i) {
+            h = h * 1103515245u + 12345u;
+            fog.Cells()[i] = values[(h >> 16) % 8];
+        }
+        for (int y = -FogMap::kMargin - 2; y < size + 3 + FogMap::kMargin + 1; ++y)
+            for (int x = -FogMap::kMargin - 2; x < size + FogMap::kMargin + 1; ++x) {
+                bool allUnexplored = true, any = false;
+                for (const auto& c : {std::pair<int, int>{0, 0}, {1, 0}, {1, 1}, {0, 1}}) {
+                    const int cx = x + FogMap::kMargin + c.first, cy = y + FogMap::kMargin + c.second;
+                    if (!fog.InBounds(cx, cy)) {
+                        allUnexplored = false;
+                        continue;
+                    }
+                    any = true;
+                    if (fog.At(cx, cy) != FogMap::Unexplored) allUnexplored = false;
+                }
+                ASSERT_EQ(fog.IsUnexplored(x, y), any && allUnexplored) << x << "," << y << " size " << size;
+            }
+        std::vector<uint8_t> plain(fog.Cells(), fog.Cells() + fog.Width() * fog.Height());
+        for (uint8_t& v : plain)
+            if (v == FogMap::Visible) v = FogMap::Seen;
+        fog.DemoteVisible();
+        ASSERT_TRUE(std::equal(plain.begin(), plain.end(), fog.Cells())) << "size " << size;
+    }
 }
