@@ -507,6 +507,18 @@ void AdventureScreen::OnPlayerTurn(Player* player) {
     UpdateCastleButtons();
 }
 
+void AdventureScreen::ResetForNewGame() {
+    RemoveInfoPopup();
+    screenTexts_.Clear();
+    mapView_.ResetForNewGame();
+    mapView_.cursorSprite = 0;
+    penEdgeBits_ = 0;
+    strokeUsedEdge_ = 0;
+    dragStart_ = kNonePoint;
+    SetActive(true);
+    dirty = 1;
+}
+
 void AdventureScreen::AddMapText(const String& text, Point cell) { mapView_.AddMapText(text, cell); }
 
 void AdventureScreen::AddScreenText(const String& text) {

@@ -55,6 +55,8 @@ public:
     void OnPlayerTurn(Player* player);
     void AddMapText(const String& text, Point cell);
     void AddScreenText(const String& text);
+    // Before a new game is loaded: no texts, pop-up, cursor, animation or scroll of the last.
+    void ResetForNewGame();
 
     void ShowCellInfo(const Point& point);
     void SetSurveyMode(bool on);

@@ -92,6 +92,8 @@ int Game::StartGame(const MapHeader& header) {
         return 0;
     }
     SwitchScreen(Adventure);
+    // A kept adventure screen forgets what the previous game left on it.
+    if (Map()) Map()->ResetForNewGame();
     // The loader seeds the generator from the header and builds the hero pool from it.
     if (!world_.Load(header, *file)) {
         delete file;

@@ -1,6 +1,8 @@
 // The hero planner's flood and route, the target evaluation and the exploration ring.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "ai/castle_planner.h"
 #include "ai_world.h"
 #include "world/path.h"
@@ -116,20 +118,24 @@ TEST_F(PlannerTest, FastFloodMatchesTheStraightforwardOneOnRandomFields) {
     AddOwnCnst(Point(6, 24), -1);
     AddGuard(Point(18, 18), 0, 3);
     AddPile(Point(13, 15), 2, 3);
-    const int8_t kinds[] = {-1, 0, 0, 1, 5, 8, 12, 40, 100, 127};
+    // Cheap fields with free steps, mixed ones, and dear ones whose steps span most of the
+    // distances a flood keeps apart; with and without pathfinding.
+    const std::vector<std::vector<int8_t>> fields = {
+        {-1, 0, 0, 1}, {-1, 0, 0, 1}, {-1, 0, 1, 5, 8, 12, 40, 100, 127}, {-1, 60, 100, 127}, {-1, 60, 100, 127}};
     uint32_t h = 99;
-    for (int field = 0; field < 4; ++field) {
+    for (int field = 0; field < static_cast<int>(fields.size()); ++field) {
+        const std::vector<int8_t>& kinds = fields[static_cast<size_t>(field)];
         for (int y = 0; y < 32; ++y)
             for (int x = 0; x < 32; ++x) {
                 h = h * 1103515245u + 12345u;
-                world().TerrainCosts().At(x, y) = kinds[(h >> 16) % (field < 2 ? 4 : 10)];
+                world().TerrainCosts().At(x, y) = kinds[(h >> 16) % kinds.size()];
             }
         world().TerrainCosts().At(16, 16) = 8;
         for (int limit : {0, 7, 190, 600, 2500}) {
             HeroPlanner fast(hero, &ai->GetDangerMap()), reference(hero, &ai->GetDangerMap());
-            fast.Flood(hero->Cell(), 500, field * 15, 0, limit);
+            fast.Flood(hero->Cell(), 500, (field % 2) * 40, 0, limit);
             PlannerGrids::useReferenceForms = true;
-            reference.Flood(hero->Cell(), 500, field * 15, 0, limit);
+            reference.Flood(hero->Cell(), 500, (field % 2) * 40, 0, limit);
             PlannerGrids::useReferenceForms = false;
             for (int y = 0; y < 32; ++y)
                 for (int x = 0; x < 32; ++x)

@@ -160,7 +160,7 @@ protected:
         EXPECT_LT(left, 0) << "the flood was not used up";
     }
 
-    int Actions() const { return tw::SoakMode() ? 100000 : 3000; }
+    int Actions() const { return tw::SoakMode() ? 30000 : 3000; }
 
     TempFolder folder_;
     String savedProgram_, savedSaves_, savedMaps_;

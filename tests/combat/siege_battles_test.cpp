@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include "ai/combat_ai.h"
+#include "combat/auto_battle_host.h"
+#include "combat/battle_actor.h"
+#include "combat/battle_side.h"
+#include "combat/fortification.h"
+#include "support/hero_battle.h"
+#include "world/building.h"
+#include "world/castle.h"
+#include "world/creature_info.h"
+#include "world/spell.h"
+#include "world/world.h"
+
+namespace {
+
+// Random heroes, garrisons and castles, all drawn from one master generator.
+class SiegeBattles : public HeroBattleTest {
+protected:
+    void NewWorld() {
+        TearDown();
+        SetUp();
+    }
+
+    static Army RandomArmy(RandomSeed& master, int minStacks) {
+        Army army;
+        const int stacks = minStacks + master.Random(8 - minStacks);
+        for (int i = 0; i < stacks; ++i) {
+            const int creature = master.Random(kCreatureTypeCount);
+            army.SetSlot(i, creature, 1 + master.Random(master.Random(3) == 0 ? 150 : 20));
+        }
+        return army;
+    }
+
+    static void RandomHero(RandomSeed& master, Hero* hero) {
+        StatBlock& s = hero->Base();
+        s[Stat::Attack] = master.Random(8);
+        s[Stat::Defence] = master.Random(8);
+        s[Stat::SpellPower] = master.Random(6);
+        s[Stat::Knowledge] = master.Random(6);
+        s[Stat::SpellEffectPercent] = master.Random(4) * 10;
+        s[Stat::Morale] = master.Random(9) - 4;
+        s[Stat::Luck] = master.Random(9) - 4;
+        s[Stat::CatapultLevel] = master.Random(5);
+        for (int school = 0; school < 4; ++school) s[Stat::SchoolMastery + school] = master.Random(6);
+        for (int school = 0; school < 4; ++school) s[Stat::SchoolResistancePercent + school] = master.Random(4) * 20;
+        hero->spellPoints = master.Random(120);
+        for (int id = 0; id < kSpellCount; ++id)
+            if (master.Random(3) == 0) hero->Spells().Learn(static_cast<uint16_t>(id));
+    }
+
+    // A castle at (10, 10) of a random faction and size, of the computer player or nobody, its
+    // fortification buildings built at random, a random garrison and sometimes a hero in it.
+    Castle* RandomCastle(RandomSeed& master) {
+        const int faction = master.Random(6);
+        Castle* c = new Castle(AddCastleType(faction, 1 + master.Random(3), master.Random(2)), Point(10, 10), String(u"Keep"));
+        const bool owned = master.Random(3) != 0;
+        if (owned) c->SetOwner(computer->ColourId());
+        world().AddCastle(c);
+        for (int type : {52, 53, 54, 55})
+            if (Building* b = c->FindBuilding(type))
+                if (master.Random(2) == 0) b->Complete();
+        c->Garrison() = RandomArmy(master, 0);
+        if (owned && master.Random(3) == 0) {
+            world().MoveHero(defender->Cell(), Point(c->x, c->y));
+            RandomHero(master, defender);
+            defender->GetArmy() = RandomArmy(master, 0);
+        }
+        return c;
+    }
+
+    // A fresh world with a random siege, fought out by the game with its consequences.
+    void AutomaticSiege(RandomSeed& master, int i) {
+        NewWorld();
+        Castle* castle = RandomCastle(master);
+        RandomHero(master, attacker);
+        attacker->GetArmy() = RandomArmy(master, 1);
+        world().Seed().SetState(static_cast<uint32_t>(master.Next()) << 15 | static_cast<uint32_t>(master.Next()));
+        BattleSides pair;
+        BattleSides::HeroVsCastle(&pair, attacker, castle);
+        TheGame.StartCombat(pair);
+        ASSERT_EQ(TheGame.CurrentBattleHost(), nullptr) << "siege " << i;
+    }
+
+    // A random battle, a siege or not, where the heroes also cast any battle spell at random,
+    // wherever the spell can go; the combat AI does the rest.
+    void SpellStorm(RandomSeed& master, int i) {
+        NewWorld();
+        Castle* castle = master.Random(2) == 0 ? RandomCastle(master) : nullptr;
+        RandomHero(master, attacker);
+        if (!castle) RandomHero(master, defender);
+        world().Seed().SetState(static_cast<uint32_t>(master.Next()) << 15 | static_cast<uint32_t>(master.Next()));
+        const Army defenders = castle ? (castle->GetVisitingHero() ? defender->GetArmy() : castle->Garrison())
+                                      : RandomArmy(master, 1);
+        StartBattle(RandomArmy(master, 1), defenders, castle);
+        Battle& b = battle();
+        for (;;) {
+            if (b.CheckVictory() != 0 || b.round > AutoBattleHost::kRoundCap) break;
+            BattleActor* acting = b.ActingEntry();
+            if (!acting) {
+                b.NewRound();
+                b.BeginTurn();
+                continue;
+            }
+            i32 cast = 0;
+            if (acting->side && acting->side->GetHero() && !acting->side->castThisRound && master.Random(3) == 0) {
+                CombatSpell* spell = nullptr;
+                while (!spell) spell = SpellOf(master.Random(kSpellCount));
+                Array<Point> cells;
+                b.SpellTargetCells(spell, cells);
+                Point cell(master.Random(kBattleColumns), master.Random(kBattleRows));
+                if (!cells.IsEmpty() && master.Random(4) != 0) cell = cells[static_cast<u32>(master.Random(static_cast<int>(cells.Count())))];
+                cast = b.CommandCastSpell(spell, cell);
+                if (cast) {
+                    ASSERT_NE(ObjectAs<HeroCasterActor>(b.ActingEntry()), nullptr) << "battle " << i;
+                }
+            } else {
+                cast = CombatAI::ChooseSpell(b);
+            }
+            if (!cast && CombatAI::ChooseAction(b) == CombatAI::TurnMovedOn) continue;
+            Play();
+            if (b.CheckVictory() != 0) break;
+            b.EndTurn();
+        }
+        ASSERT_LE(b.round, AutoBattleHost::kRoundCap + 1) << "battle " << i;
+        EndBattle();
+    }
+};
+
+TEST_F(SiegeBattles, ATakenNeutralCastleChangesLists) {
+    Castle* castle = new Castle(AddCastleType(0, 2), Point(10, 10), String(u"Keep"));
+    world().AddCastle(castle);
+    castle->Garrison().SetSlot(0, 0, 1);
+    attacker->GetArmy().SetSlot(0, 17, 5);
+    BattleSides pair;
+    BattleSides::HeroVsCastle(&pair, attacker, castle);
+    TheGame.StartCombat(pair);
+    EXPECT_EQ(castle->Owner(), human->ColourId());
+    EXPECT_EQ(world().NeutralCastles().Count(), 0u);
+    ASSERT_EQ(human->Castles().Count(), 1u);
+    EXPECT_EQ(human->Castles().First(), castle);
+}
+
+TEST_F(SiegeBattles, AutomaticSiegesEnd) {
+    RandomSeed master(77031);
+    const int n = 300;
+    for (int i = 0; i < n; ++i) {
+        AutomaticSiege(master, i);
+        if (HasFatalFailure()) return;
+    }
+}
+
+TEST_F(SiegeBattles, BattlesWithEverySpellEnd) {
+    RandomSeed master(5150);
+    const int n = 150;
+    for (int i = 0; i < n; ++i) {
+        SpellStorm(master, i);
+        if (HasFatalFailure()) return;
+    }
+}
+
+TEST_F(SiegeBattles, SoakSiegesAndSpellStorms) {
+    RandomSeed master(424242);
+    for (int i = 0; i < 3000; ++i) {
+        AutomaticSiege(master, i);
+        if (HasFatalFailure()) return;
+        SpellStorm(master, i);
+        if (HasFatalFailure()) return;
+    }
+}
+
+}  // namespace
