@@ -3,6 +3,8 @@
 #include <optional>
 
 #include "advmap/adventure_screen.h"
+#include "advmap/map_animation.h"
+#include "advmap/map_view.h"
 #include "combat/auto_battle_host.h"
 #include "combat/battle_side.h"
 #include "combat/interactive_battle_host.h"
@@ -249,6 +251,11 @@ void Game::OnHeroRemoved(Hero* hero) {
         if (!local || !local->CurrentHero()) ShowAdventureMap();
     }
     if (Map()) Map()->UpdateHeroButtons();
+    // A hero who leaves the map in sight fades out where he stood.
+    const Point cell = hero->Cell();
+    const bool onMap = cell.x >= 0 && cell.y >= 0 && cell.x < world_.Width() && cell.y < world_.Height();
+    if (Map() && onMap && IsVisible(cell) && hero->GetClass() >= 0 && hero->GetClass() < 6)
+        PlayMapAnimation(237 + 72 * hero->GetClass() + 9 * (hero->facing & 7), cell);
     if (AIPlayer* ai = ObjectAs<AIPlayer>(world_.CurrentPlayer())) ai->RefreshDangerMap(hero);
 }
 
@@ -261,9 +268,21 @@ void Game::OnCastleRemoved() {
 }
 void Game::OnHeroMoved(Hero*) {}
 
-void Game::AnimateHeroStep(Hero* hero, const PathStep&) {
-    // Until the map view plays steps, every step is carried out at once.
+void Game::AnimateHeroStep(Hero* hero, const PathStep& step) {
+    // A step the local player can see is played on the map; the map view continues the walk
+    // when the animation ends. Everything else happens at once, without drawing.
+    const bool moves = step.kind == PathStepKind::Move || step.kind == PathStepKind::Enter;
+    if (Map() && moves && IsVisible(hero->Cell()) && IsVisible(Point(step.x, step.y))) {
+        ReplaceMapAnimation(new HeroStepAnimation(&Map()->GetMapView(), hero));
+        return;
+    }
     hero->Step();
+}
+
+void Game::ReplaceMapAnimation(MapAnimation* animation) {
+    MapView& view = Map()->GetMapView();
+    delete view.TakeAnimation();
+    view.SetAnimation(animation);
 }
 
 void Game::OnHeroesMeet(Hero* hero, Hero* other) {
@@ -280,7 +299,10 @@ void Game::CentreOnHero(Hero* hero) {
 void Game::CentreOnPoint(Point cell) {
     if (Map() && IsVisible(cell)) Map()->GetMapView().CenterOn(cell, Point(0, 0));
 }
-void Game::PlayMapAnimation(int, Point) {}
+void Game::PlayMapAnimation(int sprite, Point cell) {
+    if (Map() && IsVisible(cell))
+        ReplaceMapAnimation(new FadeAnimation(&Map()->GetMapView(), SpriteId(sprite), cell.x, cell.y));
+}
 void Game::ShowMapText(const String& text, Point cell) {
     if (Map()) Map()->AddMapText(text, cell);
 }

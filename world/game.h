@@ -103,6 +103,8 @@ public:
 private:
     // The adventure screen the hooks act on, null while there is none.
     AdventureScreen* Map() const;
+    // Takes the map view's running animation off and deletes it, then plays animation.
+    void ReplaceMapAnimation(class MapAnimation* animation);
     void DeleteFinishedHosts();
     // The hero screen follows the current player's selected hero.
     void RefreshHeroScreen();

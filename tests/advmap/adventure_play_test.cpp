@@ -172,7 +172,12 @@ TEST_F(PlayTest, ChestTurnAndSaveAndLoad) {
         TapButton(TreasureChoiceDialog::kTakeGold);
     });
     TapCell(chestCell);
-    ASSERT_TRUE(RunUntil([&] { return asked && hero->moving == 0 && Top() == nullptr; }));
+    bool animated = false;  // the walk is played step by step on the map, not jumped
+    ASSERT_TRUE(RunUntil([&] {
+        animated = animated || Screen()->GetMapView().Animation() != nullptr;
+        return asked && hero->moving == 0 && Top() == nullptr;
+    }));
+    EXPECT_TRUE(animated);
     Frames(10);
     Shot("06_after_chest");
     EXPECT_TRUE(asked);
