@@ -15,16 +15,13 @@
 #include "engine/ui/ui_root.h"
 #include "screens/combat_dialogs.h"
 #include "screens/combat_result_dialog.h"
+#include "screens/spell_book.h"
 #include "world/game.h"
 #include "world/game_database.h"
 #include "world/hero.h"
 #include "world/player.h"
 #include "world/spell.h"
 
-#if __has_include("screens/spell_book.h")
-#include "screens/spell_book.h"
-#define TW_HAS_SPELL_BOOK 1
-#endif
 
 namespace {
 constexpr i32 kNothingToCastText = 74;
@@ -322,7 +319,6 @@ void CombatScreen::ShowHeroInfo(i32 sideIndex) {
 }
 
 void CombatScreen::OpenSpellBook() {
-#ifdef TW_HAS_SPELL_BOOK
     Battle& battle = host->battle;
     BattleActor* acting = battle.ActingEntry();
     Hero* hero = acting && acting->side ? acting->side->GetHero() : nullptr;
@@ -341,5 +337,4 @@ void CombatScreen::OpenSpellBook() {
     }
     if (battle.CommandCastSpell(spell, kNonePoint) != 0) BeginAnimation();
     else ShowMessage(kNothingToCastText, ViewedColour());
-#endif
 }

@@ -29,7 +29,11 @@ void InteractiveBattleHost::AttachScreen(CombatScreen* s, i32 t) {
 i32 InteractiveBattleHost::ChooseTerrain() {
     World& world = TheGame.GetWorld();
     for (BattleSide* side : {battle.sides.defender, battle.sides.attacker}) {
-        const MapObject* object = side ? ObjectAs<MapObject>(side->GetMapObject()) : nullptr;
+        // The sides of these kinds stand for an object on the map.
+        Object* thing = side && side->kind >= BattleSide::KindHero && side->kind <= BattleSide::KindMapGuard
+                            ? side->GetMapObject()
+                            : nullptr;
+        const MapObject* object = static_cast<const MapObject*>(thing);
         if (!object || !world.InBounds(object->x, object->y)) continue;
         const u32 word = world.At(object->x, object->y);
         i32 best = 0;

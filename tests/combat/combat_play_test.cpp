@@ -1,0 +1,233 @@
+// Battles played the way a player plays them: with the stylus on the battlefield and the
+// toolbar, through the dialogs, to each way a battle can end.
+#include <gtest/gtest.h>
+
+#include "combat/battlefield_input.h"
+#include "combat/combat_toolbar.h"
+#include "combat/fortification.h"
+#include "combat/interactive_battle_host.h"
+#include "combat_screen_scene.h"
+#include "engine/ui/message_dialog.h"
+#include "engine/ui/text_button.h"
+#include "screens/combat_dialogs.h"
+#include "screens/combat_result_dialog.h"
+#include "screens/spell_book.h"
+#include "support/battle_harness.h"
+#include "world/castle.h"
+#include "world/game.h"
+#include "world/map_guard.h"
+#include "world/spell.h"
+#include "world/stat_block.h"
+#include "world/world.h"
+
+namespace {
+
+class CombatPlay : public CombatScreenScene {
+protected:
+    // Answers the result dialog with OK after noting its texts and taking a picture.
+    void ExpectResult(const std::string& shot) {
+        AnswerDialogs([this, shot](ModalWindow* w) -> int {
+            if (auto* result = dynamic_cast<CombatResultDialog*>(w)) {
+                resultTitle = result->Title();
+                resultLine = result->HeroLine();
+                Shot(shot);
+                return DialogOk;
+            }
+            return -1;
+        });
+    }
+    String resultTitle = String(u"(none)");
+    String resultLine;
+};
+
+TEST_F(CombatPlay, AGuardIsBeatenByPen) {
+    ExpectResult("guard_result");
+    StartAgainstGuard(MakeArmy({{5, 10}, {3, 10}}), 0, 12);
+    ASSERT_NE(Screen(), nullptr);
+    ASSERT_TRUE(WaitForTurn());
+    Shot("guard_first_turn");
+    ASSERT_TRUE(FightByPen());
+    EXPECT_EQ(resultTitle, GameText(148));
+    EXPECT_EQ(TheGame.CurrentScreenIndex(), Game::Adventure);
+    EXPECT_EQ(TheGame.CurrentBattleHost(), nullptr);
+    // The guard is gone from the map.
+    EXPECT_EQ(world().ObjectAt(Point(3, 3)), nullptr);
+}
+
+TEST_F(CombatPlay, ALostBattleRemovesTheHero) {
+    ExpectResult("lost_result");
+    StartAgainstHero(MakeArmy({{0, 2}}), MakeArmy({{5, 20}, {11, 10}}));
+    ASSERT_TRUE(FightByPen());
+    EXPECT_EQ(resultTitle, String());
+    EXPECT_EQ(resultLine, String::Format(GameText(152), String(u"Aldric")));
+    EXPECT_EQ(world().ObjectAt(Point(2, 2)), nullptr);
+    EXPECT_EQ(TheGame.CurrentScreenIndex(), Game::Adventure);
+}
+
+TEST_F(CombatPlay, ARetreatTakesTheHeroToTheChosenCastle) {
+    bool retreatEnabled = false, surrenderEnabled = false;
+    AnswerDialogs([&](ModalWindow* w) -> int {
+        if (auto* info = dynamic_cast<HeroInfoDialog*>(w)) {
+            retreatEnabled = info->FindChild(HeroInfoDialog::kRetreat)->enabled != 0;
+            surrenderEnabled = info->FindChild(HeroInfoDialog::kSurrender)->enabled != 0;
+            Shot("retreat_hero_info");
+            return HeroInfoDialog::kRetreat;
+        }
+        if (auto* select = dynamic_cast<CastleSelectDialog*>(w)) {
+            const Rect row = select->List()->GetScreenRect();
+            ui->Tap(row.x + 20, row.y + 10);
+            Shot("retreat_castle_select");
+            return DialogOk;
+        }
+        if (auto* result = dynamic_cast<CombatResultDialog*>(w)) {
+            resultTitle = result->Title();
+            resultLine = result->HeroLine();
+            Shot("retreat_result");
+            return DialogOk;
+        }
+        return -1;
+    });
+    StartAgainstHero(MakeArmy({{0, 5}, {1, 3}}), MakeArmy({{5, 20}}));
+    ASSERT_TRUE(WaitForTurn());
+    TapToolbar(CombatToolbar::kAttackerHero);
+    ASSERT_TRUE(RunUntil([this] { return !BattleRunning(); }));
+    EXPECT_TRUE(retreatEnabled);
+    EXPECT_TRUE(surrenderEnabled);
+    EXPECT_EQ(resultTitle, String());
+    EXPECT_EQ(resultLine, String::Format(GameText(154), String(u"Aldric")));
+    EXPECT_EQ(hero->Cell(), Point(10, 10));
+    EXPECT_EQ(TheGame.CurrentScreenIndex(), Game::Adventure);
+}
+
+TEST_F(CombatPlay, ASurrenderIsPaidInGold) {
+    i32 price = -1;
+    AnswerDialogs([&](ModalWindow* w) -> int {
+        if (dynamic_cast<HeroInfoDialog*>(w)) return HeroInfoDialog::kSurrender;
+        if (auto* offer = dynamic_cast<SurrenderDialog*>(w)) {
+            price = offer->price;
+            Shot("surrender_offer");
+            return DialogOk;
+        }
+        if (auto* select = dynamic_cast<CastleSelectDialog*>(w)) {
+            const Rect row = select->List()->GetScreenRect();
+            ui->Tap(row.x + 20, row.y + 10);
+            return DialogOk;
+        }
+        if (auto* result = dynamic_cast<CombatResultDialog*>(w)) {
+            resultLine = result->HeroLine();
+            Shot("surrender_result");
+            return DialogOk;
+        }
+        return -1;
+    });
+    StartAgainstHero(MakeArmy({{2, 5}}), MakeArmy({{5, 20}}));
+    ASSERT_TRUE(WaitForTurn());
+    TapToolbar(CombatToolbar::kAttackerHero);
+    ASSERT_TRUE(RunUntil([this] { return !BattleRunning(); }));
+    ASSERT_GT(price, 0);
+    EXPECT_EQ(resultLine, String::Format(GameText(155), String(u"Aldric")));
+    EXPECT_EQ(human->GetResources()[0], 50000 - price);
+    EXPECT_EQ(computer->GetResources()[0], price);
+    EXPECT_EQ(hero->Cell(), Point(10, 10));
+}
+
+TEST_F(CombatPlay, ASurrenderWithoutTheGoldIsRefusedAndTheBattleGoesOn) {
+    human->GetResources()[0] = 0;
+    String message;
+    AnswerDialogs([&](ModalWindow* w) -> int {
+        if (dynamic_cast<HeroInfoDialog*>(w)) return HeroInfoDialog::kSurrender;
+        if (dynamic_cast<SurrenderDialog*>(w)) return DialogOk;
+        if (auto* box = dynamic_cast<MessageDialog*>(w)) {
+            message = box->Text();
+            Shot("surrender_refused");
+            return DialogOk;
+        }
+        return -1;
+    });
+    StartAgainstHero(MakeArmy({{2, 5}}), MakeArmy({{5, 20}}));
+    ASSERT_TRUE(WaitForTurn());
+    BattleUnit* acting = GetBattle().ActingUnit();
+    TapToolbar(CombatToolbar::kAttackerHero);
+    ASSERT_TRUE(RunUntil([&] { return !message.IsEmpty() && ui->Root().TopModal() == nullptr; }));
+    EXPECT_EQ(message, GameText(156));
+    EXPECT_TRUE(BattleRunning());
+    EXPECT_TRUE(PlayersTurn());
+    EXPECT_EQ(GetBattle().ActingUnit(), acting);
+    EXPECT_EQ(human->GetResources()[0], 0);
+}
+
+TEST_F(CombatPlay, ASiegeWithWallsAndTowersIsFoughtByPen) {
+    ExpectResult("siege_result");
+    StartSiege(MakeArmy({{23, 6}, {5, 10}}), MakeArmy({{1, 10}, {0, 20}}), true, true);
+    ASSERT_NE(Screen(), nullptr);
+    Fortification* f = GetBattle().fortification;
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(Screen()->Obstacles().IsEmpty());
+    ASSERT_TRUE(WaitForTurn());
+    Shot("siege_first_turn");
+    for (int i = 0; i < 2 && BattleRunning(); ++i) {
+        ASSERT_TRUE(WaitForTurn());
+        if (BattleRunning()) OrderByPen();
+    }
+    Shot("siege_later");
+    ASSERT_TRUE(FightByPen(400));
+    EXPECT_EQ(resultTitle, GameText(148));
+}
+
+TEST_F(CombatPlay, SpellsAreAimedAtAStackAndAtAnArea) {
+    hero->spellPoints = 200;
+    hero->Base()[Stat::SpellPower] = 6;
+    hero->Base()[Stat::SchoolMastery] = 2;
+    hero->Spells().Learn(0);
+    StartAgainstHero(MakeArmy({{5, 3}}), MakeArmy({{2, 10}, {3, 10}, {0, 30}}));
+    ASSERT_TRUE(WaitForTurn());
+    CombatScreen* screen = Screen();
+    // The first spell from the book on the toolbar.
+    AnswerDialogs([this](ModalWindow* w) -> int {
+        if (auto* book = dynamic_cast<SpellBookDialog*>(w)) {
+            Shot("spell_book");
+            EXPECT_EQ(book->GetSelectedSpell(), 0);
+            return SpellBookDialog::kCast;
+        }
+        return -1;
+    });
+    TapToolbar(CombatToolbar::kSpellBook);
+    ASSERT_TRUE(RunUntil([&] { return screen->TargetBar() != nullptr; }));
+    AnswerDialogs(nullptr);
+    BattleUnit* target = GetBattle().defenderArmy.units[0];
+    const i32 before = target->TotalHitPoints();
+    const Point c = CellCentre(target->cell);
+    ui->PenDown(c.x, c.y);
+    ui->Pump();
+    EXPECT_FALSE(screen->StatusText().IsEmpty());
+    Shot("spell_unit_aiming");
+    ui->PenUp(c.x, c.y);
+    ui->Pump();
+    EXPECT_EQ(screen->TargetBar(), nullptr);
+    ASSERT_TRUE(WaitForTurn());
+    EXPECT_LT(target->TotalHitPoints(), before);
+    EXPECT_LT(hero->spellPoints, 200);
+
+    // The next round, an area around the third stack.
+    const i32 round = GetBattle().round;
+    while (BattleRunning() && GetBattle().round == round) {
+        OrderByPen();
+        ASSERT_TRUE(WaitForTurn());
+    }
+    ASSERT_TRUE(BattleRunning());
+    CombatSpell* storm = ObjectAs<CombatSpell>(db().SpellAt(23));
+    ASSERT_EQ(screen->BeginSpellTargeting(storm), 1);
+    BattleUnit* third = GetBattle().defenderArmy.units[2];
+    const i32 thirdBefore = third->TotalHitPoints();
+    const Point a = CellCentre(third->cell);
+    ui->PenDown(a.x, a.y);
+    ui->Pump();
+    Shot("spell_area_aiming");
+    ui->PenUp(a.x, a.y);
+    ui->Pump();
+    ASSERT_TRUE(WaitForTurn());
+    Shot("spell_area_after");
+    EXPECT_LT(third->TotalHitPoints(), thirdBefore);
+}
+
+}  // namespace

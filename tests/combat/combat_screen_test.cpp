@@ -1,0 +1,479 @@
+// The combat screen's pieces: the cell geometry, the ground, the melee direction from the pen,
+// obstacles, rising texts, the toolbar, the hero, result, castle and log dialogs.
+#include <gtest/gtest.h>
+
+#include "combat/battle_actor.h"
+#include "combat/battlefield_input.h"
+#include "combat/combat_toolbar.h"
+#include "combat/interactive_battle_host.h"
+#include "combat_screen_scene.h"
+#include "engine/platform/program_paths.h"
+#include "engine/platform/settings.h"
+#include "engine/ui/game/hero_button.h"
+#include "engine/ui/icon_button.h"
+#include "engine/ui/icon_tab_bar.h"
+#include "engine/ui/text_button.h"
+#include "engine/ui/ui_root.h"
+#include "screens/combat_dialogs.h"
+#include "screens/combat_result_dialog.h"
+#include "support/battle_harness.h"
+#include "world/castle.h"
+#include "world/creature_info.h"
+#include "world/game_database.h"
+#include "world/map_guard.h"
+#include "world/spell.h"
+#include "world/world.h"
+
+namespace {
+
+TEST(CombatScreenGeometry, CellOriginsAndPixelsToCells) {
+    struct Case {
+        Point cell, origin;
+    } cases[] = {{{0, 0}, {24, 31}}, {{0, 1}, {13, 48}}, {{12, 10}, {288, 201}}, {{13, 5}, {299, 116}}};
+    for (const Case& c : cases) EXPECT_EQ(CombatScreen::CellOrigin(c.cell), c.origin) << c.cell.x << "," << c.cell.y;
+    // The divisions truncate toward zero: row 0 reaches up to y 15, column 0 left to x 3.
+    for (int y = 15; y <= 47; ++y) EXPECT_EQ(CombatScreen::PixelToCell(Point(100, y)).y, 0) << y;
+    EXPECT_EQ(CombatScreen::PixelToCell(Point(100, 48)).y, 1);
+    EXPECT_EQ(CombatScreen::PixelToCell(Point(100, 14)).y, -1);
+    for (int x = 3; x <= 45; ++x) EXPECT_EQ(CombatScreen::PixelToCell(Point(x, 40)).x, 0) << x;
+    EXPECT_EQ(CombatScreen::PixelToCell(Point(46, 40)).x, 1);
+    EXPECT_EQ(CombatScreen::PixelToCell(Point(2, 40)).x, -1);
+    for (int r = 0; r < kBattleRows; ++r)
+        for (int c = 0; c < kBattleColumns; ++c) {
+            const Point o = CombatScreen::CellOrigin(Point(c, r));
+            ASSERT_EQ(CombatScreen::PixelToCell(Point(o.x + 10, o.y + 9)), Point(c, r));
+        }
+}
+
+TEST(CombatScreenGeometry, GroundVariantsOfTheFirstRows) {
+    const int even[10] = {3, 1, 0, 2, 0, 2, 1, 3, 1, 3};
+    const int odd[10] = {1, 3, 2, 0, 2, 0, 3, 1, 3, 1};
+    for (int j = 0; j < 10; ++j) {
+        EXPECT_EQ(CombatScreen::GroundVariant(0, j), even[j]) << j;
+        EXPECT_EQ(CombatScreen::GroundVariant(2, j), even[j]) << j;
+        EXPECT_EQ(CombatScreen::GroundVariant(1, j), odd[j]) << j;
+    }
+}
+
+TEST(CombatScreenInput, MeleeDirectionFollowsThePenWithinTheMask) {
+    const int evens = 0x555;  // bits 0, 2, 4, 6, 8, 10
+    const int all = 0xFFF;
+    struct Case {
+        int dx, dy, mask, direction;
+    } cases[] = {
+        {-20, -5, evens, 10},
+        {-20, -5, evens & ~(1 << 10), -1},
+        {-40, 0, all, -1},
+        {0, 31, all, -1},
+        {-20, -5, evens | 1 << 11, 11},
+        {-20, 5, evens | 1 << 11 | 1 << 9, 9},
+        {-20, 5, evens | 1 << 11, -1},
+        {0, 0, all, 10},
+        {0, -20, evens | 1 << 1, 1},
+        {0, -20, evens, 0},
+        {5, -20, evens, 2},
+        {5, 20, evens | 1 << 7, 7},
+        {5, 20, evens, 6},
+        {-5, 20, evens, 8},
+        {20, 3, evens, 4},
+        {20, 3, evens | 1 << 5, 5},
+        {20, -3, evens | 1 << 3, 3},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MeleeDirectionFromPen(c.dx, c.dy, c.mask), c.direction) << c.dx << "," << c.dy << " mask " << c.mask;
+}
+
+class CombatScreenTest : public CombatScreenScene {
+protected:
+    void TearDown() override {
+        db().obstacle_types.Clear();
+        CombatScreenScene::TearDown();
+    }
+    void AddObstacleType(uint16_t mask, uint8_t width) {
+        db().obstacle_types.Append(ObstacleType{mask, 1335, 0, 0, width, 0});
+    }
+    // The tapped hero button's dialog: its buttons' enabled states, then closed.
+    struct HeroButtons {
+        bool surrender = false, retreat = false, seen = false;
+    };
+    HeroButtons HeroDialogOf(int buttonId) {
+        HeroButtons b;
+        AnswerDialogs([&](ModalWindow* w) -> int {
+            if (auto* info = dynamic_cast<HeroInfoDialog*>(w)) {
+                b.seen = true;
+                b.surrender = info->FindChild(HeroInfoDialog::kSurrender)->enabled != 0;
+                b.retreat = info->FindChild(HeroInfoDialog::kRetreat)->enabled != 0;
+                return HeroInfoDialog::kClose;
+            }
+            return -1;
+        });
+        TapToolbar(buttonId);
+        RunUntil([this] { return ui->Root().TopModal() == nullptr; });
+        AnswerDialogs(nullptr);
+        return b;
+    }
+};
+
+TEST_F(CombatScreenTest, TheDefendersCellGivesTheTerrainAndObstaclesItsTypes) {
+    world().At(3, 3) = MapGrid::MakeWord(1, 4, 2, 0, MapGrid::kNoAvatar);
+    AddObstacleType(1 << 4, 1);
+    AddObstacleType(1 << 3, 1);  // not for this ground
+    AddObstacleType(1 << 4 | 1 << 1, 2);
+    AddObstacleType(0x7F, 1);
+    StartAgainstGuard(MakeArmy({{5, 2}}), 0, 5);
+    CombatScreen* screen = Screen();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->Terrain(), 4);
+    const Array<BattleObstacle>& obstacles = screen->Obstacles();
+    ASSERT_EQ(obstacles.Count(), 3u);
+    bool used[4] = {};
+    for (const BattleObstacle& o : obstacles) {
+        ASSERT_LT(o.type, 4);
+        EXPECT_NE(o.type, 1);
+        EXPECT_FALSE(used[o.type]);
+        used[o.type] = true;
+        EXPECT_GE(o.column, 3);
+        EXPECT_LE(o.column, 9);
+        EXPECT_GE(o.row, 1);
+        EXPECT_LE(o.row, 9);
+        EXPECT_EQ(GetBattle().grid.At(o.column, o.row), CellBlocked);
+        if (o.type == 2) {
+            EXPECT_EQ(GetBattle().grid.At(o.column + 1, o.row), CellBlocked);
+        }
+    }
+}
+
+TEST_F(CombatScreenTest, NoObstacleMatchesTheGround) {
+    AddObstacleType(1 << 5, 1);
+    StartAgainstGuard(MakeArmy({{5, 2}}), 0, 5);
+    ASSERT_NE(Screen(), nullptr);
+    EXPECT_EQ(Screen()->Terrain(), 1);
+    EXPECT_TRUE(Screen()->Obstacles().IsEmpty());
+}
+
+TEST_F(CombatScreenTest, RisingTextsFadeInTheSecondHalfOfTheirLife) {
+    StartAgainstGuard(MakeArmy({{5, 2}}), 0, 5);
+    ASSERT_TRUE(WaitForTurn());
+    CombatScreen* screen = Screen();
+    screen->FloatingTexts().Clear();
+    screen->AddFloatingText(String(u"12"), Point(4, 4));
+    FloatingText* t = screen->FloatingTexts().First();
+    screen->Update(Fixed::FromRaw(65536));
+    EXPECT_EQ(t->alpha, 128);
+    screen->Update(Fixed::FromRaw(32768));
+    EXPECT_EQ(t->alpha, 64);
+    screen->Update(Fixed::FromRaw(32768));
+    ASSERT_EQ(screen->FloatingTexts().Count(), 1u);
+    EXPECT_EQ(t->alpha, 0);
+    screen->Update(Fixed::FromRaw(1));
+    EXPECT_TRUE(screen->FloatingTexts().IsEmpty());
+}
+
+TEST_F(CombatScreenTest, ToolbarFollowsTheFlags) {
+    StartAgainstGuard(MakeArmy({{5, 2}}), 0, 5);
+    CombatToolbar* bar = Screen()->Toolbar();
+    struct Case {
+        int flags;
+        bool live, wait, book, melee, shoot, info;
+    } cases[] = {
+        {CombatToolbar::kComputerActs, false, false, false, false, false, false},
+        {CombatToolbar::kAnimating | 0x7C, false, false, false, true, true, true},
+        {CombatToolbar::kMeleeTab | CombatToolbar::kInfoTab, true, false, false, true, false, true},
+        {0x7C, true, true, true, true, true, true},
+    };
+    for (const Case& c : cases) {
+        bar->UpdateButtons(c.flags);
+        EXPECT_EQ(bar->defendButton->enabled != 0, c.live) << c.flags;
+        EXPECT_EQ(bar->logButton->enabled != 0, c.live) << c.flags;
+        EXPECT_EQ(bar->modeSelector->enabled != 0, c.live) << c.flags;
+        EXPECT_EQ(bar->attackerHero->enabled != 0, c.live) << c.flags;
+        EXPECT_EQ(bar->waitButton->enabled != 0, c.wait) << c.flags;
+        EXPECT_EQ(bar->spellBookButton->enabled != 0, c.book) << c.flags;
+        EXPECT_EQ(bar->modeSelector->IsTabEnabled(0), c.melee) << c.flags;
+        EXPECT_EQ(bar->modeSelector->IsTabEnabled(1), c.shoot) << c.flags;
+        EXPECT_EQ(bar->modeSelector->IsTabEnabled(2), c.info) << c.flags;
+        // A guard has no hero: its button stays off.
+        EXPECT_FALSE(bar->defenderHero->enabled);
+    }
+}
+
+TEST_F(CombatScreenTest, ATurnSetsTheModeAndTheButtonsOfItsStack) {
+    hero->spellPoints = 50;
+    // Archers shoot first; the swordsmen cannot.
+    StartAgainstHero(MakeArmy({{1, 5}, {0, 5}}), MakeArmy({{0, 30}}));
+    ASSERT_TRUE(WaitForTurn());
+    CombatScreen* screen = Screen();
+    CombatToolbar* bar = screen->Toolbar();
+    ASSERT_EQ(GetBattle().ActingUnit()->creatureType, 1);
+    EXPECT_EQ(screen->GetMode(), CombatScreen::ModeShoot);
+    EXPECT_EQ(bar->modeSelector->selectedTab, 1);
+    EXPECT_TRUE(bar->modeSelector->IsTabEnabled(1));
+    EXPECT_TRUE(bar->waitButton->enabled);
+    EXPECT_TRUE(bar->spellBookButton->enabled);
+    EXPECT_TRUE(bar->defenderHero->enabled);
+    // The information tab left selected gives way to the melee mode for the next stack.
+    screen->OnCommand(bar->modeSelector, NotifyTabChanged, CombatScreen::ModeInfo);
+    EXPECT_EQ(screen->GetMode(), CombatScreen::ModeInfo);
+    TapToolbar(CombatToolbar::kWait);
+    ASSERT_TRUE(WaitForTurn());
+    ASSERT_EQ(GetBattle().ActingUnit()->creatureType, 0);
+    EXPECT_EQ(screen->GetMode(), CombatScreen::ModeMelee);
+    EXPECT_EQ(bar->modeSelector->selectedTab, 0);
+    EXPECT_FALSE(bar->modeSelector->IsTabEnabled(1));
+    // The archers come back at the end of the round and cannot wait again.
+    TapToolbar(CombatToolbar::kDefend);
+    ASSERT_TRUE(RunUntil([&] { return PlayersTurn() && GetBattle().ActingUnit()->creatureType == 1; }));
+    EXPECT_FALSE(bar->waitButton->enabled);
+}
+
+TEST_F(CombatScreenTest, TheHeroDialogOffersRetreatAndSurrenderOnlyToTheActingSide) {
+    StartAgainstHero(MakeArmy({{0, 5}}), MakeArmy({{0, 5}}));
+    ASSERT_TRUE(WaitForTurn());
+    ASSERT_EQ(GetBattle().ActingEntry()->side->sideIndex, 0);
+    const HeroButtons own = HeroDialogOf(CombatToolbar::kAttackerHero);
+    EXPECT_TRUE(own.seen);
+    EXPECT_TRUE(own.retreat);
+    EXPECT_TRUE(own.surrender);
+    const HeroButtons theirs = HeroDialogOf(CombatToolbar::kDefenderHero);
+    EXPECT_TRUE(theirs.seen);
+    EXPECT_FALSE(theirs.retreat);
+    EXPECT_FALSE(theirs.surrender);
+    EXPECT_TRUE(PlayersTurn());
+}
+
+TEST_F(CombatScreenTest, AgainstAGuardOnlyRetreatIsOffered) {
+    StartAgainstGuard(MakeArmy({{0, 5}}), 0, 5);
+    ASSERT_TRUE(WaitForTurn());
+    const HeroButtons own = HeroDialogOf(CombatToolbar::kAttackerHero);
+    EXPECT_TRUE(own.retreat);
+    EXPECT_FALSE(own.surrender);
+}
+
+TEST_F(CombatScreenTest, AGarrisonHeroCanNeitherRetreatNorSurrender) {
+    // The viewed player's castle, with its hero inside, besieged by the computer's hero.
+    Castle* home = new Castle(AddCastleType(0, 1), Point(8, 8), String(u"Home"));
+    home->SetOwner(human->ColourId());
+    world().AddCastle(home);
+    world().MoveHero(reserve->Cell(), Point(8, 8));
+    reserve->TakeOffMap(false);
+    reserve->PutOnMap(human, Point(8, 8), 0);
+    ASSERT_EQ(home->GetVisitingHero(), reserve);
+    reserve->GetArmy() = MakeArmy({{0, 5}});
+    enemyHero->GetArmy() = MakeArmy({{0, 3}});
+    BattleSides sides;
+    BattleSides::HeroVsCastle(&sides, enemyHero, home);
+    Start(sides.attacker, sides.defender);
+    ASSERT_TRUE(WaitForTurn());
+    ASSERT_TRUE(BattleRunning());
+    ASSERT_EQ(GetBattle().ActingEntry()->side->sideIndex, 1);
+    EXPECT_EQ(Screen()->Toolbar()->defenderHero->GetHero(), reserve);
+    const HeroButtons garrison = HeroDialogOf(CombatToolbar::kDefenderHero);
+    EXPECT_TRUE(garrison.seen);
+    EXPECT_FALSE(garrison.retreat);
+    EXPECT_FALSE(garrison.surrender);
+}
+
+TEST_F(CombatScreenTest, PenDownOnAReachableEnemyNamesItAndTheDamage) {
+    // Fast enough to reach the other side of the field.
+    StartAgainstHero(MakeArmy({{29, 3}}), MakeArmy({{0, 30}}));
+    ASSERT_TRUE(WaitForTurn());
+    BattleUnit* u = GetBattle().ActingUnit();
+    ASSERT_FALSE(u->meleeOptions.IsEmpty());
+    const Point cell = u->meleeOptions[0].cell;
+    BattleUnit* t = GetBattle().UnitAt(cell);
+    ASSERT_NE(t, nullptr);
+    const Point c = CellCentre(cell);
+    ui->PenDown(c.x, c.y);
+    ui->Pump();
+    const CreatureInfo& info = u->Info();
+    String expected = String::Format(GameText(131), GameText(CreatureNameText(t->creatureType)));
+    const int low = u->ComputeDamage(*t, info.min_damage, false, 1), high = u->ComputeDamage(*t, info.max_damage, false, 1);
+    ASSERT_NE(low, high);
+    expected.AppendFormat(GameText(134), low, high);
+    EXPECT_EQ(Screen()->StatusText(), expected);
+    // Lifting the pen far from the target strikes nothing and drops it.
+    ui->PenMove(c.x + 40, c.y);
+    ui->PenUp(c.x + 40, c.y);
+    ui->Pump();
+    EXPECT_EQ(Screen()->MeleeTarget(), nullptr);
+    EXPECT_TRUE(Screen()->StatusText().IsEmpty());
+    EXPECT_TRUE(PlayersTurn());
+    EXPECT_EQ(GetBattle().ActingUnit(), u);
+}
+
+TEST_F(CombatScreenTest, TheInformationKeyOpensThePopupAwayFromTheStack) {
+    TheSettings.helpButton = BTN_PROG1;
+    StartAgainstHero(MakeArmy({{0, 5}}), MakeArmy({{0, 5}}));
+    ASSERT_TRUE(WaitForTurn());
+    BattleUnit* mine = GetBattle().attackerArmy.units[0];
+    BattleUnit* theirs = GetBattle().defenderArmy.units[0];
+    ui->KeyDown(BTN_PROG1);
+    ui->Pump();
+    EXPECT_FALSE(Screen()->Toolbar()->enabled);
+    struct Case {
+        BattleUnit* unit;
+        bool left;
+    } cases[] = {{mine, false}, {theirs, true}};
+    for (const Case& k : cases) {
+        const Point c = CellCentre(k.unit->cell);
+        ui->PenDown(c.x, c.y);
+        ui->Pump();
+        CombatUnitInfoPopup* popup = Screen()->InfoPopup();
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(popup->unit, k.unit);
+        if (k.left) {
+            EXPECT_EQ(popup->x, 2);
+        } else {
+            EXPECT_EQ(popup->x + popup->width, 317);
+        }
+        ui->PenUp(c.x, c.y);
+        ui->Pump();
+        EXPECT_EQ(Screen()->InfoPopup(), nullptr);
+    }
+    ui->KeyUp(BTN_PROG1);
+    ui->Pump();
+    EXPECT_TRUE(Screen()->Toolbar()->enabled);
+    EXPECT_EQ(GetBattle().ActingUnit(), mine);
+    TheSettings.helpButton = -1;
+}
+
+TEST_F(CombatScreenTest, CancellingAnAreaSpellCastsNothing) {
+    hero->spellPoints = 100;
+    StartAgainstHero(MakeArmy({{0, 5}}), MakeArmy({{0, 5}}));
+    ASSERT_TRUE(WaitForTurn());
+    CombatScreen* screen = Screen();
+    ASSERT_EQ(screen->BeginSpellTargeting(ObjectAs<CombatSpell>(db().SpellAt(23))), 1);
+    ui->Pump();
+    EXPECT_FALSE(screen->Toolbar()->visible);
+    TapView(screen->TargetBar()->cancelButton);
+    ui->Pump();
+    EXPECT_EQ(screen->TargetBar(), nullptr);
+    EXPECT_TRUE(screen->Toolbar()->visible);
+    EXPECT_EQ(hero->spellPoints, 100);
+    EXPECT_TRUE(PlayersTurn());
+}
+
+class CombatResultTest : public CombatScreenTest {};
+
+TEST_F(CombatResultTest, TitleAndHeroLineForEachOutcome) {
+    StartAgainstHero(MakeArmy({{0, 5}}), MakeArmy({{0, 5}}));
+    const String name(u"Aldric");
+    struct Case {
+        int outcome, endKind, title;
+        String line;
+    } cases[] = {
+        {1, 0, 148, String::Format(GameText(151), name, 77)},
+        {1, 1, 149, String::Format(GameText(151), name, 77)},
+        {1, 2, 150, String::Format(GameText(151), name, 77)},
+        {2, 0, -1, String::Format(GameText(152), name)},
+        {2, 1, -1, String::Format(GameText(154), name)},
+        {2, 2, -1, String::Format(GameText(155), name)},
+    };
+    for (const Case& c : cases) {
+        BattleResult r;
+        r.outcome = c.outcome;
+        r.endKind = c.endKind;
+        r.experience = 77;
+        CombatResultDialog dialog(&ui->Root(), &GetBattle(), r);
+        EXPECT_EQ(dialog.Title(), c.title < 0 ? String() : GameText(c.title)) << c.outcome << "/" << c.endKind;
+        EXPECT_EQ(dialog.HeroLine(), c.line) << c.outcome << "/" << c.endKind;
+        EXPECT_EQ(dialog.frameStyle, human->ColourId());
+    }
+}
+
+TEST_F(CombatResultTest, ACastleWithoutAHeroShowsNoHeroLineWhenItHoldsAndText153WhenItFalls) {
+    Castle* home = new Castle(AddCastleType(0, 1), Point(8, 8), String(u"Home"));
+    home->SetOwner(human->ColourId());
+    world().AddCastle(home);
+    home->Garrison() = MakeArmy({{0, 5}});
+    enemyHero->GetArmy() = MakeArmy({{0, 3}});
+    BattleSides sides;
+    BattleSides::HeroVsCastle(&sides, enemyHero, home);
+    Start(sides.attacker, sides.defender);
+    ASSERT_NE(Screen(), nullptr);
+    BattleResult held;
+    held.outcome = BattleResult::DefenderWon;
+    CombatResultDialog won(&ui->Root(), &GetBattle(), held);
+    EXPECT_EQ(won.Title(), GameText(148));
+    EXPECT_EQ(won.HeroLine(), String());
+    BattleResult fell;
+    fell.outcome = BattleResult::AttackerWon;
+    CombatResultDialog lost(&ui->Root(), &GetBattle(), fell);
+    EXPECT_EQ(lost.Title(), String());
+    EXPECT_EQ(lost.HeroLine(), GameText(153));
+}
+
+TEST_F(CombatResultTest, CasualtiesAreMergedByTypeAndTheDialogFitsTheScreen) {
+    StartAgainstHero(MakeArmy({{0, 5}, {1, 5}, {0, 5}}), MakeArmy({{0, 5}, {2, 5}, {3, 5}, {4, 5}, {6, 5}, {7, 5}}));
+    Battle& b = GetBattle();
+    b.attackerArmy.units[0]->deadCount = 2;
+    b.attackerArmy.units[2]->deadCount = 3;
+    for (BattleUnit* u : b.defenderArmy.units) u->deadCount = 1;
+    BattleResult r;
+    r.outcome = BattleResult::AttackerWon;
+    {
+        CombatResultDialog dialog(&ui->Root(), &b, r);
+        ASSERT_EQ(dialog.attackerCasualties.Count(), 1u);
+        EXPECT_EQ(dialog.attackerCasualties[0].creature, 0);
+        EXPECT_EQ(dialog.attackerCasualties[0].count, 5);
+        EXPECT_EQ(dialog.defenderCasualties.Count(), 6u);
+        Size size;
+        dialog.MeasureClient(size);
+        EXPECT_EQ(size.width, 180);
+    }
+    // Many summoned kinds: still on the screen.
+    for (int type = 10; type < 20; ++type) {
+        BattleUnit* u = b.defenderArmy.AddUnit(CreatureStack(type, 1), Point(12, type - 10), b.grid, nullptr);
+        if (u) u->deadCount = 1;
+    }
+    CombatResultDialog crowded(&ui->Root(), &b, r);
+    Size size;
+    crowded.MeasureClient(size);
+    EXPECT_GT(crowded.defenderCasualties.Count(), 10u);
+    EXPECT_LE(size.width + Dialog::kFrameWidth, 320);
+}
+
+TEST_F(CombatScreenTest, AnOccupiedCastleCannotBeChosen) {
+    Castle* busy = new Castle(AddCastleType(0, 1), Point(12, 12), String(u"Busy"));
+    busy->SetOwner(human->ColourId());
+    world().AddCastle(busy);
+    world().MoveHero(reserve->Cell(), Point(12, 12));
+    reserve->TakeOffMap(false);
+    reserve->PutOnMap(human, Point(12, 12), 0);
+    CastleSelectDialog dialog(&ui->Root(), human, String(u"Where?"), 24);
+    dialog.CreateControls();
+    CastleList* list = dialog.List();
+    ASSERT_EQ(list->GetItemCount(), 2);
+    const int busyRow = list->CastleAt(0) == busy ? 0 : 1;
+    EXPECT_FALSE(dialog.OkButton()->enabled);
+    dialog.OnCommand(list, NotifySelectionChanged, busyRow);
+    EXPECT_FALSE(dialog.OkButton()->enabled);
+    dialog.OnCommand(list, NotifyItemActivated, busyRow);
+    EXPECT_EQ(dialog.ChosenCastle(), nullptr);
+    dialog.OnCommand(list, NotifySelectionChanged, 1 - busyRow);
+    EXPECT_TRUE(dialog.OkButton()->enabled);
+    dialog.OnCommand(list, NotifyItemActivated, 1 - busyRow);
+    EXPECT_EQ(dialog.ChosenCastle(), refuge);
+    EXPECT_EQ(dialog.result, DialogOk);
+}
+
+TEST_F(CombatScreenTest, ALongLogOpensOnItsLastLines) {
+    Array<String> lines;
+    for (int i = 0; i < 20; ++i) lines.Append(String::Format(u"line %d", i));
+    CombatLogDialog dialog(&ui->Root(), 0, &lines);
+    dialog.CreateControls();
+    EXPECT_EQ(dialog.List()->FirstVisible(), 20 - 9);
+    Array<String> few;
+    few.Append(String(u"one"));
+    CombatLogDialog shortLog(&ui->Root(), 0, &few);
+    shortLog.CreateControls();
+    EXPECT_EQ(shortLog.List()->FirstVisible(), 0);
+}
+
+TEST(HeroInfoValues, MoraleAndLuckCarryTheirSign) {
+    EXPECT_EQ(HeroInfoDialog::SignedValue(2), String(u"+2"));
+    EXPECT_EQ(HeroInfoDialog::SignedValue(0), String(u"0"));
+    EXPECT_EQ(HeroInfoDialog::SignedValue(-1), String(u"-1"));
+}
+
+}  // namespace
