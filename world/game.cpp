@@ -238,8 +238,15 @@ void Game::OnHeroAdded() {
     if (Map()) Map()->UpdateHeroButtons();
 }
 
+void Game::RefreshHeroScreen() {
+    if (screenIndex_ != HeroView || !screens_[HeroView]) return;
+    Player* player = world_.CurrentPlayer();
+    ShowHeroOnScreen(screens_[HeroView], player ? player->CurrentHero() : nullptr);
+}
+
 void Game::OnHeroRemoved(Hero* hero) {
     if (screenIndex_ == HeroView) {
+        RefreshHeroScreen();
         Player* local = world_.LocalPlayer();
         if (!local || !local->CurrentHero()) ShowAdventureMap();
     }
@@ -278,11 +285,14 @@ void Game::ReplaceMapAnimation(MapAnimation* animation) {
     view.SetAnimation(animation);
 }
 
-void Game::OnHeroesMeet(Hero* hero, Hero*) {
-    if (hero->Owner() && hero->Owner() == world_.LocalPlayer()) SwitchScreen(HeroMeeting);
+void Game::OnHeroesMeet(Hero* hero, Hero* other) {
+    if (!hero->Owner() || hero->Owner() != world_.LocalPlayer()) return;
+    SwitchScreen(HeroMeeting);
+    if (screenIndex_ == HeroMeeting && screens_[HeroMeeting]) SetMeetingHeroes(screens_[HeroMeeting], hero, other);
 }
 
 void Game::CentreOnHero(Hero* hero) {
+    RefreshHeroScreen();
     if (Map() && hero && IsVisible(hero->Cell())) Map()->GetMapView().CenterOn(hero->Cell(), Point(0, 0));
 }
 

@@ -106,6 +106,8 @@ private:
     // Takes the map view's running animation off and deletes it, then plays animation.
     void ReplaceMapAnimation(class MapAnimation* animation);
     void DeleteFinishedHosts();
+    // The hero screen follows the current player's selected hero.
+    void RefreshHeroScreen();
     bool IsVisible(Point cell) const;
 
     uint8_t gameOver_ = 0;
@@ -137,3 +139,7 @@ void SetDialogRoot(UiRoot* root);
 GameScreen* CreateGameScreen(int32_t index, UiRoot* root);
 // Runs the main menu on its screen until a game was started or quitting was chosen.
 void RunMainMenu(GameScreen* menu);
+// Hands the hero screen the hero it shows (null: none).
+void ShowHeroOnScreen(GameScreen* heroScreen, Hero* hero);
+// Hands the meeting screen its two heroes: the one who came, the one met.
+void SetMeetingHeroes(GameScreen* meetingScreen, Hero* hero, Hero* other);

@@ -25,9 +25,7 @@ TEST_F(GameScreensTest, SwitchesBuildTheTargetAndDropTheScreenLeft) {
     EXPECT_EQ(TheGame.CurrentScreenIndex(), Game::SurveyMap);
     EXPECT_EQ(TheGame.ScreenAt(Game::MainMenu), nullptr) << "the screen left is deleted";
 
-    // A screen the game does not have yet: nothing changes.
-    TheGame.SwitchScreen(Game::HeroMeeting);
-    EXPECT_EQ(TheGame.CurrentScreenIndex(), Game::SurveyMap);
+    // No such screen: nothing changes.
     TheGame.SwitchScreen(99);
     EXPECT_EQ(TheGame.CurrentScreenIndex(), Game::SurveyMap);
 }

@@ -1,0 +1,429 @@
+// The hero screen and the hero meeting screen driven through the headless harness on the
+// game's own application, so that their switches reach the game: the tiles, skill slots and
+// pages, equipping through the paper doll, dismissal, stepping between heroes, and stacks and
+// artifacts changing hands at a meeting. Pictures are saved into TW_SHOT_DIR when set.
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "engine/platform/application.h"
+#include "engine/platform/program_paths.h"
+#include "engine/ui/icon_tab_bar.h"
+#include "engine/ui/toggle_button.h"
+#include "engine/ui/ui_root.h"
+#include "screens/army_strip.h"
+#include "screens/hero_info_dialogs.h"
+#include "screens/hero_meeting_screen.h"
+#include "screens/hero_screen.h"
+#include "screens/spell_book.h"
+#include "support/dialog_answerer.h"
+#include "support/small_world.h"
+#include "support/ui_harness.h"
+#include "world/castle.h"
+#include "world/map_item.h"
+
+namespace {
+
+Point Centre(const Rect& r) { return Point(r.x + r.width / 2, r.y + r.height / 2); }
+Point Centre(const View* v) { return Centre(v->GetScreenRect()); }
+
+class HeroScreens : public SmallWorld {
+protected:
+    void SetUp() override {
+        SmallWorld::SetUp();
+        ASSERT_TRUE(ui.Ok());
+        if (!dialogs.Shown().empty()) dialogs.Clear();
+        if (!UiHarness::HasGamePictures()) GTEST_SKIP() << "the game's data are not built";
+        MakeMap(10, 10);
+        for (int i = 0; i < 3; ++i) {
+            AddHeroTemplate(i % 2);
+            HeroTemplate* t = db().hero_pool.templates[static_cast<u32>(i)];
+            t->name_text = static_cast<int16_t>(1022 + i);
+            t->portrait = static_cast<uint16_t>(1335 + i);
+            t->large_portrait = static_cast<uint16_t>(1383 + i);
+        }
+        db().BuildHeroPool();
+        StatBlock attack;
+        attack[Stat::Attack] = 3;
+        sword = AddArtifact(4, 0, -1, attack);  // a hand
+        db().artifacts[sword]->picture = 1;
+        player = AddPlayer(2);
+        world().SetCurrentPlayer(player);
+        world().SetLocalPlayer(player);
+        hero = PlaceHero(0, player, Point(2, 2));
+        second = PlaceHero(1, player, Point(5, 5));
+        player->SetCurrentHero(hero);
+        hero->GetArmy().Clear();
+        hero->GetArmy().SetSlot(0, 12, 25);
+        hero->GetArmy().SetSlot(2, 13, 8);
+        second->GetArmy().Clear();
+        second->GetArmy().SetSlot(0, 20, 4);
+    }
+    void TearDown() override {
+        TheGame.DeleteScreens();
+        ui.Pump();
+        SmallWorld::TearDown();
+    }
+
+    HeroScreen* OpenHeroScreen() {
+        TheGame.SwitchScreen(Game::HeroView);
+        ui.Pump();
+        return TheGame.CurrentScreenIndex() == Game::HeroView ? static_cast<HeroScreen*>(TheGame.CurrentScreen())
+                                                                : nullptr;
+    }
+    void Shoot(const char* name) {
+        const char* dir = std::getenv("TW_SHOT_DIR");
+        EXPECT_TRUE(ui.SaveBmp(std::string(dir != nullptr ? dir : ::testing::TempDir().c_str()) + "/" + name + ".bmp"));
+    }
+    void Drag(Point a, Point b) {
+        ui.Drag(a.x, a.y, b.x, b.y, 4);
+        ui.Pump();
+    }
+    void Tap(Point p) {
+        ui.Tap(p.x, p.y);
+        ui.Pump();
+    }
+
+    UiHarness ui{TheApplication, &TheGame};
+    DialogAnswerer dialogs{ui};
+    Player* player = nullptr;
+    Hero* hero = nullptr;
+    Hero* second = nullptr;
+    uint16_t sword = 0;
+};
+
+TEST_F(HeroScreens, ExperienceTileTellsWhatTheNextLevelStillNeeds) {
+    hero->level = 1;
+    hero->experience = 120;
+    HeroScreen* screen = OpenHeroScreen();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->hero, hero);
+    EXPECT_EQ(screen->shownPage, 0);
+    Shoot("hero_screen_skills");
+    auto* page = static_cast<HeroSkillsPage*>(screen->pages[0]);
+    Tap(Centre(page->tiles[0]));
+    ASSERT_EQ(dialogs.Kinds(), (std::vector<std::string>{"PictureMessageDialog"}));
+    EXPECT_EQ(dialogs.Shown()[0].text, Utf8(String::Format(GameText(63), 380)));
+    EXPECT_EQ(dialogs.Shown()[0].title, Utf8(String::Format(u"%s %d", GameText(235), 1)));
+    EXPECT_EQ(dialogs.Shown()[0].frame, 2);
+    // The other tiles only show.
+    dialogs.Clear();
+    for (int i = 1; i < 5; ++i) Tap(Centre(page->tiles[i]));
+    EXPECT_TRUE(dialogs.Shown().empty());
+}
+
+TEST_F(HeroScreens, SkillSlotsShowTheHeldSkillsAndExplainThem) {
+    hero->Skills().Upgrade(4);
+    hero->Skills().Upgrade(9);
+    hero->Skills().Upgrade(9);
+    HeroScreen* screen = OpenHeroScreen();
+    ASSERT_NE(screen, nullptr);
+    auto* page = static_cast<HeroSkillsPage*>(screen->pages[0]);
+    ASSERT_NE(page->skills[0]->skill, nullptr);
+    ASSERT_NE(page->skills[1]->skill, nullptr);
+    EXPECT_EQ(page->skills[1]->skill->skill, 9);
+    for (int i = 2; i < 8; ++i) EXPECT_EQ(page->skills[i]->skill, nullptr) << i;
+    Shoot("hero_screen_skill_slots");
+
+    Tap(Centre(page->skills[5]));  // empty: nothing
+    EXPECT_TRUE(dialogs.Shown().empty());
+    bool checked = false;
+    dialogs.OnShown([&](ModalWindow* w) {
+        if (auto* info = dynamic_cast<SkillInfoDialog*>(w)) {
+            EXPECT_EQ(info->skill, 9);
+            EXPECT_EQ(info->level, 1);
+            checked = true;
+        }
+        return true;
+    });
+    Tap(Centre(page->skills[1]));
+    EXPECT_TRUE(checked);
+
+    // A newly selected hero rebinds the slots.
+    player->NextHero();
+    ui.Pump();
+    EXPECT_EQ(screen->hero, second);
+    EXPECT_EQ(page->skills[0]->skill, nullptr);
+    EXPECT_EQ(page->strip->army, &second->GetArmy());
+}
+
+TEST_F(HeroScreens, KeysStepThroughTheEnabledPagesOnly) {
+    HeroScreen* screen = OpenHeroScreen();
+    ASSERT_NE(screen, nullptr);
+    struct Step {
+        HardwareButton key;
+        int page;
+    };
+    const Step steps[] = {{BTN_LEFT, 0}, {BTN_UP, 0}, {BTN_RIGHT, 1}, {BTN_RIGHT, 2}, {BTN_RIGHT, 2},
+                          {BTN_DOWN, 2}, {BTN_LEFT, 1}};
+    for (const Step& s : steps) {
+        EXPECT_TRUE(screen->OnKeyDown(s.key));
+        EXPECT_EQ(screen->shownPage, s.page) << s.key;
+        EXPECT_EQ(screen->toolbar->tabs->selectedTab, s.page);
+        for (int p = 0; p < HeroScreen::kPageCount; ++p) EXPECT_EQ(screen->pages[p]->visible, p == s.page ? 1 : 0);
+    }
+    EXPECT_FALSE(screen->OnKeyDown(BTN_ENTER));
+    // A tap on the tab bar chooses the page too; the fourth tab is refused.
+    const Rect tabs = screen->toolbar->tabs->GetScreenRect();
+    Tap(Point(tabs.x + 16, tabs.y + 10));
+    EXPECT_EQ(screen->shownPage, 0);
+    Tap(Point(tabs.x + 16 + 96, tabs.y + 10));
+    EXPECT_EQ(screen->shownPage, 0);
+}
+
+TEST_F(HeroScreens, SpellsPageListsTheHerosSpellsAndTheKeysWalkThem) {
+    for (uint16_t spell : {0, 5, 12, 20}) hero->Spells().Learn(spell);
+    HeroScreen* screen = OpenHeroScreen();
+    ASSERT_NE(screen, nullptr);
+    screen->SelectPage(2);
+    ui.Pump();
+    SpellBookPanel* panel = static_cast<HeroSpellsPage*>(screen->pages[2])->panel;
+    EXPECT_EQ(panel->hero, hero);
+    EXPECT_EQ(panel->kindMask, kAllSpells);
+    ASSERT_GT(panel->list->GetItemCount(), 1);
+    Shoot("hero_screen_spells");
+    EXPECT_EQ(panel->list->Selected(), 0);
+    EXPECT_TRUE(screen->OnKeyDown(BTN_DOWN));
+    EXPECT_EQ(panel->list->Selected(), 1);
+    EXPECT_TRUE(screen->OnKeyDown(BTN_UP));
+    EXPECT_EQ(panel->list->Selected(), 0);
+    // Another hero, another book.
+    player->NextHero();
+    EXPECT_EQ(panel->hero, second);
+}
+
+TEST_F(HeroScreens, EquippingThroughThePaperDollChangesTheStats) {
+    hero->Artifacts().AddToBackpack(sword);
+    const int32_t attack = hero->GetStat(Stat::Attack);
+    HeroScreen* screen = OpenHeroScreen();
+    ASSERT_NE(screen, nullptr);
+    screen->OnKeyDown(BTN_RIGHT);
+    ui.Pump();
+    auto* page = static_cast<HeroArtifactsPage*>(screen->pages[1]);
+    const Point cell = Centre(page->backpack->row.CellRect(page->backpack->GetScreenRect(), 0));
+    Drag(cell, Centre(page->slots[4]));  // the second hand
+    EXPECT_EQ(page->slots[4]->Artifact(), sword);
+    EXPECT_TRUE(hero->Artifacts().Backpack().IsEmpty());
+    EXPECT_EQ(hero->GetStat(Stat::Attack), attack + 3);
+    Shoot("hero_screen_equipped");
+
+    Drag(Centre(page->slots[4]), cell);
+    EXPECT_EQ(page->slots[4]->Artifact(), ArtifactSlot::kNoArtifact);
+    EXPECT_EQ(hero->Artifacts().Backpack().Count(), 1u);
+    EXPECT_EQ(hero->GetStat(Stat::Attack), attack);
+}
+
+TEST_F(HeroScreens, DismissAsksAndTheScreenFollowsTheResult) {
+    // A castle keeps the player in the game without heroes.
+    Castle* castle = new Castle(AddCastleType(0, 1), Point(8, 1), String(u"Keep"));
+    castle->SetOwner(2);
+    world().AddCastle(castle);
+    HeroScreen* screen = OpenHeroScreen();
+    ASSERT_NE(screen, nullptr);
+    const Point dismiss = Centre(screen->toolbar->FindChild(HeroScreen::kDismissId));
+
+    dialogs.Answer({DialogNo});
+    Tap(dismiss);
+    ASSERT_EQ(dialogs.Kinds(), (std::vector<std::string>{"QuestionDialog"}));
+    EXPECT_EQ(dialogs.Shown()[0].title, Utf8(hero->GetName()));
+    EXPECT_EQ(dialogs.Shown()[0].text, Utf8(GameText(HeroScreen::kDismissQuestionText)));
+    EXPECT_EQ(player->Heroes().Count(), 2u);
+
+    // Yes: the next hero is shown.
+    dialogs.Clear();
+    ui.Wait(1000);  // not a double tap
+    dialogs.Answer({DialogYes});
+    Tap(dismiss);
+    EXPECT_EQ(player->Heroes().Count(), 1u);
+    EXPECT_EQ(TheGame.CurrentScreen(), screen);
+    EXPECT_EQ(screen->hero, second);
+
+    // The last one: back to the map; the screen goes once its tap has been handled.
+    dialogs.Clear();
+    ui.Wait(1000);
+    dialogs.Answer({DialogYes});
+    Tap(dismiss);
+    EXPECT_EQ(player->Heroes().Count(), 0u);
+    EXPECT_EQ(TheGame.CurrentScreenIndex(), Game::Adventure);
+    EXPECT_EQ(TheGame.ScreenAt(Game::HeroView), nullptr);
+}
+
+TEST_F(HeroScreens, NameBarStepsBetweenHeroesAndCloseReturnsToTheMap) {
+    PlaceHero(2, player, Point(7, 7));
+    HeroScreen* screen = OpenHeroScreen();
+    ASSERT_NE(screen, nullptr);
+    const Point next = Centre(screen->nameBar->FindChild(HeroScreen::kNextId));
+    const Point previous = Centre(screen->nameBar->FindChild(HeroScreen::kPreviousId));
+    Tap(next);
+    EXPECT_EQ(screen->hero, second);
+    ui.Wait(1000);
+    Tap(previous);
+    EXPECT_EQ(screen->hero, hero);
+    // A quick second tap steps again.
+    ui.Tap(previous.x, previous.y);
+    ui.Tap(previous.x, previous.y);
+    ui.Pump();
+    EXPECT_EQ(screen->hero, second);
+    EXPECT_EQ(player->CurrentHero(), second);
+
+    Tap(Centre(screen->toolbar->FindChild(HeroScreen::kCloseId)));
+    EXPECT_EQ(TheGame.CurrentScreenIndex(), Game::Adventure);
+}
+
+TEST_F(HeroScreens, MeetingExchangesStacksAndArtifactsButKeepsTheLastStack) {
+    hero->Artifacts().AddToBackpack(sword);
+    TheGame.OnHeroesMeet(hero, second);
+    ui.Pump();
+    ASSERT_EQ(TheGame.CurrentScreenIndex(), Game::HeroMeeting);
+    auto* screen = static_cast<HeroMeetingScreen*>(TheGame.CurrentScreen());
+    EXPECT_EQ(screen->upper->hero, hero);
+    EXPECT_EQ(screen->lower->hero, second);
+    Shoot("hero_meeting");
+
+    auto cell = [](ArmyStrip* strip, int i) {
+        const Rect r = strip->GetScreenRect();
+        return Point(r.x + strip->cellWidth * i + strip->cellWidth / 2, r.y + r.height / 2);
+    };
+    // The lower hero's only stack stays with him.
+    Drag(cell(screen->lower->strip, 0), cell(screen->upper->strip, 4));
+    EXPECT_EQ(second->GetArmy()[0].creature, 20);
+    EXPECT_TRUE(hero->GetArmy()[4].IsEmpty());
+    // A stack of the upper hero goes down.
+    Drag(cell(screen->upper->strip, 2), cell(screen->lower->strip, 3));
+    EXPECT_TRUE(hero->GetArmy()[2].IsEmpty());
+    EXPECT_EQ(second->GetArmy()[3].creature, 13);
+    EXPECT_EQ(second->GetArmy()[3].count, 8);
+
+    // Artifacts between the backpacks.
+    const Rect up = screen->upper->backpack->GetScreenRect();
+    const Rect down = screen->lower->backpack->GetScreenRect();
+    Drag(Centre(screen->upper->backpack->row.CellRect(up, 0)), Centre(screen->lower->backpack->row.CellRect(down, 0)));
+    EXPECT_TRUE(hero->Artifacts().Backpack().IsEmpty());
+    ASSERT_EQ(second->Artifacts().Backpack().Count(), 1u);
+    EXPECT_EQ(second->Artifacts().Backpack()[0], sword);
+
+    // The split toggles mirror each other.
+    Tap(Centre(screen->upper->split));
+    EXPECT_TRUE(screen->upper->split->IsChecked());
+    EXPECT_TRUE(screen->lower->split->IsChecked());
+    Tap(Centre(screen->lower->split));
+    EXPECT_FALSE(screen->upper->split->IsChecked());
+
+    Tap(Centre(screen->bar->FindChild(HeroMeetingScreen::kCloseId)));
+    EXPECT_EQ(TheGame.CurrentScreenIndex(), Game::Adventure);
+    EXPECT_EQ(TheGame.ScreenAt(Game::HeroMeeting), nullptr);
+}
+
+TEST_F(HeroScreens, ComputerHeroesMeetWithoutAScreen) {
+    Player* computer = AddPlayer(4, PlayerKind::Computer);
+    Hero* a = PlaceHero(2, computer, Point(8, 8));
+    TheGame.SwitchScreen(Game::SurveyMap);
+    TheGame.OnHeroesMeet(a, a);
+    EXPECT_EQ(TheGame.CurrentScreenIndex(), Game::SurveyMap);
+}
+
+}  // namespace
+
+namespace {
+
+// Depth first: the first view with the id under the view.
+View* FindView(View* view, i32 id) {
+    if (view == nullptr) return nullptr;
+    for (View* child : view->children) {
+        if (child->id == id) return child;
+        if (View* found = FindView(child, id)) return found;
+    }
+    return nullptr;
+}
+
+// As a new player would: from the map to the hero screen by its toolbar button, an artifact
+// found on the map equipped, the spells looked at, then a walk onto the second hero and the
+// armies swapped at the meeting.
+TEST_F(HeroScreens, PlayedFromTheAdventureMap) {
+    std::u16string folder;
+    for (char c : std::string(TW_GAME_DIR) + "/") folder += static_cast<char16_t>(c);
+    GameDatabase data;
+    ASSERT_EQ(data.LoadFrom(String(folder.c_str())), 1);
+    ASSERT_GT(data.artifacts.Count(), 0u);
+    const Artifact* real = data.artifacts[0];
+    StatBlock bonus;
+    bonus[Stat::Defence] = 2;
+    db().artifacts.Append(new BonusArtifact(real->name_text, real->description_text, real->value, real->slot_type, 0,
+                                            -1, real->picture, bonus));
+    const uint16_t found = static_cast<uint16_t>(db().artifacts.Count() - 1);
+    for (uint16_t spell : {1, 8, 30}) hero->Spells().Learn(spell);
+
+    TheGame.SwitchScreen(Game::Adventure);
+    ui.Pump();
+    ASSERT_EQ(TheGame.CurrentScreenIndex(), Game::Adventure);
+    Shoot("play_1_map");
+
+    // The artifact lying on the map is picked up: its information, then it is worn at once.
+    const int32_t defence = hero->GetStat(Stat::Defence);
+    ArtifactItem item(Point(3, 2), found);
+    item.Activate(hero, true, true);
+    EXPECT_EQ(dialogs.Kinds(), (std::vector<std::string>{"ArtifactInfoDialog"}));
+    EXPECT_EQ(hero->GetStat(Stat::Defence), defence + 2);
+
+    View* toolButton = FindView(TheGame.CurrentScreen(), 110);
+    ASSERT_NE(toolButton, nullptr);
+    Tap(Centre(toolButton));
+    ASSERT_EQ(TheGame.CurrentScreenIndex(), Game::HeroView);
+    auto* screen = static_cast<HeroScreen*>(TheGame.CurrentScreen());
+    Shoot("play_2_hero_screen");
+
+    const Rect tabs = screen->toolbar->tabs->GetScreenRect();
+    Tap(Point(tabs.x + 48, tabs.y + 10));
+    ASSERT_EQ(screen->shownPage, 1);
+    auto* page = static_cast<HeroArtifactsPage*>(screen->pages[1]);
+    int slot = 0;
+    while (slot < HeroArtifactsPage::kSlots && page->slots[slot]->Artifact() != found) ++slot;
+    ASSERT_LT(slot, HeroArtifactsPage::kSlots);
+    EXPECT_EQ(ArtifactSlotTypes[slot], real->slot_type);
+    // Taken off into the backpack, then put on again.
+    const Point backpackCell = Centre(page->backpack->row.CellRect(page->backpack->GetScreenRect(), 0));
+    Drag(Centre(page->slots[slot]), backpackCell);
+    EXPECT_EQ(hero->Artifacts().Backpack().Count(), 1u);
+    EXPECT_EQ(hero->GetStat(Stat::Defence), defence);
+    Drag(backpackCell, Centre(page->slots[slot]));
+    EXPECT_EQ(page->slots[slot]->Artifact(), found);
+    EXPECT_EQ(hero->GetStat(Stat::Defence), defence + 2);
+    Shoot("play_3_equipped");
+
+    Tap(Point(tabs.x + 80, tabs.y + 10));
+    ASSERT_EQ(screen->shownPage, 2);
+    Shoot("play_4_spells");
+
+    Tap(Centre(screen->toolbar->FindChild(HeroScreen::kCloseId)));
+    ASSERT_EQ(TheGame.CurrentScreenIndex(), Game::Adventure);
+
+    // A walk onto the other hero: once to plan the route, once more to go.
+    hero->movementPoints = 2000;
+    hero->MoveTo(second->Cell());
+    hero->MoveTo(second->Cell());
+    for (int i = 0; i < 200 && TheGame.CurrentScreenIndex() != Game::HeroMeeting; ++i) {
+        ui.Wait(50);
+        ui.Pump();
+    }
+    ASSERT_EQ(TheGame.CurrentScreenIndex(), Game::HeroMeeting);
+    auto* meeting = static_cast<HeroMeetingScreen*>(TheGame.CurrentScreen());
+    EXPECT_EQ(meeting->upper->hero, hero);
+    EXPECT_EQ(meeting->lower->hero, second);
+    ui.Pump();  // the switch came inside a frame: drawn on the next
+    Shoot("play_5_meeting");
+
+    // Swap the first stacks of the two armies.
+    auto cell = [](ArmyStrip* strip, int i) {
+        const Rect r = strip->GetScreenRect();
+        return Point(r.x + strip->cellWidth * i + strip->cellWidth / 2, r.y + r.height / 2);
+    };
+    Drag(cell(meeting->upper->strip, 0), cell(meeting->lower->strip, 0));
+    EXPECT_EQ(hero->GetArmy()[0].creature, 20);
+    EXPECT_EQ(second->GetArmy()[0].creature, 12);
+    EXPECT_EQ(second->GetArmy()[0].count, 25);
+    Shoot("play_6_swapped");
+    Tap(Centre(meeting->bar->FindChild(HeroMeetingScreen::kCloseId)));
+    EXPECT_EQ(TheGame.CurrentScreenIndex(), Game::Adventure);
+}
+
+}  // namespace
