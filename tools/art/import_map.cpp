@@ -1,0 +1,137 @@
+#include "tools/art/import_map.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "tools/art/import.h"
+
+namespace art {
+
+namespace {
+
+const Rgb kInk = RGB(24, 20, 16);
+
+// Hero sprites: 72 per class, 9 per facing (standing, then 8 walking frames).
+constexpr int kHeroFirst = 237, kHeroesPerClass = 72, kFramesPerFacing = 9;
+// Where our riders' feet stand in their 48 x 46 picture.
+constexpr int kRiderGroundX = 24, kRiderGroundY = 39;
+// Collection units are painted for a 72-pixel hex; this brings a rider to our map's size.
+constexpr double kRiderScale = 0.5;
+
+bool FileExists(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec);
+}
+
+std::string Stem(const std::string& path) {
+    const size_t dot = path.rfind('.');
+    return dot == std::string::npos ? path : path.substr(0, dot);
+}
+
+// Copies `img` into `out` scaled by s, so that source point (gx, gy) lands on (tx, ty).
+void PutScaled(const RgbaImage& img, double s, double gx, double gy, int tx, int ty, Canvas* out) {
+    const int w = std::max(1, int(std::lround(img.w * s))), h = std::max(1, int(std::lround(img.h * s)));
+    const RgbaImage scaled = ScaleArea(img, w, h);
+    const int ox = tx - int(std::lround(gx * s)), oy = ty - int(std::lround(gy * s));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const uint8_t* p = scaled.At(x, y);
+            if (p[3] >= 128 && out->In(ox + x, oy + y)) out->Put(ox + x, oy + y, RGB(p[0], p[1], p[2]));
+        }
+}
+
+}  // namespace
+
+void DropSoftShadow(RgbaImage* img, int keep_from) {
+    for (int y = 0; y < img->h; ++y)
+        for (int x = 0; x < img->w; ++x) {
+            uint8_t* p = img->At(x, y);
+            p[3] = p[3] >= keep_from ? 255 : 0;
+        }
+}
+
+bool ImportRider(const ImportJob& job, const RgbaImage& source, Canvas* out, std::string* why) {
+    (void)source;  // every frame is read whole: the frames line up by their picture centres
+    const int rel = job.index - kHeroFirst;
+    if (rel < 0 || rel >= 6 * kHeroesPerClass || job.line->source.empty()) {
+        *why = "rider: not a hero sprite";
+        return false;
+    }
+    const int facing = (rel % kHeroesPerClass) / kFramesPerFacing, frame = rel % kFramesPerFacing;
+    // Facing 0 is up the screen, 2 right, 4 down, 6 left. The collection draws riders facing
+    // right; views from behind (north-east) exist for some.
+    const bool left = facing >= 5;
+    const bool away = facing == 0 || facing == 1 || facing == 7;
+    const std::string base = job.line->source, stem = job.collection + "/" + Stem(base);
+    const std::string dir = away ? "-ne" : "-se";
+    std::string file = job.collection + "/" + base;
+    int bob = 0;
+    if (frame == 0) {
+        if (FileExists(stem + dir + "-bob1.png")) file = stem + dir + "-bob1.png";
+    } else if (FileExists(stem + dir + "-run" + std::to_string(frame) + ".png")) {
+        file = stem + dir + "-run" + std::to_string(frame) + ".png";
+    } else {
+        // Only a side view: alternate the moving picture with the standing one, rising a pixel.
+        if (frame % 2 == 1 && FileExists(stem + "-moving.png")) file = stem + "-moving.png";
+        bob = (frame % 4 == 1 || frame % 4 == 2) ? 1 : 0;
+    }
+    RgbaImage standing, img;
+    if (!LoadPng(job.collection + "/" + base, &standing, why) || !LoadPng(file, &img, why)) return false;
+    DropSoftShadow(&standing);
+    DropSoftShadow(&img);
+    // The feet: the lowest opaque row of the standing picture, measured from its centre, is
+    // where every frame (all painted around the same centre) stands.
+    int bx, by, bw, bh;
+    OpaqueBounds(standing, &bx, &by, &bw, &bh);
+    if (bw == 0) {
+        *why = "rider: empty picture";
+        return false;
+    }
+    const double ground = (by + bh) - standing.h / 2.0;
+    if (job.line->tint_player >= 0) TintTeamColour(&img, job.line->tint_player);
+    if (job.line->tint_mix) TintMix(&img, job.line->tint_colour, job.line->tint_amount);
+    if (left) img = Mirror(img);
+    const double scale = job.line->scale > 0 ? job.line->scale : kRiderScale;
+    const int gx = kRiderGroundX * job.width / 48, gy = kRiderGroundY * job.height / 46;
+    PutScaled(img, scale, img.w / 2.0, img.h / 2.0 + ground, gx + job.line->dx, gy + job.line->dy - bob, out);
+    out->Outline(kInk);
+    return true;
+}
+
+bool ImportPiece(const ImportJob& job, const RgbaImage& source, Canvas* out, std::string* why) {
+    RgbaImage img = source;
+    DropSoftShadow(&img);
+    int sx, sy, sw, sh;
+    OpaqueBounds(img, &sx, &sy, &sw, &sh);
+    if (sw == 0) {
+        *why = "piece: nothing opaque in the picture";
+        return false;
+    }
+    img = Crop(img, sx, sy, sw, sh);
+    RecipeBox box = job.line->box;
+    if (!box.set) {
+        // The box our drawing fills: the layout and the flag points were made for it.
+        const Canvas drawn = CanvasFromSprite(job.bank->Get(job.index));
+        drawn.Bounds(&box.x, &box.y, &box.w, &box.h);
+        if (box.w == 0) box = RecipeBox{true, 0, 0, out->w(), out->h()};
+    }
+    double s = job.line->scale;
+    if (s <= 0) {
+        const double fx = double(box.w) / img.w, fy = double(box.h) / img.h;
+        s = job.line->fit == RecipeLine::kWidth ? fx : job.line->fit == RecipeLine::kHeight ? fy : std::min(fx, fy);
+    }
+    const int w = std::max(1, int(std::lround(img.w * s))), h = std::max(1, int(std::lround(img.h * s)));
+    const RgbaImage scaled = ScaleArea(img, w, h);
+    int ox = box.x + (box.w - w) / 2 + job.line->dx;
+    int oy = box.y + box.h - h + job.line->dy;
+    if (job.line->align == RecipeLine::kTop) oy = box.y + job.line->dy;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const uint8_t* p = scaled.At(x, y);
+            if (p[3] >= 128 && out->In(ox + x, oy + y)) out->Put(ox + x, oy + y, RGB(p[0], p[1], p[2]));
+        }
+    return true;
+}
+
+}  // namespace art
