@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "tools/art/game_art.h"
 #include "tools/art/import.h"
 
 namespace art {
@@ -29,6 +30,9 @@ std::string Stem(const std::string& path) {
     return dot == std::string::npos ? path : path.substr(0, dot);
 }
 
+// Scaled pictures keep thin parts (poles, spears) from about 40 % coverage on.
+constexpr int kCoverage = 100;
+
 // Copies `img` into `out` scaled by s, so that source point (gx, gy) lands on (tx, ty).
 void PutScaled(const RgbaImage& img, double s, double gx, double gy, int tx, int ty, Canvas* out) {
     const int w = std::max(1, int(std::lround(img.w * s))), h = std::max(1, int(std::lround(img.h * s)));
@@ -37,7 +41,7 @@ void PutScaled(const RgbaImage& img, double s, double gx, double gy, int tx, int
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const uint8_t* p = scaled.At(x, y);
-            if (p[3] >= 128 && out->In(ox + x, oy + y)) out->Put(ox + x, oy + y, RGB(p[0], p[1], p[2]));
+            if (p[3] >= kCoverage && out->In(ox + x, oy + y)) out->Put(ox + x, oy + y, RGB(p[0], p[1], p[2]));
         }
 }
 
@@ -111,10 +115,13 @@ bool ImportPiece(const ImportJob& job, const RgbaImage& source, Canvas* out, std
     img = Crop(img, sx, sy, sw, sh);
     RecipeBox box = job.line->box;
     if (!box.set) {
-        // The box our drawing fills: the layout and the flag points were made for it.
+        // As tall as our drawing (the layout and the flag points were made for it), as wide as
+        // the sprite: a slim drawing must not make a broad picture tiny.
         const Canvas drawn = CanvasFromSprite(job.bank->Get(job.index));
         drawn.Bounds(&box.x, &box.y, &box.w, &box.h);
         if (box.w == 0) box = RecipeBox{true, 0, 0, out->w(), out->h()};
+        box.x = 0;
+        box.w = out->w();
     }
     double s = job.line->scale;
     if (s <= 0) {
@@ -129,8 +136,58 @@ bool ImportPiece(const ImportJob& job, const RgbaImage& source, Canvas* out, std
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const uint8_t* p = scaled.At(x, y);
-            if (p[3] >= 128 && out->In(ox + x, oy + y)) out->Put(ox + x, oy + y, RGB(p[0], p[1], p[2]));
+            if (p[3] >= kCoverage && out->In(ox + x, oy + y)) out->Put(ox + x, oy + y, RGB(p[0], p[1], p[2]));
         }
+    return true;
+}
+
+bool ImportFlag(const ImportJob& job, const RgbaImage& source, Canvas* out, std::string* why) {
+    constexpr int kFirstFlag = 134;
+    if (job.index < kFirstFlag || job.index >= kFirstFlag + 12) {
+        *why = "flag: not a flag sprite";
+        return false;
+    }
+    const Rgb colour = PlayerColour((job.index - kFirstFlag) % 6);
+    RgbaImage img = source;
+    for (int y = 0; y < img.h; ++y)
+        for (int x = 0; x < img.w; ++x) {
+            uint8_t* p = img.At(x, y);
+            if (p[0] != 0 || p[2] != 0 || p[1] == 0) continue;
+            // The greens run from 86 (shadowed folds) to 221 (lit cloth).
+            const double k = std::min(1.25, p[1] / 176.0);
+            const Rgb c = k <= 1 ? Scale(colour, 0.35 + 0.65 * k) : Lighter(colour, (k - 1) * 1.6);
+            p[0] = uint8_t(c.r), p[1] = uint8_t(c.g), p[2] = uint8_t(c.b);
+        }
+    return ImportPiece(job, img, out, why);
+}
+
+bool ImportRefill(const ImportJob& job, const RgbaImage& source, Canvas* out, std::string* why) {
+    if (source.w != 40 || source.h != 20) {
+        *why = "refill: the source must be a 40 x 20 terrain cell";
+        return false;
+    }
+    int changed = 0;
+    for (int y = 0; y < out->h(); ++y)
+        for (int x = 0; x < out->w(); ++x) {
+            if (!out->On(x, y)) continue;
+            const Rgb c = out->Get(x, y);
+            if (c.b < c.r + 40 || c.b < c.g + 20) continue;
+            // Bring the pixel into the cell diamond along the map's lattice of cells.
+            const double px = x + job.anchor_x + 0.5, py = y + job.anchor_y + 0.5;
+            double u = (px / 20 + (py - 10) / 10) / 2, v = (px / 20 - (py - 10) / 10) / 2;
+            u -= std::floor(u);
+            v -= std::floor(v);
+            const int cx = std::clamp(int(20 * u + 20 * v), 0, 39), cy = std::clamp(int(10 + 10 * u - 10 * v), 0, 19);
+            const uint8_t* p = source.At(cx, cy);
+            // Keep our light ripples a little lighter than the water around them.
+            const double lift = c.r > 90 && c.b > 200 ? 0.25 : 0.0;
+            out->Put(x, y, Lighter(RGB(p[0], p[1], p[2]), lift));
+            ++changed;
+        }
+    if (changed == 0) {
+        *why = "refill: no water in the drawing";
+        return false;
+    }
     return true;
 }
 

@@ -21,4 +21,13 @@ bool ImportRider(const ImportJob& job, const RgbaImage& source, Canvas* out, std
 // drawing fills) and stood on its bottom edge, centred across; scale=, fit=, dx=, dy= apply.
 bool ImportPiece(const ImportJob& job, const RgbaImage& source, Canvas* out, std::string* why);
 
+// via=flag, on the flags 134..145: the collection's flag, whose cloth is painted in pure green
+// shades, in the player colour of the index ((index - 134) % 6), placed as via=piece does.
+bool ImportFlag(const ImportJob& job, const RgbaImage& source, Canvas* out, std::string* why);
+
+// via=refill with over=drawn and a bank source holding a terrain cell: the water of our drawing
+// (its blue pixels) takes that cell's texture, repeated as the map repeats it, so that a pond
+// shows the same water as the cells around it. Everything else of the drawing stays.
+bool ImportRefill(const ImportJob& job, const RgbaImage& source, Canvas* out, std::string* why);
+
 }  // namespace art
