@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <vector>
 
 #include "tools/art/game_art.h"
 #include "tools/art/import.h"
@@ -189,6 +190,116 @@ bool ImportRefill(const ImportJob& job, const RgbaImage& source, Canvas* out, st
         return false;
     }
     return true;
+}
+
+namespace {
+
+bool MatchesFloor(const uint8_t* p, const uint8_t* f) {
+    return f[3] > 0 && std::abs(p[0] - f[0]) + std::abs(p[1] - f[1]) + std::abs(p[2] - f[2]) < 20;
+}
+
+int FloorMatches(const RgbaImage& keep, const RgbaImage& floor) {
+    if (floor.w != keep.w || floor.h != keep.h) return 0;
+    int n = 0;
+    for (int y = 0; y < keep.h; ++y)
+        for (int x = 0; x < keep.w; ++x)
+            if (keep.At(x, y)[3] > 0 && MatchesFloor(keep.At(x, y), floor.At(x, y))) ++n;
+    return n;
+}
+
+void Paste(const RgbaImage& src, RgbaImage* dst, int ox, int oy) {
+    for (int y = 0; y < src.h; ++y)
+        for (int x = 0; x < src.w; ++x) {
+            const uint8_t* p = src.At(x, y);
+            if (p[3] < 128 || ox + x < 0 || oy + y < 0 || ox + x >= dst->w || oy + y >= dst->h) continue;
+            std::copy(p, p + 4, dst->At(ox + x, oy + y));
+        }
+}
+
+}  // namespace
+
+void CutGround(RgbaImage* keep, const RgbaImage& floor) {
+    const int w = keep->w, h = keep->h;
+    auto ground = [&](int x, int y) { return keep->At(x, y)[3] < 128 || MatchesFloor(keep->At(x, y), floor.At(x, y)); };
+    std::vector<uint8_t> gone(size_t(w) * h, 0);
+    std::vector<int> stack;
+    for (int x = 0; x < w; ++x) stack.push_back(x), stack.push_back((h - 1) * w + x);
+    for (int y = 0; y < h; ++y) stack.push_back(y * w), stack.push_back(y * w + w - 1);
+    while (!stack.empty()) {
+        const int k = stack.back();
+        stack.pop_back();
+        const int x = k % w, y = k / w;
+        if (gone[size_t(k)] || !ground(x, y)) continue;
+        gone[size_t(k)] = 1;
+        if (x > 0) stack.push_back(k - 1);
+        if (x + 1 < w) stack.push_back(k + 1);
+        if (y > 0) stack.push_back(k - w);
+        if (y + 1 < h) stack.push_back(k + w);
+    }
+    for (int k = 0; k < w * h; ++k)
+        if (gone[size_t(k)]) keep->At(k % w, k / w)[3] = 0;
+    // Specks: opaque pixels with hardly any opaque neighbours.
+    for (int pass = 0; pass < 2; ++pass) {
+        std::vector<int> drop;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                if (keep->At(x, y)[3] < 128) continue;
+                int n = 0;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx)
+                        if ((dx || dy) && x + dx >= 0 && y + dy >= 0 && x + dx < w && y + dy < h && keep->At(x + dx, y + dy)[3] >= 128) ++n;
+                if (n < 3) drop.push_back(y * w + x);
+            }
+        for (int k : drop) keep->At(k % w, k / w)[3] = 0;
+    }
+}
+
+bool ImportCastle(const ImportJob& job, const RgbaImage& source, Canvas* out, std::string* why) {
+    (void)source;  // the keep is read whole: it lines up with its floor tile pixel for pixel
+    constexpr int kFirstCastle = 1467;
+    const int rel = job.index - kFirstCastle;
+    if (rel < 0 || rel >= 18) {
+        *why = "castle: not a map castle sprite";
+        return false;
+    }
+    const int size_class = 1 + rel / 6;
+    RgbaImage keep;
+    if (!LoadPng(job.collection + "/" + job.line->source, &keep, why)) return false;
+    const std::string path = job.collection + "/" + job.line->source;
+    const std::string folder = path.substr(0, path.rfind('/') + 1);
+    RgbaImage floor;
+    int best = 0;
+    for (const char* name : {"tile.png", "cobbles.png", "castle-tile.png", "ruin-tile.png"}) {
+        RgbaImage candidate;
+        std::string ignored;
+        if (folder + name == path || !LoadPng(folder + name, &candidate, &ignored)) continue;
+        const int n = FloorMatches(keep, candidate);
+        if (n > best) best = n, floor = candidate;
+    }
+    if (best < keep.w * keep.h / 10) {
+        *why = "castle: no floor tile beside " + job.line->source + " matches its ground";
+        return false;
+    }
+    CutGround(&keep, floor);
+    if (job.line->tint_mix) TintMix(&keep, job.line->tint_colour, job.line->tint_amount);
+    // Larger castles: towers of the same keep behind it, smaller and further back.
+    RgbaImage town;
+    town.w = keep.w * 3;
+    town.h = keep.h + 24;
+    town.px.assign(size_t(town.w) * town.h * 4, 0);
+    const int cx = keep.w, base = 24;
+    if (size_class >= 3) {
+        const RgbaImage far = ScaleArea(keep, keep.w * 3 / 4, keep.h * 3 / 4);
+        Paste(far, &town, cx - 34, base - 20);
+        Paste(far, &town, cx + keep.w - far.w + 34, base - 20);
+    }
+    if (size_class >= 2) {
+        const RgbaImage near = ScaleArea(keep, keep.w * 7 / 8, keep.h * 7 / 8);
+        Paste(near, &town, cx - 24, base - 6);
+        Paste(near, &town, cx + keep.w - near.w + 24, base - 6);
+    }
+    Paste(keep, &town, cx, base);
+    return ImportPiece(job, town, out, why);
 }
 
 }  // namespace art

@@ -25,6 +25,17 @@ bool ImportPiece(const ImportJob& job, const RgbaImage& source, Canvas* out, std
 // shades, in the player colour of the index ((index - 134) % 6), placed as via=piece does.
 bool ImportFlag(const ImportJob& job, const RgbaImage& source, Canvas* out, std::string* why);
 
+// via=castle, on the map castles (1467 + 6 (size class - 1) + faction): the source names a keep
+// as the collection shows it on its own ground (KEEP-tile.png). The ground is cut away where the
+// picture matches the floor tile beside it (tile.png, cobbles.png, castle-tile.png or
+// ruin-tile.png, whichever fits best); larger size classes gather more towers behind the keep.
+// Placed as via=piece does.
+bool ImportCastle(const ImportJob& job, const RgbaImage& source, Canvas* out, std::string* why);
+
+// Cuts the ground out of a keep picture: pixels that match the floor and connect to the
+// picture's edge through such pixels, and loose specks left around the building.
+void CutGround(RgbaImage* keep, const RgbaImage& floor);
+
 // via=refill with over=drawn and a bank source holding a terrain cell: the water of our drawing
 // (its blue pixels) takes that cell's texture, repeated as the map repeats it, so that a pond
 // shows the same water as the cells around it. Everything else of the drawing stays.

@@ -155,6 +155,26 @@ TEST(DropSoftShadow, HalfTransparentPixelsGoTheRestBecomeOpaque) {
     EXPECT_EQ(img.At(2, 0)[3], 0);
 }
 
+TEST(CutGround, TheFloorAroundTheKeepGoesItsInsideAndTheKeepStay) {
+    // Floor: a checker of two browns. Keep: the floor with a grey block on it, a floor-coloured
+    // window inside the block, and a single grey speck out on the floor.
+    RgbaImage floor = Clear(20, 20), keep;
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x) Put(&floor, x, y, (x + y) % 2 ? 120 : 100, 80, 40);
+    keep = floor;
+    for (int y = 5; y < 15; ++y)
+        for (int x = 5; x < 15; ++x) Put(&keep, x, y, 150, 150, 150);
+    Put(&keep, 9, 9, 120, 80, 40);
+    Put(&keep, 2, 2, 150, 150, 150);
+    art::CutGround(&keep, floor);
+    EXPECT_EQ(keep.At(0, 0)[3], 0);
+    EXPECT_EQ(keep.At(4, 10)[3], 0);
+    EXPECT_EQ(keep.At(2, 2)[3], 0) << "a speck";
+    EXPECT_EQ(keep.At(5, 5)[3], 255);
+    EXPECT_EQ(keep.At(14, 14)[3], 255);
+    EXPECT_EQ(keep.At(9, 9)[3], 255) << "floor colour inside the building stays";
+}
+
 // Importers run on a small collection written into a temporary folder.
 class MapImporters : public ::testing::Test {
 protected:
