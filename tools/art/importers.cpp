@@ -1,0 +1,30 @@
+// The table of named importers (recipe option via=NAME).
+#include "tools/art/importers.h"
+
+#include "tools/art/import_figures.h"
+
+namespace art {
+
+namespace {
+
+struct NamedImporter {
+    const char* name;
+    ImporterFn fn;
+};
+
+const NamedImporter kImporters[] = {
+    // Creatures and other figures.
+    {"selection", ImportSelection},
+    {"corpse", ImportCorpse},
+    // Map pictures.
+};
+
+}  // namespace
+
+ImporterFn FindImporter(const std::string& name) {
+    for (const NamedImporter& i : kImporters)
+        if (name == i.name) return i.fn;
+    return nullptr;
+}
+
+}  // namespace art
