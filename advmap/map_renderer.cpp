@@ -1,9 +1,14 @@
 // The live drawing of the adventure map and the survey drawing, which is a reduced copy of it.
 #include "advmap/map_view.h"
+
+#include <cstring>
+#include <utility>
+
 #include "advmap/terrain_tiles.h"
 #include "engine/gfx/font_set.h"
 #include "engine/gfx/image16.h"
 #include "world/avatar.h"
+#include "world/fog_map.h"
 #include "world/castle.h"
 #include "world/castle_type.h"
 #include "world/creature_info.h"
@@ -192,6 +197,83 @@ void MapView::ComposeCache(const World& world, const MapFrame& frame) {
     });
 }
 
+namespace {
+
+// The box every ground picture (terrains, corner shapes, edges, the grid) covers, relative to
+// a tile's point; empty when none has a picture.
+Rect GroundReach() {
+    Rect reach(0, 0, 0, 0);
+    auto add = [&reach](SpriteId id) {
+        const SpriteInfo* info = TheSpriteStore.Find(id);
+        if (!info || info->width == 0 || info->height == 0) return;
+        const Rect r(info->anchorX, info->anchorY, info->width, info->height);
+        if (reach.IsEmpty()) {
+            reach = r;
+            return;
+        }
+        const i32 left = r.x < reach.x ? r.x : reach.x, top = r.y < reach.y ? r.y : reach.y;
+        const i32 right = r.x + r.width > reach.x + reach.width ? r.x + r.width : reach.x + reach.width;
+        const i32 bottom = r.y + r.height > reach.y + reach.height ? r.y + r.height : reach.y + reach.height;
+        reach = Rect(left, top, right - left, bottom - top);
+    };
+    add(TerrainSprites::Grid);
+    for (SpriteId id = TerrainSprites::Terrain; id < TerrainSprites::Fog; ++id) add(id);
+    return reach;
+}
+
+}  // namespace
+
+void MapView::ComposeCacheArea(const World& world, const MapFrame& frame, const Rect& area) {
+    if (area.IsEmpty()) return;
+    // The tiles that reach the area, in the order of the whole composition, into a picture of
+    // the area's size that clips them.
+    if (static_cast<i32>(strip_.Width()) != area.width || static_cast<i32>(strip_.Height()) != area.height)
+        strip_.Resize(Size(area.width, area.height));
+    else
+        strip_.Fill(0);
+    const Rect reach = GroundReach();
+    if (!reach.IsEmpty()) {
+        ForEachWalkCell(frame.start, frame.rows, frame.columns, frame.walk, [&](Point cell, Point at) {
+            if (!InMap(world, cell.x, cell.y)) return;
+            const Rect box(at.x + reach.x, at.y + reach.y, reach.width, reach.height);
+            if (!box.Intersects(area)) return;
+            const Point p = at - area.Origin();
+            DrawTerrainTile(strip_, world, cell, p);
+            if (showGrid_) DrawGridOverlay(strip_, p);
+        });
+    }
+    strip_.Blit(cache_, area.Origin());
+}
+
+void MapView::ShiftCache(const World& world, const MapFrame& frame) {
+    const i32 w = static_cast<i32>(cache_.Width()), h = static_cast<i32>(cache_.Height());
+    const Point d = frame.origin - cacheOrigin_;
+    if (d.x <= -w || d.x >= w || d.y <= -h || d.y >= h) {
+        ComposeCache(world, frame);
+        return;
+    }
+    ++cacheCompositions_;
+    ++cacheShifts_;
+    cacheOrigin_ = frame.origin;
+    // Cache pixel (x, y) now shows what (x + dx, y + dy) showed; rows are moved in the order
+    // that never overwrites one still to be read.
+    const i32 keptWidth = w - (d.x < 0 ? -d.x : d.x);
+    const i32 toX = d.x < 0 ? -d.x : 0, fromX = d.x > 0 ? d.x : 0;
+    const i32 y0 = d.y < 0 ? -d.y : 0, y1 = d.y > 0 ? h - d.y : h;
+    auto moveRow = [&](i32 y) {
+        std::memmove(cache_.Row(y) + toX, cache_.Row(y + d.y) + fromX, static_cast<size_t>(keptWidth) * sizeof(u16));
+    };
+    if (d.y > 0 || (d.y == 0 && d.x != 0))
+        for (i32 y = y0; y < y1; ++y) moveRow(y);
+    else
+        for (i32 y = y1 - 1; y >= y0; --y) moveRow(y);
+    // The uncovered columns over the whole height, then the uncovered rows beside them.
+    if (d.x > 0) ComposeCacheArea(world, frame, Rect(w - d.x, 0, d.x, h));
+    if (d.x < 0) ComposeCacheArea(world, frame, Rect(0, 0, -d.x, h));
+    if (d.y > 0) ComposeCacheArea(world, frame, Rect(toX, h - d.y, keptWidth, d.y));
+    if (d.y < 0) ComposeCacheArea(world, frame, Rect(toX, 0, keptWidth, -d.y));
+}
+
 // The current player's selected hero and his stored route, when that player is the one shown.
 static const Hero* RouteHero(const World& world) {
     const Player* current = world.CurrentPlayer();
@@ -272,8 +354,12 @@ void MapView::Draw(Image16& target) {
         cacheOrigin_ = kNonePoint;
     }
     if (cacheOrigin_.IsNone() || frame.origin.x - cacheOrigin_.x >= 33 || cacheOrigin_.x - frame.origin.x >= 33 ||
-        frame.origin.y - cacheOrigin_.y >= 33 || cacheOrigin_.y - frame.origin.y >= 33)
-        ComposeCache(world, frame);
+        frame.origin.y - cacheOrigin_.y >= 33 || cacheOrigin_.y - frame.origin.y >= 33) {
+        if (cacheShifting_ && !cacheOrigin_.IsNone())
+            ShiftCache(world, frame);
+        else
+            ComposeCache(world, frame);
+    }
     cache_.Blit(target, Point(v.x - kCacheMargin - (frame.origin.x - cacheOrigin_.x),
                               v.y - kCacheMargin - (frame.origin.y - cacheOrigin_.y)));
 
@@ -353,4 +439,93 @@ void MapView::DrawSurvey(Image16& target, Point origin) const {
         ForEachWalkCell(frame.start, frame.rows, frame.columns, frame.walk,
                         [&](Point cell, Point at) { DrawFogTile(target, fog, cell, at); });
     }
+}
+
+void MapView::MakeSurveyKey(SurveyKey& key, const Image16& target, Point origin, u32 shift, bool filtered) {
+    const World& world = TheGame.GetWorld();
+    const Player* viewer = world.LocalPlayer();
+    key.valid = true;
+    key.origin = origin;
+    key.size = Size(static_cast<i32>(target.Width()), static_cast<i32>(target.Height()));
+    key.shift = shift;
+    key.filtered = filtered;
+    key.world = &world;
+    key.viewer = viewer;
+    key.mapWidth = world.Width();
+    key.mapHeight = world.Height();
+    key.ground.Truncate(0);
+    key.fog.Truncate(0);
+    const Size large(key.size.width << shift, key.size.height << shift);
+    const MapFrame frame = MakeSurveyFrame(world.Width(), large, origin);
+    // The cells of the walk lie in a box: x from start.x up, y from start.y - columns + 1.
+    const i32 x0 = frame.start.x, x1 = frame.start.x + (frame.rows - 1) / 2 + frame.columns - 1;
+    const i32 y0 = frame.start.y - (frame.columns - 1), y1 = frame.start.y + frame.rows / 2;
+    auto clamp = [](i32 v, i32 lo, i32 hi) { return v < lo ? lo : v > hi ? hi : v; };
+    if (frame.rows > 0 && frame.columns > 0) {
+        const i32 gx0 = clamp(x0, 0, world.Width()), gx1 = clamp(x1 + 1, 0, world.Width());
+        const i32 gy0 = clamp(y0, 0, world.Height()), gy1 = clamp(y1 + 1, 0, world.Height());
+        for (i32 y = gy0; y < gy1; ++y)
+            for (i32 x = gx0; x < gx1; ++x) key.ground.Append(world.At(x, y));
+        if (viewer) {
+            // A cell's fog reads the corners to its right and below too.
+            const FogMap& fog = viewer->Fog();
+            const i32 fw = fog.Width(), fh = fog.Height();
+            const i32 fx0 = clamp(x0 + FogMap::kMargin, 0, fw), fx1 = clamp(x1 + FogMap::kMargin + 2, 0, fw);
+            const i32 fy0 = clamp(y0 + FogMap::kMargin, 0, fh), fy1 = clamp(y1 + FogMap::kMargin + 2, 0, fh);
+            for (i32 y = fy0; y < fy1; ++y)
+                for (i32 x = fx0; x < fx1; ++x) key.fog.Append(fog.At(x, y));
+        }
+    }
+    surveyList_.Clear();
+    const Rect area(0, 0, large.width, large.height);
+    surveyList_.SetClip(area);
+    surveyList_.SetAppending(true);
+    ListScene(surveyList_, world, TheGame.Database(), frame.offset, area, true, false);
+    key.items.Truncate(0);
+    for (const MapDrawItem& item : surveyList_.Items()) key.items.Append(item);
+}
+
+bool MapView::SameSurveyKey(const SurveyKey& a, const SurveyKey& b) {
+    if (!a.valid || !b.valid || a.origin != b.origin || a.size.width != b.size.width || a.size.height != b.size.height ||
+        a.shift != b.shift || a.filtered != b.filtered || a.world != b.world || a.viewer != b.viewer ||
+        a.mapWidth != b.mapWidth || a.mapHeight != b.mapHeight || a.ground.Count() != b.ground.Count() ||
+        a.fog.Count() != b.fog.Count() || a.items.Count() != b.items.Count())
+        return false;
+    if (a.ground.Count() != 0 && std::memcmp(a.ground.Items(), b.ground.Items(), a.ground.Count() * sizeof(u32)) != 0)
+        return false;
+    if (a.fog.Count() != 0 && std::memcmp(a.fog.Items(), b.fog.Items(), a.fog.Count()) != 0) return false;
+    for (u32 i = 0; i < a.items.Count(); ++i) {
+        const MapDrawItem& p = a.items[i];
+        const MapDrawItem& q = b.items[i];
+        if (p.key != q.key || p.sprite != q.sprite || p.x != q.x || p.y != q.y || p.shadow != q.shadow ||
+            p.layer != q.layer || p.alpha != q.alpha)
+            return false;
+    }
+    return true;
+}
+
+void MapView::DrawSurveyReduced(Image16& target, Point origin, u32 shift, bool filtered) {
+    const Size size(static_cast<i32>(target.Width()), static_cast<i32>(target.Height()));
+    if (surveyCaching_) {
+        MakeSurveyKey(surveyNext_, target, origin, shift, filtered);
+        if (SameSurveyKey(surveyNext_, surveyKey_) && static_cast<i32>(surveyPicture_.Width()) == size.width &&
+            static_cast<i32>(surveyPicture_.Height()) == size.height) {
+            surveyPicture_.Blit(target, Point(0, 0));
+            return;
+        }
+    }
+    ++surveyCompositions_;
+    {
+        Image16 large(Size(size.width << shift, size.height << shift));
+        DrawSurvey(large, origin);
+        if (filtered)
+            large.DownscaleBox(target, shift);
+        else
+            large.DownscalePoint(target, shift);
+    }
+    if (!surveyCaching_) return;
+    if (static_cast<i32>(surveyPicture_.Width()) != size.width || static_cast<i32>(surveyPicture_.Height()) != size.height)
+        surveyPicture_.Create(size);
+    target.Blit(surveyPicture_, Point(0, 0));
+    std::swap(surveyKey_, surveyNext_);
 }
