@@ -96,6 +96,13 @@ public:
     T* Last() const { return static_cast<T*>(ObjectList<Node>::Last()); }
     static T* Next(const T* element) { return static_cast<T*>(element->next); }
     static T* Prev(const T* element) { return static_cast<T*>(element->prev); }
+    // The element at a position counted from the first; null when out of range.
+    T* At(i32 index) const {
+        if (index < 0) return nullptr;
+        for (T* element : *this)
+            if (index-- == 0) return element;
+        return nullptr;
+    }
     Iterator begin() const { return Iterator(ObjectList<Node>::First()); }
     Iterator end() const { return Iterator(nullptr); }
 };

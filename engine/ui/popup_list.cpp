@@ -81,3 +81,15 @@ void PopupList::OnTap(const Point& point) {
     }
     pressedRow = -1;
 }
+
+Rect PopupList::DrawRowFrame(Image16& target, const Rect& rect, u32 state, i32 pictureWidth) {
+    Rect r = rect;
+    DrawBevel(target, r, 0);
+    if ((state & DRAW_HIGHLIGHTED) != 0) {
+        TheSpriteStore.FillRect(painter_sprites::kFaceTile, target, r);
+        DrawBevel(target, r, 0);
+    }
+    r.Shrink(1);
+    target.FillRect(Rect(r.x + 1, r.y + 1, pictureWidth, 22), 0x0000);
+    return r;
+}

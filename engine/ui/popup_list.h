@@ -29,6 +29,10 @@ public:
     // The scroll bar's moves.
     void OnCommand(Control* sender, i32 code, i32 value) override;
 
+    // The bevelled row background, lit when highlighted, with a black box for the row's picture
+    // at its left; gives the rectangle inside the bevel.
+    static Rect DrawRowFrame(Image16& target, const Rect& rect, u32 state, i32 pictureWidth);
+
     // The row under a screen point (may lie outside 0..count - 1).
     i32 RowAt(const Point& point) const;
 

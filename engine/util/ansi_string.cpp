@@ -4,7 +4,6 @@
 
 namespace {
 const char kEmpty[1] = {0};
-u32 RoundCapacity(u32 n) { return (n + 17) & ~15u; }
 }  // namespace
 
 const char* AnsiString::EmptyBuffer() { return kEmpty; }
@@ -17,15 +16,9 @@ AnsiString::AnsiString(const char* text) : AnsiString() {
 
 AnsiString::AnsiString(const AnsiString& other) : AnsiString() { Assign(other.chars_, other.length_); }
 
-AnsiString::AnsiString(AnsiString&& other) noexcept
-    : chars_(other.chars_), capacity_(other.capacity_), length_(other.length_) {
-    other.chars_ = const_cast<char*>(kEmpty);
-    other.capacity_ = other.length_ = 0;
-}
+AnsiString::AnsiString(AnsiString&& other) noexcept : AnsiString() { Buffer().Take(other.Buffer()); }
 
-AnsiString::~AnsiString() {
-    if (chars_ != kEmpty) delete[] chars_;
-}
+AnsiString::~AnsiString() { Buffer().Release(); }
 
 AnsiString& AnsiString::operator=(const AnsiString& other) {
     if (this != &other) Assign(other.chars_, other.length_);
@@ -33,59 +26,13 @@ AnsiString& AnsiString::operator=(const AnsiString& other) {
 }
 
 AnsiString& AnsiString::operator=(AnsiString&& other) noexcept {
-    if (this != &other) {
-        if (chars_ != kEmpty) delete[] chars_;
-        chars_ = other.chars_;
-        capacity_ = other.capacity_;
-        length_ = other.length_;
-        other.chars_ = const_cast<char*>(kEmpty);
-        other.capacity_ = other.length_ = 0;
-    }
+    Buffer().Take(other.Buffer());
     return *this;
 }
 
-void AnsiString::SetCapacity(u32 n) {
-    if (n > kMaxLength) n = kMaxLength;
-    if (n == 0) {
-        if (chars_ != kEmpty) delete[] chars_;
-        chars_ = const_cast<char*>(kEmpty);
-        capacity_ = length_ = 0;
-        return;
-    }
-    const u32 c = RoundCapacity(n);
-    if (c == capacity_) return;
-    char* fresh = new char[c];
-    u32 keep = 0;
-    if (chars_ != kEmpty) {
-        keep = length_ < n ? length_ : n;
-        std::memcpy(fresh, chars_, keep);
-        delete[] chars_;
-    }
-    fresh[keep] = 0;
-    chars_ = fresh;
-    capacity_ = c;
-    length_ = keep;
-}
+void AnsiString::SetCapacity(u32 n) { Buffer().SetCapacity(n); }
 
-void AnsiString::Assign(const char* text, u32 n) {
-    if (!text || n == 0) {
-        SetCapacity(0);
-        return;
-    }
-    if (n > kMaxLength) n = kMaxLength;
-    const u32 c = RoundCapacity(n);
-    if (c == capacity_) {
-        std::memmove(chars_, text, n);
-    } else {
-        char* fresh = new char[c];
-        std::memcpy(fresh, text, n);
-        if (chars_ != kEmpty) delete[] chars_;
-        chars_ = fresh;
-        capacity_ = c;
-    }
-    length_ = n;
-    chars_[n] = 0;
-}
+void AnsiString::Assign(const char* text, u32 n) { Buffer().Assign(text, n); }
 
 void AnsiString::Truncate(u32 n) {
     if (n == 0) {

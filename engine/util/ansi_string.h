@@ -2,6 +2,7 @@
 // buffer design, same capacity rule in bytes.
 #pragma once
 
+#include "engine/util/text_buffer.h"
 #include "engine/util/types.h"
 
 class AnsiString {
@@ -34,6 +35,8 @@ public:
     static const char* EmptyBuffer();
 
 private:
+    text_buffer::Ref<char> Buffer() { return {chars_, capacity_, length_, EmptyBuffer(), kMaxLength}; }
+
     char* chars_;
     u32 capacity_;
     u32 length_;

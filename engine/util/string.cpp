@@ -8,8 +8,6 @@ namespace {
 
 const char16_t kEmpty[1] = {0};
 
-u32 RoundCapacity(u32 n) { return (n + 17) & ~15u; }
-
 bool PointsInto(const char16_t* text, const char16_t* buffer, u32 capacity) {
     return capacity != 0 && text >= buffer && text < buffer + capacity;
 }
@@ -33,15 +31,9 @@ String::String(const char16_t* text, u32 n) : String() { Assign(text, n); }
 
 String::String(const String& other) : String() { Assign(other.chars_, other.length_); }
 
-String::String(String&& other) noexcept : chars_(other.chars_), capacity_(other.capacity_), length_(other.length_) {
-    other.chars_ = const_cast<char16_t*>(kEmpty);
-    other.capacity_ = 0;
-    other.length_ = 0;
-}
+String::String(String&& other) noexcept : String() { Buffer().Take(other.Buffer()); }
 
-String::~String() {
-    if (chars_ != kEmpty) delete[] chars_;
-}
+String::~String() { Buffer().Release(); }
 
 String& String::operator=(const String& other) {
     if (this != &other) Assign(other.chars_, other.length_);
@@ -49,15 +41,7 @@ String& String::operator=(const String& other) {
 }
 
 String& String::operator=(String&& other) noexcept {
-    if (this != &other) {
-        if (chars_ != kEmpty) delete[] chars_;
-        chars_ = other.chars_;
-        capacity_ = other.capacity_;
-        length_ = other.length_;
-        other.chars_ = const_cast<char16_t*>(kEmpty);
-        other.capacity_ = 0;
-        other.length_ = 0;
-    }
+    Buffer().Take(other.Buffer());
     return *this;
 }
 
@@ -66,49 +50,9 @@ String& String::operator=(const char16_t* text) {
     return *this;
 }
 
-void String::SetCapacity(u32 n) {
-    if (n > kMaxLength) n = kMaxLength;
-    if (n == 0) {
-        if (chars_ != kEmpty) delete[] chars_;
-        chars_ = const_cast<char16_t*>(kEmpty);
-        capacity_ = 0;
-        length_ = 0;
-        return;
-    }
-    const u32 c = RoundCapacity(n);
-    if (c == capacity_) return;
-    char16_t* fresh = new char16_t[c];
-    u32 keep = 0;
-    if (chars_ != kEmpty) {
-        keep = length_ < n ? length_ : n;
-        std::memcpy(fresh, chars_, keep * sizeof(char16_t));
-        delete[] chars_;
-    }
-    fresh[keep] = 0;
-    chars_ = fresh;
-    capacity_ = c;
-    length_ = keep;
-}
+void String::SetCapacity(u32 n) { Buffer().SetCapacity(n); }
 
-void String::Assign(const char16_t* text, u32 n) {
-    if (!text || n == 0) {
-        SetCapacity(0);
-        return;
-    }
-    if (n > kMaxLength) n = kMaxLength;
-    const u32 c = RoundCapacity(n);
-    if (c == capacity_) {
-        std::memmove(chars_, text, n * sizeof(char16_t));  // text may lie in our own buffer
-    } else {
-        char16_t* fresh = new char16_t[c];
-        std::memcpy(fresh, text, n * sizeof(char16_t));  // copy before the old buffer goes
-        if (chars_ != kEmpty) delete[] chars_;
-        chars_ = fresh;
-        capacity_ = c;
-    }
-    length_ = n;
-    chars_[n] = 0;
-}
+void String::Assign(const char16_t* text, u32 n) { Buffer().Assign(text, n); }
 
 void String::Insert(const char16_t* text, u32 position) {
     u32 k = TextLength(text);

@@ -16,6 +16,7 @@
 // are accepted and ignored. The output of one format is cut to kFormatMax units.
 #pragma once
 
+#include "engine/util/text_buffer.h"
 #include "engine/util/types.h"
 
 class String;
@@ -154,6 +155,8 @@ public:
     static const char16_t* EmptyBuffer();
 
 private:
+    text_buffer::Ref<char16_t> Buffer() { return {chars_, capacity_, length_, EmptyBuffer(), kMaxLength}; }
+
     char16_t* chars_;
     u32 capacity_;
     u32 length_;

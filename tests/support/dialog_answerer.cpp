@@ -10,24 +10,9 @@
 #include "engine/ui/three_text_dialog.h"
 #include "engine/ui/ui_root.h"
 #include "world/game.h"
+#include "tools/lib/language_writer.h"
 
-std::string Utf8(const String& text) {
-    std::string out;
-    for (u32 i = 0; i < text.Length(); ++i) {
-        const char16_t c = text.Chars()[i];
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
+std::string Utf8(const String& text) { return tools::Utf16ToUtf8(std::u16string(text.Chars(), text.Length())); }
 
 namespace {
 std::string ClassName(const ModalWindow* window) {

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <set>
 
+#include "tools/lib/file_bytes.h"
+
 namespace tools {
 
 std::vector<uint8_t> WriteAvatarsDat(const std::vector<AvatarRecord>& avatars) {
@@ -109,14 +111,7 @@ bool ReadAvatarBlocks(const std::vector<Block>& blocks, std::vector<AvatarRecord
 
 bool LoadAvatarsSources(const std::string& folder, std::vector<AvatarRecord>* avatars, std::string* error) {
     std::vector<std::string> files;
-    std::error_code ec;
-    for (const auto& e : std::filesystem::directory_iterator(folder, ec))
-        if (e.is_regular_file() && e.path().extension() == ".txt") files.push_back(e.path().string());
-    if (ec) {
-        if (error) *error = "cannot read " + folder + ": " + ec.message();
-        return false;
-    }
-    std::sort(files.begin(), files.end());
+    if (!ListFiles(folder, ".txt", &files, error)) return false;
     for (const std::string& path : files) {
         std::vector<Block> blocks;
         if (!LoadBlocks(path, &blocks, error) || !ReadAvatarBlocks(blocks, avatars, error)) return false;

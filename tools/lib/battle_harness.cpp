@@ -5,6 +5,7 @@
 #include "combat/auto_battle_host.h"
 #include "combat/battle_random.h"
 #include "world/creature_info.h"
+#include "tools/lib/language_writer.h"
 
 namespace twtool {
 
@@ -74,22 +75,6 @@ bool ParseArmy(const std::string& text, Army* army) {
     return slot > 0;
 }
 
-std::string ToUtf8(const String& text) {
-    std::string out;
-    for (u32 i = 0; i < text.Length(); ++i) {
-        const u32 c = text[i];
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
+std::string ToUtf8(const String& text) { return tools::Utf16ToUtf8(std::u16string(text.Chars(), text.Length())); }
 
 }  // namespace twtool

@@ -1,8 +1,11 @@
 #include "tools/lib/file_bytes.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 namespace tools {
 
@@ -45,6 +48,27 @@ bool ReadFileBytes(const std::string& path, std::vector<uint8_t>* bytes, std::st
         if (error) *error = "cannot read " + path;
         return false;
     }
+    return true;
+}
+
+bool ListFiles(const std::string& folder, const std::string& extension, std::vector<std::string>* files,
+               std::string* error) {
+    files->clear();
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(folder, ec))
+        if (e.is_regular_file() && e.path().extension() == extension) files->push_back(e.path().string());
+    if (ec) {
+        if (error) *error = "cannot read " + folder + ": " + ec.message();
+        return false;
+    }
+    std::sort(files->begin(), files->end());
+    return true;
+}
+
+bool ReadFileText(const std::string& path, std::string* text, std::string* error) {
+    std::vector<uint8_t> bytes;
+    if (!ReadFileBytes(path, &bytes, error)) return false;
+    text->assign(bytes.begin(), bytes.end());
     return true;
 }
 

@@ -11,5 +11,9 @@ namespace tools {
 // leaves a half-written file behind.
 bool WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes, std::string* error);
 bool ReadFileBytes(const std::string& path, std::vector<uint8_t>* bytes, std::string* error);
+// The regular files of a folder with the extension (e.g. ".txt"), full paths in name order.
+bool ListFiles(const std::string& folder, const std::string& extension, std::vector<std::string>* files,
+               std::string* error);
+bool ReadFileText(const std::string& path, std::string* text, std::string* error);
 
 }  // namespace tools

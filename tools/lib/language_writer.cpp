@@ -4,6 +4,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "tools/lib/file_bytes.h"
+
 namespace tools {
 
 const char kLanguageFileName[] = "english.lng";
@@ -152,14 +154,8 @@ bool ParseTextSource(const std::string& content, const std::string& name, TextMa
 }
 
 bool ParseTextFile(const std::string& path, TextMap* texts, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        *error = "cannot open " + path;
-        return false;
-    }
-    std::ostringstream content;
-    content << in.rdbuf();
-    return ParseTextSource(content.str(), path, texts, error);
+    std::string content;
+    return ReadFileText(path, &content, error) && ParseTextSource(content, path, texts, error);
 }
 
 std::vector<uint8_t> EncodeLanguageFile(const TextMap& texts) {

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <set>
 
+#include "tools/lib/file_bytes.h"
+
 namespace tools {
 
 // --- writing --------------------------------------------------------------------------------
@@ -393,14 +395,7 @@ bool ReadObjectBlocks(const std::vector<Block>& blocks, ObjectsData* data, std::
 
 bool LoadObjectsSources(const std::string& folder, ObjectsData* data, std::string* error) {
     std::vector<std::string> files;
-    std::error_code ec;
-    for (const auto& e : std::filesystem::directory_iterator(folder, ec))
-        if (e.is_regular_file() && e.path().extension() == ".txt") files.push_back(e.path().string());
-    if (ec) {
-        if (error) *error = "cannot read " + folder + ": " + ec.message();
-        return false;
-    }
-    std::sort(files.begin(), files.end());
+    if (!ListFiles(folder, ".txt", &files, error)) return false;
     for (const std::string& path : files) {
         std::vector<Block> blocks;
         if (!LoadBlocks(path, &blocks, error) || !ReadObjectBlocks(blocks, data, error)) return false;

@@ -1,9 +1,9 @@
 #include "tools/lib/verify.h"
 
-#include <fstream>
 #include <set>
 #include <sstream>
 
+#include "tools/lib/file_bytes.h"
 #include "tools/lib/verify_graphics.h"
 #include "tools/lib/verify_texts.h"
 #include "tools/lib/verify_world.h"
@@ -109,14 +109,8 @@ bool ParseRequired(const std::string& content, RequiredList* list, std::string* 
 }
 
 bool LoadRequired(const std::string& path, RequiredList* list, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        *error = "cannot open " + path;
-        return false;
-    }
-    std::ostringstream content;
-    content << in.rdbuf();
-    return ParseRequired(content.str(), list, error);
+    std::string content;
+    return ReadFileText(path, &content, error) && ParseRequired(content, list, error);
 }
 
 bool ParseRequestedSprites(const std::string& content, RequiredList* list, std::string* error) {
@@ -148,14 +142,8 @@ bool ParseRequestedSprites(const std::string& content, RequiredList* list, std::
 }
 
 bool LoadRequestedSprites(const std::string& path, RequiredList* list, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        *error = "cannot open " + path;
-        return false;
-    }
-    std::ostringstream content;
-    content << in.rdbuf();
-    return ParseRequestedSprites(content.str(), list, error);
+    std::string content;
+    return ReadFileText(path, &content, error) && ParseRequestedSprites(content, list, error);
 }
 
 bool LoadContentRequirements(const std::string& content_dir, RequiredList* list, std::string* error) {

@@ -25,14 +25,7 @@ CastlePopupList::CastlePopupList(UiRoot* root) : CastlePopupList(root, TheGame.G
 CastlePopupList::CastlePopupList(UiRoot* root, Player* player_)
     : PopupList(root, kRowSize, CastleCount(player_), CurrentCastle(player_)), player(player_) {}
 
-Castle* CastlePopupList::CastleAt(i32 row) const {
-    if (player == nullptr || row < 0) return nullptr;
-    i32 i = 0;
-    for (Castle* castle : player->Castles()) {
-        if (i++ == row) return castle;
-    }
-    return nullptr;
-}
+Castle* CastlePopupList::CastleAt(i32 row) const { return player != nullptr ? player->Castles().At(row) : nullptr; }
 
 Resources CastlePopupList::DailyIncome(const Castle* castle) {
     Resources income;
@@ -54,14 +47,7 @@ void CastlePopupList::OnRowActivated(i32 row) {
 void CastlePopupList::DrawRow(i32 row, Image16& target, const Rect& rect, u32 state) {
     const Castle* castle = CastleAt(row);
     if (castle == nullptr) return;
-    Rect r = rect;
-    DrawBevel(target, r, 0);
-    if ((state & DRAW_HIGHLIGHTED) != 0) {
-        TheSpriteStore.FillRect(painter_sprites::kFaceTile, target, r);
-        DrawBevel(target, r, 0);
-    }
-    r.Shrink(1);
-    target.FillRect(Rect(r.x + 1, r.y + 1, 34, 22), 0x0000);
+    const Rect r = DrawRowFrame(target, rect, state, 34);
     TheSpriteStore.Draw(CastleButton::PictureOf(castle), target, r.x + 2, r.y + 2);
     if (!castle->CanBuildToday()) TheSpriteStore.Draw(CastleButton::kBuiltToday, target, r.x + 26, r.y + 14);
 

@@ -23,14 +23,7 @@ HeroPopupList::HeroPopupList(UiRoot* root) : HeroPopupList(root, TheGame.GetWorl
 HeroPopupList::HeroPopupList(UiRoot* root, Player* player_)
     : PopupList(root, kRowSize, HeroCount(player_), CurrentHero(player_)), player(player_) {}
 
-Hero* HeroPopupList::HeroAt(i32 row) const {
-    if (player == nullptr || row < 0) return nullptr;
-    i32 i = 0;
-    for (Hero* hero : player->Heroes()) {
-        if (i++ == row) return hero;
-    }
-    return nullptr;
-}
+Hero* HeroPopupList::HeroAt(i32 row) const { return player != nullptr ? player->Heroes().At(row) : nullptr; }
 
 void HeroPopupList::OnRowActivated(i32 row) {
     if (Hero* hero = HeroAt(row)) player->SetCurrentHero(hero);
@@ -39,14 +32,7 @@ void HeroPopupList::OnRowActivated(i32 row) {
 void HeroPopupList::DrawRow(i32 row, Image16& target, const Rect& rect, u32 state) {
     const Hero* hero = HeroAt(row);
     if (hero == nullptr) return;
-    Rect r = rect;
-    DrawBevel(target, r, 0);
-    if ((state & DRAW_HIGHLIGHTED) != 0) {
-        TheSpriteStore.FillRect(painter_sprites::kFaceTile, target, r);
-        DrawBevel(target, r, 0);
-    }
-    r.Shrink(1);
-    target.FillRect(Rect(r.x + 1, r.y + 1, 44, 22), 0x0000);
+    const Rect r = DrawRowFrame(target, rect, state, 44);
     TheSpriteStore.Draw(HeroButton::PortraitOf(hero), target, r.x + 2, r.y + 2);
     DrawProgressBar(target, true, Rect(r.x + 35, r.y + 2, 4, 20), 0x05E0, hero->movementPoints, kMaxMovementShown);
     DrawProgressBar(target, true, Rect(r.x + 40, r.y + 2, 4, 20), 0x241F, hero->spellPoints, kMaxSpellPointsShown);
