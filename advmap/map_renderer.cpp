@@ -160,10 +160,18 @@ void MapView::ListScene(MapDrawList& list, const World& world, const GameDatabas
                 const i32 cx = object->x + d.dx, cy = object->y + d.dy;
                 if (!InMap(world, cx, cy)) continue;
                 const u32 index = MapGrid::AvatarIndex(world.At(cx, cy));
-                if (index == MapGrid::kNoAvatar || !VisibleTo(viewed, cx, cy)) continue;
+                if (index == MapGrid::kNoAvatar) continue;
                 const Avatar* avatar = db.AvatarAt(index);
                 if (!avatar) continue;
                 const Point p = IsoCellToPixel(5, Point(cx, cy)) + s;
+                if (!fullScan) {
+                    // Flags out of the area would be dropped anyway: spare the fog its look.
+                    bool reaches = false;
+                    for (const AvatarCell& fp : avatar->flag_points)
+                        if (list.Reaches(ownerFlag, p + Point(fp.dx, fp.dy))) reaches = true;
+                    if (!reaches) continue;
+                }
+                if (!VisibleTo(viewed, cx, cy)) continue;
                 const u32 key = keyOfOwnCell ? keyOf(cx, cy) : keyOf(object->x, object->y);
                 for (const AvatarCell& fp : avatar->flag_points) list.AddSprite(ownerFlag, p + Point(fp.dx, fp.dy), 0, 2, key, 255);
             }
@@ -172,16 +180,25 @@ void MapView::ListScene(MapDrawList& list, const World& world, const GameDatabas
         for (const Castle* castle : player->Castles()) listFlags(castle->Type(), castle, true);
     }
 
+    // Items and guards out of the area would be dropped anyway: the fast form asks the fog
+    // only about those that reach it.
     for (const MapItem* item : world.MapItems()) {
-        if (!InMap(world, item->x, item->y) || !VisibleTo(viewed, item->x, item->y)) continue;
-        list.AddSprite(static_cast<SpriteId>(item->avatar), IsoCellToPixel(5, Point(item->x, item->y)) + s, 1, 2, keyOf(item->x, item->y), 255);
+        if (!InMap(world, item->x, item->y)) continue;
+        const SpriteId picture = static_cast<SpriteId>(item->avatar);
+        const Point p = IsoCellToPixel(5, Point(item->x, item->y)) + s;
+        if (!fullScan && !list.Reaches(picture, p)) continue;
+        if (!VisibleTo(viewed, item->x, item->y)) continue;
+        list.AddSprite(picture, p, 1, 2, keyOf(item->x, item->y), 255);
     }
     if (viewed) {
         for (const MapGuard* guard : world.MapGuards()) {
-            if (!InMap(world, guard->x, guard->y) || viewed->Fog().IsHidden(guard->x, guard->y)) continue;
+            if (!InMap(world, guard->x, guard->y)) continue;
             const SpriteId picture = static_cast<SpriteId>(guard->avatar);
+            const Point p = IsoCellToPixel(5, Point(guard->x, guard->y)) + s;
+            if (!fullScan && !list.Reaches(picture, p)) continue;
+            if (viewed->Fog().IsHidden(guard->x, guard->y)) continue;
             if (picture < MapSprites::Guard || picture >= MapSprites::Guard + kCreatureTypeCount) continue;
-            list.AddSprite(picture, IsoCellToPixel(5, Point(guard->x, guard->y)) + s, 1, 2, keyOf(guard->x, guard->y), 255);
+            list.AddSprite(picture, p, 1, 2, keyOf(guard->x, guard->y), 255);
         }
     }
 }
