@@ -2,7 +2,6 @@
 #include "advmap/map_view.h"
 
 #include <cstring>
-#include <utility>
 
 #include "advmap/terrain_tiles.h"
 #include "engine/gfx/font_set.h"
@@ -458,62 +457,78 @@ void MapView::DrawSurvey(Image16& target, Point origin) const {
     }
 }
 
-void MapView::MakeSurveyKey(SurveyKey& key, const Image16& target, Point origin, u32 shift, bool filtered) {
+bool MapView::SurveyRequest::operator==(const SurveyRequest& o) const {
+    return origin == o.origin && size.width == o.size.width && size.height == o.size.height && shift == o.shift &&
+           filtered == o.filtered && world == o.world && viewer == o.viewer && mapWidth == o.mapWidth &&
+           mapHeight == o.mapHeight && groundBox == o.groundBox && fogBox == o.fogBox;
+}
+
+MapView::SurveyRequest MapView::MakeSurveyRequest(const Image16& target, Point origin, u32 shift, bool filtered) const {
     const World& world = TheGame.GetWorld();
-    const Player* viewer = world.LocalPlayer();
-    key.valid = true;
-    key.origin = origin;
-    key.size = Size(static_cast<i32>(target.Width()), static_cast<i32>(target.Height()));
-    key.shift = shift;
-    key.filtered = filtered;
-    key.world = &world;
-    key.viewer = viewer;
-    key.mapWidth = world.Width();
-    key.mapHeight = world.Height();
-    key.ground.Truncate(0);
-    key.fog.Truncate(0);
-    const Size large(key.size.width << shift, key.size.height << shift);
-    const MapFrame frame = MakeSurveyFrame(world.Width(), large, origin);
+    SurveyRequest r;
+    r.origin = origin;
+    r.size = Size(static_cast<i32>(target.Width()), static_cast<i32>(target.Height()));
+    r.shift = shift;
+    r.filtered = filtered;
+    r.world = &world;
+    r.viewer = world.LocalPlayer();
+    r.mapWidth = world.Width();
+    r.mapHeight = world.Height();
+    r.groundBox = Rect(0, 0, 0, 0);
+    r.fogBox = Rect(0, 0, 0, 0);
+    const MapFrame frame = MakeSurveyFrame(world.Width(), Size(r.size.width << shift, r.size.height << shift), origin);
+    if (frame.rows <= 0 || frame.columns <= 0) return r;
     // The cells of the walk lie in a box: x from start.x up, y from start.y - columns + 1.
-    const i32 x0 = frame.start.x, x1 = frame.start.x + (frame.rows - 1) / 2 + frame.columns - 1;
-    const i32 y0 = frame.start.y - (frame.columns - 1), y1 = frame.start.y + frame.rows / 2;
-    auto clamp = [](i32 v, i32 lo, i32 hi) { return v < lo ? lo : v > hi ? hi : v; };
-    if (frame.rows > 0 && frame.columns > 0) {
-        const i32 gx0 = clamp(x0, 0, world.Width()), gx1 = clamp(x1 + 1, 0, world.Width());
-        const i32 gy0 = clamp(y0, 0, world.Height()), gy1 = clamp(y1 + 1, 0, world.Height());
-        for (i32 y = gy0; y < gy1; ++y)
-            for (i32 x = gx0; x < gx1; ++x) key.ground.Append(world.At(x, y));
-        if (viewer) {
-            // A cell's fog reads the corners to its right and below too.
-            const FogMap& fog = viewer->Fog();
-            const i32 fw = fog.Width(), fh = fog.Height();
-            const i32 fx0 = clamp(x0 + FogMap::kMargin, 0, fw), fx1 = clamp(x1 + FogMap::kMargin + 2, 0, fw);
-            const i32 fy0 = clamp(y0 + FogMap::kMargin, 0, fh), fy1 = clamp(y1 + FogMap::kMargin + 2, 0, fh);
-            for (i32 y = fy0; y < fy1; ++y)
-                for (i32 x = fx0; x < fx1; ++x) key.fog.Append(fog.At(x, y));
-        }
+    const i32 x0 = frame.start.x, x1 = frame.start.x + (frame.rows - 1) / 2 + frame.columns;
+    const i32 y0 = frame.start.y - (frame.columns - 1), y1 = frame.start.y + frame.rows / 2 + 1;
+    auto box = [](i32 left, i32 top, i32 right, i32 bottom, i32 width, i32 height) {
+        auto clamp = [](i32 v, i32 hi) { return v < 0 ? 0 : v > hi ? hi : v; };
+        left = clamp(left, width), right = clamp(right, width), top = clamp(top, height), bottom = clamp(bottom, height);
+        return right > left && bottom > top ? Rect(left, top, right - left, bottom - top) : Rect(0, 0, 0, 0);
+    };
+    r.groundBox = box(x0, y0, x1, y1, world.Width(), world.Height());
+    // A cell's fog reads the corners to its right and below too.
+    if (r.viewer) {
+        const FogMap& fog = r.viewer->Fog();
+        r.fogBox = box(x0 + FogMap::kMargin, y0 + FogMap::kMargin, x1 + FogMap::kMargin + 1, y1 + FogMap::kMargin + 1,
+                       fog.Width(), fog.Height());
     }
+    return r;
+}
+
+void MapView::ListSurveyScene(const SurveyRequest& request) {
+    const World& world = TheGame.GetWorld();
+    const Size large(request.size.width << request.shift, request.size.height << request.shift);
+    const MapFrame frame = MakeSurveyFrame(world.Width(), large, request.origin);
     surveyList_.Clear();
     const Rect area(0, 0, large.width, large.height);
     surveyList_.SetClip(area);
     surveyList_.SetAppending(true);
     ListScene(surveyList_, world, TheGame.Database(), frame.offset, area, true, false);
-    key.items.Truncate(0);
-    for (const MapDrawItem& item : surveyList_.Items()) key.items.Append(item);
 }
 
-bool MapView::SameSurveyKey(const SurveyKey& a, const SurveyKey& b) {
-    if (!a.valid || !b.valid || a.origin != b.origin || a.size.width != b.size.width || a.size.height != b.size.height ||
-        a.shift != b.shift || a.filtered != b.filtered || a.world != b.world || a.viewer != b.viewer ||
-        a.mapWidth != b.mapWidth || a.mapHeight != b.mapHeight || a.ground.Count() != b.ground.Count() ||
-        a.fog.Count() != b.fog.Count() || a.items.Count() != b.items.Count())
-        return false;
-    if (a.ground.Count() != 0 && std::memcmp(a.ground.Items(), b.ground.Items(), a.ground.Count() * sizeof(u32)) != 0)
-        return false;
-    if (a.fog.Count() != 0 && std::memcmp(a.fog.Items(), b.fog.Items(), a.fog.Count()) != 0) return false;
-    for (u32 i = 0; i < a.items.Count(); ++i) {
-        const MapDrawItem& p = a.items[i];
-        const MapDrawItem& q = b.items[i];
+bool MapView::SurveyKeyHolds(const SurveyRequest& request) const {
+    const SurveyKey& key = surveyKey_;
+    if (!key.valid || !(key.request == request)) return false;
+    const World& world = TheGame.GetWorld();
+    const Rect& g = request.groundBox;
+    if (key.ground.Count() != static_cast<u32>(g.width * g.height)) return false;
+    for (i32 row = 0; row < g.height; ++row)
+        if (std::memcmp(&world.At(g.x, g.y + row), key.ground.Items() + row * g.width, static_cast<size_t>(g.width) * sizeof(u32)) != 0)
+            return false;
+    const Rect& f = request.fogBox;
+    if (key.fog.Count() != static_cast<u32>(f.width * f.height)) return false;
+    if (request.viewer) {
+        const FogMap& fog = request.viewer->Fog();
+        for (i32 row = 0; row < f.height; ++row)
+            if (std::memcmp(&fog.At(f.x, f.y + row), key.fog.Items() + row * f.width, static_cast<size_t>(f.width)) != 0)
+                return false;
+    }
+    const Array<MapDrawItem>& items = surveyList_.Items();
+    if (items.Count() != key.items.Count()) return false;
+    for (u32 i = 0; i < items.Count(); ++i) {
+        const MapDrawItem& p = items[i];
+        const MapDrawItem& q = key.items[i];
         if (p.key != q.key || p.sprite != q.sprite || p.x != q.x || p.y != q.y || p.shadow != q.shadow ||
             p.layer != q.layer || p.alpha != q.alpha)
             return false;
@@ -521,11 +536,33 @@ bool MapView::SameSurveyKey(const SurveyKey& a, const SurveyKey& b) {
     return true;
 }
 
+void MapView::StoreSurveyKey(const SurveyRequest& request) {
+    SurveyKey& key = surveyKey_;
+    const World& world = TheGame.GetWorld();
+    key.valid = true;
+    key.request = request;
+    key.ground.Truncate(0);
+    key.fog.Truncate(0);
+    key.items.Truncate(0);
+    const Rect& g = request.groundBox;
+    for (i32 y = g.y; y < g.y + g.height; ++y)
+        for (i32 x = g.x; x < g.x + g.width; ++x) key.ground.Append(world.At(x, y));
+    if (request.viewer) {
+        const FogMap& fog = request.viewer->Fog();
+        const Rect& f = request.fogBox;
+        for (i32 y = f.y; y < f.y + f.height; ++y)
+            for (i32 x = f.x; x < f.x + f.width; ++x) key.fog.Append(fog.At(x, y));
+    }
+    for (const MapDrawItem& item : surveyList_.Items()) key.items.Append(item);
+}
+
 void MapView::DrawSurveyReduced(Image16& target, Point origin, u32 shift, bool filtered) {
     const Size size(static_cast<i32>(target.Width()), static_cast<i32>(target.Height()));
+    SurveyRequest request;
     if (surveyCaching_) {
-        MakeSurveyKey(surveyNext_, target, origin, shift, filtered);
-        if (SameSurveyKey(surveyNext_, surveyKey_) && static_cast<i32>(surveyPicture_.Width()) == size.width &&
+        request = MakeSurveyRequest(target, origin, shift, filtered);
+        ListSurveyScene(request);
+        if (SurveyKeyHolds(request) && static_cast<i32>(surveyPicture_.Width()) == size.width &&
             static_cast<i32>(surveyPicture_.Height()) == size.height) {
             surveyPicture_.Blit(target, Point(0, 0));
             return;
@@ -544,5 +581,5 @@ void MapView::DrawSurveyReduced(Image16& target, Point origin, u32 shift, bool f
     if (static_cast<i32>(surveyPicture_.Width()) != size.width || static_cast<i32>(surveyPicture_.Height()) != size.height)
         surveyPicture_.Create(size);
     target.Blit(surveyPicture_, Point(0, 0));
-    std::swap(surveyKey_, surveyNext_);
+    StoreSurveyKey(request);
 }

@@ -165,9 +165,9 @@ public:
     SpriteId cursorSprite = 0;
 
 private:
-    // Everything a survey picture depends on besides the pictures of the bank.
-    struct SurveyKey {
-        bool valid = false;
+    // What a survey picture is asked for, and the boxes of cells whose ground words and fog
+    // corners it shows (clipped to the map and the fog grid).
+    struct SurveyRequest {
         Point origin;
         Size size;
         u32 shift = 0;
@@ -176,12 +176,24 @@ private:
         const Player* viewer = nullptr;
         i32 mapWidth = 0;
         i32 mapHeight = 0;
-        Array<u32> ground;  // the tile words of the cells the ground walk visits, row by row
-        Array<u8> fog;      // the viewer's fog corners over the same cells
+        Rect groundBox;
+        Rect fogBox;
+        bool operator==(const SurveyRequest& o) const;
+    };
+    // Everything the kept survey picture depends on besides the pictures of the bank.
+    struct SurveyKey {
+        bool valid = false;
+        SurveyRequest request;
+        Array<u32> ground;         // the words of the ground box, row by row
+        Array<u8> fog;             // the viewer's fog corners of the fog box, row by row
         Array<MapDrawItem> items;  // the scene as listed, before sorting
     };
-    void MakeSurveyKey(SurveyKey& key, const Image16& target, Point origin, u32 shift, bool filtered);
-    static bool SameSurveyKey(const SurveyKey& a, const SurveyKey& b);
+    SurveyRequest MakeSurveyRequest(const Image16& target, Point origin, u32 shift, bool filtered) const;
+    // Lists the scene of the request into surveyList_ (appended, not sorted).
+    void ListSurveyScene(const SurveyRequest& request);
+    // Whether the world and surveyList_ still give what the key holds.
+    bool SurveyKeyHolds(const SurveyRequest& request) const;
+    void StoreSurveyKey(const SurveyRequest& request);
 
     void ComposeCache(const World& world, const MapFrame& frame);
     // Moves the cache to the frame's origin, keeping the part both origins share.
@@ -213,7 +225,6 @@ private:
     bool surveyCaching_ = true;
     u32 surveyCompositions_ = 0;
     SurveyKey surveyKey_;
-    SurveyKey surveyNext_;
     MapDrawList surveyList_;
     Image16 surveyPicture_;
 };
