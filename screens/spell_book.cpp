@@ -57,6 +57,16 @@ bool CanCastSpell(const Hero* hero, i32 spell) {
     return info.level < Mastery(*hero, info.school) && hero->spellPoints >= info.mana;
 }
 
+String SpellRequirementText(i32 spell) {
+    if (!IsSpell(spell)) return String();
+    const SpellInfo& info = kSpellInfo[spell];
+    // Level L opens at skill level L - 1, named 346 + L. Level 0 needs no skill at all; a hero
+    // who still cannot cast one lacks even the first skill level, so that is the one named.
+    const u32 level = info.level > 0 ? static_cast<u32>(info.level) : 1u;
+    return String::Format(TheTextTable.Get(76), TheTextTable.Get(kSchoolName + info.school),
+                          TheTextTable.Get(kLevelName + level));
+}
+
 // ---------------------------------------------------------------------------------------------
 
 SpellList::SpellList(UiRoot* root, CommandListener* listener, const Rect& rect, i32 id)
@@ -256,9 +266,7 @@ void SpellBookPanel::Draw() {
     if (hero == nullptr) return;
     const Rect rest(pane.x, y, pane.width, pane.y + pane.height - y);
     if (info.level >= Mastery(*hero, info.school)) {
-        const String text = String::Format(TheTextTable.Get(76), TheTextTable.Get(kSchoolName + info.school),
-                                           TheTextTable.Get(kLevelName + info.level));
-        TheFontSet.DrawWrapped(TextStyle{0, kWarningColour, 0x0000, 255}, *target, text, rest);
+        TheFontSet.DrawWrapped(TextStyle{0, kWarningColour, 0x0000, 255}, *target, SpellRequirementText(s), rest);
     } else if (hero->spellPoints >= info.mana) {
         String effect;
         if (CombatSpell* spell = ObjectAs<CombatSpell>(TheGame.Database().SpellAt(static_cast<u32>(s))))

@@ -8,6 +8,7 @@
 #include "engine/ui/dialog.h"
 #include "engine/ui/list_box.h"
 #include "engine/util/array.h"
+#include "engine/util/string.h"
 
 class Hero;
 class IconTabBar;
@@ -22,6 +23,9 @@ u16 SpellSchoolColour(i32 school);
 // The hero can cast the spell now: its level is below his mastery of its school and his spell
 // points reach its cost. False for no spell (-1) or no hero.
 bool CanCastSpell(const Hero* hero, i32 spell);
+// The line that tells why a spell's level is beyond the hero: its school and the skill level
+// that opens it. Empty for no spell.
+String SpellRequirementText(i32 spell);
 
 class SpellList : public ListBox {
 public:

@@ -5,6 +5,7 @@
 #include "advmap/adventure_screen.h"
 #include "advmap/map_animation.h"
 #include "advmap/map_view.h"
+#include "advmap/survey_map_screen.h"
 #include "combat/auto_battle_host.h"
 #include "combat/battle_side.h"
 #include "combat/interactive_battle_host.h"
@@ -137,6 +138,9 @@ void Game::SwitchScreen(int32_t target) {
             current->dirty = 1;
         }
         root.SetMainView(nullptr);
+        // The map comes back centred where the player looked on the survey.
+        if (screenIndex_ == SurveyMap && current && Map())
+            Map()->GetMapView().CenterOn(static_cast<SurveyMapScreen*>(current)->Focus());
         if (!(current && current->keep && target != MainMenu)) {
             screens_[screenIndex_] = nullptr;
             if (screenIndex_ == Adventure) adventureScreen_ = nullptr;
@@ -152,6 +156,9 @@ void Game::SwitchScreen(int32_t target) {
         screens_[target] = next;
         if (target == Adventure) adventureScreen_ = next;
     }
+    // The survey opens on the part of the map the adventure screen shows.
+    if (target == SurveyMap && next && Map())
+        static_cast<SurveyMapScreen*>(next)->SetFocus(Map()->GetMapView().GetCenterCell());
     if (next) {
         next->SetActive(true);
         root.SetMainView(static_cast<Screen*>(next));

@@ -9,6 +9,7 @@
 #include "engine/ui/icon_tab_bar.h"
 #include "engine/ui/skinned_scroll_bar.h"
 #include "engine/ui/text_button.h"
+#include "engine/platform/text_table.h"
 #include "engine/ui/ui_root.h"
 #include "screens/spell_book.h"
 #include "support/small_world.h"
@@ -74,6 +75,26 @@ TEST_F(SpellBookTest, CastableRule) {
         EXPECT_EQ(CanCastSpell(hero, c.spell), c.castable);
     }
     EXPECT_FALSE(CanCastSpell(nullptr, kFire0));
+}
+
+TEST_F(SpellBookTest, TheRequirementNamesTheSchoolAndTheSkillLevelThatOpensTheSpell) {
+    // Skill level names are 347 (Novice) to 350 (Master); 346 is a skill's description and
+    // must never stand in the line, not even for a level-0 spell of a hero without mastery.
+    struct Case {
+        u16 spell;
+        u32 school, levelName;
+    } cases[] = {{kFire0, 241, 347}, {kWater0, 242, 347}, {kFire1, 241, 347}, {kFire2, 241, 348}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.spell);
+        const String expected = String::Format(TheTextTable.Get(76), TheTextTable.Get(c.school), TheTextTable.Get(c.levelName));
+        EXPECT_TRUE(SpellRequirementText(c.spell) == expected);
+    }
+    for (u16 s = 0; s < kSpellCount; ++s) {
+        const String line = SpellRequirementText(s);
+        ASSERT_FALSE(line.IsEmpty()) << s;
+        EXPECT_EQ(std::u16string(line.Chars()).find(TheTextTable.Get(346).Chars()), std::u16string::npos) << s;
+    }
+    EXPECT_TRUE(SpellRequirementText(-1).IsEmpty());
 }
 
 TEST_F(SpellBookTest, TabsListTheirSchoolsByLevelInLearningOrder) {
