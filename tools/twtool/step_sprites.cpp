@@ -1,7 +1,10 @@
-// Data step: the sprite bank "game.gfx", every picture drawn by the art code.
+// Data step: the sprite bank "game.gfx": every picture drawn by the art code, then, where the
+// recipe says so and the art collection is installed, made from the collection's pictures.
 #include <cstdio>
 
 #include "tools/art/game_art.h"
+#include "tools/art/import.h"
+#include "tools/art/recipe.h"
 #include "tools/twtool/command.h"
 #include "tools/twtool/data_step.h"
 
@@ -15,7 +18,27 @@ bool BuildSprites(const twtool::BuildContext& context) {
         return false;
     }
     tools::SpriteBankWriter bank;
-    if (!art::BuildGameSprites(extras, &bank, &error) || !bank.Write(context.out_dir + "/game.gfx", &error)) {
+    if (!art::BuildGameSprites(extras, &bank, &error)) {
+        std::fprintf(stderr, "sprites: %s\n", error.c_str());
+        return false;
+    }
+    // The recipe is checked on every build, with or without the collection, so that a
+    // mistake in it shows in the test build too.
+    std::vector<art::RecipeLine> recipe;
+    if (!art::ReadRecipes(context.content_dir + "/art/recipe", &recipe, &error) ||
+        !art::CheckRecipes(recipe, bank, &error)) {
+        std::fprintf(stderr, "sprites: %s\n", error.c_str());
+        return false;
+    }
+    const std::string collection = art::ArtCollectionFolder();
+    if (!collection.empty()) {
+        art::ImportReport report;
+        art::ImportPictures(recipe, collection, &bank, &report);
+        for (const std::string& w : report.warnings) std::fprintf(stderr, "sprites: warning: %s\n", w.c_str());
+        std::printf("sprites: %d pictures from the art collection in %s, %zu kept drawn\n", report.imported,
+                    collection.c_str(), report.warnings.size());
+    }
+    if (!bank.Write(context.out_dir + "/game.gfx", &error)) {
         std::fprintf(stderr, "sprites: %s\n", error.c_str());
         return false;
     }

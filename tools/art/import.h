@@ -1,0 +1,43 @@
+// Builds sprites from the art collection by the recipe, over the drawn bank: each picture that
+// cannot be made (missing or unreadable file, an importer that refuses) keeps our drawing.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tools/art/png_image.h"
+#include "tools/art/recipe.h"
+#include "tools/lib/sprite_bank_writer.h"
+
+namespace art {
+
+constexpr const char* kDefaultArtCollection = "/usr/share/games/wesnoth/1.16/data/core/images";
+
+// The collection's images folder: TARNWICK_ART_COLLECTION when set ("none" turns the
+// collection off), else the default; empty when that folder does not exist.
+std::string ArtCollectionFolder();
+
+// Every line's indexes must name a sprite of the drawn bank (its size, anchor and coding are
+// what the screens rely on), and bank:N sources must exist. False with file:line otherwise.
+bool CheckRecipes(const std::vector<RecipeLine>& lines, const tools::SpriteBankWriter& bank, std::string* error);
+
+struct ImportReport {
+    int imported = 0;                   // sprites made from the collection
+    std::vector<std::string> warnings;  // one line per sprite that kept its drawing
+};
+
+// Applies the lines in order to the bank (which holds the drawn pictures).
+void ImportPictures(const std::vector<RecipeLine>& lines, const std::string& collection,
+                    tools::SpriteBankWriter* bank, ImportReport* report);
+
+// Recolours the collection's magenta team-colour pixels to player colour `player` (0..5),
+// keeping their shading.
+void TintTeamColour(RgbaImage* img, int player);
+// Mixes every pixel's colour towards `colour` by t (0..1).
+void TintMix(RgbaImage* img, Rgb colour, double t);
+
+// A bank sprite as an image, and a canvas as a bank sprite with the given coding.
+RgbaImage FromSprite(const tools::SpriteImage& sprite);
+Canvas CanvasFromSprite(const tools::SpriteImage& sprite);
+
+}  // namespace art

@@ -1,0 +1,61 @@
+#include "tools/art/import_figures.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace art {
+
+bool ImportSelection(const ImportJob&, const RgbaImage& source, Canvas* out, std::string* why) {
+    const Canvas figure = ToCanvas(source);
+    bool any = false;
+    for (int y = 0; y < out->h(); ++y)
+        for (int x = 0; x < out->w(); ++x) {
+            if (figure.On(x, y)) continue;
+            bool near = false;
+            for (int dy = -2; dy <= 2 && !near; ++dy)
+                for (int dx = -2; dx <= 2 && !near; ++dx) near = std::abs(dx) + std::abs(dy) <= 2 && figure.On(x + dx, y + dy);
+            if (!near) continue;
+            out->Put(x, y, (x + y) % 2 ? RGB(255, 240, 80) : RGB(255, 200, 40));
+            any = true;
+        }
+    if (!any) *why = "no figure to ring";
+    return any;
+}
+
+bool ImportCorpse(const ImportJob& job, const RgbaImage& source, Canvas* out, std::string* why) {
+    const Canvas standing = ToCanvas(source);
+    int bx, by, bw, bh;
+    standing.Bounds(&bx, &by, &bw, &bh);
+    if (bw == 0) {
+        *why = "no figure to lay down";
+        return false;
+    }
+    const int W = out->w(), H = out->h();
+    const int ground = std::clamp(14 - job.anchor_y, 0, H - 1);
+    if (bh > bw) {
+        // Upright: the body falls on its side, feet to the left, squashed to lie low.
+        const double sx = std::min(1.0, (W - 2) / double(bh));
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) {
+                const double u = (x - (W - bh * sx) / 2) / sx;  // along the body, from its feet
+                const double v = (ground - y) / 0.6;            // up from the ground
+                const int srcy = by + bh - 1 - int(u);
+                const int srcx = bx + int(v);
+                if (u < 0 || v < 0 || srcy < by || srcx >= bx + bw) continue;
+                if (standing.On(srcx, srcy)) out->Put(x, y, Darker(standing.Get(srcx, srcy), 0.35));
+            }
+    } else {
+        // Long bodies roll over: upside down, the back on the ground.
+        const int fh = std::max(1, int(bh * 0.6));
+        for (int y = 0; y < fh; ++y)
+            for (int x = 0; x < bw; ++x) {
+                const int srcy = by + int((y + 0.5) / 0.6);
+                if (standing.On(bx + x, srcy)) out->Put(bx + x, ground - y, Darker(standing.Get(bx + x, srcy), 0.35));
+            }
+    }
+    out->Ellipse(W / 2.0, ground + 0.5, 12, 2, RGB(120, 20, 20));
+    return true;
+}
+
+}  // namespace art
