@@ -101,8 +101,15 @@ bool MakeSprite(const RecipeLine& line, int index, const std::string& collection
         source = FromSprite(*frame);
         if (line.crop.set) source = Crop(source, line.crop.x, line.crop.y, line.crop.w, line.crop.h);
     } else {
-        const RgbaImage* file = cache->Get(line.source, why);
-        if (!file) return false;
+        const RgbaImage* cached = cache->Get(line.source, why);
+        if (!cached) return false;
+        RgbaImage unshadowed;
+        const RgbaImage* file = cached;
+        if (line.no_shadow) {
+            unshadowed = *cached;
+            DropShadow(&unshadowed);
+            file = &unshadowed;
+        }
         if (line.crop.set) {
             source = Crop(*file, line.crop.x, line.crop.y, line.crop.w, line.crop.h);
         } else {
@@ -121,7 +128,8 @@ bool MakeSprite(const RecipeLine& line, int index, const std::string& collection
     }
     if (line.mirror) source = Mirror(source);
     if (line.tint_player >= 0) TintTeamColour(&source, line.tint_player);
-    if (line.tint_mix) TintMix(&source, line.tint_colour, line.tint_amount);
+    if (line.tint_team) TintTeamColour(&source, line.tint_team_colour);
+    for (const RecipeLine::Mix& mix : line.mixes) TintMix(&source, mix.colour, mix.amount);
 
     Canvas out(job.width, job.height);
     if (line.over_drawn) {
@@ -203,8 +211,9 @@ void ImportPictures(const std::vector<RecipeLine>& lines, const std::string& col
     }
 }
 
-void TintTeamColour(RgbaImage* img, int player) {
-    const Rgb colour = PlayerColour(player);
+void TintTeamColour(RgbaImage* img, int player) { TintTeamColour(img, PlayerColour(player)); }
+
+void TintTeamColour(RgbaImage* img, Rgb colour) {
     for (int j = 0; j < img->h; ++j)
         for (int i = 0; i < img->w; ++i) {
             uint8_t* p = img->At(i, j);
@@ -216,6 +225,15 @@ void TintTeamColour(RgbaImage* img, int player) {
             p[0] = uint8_t(shaded.r);
             p[1] = uint8_t(shaded.g);
             p[2] = uint8_t(shaded.b);
+        }
+}
+
+void DropShadow(RgbaImage* img) {
+    for (int j = 0; j < img->h; ++j)
+        for (int i = 0; i < img->w; ++i) {
+            uint8_t* p = img->At(i, j);
+            // The shadows are one flat dark colour at about 60 % cover.
+            if (p[3] >= 140 && p[3] <= 165 && p[0] <= 40 && p[1] <= 10 && p[2] <= 70) p[3] = 0;
         }
 }
 

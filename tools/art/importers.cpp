@@ -16,6 +16,7 @@ const NamedImporter kImporters[] = {
     // Creatures and other figures.
     {"selection", ImportSelection},
     {"corpse", ImportCorpse},
+    {"icon", ImportIcon},
     // Map pictures.
 };
 
