@@ -33,21 +33,29 @@ void DangerMap::Rebuild() {
     }
 
     PlannerGrids grids;
-    const int32_t w = grid_.Width(), h = grid_.Height();
+    const int32_t w = grid_.Width();
+    // Army powers do not change while the map is rebuilt.
+    Array<uint32_t> powers;
+    for (Hero* enemy : enemies_) powers.Append(PowerOf(enemy));
     for (u32 i = 0; i < enemies_.Count() && i < kNone; ++i) {
         Hero* enemy = enemies_[i];
         if (enemy->offMap || !grid_.InBounds(enemy->x, enemy->y)) continue;
-        const uint32_t power = PowerOf(enemy);
+        const uint32_t power = powers[i];
         const int32_t owner = enemy->Owner() ? enemy->Owner()->ColourId() : -1;
         grids.Flood(enemy->Cell(), power, enemy->GetPathfinding(), owner, enemy->MaxMovement());
+        // Only the cells around the flood's reach can have been reached.
+        int32_t x0 = 0, y0 = 0, x1 = -1, y1 = -1;
+        grids.ReachBox(&x0, &y0, &x1, &y1);
         const uint32_t* cells = grids.flood.Cells();
         uint8_t* marks = grid_.Cells();
-        for (int32_t k = 0, n = w * h; k < n; ++k) {
-            const uint32_t c = cells[k];
-            if (c == FloodCell::kFresh) continue;
-            if (FloodCell::Walk(c) == FloodCell::kUnreached && FloodCell::Interaction(c) == FloodCell::kUnreached)
-                continue;
-            if (marks[k] == kNone || PowerOf(enemies_[marks[k]]) < power) marks[k] = static_cast<uint8_t>(i);
+        for (int32_t y = y0; y <= y1; ++y) {
+            for (int32_t k = y * w + x0, end = y * w + x1; k <= end; ++k) {
+                const uint32_t c = cells[k];
+                if (c == FloodCell::kFresh) continue;
+                if (FloodCell::Walk(c) == FloodCell::kUnreached && FloodCell::Interaction(c) == FloodCell::kUnreached)
+                    continue;
+                if (marks[k] == kNone || powers[marks[k]] < power) marks[k] = static_cast<uint8_t>(i);
+            }
         }
     }
 

@@ -62,11 +62,7 @@ PlannerGrids::PlannerGrids() {
     cost.Resize(w, h);
     masks.Resize(w, h);
     targets.Resize(w, h);
-    // The cheapest step anywhere bounds how far a flood can go.
-    int32_t least = kConstructionCost;
-    for (int32_t i = 0, n = w * h; i < n; ++i)
-        if (terrain.Cells()[i] >= 0 && terrain.Cells()[i] < least) least = terrain.Cells()[i];
-    leastStep_ = least;
+    flood.Fill(FloodCell::kFresh);
 }
 
 PlannerGrids::~PlannerGrids() = default;
@@ -139,31 +135,69 @@ void PlannerGrids::BuildCostGridIn(Point origin, uint32_t strength, int32_t pf, 
     }
 }
 
-void PlannerGrids::Flood(Point origin, uint32_t strength, int32_t pf, int32_t owner, int32_t limit) {
-    flood.Fill(FloodCell::kFresh);
+void PlannerGrids::ReachBox(int32_t* x0, int32_t* y0, int32_t* x1, int32_t* y1) const {
+    *x0 = dirty_.x0;
+    *y0 = dirty_.y0;
+    *x1 = dirty_.x1;
+    *y1 = dirty_.y1;
+}
+
+void PlannerGrids::ResetFlood() {
+    if (dirty_.x0 > dirty_.x1 || dirty_.y0 > dirty_.y1) return;
+    const size_t n = static_cast<size_t>(dirty_.x1 - dirty_.x0 + 1);
+    for (int32_t y = dirty_.y0; y <= dirty_.y1; ++y) std::fill_n(&flood.At(dirty_.x0, y), n, FloodCell::kFresh);
+    dirty_ = Box{0, 0, -1, -1};
+}
+
+void PlannerGrids::Flood(Point origin, uint32_t strength, int32_t pf, int32_t owner, int32_t limit, FloodWatch* watch) {
+    ResetFlood();
     origin_ = origin;
     limit = std::max(0, std::min(kMaxLimit, limit));
-    if (!flood.InBounds(origin.x, origin.y)) {
+    const Box whole{0, 0, cost.Width() - 1, cost.Height() - 1};
+    if (!flood.InBounds(origin.x, origin.y) || useReferenceForms) {
         BuildCostGrid(origin, strength, pf, owner);
+        built_ = whole;
+        if (flood.InBounds(origin.x, origin.y)) {
+            dirty_ = whole;
+            FloodReference(origin, limit);
+        }
         return;
     }
-    if (useReferenceForms) {
-        BuildCostGrid(origin, strength, pf, owner);
-        FloodReference(origin, limit);
-        return;
+    floodStrength_ = strength;
+    floodPathfinding_ = pf;
+    floodOwner_ = owner;
+    built_ = Box{origin.x, origin.y, origin.x - 1, origin.y - 1};
+    FloodFast(origin, limit, watch);
+}
+
+void PlannerGrids::GrowBuiltBox(Box wanted) {
+    wanted.x0 = std::max(0, wanted.x0);
+    wanted.y0 = std::max(0, wanted.y0);
+    wanted.x1 = std::min(cost.Width() - 1, wanted.x1);
+    wanted.y1 = std::min(cost.Height() - 1, wanted.y1);
+    Box& b = built_;
+    auto build = [this](int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+        if (x0 <= x1 && y0 <= y1)
+            BuildCostGridIn(origin_, floodStrength_, floodPathfinding_, floodOwner_, x0, y0, x1, y1);
+    };
+    if (b.x0 > b.x1 || b.y0 > b.y1) {
+        build(wanted.x0, wanted.y0, wanted.x1, wanted.y1);
+        b = wanted;
+    } else {
+        const Box n{std::min(b.x0, wanted.x0), std::min(b.y0, wanted.y0), std::max(b.x1, wanted.x1),
+                    std::max(b.y1, wanted.y1)};
+        build(n.x0, n.y0, n.x1, b.y0 - 1);            // above
+        build(n.x0, b.y1 + 1, n.x1, n.y1);            // below
+        build(n.x0, b.y0, b.x0 - 1, b.y1);            // left
+        build(b.x1 + 1, b.y0, n.x1, b.y1);            // right
+        b = n;
     }
-    // Only the cells the limit lets the flood reach, and their neighbours, are ever read.
-    const int32_t w = cost.Width(), h = cost.Height();
-    int32_t x0 = 0, y0 = 0, x1 = w - 1, y1 = h - 1;
-    if (leastStep_ > 0) {
-        const int32_t r = limit / leastStep_ + 2;
-        x0 = std::max(0, origin.x - r);
-        y0 = std::max(0, origin.y - r);
-        x1 = std::min(w - 1, origin.x + r);
-        y1 = std::min(h - 1, origin.y + r);
-    }
-    BuildCostGridIn(origin, strength, pf, owner, x0, y0, x1, y1);
-    FloodFast(origin, limit);
+    // Flood cells are written only inside the built box.
+    Box& d = dirty_;
+    if (d.x0 > d.x1 || d.y0 > d.y1)
+        d = b;
+    else
+        d = Box{std::min(d.x0, b.x0), std::min(d.y0, b.y0), std::max(d.x1, b.x1), std::max(d.y1, b.y1)};
 }
 
 // Every cell is pushed again whenever its walk distance improves, last in first out, so the
@@ -215,8 +249,9 @@ std::vector<FloodPoint> g_buckets[kBucketRing];
 }  // namespace
 
 // The same least costs by taking cells in order of distance: each cell is expanded once, with
-// its final distance.
-void PlannerGrids::FloodFast(Point origin, int32_t limit) {
+// its final distance. The cost cells are built as the flood spreads: a cell is expanded only
+// once its neighbours are built.
+void PlannerGrids::FloodFast(Point origin, int32_t limit, FloodWatch* watch) {
     const int32_t w = cost.Width(), h = cost.Height();
     uint32_t* cells = flood.Cells();
     const int8_t* costs = cost.Cells();
@@ -224,6 +259,18 @@ void PlannerGrids::FloodFast(Point origin, int32_t limit) {
     const uint8_t* flags = targets.Cells();
     int32_t offset[8];
     for (int i = 0; i < 8; ++i) offset[i] = kPathDirections[i].y * w + kPathDirections[i].x;
+    // Cells beyond the built box by this much are built at once when the flood needs them.
+    constexpr int32_t kGrowth = 12;
+    GrowBuiltBox(Box{origin.x - kGrowth, origin.y - kGrowth, origin.x + kGrowth, origin.y + kGrowth});
+    // The cells whose neighbours are all built (or off the map).
+    Box inner{};
+    auto setInner = [&] {
+        inner.x0 = built_.x0 == 0 ? 0 : built_.x0 + 1;
+        inner.y0 = built_.y0 == 0 ? 0 : built_.y0 + 1;
+        inner.x1 = built_.x1 == w - 1 ? w - 1 : built_.x1 - 1;
+        inner.y1 = built_.y1 == h - 1 ? h - 1 : built_.y1 - 1;
+    };
+    setInner();
 
     for (std::vector<FloodPoint>& b : g_buckets) b.clear();
     cells[origin.y * w + origin.x] = FloodCell::WithWalk(FloodCell::kFresh, 0);
@@ -237,6 +284,10 @@ void PlannerGrids::FloodFast(Point origin, int32_t limit) {
             --waiting;
             const int32_t at = p.y * w + p.x;
             if (static_cast<uint32_t>(d) != FloodCell::Walk(cells[at])) continue;
+            if (p.x < inner.x0 || p.y < inner.y0 || p.x > inner.x1 || p.y > inner.y1) {
+                GrowBuiltBox(Box{p.x - kGrowth, p.y - kGrowth, p.x + kGrowth, p.y + kGrowth});
+                setInner();
+            }
             const uint8_t here = maskCells[at];
             for (uint32_t i = 0; i < 8; ++i) {
                 if (!(here >> i & 1)) continue;
@@ -270,6 +321,7 @@ void PlannerGrids::FloodFast(Point origin, int32_t limit) {
             }
         }
         bucket.clear();
+        if (watch && d >= watch->nextCheck && watch->Settled(d)) break;
     }
 }
 
@@ -377,6 +429,9 @@ void PlanningOrder(const Array<MapObject*>& known, Array<MapObject*>& out) {
 
 MapObject* HeroPlanner::BestTarget(const Array<MapObject*>& known, int32_t limit, int flags, uint32_t* index) {
     tracing_ = AITracing();
+    // The traced scan reports on every object, so it floods everything.
+    if (!useReferenceForms && !tracing_ && !(flags & kFlatDistance))
+        return BestTargetFast(known, limit, flags, index);
     uint32_t best = 0xFFFF;
     MapObject* chosen = nullptr;
     Hero* pathHero = planned_ ? planned_ : evaluated_;
@@ -390,6 +445,133 @@ MapObject* HeroPlanner::BestTarget(const Array<MapObject*>& known, int32_t limit
     }
     if (index) *index = best;
     return chosen;
+}
+
+// The flood goes on while some object not yet reached could still be chosen. An object whose
+// distance is not settled at distance d lies at d + 1 or further; within the hero's movement
+// and beyond it its Index only grows with the distance, so its least possible Index is the
+// smaller of the two at d + 1 and at the first distance beyond the movement. The objects are
+// taken by lowest Index, then by their order in the list, as the full scan does.
+MapObject* HeroPlanner::BestTargetFast(const Array<MapObject*>& known, int32_t limit, int flags, uint32_t* index) {
+    constexpr uint32_t kNever = 0xFFFFFFFFu;
+    constexpr uint32_t kNoBest = 0xFFFF;
+    // Settled objects are looked for every few distances.
+    constexpr int32_t kCheckEvery = 4;
+    limit = std::max(0, std::min(kMaxLimit, limit));
+    struct Candidate {
+        MapObject* object;
+        uint32_t order;
+        int32_t cell;
+        bool byWalk;  // constructions are valued by their walk distance, the rest by interaction
+    };
+
+    class Watch : public FloodWatch {
+    public:
+        Watch(HeroPlanner* p, int32_t limit, int flags) : p_(p), limit_(limit), flags_(flags) {
+            const Hero* hero = p->evaluated_;
+            movement_ = hero ? hero->movementPoints : 0;
+        }
+        // The Index at the distance, kNever when declined.
+        uint32_t IndexAt(MapObject* object, int64_t distance) {
+            const uint32_t x = static_cast<uint32_t>(std::max<int64_t>(0, std::min<int64_t>(distance, limit_)));
+            uint32_t k = 0;
+            return p_->EvaluateWith(object, x, x, &k, flags_) == 0 ? k : kNever;
+        }
+        // The least Index the object can have at a distance beyond d.
+        uint32_t LeastIndex(const Candidate& c, int64_t d) {
+            if (d >= limit_) return kNever;
+            const uint32_t near = IndexAt(c.object, d + 1);
+            if (static_cast<int64_t>(movement_) + 1 <= d + 1 || movement_ >= limit_) return near;
+            return std::min(near, IndexAt(c.object, static_cast<int64_t>(movement_) + 1));
+        }
+        // Whether the object, were it beyond d, could not be chosen over the best one.
+        bool Beaten(const Candidate& c, int64_t d) {
+            const uint32_t k = LeastIndex(c, d);
+            if (k == kNever) return true;
+            return best != kNoBest && (k > best || (k == best && c.order > bestOrder));
+        }
+        bool Settled(int32_t d) override {
+            bool improved = false;
+            const uint32_t* cells = p_->flood.Cells();
+            for (uint32_t n = 0; n < open.Count();) {
+                const Candidate& c = open[n];
+                const uint32_t cell = cells[c.cell];
+                const uint32_t v = c.byWalk ? FloodCell::Walk(cell) : FloodCell::Interaction(cell);
+                if (v > static_cast<uint32_t>(d)) {
+                    ++n;
+                    continue;
+                }
+                uint32_t k = 0;
+                if (p_->Evaluate(c.object, &k, flags_) == 0 && k < kNoBest &&
+                    (k < best || (k == best && c.order < bestOrder))) {
+                    best = k;
+                    bestOrder = c.order;
+                    chosen = c.object;
+                    improved = true;
+                }
+                open[n] = open.Last();
+                open.Truncate(open.Count() - 1);
+            }
+            if (open.IsEmpty()) return ended = true;
+            if (improved || first_) {
+                first_ = false;
+                // The least distance at which every open object is beaten.
+                stopAt_ = d;
+                for (const Candidate& c : open) {
+                    if (Beaten(c, stopAt_)) continue;
+                    int64_t lo = stopAt_, hi = limit_;
+                    if (!Beaten(c, hi)) {
+                        stopAt_ = limit_;
+                        break;
+                    }
+                    while (hi - lo > 1) {
+                        const int64_t mid = lo + (hi - lo) / 2;
+                        if (Beaten(c, mid))
+                            hi = mid;
+                        else
+                            lo = mid;
+                    }
+                    stopAt_ = hi;
+                }
+            }
+            if (d >= stopAt_) return ended = true;
+            nextCheck = static_cast<int32_t>(std::min<int64_t>(stopAt_, d + kCheckEvery));
+            return false;
+        }
+
+        Array<Candidate> open;
+        uint32_t best = kNoBest;
+        uint32_t bestOrder = 0;
+        MapObject* chosen = nullptr;
+        bool ended = false;
+
+    private:
+        HeroPlanner* p_;
+        int32_t limit_;
+        int flags_;
+        int32_t movement_ = 0;
+        int64_t stopAt_ = 0;
+        bool first_ = true;
+    };
+
+    Watch watch(this, limit, flags);
+    const int32_t w = flood.Width();
+    for (uint32_t n = 0; n < known.Count(); ++n) {
+        MapObject* object = known[n];
+        if (!object || !flood.InBounds(object->x, object->y)) continue;
+        const Candidate c{object, n, object->y * w + object->x,
+                          ObjectAs<OwnCnst>(object) || ObjectAs<Castle>(object) || ObjectAs<VisCnst>(object)};
+        // Declined at every distance: never chosen.
+        if (watch.LeastIndex(c, -1) == kNever) continue;
+        watch.open.Append(c);
+    }
+    Hero* pathHero = planned_ ? planned_ : evaluated_;
+    Flood(origin_, strength_, pathHero ? pathHero->GetPathfinding() : 0, player_ ? player_->ColourId() : -1, limit,
+          &watch);
+    // The flood ran out before the watch ended it: every distance is settled.
+    if (!watch.ended) watch.Settled(limit);
+    if (index) *index = watch.best;
+    return watch.chosen;
 }
 
 int32_t HeroPlanner::CastleValue(const Array<MapObject*>& known, Array<ScoredTarget>* list) {

@@ -48,6 +48,16 @@ struct FloodPoint {
 constexpr uint8_t kTargetCell = 1;
 constexpr uint8_t kEntryOnly = 2;
 
+// Told after each distance of a fast flood is done (every cell of that distance or less has its
+// final walk and interaction distance); true ends the flood there.
+class FloodWatch {
+public:
+    virtual ~FloodWatch() = default;
+    virtual bool Settled(int32_t distance) = 0;
+    // The next distance worth being told about.
+    int32_t nextCheck = 0;
+};
+
 // The working grids of a flood, all of the map's size.
 class PlannerGrids {
 public:
@@ -58,8 +68,13 @@ public:
 
     // Fills the cost, direction-mask and target grids for a party of the strength and owner.
     void BuildCostGrid(Point origin, uint32_t strength, int32_t pathfinding, int32_t owner);
-    // BuildCostGrid, then the flood from the origin up to the limit.
-    void Flood(Point origin, uint32_t strength, int32_t pathfinding, int32_t owner, int32_t limit);
+    // BuildCostGrid, then the flood from the origin up to the limit. The fast form builds the
+    // cost, mask and target cells only around what the flood reaches, and may be ended early by
+    // the watch; cells it never reached stay unreached.
+    void Flood(Point origin, uint32_t strength, int32_t pathfinding, int32_t owner, int32_t limit,
+               FloodWatch* watch = nullptr);
+    // The cells the last flood may have reached, inclusive; the rest are unreached.
+    void ReachBox(int32_t* x0, int32_t* y0, int32_t* x1, int32_t* y1) const;
 
     uint32_t WalkAt(int32_t x, int32_t y) const { return FloodCell::Walk(flood.At(x, y)); }
     uint32_t InteractionAt(int32_t x, int32_t y) const { return FloodCell::Interaction(flood.At(x, y)); }
@@ -88,10 +103,25 @@ private:
     void BuildCostGridIn(Point origin, uint32_t strength, int32_t pf, int32_t owner, int32_t x0, int32_t y0, int32_t x1,
                          int32_t y1);
 
+    // A rectangle of cells, inclusive; empty when x0 > x1.
+    struct Box {
+        int32_t x0, y0, x1, y1;
+    };
+    // Builds the cost, mask and target cells of the box not yet built.
+    void GrowBuiltBox(Box wanted);
+
     Point origin_{0x7FFF, 0x7FFF};
-    int32_t leastStep_ = 0;
+    // The cost, mask and target cells built for the current flood.
+    Box built_{0, 0, -1, -1};
+    // Where flood cells may differ from fresh.
+    Box dirty_{0, 0, -1, -1};
+    // The party the current flood is for.
+    uint32_t floodStrength_ = 0;
+    int32_t floodPathfinding_ = 0;
+    int32_t floodOwner_ = -1;
+    void ResetFlood();
     void FloodReference(Point origin, int32_t limit);
-    void FloodFast(Point origin, int32_t limit);
+    void FloodFast(Point origin, int32_t limit, FloodWatch* watch);
 };
 
 // An accepted target with its Index, in ascending Index.
@@ -145,6 +175,11 @@ public:
 
 private:
     int Evaluate(MapObject* object, uint32_t* index, int flags);
+    // Evaluate with the walk and interaction distances given.
+    int EvaluateWith(MapObject* object, uint32_t w, uint32_t i, uint32_t* index, int flags);
+    // BestTarget's flood, ended as soon as no object still out of reach can beat the best one
+    // reached: the same choice without flooding the rest of the map.
+    MapObject* BestTargetFast(const Array<MapObject*>& known, int32_t limit, int flags, uint32_t* index);
 
     DangerMap* dangerMap_;
     Hero* evaluated_;

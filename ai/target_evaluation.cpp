@@ -44,15 +44,21 @@ int HeroPlanner::EvaluateTarget(MapObject* object, uint32_t* index, int flags) {
 
 int HeroPlanner::Evaluate(MapObject* object, uint32_t* index, int flags) {
     if (!object) return kDeclined;
-    const uint32_t s = strength_;
-    const uint32_t t = s - (s >> 2);
-    const uint32_t threat = dangerMap_ ? dangerMap_->ThreatAt(object->x, object->y) : 0;
-    const bool inDanger = threat != 0 && threat > s;
     uint32_t w = kUnreached, i = kUnreached;
     if (flood.InBounds(object->x, object->y)) {
         w = WalkAt(object->x, object->y);
         i = InteractionAt(object->x, object->y);
     }
+    return EvaluateWith(object, w, i, index, flags);
+}
+
+// Whether the object is accepted depends on its distance only through the unreached mark and
+// the hero's movement points; otherwise its Index grows with the distance.
+int HeroPlanner::EvaluateWith(MapObject* object, uint32_t w, uint32_t i, uint32_t* index, int flags) {
+    const uint32_t s = strength_;
+    const uint32_t t = s - (s >> 2);
+    const uint32_t threat = dangerMap_ ? dangerMap_->ThreatAt(object->x, object->y) : 0;
+    const bool inDanger = threat != 0 && threat > s;
     if (flags & kFlatDistance) {
         if (w != kUnreached) w = 100;
         if (i != kUnreached) i = 100;

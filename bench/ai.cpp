@@ -11,6 +11,7 @@
 #include "ai/hero_planner.h"
 #include "tools/lib/play.h"
 #include "world/ai_player.h"
+#include "world/fog_map.h"
 #include "world/game.h"
 #include "world/hero.h"
 #include "world/world.h"
@@ -61,7 +62,7 @@ void BM_FloodOneDay(benchmark::State& state) { Flood(state, false, 1); }
 void BM_FloodSixDays(benchmark::State& state) { Flood(state, false, 6); }
 void BM_FloodSixDaysStraightforward(benchmark::State& state) { Flood(state, true, 6); }
 
-void BM_SixDayScan(benchmark::State& state) {
+void SixDayScan(benchmark::State& state, bool reference) {
     if (!Start()) {
         state.SkipWithError("no map");
         return;
@@ -74,14 +75,39 @@ void BM_SixDayScan(benchmark::State& state) {
     }
     Array<MapObject*> known;
     PlanningOrder(ai->KnownObjects(), known);
+    PlannerGrids::useReferenceForms = reference;
     for (auto _ : state) {
         HeroPlanner planner(hero, &ai->GetDangerMap());
         uint32_t index = 0;
         benchmark::DoNotOptimize(
             planner.BestTarget(known, hero->movementPoints + 6 * hero->MaxMovement(), 0, &index));
     }
+    PlannerGrids::useReferenceForms = false;
     twtool::EndComputerGame();
 }
+
+// The scan that stops flooding once no farther target can win, and the full one.
+void BM_SixDayScan(benchmark::State& state) { SixDayScan(state, false); }
+void BM_SixDayScanStraightforward(benchmark::State& state) { SixDayScan(state, true); }
+
+// A hero's sight revealed on the fog of the largest map: whole rows at once, and one corner at
+// a time.
+void FogReveal(benchmark::State& state, bool plain) {
+    FogMap fog;
+    fog.Init(128, 128);
+    int i = 0;
+    for (auto _ : state) {
+        const int x = (i * 37) % 140 - 6, y = (i * 53) % 140 - 6;
+        if (plain)
+            fog.RevealTileByTile(x, y, 6);
+        else
+            fog.Reveal(x, y, 6);
+        ++i;
+        benchmark::DoNotOptimize(fog.Cells());
+    }
+}
+void BM_FogReveal(benchmark::State& state) { FogReveal(state, false); }
+void BM_FogRevealStraightforward(benchmark::State& state) { FogReveal(state, true); }
 
 void BM_DangerMapRebuild(benchmark::State& state) {
     if (!Start()) {
@@ -154,5 +180,8 @@ BENCHMARK(BM_FloodOneDay)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FloodSixDays)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FloodSixDaysStraightforward)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SixDayScan)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SixDayScanStraightforward)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FogReveal)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FogRevealStraightforward)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DangerMapRebuild)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ComputerUpdate)->Unit(benchmark::kMicrosecond);

@@ -1,5 +1,8 @@
 #include "world/fog_map.h"
 
+#include <algorithm>
+#include <cstring>
+
 RevealShape::RevealShape(int shape, int radius) {
     if (shape == Square)
         MakeSquare(radius);
@@ -106,7 +109,33 @@ void FogMap::SetCorner(int cx, int cy, uint8_t value) {
     if (InBounds(cx, cy)) At(cx, cy) = value;
 }
 
+namespace {
+
+// The circles asked for so far, by radius: heroes and castles reveal every step.
+const RevealShape& CachedCircle(int radius) {
+    static RevealShape* circles[256] = {};
+    RevealShape*& shape = circles[radius & 0xFF];
+    if (!shape) shape = new RevealShape(RevealShape::Circle, radius & 0xFF);
+    return *shape;
+}
+
+}  // namespace
+
+// A row of tiles x0..x1 covers the corners x0..x1 + 1 of the corner rows above and below it.
 void FogMap::Reveal(int x, int y, int radius) {
+    const RevealShape& shape = CachedCircle(radius & 0xFF);
+    for (const RevealRow& row : shape.Rows()) {
+        if (row.x1 < row.x0) continue;
+        const int cx0 = std::max(0, x + row.x0 + kMargin);
+        const int cx1 = std::min(width_ - 1, x + row.x1 + kMargin + 1);
+        if (cx0 > cx1) continue;
+        const int cy = y + row.dy + kMargin;
+        for (int r = cy; r <= cy + 1; ++r)
+            if (r >= 0 && r < height_) std::memset(cells_ + static_cast<int64_t>(r) * width_ + cx0, Visible, cx1 - cx0 + 1);
+    }
+}
+
+void FogMap::RevealTileByTile(int x, int y, int radius) {
     RevealShape shape(RevealShape::Circle, radius & 0xFF);
     for (const RevealRow& row : shape.Rows()) {
         const int ty = y + row.dy + kMargin;

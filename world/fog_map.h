@@ -70,6 +70,8 @@ public:
 
     // Sets the four corners of every tile of the circle of the radius (taken as a byte) to 2.
     void Reveal(int x, int y, int radius);
+    // The same, one corner at a time (tests compare the two).
+    void RevealTileByTile(int x, int y, int radius);
     // Every corner in sight becomes seen.
     void DemoteVisible();
 

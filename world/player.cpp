@@ -280,18 +280,30 @@ void Player::BuildMoveCostGrid() {
     if (moveCost_.Width() != terrain.Width() || moveCost_.Height() != terrain.Height())
         moveCost_.Resize(terrain.Width(), terrain.Height());
     const bool computer = GetKind() == PlayerKind::Computer;
-    for (int32_t y = 0; y < terrain.Height(); ++y) {
-        for (int32_t x = 0; x < terrain.Width(); ++x) {
-            int8_t c = terrain.At(x, y);
-            MapObject* object = world.ObjectAt(Point(x, y));
-            if (fog_.IsUnexplored(x, y)) {
+    const int32_t w = terrain.Width(), h = terrain.Height();
+    const Grid<MapObject*>& objects = world.ObjectGrid();
+    const bool objectsCover = objects.Width() == w && objects.Height() == h;
+    // Every tile's four corners lie inside the fog grid, whose rows are read directly.
+    const bool fogCovers = fog_.Width() == w + 2 * FogMap::kMargin && fog_.Height() == h + 2 * FogMap::kMargin;
+    for (int32_t y = 0; y < h; ++y) {
+        const int8_t* terrainRow = &terrain.At(0, y);
+        MapObject* const* objectRow = objectsCover ? &objects.At(0, y) : nullptr;
+        const uint8_t* top = fogCovers ? &fog_.At(FogMap::kMargin, y + FogMap::kMargin) : nullptr;
+        const uint8_t* bottom = fogCovers ? &fog_.At(FogMap::kMargin, y + FogMap::kMargin + 1) : nullptr;
+        int8_t* out = &moveCost_.At(0, y);
+        for (int32_t x = 0; x < w; ++x) {
+            int8_t c = terrainRow[x];
+            MapObject* object = objectRow ? objectRow[x] : world.ObjectAt(Point(x, y));
+            const bool unexplored = top ? (top[x] | top[x + 1] | bottom[x] | bottom[x + 1]) == FogMap::Unexplored
+                                        : fog_.IsUnexplored(x, y);
+            if (unexplored) {
                 c = -1;
             } else if (object && object->x == x && object->y == y) {
                 const bool seeThrough = object->movable && !computer && fog_.IsHidden(x, y);
                 if (!seeThrough) c = -2;
             }
             if (p != 0 && c > 8) c = static_cast<int8_t>(c - p * (c - 8) / 100);
-            moveCost_.At(x, y) = c;
+            out[x] = c;
         }
     }
 }

@@ -268,4 +268,74 @@ TEST_F(PlannerTest, CastleValueSumsReachableTargets) {
     EXPECT_EQ(value, 65536 / 20 + 65536 / 33);
 }
 
+// Seeded scenes of every kind of target, some guarded too strongly, some in danger, some out of
+// reach: the scan that stops flooding once nothing farther can win chooses the target, Index and
+// route the full scan chooses, at every limit.
+class TargetScanTest : public AiWorld, public ::testing::WithParamInterface<uint32_t> {
+protected:
+    uint32_t Next() {
+        seed_ = seed_ * 1103515245u + 12345u;
+        return seed_ >> 16;
+    }
+    Point FreeCell() {
+        for (;;) {
+            const Point c(static_cast<int32_t>(Next() % 32), static_cast<int32_t>(Next() % 32));
+            if (world().TerrainCosts().At(c.x, c.y) >= 0 && !world().ObjectGrid().At(c.x, c.y)) return c;
+        }
+    }
+    uint32_t seed_ = 0;
+};
+
+TEST_P(TargetScanTest, StoppedScanChoosesAsTheFullOne) {
+    seed_ = GetParam();
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            world().TerrainCosts().At(x, y) = static_cast<int8_t>(Next() % 10 == 0 ? -1 : 6 + Next() % 9);
+    Array<MapObject*> objects;
+    for (int i = 0; i < 2; ++i) {
+        Castle* castle = AddCastle(Point(6 + 16 * i, 8 + 12 * i), static_cast<int>(Next() % 2));
+        if (Next() % 2) castle->Garrison().SetSlot(0, 0, static_cast<int32_t>(1 + Next() % 8));
+        objects.Append(castle);
+    }
+    Hero* hero = AddHero(ai, FreeCell(), 0, static_cast<int>(3 + Next() % 10));
+    hero->movementPoints = static_cast<int32_t>(Next() % 4 * 90);
+    for (int r = 0; r < Resources::kCount; ++r) ai->buildNeed[r] = static_cast<int32_t>(Next() % 4 * 1500);
+    for (int i = 0; i < 14; ++i) objects.Append(AddPile(FreeCell(), static_cast<int>(Next() % 7), 5));
+    for (int i = 0; i < 6; ++i)
+        objects.Append(AddGuard(FreeCell(), static_cast<int>(Next() % 3), static_cast<int>(1 + Next() % 12)));
+    for (int i = 0; i < 4; ++i) {
+        const int owner = static_cast<int>(Next() % 3) - 1;
+        objects.Append(AddOwnCnst(FreeCell(), owner, Next() % 2 ? static_cast<int>(Next() % 7) : -1));
+    }
+    for (int i = 0; i < 3; ++i) objects.Append(AddVisCnst(FreeCell(), Next() % 2 ? 3 : 2));
+    for (int i = 0; i < 2; ++i)
+        objects.Append(AddHero(enemy, FreeCell(), static_cast<int>(Next() % 3), static_cast<int>(1 + Next() % 20)));
+    ai->UpdateDangerMap();
+    Array<MapObject*> known;
+    PlanningOrder(objects, known);
+
+    for (int limit : {0, 25, 120, 400, 5000}) {
+        HeroPlanner fast(hero, &ai->GetDangerMap()), reference(hero, &ai->GetDangerMap());
+        uint32_t fastIndex = 0, referenceIndex = 0;
+        MapObject* fastChoice = fast.BestTarget(known, limit, 0, &fastIndex);
+        PlannerGrids::useReferenceForms = true;
+        MapObject* referenceChoice = reference.BestTarget(known, limit, 0, &referenceIndex);
+        PlannerGrids::useReferenceForms = false;
+        ASSERT_EQ(fastChoice, referenceChoice) << "limit " << limit;
+        ASSERT_EQ(fastIndex, referenceIndex) << "limit " << limit;
+        if (!fastChoice) continue;
+        Path a(hero->Cell()), b(hero->Cell());
+        const Point target(fastChoice->x, fastChoice->y);
+        EXPECT_EQ(fast.BuildPathTo(target, a), reference.BuildPathTo(target, b));
+        ASSERT_EQ(a.StepCount(), b.StepCount()) << "limit " << limit;
+        for (int i = 0; i < a.StepCount(); ++i) {
+            EXPECT_EQ(a.StepAt(i).x, b.StepAt(i).x);
+            EXPECT_EQ(a.StepAt(i).y, b.StepAt(i).y);
+            EXPECT_EQ(a.StepAt(i).cost, b.StepAt(i).cost);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, TargetScanTest, ::testing::Values(1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u));
+
 }  // namespace

@@ -52,21 +52,25 @@ TEST(ComputerGames, SameSeedReplaysTheSameDays) {
     EXPECT_NE(a.result.hash, c.result.hash);
 }
 
+void ExpectFastFormsDecideAsTheStraightforwardOnes(const char* map, uint32_t seed, int days) {
+    const PlayedGame fast = Play(map, seed, days);
+    PlannerGrids::useReferenceForms = true;
+    const PlayedGame reference = Play(map, seed, days);
+    PlannerGrids::useReferenceForms = false;
+    ASSERT_TRUE(fast.result.ok) << fast.result.error;
+    // Each day's line ends with the hash of the whole world, fog of war included.
+    EXPECT_EQ(fast.lines, reference.lines) << map;
+    EXPECT_EQ(fast.result.hash, reference.result.hash) << map;
+}
+
 TEST(ComputerGames, FastPlannerDecidesAsTheStraightforwardOne) {
-    const struct {
-        const char* map;
-        int days;
-    } games[] = {{"duel.twm", 8}, {"three_crowns.twm", 3}};
-    for (const auto& game : games) {
-        const char* map = game.map;
-        const PlayedGame fast = Play(map, 3, game.days);
-        PlannerGrids::useReferenceForms = true;
-        const PlayedGame reference = Play(map, 3, game.days);
-        PlannerGrids::useReferenceForms = false;
-        ASSERT_TRUE(fast.result.ok) << fast.result.error;
-        EXPECT_EQ(fast.lines, reference.lines) << map;
-        EXPECT_EQ(fast.result.hash, reference.result.hash) << map;
-    }
+    ExpectFastFormsDecideAsTheStraightforwardOnes("duel.twm", 3, 8);
+    ExpectFastFormsDecideAsTheStraightforwardOnes("three_crowns.twm", 3, 3);
+}
+
+// Six players on the largest map, where most scans end long before the map's far side.
+TEST(ComputerGames, FastPlannerDecidesAsTheStraightforwardOneOnTheLargestMap) {
+    ExpectFastFormsDecideAsTheStraightforwardOnes("sixfold_realm.twm", 2, 2);
 }
 
 TEST(ComputerGamesSoak, EveryMapPlaysSixtyDays) {

@@ -132,3 +132,29 @@ TEST(FogMap, FastCornerReadsAndDemotionMatchThePlainForms) {
         ASSERT_TRUE(std::equal(plain.begin(), plain.end(), fog.Cells())) << "size " << size;
     }
 }
+
+// Whole rows at once against one corner at a time: centres inside, on and past every edge, radii
+// from a single tile to wider than the grid, on grids of random bytes.
+TEST(FogMap, RevealByRowsMatchesRevealTileByTile) {
+    uint32_t h = 777u;
+    for (const int size : {1, 7, 30}) {
+        FogMap fast, plain;
+        ASSERT_TRUE(fast.Init(size + 2, size));
+        ASSERT_TRUE(plain.Init(size + 2, size));
+        for (int i = 0; i < fast.Width() * fast.Height(); ++i) {
+            h = h * 1103515245u + 12345u;
+            fast.Cells()[i] = plain.Cells()[i] = static_cast<uint8_t>((h >> 16) % 3);
+        }
+        for (const int radius : {0, 1, 3, 8, 40, 256 + 2}) {
+            for (const int x : {-30, -17, -1, 0, size / 2, size + 1, size + 16, size + 40})
+                for (const int y : {-20, -16, 0, size / 3, size - 1, size + 15}) {
+                    fast.Reveal(x, y, radius);
+                    plain.RevealTileByTile(x, y, radius);
+                    ASSERT_TRUE(std::equal(fast.Cells(), fast.Cells() + fast.Width() * fast.Height(), plain.Cells()))
+                        << "size " << size << " radius " << radius << " at " << x << "," << y;
+                }
+            fast.DemoteVisible();
+            plain.DemoteVisible();
+        }
+    }
+}

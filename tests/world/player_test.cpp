@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "support/small_world.h"
 #include "world/castle.h"
+#include "world/hero.h"
 #include "world/map_guard.h"
 #include "world/world.h"
 
@@ -120,6 +123,47 @@ TEST_F(PlayerTest, OtherPlayersHeroesAreKnownOwnAreNot) {
     one->UpdateKnownObjects();
     EXPECT_FALSE(one->Knows(mine));
     EXPECT_TRUE(one->Knows(theirs));
+}
+
+// The move-cost grid against its definition, cell by cell, on random fog (any stored byte),
+// terrain and objects, for a human and a computer player, with and without pathfinding.
+TEST_F(PlayerTest, MoveCostGridFollowsFogTerrainAndObjects) {
+    Player* human = AddPlayer(0);
+    Player* computer = AddPlayer(1, PlayerKind::Computer);
+    Hero* hero = PlaceHero(0, human, Point(3, 3));
+    PlaceHero(1, computer, Point(12, 12));
+    for (int i = 0; i < 6; ++i) world().AddMapGuard(new MapGuard(Point(2 + 2 * i, 9), 0, 10, 50, MapGuard::MayJoin, 0));
+    uint32_t h = 4242u;
+    auto next = [&h] {
+        h = h * 1103515245u + 12345u;
+        return h >> 16;
+    };
+    const int8_t costs[] = {-3, -1, 0, 6, 8, 9, 14, 60, 127};
+    for (int round = 0; round < 4; ++round) {
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x) world().TerrainCosts().At(x, y) = costs[next() % 9];
+        hero->Bonus()[Stat::PathfindingPercent] = round * 40;
+        for (Player* p : {human, computer}) {
+            const uint8_t values[] = {0, 0, 1, 2, 2, 9};
+            FogMap& fog = p->Fog();
+            for (int i = 0; i < fog.Width() * fog.Height(); ++i) fog.Cells()[i] = values[next() % 6];
+            p->SetChanged();
+            p->BuildMoveCostGrid();
+            const int pf = p->CurrentHero() ? std::max(0, std::min(100, p->CurrentHero()->GetPathfinding())) : 0;
+            for (int y = 0; y < 16; ++y)
+                for (int x = 0; x < 16; ++x) {
+                    int c = world().TerrainCosts().At(x, y);
+                    const MapObject* object = world().ObjectAt(Point(x, y));
+                    if (fog.IsUnexplored(x, y))
+                        c = -1;
+                    else if (object && object->x == x && object->y == y &&
+                             !(object->movable && p == human && fog.IsHidden(x, y)))
+                        c = -2;
+                    if (pf != 0 && c > 8) c -= pf * (c - 8) / 100;
+                    ASSERT_EQ(p->MoveCostGrid().At(x, y), c) << x << "," << y << " round " << round;
+                }
+        }
+    }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 #include "tools/art/importers.h"
 
 #include "tools/art/import_figures.h"
+#include "tools/art/import_map.h"
+#include "tools/art/import_terrain.h"
 
 namespace art {
 
@@ -18,6 +20,13 @@ const NamedImporter kImporters[] = {
     {"corpse", ImportCorpse},
     {"icon", ImportIcon},
     // Map pictures.
+    {"terrain", ImportTerrain},
+    {"shore", ImportShore},
+    {"rider", ImportRider},
+    {"piece", ImportPiece},
+    {"flag", ImportFlag},
+    {"castle", ImportCastle},
+    {"refill", ImportRefill},
 };
 
 }  // namespace

@@ -1,0 +1,44 @@
+// Importers for the adventure map's pictures: riders for the heroes, and upright pieces
+// (scenery, constructions, castles, map items, battlefield obstacles) stood where our drawing
+// stands.
+#pragma once
+
+#include "tools/art/importers.h"
+
+namespace art {
+
+// The collection's pictures carry their own soft shadow; the game draws its own, so those
+// half-transparent pixels go (alpha below `keep_from`), and the rest become fully opaque.
+void DropSoftShadow(RgbaImage* img, int keep_from = 160);
+
+// via=rider, on a range of one hero class's 72 sprites (8 facings x standing + 8 walking
+// frames). The source names the standing picture; walking frames come from the files next to
+// it (NAME-ne-runK / NAME-se-runK when they exist, else NAME-moving with a bob), left-facing
+// views are mirrored. The rider's feet stand on the diamond's centre, as our drawing's do.
+bool ImportRider(const ImportJob& job, const RgbaImage& source, Canvas* out, std::string* why);
+
+// via=piece: the picture, without its soft shadow, fitted into the box (by default the box our
+// drawing fills) and stood on its bottom edge, centred across; scale=, fit=, dx=, dy= apply.
+bool ImportPiece(const ImportJob& job, const RgbaImage& source, Canvas* out, std::string* why);
+
+// via=flag, on the flags 134..145: the collection's flag, whose cloth is painted in pure green
+// shades, in the player colour of the index ((index - 134) % 6), placed as via=piece does.
+bool ImportFlag(const ImportJob& job, const RgbaImage& source, Canvas* out, std::string* why);
+
+// via=castle, on the map castles (1467 + 6 (size class - 1) + faction): the source names a keep
+// as the collection shows it on its own ground (KEEP-tile.png). The ground is cut away where the
+// picture matches the floor tile beside it (tile.png, cobbles.png, castle-tile.png or
+// ruin-tile.png, whichever fits best); larger size classes gather more towers behind the keep.
+// Placed as via=piece does.
+bool ImportCastle(const ImportJob& job, const RgbaImage& source, Canvas* out, std::string* why);
+
+// Cuts the ground out of a keep picture: pixels that match the floor and connect to the
+// picture's edge through such pixels, and loose specks left around the building.
+void CutGround(RgbaImage* keep, const RgbaImage& floor);
+
+// via=refill with over=drawn and a bank source holding a terrain cell: the water of our drawing
+// (its blue pixels) takes that cell's texture, repeated as the map repeats it, so that a pond
+// shows the same water as the cells around it. Everything else of the drawing stays.
+bool ImportRefill(const ImportJob& job, const RgbaImage& source, Canvas* out, std::string* why);
+
+}  // namespace art
