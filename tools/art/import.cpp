@@ -129,7 +129,7 @@ bool MakeSprite(const RecipeLine& line, int index, const std::string& collection
     if (line.mirror) source = Mirror(source);
     if (line.tint_player >= 0) TintTeamColour(&source, line.tint_player);
     if (line.tint_team) TintTeamColour(&source, line.tint_team_colour);
-    for (const RecipeLine::Mix& mix : line.mixes) TintMix(&source, mix.colour, mix.amount);
+    ApplyMixes(&source, line);
 
     Canvas out(job.width, job.height);
     if (line.over_drawn) {
@@ -246,6 +246,10 @@ void TintMix(RgbaImage* img, Rgb colour, double t) {
             p[1] = uint8_t(m.g);
             p[2] = uint8_t(m.b);
         }
+}
+
+void ApplyMixes(RgbaImage* img, const RecipeLine& line) {
+    for (const RecipeLine::Mix& mix : line.mixes) TintMix(img, mix.colour, mix.amount);
 }
 
 RgbaImage FromSprite(const tools::SpriteImage& sprite) { return FromCanvas(CanvasFromSprite(sprite)); }

@@ -39,6 +39,8 @@ void TintTeamColour(RgbaImage* img, Rgb colour);
 void DropShadow(RgbaImage* img);
 // Mixes every pixel's colour towards `colour` by t (0..1).
 void TintMix(RgbaImage* img, Rgb colour, double t);
+// The line's tint=#rrggbb,T mixes, in their order.
+void ApplyMixes(RgbaImage* img, const RecipeLine& line);
 
 // A bank sprite as an image, and a canvas as a bank sprite with the given coding.
 RgbaImage FromSprite(const tools::SpriteImage& sprite);
