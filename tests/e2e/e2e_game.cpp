@@ -21,12 +21,16 @@
 #include "engine/ui/modal_window.h"
 #include "engine/ui/ui_root.h"
 #include "screens/level_up_dialog.h"
+#include "screens/new_game_dialogs.h"
+#include "world/map_header.h"
 #include "screens/reward_dialogs.h"
 #include "tools/lib/avatars_data.h"
 #include "tools/lib/map_builder.h"
 #include "tools/lib/objects_data.h"
 #include "world/game.h"
+#include "world/army.h"
 #include "world/artifact.h"
+#include "world/castle.h"
 #include "world/hero.h"
 #include "world/map_guard.h"
 #include "world/map_item.h"
@@ -92,12 +96,54 @@ void PlaceWalkObjects() {
     if (c != kNonePoint) world.AddMapGuard(new MapGuard(c, 0, 2, 99, MapGuard::Hostile, 1));
 }
 
-// The walk's map: two players on a small square, a few of everything close to each castle.
-tools::MapSource WalkMap() {
+// The strongest creature of the faction's six, and its weakest.
+constexpr int32_t TopCreature(int faction) { return 6 * faction + 5; }
+constexpr int32_t LowCreature(int faction) { return 6 * faction; }
+
+Hero* FirstHeroOf(int colour) {
+    Player* p = TheGame.GetWorld().FindPlayer(colour);
+    return p != nullptr ? p->Heroes().First() : nullptr;
+}
+
+void SetArmy(Hero* hero, int32_t creature, int32_t count) {
+    Army& army = hero->GetArmy();
+    for (int s = 0; s < Army::kSlots; ++s) army[s] = CreatureStack();
+    army.Add(creature, count);
+}
+
+// The other player's only castle handed back to nobody and its hero put a few cells from the
+// first player's hero: one battle between the two heroes decides the game.
+void OneBattleLeft(int32_t firstCreature, int32_t firstCount, int32_t secondCreature, int32_t secondCount) {
+    World& world = TheGame.GetWorld();
+    Player* second = world.FindPlayer(1);
+    Hero* a = FirstHeroOf(0);
+    Hero* b = FirstHeroOf(1);
+    if (second == nullptr || a == nullptr || b == nullptr) return;
+    if (Castle* castle = second->Castles().First()) {
+        second->RemoveCastle(castle);
+        castle->SetOwner(-1);
+        world.AddCastle(castle);
+    }
+    SetArmy(a, firstCreature, firstCount);
+    SetArmy(b, secondCreature, secondCount);
+    const i32 sx = a->x < world.Width() / 2 ? 1 : -1;
+    const i32 sy = a->y < world.Height() / 2 ? 1 : -1;
+    for (i32 r = 3; r < 8; ++r) {
+        const Point c(a->x + sx * r, a->y + sy * r);
+        if (!FreeCell(c)) continue;
+        world.MoveHero(Point(b->x, b->y), c);
+        b->x = c.x;
+        b->y = c.y;
+        break;
+    }
+    world.RecomputeAllVisibility();
+}
+
+tools::MapSource SmallMap(const char* file, const char* name) {
     tools::MapSource map;
-    map.where = "walk map: ";
-    map.file = "walk.twm";
-    map.name = "Walk";
+    map.where = std::string(file) + ": ";
+    map.file = file;
+    map.name = name;
     map.description = "A small valley to learn the game in.";
     map.size_index = 0;
     map.side = 24;
@@ -111,8 +157,32 @@ tools::MapSource WalkMap() {
     map.sites_per_player = 2;
     map.items_per_player = 8;
     map.guards_per_player = 2;
-    map.finish = [] { PlaceWalkObjects(); };
     return map;
+}
+
+std::vector<tools::MapSource> Maps() {
+    std::vector<tools::MapSource> maps;
+    maps.push_back(SmallMap("a_walk.twm", "Walk"));
+    maps.back().finish = [] {
+        PlaceWalkObjects();
+        // A start strong enough that no neighbour dares to attack in the first week.
+        if (Hero* h = FirstHeroOf(0)) h->GetArmy().Add(TopCreature(0), 10);
+    };
+    maps.push_back(SmallMap("b_last_rival.twm", "Last Rival"));
+    maps.back().finish = [] { OneBattleLeft(TopCreature(0), 20, LowCreature(3), 1); };
+    maps.push_back(SmallMap("c_last_stand.twm", "Last Stand"));
+    maps.back().finish = [] {
+        OneBattleLeft(LowCreature(0), 1, TopCreature(3), 20);
+        // The first player keeps no castle either: losing the hero loses the game.
+        World& world = TheGame.GetWorld();
+        Player* first = world.FindPlayer(0);
+        if (Castle* castle = first != nullptr ? first->Castles().First() : nullptr) {
+            first->RemoveCastle(castle);
+            castle->SetOwner(-1);
+            world.AddCastle(castle);
+        }
+    };
+    return maps;
 }
 
 std::string BuildFolder() {
@@ -146,9 +216,12 @@ std::string BuildFolder() {
         g_error = "cannot load the game data";
         return std::string();
     }
-    const bool built = tools::BuildMap(WalkMap(), objects, avatars, (folder / "Maps" / "walk.twm").string(), &g_error);
-    TheGame.GetWorld().Clear();
-    db.ClearHeroPool();
+    bool built = true;
+    for (const tools::MapSource& map : Maps()) {
+        built = built && tools::BuildMap(map, objects, avatars, (folder / "Maps" / map.file).string(), &g_error);
+        TheGame.GetWorld().Clear();
+        db.ClearHeroPool();
+    }
     db.Unload();
     if (!built) return std::string();
     return folder.string() + "/";
@@ -278,7 +351,9 @@ ShotLoop Answer(ModalWindow* top, ShotInput& input, std::string* why) {
             return ShotLoop::Again;
         }
     }
-    *why = "no answer for " + kind;
+    *why = "no answer for " + kind + " after";
+    for (const std::string& a : Answered()) *why += " " + a;
+    *why += " on day " + std::to_string(TheGame.GetWorld().Day());
     return ShotLoop::Failed;
 }
 
@@ -372,21 +447,41 @@ void EndTurn(twtool::ShotScript& script) {
     SettleDown(script, "the other players' turns");
 }
 
-void StartNewGame(twtool::ShotScript& script) {
-    std::string error;
+void StartNewGame(twtool::ShotScript& script, const std::string& mapName) {
     script.Parse(
         "wait 200\n"
         "expect-screen main-menu\n"
         "expect-dialog MainMenuDialog\n"
         "tap 160 99          # New game\n"
-        "expect-dialog MapSelectDialog\n"
-        "tap 140 38          # the first map\n"
+        "expect-dialog MapSelectDialog\n",
+        "new game", nullptr);
+    script.TapAt(
+        [mapName](int32_t* x, int32_t* y, std::string* why) {
+            const MapSelectDialog* dialog = static_cast<const MapSelectDialog*>(Top());
+            View* list = FindView(Top(), MapSelectDialog::kListId);
+            if (list == nullptr) {
+                *why = "no map list";
+                return false;
+            }
+            const Array<MapHeader>& headers = dialog->Headers();
+            for (u32 i = 0; i < headers.Count(); ++i) {
+                if (headers[i].name != String(std::u16string(mapName.begin(), mapName.end()).c_str())) continue;
+                const Rect r = list->GetScreenRect();
+                *x = r.x + 30;
+                *y = r.y + 16 * static_cast<i32>(i) + 8;
+                return true;
+            }
+            *why = "no map " + mapName + " in the list";
+            return false;
+        },
+        "the map " + mapName);
+    script.Parse(
         "tap 130 201         # OK\n"
         "expect-dialog PlayerSetupDialog\n"
         "tap 130 201         # OK\n"
         "until-idle\n"
         "expect-screen adventure\n",
-        "new game", &error);
+        "new game", nullptr);
 }
 
 void WalkTo(twtool::ShotScript& script, Point cell, const std::string& name) {

@@ -3,6 +3,7 @@
 // changed in the world.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -308,6 +309,38 @@ TEST_F(WalkTest, ASavedGameComesBackAsItWasSaved) {
     script.Parse("shot loaded.bmp\n", "loaded", nullptr);
     const twtool::ShotResult r = Run(script);
     ASSERT_TRUE(r.ok) << r.error;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WalkTest, TurnsGoByThroughTheComputersTurnsIntoANewWeekAndTheGameQuits) {
+    ShotScript script;
+    e2e::StartNewGame(script);
+    script.Call([] { e2e::Answered().clear(); });
+    for (int day = 2; day <= 8; ++day) {
+        e2e::EndTurn(script);
+        script.Call([day] {
+            World& world = TheGame.GetWorld();
+            EXPECT_EQ(world.Day(), day);
+            EXPECT_EQ(world.CurrentPlayer(), Local()) << "the computer's turn is over";
+            EXPECT_EQ(TheGame.CurrentScreenIndex(), Game::Adventure);
+            const bool weekShown =
+                std::find(e2e::Answered().begin(), e2e::Answered().end(), "WeekEventDialog") != e2e::Answered().end();
+            EXPECT_EQ(weekShown, day == 8) << "day " << day;
+        });
+    }
+    script.Parse("shot new_week.bmp\n", "week", nullptr);
+    // Quit from the game menu, asked first: the program ends.
+    e2e::TapChild(script, kCmdGameMenu, "game menu");
+    e2e::TapChild(script, GameMenuDialog::kQuit, "quit");
+    ExpectDialog(script, "QuestionDialog");
+    e2e::TapChild(script, DialogYes, "yes, quit");
+    const twtool::ShotResult r = Run(script, "quit.bmp");
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_TRUE(r.programEnded);
+    EXPECT_EQ(r.exitCode, 0);
 }
 
 }  // namespace
