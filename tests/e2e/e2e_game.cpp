@@ -18,6 +18,8 @@
 #include "engine/platform/application.h"
 #include "engine/platform/program_paths.h"
 #include "engine/ui/dialog.h"
+#include "engine/ui/message_dialog.h"
+#include "support/dialog_answerer.h"
 #include "engine/ui/modal_window.h"
 #include "engine/ui/ui_root.h"
 #include "screens/level_up_dialog.h"
@@ -113,12 +115,30 @@ void SetArmy(Hero* hero, int32_t creature, int32_t count) {
 
 // The other player's only castle handed back to nobody and its hero put a few cells from the
 // first player's hero: one battle between the two heroes decides the game.
-void OneBattleLeft(int32_t firstCreature, int32_t firstCount, int32_t secondCreature, int32_t secondCount) {
+void MoveHero(Hero* hero, Point to) {
+    TheGame.GetWorld().MoveHero(Point(hero->x, hero->y), to);
+    hero->x = to.x;
+    hero->y = to.y;
+}
+
+void OneBattleLeft(int32_t firstCreature, int32_t firstCount, int32_t secondCreature, int32_t secondCount,
+                   bool firstKeepsCastle) {
     World& world = TheGame.GetWorld();
+    Player* first = world.FindPlayer(0);
     Player* second = world.FindPlayer(1);
     Hero* a = FirstHeroOf(0);
     Hero* b = FirstHeroOf(1);
-    if (second == nullptr || a == nullptr || b == nullptr) return;
+    if (first == nullptr || second == nullptr || a == nullptr || b == nullptr) return;
+    if (!firstKeepsCastle) {
+        // Out in the open in front of a castle that is nobody's: losing the hero loses the game.
+        const Point out(a->x + (a->x < world.Width() / 2 ? 2 : -2), a->y + (a->y < world.Height() / 2 ? 2 : -2));
+        if (FreeCell(out)) MoveHero(a, out);
+        if (Castle* castle = first->Castles().First()) {
+            first->RemoveCastle(castle);
+            castle->SetOwner(-1);
+            world.AddCastle(castle);
+        }
+    }
     if (Castle* castle = second->Castles().First()) {
         second->RemoveCastle(castle);
         castle->SetOwner(-1);
@@ -131,9 +151,7 @@ void OneBattleLeft(int32_t firstCreature, int32_t firstCount, int32_t secondCrea
     for (i32 r = 3; r < 8; ++r) {
         const Point c(a->x + sx * r, a->y + sy * r);
         if (!FreeCell(c)) continue;
-        world.MoveHero(Point(b->x, b->y), c);
-        b->x = c.x;
-        b->y = c.y;
+        MoveHero(b, c);
         break;
     }
     world.RecomputeAllVisibility();
@@ -169,19 +187,9 @@ std::vector<tools::MapSource> Maps() {
         if (Hero* h = FirstHeroOf(0)) h->GetArmy().Add(TopCreature(0), 10);
     };
     maps.push_back(SmallMap("b_last_rival.twm", "Last Rival"));
-    maps.back().finish = [] { OneBattleLeft(TopCreature(0), 20, LowCreature(3), 1); };
+    maps.back().finish = [] { OneBattleLeft(TopCreature(0), 20, LowCreature(3), 1, true); };
     maps.push_back(SmallMap("c_last_stand.twm", "Last Stand"));
-    maps.back().finish = [] {
-        OneBattleLeft(LowCreature(0), 1, TopCreature(3), 20);
-        // The first player keeps no castle either: losing the hero loses the game.
-        World& world = TheGame.GetWorld();
-        Player* first = world.FindPlayer(0);
-        if (Castle* castle = first != nullptr ? first->Castles().First() : nullptr) {
-            first->RemoveCastle(castle);
-            castle->SetOwner(-1);
-            world.AddCastle(castle);
-        }
-    };
+    maps.back().finish = [] { OneBattleLeft(LowCreature(0), 1, TopCreature(3), 20, false); };
     return maps;
 }
 
@@ -251,6 +259,11 @@ const std::string& Folder() {
 }
 
 const std::string& FolderError() { return g_error; }
+
+std::vector<std::string>& Told() {
+    static std::vector<std::string> told;
+    return told;
+}
 
 std::vector<std::string>& Answered() {
     static std::vector<std::string> answered;
@@ -336,9 +349,6 @@ namespace {
 ShotLoop Answer(ModalWindow* top, ShotInput& input, std::string* why) {
     if (top->result != -1) return ShotLoop::Again;  // ending: its loop has one more pass
     const std::string kind = ClassOf(top);
-    static const ModalWindow* last = nullptr;
-    if (top != last || Answered().empty()) Answered().push_back(kind);
-    last = top;
     std::vector<int> order;
     if (kind == "TreasureChoiceDialog") order = {TreasureChoiceDialog::kTakeExperience};
     if (kind == "LevelUpDialog") order = {LevelUpDialog::kChoiceA};
@@ -346,6 +356,12 @@ ShotLoop Answer(ModalWindow* top, ShotInput& input, std::string* why) {
     for (int id : order) {
         View* v = FindView(top, id);
         if (v != nullptr && v->visible != 0 && v->IsEnabled()) {
+            // Every answer closes its window: each tap is one window answered.
+            Answered().push_back(kind);
+            if (kind == "MessageDialog") {
+                const MessageDialog* m = static_cast<const MessageDialog*>(top);
+                Told().push_back(Utf8(m->title) + ": " + Utf8(m->text));
+            }
             const Point c = Centre(v);
             input.Tap(c.x, c.y);
             return ShotLoop::Again;
@@ -415,6 +431,8 @@ ShotLoop BattleTurn(CombatScreen* screen, ShotInput& input, std::string* why) {
 
 // Dialogs answered and battles fought until the map is the player's again.
 ShotLoop Settle(ShotInput& input, std::string* why) {
+    // The game is over: the title's menu is the player's to answer.
+    if (TheGame.CurrentScreenIndex() == Game::MainMenu) return ShotLoop::Done;
     if (ModalWindow* top = Top()) return Answer(top, input, why);
     if (!twtool::GameIsIdle()) return ShotLoop::Again;
     if (TheGame.CurrentScreenIndex() == Game::Combat) {
@@ -496,53 +514,84 @@ void WalkTo(twtool::ShotScript& script, Point cell, const std::string& name) {
 
 void WalkTo(twtool::ShotScript& script, std::function<bool(Point* cell, std::string* why)> target,
             const std::string& name) {
-    auto cell = std::make_shared<Point>(kNonePoint);
-    // The target found, then the map dragged in hand mode until the cell is in view.
-    auto phase = std::make_shared<int>(0);
+    struct State {
+        int phase = 0;
+        int attempts = 0;
+        int still = 0;
+        Point cell = kNonePoint;
+        const MapObject* there = nullptr;
+    };
+    auto s = std::make_shared<State>();
     script.Loop(
-        [cell, target, phase](ShotInput& input, std::string* why) {
-            if (*phase == 0) {
-                if (!target(cell.get(), why)) return ShotLoop::Failed;
-                *phase = 1;
-            }
+        [s, target](ShotInput& input, std::string* why) {
+            AdventureScreen* map = TheGame.CurrentScreenIndex() == Game::Adventure
+                                       ? static_cast<AdventureScreen*>(TheGame.CurrentScreen())
+                                       : nullptr;
             Point p;
-            if (*phase == 1) {
-                if (CellPoint(*cell, &p)) return ShotLoop::Done;
-                input.KeyDown(input.HandButton());
-                *phase = 2;
-                return ShotLoop::Again;
-            }
-            if (*phase == 2) {
-                AdventureScreen* map = static_cast<AdventureScreen*>(TheGame.CurrentScreen());
-                const Rect view = map->GetMapView().GetViewRect();
-                const Point c(view.x + view.width / 2, view.y + view.height / 2);
-                const Point q = map->GetMapView().CellToScreen(*cell);
-                const i32 dx = std::max(-(view.width / 2 - 12), std::min(view.width / 2 - 12, c.x - q.x));
-                const i32 dy = std::max(-(view.height / 2 - 12), std::min(view.height / 2 - 12, c.y - q.y));
-                input.Drag(c.x - dx / 2, c.y - dy / 2, c.x + dx / 2 + dx % 2, c.y + dy / 2 + dy % 2, 4);
-                *phase = 3;
-                return ShotLoop::Again;
-            }
-            input.KeyUp(input.HandButton());
-            *phase = 1;
-            return ShotLoop::Again;
-        },
-        name, 200);
-    for (int tap = 0; tap < 2; ++tap) {
-        script.TapAt(
-            [cell](int32_t* x, int32_t* y, std::string* why) {
-                Point p;
-                if (!CellPoint(*cell, &p)) {
-                    *why = "the cell is not on the screen";
-                    return false;
+            switch (s->phase) {
+                case 0:  // the target
+                    if (!target(&s->cell, why)) return ShotLoop::Failed;
+                    s->there = TheGame.GetWorld().ObjectAt(s->cell);
+                    s->phase = 1;
+                    [[fallthrough]];
+                case 1:  // in view, else the map dragged in hand mode
+                    if (map == nullptr) {
+                        *why = "not on the adventure map";
+                        return ShotLoop::Failed;
+                    }
+                    if (CellPoint(s->cell, &p)) {
+                        input.Tap(p.x, p.y);  // the route planned
+                        s->phase = 4;
+                        return ShotLoop::Again;
+                    }
+                    input.KeyDown(input.HandButton());
+                    s->phase = 2;
+                    return ShotLoop::Again;
+                case 2: {
+                    const Rect view = map->GetMapView().GetViewRect();
+                    const Point c(view.x + view.width / 2, view.y + view.height / 2);
+                    const Point q = map->GetMapView().CellToScreen(s->cell);
+                    const i32 dx = std::max(-(view.width / 2 - 12), std::min(view.width / 2 - 12, c.x - q.x));
+                    const i32 dy = std::max(-(view.height / 2 - 12), std::min(view.height / 2 - 12, c.y - q.y));
+                    input.Drag(c.x - dx / 2, c.y - dy / 2, c.x + dx / 2 + dx % 2, c.y + dy / 2 + dy % 2, 4);
+                    s->phase = 3;
+                    return ShotLoop::Again;
                 }
-                *x = p.x;
-                *y = p.y;
-                return true;
-            },
-            name);
-    }
-    SettleDown(script, name);
+                case 3:
+                    input.KeyUp(input.HandButton());
+                    s->phase = 1;
+                    return ShotLoop::Again;
+                case 4:  // the second tap sets off
+                    if (!CellPoint(s->cell, &p)) {
+                        *why = "the cell left the screen";
+                        return ShotLoop::Failed;
+                    }
+                    input.Tap(p.x, p.y);
+                    s->phase = 5;
+                    s->still = 0;
+                    return ShotLoop::Again;
+                case 5: {  // the walk, its dialogs and battles
+                    const ShotLoop r = Settle(input, why);
+                    if (r != ShotLoop::Done) {
+                        s->still = 0;
+                        return r;
+                    }
+                    if (++s->still < 3) return ShotLoop::Again;
+                    // A walk stops when something new comes into sight: it is taken up again.
+                    Hero* hero = TheGame.GetWorld().LocalPlayer() != nullptr
+                                     ? TheGame.GetWorld().LocalPlayer()->CurrentHero()
+                                     : nullptr;
+                    const bool arrived = map == nullptr || hero == nullptr ||
+                                         TheGame.GetWorld().ObjectAt(s->cell) != s->there ||
+                                         std::max(std::abs(hero->x - s->cell.x), std::abs(hero->y - s->cell.y)) <= 1;
+                    if (arrived || ++s->attempts >= 3) return ShotLoop::Done;
+                    s->phase = 1;
+                    return ShotLoop::Again;
+                }
+            }
+            return ShotLoop::Done;
+        },
+        name, 20000);
 }
 
 }  // namespace e2e

@@ -51,6 +51,8 @@ void WalkTo(twtool::ShotScript& script, std::function<bool(Point* cell, std::str
             const std::string& name);
 // The class of every window answered so far (cleared by the caller).
 std::vector<std::string>& Answered();
+// "title: text" of every message box answered so far (cleared by the caller).
+std::vector<std::string>& Told();
 // The end-turn button, the computer players' turns, and the player's next day on the map.
 void EndTurn(twtool::ShotScript& script);
 // Answers dialogs and plays battles until the adventure map is idle with nothing on top.

@@ -14,6 +14,7 @@
 #include "engine/gfx/image16.h"
 #include "engine/platform/application.h"
 #include "engine/platform/program_paths.h"
+#include "support/dialog_answerer.h"
 #include "support/temp_folder.h"
 #include "screens/game_menu.h"
 #include "screens/main_menu_screen.h"
@@ -341,6 +342,58 @@ TEST_F(WalkTest, TurnsGoByThroughTheComputersTurnsIntoANewWeekAndTheGameQuits) {
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_TRUE(r.programEnded);
     EXPECT_EQ(r.exitCode, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The other player's hero on the map, for the last battle.
+bool RivalHero(Point* cell, std::string* why) {
+    for (Player* p : TheGame.GetWorld().Players()) {
+        if (p == Local()) continue;
+        if (Hero* h = p->Heroes().First()) {
+            *cell = Point(h->x, h->y);
+            return true;
+        }
+    }
+    *why = "no rival hero";
+    return false;
+}
+
+TEST_F(WalkTest, TheLastBattleEndsTheGameEitherWay) {
+    struct Case {
+        const char* map;
+        bool won;
+    } cases[] = {{"Last Rival", true}, {"Last Stand", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.map);
+        ShotScript script;
+        e2e::StartNewGame(script, c.map);
+        auto players = std::make_shared<u32>(0);
+        script.Call([players] {
+            *players = TheGame.GetWorld().Players().Count();
+            e2e::Answered().clear();
+            e2e::Told().clear();
+        });
+        e2e::WalkTo(script, RivalHero, "attack the rival");
+        script.Parse(std::string("wait 100\nshot ") + (c.won ? "won" : "lost") + ".bmp\n", "over", nullptr);
+        script.Call([&c, players] {
+            EXPECT_EQ(*players, 2u);
+            std::vector<std::string> answered = e2e::Answered();
+            // A won battle may raise the hero a level first.
+            answered.erase(std::remove(answered.begin(), answered.end(), "LevelUpDialog"), answered.end());
+            EXPECT_EQ(answered, (std::vector<std::string>{"CombatResultDialog", "MessageDialog", "MessageDialog"}));
+            // The fallen player is named, then the end of the game is told.
+            const std::string fallen = Utf8(String::Format(GameText(66), GameText(191 + (c.won ? 1 : 0))));
+            const int title = c.won ? 31 : 32, text = c.won ? 64 : 65;
+            EXPECT_EQ(e2e::Told(),
+                      (std::vector<std::string>{": " + fallen, Utf8(GameText(title)) + ": " + Utf8(GameText(text))}));
+        });
+        script.Parse("expect-screen main-menu\nexpect-dialog MainMenuDialog\n", "over", nullptr);
+        const twtool::ShotResult r = Run(script, c.won ? "victory.bmp" : "defeat.bmp");
+        ASSERT_TRUE(r.ok) << r.error;
+    }
 }
 
 }  // namespace
