@@ -1,15 +1,19 @@
-# Tarnwick: make run, make test, make soak, make bench.
+# Tarnwick: make run, make test, make soak, make bench, make docs.
 JOBS    ?= $(shell nproc)
 CMAKE   ?= cmake
 GEN     := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 
-.PHONY: deps asan-configured run game test soak bench fuzz clean
+.PHONY: deps deps-art asan-configured run game test soak bench fuzz docs clean
 
 deps:
 	@bash tools/install-deps.sh
 
+# The game's build also installs the art collection its pictures are made from.
+deps-art:
+	@bash tools/install-deps.sh --art
+
 # The game in a window (built RelWithDebInfo into build/, data into build/game/).
-game: deps
+game: deps-art
 	@[ -f build/CMakeCache.txt ] || $(CMAKE) -S . -B build $(GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTW_TESTS=OFF
 	$(CMAKE) --build build -j $(JOBS)
 
@@ -47,6 +51,10 @@ FUZZ_JOBS ?= 1
 fuzz: deps asan-configured
 	$(CMAKE) --build build/asan -j $(JOBS) --target game_data tw_fuzzers
 	FUZZ_SECONDS=$(FUZZ_SECONDS) FUZZ_JOBS=$(FUZZ_JOBS) bash fuzz/run.sh build/asan
+
+# The screenshots of the README: every script of docs/shots/ played through the game's data.
+docs: game
+	bash docs/make_shots.sh build
 
 clean:
 	rm -rf build
