@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <filesystem>
+
 #include "support/temp_folder.h"
 #include "tools/art/game_art.h"
 
@@ -280,6 +282,31 @@ TEST_F(Import, BankSourcesLineUpWithTheSpriteTheyComeFrom) {
     EXPECT_EQ(corpse.y + corpse.h - 1, 14 - figure.anchor_y);
     EXPECT_LT(corpse.h, 10);
     EXPECT_GT(corpse.w, 10);
+}
+
+TEST_F(Import, FramedItemsSitOnTheEmptyIconFrame) {
+    // A 20 x 20 dark frame, grey inside; the red and green block goes into its middle, the
+    // whole square fitted into the 10 x 10 sprite 2 is given.
+    RgbaImage frame = Clear(20, 20);
+    Fill(&frame, 0, 0, 20, 20, art::RGB(10, 10, 10));
+    Fill(&frame, 2, 2, 16, 16, art::RGB(90, 90, 90));
+    std::filesystem::create_directories(Path("attacks"));
+    std::string error;
+    ASSERT_TRUE(art::SavePng(Path("attacks/blank-attack.png"), frame, &error)) << error;
+    const art::ImportReport report = Apply("2 block.png via=framed size=10,10\n");
+    ASSERT_TRUE(report.warnings.empty()) << report.warnings[0];
+    const SpriteImage& s = bank_.Get(2);
+    EXPECT_EQ(OpaqueOf(s), (Bounds{0, 0, 10, 10}));
+    EXPECT_LT(Colour(s, 0, 0).r, 30);           // the frame's dark edge
+    EXPECT_GT(Colour(s, 4, 5).r, 120);          // the block's red half in the middle
+    EXPECT_GT(Colour(s, 5, 5).g, 100);          // and its green half
+    EXPECT_NEAR(Colour(s, 1, 5).r, 90, 20);     // the frame's inside beside it
+
+    // Without the frame in the collection the index keeps its drawing.
+    std::filesystem::remove(Path("attacks/blank-attack.png"));
+    SetUp();
+    EXPECT_EQ(Apply("2 block.png via=framed\n").warnings.size(), 1u);
+    EXPECT_EQ(bank_.Get(2).At(0, 0), kDrawnBlue);
 }
 
 TEST_F(Import, OverDrawnPastesOntoOurPicture) {
