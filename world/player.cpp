@@ -197,6 +197,7 @@ void Player::BeginTurn(bool newWeek) {
 }
 
 void Player::RecomputeVisibility() {
+    if (visibilityDeferred_) return;
     fog_.DemoteVisible();
     for (const Hero* hero : heroes_) fog_.Reveal(hero->x, hero->y, hero->GetVisionRadius());
     for (const OwnCnst* c : owned_) fog_.Reveal(c->x, c->y, c->VisionRadius());

@@ -79,6 +79,9 @@ public:
 
     // Sight.
     void RecomputeVisibility();
+    // While set, RecomputeVisibility does nothing: a world being loaded adds its heroes,
+    // castles and constructions one by one and recomputes every player's sight once at the end.
+    void SetVisibilityDeferred(bool deferred) { visibilityDeferred_ = deferred; }
     void UpdateKnownObjects();
     void ClearObjectChanges();
     void BuildMoveCostGrid();
@@ -112,6 +115,7 @@ private:
     Array<MapObject*> disappeared_;
     Grid<int8_t> moveCost_;
     uint8_t changed_ = 1;
+    bool visibilityDeferred_ = false;
     StatBlock bonus_;
     TypedObjectList<Hero, MapObject> heroes_;
     Hero* currentHero_ = nullptr;

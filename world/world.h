@@ -127,6 +127,9 @@ public:
     int LoadFile(const String& path, MapHeader& header);
     // Saves into a file through the atomic save.
     int SaveFile(const String& path);
+    // Save and Load cell by cell through the typed readers and writers instead of whole
+    // grids at once (tests compare the bytes and the worlds they give).
+    static bool useReferenceFileForms;
     // A 64-bit hash of everything the file stores, for comparing game states.
     uint64_t Hash();
     // Every player's fog and known objects recomputed from its heroes, castles and

@@ -2,6 +2,7 @@
 // MapHeader::Read (the header) and World::Load (everything after it).
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 
 #include "engine/platform/atomic_save.h"
 #include "engine/platform/file_stream.h"
@@ -46,6 +47,17 @@ bool ArmyIsValid(const Army& army) {
         if (!IsCreatureType(s.creature) || s.count < 0) return false;
     }
     return true;
+}
+
+// Grids go in and out as they lie in memory where the host's byte order is the file's.
+constexpr bool kHostIsLittleEndian = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
+
+bool WholeGrids() { return kHostIsLittleEndian && !World::useReferenceFileForms; }
+
+template <typename T>
+bool WriteGridBytes(MemoryStream& out, const Grid<T>& grid) {
+    const u32 n = static_cast<u32>(grid.Width()) * static_cast<u32>(grid.Height());
+    return n == 0 || out.Write(grid.Cells(), n, sizeof(T)) == n;
 }
 
 void WritePoint(MemoryStream& out, int32_t x, int32_t y) {
@@ -117,6 +129,8 @@ public:
     }
 
     bool Grids(int32_t width, int32_t height);
+    bool GridsAtOnce(int32_t width, int32_t height, uint32_t avatars);
+    bool Costs(int32_t width, int32_t height);
     bool Fog();
     bool VisCnsts();
     bool OwnCnsts();
@@ -138,6 +152,7 @@ bool BodyLoader::Grids(int32_t width, int32_t height) {
     const uint32_t cells = static_cast<uint32_t>(width) * static_cast<uint32_t>(height);
     if (in_.Remaining() < cells * 4) return Fail("tile grid cut short");
     const uint32_t avatars = TheGame.Database().avatars.Count();
+    if (WholeGrids()) return GridsAtOnce(width, height, avatars);
     for (int32_t y = 0; y < height; ++y) {
         for (int32_t x = 0; x < width; ++x) {
             uint32_t word = 0;
@@ -151,8 +166,46 @@ bool BodyLoader::Grids(int32_t width, int32_t height) {
             world_.At(x, y) = word;
         }
     }
+    return Costs(width, height);
+}
+
+// The same checks and results as the cell-by-cell reading, straight from the buffer.
+bool BodyLoader::GridsAtOnce(int32_t width, int32_t height, uint32_t avatars) {
+    const uint32_t cells = static_cast<uint32_t>(width) * static_cast<uint32_t>(height);
+    const u32 start = in_.Position();
+    const u8* bytes = in_.Data() + start;
+    uint32_t* out = world_.Cells();
+    for (uint32_t i = 0; i < cells; ++i) {
+        uint32_t word;
+        std::memcpy(&word, bytes + 4 * i, 4);
+        // A corner terrain above 6 has its top bit set, or its low three bits all set (adding
+        // one to them carries into the top bit).
+        static_assert(kMaxTerrain == 6, "the corner test below checks for terrains above 6");
+        const bool badTerrain = ((word & 0x8888u) | (((word & 0x7777u) + 0x1111u) & 0x8888u)) != 0;
+        const uint32_t avatar = MapGrid::AvatarIndex(word);
+        const bool badAvatar = avatar != MapGrid::kNoAvatar && avatar >= avatars;
+        if (badTerrain || badAvatar) {
+            const int32_t x = static_cast<int32_t>(i % static_cast<uint32_t>(width));
+            const int32_t y = static_cast<int32_t>(i / static_cast<uint32_t>(width));
+            in_.SetPosition(start + 4 * (i + 1));
+            if (badTerrain) return Fail("tile (%d, %d) has a terrain above 6", x, y);
+            return Fail("tile (%d, %d) names avatar %u beyond the %u there are", x, y, avatar, avatars);
+        }
+        out[i] = word;
+    }
+    in_.SetPosition(start + 4 * cells);
+    return Costs(width, height);
+}
+
+bool BodyLoader::Costs(int32_t width, int32_t height) {
+    const uint32_t cells = static_cast<uint32_t>(width) * static_cast<uint32_t>(height);
     if (in_.Remaining() < cells) return Fail("terrain costs cut short");
     Grid<int8_t>& costs = world_.TerrainCosts();
+    if (WholeGrids() && costs.Width() == width && costs.Height() == height) {
+        if (cells != 0) std::memcpy(costs.Cells(), in_.Data() + in_.Position(), cells);
+        in_.SetPosition(in_.Position() + cells);
+        return true;
+    }
     for (int32_t y = 0; y < height; ++y)
         for (int32_t x = 0; x < width; ++x) {
             uint8_t c = 0;
@@ -171,6 +224,14 @@ bool BodyLoader::Fog() {
         if (n == 0) continue;
         if (n != expected) return Fail("fog block of %u bytes for a grid of %u", n, expected);
         if (in_.Remaining() < n) return Fail("fog block cut short");
+        if (WholeGrids()) {
+            uint8_t* cells = fog.Cells();
+            std::memcpy(cells, in_.Data() + in_.Position(), n);
+            for (uint32_t i = 0; i < n; ++i)
+                cells[i] = cells[i] > FogMap::Visible ? static_cast<uint8_t>(FogMap::Visible) : cells[i];
+            in_.SetPosition(in_.Position() + n);
+            continue;
+        }
         for (int32_t y = 0; y < fog.Height(); ++y)
             for (int32_t x = 0; x < fog.Width(); ++x) {
                 uint8_t v = 0;
@@ -403,8 +464,19 @@ bool World::CanPutHeroOn(Point cell) const {
     return construction && object->x == cell.x && object->y == cell.y;
 }
 
+bool World::useReferenceFileForms = false;
+
 int World::Save(Stream& stream) {
-    MemoryStream out;
+    // The grids make up most of a file: room for them (and a little more) from the start.
+    u32 expected = 0;
+    if (WholeGrids()) {
+        const u64 cells = static_cast<u64>(Width()) * static_cast<u64>(Height());
+        u64 fogs = 0;
+        for (Player* p : players_) fogs += 4 + static_cast<u64>(p->Fog().Width()) * static_cast<u64>(p->Fog().Height());
+        const u64 total = cells * 5 + fogs + 64 * 1024;
+        if (total < 0xFFFFFFFFu) expected = static_cast<u32>(total);
+    }
+    MemoryStream out(expected);
     bool ok = true;
     ok &= out.WriteU32(MapHeader::kMagic);
     ok &= out.WriteU32(MapHeader::kVersion);
@@ -427,15 +499,26 @@ int World::Save(Stream& stream) {
     ok &= out.WriteU16(static_cast<uint16_t>(Width()));
     ok &= out.WriteU16(static_cast<uint16_t>(Height()));
 
-    for (int32_t y = 0; y < Height(); ++y)
-        for (int32_t x = 0; x < Width(); ++x) ok &= out.WriteU32(At(x, y));
-    for (int32_t y = 0; y < terrainCosts_.Height(); ++y)
-        for (int32_t x = 0; x < terrainCosts_.Width(); ++x) ok &= out.WriteU8(static_cast<uint8_t>(terrainCosts_.At(x, y)));
-    for (Player* p : players_) {
-        const FogMap& fog = p->Fog();
-        ok &= out.WriteU32(static_cast<uint32_t>(fog.Width()) * static_cast<uint32_t>(fog.Height()));
-        for (int32_t y = 0; y < fog.Height(); ++y)
-            for (int32_t x = 0; x < fog.Width(); ++x) ok &= out.WriteU8(fog.At(x, y));
+    if (WholeGrids()) {
+        ok &= WriteGridBytes(out, *this);
+        ok &= WriteGridBytes(out, terrainCosts_);
+        for (Player* p : players_) {
+            const FogMap& fog = p->Fog();
+            ok &= out.WriteU32(static_cast<uint32_t>(fog.Width()) * static_cast<uint32_t>(fog.Height()));
+            ok &= WriteGridBytes(out, fog);
+        }
+    } else {
+        for (int32_t y = 0; y < Height(); ++y)
+            for (int32_t x = 0; x < Width(); ++x) ok &= out.WriteU32(At(x, y));
+        for (int32_t y = 0; y < terrainCosts_.Height(); ++y)
+            for (int32_t x = 0; x < terrainCosts_.Width(); ++x)
+                ok &= out.WriteU8(static_cast<uint8_t>(terrainCosts_.At(x, y)));
+        for (Player* p : players_) {
+            const FogMap& fog = p->Fog();
+            ok &= out.WriteU32(static_cast<uint32_t>(fog.Width()) * static_cast<uint32_t>(fog.Height()));
+            for (int32_t y = 0; y < fog.Height(); ++y)
+                for (int32_t x = 0; x < fog.Width(); ++x) ok &= out.WriteU8(fog.At(x, y));
+        }
     }
 
     ok &= out.WriteU16(static_cast<uint16_t>(visCnsts_.Count()));
@@ -554,6 +637,9 @@ int World::Load(const MapHeader& header, Stream& stream) {
 
     for (const PlayerSlot& slot : header.players) {
         Player* player = CreatePlayer(slot.colour_id, slot.flag_picture, slot.kind);
+        // Every addition would recompute the player's sight; the end result is that of the
+        // last recompute, done once below.
+        player->SetVisibilityDeferred(!useReferenceFileForms);
         const int row = slot.kind == PlayerKind::Human ? header.starting_resources_row : kComputerStartingRow;
         for (int r = 0; r < Resources::kCount; ++r)
             player->GetResources()[r] =
@@ -574,6 +660,7 @@ int World::Load(const MapHeader& header, Stream& stream) {
         return 0;
     }
     for (Castle* castle : loader.loadedCastles) castle->PostLoad();
+    for (Player* player : players_) player->SetVisibilityDeferred(false);
     RecomputeAllVisibility();
     // A saved game goes on with the sequence it was saved with.
     if (!header.new_game && storedSeed != 0) seed_.SetState(storedSeed);

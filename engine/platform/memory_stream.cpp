@@ -106,7 +106,11 @@ bool MemoryStream::ReadString(String* target) {
 bool MemoryStream::Reserve(u32 n) {
     if (position_ <= size_ && size_ - position_ >= n) return true;
     const u64 need = static_cast<u64>(position_) + n;
-    const u64 grown = (need + step_ - 1) / step_ * step_;
+    // At least doubling: a file built from many small writes copies its bytes a few times,
+    // not once per step.
+    const u64 wanted = need > 2ull * size_ ? need : 2ull * size_;
+    u64 grown = (wanted + step_ - 1) / step_ * step_;
+    if (grown > 0xFFFFFFFFu) grown = (need + step_ - 1) / step_ * step_;
     if (grown > 0xFFFFFFFFu) return false;
     u8* fresh = new (std::nothrow) u8[static_cast<std::size_t>(grown)]();
     if (!fresh) return false;

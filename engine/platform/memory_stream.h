@@ -13,7 +13,7 @@ public:
     static constexpr u32 kDefaultStep = 512;
 
     // Allocates initial_size bytes (none for 0); the buffer grows in multiples of step
-    // (kDefaultStep when 0).
+    // (kDefaultStep when 0), to at least twice its size.
     explicit MemoryStream(u32 initial_size = 0, u32 step = 0);
     ~MemoryStream();
     MemoryStream(const MemoryStream&) = delete;

@@ -38,7 +38,11 @@ public:
 
     void Fill(const T& value) {
         const i64 n = static_cast<i64>(width_) * height_;
-        for (i64 i = 0; i < n; ++i) cells_[i] = value;
+        // Copies: the value could alias the cells, and a byte store could alias the member, so
+        // the loop would reload them per cell instead of vectorising.
+        const T v = value;
+        T* cells = cells_;
+        for (i64 i = 0; i < n; ++i) cells[i] = v;
     }
 
     i32 Width() const { return width_; }

@@ -3,6 +3,7 @@
 // broken files are refused without touching memory they do not own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -15,6 +16,8 @@
 #include "world/map_guard.h"
 #include "world/map_header.h"
 #include "world/map_item.h"
+#include "world/player.h"
+#include "world/random_seed.h"
 #include "world/vis_cnst.h"
 #include "world/world.h"
 
@@ -243,6 +246,127 @@ TEST_F(WorldFileTest, BrokenCountsAndIndexesAreRefused) {
         EXPECT_EQ(LoadBytes(broken, h), 0);
         EXPECT_STRNE(world().LoadError(), "");
     }
+}
+
+// Saving and loading whole grids at once against the cell-by-cell reference forms: the same
+// bytes, the same worlds, and the same refusals with the same reasons.
+class FileFormsTest : public WorldFileTest {
+protected:
+    void TearDown() override {
+        World::useReferenceFileForms = false;
+        WorldFileTest::TearDown();
+    }
+    std::vector<uint8_t> SaveWith(bool reference) {
+        World::useReferenceFileForms = reference;
+        std::vector<uint8_t> bytes = SaveBytes();
+        World::useReferenceFileForms = false;
+        return bytes;
+    }
+    // What a load leaves: the result, the reason, the hash and every player's known objects.
+    std::string LoadWith(const std::vector<uint8_t>& bytes, bool reference) {
+        World::useReferenceFileForms = reference;
+        MapHeader header;
+        const int loaded = LoadBytes(bytes, header);
+        World::useReferenceFileForms = false;
+        std::string out = std::to_string(loaded) + " " + world().LoadError();
+        if (loaded != 1) return out;
+        out += " " + std::to_string(world().Hash());
+        // The known list is in address order; what counts is which objects it holds.
+        for (Player* p : world().Players()) {
+            std::vector<std::pair<int32_t, int32_t>> cells;
+            for (MapObject* o : p->KnownObjects()) cells.emplace_back(o->y, o->x);
+            std::sort(cells.begin(), cells.end());
+            out += " |";
+            for (const auto& c : cells) out += " " + std::to_string(c.second) + "," + std::to_string(c.first);
+        }
+        return out;
+    }
+    void ExpectSameLoads(const std::vector<uint8_t>& bytes) {
+        const std::string reference = LoadWith(bytes, true);
+        EXPECT_EQ(LoadWith(bytes, false), reference);
+    }
+};
+
+TEST_F(FileFormsTest, WholeGridsGiveTheSameBytesAndWorldsAsCellByCell) {
+    RandomSeed rng(77);
+    for (const char* name : kShippedMaps) {
+        SCOPED_TRACE(name);
+        MapHeader header;
+        ASSERT_EQ(world().LoadFile(Ascii(MapPath(name)), header), 1) << world().LoadError();
+        world().BeginGame();
+        for (int stage = 0; stage < 2; ++stage) {
+            // A day or two on: growth, movement and sight differ from the map as shipped.
+            for (u32 i = 0; stage > 0 && i < 2 * world().Players().Count(); ++i) world().NextPlayer();
+            const std::vector<uint8_t> plain = SaveWith(true);
+            ASSERT_EQ(SaveWith(false), plain);
+            ExpectSameLoads(plain);
+
+            // Fog of every kind, including bytes above the highest state, which load as in sight.
+            std::vector<uint8_t> fogged = plain;
+            size_t block = FindLayout(plain, header, world().Width(), world().Height()).body + 4 +
+                           static_cast<size_t>(world().Width()) * world().Height() * 5;
+            for (u32 p = 0; p < world().Players().Count(); ++p) {
+                const size_t n = plain[block] | plain[block + 1] << 8 | plain[block + 2] << 16;
+                for (size_t at = block + 4; at < block + 4 + n; at += 1 + rng.Random(3))
+                    fogged[at] = static_cast<uint8_t>(rng.Random(4) == 0 ? rng.Random(256) : rng.Random(3));
+                block += 4 + n;
+            }
+            const std::string fogLoad = LoadWith(fogged, true);
+            EXPECT_EQ(fogLoad.compare(0, 2, "1 "), 0) << fogLoad;
+            EXPECT_EQ(LoadWith(fogged, false), fogLoad);
+
+            // Back to the state saved, for the next stage.
+            MapHeader again;
+            ASSERT_EQ(LoadBytes(plain, again), 1) << world().LoadError();
+        }
+    }
+}
+
+TEST_F(FileFormsTest, BrokenGridsAreRefusedAlikeInBothForms) {
+    std::vector<uint8_t> map = FileBytes(MapPath("duel.twm"));
+    ASSERT_GT(map.size(), 12u);
+    map[8] = 0x2A;  // a fixed seed: a map without one draws it from the clock
+    MapHeader header;
+    ASSERT_EQ(LoadBytes(map, header), 1);
+    const size_t cells = static_cast<size_t>(world().Width()) * world().Height();
+    const Layout layout = FindLayout(map, header, world().Width(), world().Height());
+    const size_t tiles = layout.body + 4;
+    const size_t fog = tiles + cells * 5;
+
+    std::vector<std::vector<uint8_t>> files;
+    // Each corner of a first, middle and last tile at the highest terrain and above it.
+    for (size_t cell : {size_t(0), cells / 2 + 3, cells - 1})
+        for (int corner = 0; corner < 4; ++corner)
+            for (uint32_t terrain : {6u, 7u, 8u, 11u, 15u}) {
+                std::vector<uint8_t> f = map;
+                uint32_t word = f[tiles + 4 * cell] | f[tiles + 4 * cell + 1] << 8;
+                const int shift = 12 - 4 * corner;
+                word = (word & ~(0xFu << shift)) | terrain << shift;
+                f[tiles + 4 * cell] = static_cast<uint8_t>(word);
+                f[tiles + 4 * cell + 1] = static_cast<uint8_t>(word >> 8);
+                files.push_back(f);
+            }
+    // Avatars: none, the last there is, and beyond the list.
+    for (uint16_t avatar : {uint16_t(0xFFFF), uint16_t(0), uint16_t(0x7FFE), uint16_t(0xFFFE)}) {
+        std::vector<uint8_t> f = map;
+        f[tiles + 4 * 5 + 2] = static_cast<uint8_t>(avatar);
+        f[tiles + 4 * 5 + 3] = static_cast<uint8_t>(avatar >> 8);
+        files.push_back(f);
+    }
+    // A fog block of the wrong size, and cuts inside the tiles, the costs and the fog.
+    std::vector<uint8_t> wrongFog = map;
+    wrongFog[fog] = 5;
+    files.push_back(wrongFog);
+    for (size_t cut : {tiles + 2, tiles + cells * 2 + 1, tiles + cells * 4 + 3, fog + 2, fog + 4 + cells / 3})
+        files.emplace_back(map.begin(), map.begin() + cut);
+
+    for (size_t i = 0; i < files.size(); ++i) {
+        SCOPED_TRACE(i);
+        ExpectSameLoads(files[i]);
+    }
+    // The cases above hold refusals as well as good files.
+    EXPECT_EQ(LoadWith(files[1], false).compare(0, 2, "0 "), 0) << LoadWith(files[1], false);
+    EXPECT_EQ(LoadWith(files[0], false).compare(0, 2, "1 "), 0) << LoadWith(files[0], false);
 }
 
 class SmallFileTest : public SmallWorld {
