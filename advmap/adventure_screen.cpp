@@ -390,14 +390,9 @@ void AdventureScreen::SetSurveyMode(bool on) {
     const Settings& settings = TheSettings;
     const u32 s = static_cast<u32>(settings.surveyScale < 0 ? 0 : settings.surveyScale);
     const i32 scale = 1 << s;
-    Image16 large(Size(320 << s, 206 << s));
     const Point origin(mapView_.ScrollX() - 160 * scale + 160, mapView_.ScrollY() - 103 * scale + 103);
-    mapView_.DrawSurvey(large, origin);
     surveyPicture_.Create(Size(320, 206));
-    if (settings.surveyFiltering)
-        large.DownscaleBox(surveyPicture_, s);
-    else
-        large.DownscalePoint(surveyPicture_, s);
+    mapView_.DrawSurveyReduced(surveyPicture_, origin, s, settings.surveyFiltering);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -26,6 +26,11 @@ void MapDrawList::InsertSorted(MapDrawItem item, u32 key) {
     items_.InsertAt(lo, item);
 }
 
+bool MapDrawList::Reaches(SpriteId sprite, Point at) const {
+    const SpriteInfo* info = TheSpriteStore.Find(sprite);
+    return info && Rect(at.x + info->anchorX, at.y + info->anchorY, info->width, info->height).Intersects(clip_);
+}
+
 void MapDrawList::AddSprite(SpriteId sprite, Point at, u8 shadow, u8 layer, u32 key, u8 alpha) {
     const SpriteInfo* info = TheSpriteStore.Find(sprite);
     if (!info) return;

@@ -44,6 +44,8 @@ public:
 
     // Stores the key and puts the item after every item whose key is not greater.
     void InsertSorted(MapDrawItem item, u32 key);
+    // Whether the sprite's rectangle at the point meets the clip: what AddSprite keeps.
+    bool Reaches(SpriteId sprite, Point at) const;
     // The item when the sprite's rectangle at the point meets the clip; else nothing.
     void AddSprite(SpriteId sprite, Point at, u8 shadow, u8 layer, u32 key, u8 alpha);
     // Stable by key: equal keys keep the order they were listed in.

@@ -1,9 +1,13 @@
 // The live drawing of the adventure map and the survey drawing, which is a reduced copy of it.
 #include "advmap/map_view.h"
+
+#include <cstring>
+
 #include "advmap/terrain_tiles.h"
 #include "engine/gfx/font_set.h"
 #include "engine/gfx/image16.h"
 #include "world/avatar.h"
+#include "world/fog_map.h"
 #include "world/castle.h"
 #include "world/castle_type.h"
 #include "world/creature_info.h"
@@ -155,10 +159,18 @@ void MapView::ListScene(MapDrawList& list, const World& world, const GameDatabas
                 const i32 cx = object->x + d.dx, cy = object->y + d.dy;
                 if (!InMap(world, cx, cy)) continue;
                 const u32 index = MapGrid::AvatarIndex(world.At(cx, cy));
-                if (index == MapGrid::kNoAvatar || !VisibleTo(viewed, cx, cy)) continue;
+                if (index == MapGrid::kNoAvatar) continue;
                 const Avatar* avatar = db.AvatarAt(index);
                 if (!avatar) continue;
                 const Point p = IsoCellToPixel(5, Point(cx, cy)) + s;
+                if (!fullScan) {
+                    // Flags out of the area would be dropped anyway: spare the fog its look.
+                    bool reaches = false;
+                    for (const AvatarCell& fp : avatar->flag_points)
+                        if (list.Reaches(ownerFlag, p + Point(fp.dx, fp.dy))) reaches = true;
+                    if (!reaches) continue;
+                }
+                if (!VisibleTo(viewed, cx, cy)) continue;
                 const u32 key = keyOfOwnCell ? keyOf(cx, cy) : keyOf(object->x, object->y);
                 for (const AvatarCell& fp : avatar->flag_points) list.AddSprite(ownerFlag, p + Point(fp.dx, fp.dy), 0, 2, key, 255);
             }
@@ -167,16 +179,25 @@ void MapView::ListScene(MapDrawList& list, const World& world, const GameDatabas
         for (const Castle* castle : player->Castles()) listFlags(castle->Type(), castle, true);
     }
 
+    // Items and guards out of the area would be dropped anyway: the fast form asks the fog
+    // only about those that reach it.
     for (const MapItem* item : world.MapItems()) {
-        if (!InMap(world, item->x, item->y) || !VisibleTo(viewed, item->x, item->y)) continue;
-        list.AddSprite(static_cast<SpriteId>(item->avatar), IsoCellToPixel(5, Point(item->x, item->y)) + s, 1, 2, keyOf(item->x, item->y), 255);
+        if (!InMap(world, item->x, item->y)) continue;
+        const SpriteId picture = static_cast<SpriteId>(item->avatar);
+        const Point p = IsoCellToPixel(5, Point(item->x, item->y)) + s;
+        if (!fullScan && !list.Reaches(picture, p)) continue;
+        if (!VisibleTo(viewed, item->x, item->y)) continue;
+        list.AddSprite(picture, p, 1, 2, keyOf(item->x, item->y), 255);
     }
     if (viewed) {
         for (const MapGuard* guard : world.MapGuards()) {
-            if (!InMap(world, guard->x, guard->y) || viewed->Fog().IsHidden(guard->x, guard->y)) continue;
+            if (!InMap(world, guard->x, guard->y)) continue;
             const SpriteId picture = static_cast<SpriteId>(guard->avatar);
+            const Point p = IsoCellToPixel(5, Point(guard->x, guard->y)) + s;
+            if (!fullScan && !list.Reaches(picture, p)) continue;
+            if (viewed->Fog().IsHidden(guard->x, guard->y)) continue;
             if (picture < MapSprites::Guard || picture >= MapSprites::Guard + kCreatureTypeCount) continue;
-            list.AddSprite(picture, IsoCellToPixel(5, Point(guard->x, guard->y)) + s, 1, 2, keyOf(guard->x, guard->y), 255);
+            list.AddSprite(picture, p, 1, 2, keyOf(guard->x, guard->y), 255);
         }
     }
 }
@@ -190,6 +211,83 @@ void MapView::ComposeCache(const World& world, const MapFrame& frame) {
         DrawTerrainTile(cache_, world, cell, at);
         if (showGrid_) DrawGridOverlay(cache_, at);
     });
+}
+
+namespace {
+
+// The box every ground picture (terrains, corner shapes, edges, the grid) covers, relative to
+// a tile's point; empty when none has a picture.
+Rect GroundReach() {
+    Rect reach(0, 0, 0, 0);
+    auto add = [&reach](SpriteId id) {
+        const SpriteInfo* info = TheSpriteStore.Find(id);
+        if (!info || info->width == 0 || info->height == 0) return;
+        const Rect r(info->anchorX, info->anchorY, info->width, info->height);
+        if (reach.IsEmpty()) {
+            reach = r;
+            return;
+        }
+        const i32 left = r.x < reach.x ? r.x : reach.x, top = r.y < reach.y ? r.y : reach.y;
+        const i32 right = r.x + r.width > reach.x + reach.width ? r.x + r.width : reach.x + reach.width;
+        const i32 bottom = r.y + r.height > reach.y + reach.height ? r.y + r.height : reach.y + reach.height;
+        reach = Rect(left, top, right - left, bottom - top);
+    };
+    add(TerrainSprites::Grid);
+    for (SpriteId id = TerrainSprites::Terrain; id < TerrainSprites::Fog; ++id) add(id);
+    return reach;
+}
+
+}  // namespace
+
+void MapView::ComposeCacheArea(const World& world, const MapFrame& frame, const Rect& area) {
+    if (area.IsEmpty()) return;
+    // The tiles that reach the area, in the order of the whole composition, into a picture of
+    // the area's size that clips them.
+    if (static_cast<i32>(strip_.Width()) != area.width || static_cast<i32>(strip_.Height()) != area.height)
+        strip_.Resize(Size(area.width, area.height));
+    else
+        strip_.Fill(0);
+    const Rect reach = GroundReach();
+    if (!reach.IsEmpty()) {
+        ForEachWalkCell(frame.start, frame.rows, frame.columns, frame.walk, [&](Point cell, Point at) {
+            if (!InMap(world, cell.x, cell.y)) return;
+            const Rect box(at.x + reach.x, at.y + reach.y, reach.width, reach.height);
+            if (!box.Intersects(area)) return;
+            const Point p = at - area.Origin();
+            DrawTerrainTile(strip_, world, cell, p);
+            if (showGrid_) DrawGridOverlay(strip_, p);
+        });
+    }
+    strip_.Blit(cache_, area.Origin());
+}
+
+void MapView::ShiftCache(const World& world, const MapFrame& frame) {
+    const i32 w = static_cast<i32>(cache_.Width()), h = static_cast<i32>(cache_.Height());
+    const Point d = frame.origin - cacheOrigin_;
+    if (d.x <= -w || d.x >= w || d.y <= -h || d.y >= h) {
+        ComposeCache(world, frame);
+        return;
+    }
+    ++cacheCompositions_;
+    ++cacheShifts_;
+    cacheOrigin_ = frame.origin;
+    // Cache pixel (x, y) now shows what (x + dx, y + dy) showed; rows are moved in the order
+    // that never overwrites one still to be read.
+    const i32 keptWidth = w - (d.x < 0 ? -d.x : d.x);
+    const i32 toX = d.x < 0 ? -d.x : 0, fromX = d.x > 0 ? d.x : 0;
+    const i32 y0 = d.y < 0 ? -d.y : 0, y1 = d.y > 0 ? h - d.y : h;
+    auto moveRow = [&](i32 y) {
+        std::memmove(cache_.Row(y) + toX, cache_.Row(y + d.y) + fromX, static_cast<size_t>(keptWidth) * sizeof(u16));
+    };
+    if (d.y > 0 || (d.y == 0 && d.x != 0))
+        for (i32 y = y0; y < y1; ++y) moveRow(y);
+    else
+        for (i32 y = y1 - 1; y >= y0; --y) moveRow(y);
+    // The uncovered columns over the whole height, then the uncovered rows beside them.
+    if (d.x > 0) ComposeCacheArea(world, frame, Rect(w - d.x, 0, d.x, h));
+    if (d.x < 0) ComposeCacheArea(world, frame, Rect(0, 0, -d.x, h));
+    if (d.y > 0) ComposeCacheArea(world, frame, Rect(toX, h - d.y, keptWidth, d.y));
+    if (d.y < 0) ComposeCacheArea(world, frame, Rect(toX, 0, keptWidth, -d.y));
 }
 
 // The current player's selected hero and his stored route, when that player is the one shown.
@@ -272,8 +370,12 @@ void MapView::Draw(Image16& target) {
         cacheOrigin_ = kNonePoint;
     }
     if (cacheOrigin_.IsNone() || frame.origin.x - cacheOrigin_.x >= 33 || cacheOrigin_.x - frame.origin.x >= 33 ||
-        frame.origin.y - cacheOrigin_.y >= 33 || cacheOrigin_.y - frame.origin.y >= 33)
-        ComposeCache(world, frame);
+        frame.origin.y - cacheOrigin_.y >= 33 || cacheOrigin_.y - frame.origin.y >= 33) {
+        if (cacheShifting_ && !cacheOrigin_.IsNone())
+            ShiftCache(world, frame);
+        else
+            ComposeCache(world, frame);
+    }
     cache_.Blit(target, Point(v.x - kCacheMargin - (frame.origin.x - cacheOrigin_.x),
                               v.y - kCacheMargin - (frame.origin.y - cacheOrigin_.y)));
 
@@ -353,4 +455,131 @@ void MapView::DrawSurvey(Image16& target, Point origin) const {
         ForEachWalkCell(frame.start, frame.rows, frame.columns, frame.walk,
                         [&](Point cell, Point at) { DrawFogTile(target, fog, cell, at); });
     }
+}
+
+bool MapView::SurveyRequest::operator==(const SurveyRequest& o) const {
+    return origin == o.origin && size.width == o.size.width && size.height == o.size.height && shift == o.shift &&
+           filtered == o.filtered && world == o.world && viewer == o.viewer && mapWidth == o.mapWidth &&
+           mapHeight == o.mapHeight && groundBox == o.groundBox && fogBox == o.fogBox;
+}
+
+MapView::SurveyRequest MapView::MakeSurveyRequest(const Image16& target, Point origin, u32 shift, bool filtered) const {
+    const World& world = TheGame.GetWorld();
+    SurveyRequest r;
+    r.origin = origin;
+    r.size = Size(static_cast<i32>(target.Width()), static_cast<i32>(target.Height()));
+    r.shift = shift;
+    r.filtered = filtered;
+    r.world = &world;
+    r.viewer = world.LocalPlayer();
+    r.mapWidth = world.Width();
+    r.mapHeight = world.Height();
+    r.groundBox = Rect(0, 0, 0, 0);
+    r.fogBox = Rect(0, 0, 0, 0);
+    const MapFrame frame = MakeSurveyFrame(world.Width(), Size(r.size.width << shift, r.size.height << shift), origin);
+    if (frame.rows <= 0 || frame.columns <= 0) return r;
+    // The cells of the walk lie in a box: x from start.x up, y from start.y - columns + 1.
+    const i32 x0 = frame.start.x, x1 = frame.start.x + (frame.rows - 1) / 2 + frame.columns;
+    const i32 y0 = frame.start.y - (frame.columns - 1), y1 = frame.start.y + frame.rows / 2 + 1;
+    auto box = [](i32 left, i32 top, i32 right, i32 bottom, i32 width, i32 height) {
+        auto clamp = [](i32 v, i32 hi) { return v < 0 ? 0 : v > hi ? hi : v; };
+        left = clamp(left, width), right = clamp(right, width), top = clamp(top, height), bottom = clamp(bottom, height);
+        return right > left && bottom > top ? Rect(left, top, right - left, bottom - top) : Rect(0, 0, 0, 0);
+    };
+    r.groundBox = box(x0, y0, x1, y1, world.Width(), world.Height());
+    // A cell's fog reads the corners to its right and below too.
+    if (r.viewer) {
+        const FogMap& fog = r.viewer->Fog();
+        r.fogBox = box(x0 + FogMap::kMargin, y0 + FogMap::kMargin, x1 + FogMap::kMargin + 1, y1 + FogMap::kMargin + 1,
+                       fog.Width(), fog.Height());
+    }
+    return r;
+}
+
+void MapView::ListSurveyScene(const SurveyRequest& request) {
+    const World& world = TheGame.GetWorld();
+    const Size large(request.size.width << request.shift, request.size.height << request.shift);
+    const MapFrame frame = MakeSurveyFrame(world.Width(), large, request.origin);
+    surveyList_.Clear();
+    const Rect area(0, 0, large.width, large.height);
+    surveyList_.SetClip(area);
+    surveyList_.SetAppending(true);
+    ListScene(surveyList_, world, TheGame.Database(), frame.offset, area, true, false);
+}
+
+bool MapView::SurveyKeyHolds(const SurveyRequest& request) const {
+    const SurveyKey& key = surveyKey_;
+    if (!key.valid || !(key.request == request)) return false;
+    const World& world = TheGame.GetWorld();
+    const Rect& g = request.groundBox;
+    if (key.ground.Count() != static_cast<u32>(g.width * g.height)) return false;
+    for (i32 row = 0; row < g.height; ++row)
+        if (std::memcmp(&world.At(g.x, g.y + row), key.ground.Items() + row * g.width, static_cast<size_t>(g.width) * sizeof(u32)) != 0)
+            return false;
+    const Rect& f = request.fogBox;
+    if (key.fog.Count() != static_cast<u32>(f.width * f.height)) return false;
+    if (request.viewer) {
+        const FogMap& fog = request.viewer->Fog();
+        for (i32 row = 0; row < f.height; ++row)
+            if (std::memcmp(&fog.At(f.x, f.y + row), key.fog.Items() + row * f.width, static_cast<size_t>(f.width)) != 0)
+                return false;
+    }
+    const Array<MapDrawItem>& items = surveyList_.Items();
+    if (items.Count() != key.items.Count()) return false;
+    for (u32 i = 0; i < items.Count(); ++i) {
+        const MapDrawItem& p = items[i];
+        const MapDrawItem& q = key.items[i];
+        if (p.key != q.key || p.sprite != q.sprite || p.x != q.x || p.y != q.y || p.shadow != q.shadow ||
+            p.layer != q.layer || p.alpha != q.alpha)
+            return false;
+    }
+    return true;
+}
+
+void MapView::StoreSurveyKey(const SurveyRequest& request) {
+    SurveyKey& key = surveyKey_;
+    const World& world = TheGame.GetWorld();
+    key.valid = true;
+    key.request = request;
+    key.ground.Truncate(0);
+    key.fog.Truncate(0);
+    key.items.Truncate(0);
+    const Rect& g = request.groundBox;
+    for (i32 y = g.y; y < g.y + g.height; ++y)
+        for (i32 x = g.x; x < g.x + g.width; ++x) key.ground.Append(world.At(x, y));
+    if (request.viewer) {
+        const FogMap& fog = request.viewer->Fog();
+        const Rect& f = request.fogBox;
+        for (i32 y = f.y; y < f.y + f.height; ++y)
+            for (i32 x = f.x; x < f.x + f.width; ++x) key.fog.Append(fog.At(x, y));
+    }
+    for (const MapDrawItem& item : surveyList_.Items()) key.items.Append(item);
+}
+
+void MapView::DrawSurveyReduced(Image16& target, Point origin, u32 shift, bool filtered) {
+    const Size size(static_cast<i32>(target.Width()), static_cast<i32>(target.Height()));
+    SurveyRequest request;
+    if (surveyCaching_) {
+        request = MakeSurveyRequest(target, origin, shift, filtered);
+        ListSurveyScene(request);
+        if (SurveyKeyHolds(request) && static_cast<i32>(surveyPicture_.Width()) == size.width &&
+            static_cast<i32>(surveyPicture_.Height()) == size.height) {
+            surveyPicture_.Blit(target, Point(0, 0));
+            return;
+        }
+    }
+    ++surveyCompositions_;
+    {
+        Image16 large(Size(size.width << shift, size.height << shift));
+        DrawSurvey(large, origin);
+        if (filtered)
+            large.DownscaleBox(target, shift);
+        else
+            large.DownscalePoint(target, shift);
+    }
+    if (!surveyCaching_) return;
+    if (static_cast<i32>(surveyPicture_.Width()) != size.width || static_cast<i32>(surveyPicture_.Height()) != size.height)
+        surveyPicture_.Create(size);
+    target.Blit(surveyPicture_, Point(0, 0));
+    StoreSurveyKey(request);
 }

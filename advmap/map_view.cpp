@@ -56,8 +56,16 @@ MapView::~MapView() {
 }
 
 void MapView::ApplySettings(const Settings& settings) {
-    showGrid_ = settings.overlandGrid;
+    SetShowGrid(settings.overlandGrid);
     showPathLength_ = settings.pathLength;
+}
+
+void MapView::SetShowGrid(bool on) {
+    if (showGrid_ == on) return;
+    showGrid_ = on;
+    // The grid is part of the cached ground.
+    cacheOrigin_ = kNonePoint;
+    if (owner_) owner_->dirty = 1;
 }
 
 static i32 ClampScroll(i32 value, i32 limit) {

@@ -10,9 +10,11 @@
 #include "engine/gfx/image16.h"
 #include "engine/gfx/sprite_store.h"
 #include "engine/ui/floating_text.h"
+#include "engine/util/array.h"
 #include "engine/util/fixed.h"
 #include "engine/util/point.h"
 #include "engine/util/rect.h"
+#include "engine/util/size.h"
 #include "engine/util/string.h"
 
 class Hero;
@@ -85,7 +87,7 @@ public:
     bool Init() { return true; }
     // The options the drawing reads (SHOW_OVERLAND_GRID, TP_PATH_LENGTH).
     void ApplySettings(const Settings& settings);
-    void SetShowGrid(bool on) { showGrid_ = on; }
+    void SetShowGrid(bool on);
     void SetShowPathLength(bool on) { showPathLength_ = on; }
 
     const Rect& GetViewRect() const { return viewRect_; }
@@ -131,22 +133,73 @@ public:
     // shows the map-plane point origin (as a scroll position). Leaves the view's own list
     // and cache alone.
     void DrawSurvey(Image16& target, Point origin) const;
+    // The survey picture: the piece of the map 2^shift times the target's size whose top-left
+    // shows the map-plane point origin, reduced onto the target by a box filter or by taking
+    // every 2^shift-th pixel. The view keeps the result and shows it again while nothing the
+    // picture shows has changed (ground, fog, what is listed on the map, origin, scale).
+    void DrawSurveyReduced(Image16& target, Point origin, u32 shift, bool filtered);
+    // The straightforward form draws the survey afresh every time.
+    void SetSurveyCaching(bool on) { surveyCaching_ = on; }
+    // Survey pictures drawn afresh.
+    u32 SurveyCompositions() const { return surveyCompositions_; }
 
     // The straightforward form of the drawing: every cell scanned and every item inserted at
     // its place. The default lists only what can reach the view and sorts once; both draw
     // the same pixels.
     void SetFullScan(bool on) { fullScan_ = on; }
+    // Once the view has moved out of the ground cache, the default keeps the still valid part
+    // and composes only the uncovered strips; the straightforward form composes it all again.
+    // The cache holds the same pixels either way.
+    void SetCacheShifting(bool on) { cacheShifting_ = on; }
 
     // What the last drawing listed and where its ground cache stands.
     const MapDrawList& DrawList() const { return drawList_; }
     Point CacheOrigin() const { return cacheOrigin_; }
+    // Every time the cache was brought to a new origin; CacheShifts counts those done by
+    // keeping the still valid part.
     u32 CacheCompositions() const { return cacheCompositions_; }
+    u32 CacheShifts() const { return cacheShifts_; }
+    const Image16& GroundCache() const { return cache_; }
 
     Point cursorCell = kNonePoint;
     SpriteId cursorSprite = 0;
 
 private:
+    // What a survey picture is asked for, and the boxes of cells whose ground words and fog
+    // corners it shows (clipped to the map and the fog grid).
+    struct SurveyRequest {
+        Point origin;
+        Size size;
+        u32 shift = 0;
+        bool filtered = false;
+        const World* world = nullptr;
+        const Player* viewer = nullptr;
+        i32 mapWidth = 0;
+        i32 mapHeight = 0;
+        Rect groundBox;
+        Rect fogBox;
+        bool operator==(const SurveyRequest& o) const;
+    };
+    // Everything the kept survey picture depends on besides the pictures of the bank.
+    struct SurveyKey {
+        bool valid = false;
+        SurveyRequest request;
+        Array<u32> ground;         // the words of the ground box, row by row
+        Array<u8> fog;             // the viewer's fog corners of the fog box, row by row
+        Array<MapDrawItem> items;  // the scene as listed, before sorting
+    };
+    SurveyRequest MakeSurveyRequest(const Image16& target, Point origin, u32 shift, bool filtered) const;
+    // Lists the scene of the request into surveyList_ (appended, not sorted).
+    void ListSurveyScene(const SurveyRequest& request);
+    // Whether the world and surveyList_ still give what the key holds.
+    bool SurveyKeyHolds(const SurveyRequest& request) const;
+    void StoreSurveyKey(const SurveyRequest& request);
+
     void ComposeCache(const World& world, const MapFrame& frame);
+    // Moves the cache to the frame's origin, keeping the part both origins share.
+    void ShiftCache(const World& world, const MapFrame& frame);
+    // The ground of the area (in cache pixels) composed afresh.
+    void ComposeCacheArea(const World& world, const MapFrame& frame, const Rect& area);
     void ListScene(MapDrawList& list, const World& world, const GameDatabase& db, Point offset, const Rect& area,
                    bool survey, bool fullScan) const;
     void ListPathMarkers(const World& world, Point offset, i32* movementLeft);
@@ -159,11 +212,19 @@ private:
     i32 scrollY_ = 0;
     Point cacheOrigin_ = kNonePoint;
     Image16 cache_;
+    Image16 strip_;
     MapDrawList drawList_;
     MapAnimation* animation_ = nullptr;
     FloatingTextList texts_;
     bool showGrid_ = false;
     bool showPathLength_ = false;
     bool fullScan_ = false;
+    bool cacheShifting_ = true;
     u32 cacheCompositions_ = 0;
+    u32 cacheShifts_ = 0;
+    bool surveyCaching_ = true;
+    u32 surveyCompositions_ = 0;
+    SurveyKey surveyKey_;
+    MapDrawList surveyList_;
+    Image16 surveyPicture_;
 };

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "advmap/adventure_screen.h"
 #include "engine/gfx/font_set.h"
 #include "engine/gfx/sprite_store.h"
@@ -55,7 +57,13 @@ bool LoadContent() {
 
 // The generated map of the side, built once into a temporary file.
 std::string MapFile(int side) {
-    static std::map<int, std::string> built;
+    // Removed when the program ends.
+    static struct Built : std::map<int, std::string> {
+        ~Built() {
+            for (const auto& entry : *this)
+                if (!entry.second.empty()) std::remove(entry.second.c_str());
+        }
+    } built;
     auto at = built.find(side);
     if (at != built.end()) return at->second;
     std::string error;
@@ -80,7 +88,7 @@ std::string MapFile(int side) {
     source.items_per_player = side / 3;
     source.guards_per_player = side / 4;
     source.neutral_castles = side / 36;
-    const std::string path = "/tmp/tw_bench_frame_" + std::to_string(side) + ".twm";
+    const std::string path = "/tmp/tw_bench_frame_" + std::to_string(getpid()) + "_" + std::to_string(side) + ".twm";
     if (!tools::BuildMap(source, objects, avatars, path, &error)) {
         std::fprintf(stderr, "map %d: %s\n", side, error.c_str());
         return built[side] = "";
@@ -92,7 +100,9 @@ std::string MapFile(int side) {
 
 enum class Motion { Still, Scroll3, Scroll40, Survey };
 
-void Frame(benchmark::State& state, Motion motion) {
+// The straightforward forms: the ground cache composed whole whenever the view leaves it, the
+// survey picture drawn afresh on every entry.
+void Frame(benchmark::State& state, Motion motion, bool straightforward = false) {
     const int side = static_cast<int>(state.range(0));
     if (!LoadContent()) return state.SkipWithError("no game data");
     const std::string path = MapFile(side);
@@ -108,7 +118,8 @@ void Frame(benchmark::State& state, Motion motion) {
     Player* viewer = world.Players().First();
     world.SetLocalPlayer(viewer);
     world.SetCurrentPlayer(viewer);
-    viewer->Fog().Reveal(side / 2, side / 2, side);
+    // The whole map in sight at every size (a reveal radius is a byte).
+    viewer->Fog().Reveal(side / 2, side / 2, side < 255 ? side : 255);
 
     sys::headless::Reset(sys::headless::LandscapePanel());
     QuietHandler handler;
@@ -124,6 +135,8 @@ void Frame(benchmark::State& state, Motion motion) {
         app.GetUiRoot().SetMainView(screen.get());
         screen->OnPlayerTurn(viewer);
         MapView& view = screen->GetMapView();
+        view.SetCacheShifting(!straightforward);
+        view.SetSurveyCaching(!straightforward);
         view.CenterOn(Point(side / 2, side / 2));
         app.RunFrame();
         const i32 step = motion == Motion::Scroll3 ? 3 : motion == Motion::Scroll40 ? 40 : 0;
@@ -156,6 +169,9 @@ void BM_AdventureFrameStill(benchmark::State& s) { Frame(s, Motion::Still); }
 void BM_AdventureFrameScroll3(benchmark::State& s) { Frame(s, Motion::Scroll3); }
 void BM_AdventureFrameScroll40(benchmark::State& s) { Frame(s, Motion::Scroll40); }
 void BM_AdventureFrameEnterSurvey(benchmark::State& s) { Frame(s, Motion::Survey); }
+void BM_AdventureFrameScroll3Straightforward(benchmark::State& s) { Frame(s, Motion::Scroll3, true); }
+void BM_AdventureFrameScroll40Straightforward(benchmark::State& s) { Frame(s, Motion::Scroll40, true); }
+void BM_AdventureFrameEnterSurveyStraightforward(benchmark::State& s) { Frame(s, Motion::Survey, true); }
 
 void Sizes(benchmark::internal::Benchmark* b) {
     for (int side : {36, 72, 144, 256}) b->Arg(side);
@@ -171,3 +187,6 @@ BENCHMARK(BM_AdventureFrameStill)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AdventureFrameScroll3)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AdventureFrameScroll40)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AdventureFrameEnterSurvey)->Apply(SizesAndScales)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AdventureFrameScroll3Straightforward)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AdventureFrameScroll40Straightforward)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AdventureFrameEnterSurveyStraightforward)->Apply(SizesAndScales)->Unit(benchmark::kMicrosecond);

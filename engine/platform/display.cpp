@@ -157,6 +157,10 @@ void Display::PresentStraight(u8* frame) {
         const i64 px = otherWay ? dw - 1 : 0;
         i64 offset = px * xPitch + py * yPitch;
         const i64 step = otherWay ? -xPitch : xPitch;
+        if (step == static_cast<i64>(sizeof(u16))) {
+            std::memcpy(frame + offset, row, static_cast<size_t>(w) * sizeof(u16));
+            continue;
+        }
         for (i32 x = 0; x < w; ++x, offset += step) Put16(frame + offset, row[x]);
     }
 }

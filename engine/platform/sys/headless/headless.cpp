@@ -213,8 +213,19 @@ public:
         c.panelWidth = PanelWidth();
         c.panelHeight = PanelHeight();
         c.panel.resize(static_cast<size_t>(c.panelWidth) * static_cast<size_t>(c.panelHeight));
+        if (HasRaw()) {
+            std::copy(s.raw.begin(), s.raw.end(), c.panel.begin());
+            return;
+        }
+        // Row by row from the display memory, a straight copy where its rows are contiguous.
         for (i32 y = 0; y < c.panelHeight; ++y) {
-            for (i32 x = 0; x < c.panelWidth; ++x) c.panel[static_cast<size_t>(y * c.panelWidth + x)] = PanelPixel(x, y);
+            u16* out = c.panel.data() + static_cast<size_t>(y) * static_cast<size_t>(c.panelWidth);
+            const u8* in = reinterpret_cast<const u8*>(DisplayAt(0, y));
+            if (s.spec.xPitch == static_cast<i32>(sizeof(u16))) {
+                std::memcpy(out, in, static_cast<size_t>(c.panelWidth) * sizeof(u16));
+                continue;
+            }
+            for (i32 x = 0; x < c.panelWidth; ++x, in += s.spec.xPitch) std::memcpy(out + x, in, sizeof(u16));
         }
     }
 
