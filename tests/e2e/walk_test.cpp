@@ -19,6 +19,9 @@
 #include "screens/castle_pages.h"
 #include "screens/castle_screen.h"
 #include "screens/game_menu.h"
+#include "screens/hero_screen.h"
+#include "world/artifact.h"
+#include "world/hero_artifacts.h"
 #include "world/building.h"
 #include "world/building_tables.h"
 #include "world/castle_buildings.h"
@@ -528,6 +531,100 @@ TEST_F(WalkTest, InTheOwnCastleTheHeroBuildsRecruitsTradesAndHires) {
         },
         "meet", 400);
     script.Parse("expect-screen meeting\nshot meeting.bmp\n", "meeting", nullptr);
+    const twtool::ShotResult r = Run(script);
+    ASSERT_TRUE(r.ok) << r.error;
+}
+
+}  // namespace
+
+namespace {
+
+// The equipment slot holding the artifact, or -1.
+int EquippedAt(const Hero* hero, uint16_t artifact) {
+    for (int i = 0; i < kArtifactSlotCount; ++i)
+        if (hero->Artifacts().Slot(i).artifact == artifact) return i;
+    return -1;
+}
+
+bool InBackpack(const Hero* hero, uint16_t artifact) {
+    for (uint16_t a : hero->Artifacts().Backpack())
+        if (a == artifact) return true;
+    return false;
+}
+
+TEST_F(WalkTest, TheHeroScreenTakesAnArtifactOffAndOnAndShowsTheSpells) {
+    ShotScript script;
+    e2e::StartNewGame(script);
+    auto artifact = std::make_shared<uint16_t>(ArtifactSlot::kNoArtifact);
+    e2e::WalkTo(
+        script,
+        [artifact](Point* cell, std::string* why) {
+            if (!Nearest(
+                    TheGame.GetWorld().MapItems(), [](MapItem* item) { return item->kind == MapItem::ArtifactKind; },
+                    cell, why))
+                return false;
+            *artifact = static_cast<uint16_t>(static_cast<ArtifactItem*>(TheGame.GetWorld().ObjectAt(*cell))->artifact);
+            return true;
+        },
+        "walk to an artifact");
+    script.Call([artifact] {
+        EXPECT_TRUE(EquippedAt(FirstHero(), *artifact) >= 0 || InBackpack(FirstHero(), *artifact))
+            << "the hero carries what he found";
+    });
+    script.Parse(
+        "tap 43 232      # the hero screen button of the hero toolbar\n"
+        "expect-screen hero\n"
+        "tap 81 230      # the artifacts tab\n"
+        "shot hero_artifacts.bmp\n",
+        "hero screen", nullptr);
+    script.Call([] {
+        const HeroScreen* screen = static_cast<const HeroScreen*>(TheGame.CurrentScreen());
+        EXPECT_EQ(screen->hero, FirstHero());
+        EXPECT_EQ(screen->shownPage, 1);
+    });
+    // Dragged off into the backpack, then back onto its slot.
+    auto slot = std::make_shared<int>(-1);
+    for (int pass = 0; pass < 2; ++pass) {
+        script.Loop(
+            [artifact, slot, pass](twtool::ShotInput& input, std::string* why) {
+                const HeroScreen* screen = static_cast<const HeroScreen*>(TheGame.CurrentScreen());
+                const HeroArtifactsPage* page = static_cast<const HeroArtifactsPage*>(screen->pages[1]);
+                if (pass == 0) *slot = EquippedAt(FirstHero(), *artifact);
+                if (*slot < 0) {
+                    // Carried only: it goes onto the first slot of its kind.
+                    const Artifact* a = TheGame.Database().ArtifactAt(*artifact);
+                    for (int i = 0; i < kArtifactSlotCount && a != nullptr; ++i)
+                        if (ArtifactSlotTypes[i] == a->slot_type) *slot = i;
+                }
+                if (*slot < 0) {
+                    *why = "no slot for the artifact";
+                    return ShotLoop::Failed;
+                }
+                const Point s = e2e::Centre(page->slots[*slot]);
+                const Rect b = page->backpack->GetScreenRect();
+                // The first cell of the column, under its arrow button.
+                const Point first(b.x + 15, b.y + 16 + 14);
+                if (pass == 0) input.Drag(s.x, s.y, first.x, first.y, 6);
+                else input.Drag(first.x, first.y, s.x, s.y, 6);
+                return ShotLoop::Done;
+            },
+            pass == 0 ? "take the artifact off" : "put it on again", 1);
+        script.Call([artifact, slot, pass] {
+            if (pass == 0) {
+                EXPECT_TRUE(InBackpack(FirstHero(), *artifact)) << "taken off";
+                EXPECT_EQ(EquippedAt(FirstHero(), *artifact), -1);
+            } else {
+                EXPECT_EQ(EquippedAt(FirstHero(), *artifact), *slot) << "put on";
+                EXPECT_FALSE(InBackpack(FirstHero(), *artifact));
+            }
+        });
+    }
+    script.Parse(
+        "tap 113 230     # the spells tab\n"
+        "shot hero_spells.bmp\n",
+        "spells", nullptr);
+    script.Call([] { EXPECT_EQ(static_cast<const HeroScreen*>(TheGame.CurrentScreen())->shownPage, 2); });
+    script.Parse("tap 305 230     # close\nexpect-screen adventure\n", "close", nullptr);
     const twtool::ShotResult r = Run(script);
     ASSERT_TRUE(r.ok) << r.error;
 }
