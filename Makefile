@@ -36,13 +36,17 @@ soak: deps asan-configured
 	$(CMAKE) --build build/asan -j $(JOBS)
 	cd build/asan && TW_SOAK=1 ctest -j $(JOBS) --output-on-failure --timeout 7200 -L soak
 
-# Benchmarks, in a release build.
+# Benchmarks, in a release build: each figure the median of BENCH_REPETITIONS runs of at least
+# BENCH_MIN_TIME seconds (the machine may be busy).
+BENCH_REPETITIONS ?= 3
+BENCH_MIN_TIME ?= 0.2
 bench: deps
 	@[ -f build/release/CMakeCache.txt ] || $(CMAKE) -S . -B build/release $(GEN) -DCMAKE_BUILD_TYPE=Release -DTW_TESTS=OFF -DTW_BENCH=ON
 	$(CMAKE) --build build/release -j $(JOBS)
 	@set -e; rm -f build/release/bench/*.json; \
 	for b in build/release/bench/tw_bench_*; do [ -x "$$b" ] || continue; \
-	  TARNWICK_HEADLESS=1 $$b --benchmark_out=$$b.json --benchmark_out_format=json; done
+	  TARNWICK_HEADLESS=1 $$b --benchmark_repetitions=$(BENCH_REPETITIONS) --benchmark_min_time=$(BENCH_MIN_TIME) \
+	    --benchmark_report_aggregates_only=true --benchmark_out=$$b.json --benchmark_out_format=json; done
 	@python3 bench/summary.py build/release/bench/tw_bench_*.json
 
 # Every fuzz target for FUZZ_SECONDS (default 60) each, FUZZ_JOBS (default 1) at a time.

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """One table of every benchmark figure: time, share of the 10 ms frame, fast/straightforward.
 
-Times are processor time (steadier than the wall clock on a shared machine). Reads the JSON files the benchmark programs wrote (--benchmark_out). A benchmark whose name
+Times are processor time (steadier than the wall clock on a shared machine); where the programs
+ran with repetitions, each figure is the median of them. Reads the JSON files the benchmark
+programs wrote (--benchmark_out). A benchmark whose name
 holds "Straightforward" is the plain form of the one named without it; the fast row shows
 fast time / plain time. Counters whose names end in "_us" (e.g. the median and the worst of
 single computer-player updates) are figures of their own, in microseconds.
@@ -19,10 +21,23 @@ def rows_of(path):
         data = json.load(f)
     program = path.rsplit("/", 1)[-1].rsplit(".", 1)[0].replace("tw_bench_", "")
     out = []
-    for b in data.get("benchmarks", []):
-        if b.get("run_type") == "aggregate" or b.get("error_occurred"):
-            if b.get("error_occurred"):
-                out.append((program, b["name"], None, b.get("error_message", "failed")))
+    benchmarks = data.get("benchmarks", [])
+    # Repeated runs: each figure is the median of the repetitions, steadier on a busy machine.
+    medians = {b.get("run_name") for b in benchmarks
+               if b.get("run_type") == "aggregate" and b.get("aggregate_name") == "median"}
+    reported_errors = set()
+    for b in benchmarks:
+        if b.get("error_occurred"):
+            name = b.get("run_name", b["name"])
+            if name not in reported_errors:
+                reported_errors.add(name)
+                out.append((program, name, None, b.get("error_message", "failed")))
+            continue
+        if b.get("run_type") == "aggregate":
+            if b.get("aggregate_name") != "median":
+                continue
+            b = dict(b, name=b["run_name"])
+        elif b.get("run_name", b["name"]) in medians:
             continue
         scale = TO_US.get(b.get("time_unit", "ns"), 1e-3)
         name = re.sub(r"/iterations:\d+", "", b["name"])
