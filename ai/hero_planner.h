@@ -80,7 +80,7 @@ public:
     uint32_t WalkAt(int32_t x, int32_t y) const { return FloodCell::Walk(flood.At(x, y)); }
     uint32_t InteractionAt(int32_t x, int32_t y) const { return FloodCell::Interaction(flood.At(x, y)); }
 
-    // The straightforward flood and exploration search instead of the fast ones (tests compare
+    // The straightforward floods and full target scans instead of the fast ones (tests compare
     // their decisions).
     static bool useReferenceForms;
 
