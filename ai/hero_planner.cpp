@@ -257,8 +257,12 @@ void PlannerGrids::FloodFast(Point origin, int32_t limit, FloodWatch* watch) {
     const int8_t* costs = cost.Cells();
     const uint8_t* maskCells = masks.Cells();
     const uint8_t* flags = targets.Cells();
-    int32_t offset[8];
-    for (int i = 0; i < 8; ++i) offset[i] = kPathDirections[i].y * w + kPathDirections[i].x;
+    int32_t offset[8], dx[8], dy[8];
+    for (int i = 0; i < 8; ++i) {
+        dx[i] = kPathDirections[i].x;
+        dy[i] = kPathDirections[i].y;
+        offset[i] = dy[i] * w + dx[i];
+    }
     // Cells beyond the built box by this much are built at once when the flood needs them.
     constexpr int32_t kGrowth = 12;
     GrowBuiltBox(Box{origin.x - kGrowth, origin.y - kGrowth, origin.x + kGrowth, origin.y + kGrowth});
@@ -289,10 +293,12 @@ void PlannerGrids::FloodFast(Point origin, int32_t limit, FloodWatch* watch) {
                 setInner();
             }
             const uint8_t here = maskCells[at];
+            // Cells off the map edge need no test around the map's inside.
+            const bool inside = p.x > 0 && p.y > 0 && p.x < w - 1 && p.y < h - 1;
             for (uint32_t i = 0; i < 8; ++i) {
                 if (!(here >> i & 1)) continue;
-                const int32_t nx = p.x + kPathDirections[i].x, ny = p.y + kPathDirections[i].y;
-                if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+                const int32_t nx = p.x + dx[i], ny = p.y + dy[i];
+                if (!inside && (nx < 0 || ny < 0 || nx >= w || ny >= h)) continue;
                 const int32_t n = at + offset[i];
                 const int32_t c = costs[n];
                 const uint32_t back = (i + 4) & 7;
@@ -300,7 +306,8 @@ void PlannerGrids::FloodFast(Point origin, int32_t limit, FloodWatch* watch) {
                 const bool diagonal = (i & 1) == 0;
                 const int32_t a = c + (diagonal ? c >> 1 : 0);
                 const uint8_t flag = flags[n];
-                uint32_t cell = cells[n];
+                const uint32_t old = cells[n];
+                uint32_t cell = old;
                 int32_t b = 0;
                 if (flag & kTargetCell) {
                     b = diagonal ? 7 : 5;
@@ -317,7 +324,7 @@ void PlannerGrids::FloodFast(Point origin, int32_t limit, FloodWatch* watch) {
                         ++waiting;
                     }
                 }
-                cells[n] = cell;
+                if (cell != old) cells[n] = cell;
             }
         }
         bucket.clear();

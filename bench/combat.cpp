@@ -13,6 +13,7 @@
 #include "combat/battle_side.h"
 #include "combat/battle_unit.h"
 #include "combat/hex_pathfinder.h"
+#include "engine/platform/text_table.h"
 #include "tools/lib/battle_harness.h"
 #include "tools/lib/play.h"
 #include "world/castle.h"
@@ -80,25 +81,39 @@ void BM_ReachFloodStraightforward(benchmark::State& state) { Reach(state, true);
 BENCHMARK(BM_ReachFlood)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReachFloodStraightforward)->Unit(benchmark::kMicrosecond);
 
-// Seven stacks a side, fought out by the combat AI on both sides.
-void BM_AutoBattleSevenStacks(benchmark::State& state) {
+// The game's texts, as in a game: the battle log is made of them.
+void LoadTexts() {
+    if (TheTextTable.Count() != 0) return;
+    const std::string path = std::string(TW_GAME_DIR) + "/english.lng";
+    TheTextTable.LoadFile(String(std::u16string(path.begin(), path.end()).c_str()));
+}
+
+// Seven stacks a side, fought out by the combat AI on both sides; the plain form floods every
+// reach the straightforward way.
+void SevenStacks(benchmark::State& state, bool plain) {
+    LoadTexts();
     twtool::BattleSetup setup;
     for (int s = 0; s < Army::kSlots; ++s) {
         setup.attacker.SetSlot(s, s * 3, 12 + s * 4);
         setup.defender.SetSlot(s, 1 + s * 3, 14 + s * 3);
     }
+    HexPathfinder::useReferenceForms = plain;
     uint32_t seed = 1;
     for (auto _ : state) {
         setup.seed = seed++;
         twtool::BattleRun run = twtool::RunBattle(setup);
         benchmark::DoNotOptimize(run.rounds);
     }
+    HexPathfinder::useReferenceForms = false;
 }
+void BM_AutoBattleSevenStacks(benchmark::State& state) { SevenStacks(state, false); }
+void BM_AutoBattleSevenStacksStraightforward(benchmark::State& state) { SevenStacks(state, true); }
 BENCHMARK(BM_AutoBattleSevenStacks)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AutoBattleSevenStacksStraightforward)->Unit(benchmark::kMicrosecond);
 
 // A hero of one computer player besieging a castle of another on the largest map, seven stacks
 // against a full garrison; fought out like an automatic battle, its result left unapplied.
-void BM_AutoSiege(benchmark::State& state) {
+void Siege(benchmark::State& state, bool plain) {
     twtool::PlayOptions options;
     options.map = std::string(TW_GAME_DIR) + "/Maps/sixfold_realm.twm";
     options.seed = 1;
@@ -122,6 +137,7 @@ void BM_AutoSiege(benchmark::State& state) {
     }
     uint32_t seed = 1;
     double rounds = 0;
+    HexPathfinder::useReferenceForms = plain;
     for (auto _ : state) {
         state.PauseTiming();
         hero->GetArmy() = attack;
@@ -151,15 +167,23 @@ void BM_AutoSiege(benchmark::State& state) {
             b.EndTurn();
         }
         rounds += b.round;
-        if (!b.fortification) return state.SkipWithError("no siege");
+        const bool siege = b.fortification != nullptr;
         state.PauseTiming();
         delete host;
         sides.DeleteBoth();
         state.ResumeTiming();
+        if (!siege) {
+            state.SkipWithError("no siege");
+            break;
+        }
     }
+    HexPathfinder::useReferenceForms = false;
     state.counters["rounds"] = benchmark::Counter(rounds, benchmark::Counter::kAvgIterations);
     twtool::EndComputerGame();
 }
+void BM_AutoSiege(benchmark::State& state) { Siege(state, false); }
+void BM_AutoSiegeStraightforward(benchmark::State& state) { Siege(state, true); }
 BENCHMARK(BM_AutoSiege)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AutoSiegeStraightforward)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -63,12 +63,13 @@ void HexPathfinder::ComputeReachPlain(bool unlimited) {
 }
 
 void HexPathfinder::ComputeReach(bool unlimited) {
+    if (useReferenceForms) return ComputeReachPlain(unlimited);
     if (!Prepare()) return;
     BattleUnit& u = *unit_;
     const u8 start = static_cast<u8>(u.facing & 1);
     if (u.size != 2) {
         ShortestOneCell(unlimited);
-        FinalOneCell(u.cell.x, u.cell.y, start, 0, unlimited);
+        FinalOneCell(CellIndex(u.cell.x, u.cell.y), start, 0, unlimited);
         return;
     }
     // Whether a two-cell walker in the moat floods on depends on the cell it entered by, so the
@@ -82,49 +83,117 @@ void HexPathfinder::ComputeReach(bool unlimited) {
         return;
     }
     ShortestTwoCell(unlimited);
-    FinalTwoCell(u.cell.x, u.cell.y, start, 0, unlimited);
+    FinalTwoCell(CellIndex(u.cell.x, u.cell.y), start, 0, unlimited);
 }
+
+namespace {
+
+// Neighbours by cell index, -1 off the field, in the order of the point tables.
+struct HexTables {
+    i16 around[13 * 11][6];      // HexNeighbours
+    i16 forward[13 * 11][2][3];  // ForwardNeighbours by facing
+    i16 tail[13 * 11][2];        // a two-cell unit's second cell by facing
+    // The steps out of a cell in the order the depth-first flood takes them, by the facing the
+    // unit arrived in: the three forward cells in that facing, then the three in the other.
+    struct Step {
+        i16 cell;
+        u8 code;  // the arrival code of the cell stepped to
+    };
+    Step steps[13 * 11][2][6];
+    HexTables() {
+        for (i32 y = 0; y < kBattleRows; ++y)
+            for (i32 x = 0; x < kBattleColumns; ++x) {
+                const i32 c = CellIndex(x, y);
+                auto index = [](i32 nx, i32 ny) { return static_cast<i16>(InBattleField(nx, ny) ? CellIndex(nx, ny) : -1); };
+                for (i32 k = 0; k < 6; ++k) around[c][k] = index(x + HexNeighbours[y & 1][k].x, y + HexNeighbours[y & 1][k].y);
+                for (i32 f = 0; f < 2; ++f) {
+                    for (i32 j = 0; j < 3; ++j)
+                        forward[c][f][j] = index(x + ForwardNeighbours[y & 1][f][j].x, y + ForwardNeighbours[y & 1][f][j].y);
+                    tail[c][f] = index(x + SecondCellOffset[f], y);
+                }
+                for (i32 a = 0; a < 2; ++a)
+                    for (i32 k = 0; k < 6; ++k) {
+                        const i32 f = k < 3 ? a : 1 - a, j = k % 3;
+                        steps[c][a][k] = {forward[c][f][j], static_cast<u8>(((2 - j) << 1) | f)};
+                    }
+            }
+    }
+};
+
+const HexTables& Tables() {
+    static const HexTables tables;
+    return tables;
+}
+
+}  // namespace
+
+bool HexPathfinder::useReferenceForms = false;
 
 void HexPathfinder::ShortestOneCell(bool unlimited) {
     BattleUnit& u = *unit_;
+    const HexTables& t = Tables();
     const i32 s = speed_;
+    grid_ = u.grid.Cells();
+    reach_ = u.reach.Cells();
+    // Where a unit may step: anywhere for a flyer.
+    u8 open[kCells];
+    bool moat = false;
+    for (i32 i = 0; i < kCells; ++i) {
+        open[i] = flies_ || IsStandable(grid_[i]);
+        moat |= (grid_[i] & kCellCodeMask) == CellMoat;
+    }
     for (u8& b : best_) b = kNotReached;
-    CountBuckets buckets;
     const i32 start = CellIndex(u.cell.x, u.cell.y);
     best_[start] = 0;
-    buckets.Push(0, start);
-    for (i32 d = 0; d < 255; ++d) {
-        for (i32 v = buckets.Pop(d); v >= 0; v = buckets.Pop(d)) {
-            if (best_[v] != d) continue;
-            const i32 x = v % kBattleColumns, y = v / kBattleColumns;
-            const u8 k = u.grid.At(x, y) & kCellCodeMask;
-            const bool walkerInMoat = d > 0 && k == CellMoat && !flies_;
-            if (walkerInMoat && !unlimited) continue;
-            const i32 n = (walkerInMoat && unlimited) ? d + 20 : d + 1;
-            if (n >= 255 || (!unlimited && n > s)) continue;
-            for (i32 i = 0; i < 6; ++i) {
-                const Point w = Point(x, y) + HexNeighbours[y & 1][i];
-                if (!InBattleField(w)) continue;
-                if (!flies_ && !IsStandable(u.grid.At(w.x, w.y))) continue;
-                const i32 wi = CellIndex(w.x, w.y);
-                if (n < best_[wi]) {
-                    best_[wi] = static_cast<u8>(n);
-                    buckets.Push(n, wi);
+    if (moat && !flies_) {
+        // A walker in the moat stops, or goes on at 20 more without limit: counts by buckets.
+        CountBuckets buckets;
+        buckets.Push(0, start);
+        for (i32 d = 0; d < 255; ++d) {
+            for (i32 v = buckets.Pop(d); v >= 0; v = buckets.Pop(d)) {
+                if (best_[v] != d) continue;
+                const u8 k = grid_[v] & kCellCodeMask;
+                const bool walkerInMoat = d > 0 && k == CellMoat;
+                if (walkerInMoat && !unlimited) continue;
+                const i32 n = (walkerInMoat && unlimited) ? d + 20 : d + 1;
+                if (n >= 255 || (!unlimited && n > s)) continue;
+                for (i32 i = 0; i < 6; ++i) {
+                    const i32 w = t.around[v][i];
+                    if (w < 0 || !open[w]) continue;
+                    if (n < best_[w]) {
+                        best_[w] = static_cast<u8>(n);
+                        buckets.Push(n, w);
+                    }
                 }
+            }
+        }
+    } else {
+        // Every step costs one: a breadth-first flood reaches each cell first at its count.
+        i16 queue[kCells];
+        i32 head = 0, end = 0;
+        queue[end++] = static_cast<i16>(start);
+        while (head < end) {
+            const i32 v = queue[head++];
+            const i32 n = best_[v] + 1;
+            if (!unlimited && n > s) continue;
+            for (i32 i = 0; i < 6; ++i) {
+                const i32 w = t.around[v][i];
+                if (w < 0 || !open[w] || best_[w] != kNotReached) continue;
+                best_[w] = static_cast<u8>(n);
+                queue[end++] = static_cast<i16>(w);
             }
         }
     }
     // A visit back onto the start cell marks it like any other; it comes from a neighbour that
     // floods on.
-    const Point c = u.cell;
-    u8& startCode = u.grid.At(c.x, c.y);
+    u8& startCode = grid_[start];
     if (!IsStandable(startCode)) return;
     for (i32 i = 0; i < 6; ++i) {
-        const Point w = c + HexNeighbours[c.y & 1][i];
-        if (!InBattleField(w)) continue;
-        const i32 d = best_[CellIndex(w.x, w.y)];
+        const i32 w = t.around[start][i];
+        if (w < 0) continue;
+        const i32 d = best_[w];
         if (d == kNotReached) continue;
-        const bool walkerInMoat = (u.grid.At(w.x, w.y) & kCellCodeMask) == CellMoat && !flies_;
+        const bool walkerInMoat = (grid_[w] & kCellCodeMask) == CellMoat && !flies_;
         if (walkerInMoat && !unlimited) continue;
         const i32 n = (walkerInMoat && unlimited) ? d + 20 : d + 1;
         if (n < 255 && (unlimited || n <= s)) {
@@ -134,92 +203,126 @@ void HexPathfinder::ShortestOneCell(bool unlimited) {
     }
 }
 
-void HexPathfinder::FinalOneCell(i32 x, i32 y, u8 code, i32 d, bool unlimited) {
-    BattleUnit& u = *unit_;
-    const i32 s = speed_;
-    u8& cellCode = u.grid.At(x, y);
-    const u8 k = cellCode & kCellCodeMask;
-    const bool standable = k == CellMoat || k == CellFree || k == CellGate;
-    if (d > 0 && (!flies_ || standable)) cellCode |= CellReachable;
-    const bool walkerInMoat = d > 0 && k == CellMoat && !flies_;
-    const i32 first = code & 1;
-    for (i32 pass = 0; pass < 2; ++pass) {
-        const i32 f = pass == 0 ? first : 1 - first;
-        ReachState& st = u.reach.At(x, y).facing[f];
-        if (d >= st.count) continue;
-        st.count = static_cast<u8>(d);
-        st.code = code;
+// Counts only grow along the flood, so no visit comes back to a cell it descends from: the
+// first visit of a cell sets both its facings (the second after its first facing's steps,
+// which never lead back), and any later visit at the same count changes nothing. The flood is
+// then a depth-first walk visiting each cell once.
+void HexPathfinder::FinalOneCell(i32 start, u8 startCode, i32 startCount, bool unlimited) {
+    const HexTables& t = Tables();
+    u8* const grid = grid_;
+    ReachCell* const reach = reach_;
+    const u8* const best = best_;
+    const bool flies = flies_;
+    const i32 speed = speed_;
+    // Sets the cell's states and marks; the count of a step on, 0 when it does not flood on.
+    auto enter = [&](i32 v, u8 code, i32 d) {
+        u8& cellCode = grid[v];
+        const u8 k = cellCode & kCellCodeMask;
+        const bool standable = k == CellMoat || k == CellFree || k == CellGate;
+        if (d > 0 && (!flies || standable)) cellCode |= CellReachable;
+        reach[v].facing[0] = {static_cast<u8>(d), code};
+        reach[v].facing[1] = {static_cast<u8>(d), code};
+        const bool walkerInMoat = d > 0 && k == CellMoat && !flies;
         const i32 n = (walkerInMoat && unlimited) ? d + 20 : d + 1;
-        if (n >= 255 || (walkerInMoat && !unlimited) || (!unlimited && n > s)) continue;
-        for (i32 j = 0; j < 3; ++j) {
-            const Point step = ForwardNeighbours[y & 1][f][j];
-            const i32 nx = x + step.x, ny = y + step.y;
-            if (InBattleField(nx, ny) && best_[CellIndex(nx, ny)] == n)
-                FinalOneCell(nx, ny, static_cast<u8>(((2 - j) << 1) | f), n, unlimited);
+        const bool floodsOn = n < 255 && !(walkerInMoat && !unlimited) && (unlimited || n <= speed);
+        return floodsOn ? n : 0;
+    };
+    // The cells the walk descends from, each with the step to try next there.
+    struct Open {
+        i16 cell, next;
+        u8 arrival, slot;
+    };
+    Open stack[kCells];
+    i32 top = 0;
+    i32 v = start, n = enter(start, startCode, startCount), a = startCode & 1, k = 0;
+    for (;;) {
+        if (n != 0 && k < 6) {
+            const HexTables::Step step = t.steps[v][a][k++];
+            const i32 w = step.cell;
+            if (w < 0 || best[w] != n || reach[w].facing[0].count != kNotReached || top == kCells) continue;
+            stack[top++] = {static_cast<i16>(v), static_cast<i16>(n), static_cast<u8>(a), static_cast<u8>(k)};
+            v = w;
+            n = enter(w, step.code, n);
+            a = step.code & 1;
+            k = 0;
+            continue;
         }
+        if (top == 0) break;
+        const Open& back = stack[--top];
+        v = back.cell;
+        n = back.next;
+        a = back.arrival;
+        k = back.slot;
     }
-}
-
-// A pair visit (x, f) stores the head cell x looking to f and the same two cells turned round.
-static bool PairEnterable(const BattleUnit& u, i32 x, i32 y, i32 f, i32 n, bool flies, i32 s, bool unlimited) {
-    const i32 t = x + SecondCellOffset[f];
-    if (!InBattleField(x, y) || !InBattleField(t, y)) return false;
-    if (!unlimited && n > s) return false;
-    if (n > 0 && !flies && !(IsStandable(u.grid.At(x, y)) && IsStandable(u.grid.At(t, y)))) return false;
-    return true;
 }
 
 void HexPathfinder::ShortestTwoCell(bool unlimited) {
     BattleUnit& u = *unit_;
+    const HexTables& t = Tables();
     const i32 s = speed_;
+    grid_ = u.grid.Cells();
+    reach_ = u.reach.Cells();
+    for (i32 i = 0; i < kCells; ++i) standable_[i] = IsStandable(grid_[i]);
     for (u8& b : best_) b = kNotReached;
-    CountBuckets buckets;
-    auto enter = [&](i32 x, i32 y, i32 f, i32 n) {
-        if (!PairEnterable(u, x, y, f, n, flies_, s, unlimited)) return;
-        const i32 a = CellIndex(x, y) * 2 + f;
+    // Every step costs one (fields with a moat take the plain flood): breadth first, each
+    // entry with the count it was queued at; one that was bettered since is skipped.
+    struct Queued {
+        i16 state, count;
+    };
+    Queued queue[kCells * 4 + 2];
+    i32 first = 0, end = 0;
+    // A pair visit (head, f) stores the head cell looking to f and the same two cells turned round.
+    auto enter = [&](i32 head, i32 f, i32 n) {
+        const i32 tail = t.tail[head][f];
+        if (tail < 0) return;
+        if (!unlimited && n > s) return;
+        if (n > 0 && !flies_ && !(standable_[head] && standable_[tail])) return;
+        const i32 a = head * 2 + f;
         if (n >= best_[a]) return;
-        const i32 b = CellIndex(x + SecondCellOffset[f], y) * 2 + (1 - f);
+        const i32 b = tail * 2 + (1 - f);
         best_[a] = static_cast<u8>(n);
         if (n < best_[b]) best_[b] = static_cast<u8>(n);
-        buckets.Push(n, a);
-        buckets.Push(n, b);
+        if (end + 2 > kCells * 4 + 2) return;
+        queue[end++] = {static_cast<i16>(a), static_cast<i16>(n)};
+        queue[end++] = {static_cast<i16>(b), static_cast<i16>(n)};
     };
-    enter(u.cell.x, u.cell.y, u.facing & 1, 0);
-    for (i32 d = 0; d + 1 < 255; ++d) {
-        for (i32 st = buckets.Pop(d); st >= 0; st = buckets.Pop(d)) {
-            if (best_[st] != d) continue;
-            const i32 cell = st / 2, g = st % 2;
-            const i32 x = cell % kBattleColumns, y = cell / kBattleColumns;
-            for (i32 j = 0; j < 3; ++j) {
-                const Point step = ForwardNeighbours[y & 1][g][j];
-                if (InBattleField(x + step.x, y + step.y)) enter(x + step.x, y + step.y, g, d + 1);
-            }
+    enter(CellIndex(u.cell.x, u.cell.y), u.facing & 1, 0);
+    while (first < end) {
+        const Queued q = queue[first++];
+        const i32 st = q.state, d = q.count;
+        if (best_[st] != d || d + 1 >= 255) continue;
+        const i32 cell = st / 2, g = st % 2;
+        for (i32 j = 0; j < 3; ++j) {
+            const i32 w = t.forward[cell][g][j];
+            if (w >= 0) enter(w, g, d + 1);
         }
     }
 }
 
-void HexPathfinder::FinalTwoCell(i32 x, i32 y, u8 code, i32 d, bool unlimited) {
-    BattleUnit& u = *unit_;
-    const i32 s = speed_;
+void HexPathfinder::FinalTwoCell(i32 head, u8 code, i32 d, bool unlimited) {
+    const HexTables& t = Tables();
     const i32 f = code & 1;
-    const i32 t = x + SecondCellOffset[f];
-    if (!PairEnterable(u, x, y, f, d, flies_, s, unlimited)) return;
-    const bool bothStandable = IsStandable(u.grid.At(x, y)) && IsStandable(u.grid.At(t, y));
-    const i32 heads[2] = {x, t};
+    const i32 tail = t.tail[head][f];
+    if (tail < 0 || (!unlimited && d > speed_)) return;
+    const bool bothStandable = standable_[head] && standable_[tail];
+    if (d > 0 && !flies_ && !bothStandable) return;
+    const i32 heads[2] = {head, tail};
     const i32 facings[2] = {f, 1 - f};
     for (i32 pass = 0; pass < 2; ++pass) {
         const i32 h = heads[pass], g = facings[pass];
-        ReachState& st = u.reach.At(h, y).facing[g];
+        ReachState& st = reach_[h].facing[g];
         if (d >= st.count) continue;
         st.count = static_cast<u8>(d);
         st.code = code;
-        if (!flies_ || bothStandable) u.grid.At(h, y) |= CellReachable;
+        if (!flies_ || bothStandable) grid_[h] |= CellReachable;
         if (d + 1 >= 255) continue;
         for (i32 j = 0; j < 3; ++j) {
-            const Point step = ForwardNeighbours[y & 1][g][j];
-            const i32 nx = h + step.x, ny = y + step.y;
-            if (InBattleField(nx, ny) && best_[CellIndex(nx, ny) * 2 + g] == d + 1)
-                FinalTwoCell(nx, ny, static_cast<u8>(((2 - j) << 1) | g), d + 1, unlimited);
+            const i32 w = t.forward[h][g][j];
+            if (w < 0 || best_[w * 2 + g] != d + 1) continue;
+            // Both states of the pair at the final count: the visit would change nothing.
+            const i32 wt = t.tail[w][g];
+            if (wt < 0 || (reach_[w].facing[g].count <= d + 1 && reach_[wt].facing[1 - g].count <= d + 1)) continue;
+            FinalTwoCell(w, static_cast<u8>(((2 - j) << 1) | g), d + 1, unlimited);
         }
     }
 }

@@ -7,6 +7,7 @@
 
 class ActionQueue;
 class BattleUnit;
+struct ReachCell;
 
 class HexPathfinder {
 public:
@@ -18,6 +19,8 @@ public:
     // The same flood done the plain way: every improving visit floods on. Slow; kept to check the
     // fast flood against.
     void ComputeReachPlain(bool unlimited);
+    // ComputeReach floods the plain way (tests compare whole battles fought with both).
+    static bool useReferenceForms;
     // Queues the route to the target in the facing (the other one when that is not reached):
     // 0 with nothing queued when the target was reached in neither facing.
     int BuildPath(const Point& target, i32 facing, bool turningAllowed, ActionQueue* queue);
@@ -31,12 +34,16 @@ private:
     // Shortest counts first, then the depth-first flood visiting only states at their final
     // count: a visit at a higher count can only lead to higher counts, which are overwritten
     // later, so the stored counts, codes and marks come out as those of the plain flood.
+    // Cells are indexes y * 13 + x here, their neighbours taken from tables.
     void ShortestOneCell(bool unlimited);
     void ShortestTwoCell(bool unlimited);
-    void FinalOneCell(i32 x, i32 y, u8 code, i32 count, bool unlimited);
-    void FinalTwoCell(i32 x, i32 y, u8 code, i32 count, bool unlimited);
+    void FinalOneCell(i32 cell, u8 code, i32 count, bool unlimited);
+    void FinalTwoCell(i32 cell, u8 code, i32 count, bool unlimited);
 
     u8 best_[kCells * 2];  // final count by cell (one-cell units) or by cell and facing
+    u8 standable_[kCells];  // by cell: ground a walker may stand on
+    u8* grid_ = nullptr;   // the unit's grid copy and reach, row by row
+    ReachCell* reach_ = nullptr;
     bool pruned_ = false;
 
     BattleUnit* unit_;

@@ -151,7 +151,10 @@ void FogMap::RevealTileByTile(int x, int y, int radius) {
 
 void FogMap::DemoteVisible() {
     const int64_t n = static_cast<int64_t>(width_) * height_;
-    // Every byte is written back (unchanged unless in sight) so that the loop vectorises.
+    // Every byte is written back, less one where in sight, so that the loop vectorises.
     uint8_t* cells = cells_;
-    for (int64_t i = 0; i < n; ++i) cells[i] = cells[i] == Visible ? uint8_t(Seen) : cells[i];
+    for (int64_t i = 0; i < n; ++i) {
+        const uint8_t v = cells[i];
+        cells[i] = static_cast<uint8_t>(v - (v == Visible ? 1 : 0));
+    }
 }

@@ -49,7 +49,8 @@ public:
     // 1 when no corner of the tile inside the grid is out of sight. A never-seen corner sets
     // its bit in both masks, a seen corner only in the hidden mask.
     int GetCornerMasks(int x, int y, uint32_t* unexplored_mask, uint32_t* hidden_mask) const;
-    // Inline: the move-cost grid asks this of every cell of the map.
+    // Inline: the move-cost grid asks this of every cell of the map, the known objects every
+    // step of a hero.
     bool IsUnexplored(int x, int y) const {
         const int cx = x + kMargin, cy = y + kMargin;
         if (cx >= 0 && cy >= 0 && cx + 1 < width_ && cy + 1 < height_) {
@@ -62,6 +63,12 @@ public:
         return unexplored == 15;
     }
     bool IsHidden(int x, int y) const {
+        const int cx = x + kMargin, cy = y + kMargin;
+        if (cx >= 0 && cy >= 0 && cx + 1 < width_ && cy + 1 < height_) {
+            // Never seen and seen before are the two values below in sight.
+            const uint8_t* row = cells_ + static_cast<int64_t>(cy) * width_ + cx;
+            return row[0] <= Seen && row[1] <= Seen && row[width_] <= Seen && row[width_ + 1] <= Seen;
+        }
         uint32_t hidden = 0;
         GetCornerMasks(x, y, nullptr, &hidden);
         return hidden == 15;

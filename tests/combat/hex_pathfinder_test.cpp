@@ -63,6 +63,47 @@ TEST(HexPathfinder, FastFloodMatchesThePlainFlood) {
     }
 }
 
+// Every unit kind, limit and facing on open, crowded and moated fields: the breadth-first and
+// bucketed counts and the single-visit walk must give the plain flood's counts, codes and marks.
+TEST(HexPathfinder, FastFloodMatchesThePlainFloodOnEveryKindOfField) {
+    struct Field {
+        int blocked, units, moat;  // percentages of the cells
+    };
+    const Field fields[] = {{0, 0, 0}, {5, 10, 0}, {15, 25, 0}, {30, 30, 0}, {8, 12, 10}, {5, 5, 40}};
+    const int creatures[] = {0, 3, 24, 4, 15, 22};
+    RandomSeed rng(90210);
+    int scene = 0;
+    for (const Field& field : fields)
+        for (int creature : creatures)
+            for (int unlimited = 0; unlimited < 2; ++unlimited)
+                for (int repeat = 0; repeat < 4; ++repeat, ++scene) {
+                    const int facing = rng.Random(2);
+                    Scene a(creature, facing, Point(1 + rng.Random(11), rng.Random(11)));
+                    Scene b(creature, facing, a.unit->cell);
+                    for (i32 y = 0; y < kBattleRows; ++y)
+                        for (i32 x = 0; x < kBattleColumns; ++x) {
+                            const int r = rng.Random(100);
+                            u8 code = CellFree;
+                            if (r < field.blocked) code = CellBlocked;
+                            else if (r < field.blocked + field.units) code = rng.Random(2) ? CellOwnUnit : CellEnemyUnit;
+                            else if (r < field.blocked + field.units + field.moat) code = rng.Random(8) ? CellMoat : CellGate;
+                            a.unit->grid.At(x, y) = code;
+                        }
+                    // Start in the moat now and then.
+                    a.unit->grid.At(a.unit->cell.x, a.unit->cell.y) = field.moat && repeat == 3 ? CellMoat : CellFree;
+                    if (a.unit->size == 2) a.unit->grid.At(a.unit->SecondCell().x, a.unit->SecondCell().y) = CellFree;
+                    std::memcpy(b.unit->grid.Cells(), a.unit->grid.Cells(), kBattleColumns * kBattleRows);
+                    a.unit->stats[Stat::SpeedBonus] = b.unit->stats[Stat::SpeedBonus] = rng.Random(6);
+
+                    HexPathfinder(a.unit.get()).ComputeReach(unlimited != 0);
+                    HexPathfinder(b.unit.get()).ComputeReachPlain(unlimited != 0);
+                    ASSERT_EQ(std::memcmp(a.unit->reach.Cells(), b.unit->reach.Cells(), sizeof(ReachCell) * kBattleColumns * kBattleRows), 0)
+                        << "scene " << scene << " creature " << creature << " unlimited " << unlimited;
+                    ASSERT_EQ(std::memcmp(a.unit->grid.Cells(), b.unit->grid.Cells(), kBattleColumns * kBattleRows), 0)
+                        << "scene " << scene << " creature " << creature << " unlimited " << unlimited;
+                }
+}
+
 TEST(HexPathfinder, MoatStopsAWalkerAndCostsTwentyWithoutLimit) {
     Scene s(3, 0, Point(2, 5));  // speed 7
     s.unit->grid.At(3, 5) = CellMoat;

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "combat/auto_battle_host.h"
+#include "combat/hex_pathfinder.h"
 #include "support/battle_harness.h"
 #include "world/creature_info.h"
 
@@ -43,6 +45,31 @@ TEST(RandomBattles, EndWithinTheRoundCap) {
             const Army& loser = run.outcome == 1 ? run.defender : run.attacker;
             for (int slot = 0; slot < Army::kSlots; ++slot) ASSERT_EQ(loser[slot].creature, -1) << "battle " << i;
         }
+    }
+}
+
+// Everything a battle leaves, as one text: result, losses, armies, generator and log.
+std::string Describe(const BattleRun& r) {
+    std::string out = std::to_string(r.outcome) + " " + std::to_string(r.endKind) + " " + std::to_string(r.winnerSide) +
+                      " " + std::to_string(r.winnerLosses) + " " + std::to_string(r.loserLosses) + " " +
+                      std::to_string(r.experience) + " " + std::to_string(r.rounds) + " " +
+                      std::to_string(r.attackerDamage) + " " + std::to_string(r.defenderDamage) + " " +
+                      std::to_string(r.seedAfter);
+    for (const Army* army : {&r.attacker, &r.defender})
+        for (int slot = 0; slot < Army::kSlots; ++slot)
+            out += " " + std::to_string((*army)[slot].creature) + "x" + std::to_string((*army)[slot].count);
+    for (const String& line : r.log) out += "\n" + twtool::ToUtf8(line);
+    return out;
+}
+
+TEST(RandomBattles, FastAndPlainReachFloodsFightTheSameBattles) {
+    RandomSeed master(424242);
+    for (int i = 0; i < 12; ++i) {
+        const BattleSetup s = RandomSetup(master);
+        HexPathfinder::useReferenceForms = true;
+        const std::string plain = Describe(RunBattle(s));
+        HexPathfinder::useReferenceForms = false;
+        ASSERT_EQ(Describe(RunBattle(s)), plain) << "battle " << i;
     }
 }
 

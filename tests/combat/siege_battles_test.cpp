@@ -4,7 +4,9 @@
 #include "combat/auto_battle_host.h"
 #include "combat/battle_actor.h"
 #include "combat/battle_side.h"
+#include "combat/battle_random.h"
 #include "combat/fortification.h"
+#include "combat/hex_pathfinder.h"
 #include "support/hero_battle.h"
 #include "world/building.h"
 #include "world/castle.h"
@@ -147,6 +149,25 @@ TEST_F(SiegeBattles, AutomaticSiegesEnd) {
     for (int i = 0; i < n; ++i) {
         AutomaticSiege(master, i);
         if (HasFatalFailure()) return;
+    }
+}
+
+// Sieges put a moat on the field: the reach floods take their bucketed and plain forms there.
+TEST_F(SiegeBattles, FastAndPlainReachFloodsFightTheSameSieges) {
+    for (int i = 0; i < 16; ++i) {
+        uint64_t hash[2] = {0, 0};
+        uint32_t generator[2] = {0, 0};
+        for (int plain = 0; plain < 2; ++plain) {
+            HexPathfinder::useReferenceForms = plain != 0;
+            RandomSeed master(31337 + i);
+            AutomaticSiege(master, i);
+            HexPathfinder::useReferenceForms = false;
+            if (HasFatalFailure()) return;
+            hash[plain] = world().Hash();
+            generator[plain] = BattleRandom().State();
+        }
+        EXPECT_EQ(hash[0], hash[1]) << "siege " << i;
+        EXPECT_EQ(generator[0], generator[1]) << "siege " << i;
     }
 }
 

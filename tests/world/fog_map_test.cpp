@@ -113,17 +113,19 @@ TEST(FogMap, FastCornerReadsAndDemotionMatchThePlainForms) {
         }
         for (int y = -FogMap::kMargin - 2; y < size + 3 + FogMap::kMargin + 1; ++y)
             for (int x = -FogMap::kMargin - 2; x < size + FogMap::kMargin + 1; ++x) {
-                bool allUnexplored = true, any = false;
+                bool allUnexplored = true, allHidden = true, any = false;
                 for (const auto& c : {std::pair<int, int>{0, 0}, {1, 0}, {1, 1}, {0, 1}}) {
                     const int cx = x + FogMap::kMargin + c.first, cy = y + FogMap::kMargin + c.second;
                     if (!fog.InBounds(cx, cy)) {
-                        allUnexplored = false;
+                        allUnexplored = allHidden = false;
                         continue;
                     }
                     any = true;
                     if (fog.At(cx, cy) != FogMap::Unexplored) allUnexplored = false;
+                    if (fog.At(cx, cy) != FogMap::Unexplored && fog.At(cx, cy) != FogMap::Seen) allHidden = false;
                 }
                 ASSERT_EQ(fog.IsUnexplored(x, y), any && allUnexplored) << x << "," << y << " size " << size;
+                ASSERT_EQ(fog.IsHidden(x, y), any && allHidden) << x << "," << y << " size " << size;
             }
         std::vector<uint8_t> plain(fog.Cells(), fog.Cells() + fog.Width() * fog.Height());
         for (uint8_t& v : plain)
