@@ -1,9 +1,9 @@
-# Tarnwick: make run, make test, make soak, make bench.
+# Tarnwick: make run, make test, make soak, make bench, make docs.
 JOBS    ?= $(shell nproc)
 CMAKE   ?= cmake
 GEN     := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 
-.PHONY: deps asan-configured run game test soak bench fuzz clean
+.PHONY: deps asan-configured run game test soak bench fuzz docs clean
 
 deps:
 	@bash tools/install-deps.sh
@@ -47,6 +47,10 @@ FUZZ_JOBS ?= 1
 fuzz: deps asan-configured
 	$(CMAKE) --build build/asan -j $(JOBS) --target game_data tw_fuzzers
 	FUZZ_SECONDS=$(FUZZ_SECONDS) FUZZ_JOBS=$(FUZZ_JOBS) bash fuzz/run.sh build/asan
+
+# The screenshots of the README: every script of docs/shots/ played through the game's data.
+docs: game
+	bash docs/make_shots.sh build
 
 clean:
 	rm -rf build

@@ -643,6 +643,7 @@ bool BuildMap(const MapSource& source, const ObjectsData& objects, const std::ve
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         Generator generator(source, objects, avatars, source.seed + static_cast<unsigned>(attempt) * 7919u);
         if (generator.Run(&why)) {
+            if (source.finish) source.finish();
             const bool saved = TheGame.GetWorld().SaveFile(ToGameString(path)) == 1;
             TheGame.GetWorld().Clear();
             if (!saved) {

@@ -3,6 +3,7 @@
 // guards, items and scenery with the game's own world code, and World::Save writes the file.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,9 @@ struct MapSource {
     int items_per_player = 6;
     int guards_per_player = 4;
     int neutral_castles = 0;
+    // Called with the laid-out map in the game's World just before it is saved (maps made in
+    // code add their own objects here).
+    std::function<void()> finish;
 };
 
 // Every [map] block of the *.txt files of the folder, in name order.

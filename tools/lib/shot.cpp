@@ -104,7 +104,7 @@ bool WriteBack(const std::string& path, const u16* pixels, i32 width, i32 height
 }
 
 // The headless back end with the script fed in from its message pump.
-class ScriptBackend : public sys::Backend {
+class ScriptBackend : public sys::Backend, private ShotInput {
 public:
     ScriptBackend(const ShotScript& script, const ShotOptions& options)
         : base_(sys::HeadlessBackend()), script_(script), options_(options) {}
@@ -180,6 +180,34 @@ private:
         }
         return 0;
     }
+
+    void Tap(int32_t x, int32_t y) override {
+        i32 px, py;
+        PanelPoint(x, y, &px, &py);
+        headless::Tap(px, py);
+        Posted();
+    }
+    void Drag(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t moves) override {
+        i32 a, b, c, d;
+        PanelPoint(x0, y0, &a, &b);
+        PanelPoint(x1, y1, &c, &d);
+        headless::Drag(a, b, c, d, moves < 1 ? 1 : moves);
+        Posted();
+    }
+    void Key(int32_t button) override {
+        if (const i16 vk = VirtualKey(button)) headless::KeyPress(vk);
+        Posted();
+    }
+    void KeyDown(int32_t button) override {
+        if (const i16 vk = VirtualKey(button)) headless::KeyDown(vk);
+        Posted();
+    }
+    void KeyUp(int32_t button) override {
+        if (const i16 vk = VirtualKey(button)) headless::KeyUp(vk);
+        Posted();
+    }
+    int32_t HelpButton() const override { return TheSettings.helpButton; }
+    int32_t HandButton() const override { return TheSettings.handButton; }
 
     // Input waits for one whole frame after it was posted: the frame that hands it to the views.
     void Posted() { waitSleeps_ = headless::SleepCount() + 1; }
@@ -311,6 +339,22 @@ private:
                 headless::Close();
                 Posted();
                 return true;
+            case ShotCommand::Loop: {
+                std::string why;
+                const ShotLoop r = c.loop ? c.loop(*this, &why) : ShotLoop::Done;
+                if (r == ShotLoop::Failed) {
+                    Fail(why.empty() ? "the step failed" : why);
+                    return false;
+                }
+                if (r == ShotLoop::Done) return true;
+                if (++phase_ >= c.a[0]) {
+                    Fail("still going after " + std::to_string(c.a[0]) + " calls");
+                    return false;
+                }
+                // Called again in the next frame at the earliest.
+                if (InputTaken()) waitSleeps_ = headless::SleepCount() + 1;
+                return false;
+            }
             case ShotCommand::Step: {
                 std::string why;
                 if (c.step && !c.step(&why)) {
@@ -458,6 +502,27 @@ void ShotScript::Call(std::function<void()> call, const std::string& name) {
             return true;
         },
         name);
+}
+
+void ShotScript::Loop(std::function<ShotLoop(ShotInput& input, std::string* why)> loop, const std::string& name,
+                      int32_t most) {
+    ShotCommand c;
+    c.kind = ShotCommand::Loop;
+    c.text = name;
+    c.a[0] = most;
+    c.loop = std::move(loop);
+    commands_.push_back(std::move(c));
+}
+
+void ShotScript::TapAt(std::function<bool(int32_t* x, int32_t* y, std::string* why)> where, const std::string& name) {
+    Loop(
+        [where = std::move(where)](ShotInput& input, std::string* why) {
+            int32_t x = 0, y = 0;
+            if (!where(&x, &y, why)) return ShotLoop::Failed;
+            input.Tap(x, y);
+            return ShotLoop::Done;
+        },
+        name, 1);
 }
 
 int ScreenByName(const std::string& name) {

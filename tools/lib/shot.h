@@ -37,6 +37,26 @@ struct ShotOptions {
     uint32_t timeLimit = 3600000;
 };
 
+// Input a step of the caller's hands to the game, in back-buffer pixels; it reaches the game in
+// the next frame, and the script goes on after that frame.
+class ShotInput {
+public:
+    virtual ~ShotInput() = default;
+    virtual void Tap(int32_t x, int32_t y) = 0;
+    // Down, `moves` moves to the end, up, all in one frame.
+    virtual void Drag(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t moves) = 0;
+    // A hardware button pressed and released (a HardwareButton).
+    virtual void Key(int32_t button) = 0;
+    virtual void KeyDown(int32_t button) = 0;
+    virtual void KeyUp(int32_t button) = 0;
+    // The buttons the settings give the help and hand modes.
+    virtual int32_t HelpButton() const = 0;
+    virtual int32_t HandButton() const = 0;
+};
+
+// What a repeated step says after each call.
+enum class ShotLoop { Again, Done, Failed };
+
 struct ShotCommand {
     enum Kind {
         Tap,
@@ -51,6 +71,7 @@ struct ShotCommand {
         ExpectDialog,
         Close,
         Step,
+        Loop,
     };
     Kind kind = Tap;
     int line = 0;          // in the script text; 0 for steps added from code
@@ -58,6 +79,9 @@ struct ShotCommand {
     std::string text;      // the file of a shot, the class name of expect-dialog, a step's name
     // A step: false with the reason stops the script as failed.
     std::function<bool(std::string* why)> step;
+    // A repeated step: called again (after its input was taken) until Done or Failed, at most
+    // a[0] times.
+    std::function<ShotLoop(ShotInput& input, std::string* why)> loop;
 };
 
 class ShotScript {
@@ -71,6 +95,13 @@ public:
     void Step(std::function<bool(std::string* why)> step, const std::string& name = "step");
     // A step that only looks (its own checks report what it finds).
     void Call(std::function<void()> call, const std::string& name = "call");
+
+    // A step called again and again, each call after the frames its input needed, until it
+    // says Done (Failed stops the script, and so does a step still going after `most` calls).
+    void Loop(std::function<ShotLoop(ShotInput& input, std::string* why)> loop, const std::string& name,
+              int32_t most = 5000);
+    // One tap at a point found when the script gets there; false with the reason stops it.
+    void TapAt(std::function<bool(int32_t* x, int32_t* y, std::string* why)> where, const std::string& name);
 
     const std::vector<ShotCommand>& Commands() const { return commands_; }
     bool Empty() const { return commands_.empty(); }

@@ -1,0 +1,225 @@
+// A new player's path through the whole game, played by taps, drags and buttons on the headless
+// program as it starts for a player, each stretch checking what the screen shows and what
+// changed in the world.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "advmap/adventure_screen.h"
+#include "advmap/adventure_toolbars.h"
+#include "e2e/e2e_game.h"
+#include "engine/gfx/image16.h"
+#include "engine/platform/application.h"
+#include "engine/platform/program_paths.h"
+#include "support/temp_folder.h"
+#include "world/castle.h"
+#include "world/game.h"
+#include "world/hero.h"
+#include "world/map_guard.h"
+#include "world/map_item.h"
+#include "world/own_cnst.h"
+#include "world/vis_cnst.h"
+#include "world/player.h"
+
+namespace {
+
+using twtool::ShotLoop;
+using twtool::ShotScript;
+
+class WalkTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_FALSE(e2e::Folder().empty()) << e2e::FolderError(); }
+
+    twtool::ShotResult Run(const ShotScript& script, const std::string& out = "") {
+        twtool::ShotOptions options = e2e::Options(save.NativePath("Save"));
+        // With TW_SCREENSHOTS naming a folder the pictures of the walk stay there.
+        const char* keep = std::getenv("TW_SCREENSHOTS");
+        options.outDir = keep != nullptr && *keep != 0 ? std::string(keep) : save.NativePath("");
+        return twtool::RunShot(script, options, out.empty() ? std::string() : save.NativePath(out));
+    }
+
+    TempFolder save;
+};
+
+Player* Local() { return TheGame.GetWorld().LocalPlayer(); }
+Hero* FirstHero() { return Local() != nullptr ? Local()->CurrentHero() : nullptr; }
+
+// Distinct colours in a rectangle of the back buffer: a drawn picture has many, a blank one few.
+int Colours(const Rect& r) {
+    const Image16& back = TheApplication.BackBuffer();
+    std::vector<bool> seen(65536, false);
+    int n = 0;
+    for (i32 y = r.y; y < r.y + r.height; ++y)
+        for (i32 x = r.x; x < r.x + r.width; ++x) {
+            const u16 p = back.At(x, y);
+            if (!seen[p]) {
+                seen[p] = true;
+                ++n;
+            }
+        }
+    return n;
+}
+
+TEST_F(WalkTest, FromTheTitleToTheFirstDayOnTheMap) {
+    ShotScript script;
+    bool checked = false;
+    script.Parse("wait 200\n", "title", nullptr);
+    script.Call([&] {
+        // The title's picture is drawn around the menu.
+        EXPECT_GT(Colours(Rect(0, 0, 320, 60)), 20);
+    });
+    e2e::StartNewGame(script);
+    script.Call([&] {
+        checked = true;
+        World& world = TheGame.GetWorld();
+        EXPECT_EQ(world.Name(), String(u"Walk"));
+        EXPECT_EQ(world.Day(), 1);
+        ASSERT_EQ(world.Players().Count(), 2u);
+        Player* me = Local();
+        ASSERT_NE(me, nullptr);
+        EXPECT_EQ(world.CurrentPlayer(), me);
+        EXPECT_EQ(me->GetKind(), PlayerKind::Human);
+        ASSERT_NE(me->CurrentHero(), nullptr);
+        EXPECT_NE(me->CurrentCastle(), nullptr);
+        EXPECT_EQ(e2e::Top(), nullptr) << e2e::ClassOf(e2e::Top());
+        AdventureScreen* map = static_cast<AdventureScreen*>(TheGame.CurrentScreen());
+        EXPECT_EQ(map->StatusBar()->mode, TopStatusBar::kResources);
+        EXPECT_GT(Colours(map->GetMapView().GetViewRect()), 20) << "the map is drawn";
+    });
+    script.Parse("shot first_day.bmp\n", "end", nullptr);
+    const twtool::ShotResult r = Run(script, "end.bmp");
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_TRUE(checked);
+}
+
+}  // namespace
+
+namespace {
+
+int Distance(Point a, Point b) { return std::max(std::abs(a.x - b.x), std::abs(a.y - b.y)); }
+
+// The nearest object of the list the test picks, by cells from the current hero.
+template <typename List, typename Pick>
+bool Nearest(const List& list, Pick pick, Point* cell, std::string* why) {
+    Hero* hero = FirstHero();
+    if (hero == nullptr) {
+        *why = "no hero";
+        return false;
+    }
+    int best = 1 << 30;
+    for (auto* object : list) {
+        if (!pick(object)) continue;
+        const int d = Distance(Point(object->x, object->y), Point(hero->x, hero->y));
+        if (d < best) {
+            best = d;
+            *cell = Point(object->x, object->y);
+        }
+    }
+    if (best == 1 << 30) *why = "nothing of the kind on the map";
+    return best != 1 << 30;
+}
+
+TEST_F(WalkTest, AHeroTakesWhatLiesAroundAndWinsAFight) {
+    ShotScript script;
+    e2e::StartNewGame(script);
+    // Resources: the pile leaves the map and its amount goes to the player.
+    struct Pile {
+        Point cell = kNonePoint;
+        int type = 0;
+        int amount = 0;
+        int before = 0;
+    };
+    auto pile = std::make_shared<Pile>();
+    e2e::WalkTo(
+        script,
+        [pile](Point* cell, std::string* why) {
+            const World& world = TheGame.GetWorld();
+            const bool found = Nearest(
+                world.MapItems(),
+                [](MapItem* item) { return item->kind == MapItem::Resource && item->guards.IsEmpty(); }, cell, why);
+            if (!found) return false;
+            const ResourceItem* item = static_cast<const ResourceItem*>(world.ObjectAt(*cell));
+            pile->cell = *cell;
+            pile->type = item->type;
+            pile->amount = item->amount;
+            pile->before = Local()->GetResources()[item->type];
+            return true;
+        },
+        "walk to a pile");
+    script.Call([pile] {
+        EXPECT_LE(Distance(Point(FirstHero()->x, FirstHero()->y), pile->cell), 1) << "the hero stands by the pile";
+        for (MapItem* item : TheGame.GetWorld().MapItems()) EXPECT_NE(Point(item->x, item->y), pile->cell);
+        EXPECT_GT(pile->amount, 0);
+        EXPECT_EQ(Local()->GetResources()[pile->type], pile->before + pile->amount);
+    });
+    // A chest: the experience is chosen.
+    auto experience = std::make_shared<int64_t>(0);
+    e2e::WalkTo(
+        script,
+        [experience](Point* cell, std::string* why) {
+            *experience = FirstHero()->experience;
+            e2e::Answered().clear();
+            const bool f = Nearest(
+                TheGame.GetWorld().MapItems(),
+                [](MapItem* item) { return item->kind == MapItem::TreasureChest && item->guards.IsEmpty(); }, cell,
+                why);
+            return f;
+        },
+        "walk to a chest");
+    script.Call([experience] {
+        EXPECT_EQ(e2e::Answered(), (std::vector<std::string>{"TreasureChoiceDialog", "LevelUpDialog"}));
+        EXPECT_EQ(FirstHero()->level, 2);
+        EXPECT_GT(FirstHero()->experience, *experience);
+    });
+    // A mine: it becomes the player's.
+    auto mine = std::make_shared<Point>();
+    e2e::WalkTo(
+        script,
+        [mine](Point* cell, std::string* why) {
+            e2e::Answered().clear();
+            const bool found = Nearest(
+                TheGame.GetWorld().NeutralOwnCnsts(), [](OwnCnst* c) { return c->Guards().IsEmpty(); }, cell, why);
+            *mine = *cell;
+            return found;
+        },
+        "walk to a mine");
+    script.Call([mine] {
+        const OwnCnst* taken = nullptr;
+        for (OwnCnst* c : Local()->OwnedObjects())
+            if (Point(c->x, c->y) == *mine) taken = c;
+        EXPECT_NE(taken, nullptr) << "the mine is the player's";
+        EXPECT_EQ(e2e::Answered(), std::vector<std::string>{"PictureMessageDialog"}) << "the capture is told";
+    });
+    // A new day: the computer's turn passes and the hero may walk again.
+    auto day = std::make_shared<int>(0);
+    script.Call([day] { *day = TheGame.GetWorld().Day(); });
+    e2e::EndTurn(script);
+    script.Call([day] {
+        EXPECT_EQ(TheGame.GetWorld().Day(), *day + 1);
+        EXPECT_EQ(TheGame.GetWorld().CurrentPlayer(), Local());
+        EXPECT_EQ(FirstHero()->movementPoints, FirstHero()->MaxMovement());
+    });
+    // A guard: a battle on the combat screen, won.
+    auto guards = std::make_shared<u32>(0);
+    e2e::WalkTo(
+        script,
+        [guards, experience](Point* cell, std::string* why) {
+            e2e::Answered().clear();
+            *experience = FirstHero()->experience;
+            *guards = TheGame.GetWorld().MapGuards().Count();
+            return Nearest(TheGame.GetWorld().MapGuards(), [](MapGuard*) { return true; }, cell, why);
+        },
+        "walk to a guard");
+    script.Call([guards, experience] {
+        EXPECT_EQ(e2e::Answered(), std::vector<std::string>{"CombatResultDialog"});
+        EXPECT_EQ(TheGame.CurrentScreenIndex(), Game::Adventure) << "back on the map after the battle";
+        EXPECT_EQ(TheGame.GetWorld().MapGuards().Count(), *guards - 1);
+        EXPECT_GT(FirstHero()->experience, *experience);
+    });
+    const twtool::ShotResult r = Run(script, "walk.bmp");
+    ASSERT_TRUE(r.ok) << r.error;
+}
+
+}  // namespace
