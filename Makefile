@@ -3,13 +3,17 @@ JOBS    ?= $(shell nproc)
 CMAKE   ?= cmake
 GEN     := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 
-.PHONY: deps asan-configured run game test soak bench fuzz docs clean
+.PHONY: deps deps-art asan-configured run game test soak bench fuzz docs clean
 
 deps:
 	@bash tools/install-deps.sh
 
+# The game's build also installs the art collection its pictures are made from.
+deps-art:
+	@bash tools/install-deps.sh --art
+
 # The game in a window (built RelWithDebInfo into build/, data into build/game/).
-game: deps
+game: deps-art
 	@[ -f build/CMakeCache.txt ] || $(CMAKE) -S . -B build $(GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTW_TESTS=OFF
 	$(CMAKE) --build build -j $(JOBS)
 

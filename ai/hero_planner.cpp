@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 #include "ai/castle_planner.h"
@@ -246,6 +247,10 @@ namespace {
 constexpr int32_t kBucketRing = 256;
 std::vector<FloodPoint> g_buckets[kBucketRing];
 
+// The eight move directions (as kPathDirections), known to the compiler.
+constexpr int32_t kDx[8] = {-1, 0, 1, 1, 1, 0, -1, -1};
+constexpr int32_t kDy[8] = {-1, -1, -1, 0, 1, 1, 1, 0};
+
 }  // namespace
 
 // The same least costs by taking cells in order of distance: each cell is expanded once, with
@@ -257,12 +262,6 @@ void PlannerGrids::FloodFast(Point origin, int32_t limit, FloodWatch* watch) {
     const int8_t* costs = cost.Cells();
     const uint8_t* maskCells = masks.Cells();
     const uint8_t* flags = targets.Cells();
-    int32_t offset[8], dx[8], dy[8];
-    for (int i = 0; i < 8; ++i) {
-        dx[i] = kPathDirections[i].x;
-        dy[i] = kPathDirections[i].y;
-        offset[i] = dy[i] * w + dx[i];
-    }
     // Cells beyond the built box by this much are built at once when the flood needs them.
     constexpr int32_t kGrowth = 12;
     GrowBuiltBox(Box{origin.x - kGrowth, origin.y - kGrowth, origin.x + kGrowth, origin.y + kGrowth});
@@ -293,17 +292,18 @@ void PlannerGrids::FloodFast(Point origin, int32_t limit, FloodWatch* watch) {
                 setInner();
             }
             const uint8_t here = maskCells[at];
-            // Cells off the map edge need no test around the map's inside.
-            const bool inside = p.x > 0 && p.y > 0 && p.x < w - 1 && p.y < h - 1;
-            for (uint32_t i = 0; i < 8; ++i) {
-                if (!(here >> i & 1)) continue;
-                const int32_t nx = p.x + dx[i], ny = p.y + dy[i];
-                if (!inside && (nx < 0 || ny < 0 || nx >= w || ny >= h)) continue;
-                const int32_t n = at + offset[i];
+            // One neighbour, its direction fixed at compile time; off-map tests only at the edge.
+            auto relax = [&](auto direction, auto edge) {
+                constexpr int32_t i = decltype(direction)::value;
+                constexpr int32_t ddx = kDx[i], ddy = kDy[i];
+                constexpr uint32_t back = (i + 4) & 7;
+                constexpr bool diagonal = (i & 1) == 0;
+                if (!(here >> i & 1)) return;
+                const int32_t nx = p.x + ddx, ny = p.y + ddy;
+                if (decltype(edge)::value && (nx < 0 || ny < 0 || nx >= w || ny >= h)) return;
+                const int32_t n = at + ddy * w + ddx;
                 const int32_t c = costs[n];
-                const uint32_t back = (i + 4) & 7;
-                if (c < 0 || !(maskCells[n] >> back & 1)) continue;
-                const bool diagonal = (i & 1) == 0;
+                if (c < 0 || !(maskCells[n] >> back & 1)) return;
                 const int32_t a = c + (diagonal ? c >> 1 : 0);
                 const uint8_t flag = flags[n];
                 const uint32_t old = cells[n];
@@ -325,7 +325,21 @@ void PlannerGrids::FloodFast(Point origin, int32_t limit, FloodWatch* watch) {
                     }
                 }
                 if (cell != old) cells[n] = cell;
-            }
+            };
+            auto relaxAll = [&](auto edge) {
+                relax(std::integral_constant<int32_t, 0>(), edge);
+                relax(std::integral_constant<int32_t, 1>(), edge);
+                relax(std::integral_constant<int32_t, 2>(), edge);
+                relax(std::integral_constant<int32_t, 3>(), edge);
+                relax(std::integral_constant<int32_t, 4>(), edge);
+                relax(std::integral_constant<int32_t, 5>(), edge);
+                relax(std::integral_constant<int32_t, 6>(), edge);
+                relax(std::integral_constant<int32_t, 7>(), edge);
+            };
+            if (p.x > 0 && p.y > 0 && p.x < w - 1 && p.y < h - 1)
+                relaxAll(std::false_type());
+            else
+                relaxAll(std::true_type());
         }
         bucket.clear();
         if (watch && d >= watch->nextCheck && watch->Settled(d)) break;

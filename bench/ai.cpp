@@ -146,25 +146,36 @@ double ThreadMicroseconds() {
 }
 
 // Each computer-player update timed on its own over whole turns of the second week: the
-// median and the worst single step (the frame that could stutter).
+// median and the worst single step (the frame that could stutter). The game is replayed a few
+// times and each step keeps its fastest time, which takes out most of a busy machine's noise:
+// the replays make the same steps.
 void BM_ComputerStep(benchmark::State& state) {
+    constexpr int kReplays = 3;
     std::vector<double> steps;
     for (auto _ : state) {
-        state.PauseTiming();
-        if (!Start()) {
-            state.SkipWithError("no map");
-            return;
+        for (int replay = 0; replay < kReplays; ++replay) {
+            state.PauseTiming();
+            if (!Start()) {
+                state.SkipWithError("no map");
+                return;
+            }
+            World& world = TheGame.GetWorld();
+            state.ResumeTiming();
+            size_t n = 0;
+            while (world.Day() <= 10 && world.CurrentPlayer()) {
+                const double t0 = ThreadMicroseconds();
+                world.Tick(Fixed());
+                const double t = ThreadMicroseconds() - t0;
+                if (replay == 0)
+                    steps.push_back(t);
+                else if (n < steps.size())
+                    steps[n] = std::min(steps[n], t);
+                ++n;
+            }
+            state.PauseTiming();
+            twtool::EndComputerGame();
+            state.ResumeTiming();
         }
-        World& world = TheGame.GetWorld();
-        state.ResumeTiming();
-        while (world.Day() <= 10 && world.CurrentPlayer()) {
-            const double t0 = ThreadMicroseconds();
-            world.Tick(Fixed());
-            steps.push_back(ThreadMicroseconds() - t0);
-        }
-        state.PauseTiming();
-        twtool::EndComputerGame();
-        state.ResumeTiming();
     }
     if (steps.empty()) return;
     std::sort(steps.begin(), steps.end());

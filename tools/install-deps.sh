@@ -1,10 +1,18 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the game need, only when something is missing.
+# With --art also the free art collection the game's pictures are made from (make run); the tests
+# never need it.
 set -eu
 
 pkgs=(cmake g++ make pkg-config ninja-build libsdl2-dev libgtest-dev libgmock-dev libbenchmark-dev
       libfreetype-dev libpng-dev fonts-dejavu-core xvfb xauth clang libclang-rt-14-dev)
 pkgs+=(python3)  # make bench and make docs
+for arg in "$@"; do
+  case "$arg" in
+    --art) pkgs+=(wesnoth-1.16-data) ;;
+    *) echo "install-deps: unknown option $arg (--art)" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${pkgs[@]}"; do

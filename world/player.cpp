@@ -289,22 +289,28 @@ void Player::BuildMoveCostGrid() {
     for (int32_t y = 0; y < h; ++y) {
         const int8_t* terrainRow = &terrain.At(0, y);
         MapObject* const* objectRow = objectsCover ? &objects.At(0, y) : nullptr;
-        const uint8_t* top = fogCovers ? &fog_.At(FogMap::kMargin, y + FogMap::kMargin) : nullptr;
-        const uint8_t* bottom = fogCovers ? &fog_.At(FogMap::kMargin, y + FogMap::kMargin + 1) : nullptr;
         int8_t* out = &moveCost_.At(0, y);
-        for (int32_t x = 0; x < w; ++x) {
-            int8_t c = terrainRow[x];
-            MapObject* object = objectRow ? objectRow[x] : world.ObjectAt(Point(x, y));
-            const bool unexplored = top ? (top[x] | top[x + 1] | bottom[x] | bottom[x + 1]) == FogMap::Unexplored
-                                        : fog_.IsUnexplored(x, y);
-            if (unexplored) {
-                c = -1;
-            } else if (object && object->x == x && object->y == y) {
-                const bool seeThrough = object->movable && !computer && fog_.IsHidden(x, y);
-                if (!seeThrough) c = -2;
-            }
-            if (p != 0 && c > 8) c = static_cast<int8_t>(c - p * (c - 8) / 100);
-            out[x] = c;
+        auto unexploredAt = [&](int32_t x) { return fog_.IsUnexplored(x, y); };
+        if (fogCovers) {
+            // Never-seen tiles first, in a loop without branches; then the few objects.
+            const uint8_t* top = &fog_.At(FogMap::kMargin, y + FogMap::kMargin);
+            const uint8_t* bottom = &fog_.At(FogMap::kMargin, y + FogMap::kMargin + 1);
+            for (int32_t x = 0; x < w; ++x)
+                out[x] = (top[x] | top[x + 1] | bottom[x] | bottom[x + 1]) == FogMap::Unexplored ? int8_t(-1)
+                                                                                                : terrainRow[x];
+        } else {
+            for (int32_t x = 0; x < w; ++x) out[x] = unexploredAt(x) ? int8_t(-1) : terrainRow[x];
         }
+        for (int32_t x = 0; x < w; ++x) {
+            MapObject* object = objectRow ? objectRow[x] : world.ObjectAt(Point(x, y));
+            if (!object || object->x != x || object->y != y || unexploredAt(x)) continue;
+            const bool seeThrough = object->movable && !computer && fog_.IsHidden(x, y);
+            if (!seeThrough) out[x] = -2;
+        }
+        if (p != 0)
+            for (int32_t x = 0; x < w; ++x) {
+                const int8_t c = out[x];
+                if (c > 8) out[x] = static_cast<int8_t>(c - p * (c - 8) / 100);
+            }
     }
 }

@@ -101,8 +101,15 @@ bool MakeSprite(const RecipeLine& line, int index, const std::string& collection
         source = FromSprite(*frame);
         if (line.crop.set) source = Crop(source, line.crop.x, line.crop.y, line.crop.w, line.crop.h);
     } else {
-        const RgbaImage* file = cache->Get(line.source, why);
-        if (!file) return false;
+        const RgbaImage* cached = cache->Get(line.source, why);
+        if (!cached) return false;
+        RgbaImage unshadowed;
+        const RgbaImage* file = cached;
+        if (line.no_shadow) {
+            unshadowed = *cached;
+            DropShadow(&unshadowed);
+            file = &unshadowed;
+        }
         if (line.crop.set) {
             source = Crop(*file, line.crop.x, line.crop.y, line.crop.w, line.crop.h);
         } else {
@@ -121,7 +128,8 @@ bool MakeSprite(const RecipeLine& line, int index, const std::string& collection
     }
     if (line.mirror) source = Mirror(source);
     if (line.tint_player >= 0) TintTeamColour(&source, line.tint_player);
-    if (line.tint_mix) TintMix(&source, line.tint_colour, line.tint_amount);
+    if (line.tint_team) TintTeamColour(&source, line.tint_team_colour);
+    ApplyMixes(&source, line);
 
     Canvas out(job.width, job.height);
     if (line.over_drawn) {
@@ -203,8 +211,9 @@ void ImportPictures(const std::vector<RecipeLine>& lines, const std::string& col
     }
 }
 
-void TintTeamColour(RgbaImage* img, int player) {
-    const Rgb colour = PlayerColour(player);
+void TintTeamColour(RgbaImage* img, int player) { TintTeamColour(img, PlayerColour(player)); }
+
+void TintTeamColour(RgbaImage* img, Rgb colour) {
     for (int j = 0; j < img->h; ++j)
         for (int i = 0; i < img->w; ++i) {
             uint8_t* p = img->At(i, j);
@@ -219,6 +228,15 @@ void TintTeamColour(RgbaImage* img, int player) {
         }
 }
 
+void DropShadow(RgbaImage* img) {
+    for (int j = 0; j < img->h; ++j)
+        for (int i = 0; i < img->w; ++i) {
+            uint8_t* p = img->At(i, j);
+            // The shadows are one flat dark colour at about 60 % cover.
+            if (p[3] >= 140 && p[3] <= 165 && p[0] <= 40 && p[1] <= 10 && p[2] <= 70) p[3] = 0;
+        }
+}
+
 void TintMix(RgbaImage* img, Rgb colour, double t) {
     for (int j = 0; j < img->h; ++j)
         for (int i = 0; i < img->w; ++i) {
@@ -228,6 +246,10 @@ void TintMix(RgbaImage* img, Rgb colour, double t) {
             p[1] = uint8_t(m.g);
             p[2] = uint8_t(m.b);
         }
+}
+
+void ApplyMixes(RgbaImage* img, const RecipeLine& line) {
+    for (const RecipeLine::Mix& mix : line.mixes) TintMix(img, mix.colour, mix.amount);
 }
 
 RgbaImage FromSprite(const tools::SpriteImage& sprite) { return FromCanvas(CanvasFromSprite(sprite)); }

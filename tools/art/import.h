@@ -33,8 +33,14 @@ void ImportPictures(const std::vector<RecipeLine>& lines, const std::string& col
 // Recolours the collection's magenta team-colour pixels to player colour `player` (0..5),
 // keeping their shading.
 void TintTeamColour(RgbaImage* img, int player);
+void TintTeamColour(RgbaImage* img, Rgb colour);
+// Clears the collection's drop shadows: the see-through dark pixels under its figures (our
+// renderer casts its own shadows).
+void DropShadow(RgbaImage* img);
 // Mixes every pixel's colour towards `colour` by t (0..1).
 void TintMix(RgbaImage* img, Rgb colour, double t);
+// The line's tint=#rrggbb,T mixes, in their order.
+void ApplyMixes(RgbaImage* img, const RecipeLine& line);
 
 // A bank sprite as an image, and a canvas as a bank sprite with the given coding.
 RgbaImage FromSprite(const tools::SpriteImage& sprite);

@@ -58,4 +58,25 @@ bool ImportCorpse(const ImportJob& job, const RgbaImage& source, Canvas* out, st
     return true;
 }
 
+bool ImportIcon(const ImportJob&, const RgbaImage& source, Canvas* out, std::string* why) {
+    int bx, by, bw, bh;
+    OpaqueBounds(source, &bx, &by, &bw, &bh, 1);
+    if (bw == 0) {
+        *why = "no figure for the icon";
+        return false;
+    }
+    const int shown = std::min(bh, std::max(bw, int(bh * 0.62)));
+    const RgbaImage part = Crop(source, bx, by, bw, shown);
+    const double fit = std::min(double(out->w()) / bw, double(out->h()) / shown);
+    const int w = std::max(1, int(bw * fit + 0.5)), h = std::max(1, int(shown * fit + 0.5));
+    const RgbaImage small = ScaleArea(part, w, h);
+    const int x0 = (out->w() - w) / 2, y0 = out->h() - h;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const uint8_t* p = small.At(x, y);
+            if (p[3] >= 128) out->Put(x0 + x, y0 + y, RGB(p[0], p[1], p[2]));
+        }
+    return true;
+}
+
 }  // namespace art

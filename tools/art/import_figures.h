@@ -1,5 +1,5 @@
-// Importers for battle figures made from another picture of the bank (via=selection,
-// via=corpse): the source is the creature's standing figure.
+// Importers for battle figures: the selection ring and the corpse made from the creature's
+// standing figure (via=selection, via=corpse), and its small icon (via=icon).
 #pragma once
 
 #include "tools/art/importers.h"
@@ -11,5 +11,8 @@ bool ImportSelection(const ImportJob& job, const RgbaImage& source, Canvas* out,
 // The fallen figure, darkened and lying on its ground line (14 pixels below the cell origin)
 // over a pool of blood: an upright body falls on its side, a long body rolls on its back.
 bool ImportCorpse(const ImportJob& job, const RgbaImage& source, Canvas* out, std::string* why);
+// The small status-bar icon: the figure fitted into the sprite, standing on its bottom; of a
+// tall figure only the upper part (head and body), so that it stays wide enough to tell apart.
+bool ImportIcon(const ImportJob& job, const RgbaImage& source, Canvas* out, std::string* why);
 
 }  // namespace art

@@ -95,7 +95,7 @@ bool ImportRider(const ImportJob& job, const RgbaImage& source, Canvas* out, std
     }
     const double ground = (by + bh) - standing.h / 2.0;
     if (job.line->tint_player >= 0) TintTeamColour(&img, job.line->tint_player);
-    if (job.line->tint_mix) TintMix(&img, job.line->tint_colour, job.line->tint_amount);
+    ApplyMixes(&img, *job.line);
     if (left) img = Mirror(img);
     const double scale = job.line->scale > 0 ? job.line->scale : kRiderScale;
     const int gx = kRiderGroundX * job.width / 48, gy = kRiderGroundY * job.height / 46;
@@ -281,7 +281,7 @@ bool ImportCastle(const ImportJob& job, const RgbaImage& source, Canvas* out, st
         return false;
     }
     CutGround(&keep, floor);
-    if (job.line->tint_mix) TintMix(&keep, job.line->tint_colour, job.line->tint_amount);
+    ApplyMixes(&keep, *job.line);
     // Larger castles: towers of the same keep behind it, smaller and further back.
     RgbaImage town;
     town.w = keep.w * 3;

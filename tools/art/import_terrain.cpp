@@ -191,7 +191,7 @@ constexpr int kWaterPicture = 166, kSandPicture = 170;
 
 bool LoadTexture(const ImportJob& job, const std::string& path, RgbaImage* img, std::string* why) {
     if (!LoadPng(job.collection + "/" + path, img, why)) return false;
-    if (job.line->tint_mix) TintMix(img, job.line->tint_colour, job.line->tint_amount);
+    ApplyMixes(img, *job.line);
     return true;
 }
 

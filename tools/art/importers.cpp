@@ -18,6 +18,7 @@ const NamedImporter kImporters[] = {
     // Creatures and other figures.
     {"selection", ImportSelection},
     {"corpse", ImportCorpse},
+    {"icon", ImportIcon},
     // Map pictures.
     {"terrain", ImportTerrain},
     {"shore", ImportShore},

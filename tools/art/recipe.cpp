@@ -85,6 +85,8 @@ bool ParseOption(const std::string& token, RecipeLine* r, std::string* error) {
     };
     if (key == "mirror" && !has_value) {
         r->mirror = true;
+    } else if (key == "noshadow" && !has_value) {
+        r->no_shadow = true;
     } else if (!has_value) {
         return bad("unknown option");
     } else if (key == "crop") {
@@ -111,12 +113,16 @@ bool ParseOption(const std::string& token, RecipeLine* r, std::string* error) {
         if (value.rfind("player:", 0) == 0) {
             if (!ParseInt(value.substr(7), &r->tint_player) || r->tint_player < 0 || r->tint_player > 5)
                 return bad("tint=player:N with N 0..5");
+        } else if (value.rfind("team:", 0) == 0) {
+            if (!ParseColour(value.substr(5), &r->tint_team_colour)) return bad("tint=team:#rrggbb");
+            r->tint_team = true;
         } else {
             const size_t comma = value.find(',');
-            if (comma == std::string::npos || !ParseColour(value.substr(0, comma), &r->tint_colour) ||
-                !ParseNumber(value.substr(comma + 1), &r->tint_amount) || r->tint_amount < 0 || r->tint_amount > 1)
-                return bad("tint=#rrggbb,T with T 0..1, or tint=player:N");
-            r->tint_mix = true;
+            RecipeLine::Mix mix;
+            if (comma == std::string::npos || !ParseColour(value.substr(0, comma), &mix.colour) ||
+                !ParseNumber(value.substr(comma + 1), &mix.amount) || mix.amount < 0 || mix.amount > 1)
+                return bad("tint=#rrggbb,T with T 0..1, tint=player:N or tint=team:#rrggbb");
+            r->mixes.push_back(mix);
         }
     } else if (key == "over") {
         if (value != "drawn") return bad("over=drawn");

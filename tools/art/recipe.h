@@ -37,9 +37,13 @@ struct RecipeLine {
     RecipeBox box;  // target sub-box; default the whole sprite
     bool mirror = false;
     int tint_player = -1;  // recolour team-colour pixels to this player colour
-    bool tint_mix = false;
-    Rgb tint_colour;
-    double tint_amount = 0;
+    bool tint_team = false;  // recolour team-colour pixels to tint_team_colour
+    Rgb tint_team_colour;
+    struct Mix {
+        Rgb colour;
+        double amount = 0;
+    };
+    std::vector<Mix> mixes;  // tint=#rrggbb,T in the order given
     bool over_drawn = false;
     bool outline = false;
     Rgb outline_colour;
@@ -47,6 +51,7 @@ struct RecipeLine {
     bool has_size = false, has_anchor = false;
     int size_w = 0, size_h = 0, anchor_x = 0, anchor_y = 0;
     bool trim_top = false;  // cut empty rows above the picture (the anchor follows)
+    bool no_shadow = false;  // leave out the collection's drop shadow
 
     std::string Where() const { return file + ":" + std::to_string(line); }
 };

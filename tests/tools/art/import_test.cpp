@@ -176,11 +176,50 @@ TEST_F(Import, MirrorTintAndOutlineChangeColoursWhereTheySay) {
     // The rows outside the strip are transparent, which a plain sprite paints black.
     EXPECT_EQ(tinted.At(5, 0), 0);
 
+    // Mixes apply in their order: half way to white, then half way from there to black.
     SetUp();
-    Apply("0 block.png scale=1 tint=#ffffff,0.5\n");
-    const art::Rgb mixed = Colour(bank_.Get(0), 5, 15);
+    Apply("0 block.png scale=1 tint=#ffffff,0.5\n2 block.png scale=1 tint=#ffffff,0.5 tint=#000000,0.5\n"
+          "1 tc.png fit=width tint=team:#00ff00\n");
+    const art::Rgb mixed = Colour(bank_.Get(0), 5, 15), twice = Colour(bank_.Get(2), 5, 15);
     EXPECT_NEAR(mixed.r, (kRed.r + 255) / 2, 8);
     EXPECT_NEAR(mixed.g, (kRed.g + 255) / 2, 8);
+    EXPECT_NEAR(twice.r, (kRed.r + 255) / 4, 8);
+    EXPECT_NEAR(twice.g, (kRed.g + 255) / 4, 8);
+    // A team colour of our choosing instead of a player's.
+    const art::Rgb team = Colour(bank_.Get(1), 1, 5);
+    EXPECT_LT(team.r, 30);
+    EXPECT_GT(team.g, 230);
+    EXPECT_GT(Colour(bank_.Get(1), 9, 5).r, 180);  // the plain red stays
+}
+
+TEST_F(Import, NoShadowDropsTheCollectionsShadowBeforeTheFit) {
+    // A figure over its see-through dark shadow: without the shadow the figure alone is fitted.
+    RgbaImage img = Clear(30, 30);
+    Fill(&img, 10, 5, 10, 15, kRed);
+    Fill(&img, 4, 20, 22, 6, art::RGB(22, 0, 52), 153);
+    std::string error;
+    ASSERT_TRUE(art::SavePng(Path("shadowed.png"), img, &error)) << error;
+    Apply("0 shadowed.png scale=1 align=bottom\n2 shadowed.png scale=1 align=bottom noshadow\n");
+    EXPECT_EQ(OpaqueOf(bank_.Get(0)), (Bounds{0, 9, 20, 21}));  // 22 wide with the shadow, cut by the box
+    EXPECT_EQ(OpaqueOf(bank_.Get(2)), (Bounds{5, 15, 10, 15}));
+    EXPECT_NEAR(Colour(bank_.Get(2), 5, 29).r, kRed.r, 8);
+}
+
+TEST_F(Import, IconsShowTheUpperPartOfTallFigures) {
+    // A tall 10 x 40 figure: red head and body over green legs. The icon keeps its upper part
+    // (as tall as the figure is wide, at least 62 % of it), fitted into a 10 x 10 sprite.
+    RgbaImage tall = Clear(10, 40);
+    Fill(&tall, 0, 0, 10, 24, kRed);
+    Fill(&tall, 0, 24, 10, 16, kGreen);
+    std::string error;
+    ASSERT_TRUE(art::SavePng(Path("tall.png"), tall, &error)) << error;
+    Apply("2 tall.png via=icon size=10,10\n");
+    const SpriteImage& icon = bank_.Get(2);
+    EXPECT_EQ(icon.width, 10);
+    EXPECT_EQ(icon.height, 10);
+    const Bounds b = OpaqueOf(icon);
+    EXPECT_EQ(b, (Bounds{3, 0, 4, 10}));  // 10 x 24 of the figure, scaled to 4 x 10, on the bottom
+    for (int y = 0; y < 10; ++y) EXPECT_GT(Colour(icon, 5, y).r, 150) << y;  // no legs
 }
 
 TEST_F(Import, EachPictureThatCannotBeMadeKeepsItsDrawingWithOneWarning) {

@@ -50,9 +50,13 @@ TEST(Recipe, ReadsSourcesRangesAndEveryOption) {
     EXPECT_EQ(r.kind, RecipeLine::kDrawn);
     EXPECT_EQ(r.first, 20);
 
-    r = Parse("5 items/ring.png tint=#ff0000,0.25 via=selection scale=0.5");
-    EXPECT_TRUE(r.tint_mix);
-    EXPECT_DOUBLE_EQ(r.tint_amount, 0.25);
+    r = Parse("5 items/ring.png tint=#ff0000,0.25 via=selection scale=0.5 tint=team:#00ff00 tint=#0000ff,1");
+    ASSERT_EQ(r.mixes.size(), 2u);  // mixes apply in their order
+    EXPECT_EQ(r.mixes[0].colour.r, 255);
+    EXPECT_DOUBLE_EQ(r.mixes[0].amount, 0.25);
+    EXPECT_EQ(r.mixes[1].colour.b, 255);
+    EXPECT_TRUE(r.tint_team);
+    EXPECT_EQ(r.tint_team_colour.g, 255);
     EXPECT_EQ(r.via, "selection");
     EXPECT_DOUBLE_EQ(r.scale, 0.5);
     EXPECT_EQ(r.align, RecipeLine::kCentre);  // the defaults
@@ -91,6 +95,7 @@ TEST(Recipe, MalformedLinesSayWhatIsWrong) {
         {"12 a.png tint=#ff00ff", "tint="},
         {"12 a.png tint=#ff00ff,1.5", "tint="},
         {"12 a.png tint=#ff00zz,0.5", "tint="},
+        {"12 a.png tint=team:green", "tint=team:#rrggbb"},
         {"12 a.png over=file", "over=drawn"},
         {"12 a.png outline=red", "outline="},
         {"12 a.png via=nosuchimporter", "no importer"},

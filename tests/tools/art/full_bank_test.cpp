@@ -1,0 +1,89 @@
+// The whole bank made from the art collection, as `make run` builds it, checked by the
+// content verifier. Needs the collection's Debian package; skipped without it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "support/temp_folder.h"
+#include "tools/art/game_art.h"
+#include "tools/art/import.h"
+#include "tools/art/recipe.h"
+#include "tools/lib/verify.h"
+#include "tools/lib/verify_graphics.h"
+#include "world/creature_info.h"
+
+namespace {
+
+TEST(FullBank, CollectionPicturesPassTheVerifierAndKeepTheLayout) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(art::kDefaultArtCollection, ec)) {
+        GTEST_SKIP() << "the art collection is not installed (" << art::kDefaultArtCollection
+                     << "; package wesnoth-1.16-data)";
+    }
+    const std::string content = std::string(TW_SOURCE_DIR) + "/content";
+    std::vector<art::ExtraSprite> extras;
+    std::string error;
+    ASSERT_TRUE(art::ReadExtraSprites(content + "/art/extra_sprites.tsv", &extras, &error)) << error;
+    tools::SpriteBankWriter drawn;
+    ASSERT_TRUE(art::BuildGameSprites(extras, &drawn, &error)) << error;
+    std::vector<art::RecipeLine> recipe;
+    ASSERT_TRUE(art::ReadRecipes(content + "/art/recipe", &recipe, &error)) << error;
+    ASSERT_TRUE(art::CheckRecipes(recipe, drawn, &error)) << error;
+
+    tools::SpriteBankWriter bank = drawn;
+    art::ImportReport report;
+    art::ImportPictures(recipe, art::kDefaultArtCollection, &bank, &report);
+    // Every source the recipe names exists and makes a picture.
+    for (const std::string& w : report.warnings) ADD_FAILURE() << w;
+    int asked = 0;
+    for (const art::RecipeLine& line : recipe)
+        if (line.kind != art::RecipeLine::kDrawn) asked += line.last - line.first + 1;
+    EXPECT_EQ(report.imported, asked);
+    ASSERT_EQ(bank.Count(), drawn.Count());
+
+    // Coding and kind are what the screens draw them with; sizes change only where the recipe
+    // says so.
+    for (const art::RecipeLine& line : recipe) {
+        for (int i = line.first; i <= line.last; ++i) {
+            const tools::SpriteImage &a = bank.Get(i), &d = drawn.Get(i);
+            EXPECT_EQ(a.run_length, d.run_length) << "sprite " << i << " (" << line.Where() << ")";
+            EXPECT_EQ(a.kind, d.kind) << "sprite " << i;
+            const bool resized = line.has_size || line.trim_top || line.kind == art::RecipeLine::kBank;
+            if (!resized) {
+                EXPECT_EQ(a.width, d.width) << "sprite " << i;
+                EXPECT_EQ(a.height, d.height) << "sprite " << i;
+                EXPECT_EQ(a.anchor_x, d.anchor_x) << "sprite " << i;
+                EXPECT_EQ(a.anchor_y, d.anchor_y) << "sprite " << i;
+            }
+        }
+    }
+    // Battle figures stand on their cells: the lowest pixel of a creature's standing, striking
+    // and hit pictures (their outline) 14 pixels below the cell origin, 8 for flyers, which
+    // hover (see-through ghostly tails may end a little higher); the figures 44 wide and no
+    // taller than the 56 rows the screens leave them.
+    for (int t = 0; t < kCreatureTypeCount; ++t) {
+        int lowest = -1000;
+        for (int i : {785 + t, 830 + t, 875 + t}) {
+            const tools::SpriteImage& s = bank.Get(i);
+            EXPECT_EQ(s.width, 44) << "sprite " << i;
+            EXPECT_GE(s.anchor_y, -38) << "sprite " << i;
+            for (int y = 0; y < s.height; ++y)
+                for (int x = 0; x < s.width; ++x)
+                    if (s.IsOpaque(x, y)) lowest = std::max(lowest, s.anchor_y + y);
+        }
+        const int ground = kCreatureInfo[t].flies ? 8 : 14;
+        EXPECT_LE(lowest, ground) << "creature " << t;
+        EXPECT_GE(lowest, ground - 2) << "creature " << t;
+    }
+
+    TempFolder folder;
+    ASSERT_TRUE(bank.Write(folder.NativePath("game.gfx"), &error)) << error;
+    tools::RequiredList required;
+    ASSERT_TRUE(tools::LoadContentRequirements(content, &required, &error)) << error;
+    tools::VerifyReport verify;
+    tools::VerifySpriteFile(folder.NativePath(""), required, &verify);
+    for (const std::string& f : verify.Failures()) ADD_FAILURE() << f;
+}
+
+}  // namespace
