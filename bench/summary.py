@@ -35,6 +35,14 @@ def rows_of(path):
     return out
 
 
+def plain_name(name):
+    """The straightforward form's row of a figure: "BM_X/36" -> "BM_XStraightforward/36",
+    "BM_X [median]" -> "BM_XStraightforward [median]"."""
+    base, bracket, figure = name.partition(" [")
+    head, slash, args = base.partition("/")
+    return head + "Straightforward" + slash + args + bracket + figure
+
+
 def main(paths):
     rows = []
     for p in paths:
@@ -51,7 +59,7 @@ def main(paths):
             continue
         ratio = ""
         if "Straightforward" not in name:
-            plain = times.get((prog, name.replace("/", "Straightforward/", 1) if "/" in name else name + "Straightforward"))
+            plain = times.get((prog, plain_name(name)))
             if plain:
                 ratio = "%.3f" % (t / plain)
         table.append((prog, name, "%.2f" % t, "%.2f %%" % (100.0 * t / FRAME_US), ratio))

@@ -27,6 +27,7 @@ TurnQueue::~TurnQueue() {
     delete current;
     delete interrupt;
     ClearEntries();
+    for (UnitActor* a : spare_) delete a;
 }
 
 i32 TurnQueue::TurnKey(const BattleUnit* unit) { return unit->Speed() * 20 - unit->cell.y; }
@@ -35,7 +36,11 @@ i32 TurnQueue::WaitKey(const BattleUnit* unit) { return unit->cell.y - unit->Spe
 bool TurnQueue::Inactive(const BattleUnit* unit) { return unit->state == SLAIN || unit->disabledMode != 0; }
 
 void TurnQueue::ClearEntries() {
-    for (BattleActor* a : entries) delete a;
+    for (BattleActor* a : entries) {
+        if (UnitActor* ua = ObjectAs<UnitActor>(a))
+            if (spare_.Append(ua)) continue;
+        delete a;
+    }
     entries.Truncate(0);
 }
 
@@ -70,15 +75,22 @@ void TurnQueue::Rebuild(i32 flags) {
     if (flags & Resort) {
         for (i32 s = 0; s < 2; ++s) {
             for (i32 kind = 0; kind < 2; ++kind) {
+                // In place: the units that still act, keyed anew and sorted stably, which is
+                // the order their inserts one by one into an empty list give.
                 SortedArray<BattleUnit*>& array = kind == 0 ? turn[s] : wait[s];
-                SortedArray<BattleUnit*> old = static_cast<SortedArray<BattleUnit*>&&>(array);
-                for (const Keyed<BattleUnit*>& pair : old) {
-                    BattleUnit* u = pair.value;
-                    if (Inactive(u))
+                u32 kept = 0;
+                for (u32 i = 0; i < array.Count(); ++i) {
+                    BattleUnit* u = array[i].value;
+                    if (Inactive(u)) {
                         inactive.Append(u);
-                    else
-                        array.InsertSorted(u, kind == 0 ? TurnKey(u) : WaitKey(u));
+                        continue;
+                    }
+                    const Keyed<BattleUnit*> item{kind == 0 ? TurnKey(u) : WaitKey(u), u};
+                    u32 at = kept++;
+                    for (; at > 0 && array[at - 1].key > item.key; --at) array[at] = array[at - 1];
+                    array[at] = item;
                 }
+                array.Truncate(kept);
             }
         }
     }
@@ -135,7 +147,17 @@ void TurnQueue::Merge(SortedArray<BattleUnit*>* arrays, bool slowerFirst, i32* p
             take = next[p] >= 0 ? p : o;
             *priority = 1 - take;
         }
-        BattleActor* actor = new UnitActor(arrays[take][static_cast<u32>(next[take])].value);
+        BattleUnit* unit = arrays[take][static_cast<u32>(next[take])].value;
+        UnitActor* actor = nullptr;
+        if (!spare_.IsEmpty()) {
+            actor = spare_[spare_.Count() - 1];
+            spare_.Truncate(spare_.Count() - 1);
+            actor->side = unit->side;
+            actor->kind = BattleActor::KindUnit;
+            actor->unit = unit;
+        } else {
+            actor = new UnitActor(unit);
+        }
         if (!entries.Append(actor)) delete actor;
         --next[take];
     }

@@ -11,6 +11,7 @@ class BattleArmy;
 class BattleHost;
 class BattleUnit;
 class Fortification;
+class UnitActor;
 
 class TurnQueue {
 public:
@@ -48,6 +49,10 @@ public:
     Array<i32> towers;
 
 private:
+    // Unit entries taken out by a rebuild, made into the next rebuild's entries instead of new
+    // ones (a rebuild comes with every turn).
+    Array<UnitActor*> spare_;
+
     void Merge(SortedArray<BattleUnit*>* arrays, bool slowerFirst, i32* priority);
     static bool Inactive(const BattleUnit* unit);
 };
