@@ -289,24 +289,33 @@ void Player::BuildMoveCostGrid() {
     for (int32_t y = 0; y < h; ++y) {
         const int8_t* terrainRow = &terrain.At(0, y);
         MapObject* const* objectRow = objectsCover ? &objects.At(0, y) : nullptr;
-        int8_t* out = &moveCost_.At(0, y);
+        int8_t* __restrict out = &moveCost_.At(0, y);
         auto unexploredAt = [&](int32_t x) { return fog_.IsUnexplored(x, y); };
         if (fogCovers) {
             // Never-seen tiles first, in a loop without branches; then the few objects.
-            const uint8_t* top = &fog_.At(FogMap::kMargin, y + FogMap::kMargin);
-            const uint8_t* bottom = &fog_.At(FogMap::kMargin, y + FogMap::kMargin + 1);
-            for (int32_t x = 0; x < w; ++x)
-                out[x] = (top[x] | top[x + 1] | bottom[x] | bottom[x + 1]) == FogMap::Unexplored ? int8_t(-1)
-                                                                                                : terrainRow[x];
+            const uint8_t* __restrict top = &fog_.At(FogMap::kMargin, y + FogMap::kMargin);
+            const uint8_t* __restrict bottom = &fog_.At(FogMap::kMargin, y + FogMap::kMargin + 1);
+            for (int32_t x = 0; x < w; ++x) {
+                const uint8_t seen = static_cast<uint8_t>(top[x] | top[x + 1] | bottom[x] | bottom[x + 1]);
+                // All bits set (-1) where no corner was ever seen.
+                out[x] = static_cast<int8_t>(terrainRow[x] | -static_cast<int8_t>(seen == FogMap::Unexplored));
+            }
         } else {
             for (int32_t x = 0; x < w; ++x) out[x] = unexploredAt(x) ? int8_t(-1) : terrainRow[x];
         }
-        for (int32_t x = 0; x < w; ++x) {
-            MapObject* object = objectRow ? objectRow[x] : world.ObjectAt(Point(x, y));
-            if (!object || object->x != x || object->y != y || unexploredAt(x)) continue;
-            const bool seeThrough = object->movable && !computer && fog_.IsHidden(x, y);
+        auto object = [&](int32_t x) {
+            MapObject* o = objectRow ? objectRow[x] : world.ObjectAt(Point(x, y));
+            if (!o || o->x != x || o->y != y || unexploredAt(x)) return;
+            const bool seeThrough = o->movable && !computer && fog_.IsHidden(x, y);
             if (!seeThrough) out[x] = -2;
-        }
+        };
+        int32_t x = 0;
+        // Most cells hold no object: four at a time are passed over with one test.
+        if (objectRow)
+            for (; x + 4 <= w; x += 4)
+                if (objectRow[x] || objectRow[x + 1] || objectRow[x + 2] || objectRow[x + 3])
+                    for (int32_t k = x; k < x + 4; ++k) object(k);
+        for (; x < w; ++x) object(x);
         if (p != 0)
             for (int32_t x = 0; x < w; ++x) {
                 const int8_t c = out[x];

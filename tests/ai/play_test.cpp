@@ -2,10 +2,14 @@
 // same game, and the fast planner forms decide exactly as the straightforward ones.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "ai/hero_planner.h"
+#include "world/ai_player.h"
+#include "world/game.h"
+#include "world/world.h"
 #include "support/soak.h"
 #include "tools/lib/play.h"
 
@@ -71,6 +75,39 @@ TEST(ComputerGames, FastPlannerDecidesAsTheStraightforwardOne) {
 // Six players on the largest map, where most scans end long before the map's far side.
 TEST(ComputerGames, FastPlannerDecidesAsTheStraightforwardOneOnTheLargestMap) {
     ExpectFastFormsDecideAsTheStraightforwardOnes("sixfold_realm.twm", 2, 2);
+}
+
+// Every computer player's danger map on the largest map a few days in, rebuilt with the
+// floods that stop at their reach and with the straightforward ones: the same marks and the same
+// heroes threatening its castles.
+TEST(ComputerGames, DangerMapsMatchTheStraightforwardOnes) {
+    for (uint32_t seed : {1u, 4u}) {
+        twtool::PlayOptions options;
+        options.map = std::string(TW_GAME_DIR) + "/Maps/sixfold_realm.twm";
+        options.seed = seed;
+        std::string error;
+        ASSERT_TRUE(twtool::StartComputerGame(options, &error)) << error;
+        World& world = TheGame.GetWorld();
+        for (int i = 0; i < 50000 && world.Day() < 4; ++i) world.Tick(Fixed());
+        int compared = 0;
+        for (Player* player : world.Players()) {
+            AIPlayer* ai = ObjectAs<AIPlayer>(player);
+            if (!ai) continue;
+            ai->UpdateDangerMap();
+            const Grid<uint8_t>& cells = ai->GetDangerMap().Cells();
+            const std::vector<uint8_t> fast(cells.Cells(), cells.Cells() + cells.Width() * cells.Height());
+            const Array<Hero*> fastActors = ai->GetDangerMap().DangerActors();
+            PlannerGrids::useReferenceForms = true;
+            ai->UpdateDangerMap();
+            PlannerGrids::useReferenceForms = false;
+            EXPECT_TRUE(std::equal(fast.begin(), fast.end(), cells.Cells())) << "player " << ai->ColourId();
+            ASSERT_EQ(fastActors.Count(), ai->GetDangerMap().DangerActors().Count());
+            for (u32 i = 0; i < fastActors.Count(); ++i) EXPECT_EQ(fastActors[i], ai->GetDangerMap().DangerActors()[i]);
+            ++compared;
+        }
+        EXPECT_GT(compared, 0);
+        twtool::EndComputerGame();
+    }
 }
 
 TEST(ComputerGamesSoak, EveryMapPlaysSixtyDays) {

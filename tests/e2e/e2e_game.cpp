@@ -18,15 +18,21 @@
 #include "engine/platform/application.h"
 #include "engine/platform/program_paths.h"
 #include "engine/ui/dialog.h"
+#include "engine/ui/message_dialog.h"
+#include "support/dialog_answerer.h"
 #include "engine/ui/modal_window.h"
 #include "engine/ui/ui_root.h"
 #include "screens/level_up_dialog.h"
+#include "screens/new_game_dialogs.h"
+#include "world/map_header.h"
 #include "screens/reward_dialogs.h"
 #include "tools/lib/avatars_data.h"
 #include "tools/lib/map_builder.h"
 #include "tools/lib/objects_data.h"
 #include "world/game.h"
+#include "world/army.h"
 #include "world/artifact.h"
+#include "world/castle.h"
 #include "world/hero.h"
 #include "world/map_guard.h"
 #include "world/map_item.h"
@@ -92,12 +98,70 @@ void PlaceWalkObjects() {
     if (c != kNonePoint) world.AddMapGuard(new MapGuard(c, 0, 2, 99, MapGuard::Hostile, 1));
 }
 
-// The walk's map: two players on a small square, a few of everything close to each castle.
-tools::MapSource WalkMap() {
+// The strongest creature of the faction's six, and its weakest.
+constexpr int32_t TopCreature(int faction) { return 6 * faction + 5; }
+constexpr int32_t LowCreature(int faction) { return 6 * faction; }
+
+Hero* FirstHeroOf(int colour) {
+    Player* p = TheGame.GetWorld().FindPlayer(colour);
+    return p != nullptr ? p->Heroes().First() : nullptr;
+}
+
+void SetArmy(Hero* hero, int32_t creature, int32_t count) {
+    Army& army = hero->GetArmy();
+    for (int s = 0; s < Army::kSlots; ++s) army[s] = CreatureStack();
+    army.Add(creature, count);
+}
+
+// The other player's only castle handed back to nobody and its hero put a few cells from the
+// first player's hero: one battle between the two heroes decides the game.
+void MoveHero(Hero* hero, Point to) {
+    TheGame.GetWorld().MoveHero(Point(hero->x, hero->y), to);
+    hero->x = to.x;
+    hero->y = to.y;
+}
+
+void OneBattleLeft(int32_t firstCreature, int32_t firstCount, int32_t secondCreature, int32_t secondCount,
+                   bool firstKeepsCastle) {
+    World& world = TheGame.GetWorld();
+    Player* first = world.FindPlayer(0);
+    Player* second = world.FindPlayer(1);
+    Hero* a = FirstHeroOf(0);
+    Hero* b = FirstHeroOf(1);
+    if (first == nullptr || second == nullptr || a == nullptr || b == nullptr) return;
+    if (!firstKeepsCastle) {
+        // Out in the open in front of a castle that is nobody's: losing the hero loses the game.
+        const Point out(a->x + (a->x < world.Width() / 2 ? 2 : -2), a->y + (a->y < world.Height() / 2 ? 2 : -2));
+        if (FreeCell(out)) MoveHero(a, out);
+        if (Castle* castle = first->Castles().First()) {
+            first->RemoveCastle(castle);
+            castle->SetOwner(-1);
+            world.AddCastle(castle);
+        }
+    }
+    if (Castle* castle = second->Castles().First()) {
+        second->RemoveCastle(castle);
+        castle->SetOwner(-1);
+        world.AddCastle(castle);
+    }
+    SetArmy(a, firstCreature, firstCount);
+    SetArmy(b, secondCreature, secondCount);
+    const i32 sx = a->x < world.Width() / 2 ? 1 : -1;
+    const i32 sy = a->y < world.Height() / 2 ? 1 : -1;
+    for (i32 r = 3; r < 8; ++r) {
+        const Point c(a->x + sx * r, a->y + sy * r);
+        if (!FreeCell(c)) continue;
+        MoveHero(b, c);
+        break;
+    }
+    world.RecomputeAllVisibility();
+}
+
+tools::MapSource SmallMap(const char* file, const char* name) {
     tools::MapSource map;
-    map.where = "walk map: ";
-    map.file = "walk.twm";
-    map.name = "Walk";
+    map.where = std::string(file) + ": ";
+    map.file = file;
+    map.name = name;
     map.description = "A small valley to learn the game in.";
     map.size_index = 0;
     map.side = 24;
@@ -111,8 +175,22 @@ tools::MapSource WalkMap() {
     map.sites_per_player = 2;
     map.items_per_player = 8;
     map.guards_per_player = 2;
-    map.finish = [] { PlaceWalkObjects(); };
     return map;
+}
+
+std::vector<tools::MapSource> Maps() {
+    std::vector<tools::MapSource> maps;
+    maps.push_back(SmallMap("a_walk.twm", "Walk"));
+    maps.back().finish = [] {
+        PlaceWalkObjects();
+        // A start strong enough that no neighbour dares to attack in the first week.
+        if (Hero* h = FirstHeroOf(0)) h->GetArmy().Add(TopCreature(0), 10);
+    };
+    maps.push_back(SmallMap("b_last_rival.twm", "Last Rival"));
+    maps.back().finish = [] { OneBattleLeft(TopCreature(0), 20, LowCreature(3), 1, true); };
+    maps.push_back(SmallMap("c_last_stand.twm", "Last Stand"));
+    maps.back().finish = [] { OneBattleLeft(LowCreature(0), 1, TopCreature(3), 20, false); };
+    return maps;
 }
 
 std::string BuildFolder() {
@@ -146,9 +224,12 @@ std::string BuildFolder() {
         g_error = "cannot load the game data";
         return std::string();
     }
-    const bool built = tools::BuildMap(WalkMap(), objects, avatars, (folder / "Maps" / "walk.twm").string(), &g_error);
-    TheGame.GetWorld().Clear();
-    db.ClearHeroPool();
+    bool built = true;
+    for (const tools::MapSource& map : Maps()) {
+        built = built && tools::BuildMap(map, objects, avatars, (folder / "Maps" / map.file).string(), &g_error);
+        TheGame.GetWorld().Clear();
+        db.ClearHeroPool();
+    }
     db.Unload();
     if (!built) return std::string();
     return folder.string() + "/";
@@ -178,6 +259,11 @@ const std::string& Folder() {
 }
 
 const std::string& FolderError() { return g_error; }
+
+std::vector<std::string>& Told() {
+    static std::vector<std::string> told;
+    return told;
+}
 
 std::vector<std::string>& Answered() {
     static std::vector<std::string> answered;
@@ -263,9 +349,6 @@ namespace {
 ShotLoop Answer(ModalWindow* top, ShotInput& input, std::string* why) {
     if (top->result != -1) return ShotLoop::Again;  // ending: its loop has one more pass
     const std::string kind = ClassOf(top);
-    static const ModalWindow* last = nullptr;
-    if (top != last || Answered().empty()) Answered().push_back(kind);
-    last = top;
     std::vector<int> order;
     if (kind == "TreasureChoiceDialog") order = {TreasureChoiceDialog::kTakeExperience};
     if (kind == "LevelUpDialog") order = {LevelUpDialog::kChoiceA};
@@ -273,12 +356,20 @@ ShotLoop Answer(ModalWindow* top, ShotInput& input, std::string* why) {
     for (int id : order) {
         View* v = FindView(top, id);
         if (v != nullptr && v->visible != 0 && v->IsEnabled()) {
+            // Every answer closes its window: each tap is one window answered.
+            Answered().push_back(kind);
+            if (kind == "MessageDialog") {
+                const MessageDialog* m = static_cast<const MessageDialog*>(top);
+                Told().push_back(Utf8(m->title) + ": " + Utf8(m->text));
+            }
             const Point c = Centre(v);
             input.Tap(c.x, c.y);
             return ShotLoop::Again;
         }
     }
-    *why = "no answer for " + kind;
+    *why = "no answer for " + kind + " after";
+    for (const std::string& a : Answered()) *why += " " + a;
+    *why += " on day " + std::to_string(TheGame.GetWorld().Day());
     return ShotLoop::Failed;
 }
 
@@ -340,6 +431,8 @@ ShotLoop BattleTurn(CombatScreen* screen, ShotInput& input, std::string* why) {
 
 // Dialogs answered and battles fought until the map is the player's again.
 ShotLoop Settle(ShotInput& input, std::string* why) {
+    // The game is over: the title's menu is the player's to answer.
+    if (TheGame.CurrentScreenIndex() == Game::MainMenu) return ShotLoop::Done;
     if (ModalWindow* top = Top()) return Answer(top, input, why);
     if (!twtool::GameIsIdle()) return ShotLoop::Again;
     if (TheGame.CurrentScreenIndex() == Game::Combat) {
@@ -372,21 +465,41 @@ void EndTurn(twtool::ShotScript& script) {
     SettleDown(script, "the other players' turns");
 }
 
-void StartNewGame(twtool::ShotScript& script) {
-    std::string error;
+void StartNewGame(twtool::ShotScript& script, const std::string& mapName) {
     script.Parse(
         "wait 200\n"
         "expect-screen main-menu\n"
         "expect-dialog MainMenuDialog\n"
         "tap 160 99          # New game\n"
-        "expect-dialog MapSelectDialog\n"
-        "tap 140 38          # the first map\n"
+        "expect-dialog MapSelectDialog\n",
+        "new game", nullptr);
+    script.TapAt(
+        [mapName](int32_t* x, int32_t* y, std::string* why) {
+            const MapSelectDialog* dialog = static_cast<const MapSelectDialog*>(Top());
+            View* list = FindView(Top(), MapSelectDialog::kListId);
+            if (list == nullptr) {
+                *why = "no map list";
+                return false;
+            }
+            const Array<MapHeader>& headers = dialog->Headers();
+            for (u32 i = 0; i < headers.Count(); ++i) {
+                if (headers[i].name != String(std::u16string(mapName.begin(), mapName.end()).c_str())) continue;
+                const Rect r = list->GetScreenRect();
+                *x = r.x + 30;
+                *y = r.y + 16 * static_cast<i32>(i) + 8;
+                return true;
+            }
+            *why = "no map " + mapName + " in the list";
+            return false;
+        },
+        "the map " + mapName);
+    script.Parse(
         "tap 130 201         # OK\n"
         "expect-dialog PlayerSetupDialog\n"
         "tap 130 201         # OK\n"
         "until-idle\n"
         "expect-screen adventure\n",
-        "new game", &error);
+        "new game", nullptr);
 }
 
 void WalkTo(twtool::ShotScript& script, Point cell, const std::string& name) {
@@ -401,53 +514,84 @@ void WalkTo(twtool::ShotScript& script, Point cell, const std::string& name) {
 
 void WalkTo(twtool::ShotScript& script, std::function<bool(Point* cell, std::string* why)> target,
             const std::string& name) {
-    auto cell = std::make_shared<Point>(kNonePoint);
-    // The target found, then the map dragged in hand mode until the cell is in view.
-    auto phase = std::make_shared<int>(0);
+    struct State {
+        int phase = 0;
+        int attempts = 0;
+        int still = 0;
+        Point cell = kNonePoint;
+        const MapObject* there = nullptr;
+    };
+    auto s = std::make_shared<State>();
     script.Loop(
-        [cell, target, phase](ShotInput& input, std::string* why) {
-            if (*phase == 0) {
-                if (!target(cell.get(), why)) return ShotLoop::Failed;
-                *phase = 1;
-            }
+        [s, target](ShotInput& input, std::string* why) {
+            AdventureScreen* map = TheGame.CurrentScreenIndex() == Game::Adventure
+                                       ? static_cast<AdventureScreen*>(TheGame.CurrentScreen())
+                                       : nullptr;
             Point p;
-            if (*phase == 1) {
-                if (CellPoint(*cell, &p)) return ShotLoop::Done;
-                input.KeyDown(input.HandButton());
-                *phase = 2;
-                return ShotLoop::Again;
-            }
-            if (*phase == 2) {
-                AdventureScreen* map = static_cast<AdventureScreen*>(TheGame.CurrentScreen());
-                const Rect view = map->GetMapView().GetViewRect();
-                const Point c(view.x + view.width / 2, view.y + view.height / 2);
-                const Point q = map->GetMapView().CellToScreen(*cell);
-                const i32 dx = std::max(-(view.width / 2 - 12), std::min(view.width / 2 - 12, c.x - q.x));
-                const i32 dy = std::max(-(view.height / 2 - 12), std::min(view.height / 2 - 12, c.y - q.y));
-                input.Drag(c.x - dx / 2, c.y - dy / 2, c.x + dx / 2 + dx % 2, c.y + dy / 2 + dy % 2, 4);
-                *phase = 3;
-                return ShotLoop::Again;
-            }
-            input.KeyUp(input.HandButton());
-            *phase = 1;
-            return ShotLoop::Again;
-        },
-        name, 200);
-    for (int tap = 0; tap < 2; ++tap) {
-        script.TapAt(
-            [cell](int32_t* x, int32_t* y, std::string* why) {
-                Point p;
-                if (!CellPoint(*cell, &p)) {
-                    *why = "the cell is not on the screen";
-                    return false;
+            switch (s->phase) {
+                case 0:  // the target
+                    if (!target(&s->cell, why)) return ShotLoop::Failed;
+                    s->there = TheGame.GetWorld().ObjectAt(s->cell);
+                    s->phase = 1;
+                    [[fallthrough]];
+                case 1:  // in view, else the map dragged in hand mode
+                    if (map == nullptr) {
+                        *why = "not on the adventure map";
+                        return ShotLoop::Failed;
+                    }
+                    if (CellPoint(s->cell, &p)) {
+                        input.Tap(p.x, p.y);  // the route planned
+                        s->phase = 4;
+                        return ShotLoop::Again;
+                    }
+                    input.KeyDown(input.HandButton());
+                    s->phase = 2;
+                    return ShotLoop::Again;
+                case 2: {
+                    const Rect view = map->GetMapView().GetViewRect();
+                    const Point c(view.x + view.width / 2, view.y + view.height / 2);
+                    const Point q = map->GetMapView().CellToScreen(s->cell);
+                    const i32 dx = std::max(-(view.width / 2 - 12), std::min(view.width / 2 - 12, c.x - q.x));
+                    const i32 dy = std::max(-(view.height / 2 - 12), std::min(view.height / 2 - 12, c.y - q.y));
+                    input.Drag(c.x - dx / 2, c.y - dy / 2, c.x + dx / 2 + dx % 2, c.y + dy / 2 + dy % 2, 4);
+                    s->phase = 3;
+                    return ShotLoop::Again;
                 }
-                *x = p.x;
-                *y = p.y;
-                return true;
-            },
-            name);
-    }
-    SettleDown(script, name);
+                case 3:
+                    input.KeyUp(input.HandButton());
+                    s->phase = 1;
+                    return ShotLoop::Again;
+                case 4:  // the second tap sets off
+                    if (!CellPoint(s->cell, &p)) {
+                        *why = "the cell left the screen";
+                        return ShotLoop::Failed;
+                    }
+                    input.Tap(p.x, p.y);
+                    s->phase = 5;
+                    s->still = 0;
+                    return ShotLoop::Again;
+                case 5: {  // the walk, its dialogs and battles
+                    const ShotLoop r = Settle(input, why);
+                    if (r != ShotLoop::Done) {
+                        s->still = 0;
+                        return r;
+                    }
+                    if (++s->still < 3) return ShotLoop::Again;
+                    // A walk stops when something new comes into sight: it is taken up again.
+                    Hero* hero = TheGame.GetWorld().LocalPlayer() != nullptr
+                                     ? TheGame.GetWorld().LocalPlayer()->CurrentHero()
+                                     : nullptr;
+                    const bool arrived = map == nullptr || hero == nullptr ||
+                                         TheGame.GetWorld().ObjectAt(s->cell) != s->there ||
+                                         std::max(std::abs(hero->x - s->cell.x), std::abs(hero->y - s->cell.y)) <= 1;
+                    if (arrived || ++s->attempts >= 3) return ShotLoop::Done;
+                    s->phase = 1;
+                    return ShotLoop::Again;
+                }
+            }
+            return ShotLoop::Done;
+        },
+        name, 20000);
 }
 
 }  // namespace e2e

@@ -17,8 +17,9 @@ class MapObject;
 
 namespace e2e {
 
-// The program folder of the walk (built once per test program): the game's files and
-// Maps/walk.twm only. Empty after a failure, with the reason in FolderError().
+// The program folder of the walk (built once per test program): the game's files and three
+// small maps only: Walk (for the long walk), Last Rival (one battle to a victory) and Last
+// Stand (one battle to a defeat). Empty after a failure, with the reason in FolderError().
 const std::string& Folder();
 const std::string& FolderError();
 // Options for a run in the walk's folder, saving into save (made empty first when fresh).
@@ -40,7 +41,7 @@ bool CellPoint(Point cell, Point* out);
 
 // From the title, through the main menu, the map list (the walk's one map) and the player
 // setup as offered, to the first day on the map.
-void StartNewGame(twtool::ShotScript& script);
+void StartNewGame(twtool::ShotScript& script, const std::string& mapName = "Walk");
 // Walks the current hero onto the cell (a tap to plan, a tap to go), answering every dialog on
 // the way as `answer` says (default: OK, Yes, the first choice) and fighting any battle out on
 // the combat screen. Done when the player may act again on the adventure map.
@@ -50,6 +51,8 @@ void WalkTo(twtool::ShotScript& script, std::function<bool(Point* cell, std::str
             const std::string& name);
 // The class of every window answered so far (cleared by the caller).
 std::vector<std::string>& Answered();
+// "title: text" of every message box answered so far (cleared by the caller).
+std::vector<std::string>& Told();
 // The end-turn button, the computer players' turns, and the player's next day on the map.
 void EndTurn(twtool::ShotScript& script);
 // Answers dialogs and plays battles until the adventure map is idle with nothing on top.

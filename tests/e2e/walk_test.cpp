@@ -3,6 +3,7 @@
 // changed in the world.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -13,8 +14,14 @@
 #include "engine/gfx/image16.h"
 #include "engine/platform/application.h"
 #include "engine/platform/program_paths.h"
+#include "support/dialog_answerer.h"
 #include "support/temp_folder.h"
+#include "screens/game_menu.h"
+#include "screens/main_menu_screen.h"
+#include "screens/save_load_dialog.h"
 #include "world/castle.h"
+#include "world/map_header.h"
+#include "engine/ui/dialog.h"
 #include "world/game.h"
 #include "world/hero.h"
 #include "world/map_guard.h"
@@ -220,6 +227,173 @@ TEST_F(WalkTest, AHeroTakesWhatLiesAroundAndWinsAFight) {
     });
     const twtool::ShotResult r = Run(script, "walk.bmp");
     ASSERT_TRUE(r.ok) << r.error;
+}
+
+}  // namespace
+
+namespace {
+
+// A tap on a row of the save-slot list of the window on top.
+void TapSlot(ShotScript& script, int row) {
+    script.TapAt(
+        [row](int32_t* x, int32_t* y, std::string* why) {
+            View* list = e2e::FindView(e2e::Top(), SaveLoadDialog::kListId);
+            if (list == nullptr) {
+                *why = "no slot list on " + e2e::ClassOf(e2e::Top());
+                return false;
+            }
+            const Rect r = list->GetScreenRect();
+            *x = r.x + 20;
+            *y = r.y + 15 * row + 7;
+            return true;
+        },
+        "slot " + std::to_string(row + 1));
+}
+
+void ExpectDialog(ShotScript& script, const char* kind) {
+    script.Parse(std::string("expect-dialog ") + kind + "\n", kind, nullptr);
+}
+
+TEST_F(WalkTest, ASavedGameComesBackAsItWasSaved) {
+    ShotScript script;
+    e2e::StartNewGame(script);
+    e2e::WalkTo(
+        script,
+        [](Point* cell, std::string* why) {
+            return Nearest(
+                TheGame.GetWorld().MapItems(), [](MapItem* item) { return item->kind == MapItem::Resource; }, cell,
+                why);
+        },
+        "walk to a pile");
+    // Saved from the game menu into the first slot.
+    e2e::TapChild(script, kCmdGameMenu, "game menu");
+    ExpectDialog(script, "GameMenuDialog");
+    e2e::TapChild(script, GameMenuDialog::kSave, "save");
+    ExpectDialog(script, "SaveLoadDialog");
+    TapSlot(script, 0);
+    e2e::TapChild(script, DialogOk, "save into the slot");
+    auto saved = std::make_shared<uint64_t>(0);
+    auto hero = std::make_shared<Point>();
+    const std::string slot = save.NativePath("Save/save01.tws");
+    script.Call([saved, hero, slot] {
+        EXPECT_EQ(e2e::Top(), nullptr) << e2e::ClassOf(e2e::Top());
+        std::FILE* f = std::fopen(slot.c_str(), "rb");
+        EXPECT_NE(f, nullptr) << "the slot's file is written";
+        if (f != nullptr) std::fclose(f);
+        *saved = TheGame.GetWorld().Hash();
+        *hero = Point(FirstHero()->x, FirstHero()->y);
+    });
+    script.Parse("shot saved.bmp\n", "saved", nullptr);
+    // The game ended from the menu: asked first, then the title comes back.
+    e2e::TapChild(script, kCmdGameMenu, "game menu");
+    e2e::TapChild(script, GameMenuDialog::kEndGame, "end game");
+    ExpectDialog(script, "QuestionDialog");
+    e2e::TapChild(script, DialogYes, "yes, end it");
+    script.Parse("wait 100\nexpect-screen main-menu\nexpect-dialog MainMenuDialog\n", "ended", nullptr);
+    // Loaded from the main menu: the slot shows the game, and the game is the one saved.
+    e2e::TapChild(script, MainMenuDialog::kLoad, "load game");
+    ExpectDialog(script, "SaveLoadDialog");
+    TapSlot(script, 0);
+    script.Call([] {
+        const SaveLoadDialog* dialog = static_cast<const SaveLoadDialog*>(e2e::Top());
+        ASSERT_NE(dialog->GetSelectedHeader(), nullptr);
+        EXPECT_EQ(dialog->GetSelectedHeader()->name, String(u"Walk"));
+    });
+    e2e::TapChild(script, DialogOk, "load the slot");
+    script.Parse("until-idle\nexpect-screen adventure\n", "loaded", nullptr);
+    script.Call([saved, hero] {
+        EXPECT_EQ(TheGame.GetWorld().Hash(), *saved);
+        ASSERT_NE(FirstHero(), nullptr);
+        EXPECT_EQ(Point(FirstHero()->x, FirstHero()->y), *hero);
+        EXPECT_EQ(e2e::Top(), nullptr) << e2e::ClassOf(e2e::Top());
+    });
+    script.Parse("shot loaded.bmp\n", "loaded", nullptr);
+    const twtool::ShotResult r = Run(script);
+    ASSERT_TRUE(r.ok) << r.error;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WalkTest, TurnsGoByThroughTheComputersTurnsIntoANewWeekAndTheGameQuits) {
+    ShotScript script;
+    e2e::StartNewGame(script);
+    script.Call([] { e2e::Answered().clear(); });
+    for (int day = 2; day <= 8; ++day) {
+        e2e::EndTurn(script);
+        script.Call([day] {
+            World& world = TheGame.GetWorld();
+            EXPECT_EQ(world.Day(), day);
+            EXPECT_EQ(world.CurrentPlayer(), Local()) << "the computer's turn is over";
+            EXPECT_EQ(TheGame.CurrentScreenIndex(), Game::Adventure);
+            const bool weekShown =
+                std::find(e2e::Answered().begin(), e2e::Answered().end(), "WeekEventDialog") != e2e::Answered().end();
+            EXPECT_EQ(weekShown, day == 8) << "day " << day;
+        });
+    }
+    script.Parse("shot new_week.bmp\n", "week", nullptr);
+    // Quit from the game menu, asked first: the program ends.
+    e2e::TapChild(script, kCmdGameMenu, "game menu");
+    e2e::TapChild(script, GameMenuDialog::kQuit, "quit");
+    ExpectDialog(script, "QuestionDialog");
+    e2e::TapChild(script, DialogYes, "yes, quit");
+    const twtool::ShotResult r = Run(script, "quit.bmp");
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_TRUE(r.programEnded);
+    EXPECT_EQ(r.exitCode, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The other player's hero on the map, for the last battle.
+bool RivalHero(Point* cell, std::string* why) {
+    for (Player* p : TheGame.GetWorld().Players()) {
+        if (p == Local()) continue;
+        if (Hero* h = p->Heroes().First()) {
+            *cell = Point(h->x, h->y);
+            return true;
+        }
+    }
+    *why = "no rival hero";
+    return false;
+}
+
+TEST_F(WalkTest, TheLastBattleEndsTheGameEitherWay) {
+    struct Case {
+        const char* map;
+        bool won;
+    } cases[] = {{"Last Rival", true}, {"Last Stand", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.map);
+        ShotScript script;
+        e2e::StartNewGame(script, c.map);
+        auto players = std::make_shared<u32>(0);
+        script.Call([players] {
+            *players = TheGame.GetWorld().Players().Count();
+            e2e::Answered().clear();
+            e2e::Told().clear();
+        });
+        e2e::WalkTo(script, RivalHero, "attack the rival");
+        script.Parse(std::string("wait 100\nshot ") + (c.won ? "won" : "lost") + ".bmp\n", "over", nullptr);
+        script.Call([&c, players] {
+            EXPECT_EQ(*players, 2u);
+            std::vector<std::string> answered = e2e::Answered();
+            // A won battle may raise the hero a level first.
+            answered.erase(std::remove(answered.begin(), answered.end(), "LevelUpDialog"), answered.end());
+            EXPECT_EQ(answered, (std::vector<std::string>{"CombatResultDialog", "MessageDialog", "MessageDialog"}));
+            // The fallen player is named, then the end of the game is told.
+            const std::string fallen = Utf8(String::Format(GameText(66), GameText(191 + (c.won ? 1 : 0))));
+            const int title = c.won ? 31 : 32, text = c.won ? 64 : 65;
+            EXPECT_EQ(e2e::Told(),
+                      (std::vector<std::string>{": " + fallen, Utf8(GameText(title)) + ": " + Utf8(GameText(text))}));
+        });
+        script.Parse("expect-screen main-menu\nexpect-dialog MainMenuDialog\n", "over", nullptr);
+        const twtool::ShotResult r = Run(script, c.won ? "victory.bmp" : "defeat.bmp");
+        ASSERT_TRUE(r.ok) << r.error;
+    }
 }
 
 }  // namespace
