@@ -615,9 +615,9 @@ void BattleUnit::RefreshGrid(const BattleGrid& battleGrid, const Array<BattleUni
                              const Array<BattleUnit*>& enemy, Fortification* fortification) {
     if (grid.Cells() && battleGrid.Cells() && grid.Width() == battleGrid.Width() && grid.Height() == battleGrid.Height())
         std::memcpy(grid.Cells(), battleGrid.Cells(), static_cast<std::size_t>(grid.Width()) * grid.Height());
-    meleeOptions.Clear();
-    moveOptions.Clear();
-    shotOptions.Clear();
+    meleeOptions.Truncate(0);
+    moveOptions.Truncate(0);
+    shotOptions.Truncate(0);
     ApplyFortification(fortification);
     if (!grid.Cells()) return;
     for (const BattleUnit* u : own)

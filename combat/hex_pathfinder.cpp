@@ -94,11 +94,14 @@ struct HexTables {
     i16 forward[13 * 11][2][3];  // ForwardNeighbours by facing
     i16 tail[13 * 11][2];        // a two-cell unit's second cell by facing
     // The steps out of a cell in the order the depth-first flood takes them, by the facing the
-    // unit arrived in: the three forward cells in that facing, then the three in the other.
+    // unit arrived in: the three forward cells in that facing, then the three in the other. A
+    // step off the field goes to cell 143, whose count is never set (one-cell units count by
+    // cell in the first half of their counts).
     struct Step {
         i16 cell;
         u8 code;  // the arrival code of the cell stepped to
     };
+    static constexpr i16 kOffField = 13 * 11;
     Step steps[13 * 11][2][6];
     HexTables() {
         for (i32 y = 0; y < kBattleRows; ++y)
@@ -114,7 +117,8 @@ struct HexTables {
                 for (i32 a = 0; a < 2; ++a)
                     for (i32 k = 0; k < 6; ++k) {
                         const i32 f = k < 3 ? a : 1 - a, j = k % 3;
-                        steps[c][a][k] = {forward[c][f][j], static_cast<u8>(((2 - j) << 1) | f)};
+                        const i16 to = forward[c][f][j] < 0 ? kOffField : forward[c][f][j];
+                        steps[c][a][k] = {to, static_cast<u8>(((2 - j) << 1) | f)};
                     }
             }
     }
@@ -169,18 +173,29 @@ void HexPathfinder::ShortestOneCell(bool unlimited) {
         }
     } else {
         // Every step costs one: a breadth-first flood reaches each cell first at its count.
+        // Cells a step may still go to: open and not reached yet (the last one stands for
+        // every cell off the field).
+        u8 fresh[kCells + 1];
+        for (i32 i = 0; i < kCells; ++i) fresh[i] = open[i];
+        fresh[kCells] = 0;
+        fresh[start] = 0;
         i16 queue[kCells];
+        u8 count[kCells];
         i32 head = 0, end = 0;
-        queue[end++] = static_cast<i16>(start);
+        queue[end] = static_cast<i16>(start);
+        count[end++] = 0;
         while (head < end) {
-            const i32 v = queue[head++];
-            const i32 n = best_[v] + 1;
+            const i32 v = queue[head];
+            const i32 n = count[head++] + 1;
             if (!unlimited && n > s) continue;
+            const i16* around = t.around[v];
             for (i32 i = 0; i < 6; ++i) {
-                const i32 w = t.around[v][i];
-                if (w < 0 || !open[w] || best_[w] != kNotReached) continue;
+                const i32 w = around[i] < 0 ? kCells : around[i];
+                if (!fresh[w]) continue;
+                fresh[w] = 0;
                 best_[w] = static_cast<u8>(n);
-                queue[end++] = static_cast<i16>(w);
+                queue[end] = static_cast<i16>(w);
+                count[end++] = static_cast<u8>(n);
             }
         }
     }
@@ -227,32 +242,33 @@ void HexPathfinder::FinalOneCell(i32 start, u8 startCode, i32 startCount, bool u
         const bool floodsOn = n < 255 && !(walkerInMoat && !unlimited) && (unlimited || n <= speed);
         return floodsOn ? n : 0;
     };
-    // The cells the walk descends from, each with the step to try next there.
+    // The cells the walk descends from, each with the steps left to try there.
     struct Open {
-        i16 cell, next;
-        u8 arrival, slot;
+        const HexTables::Step* step;
+        const HexTables::Step* end;
+        i32 next;
     };
     Open stack[kCells];
     i32 top = 0;
-    i32 v = start, n = enter(start, startCode, startCount), a = startCode & 1, k = 0;
+    i32 n = enter(start, startCode, startCount);
+    const HexTables::Step* step = t.steps[start][startCode & 1];
+    const HexTables::Step* end = n ? step + 6 : step;
     for (;;) {
-        if (n != 0 && k < 6) {
-            const HexTables::Step step = t.steps[v][a][k++];
-            const i32 w = step.cell;
-            if (w < 0 || best[w] != n || reach[w].facing[0].count != kNotReached || top == kCells) continue;
-            stack[top++] = {static_cast<i16>(v), static_cast<i16>(n), static_cast<u8>(a), static_cast<u8>(k)};
-            v = w;
-            n = enter(w, step.code, n);
-            a = step.code & 1;
-            k = 0;
+        if (step != end) {
+            const HexTables::Step s = *step++;
+            const i32 w = s.cell;
+            if (best[w] != n || reach[w].facing[0].count != kNotReached || top == kCells) continue;
+            stack[top++] = {step, end, n};
+            n = enter(w, s.code, n);
+            step = t.steps[w][s.code & 1];
+            end = n ? step + 6 : step;
             continue;
         }
         if (top == 0) break;
         const Open& back = stack[--top];
-        v = back.cell;
+        step = back.step;
+        end = back.end;
         n = back.next;
-        a = back.arrival;
-        k = back.slot;
     }
 }
 
@@ -281,10 +297,13 @@ void HexPathfinder::ShortestTwoCell(bool unlimited) {
         if (n >= best_[a]) return;
         const i32 b = tail * 2 + (1 - f);
         best_[a] = static_cast<u8>(n);
-        if (n < best_[b]) best_[b] = static_cast<u8>(n);
         if (end + 2 > kCells * 4 + 2) return;
         queue[end++] = {static_cast<i16>(a), static_cast<i16>(n)};
-        queue[end++] = {static_cast<i16>(b), static_cast<i16>(n)};
+        // The turned state only when it is bettered: queued at its count already otherwise.
+        if (n < best_[b]) {
+            best_[b] = static_cast<u8>(n);
+            queue[end++] = {static_cast<i16>(b), static_cast<i16>(n)};
+        }
     };
     enter(CellIndex(u.cell.x, u.cell.y), u.facing & 1, 0);
     while (first < end) {
