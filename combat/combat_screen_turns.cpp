@@ -12,6 +12,7 @@
 #include "engine/ui/game/hero_button.h"
 #include "engine/ui/icon_tab_bar.h"
 #include "engine/ui/message_dialog.h"
+#include "engine/ui/question_dialog.h"
 #include "engine/ui/ui_root.h"
 #include "screens/combat_dialogs.h"
 #include "screens/combat_result_dialog.h"
@@ -26,6 +27,7 @@
 namespace {
 constexpr i32 kNothingToCastText = 74;
 constexpr i32 kMessageText = 48;
+constexpr i32 kQuitQuestionText = 86;
 constexpr i32 kCannotPayText = 156;
 constexpr i32 kRefugeTitleText = 35;
 constexpr i32 kRetreatText = 24;
@@ -262,6 +264,13 @@ void CombatScreen::OnCommand(Control* sender, i32 code, i32 value) {
         }
         case CombatToolbar::kMessage: ShowMessage(kMessageText, ViewedColour()); break;
         case CombatToolbar::kSpellBook: OpenSpellBook(); break;
+        case CombatToolbar::kSpare: {
+            // The bar's menu button: a way out of the program from the middle of a battle, asked
+            // as the game menu asks it.
+            QuestionDialog question(root, String(), GameText(kQuitQuestionText), -1);
+            if (question.RunModal() == DialogYes) TheGame.Quit();
+            break;
+        }
         default: break;
     }
 }

@@ -7,7 +7,10 @@
 #include "combat/fortification.h"
 #include "combat/interactive_battle_host.h"
 #include "combat_screen_scene.h"
+#include "engine/platform/application.h"
+#include "engine/platform/program_paths.h"
 #include "engine/ui/message_dialog.h"
+#include "engine/ui/question_dialog.h"
 #include "engine/ui/text_button.h"
 #include "screens/combat_dialogs.h"
 #include "screens/combat_result_dialog.h"
@@ -129,6 +132,35 @@ TEST_F(CombatPlay, ASurrenderIsPaidInGold) {
     EXPECT_EQ(human->GetResources()[0], 50000 - price);
     EXPECT_EQ(computer->GetResources()[0], price);
     EXPECT_EQ(hero->Cell(), Point(10, 10));
+}
+
+TEST_F(CombatPlay, TheMenuButtonAsksBeforeQuittingFromTheBattle) {
+    int asked = 0;
+    int reply = DialogNo;
+    String question;
+    AnswerDialogs([&](ModalWindow* w) -> int {
+        if (auto* box = dynamic_cast<QuestionDialog*>(w)) {
+            ++asked;
+            question = box->Text();
+            return reply;
+        }
+        return -1;
+    });
+    StartAgainstGuard(MakeArmy({{5, 10}}), 0, 12);
+    ASSERT_TRUE(WaitForTurn());
+    BattleUnit* acting = GetBattle().ActingUnit();
+    TapToolbar(CombatToolbar::kSpare);
+    ASSERT_TRUE(RunUntil([&] { return asked == 1 && ui->Root().TopModal() == nullptr; }));
+    EXPECT_EQ(question, GameText(86));
+    EXPECT_FALSE(TheApplication.IsQuitting()) << "No keeps the battle going";
+    EXPECT_TRUE(BattleRunning());
+    EXPECT_EQ(GetBattle().ActingUnit(), acting);
+
+    reply = DialogYes;
+    TapToolbar(CombatToolbar::kSpare);
+    RunUntil([&] { return TheApplication.IsQuitting(); }, 200);
+    EXPECT_EQ(asked, 2);
+    EXPECT_TRUE(TheApplication.IsQuitting());
 }
 
 TEST_F(CombatPlay, ASurrenderWithoutTheGoldIsRefusedAndTheBattleGoesOn) {

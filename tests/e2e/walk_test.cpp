@@ -16,7 +16,15 @@
 #include "engine/platform/program_paths.h"
 #include "support/dialog_answerer.h"
 #include "support/temp_folder.h"
+#include "screens/castle_pages.h"
+#include "screens/castle_screen.h"
 #include "screens/game_menu.h"
+#include "screens/hero_screen.h"
+#include "world/artifact.h"
+#include "world/hero_artifacts.h"
+#include "world/building.h"
+#include "world/building_tables.h"
+#include "world/castle_buildings.h"
 #include "screens/main_menu_screen.h"
 #include "screens/save_load_dialog.h"
 #include "world/castle.h"
@@ -394,6 +402,231 @@ TEST_F(WalkTest, TheLastBattleEndsTheGameEitherWay) {
         const twtool::ShotResult r = Run(script, c.won ? "victory.bmp" : "defeat.bmp");
         ASSERT_TRUE(r.ok) << r.error;
     }
+}
+
+}  // namespace
+
+namespace {
+
+Castle* OwnCastle() { return Local() != nullptr ? Local()->CurrentCastle() : nullptr; }
+
+bool NearestPile(Point* cell, std::string* why) {
+    return Nearest(
+        TheGame.GetWorld().MapItems(), [](MapItem* item) { return item->kind == MapItem::Resource; }, cell, why);
+}
+
+TEST_F(WalkTest, InTheOwnCastleTheHeroBuildsRecruitsTradesAndHires) {
+    ShotScript script;
+    e2e::StartNewGame(script);
+    // Out of the castle first: its gate takes one hero, and a hired one starts there.
+    e2e::WalkTo(script, NearestPile, "walk to a pile");
+    script.Parse(
+        "tap 210 232     # the castle screen button of the castle toolbar\n"
+        "expect-screen castle\n"
+        "shot castle.bmp\n",
+        "castle", nullptr);
+    script.Call([] {
+        const CastleScreen* screen = static_cast<const CastleScreen*>(TheGame.CurrentScreen());
+        EXPECT_EQ(screen->GetCastle(), OwnCastle());
+        EXPECT_EQ(screen->CurrentPage(), CastleScreen::kBuildPage);
+    });
+    // Build: the first building that can be built, its row, then Build.
+    struct Build {
+        int index = -1;
+        Resources before;
+    };
+    auto build = std::make_shared<Build>();
+    script.TapAt(
+        [build](int32_t* x, int32_t* y, std::string* why) {
+            // The marketplace, to trade in it at once.
+            const CastleBuildings& buildings = OwnCastle()->Buildings();
+            for (u32 i = 0; i < buildings.Count() && i < 10; ++i) {
+                if (buildings.At(i)->Type() != kMarketplace || buildings.At(i)->State() != BuildingState::Buildable)
+                    continue;
+                build->index = static_cast<int>(i);
+                build->before = Local()->GetResources();
+                *x = 200;
+                *y = 40 + 16 * static_cast<i32>(i) + 8;
+                return true;
+            }
+            *why = "nothing to build";
+            return false;
+        },
+        "a building's row");
+    e2e::TapChild(script, BuildInfoPanel::kBuildId, "build");
+    script.Call([build] {
+        const Building* b = OwnCastle()->Buildings().At(static_cast<u32>(build->index));
+        ASSERT_NE(b, nullptr);
+        EXPECT_TRUE(b->IsBuilt());
+        const Resources cost = b->Cost();
+        for (int r = 0; r < Resources::kCount; ++r)
+            EXPECT_EQ(Local()->GetResources()[r], build->before[r] - cost[r]) << "resource " << r;
+    });
+    script.Parse("shot built.bmp\n", "built", nullptr);
+    // Trade: all the timber for gold.
+    auto stock = std::make_shared<Resources>();
+    script.Parse("tap 144 230     # the market tab\n", "market", nullptr);
+    script.Call([stock] {
+        EXPECT_EQ(static_cast<const CastleScreen*>(TheGame.CurrentScreen())->CurrentPage(), CastleScreen::kMarketPage);
+        *stock = Local()->GetResources();
+    });
+    script.Parse(
+        "tap 128 78      # give timber\n"
+        "tap 283 160     # take gold\n"
+        "tap 130 205     # as much as there is\n"
+        "shot market.bmp\n"
+        "tap 190 205     # trade\n",
+        "trade", nullptr);
+    script.Call([stock] {
+        EXPECT_EQ(Local()->GetResources()[1], 0);
+        EXPECT_GT(Local()->GetResources()[0], (*stock)[0]);
+    });
+    // Hire the tavern's hero.
+    script.Parse("tap 176 230     # the tavern tab\n", "tavern", nullptr);
+    script.Call([] {
+        EXPECT_EQ(static_cast<const CastleScreen*>(TheGame.CurrentScreen())->CurrentPage(), CastleScreen::kTavernPage);
+        EXPECT_EQ(Local()->Heroes().Count(), 1u);
+    });
+    script.Parse("tap 127 109     # hire\nshot hired.bmp\n", "hire", nullptr);
+    script.Call([] { EXPECT_EQ(Local()->Heroes().Count(), 2u); });
+    // Recruit everything the first dwelling has.
+    auto recruit = std::make_shared<std::pair<int, int>>();
+    script.Parse("tap 48 230      # the army tab\n", "army", nullptr);
+    script.Call([recruit] {
+        EXPECT_EQ(static_cast<const CastleScreen*>(TheGame.CurrentScreen())->CurrentPage(), CastleScreen::kArmyPage);
+        recruit->first = Local()->GetResources()[0];
+    });
+    script.Parse(
+        "tap 53 63       # the first dwelling\n"
+        "expect-dialog RecruitDialog\n"
+        "tap 115 171     # as many as can be paid\n"
+        "shot recruit.bmp\n"
+        "tap 160 171     # recruit\n",
+        "recruit", nullptr);
+    script.Call([recruit] {
+        EXPECT_EQ(e2e::Top(), nullptr) << e2e::ClassOf(e2e::Top());
+        EXPECT_LT(Local()->GetResources()[0], recruit->first) << "the creatures were paid for";
+    });
+    script.Parse("tap 305 230     # close\nexpect-screen adventure\n", "close", nullptr);
+    // The new hero walks over to the first one: the two meet.
+    auto heroes = std::make_shared<std::pair<Hero*, Hero*>>();
+    script.Call([heroes] {
+        heroes->first = Local()->CurrentHero();
+        for (Hero* h : Local()->Heroes())
+            if (h != heroes->first) heroes->second = h;
+        ASSERT_NE(heroes->second, nullptr);
+        EXPECT_EQ(Point(heroes->second->x, heroes->second->y), Point(OwnCastle()->x, OwnCastle()->y))
+            << "the hired hero stands in the castle's gate";
+    });
+    script.Loop(
+        [heroes](twtool::ShotInput& input, std::string*) {
+            // Tap-and-walk onto the first hero; the meeting screen is the end of it.
+            if (TheGame.CurrentScreenIndex() == Game::HeroMeeting) return ShotLoop::Done;
+            // A tap on the other hero plans the way to him, the next one walks it.
+            const Hero* to = Local()->CurrentHero() == heroes->second ? heroes->first : heroes->second;
+            Point p;
+            if (!twtool::GameIsIdle() || !e2e::CellPoint(Point(to->x, to->y), &p)) return ShotLoop::Again;
+            input.Tap(p.x, p.y);
+            return ShotLoop::Again;
+        },
+        "meet", 400);
+    script.Parse("expect-screen meeting\nshot meeting.bmp\n", "meeting", nullptr);
+    const twtool::ShotResult r = Run(script);
+    ASSERT_TRUE(r.ok) << r.error;
+}
+
+}  // namespace
+
+namespace {
+
+// The equipment slot holding the artifact, or -1.
+int EquippedAt(const Hero* hero, uint16_t artifact) {
+    for (int i = 0; i < kArtifactSlotCount; ++i)
+        if (hero->Artifacts().Slot(i).artifact == artifact) return i;
+    return -1;
+}
+
+bool InBackpack(const Hero* hero, uint16_t artifact) {
+    for (uint16_t a : hero->Artifacts().Backpack())
+        if (a == artifact) return true;
+    return false;
+}
+
+TEST_F(WalkTest, TheHeroScreenTakesAnArtifactOffAndOnAndShowsTheSpells) {
+    ShotScript script;
+    e2e::StartNewGame(script);
+    auto artifact = std::make_shared<uint16_t>(ArtifactSlot::kNoArtifact);
+    e2e::WalkTo(
+        script,
+        [artifact](Point* cell, std::string* why) {
+            if (!Nearest(
+                    TheGame.GetWorld().MapItems(), [](MapItem* item) { return item->kind == MapItem::ArtifactKind; },
+                    cell, why))
+                return false;
+            *artifact = static_cast<uint16_t>(static_cast<ArtifactItem*>(TheGame.GetWorld().ObjectAt(*cell))->artifact);
+            return true;
+        },
+        "walk to an artifact");
+    script.Call([artifact] {
+        EXPECT_TRUE(EquippedAt(FirstHero(), *artifact) >= 0 || InBackpack(FirstHero(), *artifact))
+            << "the hero carries what he found";
+    });
+    script.Parse(
+        "tap 43 232      # the hero screen button of the hero toolbar\n"
+        "expect-screen hero\n"
+        "tap 81 230      # the artifacts tab\n"
+        "shot hero_artifacts.bmp\n",
+        "hero screen", nullptr);
+    script.Call([] {
+        const HeroScreen* screen = static_cast<const HeroScreen*>(TheGame.CurrentScreen());
+        EXPECT_EQ(screen->hero, FirstHero());
+        EXPECT_EQ(screen->shownPage, 1);
+    });
+    // Dragged off into the backpack, then back onto its slot.
+    auto slot = std::make_shared<int>(-1);
+    for (int pass = 0; pass < 2; ++pass) {
+        script.Loop(
+            [artifact, slot, pass](twtool::ShotInput& input, std::string* why) {
+                const HeroScreen* screen = static_cast<const HeroScreen*>(TheGame.CurrentScreen());
+                const HeroArtifactsPage* page = static_cast<const HeroArtifactsPage*>(screen->pages[1]);
+                if (pass == 0) *slot = EquippedAt(FirstHero(), *artifact);
+                if (*slot < 0) {
+                    // Carried only: it goes onto the first slot of its kind.
+                    const Artifact* a = TheGame.Database().ArtifactAt(*artifact);
+                    for (int i = 0; i < kArtifactSlotCount && a != nullptr; ++i)
+                        if (ArtifactSlotTypes[i] == a->slot_type) *slot = i;
+                }
+                if (*slot < 0) {
+                    *why = "no slot for the artifact";
+                    return ShotLoop::Failed;
+                }
+                const Point s = e2e::Centre(page->slots[*slot]);
+                const Rect b = page->backpack->GetScreenRect();
+                // The first cell of the column, under its arrow button.
+                const Point first(b.x + 15, b.y + 16 + 14);
+                if (pass == 0) input.Drag(s.x, s.y, first.x, first.y, 6);
+                else input.Drag(first.x, first.y, s.x, s.y, 6);
+                return ShotLoop::Done;
+            },
+            pass == 0 ? "take the artifact off" : "put it on again", 1);
+        script.Call([artifact, slot, pass] {
+            if (pass == 0) {
+                EXPECT_TRUE(InBackpack(FirstHero(), *artifact)) << "taken off";
+                EXPECT_EQ(EquippedAt(FirstHero(), *artifact), -1);
+            } else {
+                EXPECT_EQ(EquippedAt(FirstHero(), *artifact), *slot) << "put on";
+                EXPECT_FALSE(InBackpack(FirstHero(), *artifact));
+            }
+        });
+    }
+    script.Parse(
+        "tap 113 230     # the spells tab\n"
+        "shot hero_spells.bmp\n",
+        "spells", nullptr);
+    script.Call([] { EXPECT_EQ(static_cast<const HeroScreen*>(TheGame.CurrentScreen())->shownPage, 2); });
+    script.Parse("tap 305 230     # close\nexpect-screen adventure\n", "close", nullptr);
+    const twtool::ShotResult r = Run(script);
+    ASSERT_TRUE(r.ok) << r.error;
 }
 
 }  // namespace
