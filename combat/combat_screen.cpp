@@ -83,6 +83,11 @@ public:
     virtual ~CombatDrawable() = default;
     virtual void DrawUnder(Image16& target, const Point& origin) = 0;
     virtual void DrawOver(Image16& target, const Point& origin, bool hints) = 0;
+    // Drawn after every picture, so that no figure of a row below hides it.
+    virtual void DrawLabel(Image16& target, const Point& origin) {
+        (void)target;
+        (void)origin;
+    }
 
     i32 column;
     i32 row;
@@ -147,6 +152,10 @@ public:
         else if (u.state == RECEIVING_DAMAGE) picture += 90;
         TheSpriteStore.Draw(picture, target, x, origin.y);
         if (hints && selected) TheSpriteStore.Draw(Base() + 180, target, x, origin.y);
+    }
+    void DrawLabel(Image16& target, const Point& origin) override {
+        const BattleUnit& u = Unit();
+        if (u.IsSlain()) return;
         const Rect box(origin.x + 1, origin.y + 9, 20, 11);
         static const u16 kBoxColours[4][2] = {
             {0x8C65, 0x39C0},  // good and bad effects
@@ -431,6 +440,10 @@ void CombatScreen::DrawDrawList(Image16& target, bool hints) {
     for (u32 i = 0; i < list.Count(); ++i) {
         CombatDrawable* d = list[i].value;
         d->DrawOver(target, CellOrigin(Point(d->column, d->row)), hints);
+    }
+    for (u32 i = 0; i < list.Count(); ++i) {
+        CombatDrawable* d = list[i].value;
+        d->DrawLabel(target, CellOrigin(Point(d->column, d->row)));
     }
     for (u32 i = 0; i < list.Count(); ++i) delete list[i].value;
 }

@@ -301,6 +301,29 @@ TEST_F(CombatScreenTest, PenDownOnAReachableEnemyNamesItAndTheDamage) {
     EXPECT_EQ(GetBattle().ActingUnit(), u);
 }
 
+TEST_F(CombatScreenTest, AStackCountStaysReadableUnderTheFigureOfTheRowBelow) {
+    StartAgainstHero(MakeArmy({{5, 7}, {5, 9}}), MakeArmy({{0, 30}}));
+    ASSERT_TRUE(WaitForTurn());
+    ASSERT_GE(GetBattle().attackerArmy.units.Count(), 2u);
+    BattleUnit* upper = GetBattle().attackerArmy.units[0];
+    BattleUnit* lower = GetBattle().attackerArmy.units[1];
+    // Two tall figures one above the other: the lower one's picture reaches up over the upper
+    // stack's count box.
+    upper->cell = Point(5, 3);
+    lower->cell = Point(5, 4);
+    Screen()->Draw();
+    const Point o = CombatScreen::CellOrigin(upper->cell);
+    const Rect box(o.x + 1, o.y + 9, 20, 11);
+    for (int x = box.x; x < box.x + box.width; ++x) {
+        ASSERT_EQ(ui->Pixel(x, box.y), 0xD583) << x;
+        ASSERT_EQ(ui->Pixel(x, box.y + box.height - 1), 0xD583) << x;
+    }
+    for (int y = box.y; y < box.y + box.height; ++y) {
+        ASSERT_EQ(ui->Pixel(box.x, y), 0xD583) << y;
+        ASSERT_EQ(ui->Pixel(box.x + box.width - 1, y), 0xD583) << y;
+    }
+}
+
 TEST_F(CombatScreenTest, TheInformationKeyOpensThePopupAwayFromTheStack) {
     TheSettings.helpButton = BTN_PROG1;
     StartAgainstHero(MakeArmy({{0, 5}}), MakeArmy({{0, 5}}));
