@@ -1,5 +1,7 @@
 #include "advmap/adventure_toolbars.h"
 
+#include <algorithm>
+
 #include "combat/battle_unit.h"
 #include "engine/gfx/font_set.h"
 #include "engine/gfx/image16.h"
@@ -150,7 +152,11 @@ void TopStatusBar::Draw() {
         TheTextTable.Get(211), date.week, TheTextTable.Get(212), date.day);
     TheFontSet.DrawLineDefault(*target, Point(bar.x + 3, top), line);
     const sys::LocalTime now = sys::GetLocalTime();
-    DrawBarText(*target, bar.x + 230, top, String::Format(u"%02d : %02d", now.hour, now.minute));
+    const String clock = String::Format(u"%02d : %02d", now.hour, now.minute);
+    // At 230 unless the font is too wide for that: the clock always ends before the battery.
+    TextStyle clockStyle = kBarTextStyle;
+    const i32 clockWidth = TheFontSet.MeasureLine(clockStyle, clock).width;
+    DrawBarText(*target, bar.x + std::min<i32>(230, 259 - clockWidth), top, clock);
     TheSpriteStore.Draw(kBatteryIcon, *target, bar.x + 260, top);
     DrawBarText(*target, bar.x + 272, top, BatteryText(sys::BatteryPercent()));
 }

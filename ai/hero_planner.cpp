@@ -56,6 +56,23 @@ Point Neighbour(Point p, uint32_t direction) { return p + kPathDirections[direct
 
 }  // namespace
 
+namespace {
+
+// One step costs at most 127 + 63 + 7, so every cell waiting to be expanded lies within this many
+// distances of the one being expanded: a ring of buckets by distance replaces a heap.
+constexpr int32_t kBucketRing = 256;
+std::vector<FloodPoint> g_buckets[kBucketRing];
+
+// The flood whose state the buckets hold.
+const PlannerGrids* g_bucketOwner = nullptr;
+constexpr int32_t kGrowth = 12;
+
+// The eight move directions (as kPathDirections), known to the compiler.
+constexpr int32_t kDx[8] = {-1, 0, 1, 1, 1, 0, -1, -1};
+constexpr int32_t kDy[8] = {-1, -1, -1, 0, 1, 1, 1, 0};
+
+}  // namespace
+
 PlannerGrids::PlannerGrids() {
     const Grid<int8_t>& terrain = TheGame.GetWorld().TerrainCosts();
     const int32_t w = terrain.Width(), h = terrain.Height();
@@ -66,7 +83,9 @@ PlannerGrids::PlannerGrids() {
     flood.Fill(FloodCell::kFresh);
 }
 
-PlannerGrids::~PlannerGrids() = default;
+PlannerGrids::~PlannerGrids() {
+    if (g_bucketOwner == this) g_bucketOwner = nullptr;
+}
 
 void PlannerGrids::BuildCostGrid(Point origin, uint32_t strength, int32_t pf, int32_t owner) {
     BuildCostGridIn(origin, strength, pf, owner, 0, 0, cost.Width() - 1, cost.Height() - 1);
@@ -151,7 +170,13 @@ void PlannerGrids::ResetFlood() {
 }
 
 void PlannerGrids::Flood(Point origin, uint32_t strength, int32_t pf, int32_t owner, int32_t limit, FloodWatch* watch) {
+    FloodUntil(origin, strength, pf, owner, limit, limit, watch);
+}
+
+void PlannerGrids::FloodUntil(Point origin, uint32_t strength, int32_t pf, int32_t owner, int32_t limit, int32_t stop,
+                              FloodWatch* watch) {
     ResetFlood();
+    fastFlood_ = false;
     origin_ = origin;
     limit = std::max(0, std::min(kMaxLimit, limit));
     const Box whole{0, 0, cost.Width() - 1, cost.Height() - 1};
@@ -168,7 +193,8 @@ void PlannerGrids::Flood(Point origin, uint32_t strength, int32_t pf, int32_t ow
     floodPathfinding_ = pf;
     floodOwner_ = owner;
     built_ = Box{origin.x, origin.y, origin.x - 1, origin.y - 1};
-    FloodFast(origin, limit, watch);
+    StartFast(origin, limit);
+    RunFast(stop, watch);
 }
 
 void PlannerGrids::GrowBuiltBox(Box wanted) {
@@ -240,31 +266,40 @@ void PlannerGrids::FloodReference(Point origin, int32_t limit) {
     }
 }
 
-namespace {
-
-// One step costs at most 127 + 63 + 7, so every cell waiting to be expanded lies within this many
-// distances of the one being expanded: a ring of buckets by distance replaces a heap.
-constexpr int32_t kBucketRing = 256;
-std::vector<FloodPoint> g_buckets[kBucketRing];
-
-// The eight move directions (as kPathDirections), known to the compiler.
-constexpr int32_t kDx[8] = {-1, 0, 1, 1, 1, 0, -1, -1};
-constexpr int32_t kDy[8] = {-1, -1, -1, 0, 1, 1, 1, 0};
-
-}  // namespace
 
 // The same least costs by taking cells in order of distance: each cell is expanded once, with
 // its final distance. The cost cells are built as the flood spreads: a cell is expanded only
 // once its neighbours are built.
-void PlannerGrids::FloodFast(Point origin, int32_t limit, FloodWatch* watch) {
+void PlannerGrids::StartFast(Point origin, int32_t limit) {
+    // Cells beyond the built box by this much are built at once when the flood needs them.
+    GrowBuiltBox(Box{origin.x - kGrowth, origin.y - kGrowth, origin.x + kGrowth, origin.y + kGrowth});
+    const int32_t w = cost.Width();
+    for (std::vector<FloodPoint>& b : g_buckets) b.clear();
+    flood.Cells()[origin.y * w + origin.x] = FloodCell::WithWalk(FloodCell::kFresh, 0);
+    g_buckets[0].push_back(FloodPoint{static_cast<int16_t>(origin.x), static_cast<int16_t>(origin.y), 0});
+    g_bucketOwner = this;
+    fastFlood_ = true;
+    floodLimit_ = limit;
+    nextDistance_ = 0;
+    waiting_ = 1;
+}
+
+bool PlannerGrids::CanGoOn(Point origin, uint32_t strength, int32_t pf, int32_t owner, int32_t limit) const {
+    limit = std::max(0, std::min(kMaxLimit, limit));
+    return fastFlood_ && g_bucketOwner == this && !useReferenceForms && origin == origin_ &&
+           strength == floodStrength_ && pf == floodPathfinding_ && owner == floodOwner_ && limit == floodLimit_;
+}
+
+void PlannerGrids::GoOnFlood(int32_t stop, FloodWatch* watch) { RunFast(stop, watch); }
+
+void PlannerGrids::RunFast(int32_t stop, FloodWatch* watch) {
+    const int32_t limit = floodLimit_;
+    stop = std::min(stop, limit);
     const int32_t w = cost.Width(), h = cost.Height();
     uint32_t* cells = flood.Cells();
     const int8_t* costs = cost.Cells();
     const uint8_t* maskCells = masks.Cells();
     const uint8_t* flags = targets.Cells();
-    // Cells beyond the built box by this much are built at once when the flood needs them.
-    constexpr int32_t kGrowth = 12;
-    GrowBuiltBox(Box{origin.x - kGrowth, origin.y - kGrowth, origin.x + kGrowth, origin.y + kGrowth});
     // The cells whose neighbours are all built (or off the map).
     Box inner{};
     auto setInner = [&] {
@@ -275,11 +310,9 @@ void PlannerGrids::FloodFast(Point origin, int32_t limit, FloodWatch* watch) {
     };
     setInner();
 
-    for (std::vector<FloodPoint>& b : g_buckets) b.clear();
-    cells[origin.y * w + origin.x] = FloodCell::WithWalk(FloodCell::kFresh, 0);
-    g_buckets[0].push_back(FloodPoint{static_cast<int16_t>(origin.x), static_cast<int16_t>(origin.y), 0});
-    size_t waiting = 1;
-    for (int32_t d = 0; waiting != 0 && d <= limit; ++d) {
+    size_t waiting = waiting_;
+    int32_t d = nextDistance_;
+    for (; waiting != 0 && d <= stop; ++d) {
         std::vector<FloodPoint>& bucket = g_buckets[d & (kBucketRing - 1)];
         // A step of no cost appends to the bucket being expanded.
         for (size_t k = 0; k < bucket.size(); ++k) {
@@ -342,8 +375,13 @@ void PlannerGrids::FloodFast(Point origin, int32_t limit, FloodWatch* watch) {
                 relaxAll(std::true_type());
         }
         bucket.clear();
-        if (watch && d >= watch->nextCheck && watch->Settled(d)) break;
+        if (watch && d >= watch->nextCheck && watch->Settled(d)) {
+            ++d;
+            break;
+        }
     }
+    waiting_ = waiting;
+    nextDistance_ = d;
 }
 
 bool PlannerGrids::StepInto(Point from, uint32_t i, Point to, int32_t* walkCost, int32_t* actCost) const {
@@ -448,11 +486,12 @@ void PlanningOrder(const Array<MapObject*>& known, Array<MapObject*>& out) {
     });
 }
 
-MapObject* HeroPlanner::BestTarget(const Array<MapObject*>& known, int32_t limit, int flags, uint32_t* index) {
+MapObject* HeroPlanner::BestTarget(const Array<MapObject*>& known, int32_t limit, int flags, uint32_t* index,
+                                   int32_t reach) {
     tracing_ = AITracing();
     // The traced scan reports on every object, so it floods everything.
     if (!useReferenceForms && !tracing_ && !(flags & kFlatDistance))
-        return BestTargetFast(known, limit, flags, index);
+        return BestTargetFast(known, limit, flags, index, reach);
     uint32_t best = 0xFFFF;
     MapObject* chosen = nullptr;
     Hero* pathHero = planned_ ? planned_ : evaluated_;
@@ -473,7 +512,8 @@ MapObject* HeroPlanner::BestTarget(const Array<MapObject*>& known, int32_t limit
 // and beyond it its Index only grows with the distance, so its least possible Index is the
 // smaller of the two at d + 1 and at the first distance beyond the movement. The objects are
 // taken by lowest Index, then by their order in the list, as the full scan does.
-MapObject* HeroPlanner::BestTargetFast(const Array<MapObject*>& known, int32_t limit, int flags, uint32_t* index) {
+MapObject* HeroPlanner::BestTargetFast(const Array<MapObject*>& known, int32_t limit, int flags, uint32_t* index,
+                                       int32_t reach) {
     constexpr uint32_t kNever = 0xFFFFFFFFu;
     constexpr uint32_t kNoBest = 0xFFFF;
     // Settled objects are looked for every few distances.
@@ -587,8 +627,12 @@ MapObject* HeroPlanner::BestTargetFast(const Array<MapObject*>& known, int32_t l
         watch.open.Append(c);
     }
     Hero* pathHero = planned_ ? planned_ : evaluated_;
-    Flood(origin_, strength_, pathHero ? pathHero->GetPathfinding() : 0, player_ ? player_->ColourId() : -1, limit,
-          &watch);
+    const int32_t pf = pathHero ? pathHero->GetPathfinding() : 0, owner = player_ ? player_->ColourId() : -1;
+    // Going on from a narrower scan's flood, or flooding so that a wider scan can go on.
+    if (CanGoOn(origin_, strength_, pf, owner, limit))
+        GoOnFlood(limit, &watch);
+    else
+        FloodUntil(origin_, strength_, pf, owner, std::max(limit, reach), limit, &watch);
     // The flood ran out before the watch ended it: every distance is settled.
     if (!watch.ended) watch.Settled(limit);
     if (index) *index = watch.best;
@@ -688,13 +732,14 @@ uint8_t HeroPlanner::DecideHero(const Array<MapObject*>& known) {
     Trace(u"\tParse target:\n");
     Trace(u"\t\t:::Scan objects (1 turn):::\n");
     const int64_t oneDay = static_cast<int64_t>(h->movementPoints) + h->MaxMovement();
-    MapObject* a = BestTarget(known, static_cast<int32_t>(std::min<int64_t>(oneDay, kMaxLimit)), 0, nullptr);
+    const int64_t sixDays = static_cast<int64_t>(h->movementPoints) + 6ll * h->MaxMovement();
+    const int32_t sixDayLimit = static_cast<int32_t>(std::min<int64_t>(sixDays, kMaxLimit));
+    MapObject* a = BestTarget(known, static_cast<int32_t>(std::min<int64_t>(oneDay, kMaxLimit)), 0, nullptr, sixDayLimit);
     Point explore = kNonePoint;
     if (!a) {
         Trace(u"\t\t:::Scan objects (6 turns):::\n");
-        const int64_t sixDays = static_cast<int64_t>(h->movementPoints) + 6ll * h->MaxMovement();
         uint32_t k6 = 0xFFFF;
-        MapObject* a6 = BestTarget(known, static_cast<int32_t>(std::min<int64_t>(sixDays, kMaxLimit)), 0, &k6);
+        MapObject* a6 = BestTarget(known, sixDayLimit, 0, &k6);
         Point cell = kNonePoint;
         const int32_t c = search.FindCell(32, &cell);
         if (c != -1 && (!a6 || static_cast<uint32_t>(c) < k6)) {

@@ -4,6 +4,7 @@
 // A planner lives for one decision or one valuation; nothing of it survives.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/util/array.h"
@@ -79,9 +80,21 @@ public:
     uint32_t WalkAt(int32_t x, int32_t y) const { return FloodCell::Walk(flood.At(x, y)); }
     uint32_t InteractionAt(int32_t x, int32_t y) const { return FloodCell::Interaction(flood.At(x, y)); }
 
-    // The straightforward flood and exploration search instead of the fast ones (tests compare
+    // The straightforward floods and full target scans instead of the fast ones (tests compare
     // their decisions).
     static bool useReferenceForms;
+
+protected:
+    // The fast flood in parts: this one settles the distances up to stop, while its cells take
+    // distances up to limit; GoOnFlood settles more of them later, when CanGoOn says no other
+    // flood ran meanwhile and the party and limit are the same. Settled cells hold their final
+    // distances, cells beyond hold distances no smaller than their final ones.
+    void FloodUntil(Point origin, uint32_t strength, int32_t pf, int32_t owner, int32_t limit, int32_t stop,
+                    FloodWatch* watch);
+    bool CanGoOn(Point origin, uint32_t strength, int32_t pf, int32_t owner, int32_t limit) const;
+    void GoOnFlood(int32_t stop, FloodWatch* watch);
+
+public:
 
     Grid<uint32_t> flood;
     Grid<int8_t> cost;
@@ -119,9 +132,15 @@ private:
     uint32_t floodStrength_ = 0;
     int32_t floodPathfinding_ = 0;
     int32_t floodOwner_ = -1;
+    // Where the fast flood stands: its limit, the next distance to settle, the cells waiting.
+    int32_t floodLimit_ = -1;
+    int32_t nextDistance_ = 0;
+    size_t waiting_ = 0;
+    bool fastFlood_ = false;
     void ResetFlood();
     void FloodReference(Point origin, int32_t limit);
-    void FloodFast(Point origin, int32_t limit, FloodWatch* watch);
+    void StartFast(Point origin, int32_t limit);
+    void RunFast(int32_t stop, FloodWatch* watch);
 };
 
 // An accepted target with its Index, in ascending Index.
@@ -145,8 +164,11 @@ public:
     // Appends the way from the planned hero to the target; stops after the first thing to
     // fight or pick up on the way. Returns that step's cell, or the target.
     Point BuildPathTo(Point target, Path& path);
-    // The accepted target of lowest Index within the limit, or null (Index 0xFFFF).
-    MapObject* BestTarget(const Array<MapObject*>& known, int32_t limit, int flags, uint32_t* index);
+    // The accepted target of lowest Index within the limit, or null (Index 0xFFFF). A scan
+    // with a larger limit that follows from the same origin goes on from this one's flood when
+    // reach names that limit.
+    MapObject* BestTarget(const Array<MapObject*>& known, int32_t limit, int flags, uint32_t* index,
+                          int32_t reach = 0);
     // 16.16 sum of 1 / Index over the accepted targets within 300 points of the origin.
     int32_t CastleValue(const Array<MapObject*>& known, Array<ScoredTarget>* list);
     // What the planned hero does next, and his first step; non-zero while he goes on acting.
@@ -179,7 +201,8 @@ private:
     int EvaluateWith(MapObject* object, uint32_t w, uint32_t i, uint32_t* index, int flags);
     // BestTarget's flood, ended as soon as no object still out of reach can beat the best one
     // reached: the same choice without flooding the rest of the map.
-    MapObject* BestTargetFast(const Array<MapObject*>& known, int32_t limit, int flags, uint32_t* index);
+    MapObject* BestTargetFast(const Array<MapObject*>& known, int32_t limit, int flags, uint32_t* index,
+                              int32_t reach);
 
     DangerMap* dangerMap_;
     Hero* evaluated_;

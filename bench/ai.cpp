@@ -1,6 +1,7 @@
 // The computer players' planning on the largest shipped map, after a week of play: the
-// planner's flood in its fast and straightforward forms, the six-day target scan of a hero,
-// and whole computer-player updates (one step or decision, or the end of a turn).
+// planner's flood, a hero's six-day target scan, a player's danger map and the fog revealed
+// around a hero, each in its fast and straightforward forms, and whole computer-player updates
+// (one step or decision, or the end of a turn).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -109,15 +110,21 @@ void FogReveal(benchmark::State& state, bool plain) {
 void BM_FogReveal(benchmark::State& state) { FogReveal(state, false); }
 void BM_FogRevealStraightforward(benchmark::State& state) { FogReveal(state, true); }
 
-void BM_DangerMapRebuild(benchmark::State& state) {
+// One player's danger map: a flood for every enemy hero, each built and scanned only around its
+// reach, and the straightforward floods over the whole map.
+void DangerMapRebuild(benchmark::State& state, bool reference) {
     if (!Start()) {
         state.SkipWithError("no map");
         return;
     }
     AIPlayer* ai = ObjectAs<AIPlayer>(TheGame.GetWorld().Players().First());
+    PlannerGrids::useReferenceForms = reference;
     for (auto _ : state) ai->UpdateDangerMap();
+    PlannerGrids::useReferenceForms = false;
     twtool::EndComputerGame();
 }
+void BM_DangerMapRebuild(benchmark::State& state) { DangerMapRebuild(state, false); }
+void BM_DangerMapRebuildStraightforward(benchmark::State& state) { DangerMapRebuild(state, true); }
 
 // Whole updates of the computer players, one frame each, over the second week.
 void BM_ComputerUpdate(benchmark::State& state) {
@@ -195,4 +202,5 @@ BENCHMARK(BM_SixDayScanStraightforward)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FogReveal)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FogRevealStraightforward)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DangerMapRebuild)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DangerMapRebuildStraightforward)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ComputerUpdate)->Unit(benchmark::kMicrosecond);

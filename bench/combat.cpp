@@ -13,6 +13,7 @@
 #include "combat/battle_side.h"
 #include "combat/battle_unit.h"
 #include "combat/hex_pathfinder.h"
+#include "combat/turn_queue.h"
 #include "engine/platform/text_table.h"
 #include "tools/lib/battle_harness.h"
 #include "tools/lib/play.h"
@@ -89,7 +90,7 @@ void LoadTexts() {
 }
 
 // Seven stacks a side, fought out by the combat AI on both sides; the plain form floods every
-// reach the straightforward way.
+// reach and rebuilds the turn order the straightforward way.
 void SevenStacks(benchmark::State& state, bool plain) {
     LoadTexts();
     twtool::BattleSetup setup;
@@ -97,14 +98,14 @@ void SevenStacks(benchmark::State& state, bool plain) {
         setup.attacker.SetSlot(s, s * 3, 12 + s * 4);
         setup.defender.SetSlot(s, 1 + s * 3, 14 + s * 3);
     }
-    HexPathfinder::useReferenceForms = plain;
+    HexPathfinder::useReferenceForms = TurnQueue::useReferenceForms = plain;
     uint32_t seed = 1;
     for (auto _ : state) {
         setup.seed = seed++;
         twtool::BattleRun run = twtool::RunBattle(setup);
         benchmark::DoNotOptimize(run.rounds);
     }
-    HexPathfinder::useReferenceForms = false;
+    HexPathfinder::useReferenceForms = TurnQueue::useReferenceForms = false;
 }
 void BM_AutoBattleSevenStacks(benchmark::State& state) { SevenStacks(state, false); }
 void BM_AutoBattleSevenStacksStraightforward(benchmark::State& state) { SevenStacks(state, true); }
@@ -137,7 +138,7 @@ void Siege(benchmark::State& state, bool plain) {
     }
     uint32_t seed = 1;
     double rounds = 0;
-    HexPathfinder::useReferenceForms = plain;
+    HexPathfinder::useReferenceForms = TurnQueue::useReferenceForms = plain;
     for (auto _ : state) {
         state.PauseTiming();
         hero->GetArmy() = attack;
@@ -177,7 +178,7 @@ void Siege(benchmark::State& state, bool plain) {
             break;
         }
     }
-    HexPathfinder::useReferenceForms = false;
+    HexPathfinder::useReferenceForms = TurnQueue::useReferenceForms = false;
     state.counters["rounds"] = benchmark::Counter(rounds, benchmark::Counter::kAvgIterations);
     twtool::EndComputerGame();
 }

@@ -35,10 +35,12 @@ i32 TurnQueue::WaitKey(const BattleUnit* unit) { return unit->cell.y - unit->Spe
 
 bool TurnQueue::Inactive(const BattleUnit* unit) { return unit->state == SLAIN || unit->disabledMode != 0; }
 
+bool TurnQueue::useReferenceForms = false;
+
 void TurnQueue::ClearEntries() {
     for (BattleActor* a : entries) {
         if (UnitActor* ua = ObjectAs<UnitActor>(a))
-            if (spare_.Append(ua)) continue;
+            if (!useReferenceForms && spare_.Append(ua)) continue;
         delete a;
     }
     entries.Truncate(0);
@@ -78,6 +80,17 @@ void TurnQueue::Rebuild(i32 flags) {
                 // In place: the units that still act, keyed anew and sorted stably, which is
                 // the order their inserts one by one into an empty list give.
                 SortedArray<BattleUnit*>& array = kind == 0 ? turn[s] : wait[s];
+                if (useReferenceForms) {
+                    SortedArray<BattleUnit*> old = static_cast<SortedArray<BattleUnit*>&&>(array);
+                    for (const Keyed<BattleUnit*>& pair : old) {
+                        BattleUnit* u = pair.value;
+                        if (Inactive(u))
+                            inactive.Append(u);
+                        else
+                            array.InsertSorted(u, kind == 0 ? TurnKey(u) : WaitKey(u));
+                    }
+                    continue;
+                }
                 u32 kept = 0;
                 for (u32 i = 0; i < array.Count(); ++i) {
                     BattleUnit* u = array[i].value;

@@ -22,6 +22,10 @@ public:
     TurnQueue& operator=(const TurnQueue&) = delete;
     ~TurnQueue();
 
+    // Rebuilds re-sort by inserting one by one and make every entry anew (tests compare
+    // battles fought both ways).
+    static bool useReferenceForms;
+
     static i32 TurnKey(const BattleUnit* unit);
     static i32 WaitKey(const BattleUnit* unit);
 

@@ -95,6 +95,9 @@ int GameDatabase::LoadObjects(const char16_t* path) {
 int GameDatabase::ParseObjects(const uint8_t* data, uint32_t size) {
     FreeObjectLists();
     obstacle_types.Clear();
+    // A database unloaded and loaded again gets its spells back: every cast looks them up.
+    if (spells.Count() == 0)
+        for (int id = 0; id < kSpellCount; ++id) spells.Append(CreateSpell(id));
     DataReader r(data, size);
     r.SetRecord("header", -1);
     uint32_t magic = 0;

@@ -9,6 +9,7 @@
 #include "advmap/adventure_screen.h"
 #include "advmap/adventure_toolbars.h"
 #include "advmap/info_popups.h"
+#include "engine/gfx/font_set.h"
 #include "engine/gfx/image16.h"
 #include "engine/platform/program_paths.h"
 #include "engine/platform/settings.h"
@@ -564,6 +565,43 @@ TEST_F(AdventureScreenTest, DateModeBatteryTextStandsRightOfTheIcon) {
     const std::vector<Point> diff = Changed(full, ui.Back(), 15);
     ASSERT_FALSE(diff.empty());
     for (const Point& p : diff) EXPECT_GE(p.x, 272);
+}
+
+TEST_F(AdventureScreenTest, DateModeClockIsNotHiddenByTheBatteryIcon) {
+    // 23:58 and 23:57 differ in the last digit only: the pixels that change in the bar are
+    // that digit's, and they must be all of it, as it looks written on its own.
+    struct Times {
+        static sys::LocalTime A() { return At(58); }
+        static sys::LocalTime B() { return At(57); }
+        static sys::LocalTime At(u16 minute) {
+            sys::LocalTime t{};
+            t.hour = 23;
+            t.minute = minute;
+            return t;
+        }
+    };
+    TopStatusBar* bar = screen->StatusBar();
+    bar->mode = TopStatusBar::kDate;
+    sys::Clock clock = sys::CurrentClock();
+    clock.local_time = &Times::A;
+    sys::SetClock(&clock);
+    bar->Draw();
+    const Image16 a = Copy(ui.Back());
+    clock.local_time = &Times::B;
+    bar->Draw();
+    sys::SetClock(nullptr);
+    const size_t inBar = Changed(a, ui.Back(), 15).size();
+
+    Image16 alone(Size(320, 240));
+    Image16 other(Size(320, 240));
+    for (auto [image, text] : {std::pair<Image16*, const char16_t*>{&alone, u"23 : 58"}, {&other, u"23 : 57"}}) {
+        image->FillRect(Rect(0, 0, 320, 240), 0x0000);
+        TextStyle style = kBarTextStyle;
+        TheFontSet.DrawLine(style, *image, Point(100, 1), String(text));
+    }
+    const size_t written = Changed(alone, other, 15).size();
+    ASSERT_GT(written, 0u);
+    EXPECT_EQ(inBar, written);
 }
 
 // ---------------------------------------------------------------------------------------------

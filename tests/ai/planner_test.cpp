@@ -336,6 +336,49 @@ TEST_P(TargetScanTest, StoppedScanChoosesAsTheFullOne) {
     }
 }
 
+// A one-day scan whose flood reaches on for the six-day scan, and the six-day scan going on
+// from it, choose as two full scans do.
+TEST_P(TargetScanTest, WiderScanGoingOnFromTheNarrowerOneChoosesAsAFullScan) {
+    seed_ = GetParam() + 100;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            world().TerrainCosts().At(x, y) = static_cast<int8_t>(Next() % 8 == 0 ? -1 : 6 + Next() % 9);
+    Hero* hero = AddHero(ai, FreeCell(), 0, static_cast<int>(3 + Next() % 10));
+    hero->movementPoints = static_cast<int32_t>(Next() % 3 * 60);
+    Array<MapObject*> objects;
+    for (int i = 0; i < 10; ++i) objects.Append(AddPile(FreeCell(), static_cast<int>(Next() % 7), 5));
+    for (int i = 0; i < 5; ++i)
+        objects.Append(AddGuard(FreeCell(), static_cast<int>(Next() % 3), static_cast<int>(1 + Next() % 12)));
+    for (int i = 0; i < 3; ++i) objects.Append(AddOwnCnst(FreeCell(), static_cast<int>(Next() % 3) - 1));
+    Array<MapObject*> known;
+    PlanningOrder(objects, known);
+    const struct {
+        int narrow, wide;
+    } pairs[] = {{0, 60}, {20, 90}, {60, 400}, {150, 5000}};
+    for (const auto& pair : pairs) {
+        HeroPlanner fast(hero, &ai->GetDangerMap());
+        uint32_t fastNarrow = 0, fastWide = 0, referenceNarrow = 0, referenceWide = 0;
+        MapObject* narrow = fast.BestTarget(known, pair.narrow, 0, &fastNarrow, pair.wide);
+        MapObject* wide = fast.BestTarget(known, pair.wide, 0, &fastWide);
+        Path a(hero->Cell());
+        if (wide) fast.BuildPathTo(Point(wide->x, wide->y), a);
+        PlannerGrids::useReferenceForms = true;
+        HeroPlanner reference(hero, &ai->GetDangerMap());
+        EXPECT_EQ(narrow, reference.BestTarget(known, pair.narrow, 0, &referenceNarrow)) << pair.narrow;
+        EXPECT_EQ(fastNarrow, referenceNarrow) << pair.narrow;
+        EXPECT_EQ(wide, reference.BestTarget(known, pair.wide, 0, &referenceWide)) << pair.wide;
+        EXPECT_EQ(fastWide, referenceWide) << pair.wide;
+        Path b(hero->Cell());
+        if (wide) reference.BuildPathTo(Point(wide->x, wide->y), b);
+        PlannerGrids::useReferenceForms = false;
+        ASSERT_EQ(a.StepCount(), b.StepCount()) << pair.wide;
+        for (int i = 0; i < a.StepCount(); ++i) {
+            EXPECT_EQ(a.StepAt(i).x, b.StepAt(i).x);
+            EXPECT_EQ(a.StepAt(i).y, b.StepAt(i).y);
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Seeds, TargetScanTest, ::testing::Values(1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u));
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "combat/auto_battle_host.h"
 #include "combat/hex_pathfinder.h"
+#include "combat/turn_queue.h"
 #include "support/battle_harness.h"
 #include "world/creature_info.h"
 
@@ -62,13 +63,13 @@ std::string Describe(const BattleRun& r) {
     return out;
 }
 
-TEST(RandomBattles, FastAndPlainReachFloodsFightTheSameBattles) {
+TEST(RandomBattles, FastAndPlainFormsFightTheSameBattles) {
     RandomSeed master(424242);
     for (int i = 0; i < 12; ++i) {
         const BattleSetup s = RandomSetup(master);
-        HexPathfinder::useReferenceForms = true;
+        HexPathfinder::useReferenceForms = TurnQueue::useReferenceForms = true;
         const std::string plain = Describe(RunBattle(s));
-        HexPathfinder::useReferenceForms = false;
+        HexPathfinder::useReferenceForms = TurnQueue::useReferenceForms = false;
         ASSERT_EQ(Describe(RunBattle(s)), plain) << "battle " << i;
     }
 }

@@ -7,6 +7,7 @@
 #include "combat/battle_random.h"
 #include "combat/fortification.h"
 #include "combat/hex_pathfinder.h"
+#include "combat/turn_queue.h"
 #include "support/hero_battle.h"
 #include "world/building.h"
 #include "world/castle.h"
@@ -152,16 +153,17 @@ TEST_F(SiegeBattles, AutomaticSiegesEnd) {
     }
 }
 
-// Sieges put a moat on the field: the reach floods take their bucketed and plain forms there.
-TEST_F(SiegeBattles, FastAndPlainReachFloodsFightTheSameSieges) {
+// Sieges put a moat on the field: the reach floods take their bucketed and plain forms there;
+// fast and plain floods and turn-order rebuilds must fight the same sieges.
+TEST_F(SiegeBattles, FastAndPlainFormsFightTheSameSieges) {
     for (int i = 0; i < 16; ++i) {
         uint64_t hash[2] = {0, 0};
         uint32_t generator[2] = {0, 0};
         for (int plain = 0; plain < 2; ++plain) {
-            HexPathfinder::useReferenceForms = plain != 0;
+            HexPathfinder::useReferenceForms = TurnQueue::useReferenceForms = plain != 0;
             RandomSeed master(31337 + i);
             AutomaticSiege(master, i);
-            HexPathfinder::useReferenceForms = false;
+            HexPathfinder::useReferenceForms = TurnQueue::useReferenceForms = false;
             if (HasFatalFailure()) return;
             hash[plain] = world().Hash();
             generator[plain] = BattleRandom().State();

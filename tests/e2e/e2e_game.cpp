@@ -49,6 +49,8 @@ namespace {
 
 std::string g_error;
 
+constexpr int kStoneLore = 5;  // the school of the walk's spell
+
 // A free cell of open ground: nothing on it and no hero.
 bool FreeCell(Point c) {
     World& world = TheGame.GetWorld();
@@ -68,6 +70,10 @@ void PlaceWalkObjects() {
     Player* first = world.FindPlayer(0);
     Hero* hero = first != nullptr ? first->Heroes().First() : nullptr;
     if (hero == nullptr) return;
+    // A spell for the map, to cast on the first day.
+    hero->Spells().Learn(kWalkSpell);
+    hero->Skills().Add(kStoneLore, 1);
+    hero->spellPoints = hero->MaxSpellPoints();
     const Point h(hero->x, hero->y);
     const i32 sx = h.x < world.Width() / 2 ? 1 : -1;
     const i32 sy = h.y < world.Height() / 2 ? 1 : -1;

@@ -4,6 +4,7 @@
 // the cell of the map to tap, the answer to the dialog on top, one turn of the battle.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,6 +17,9 @@ class View;
 class MapObject;
 
 namespace e2e {
+
+// The adventure spell the first hero of the Walk map knows.
+constexpr uint16_t kWalkSpell = 19;
 
 // The program folder of the walk (built once per test program): the game's files and three
 // small maps only: Walk (for the long walk), Last Rival (one battle to a victory) and Last

@@ -150,3 +150,22 @@ TEST(ShotRunTest, QuittingFromTheMenuEndsTheProgramAndKeepsItsLastFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every script kept with the tests plays through on the shipped game as it stands.
+TEST(ShotRunTest, TheKeptScriptsPlayThrough) {
+    const std::string folder = std::string(TW_SOURCE_DIR) + "/tests/e2e/scripts/";
+    for (const char* name : {"new_game.txt"}) {
+        SCOPED_TRACE(name);
+        TempFolder out;
+        twtool::ShotScript script;
+        std::string error;
+        ASSERT_TRUE(script.ParseFile(folder + name, &error)) << error;
+        const twtool::ShotResult r = twtool::RunShot(script, Options(out), out.NativePath("end.bmp"));
+        ASSERT_TRUE(r.ok) << r.error;
+        EXPECT_EQ(Bytes(out.NativePath("end.bmp")).size(), 54u + 320u * 240u * 3u);
+    }
+}
+
+}  // namespace

@@ -20,6 +20,8 @@
 #include "screens/castle_screen.h"
 #include "screens/game_menu.h"
 #include "screens/hero_screen.h"
+#include "screens/spell_book.h"
+#include "world/spell_info.h"
 #include "world/artifact.h"
 #include "world/hero_artifacts.h"
 #include "world/building.h"
@@ -625,6 +627,50 @@ TEST_F(WalkTest, TheHeroScreenTakesAnArtifactOffAndOnAndShowsTheSpells) {
         "spells", nullptr);
     script.Call([] { EXPECT_EQ(static_cast<const HeroScreen*>(TheGame.CurrentScreen())->shownPage, 2); });
     script.Parse("tap 305 230     # close\nexpect-screen adventure\n", "close", nullptr);
+    const twtool::ShotResult r = Run(script);
+    ASSERT_TRUE(r.ok) << r.error;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WalkTest, AnAdventureSpellIsCastFromTheSpellBook) {
+    ShotScript script;
+    e2e::StartNewGame(script);
+    struct Before {
+        int32_t mana = 0;
+        int32_t movement = 0;
+    };
+    auto before = std::make_shared<Before>();
+    script.Call([before] {
+        before->mana = FirstHero()->spellPoints;
+        before->movement = FirstHero()->movementPoints;
+        EXPECT_FALSE(FirstHero()->HasDailySpell(e2e::kWalkSpell));
+    });
+    script.Parse("tap 127 232     # the spell book of the hero toolbar\nexpect-dialog SpellBookDialog\n", "book",
+                 nullptr);
+    script.Loop(
+        [](twtool::ShotInput& input, std::string* why) {
+            const SpellBookDialog* book = static_cast<const SpellBookDialog*>(e2e::Top());
+            if (book->GetSelectedSpell() == e2e::kWalkSpell) return ShotLoop::Done;
+            if (book->GetSelectedSpell() > e2e::kWalkSpell) {
+                *why = "the spell is not in the book";
+                return ShotLoop::Failed;
+            }
+            input.Key(BTN_DOWN);
+            return ShotLoop::Again;
+        },
+        "choose the spell", 20);
+    script.Parse("shot spell_book.bmp\n", "book", nullptr);
+    e2e::TapChild(script, SpellBookDialog::kCast, "cast");
+    script.Call([before] {
+        EXPECT_EQ(e2e::Top(), nullptr) << e2e::ClassOf(e2e::Top());
+        const int32_t cost = kSpellInfo[e2e::kWalkSpell].mana;
+        EXPECT_TRUE(FirstHero()->HasDailySpell(e2e::kWalkSpell));
+        EXPECT_EQ(FirstHero()->spellPoints, before->mana - cost);
+        EXPECT_EQ(FirstHero()->movementPoints, before->movement - cost);
+    });
     const twtool::ShotResult r = Run(script);
     ASSERT_TRUE(r.ok) << r.error;
 }

@@ -109,6 +109,17 @@ TEST(GameDatabase, MagicAndSixZeroCountsGiveEmptyListsAndStill58Spells) {
     EXPECT_EQ(db.spells.Count(), 58u);
 }
 
+TEST(GameDatabase, LoadedAgainAfterUnloadingItHasItsSpellsBack) {
+    GameDatabase db;
+    db.Unload();
+    EXPECT_EQ(db.spells.Count(), 0u);
+    ASSERT_EQ(Parse(db, MagicAndZeroCounts()), 1) << db.LoadError();
+    ASSERT_EQ(db.spells.Count(), 58u);
+    for (u32 id = 0; id < 58; ++id) EXPECT_NE(db.SpellAt(id), nullptr) << id;
+    ASSERT_EQ(Parse(db, MagicAndZeroCounts()), 1) << "a second load keeps the same 58";
+    EXPECT_EQ(db.spells.Count(), 58u);
+}
+
 TEST(GameDatabase, ReadsEveryRecordAsWritten) {
     GameDatabase db;
     ASSERT_EQ(Parse(db, tools::WriteObjectsDat(Sample())), 1) << db.LoadError();

@@ -436,10 +436,11 @@ void DrawInterface(Bank* bank) {
         Clover(c, 6, 5, 4.5, RGB(110, 110, 100));
         Cross(c, 6, 5, 3, kRed);
     }), true);
-    bank->Add(95, Icon(20, 13, [](Canvas& c) {
-        c.FillRect(1, 2, 16, 9, kSteel);
-        c.FillRect(17, 4, 2, 5, kSteel);
-        c.FillRect(3, 4, 12, 5, kGreen);
+    // The status bar writes the percentage 12 pixels right of this icon.
+    bank->Add(95, Icon(12, 13, [](Canvas& c) {
+        c.FillRect(1, 3, 8, 7, kSteel);
+        c.FillRect(9, 5, 2, 3, kSteel);
+        c.FillRect(2, 4, 6, 5, kGreen);
     }), true);
     // Morale and luck tiles, spell and movement points, treasure pictures.
     bank->Add(98, Icon(14, 20, [](Canvas& c) { Banner(c, 2, 1, 10, 17, kGreen, false); }), true);

@@ -25,13 +25,17 @@ bool IsTeamColour(const uint8_t* p) {
 
 // Places the picture into the line's box: scaled by the fit (or the fixed scale), centred
 // across, aligned down the box, then moved by dx, dy. Only pixels inside the box are drawn.
-void Place(const RecipeLine& line, bool from_bank, const RgbaImage& src, Canvas* out) {
+bool Place(const RecipeLine& line, bool from_bank, const RgbaImage& src, Canvas* out, std::string* why) {
     const RecipeBox box = line.box.set ? line.box : RecipeBox{true, 0, 0, out->w(), out->h()};
     double s = line.scale;
     if (s <= 0 && from_bank) s = 1;
     if (s <= 0) {
         const double sx = double(box.w) / src.w, sy = double(box.h) / src.h;
         s = line.fit == RecipeLine::kWidth ? sx : line.fit == RecipeLine::kHeight ? sy : std::min(sx, sy);
+    }
+    if (src.w * s > 4096 || src.h * s > 4096) {
+        *why = "the scaled picture would be larger than 4096 pixels";
+        return false;
     }
     const int sw = std::max(1, int(std::lround(src.w * s))), sh = std::max(1, int(std::lround(src.h * s)));
     const RgbaImage scaled = (sw == src.w && sh == src.h) ? src : ScaleArea(src, sw, sh);
@@ -50,6 +54,7 @@ void Place(const RecipeLine& line, bool from_bank, const RgbaImage& src, Canvas*
             if (p[3] >= 128) out->Put(x, y, RGB(p[0], p[1], p[2]));
         }
     }
+    return true;
 }
 
 class SourceCache {
@@ -148,7 +153,7 @@ bool MakeSprite(const RecipeLine& line, int index, const std::string& collection
             return false;
         }
     } else {
-        Place(line, line.kind == RecipeLine::kBank, source, &out);
+        if (!Place(line, line.kind == RecipeLine::kBank, source, &out, why)) return false;
     }
     if (line.outline) out.Outline(line.outline_colour);
 

@@ -79,4 +79,41 @@ bool ImportIcon(const ImportJob&, const RgbaImage& source, Canvas* out, std::str
     return true;
 }
 
+bool ImportFramed(const ImportJob& job, const RgbaImage& source, Canvas* out, std::string* why) {
+    RgbaImage frame;
+    if (!LoadPng(job.collection + "/attacks/blank-attack.png", &frame, why)) return false;
+    int bx, by, bw, bh;
+    OpaqueBounds(source, &bx, &by, &bw, &bh, 1);
+    if (bw == 0 || frame.Empty()) {
+        *why = "nothing to frame";
+        return false;
+    }
+    // The item fills four fifths of the frame, centred, composited by its alpha.
+    const int inner = frame.w * 4 / 5;
+    const double fit = std::min(double(inner) / bw, double(inner) / bh);
+    const int w = std::max(1, int(bw * fit + 0.5)), h = std::max(1, int(bh * fit + 0.5));
+    const RgbaImage item = ScaleArea(Crop(source, bx, by, bw, bh), w, h);
+    const int x0 = (frame.w - w) / 2, y0 = (frame.h - h) / 2;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const uint8_t* p = item.At(x, y);
+            if (x0 + x >= frame.w || y0 + y >= frame.h) continue;
+            uint8_t* q = frame.At(x0 + x, y0 + y);
+            const int a = p[3];
+            for (int c = 0; c < 3; ++c) q[c] = uint8_t((p[c] * a + q[c] * (255 - a) + 127) / 255);
+            q[3] = uint8_t(std::max<int>(q[3], a));
+        }
+    // The framed square into the sprite, as large as fits, centred.
+    const double s = std::min(double(out->w()) / frame.w, double(out->h()) / frame.h);
+    const int fw = std::max(1, int(frame.w * s + 0.5)), fh = std::max(1, int(frame.h * s + 0.5));
+    const RgbaImage small = ScaleArea(frame, fw, fh);
+    const int ox = (out->w() - fw) / 2, oy = (out->h() - fh) / 2;
+    for (int y = 0; y < fh; ++y)
+        for (int x = 0; x < fw; ++x) {
+            const uint8_t* p = small.At(x, y);
+            if (p[3] >= 128) out->Put(ox + x, oy + y, RGB(p[0], p[1], p[2]));
+        }
+    return true;
+}
+
 }  // namespace art

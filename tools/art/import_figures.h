@@ -1,5 +1,6 @@
 // Importers for battle figures: the selection ring and the corpse made from the creature's
-// standing figure (via=selection, via=corpse), and its small icon (via=icon).
+// standing figure (via=selection, via=corpse), and its small icon (via=icon); items on an icon
+// frame (via=framed).
 #pragma once
 
 #include "tools/art/importers.h"
@@ -14,5 +15,8 @@ bool ImportCorpse(const ImportJob& job, const RgbaImage& source, Canvas* out, st
 // The small status-bar icon: the figure fitted into the sprite, standing on its bottom; of a
 // tall figure only the upper part (head and body), so that it stays wide enough to tell apart.
 bool ImportIcon(const ImportJob& job, const RgbaImage& source, Canvas* out, std::string* why);
+// A free-standing item picture on the collection's empty icon frame (attacks/blank-attack.png),
+// so that it matches the framed icons around it; fitted into the sprite.
+bool ImportFramed(const ImportJob& job, const RgbaImage& source, Canvas* out, std::string* why);
 
 }  // namespace art

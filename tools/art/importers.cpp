@@ -19,6 +19,7 @@ const NamedImporter kImporters[] = {
     {"selection", ImportSelection},
     {"corpse", ImportCorpse},
     {"icon", ImportIcon},
+    {"framed", ImportFramed},
     // Map pictures.
     {"terrain", ImportTerrain},
     {"shore", ImportShore},
@@ -26,6 +27,7 @@ const NamedImporter kImporters[] = {
     {"piece", ImportPiece},
     {"flag", ImportFlag},
     {"castle", ImportCastle},
+    {"castleicon", ImportCastleIcon},
     {"refill", ImportRefill},
 };
 

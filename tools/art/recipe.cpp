@@ -65,7 +65,10 @@ bool ParseColour(const std::string& s, Rgb* out) {
 
 bool ParseBox(const std::string& value, RecipeBox* box) {
     int v[4];
-    if (!ParseInts(value, 4, v) || v[2] <= 0 || v[3] <= 0) return false;
+    // Pictures for a 320 x 240 screen: anything near these bounds is a typing mistake.
+    if (!ParseInts(value, 4, v) || v[2] <= 0 || v[3] <= 0 || v[2] > 4096 || v[3] > 4096 || std::abs(v[0]) > 8192 ||
+        std::abs(v[1]) > 8192)
+        return false;
     box->set = true;
     box->x = v[0];
     box->y = v[1];

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <filesystem>
+
 #include "support/temp_folder.h"
 #include "tools/art/game_art.h"
 
@@ -62,7 +64,7 @@ constexpr uint16_t kDrawnBlue = 0x001F;
 // A small collection written by the test and a bank of drawn pictures:
 // 0 a 20 x 30 run-length figure (anchor -10, -15: its bottom row is the ground line 14 below
 // the origin; kind 1), 1 a 10 x 10 plain tile, 2 a 20 x 30 run-length picture, 3 a run-length
-// picture without any opaque pixel, 4 a 6 x 6 run-length picture.
+// picture without any opaque pixel, 4 and 5 6 x 6 run-length pictures.
 class Import : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -88,6 +90,7 @@ protected:
         bank_.Set(2, Drawn(20, 30, true, 0, 0, 0, kDrawnBlue));
         bank_.Set(3, SpriteImage(20, 30, true));
         bank_.Set(4, Drawn(6, 6, true, 0, 0, 0, kDrawnBlue));
+        bank_.Set(5, Drawn(6, 6, true, 0, 0, 0, kDrawnBlue));
     }
 
     std::string Path(const std::string& name) const { return collection_.NativePath(name); }
@@ -229,12 +232,13 @@ TEST_F(Import, EachPictureThatCannotBeMadeKeepsItsDrawingWithOneWarning) {
               "1 broken.png\n"
               "2 clear.png\n"
               "4 bank:3 via=selection\n"     // nothing to ring: the importer refuses
-              "3 block.png crop=0,0,5,5\n");  // the crop holds only transparent pixels
+              "3 block.png crop=0,0,5,5\n"   // the crop holds only transparent pixels
+              "5 block.png crop=0,0,4000,300 scale=2\n");  // far too large to scale
     EXPECT_EQ(report.imported, 0);
-    ASSERT_EQ(report.warnings.size(), 5u);
+    ASSERT_EQ(report.warnings.size(), 6u);
     const char* where[] = {"test.txt:1: sprite 0", "test.txt:2: sprite 1", "test.txt:3: sprite 2",
-                           "test.txt:4: sprite 4", "test.txt:5: sprite 3"};
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(report.warnings[size_t(i)].rfind(where[i], 0), 0u) << report.warnings[size_t(i)];
+                           "test.txt:4: sprite 4", "test.txt:5: sprite 3", "test.txt:6: sprite 5"};
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(report.warnings[size_t(i)].rfind(where[i], 0), 0u) << report.warnings[size_t(i)];
     EXPECT_NE(report.warnings[0].find("missing.png"), std::string::npos);
     EXPECT_EQ(bank_.Get(0).pixels, before0.pixels);
     EXPECT_EQ(bank_.Get(1).pixels, before1.pixels);
@@ -280,6 +284,31 @@ TEST_F(Import, BankSourcesLineUpWithTheSpriteTheyComeFrom) {
     EXPECT_GT(corpse.w, 10);
 }
 
+TEST_F(Import, FramedItemsSitOnTheEmptyIconFrame) {
+    // A 20 x 20 dark frame, grey inside; the red and green block goes into its middle, the
+    // whole square fitted into the 10 x 10 sprite 2 is given.
+    RgbaImage frame = Clear(20, 20);
+    Fill(&frame, 0, 0, 20, 20, art::RGB(10, 10, 10));
+    Fill(&frame, 2, 2, 16, 16, art::RGB(90, 90, 90));
+    std::filesystem::create_directories(Path("attacks"));
+    std::string error;
+    ASSERT_TRUE(art::SavePng(Path("attacks/blank-attack.png"), frame, &error)) << error;
+    const art::ImportReport report = Apply("2 block.png via=framed size=10,10\n");
+    ASSERT_TRUE(report.warnings.empty()) << report.warnings[0];
+    const SpriteImage& s = bank_.Get(2);
+    EXPECT_EQ(OpaqueOf(s), (Bounds{0, 0, 10, 10}));
+    EXPECT_LT(Colour(s, 0, 0).r, 30);           // the frame's dark edge
+    EXPECT_GT(Colour(s, 4, 5).r, 120);          // the block's red half in the middle
+    EXPECT_GT(Colour(s, 5, 5).g, 100);          // and its green half
+    EXPECT_NEAR(Colour(s, 1, 5).r, 90, 20);     // the frame's inside beside it
+
+    // Without the frame in the collection the index keeps its drawing.
+    std::filesystem::remove(Path("attacks/blank-attack.png"));
+    SetUp();
+    EXPECT_EQ(Apply("2 block.png via=framed\n").warnings.size(), 1u);
+    EXPECT_EQ(bank_.Get(2).At(0, 0), kDrawnBlue);
+}
+
 TEST_F(Import, OverDrawnPastesOntoOurPicture) {
     Apply("2 block.png scale=1 over=drawn\n");
     const SpriteImage& s = bank_.Get(2);
@@ -293,9 +322,9 @@ TEST_F(Import, RecipesMustNameSpritesOfTheBank) {
         const char* recipe;
         const char* says;
     } cases[] = {
-        {"\n4-5 block.png\n", "test.txt:2: index 5 is not a sprite of the bank"},
-        {"5 bank:1\n", "test.txt:1: index 5"},
-        {"0-1 bank:4\n", "test.txt:1: bank:4 is not a sprite"},
+        {"\n5-6 block.png\n", "test.txt:2: index 6 is not a sprite of the bank"},
+        {"6 bank:1\n", "test.txt:1: index 6"},
+        {"0-1 bank:5\n", "test.txt:1: bank:5 is not a sprite"},
     };
     for (const Case& c : cases) {
         std::vector<art::RecipeLine> lines;

@@ -87,6 +87,7 @@ TEST(Recipe, MalformedLinesSayWhatIsWrong) {
         {"12 drawn mirror", "drawn picture takes no options"},
         {"12 a.png crop=1,2,3", "crop="},
         {"12 a.png crop=0,0,0,5", "crop="},
+        {"12 a.png crop=0,0,100000,100000", "crop="},
         {"12 a.png box=-1,0,4,4", "box="},
         {"12 a.png fit=stretch", "fit="},
         {"12 a.png align=left", "align="},
