@@ -90,7 +90,25 @@ Rect AvatarReach(const GameDatabase& db) {
 
 void MapView::ListScene(MapDrawList& list, const World& world, const GameDatabase& db, Point s, const Rect& area,
                         bool survey, bool fullScan) const {
-    const Player* viewed = world.LocalPlayer();
+    ListScenery(list, world, db, s, area, survey, fullScan);
+    ListObjects(list, world, db, s, survey, fullScan);
+}
+
+MapView::SceneryRange MapView::SceneryCells(const GameDatabase& db, Point s, const Rect& area) {
+    SceneryRange range;
+    const Rect reach = AvatarReach(db);
+    if (reach.IsEmpty() || area.IsEmpty()) return range;
+    // A cell at u = x - y, v = x + y has its point at (20 u, 10 v) + s.
+    range.any = true;
+    range.umin = FloorDiv(area.x - s.x - reach.x - reach.width, 20) - 1;
+    range.umax = FloorDiv(area.x + area.width - s.x - reach.x, 20) + 1;
+    range.vmin = FloorDiv(area.y - s.y - reach.y - reach.height, 10) - 1;
+    range.vmax = FloorDiv(area.y + area.height - s.y - reach.y, 10) + 1;
+    return range;
+}
+
+void MapView::ListScenery(MapDrawList& list, const World& world, const GameDatabase& db, Point s, const Rect& area,
+                          bool survey, bool fullScan) const {
     const i32 w = world.Width(), h = world.Height();
     auto keyOf = [survey](i32 x, i32 y) { return survey ? static_cast<u32>(x + y) : MapDepthKey(x, y); };
 
@@ -111,13 +129,9 @@ void MapView::ListScene(MapDrawList& list, const World& world, const GameDatabas
             for (i32 x = 0; x < w; ++x) listCell(x, y);
     } else {
         // Only cells whose pictures can reach the area, in the same row order as the full scan.
-        const Rect reach = AvatarReach(db);
-        if (!reach.IsEmpty() && !area.IsEmpty()) {
-            // A cell at u = x - y, v = x + y has its point at (20 u, 10 v) + s.
-            const i32 umin = FloorDiv(area.x - s.x - reach.x - reach.width, 20) - 1;
-            const i32 umax = FloorDiv(area.x + area.width - s.x - reach.x, 20) + 1;
-            const i32 vmin = FloorDiv(area.y - s.y - reach.y - reach.height, 10) - 1;
-            const i32 vmax = FloorDiv(area.y + area.height - s.y - reach.y, 10) + 1;
+        const SceneryRange range = SceneryCells(db, s, area);
+        if (range.any) {
+            const i32 umin = range.umin, umax = range.umax, vmin = range.vmin, vmax = range.vmax;
             i32 y0 = FloorDiv(vmin - umax, 2), y1 = FloorDiv(vmax - umin, 2) + 1;
             if (y0 < 0) y0 = 0;
             if (y1 > h - 1) y1 = h - 1;
@@ -131,7 +145,12 @@ void MapView::ListScene(MapDrawList& list, const World& world, const GameDatabas
             }
         }
     }
+}
 
+void MapView::ListObjects(MapDrawList& list, const World& world, const GameDatabase& db, Point s, bool survey,
+                          bool fullScan) const {
+    const Player* viewed = world.LocalPlayer();
+    auto keyOf = [survey](i32 x, i32 y) { return survey ? static_cast<u32>(x + y) : MapDepthKey(x, y); };
     for (const Player* player : world.Players()) {
         const i32 colour = player->ColourId();
         for (const Hero* hero : player->Heroes()) {
@@ -486,7 +505,18 @@ MapView::SurveyRequest MapView::MakeSurveyRequest(const Image16& target, Point o
         left = clamp(left, width), right = clamp(right, width), top = clamp(top, height), bottom = clamp(bottom, height);
         return right > left && bottom > top ? Rect(left, top, right - left, bottom - top) : Rect(0, 0, 0, 0);
     };
-    r.groundBox = box(x0, y0, x1, y1, world.Width(), world.Height());
+    // The words: those of the walk, and those whose scenery can reach the picture.
+    i32 gx0 = x0, gx1 = x1, gy0 = y0, gy1 = y1;
+    const SceneryRange range = SceneryCells(TheGame.Database(), frame.offset, Rect(0, 0, r.size.width << shift, r.size.height << shift));
+    if (range.any) {
+        const i32 sx0 = FloorDiv(range.umin + range.vmin, 2) - 1, sx1 = FloorDiv(range.umax + range.vmax, 2) + 2;
+        const i32 sy0 = FloorDiv(range.vmin - range.umax, 2) - 1, sy1 = FloorDiv(range.vmax - range.umin, 2) + 2;
+        if (sx0 < gx0) gx0 = sx0;
+        if (sx1 > gx1) gx1 = sx1;
+        if (sy0 < gy0) gy0 = sy0;
+        if (sy1 > gy1) gy1 = sy1;
+    }
+    r.groundBox = box(gx0, gy0, gx1, gy1, world.Width(), world.Height());
     // A cell's fog reads the corners to its right and below too.
     if (r.viewer) {
         const FogMap& fog = r.viewer->Fog();
@@ -504,7 +534,8 @@ void MapView::ListSurveyScene(const SurveyRequest& request) {
     const Rect area(0, 0, large.width, large.height);
     surveyList_.SetClip(area);
     surveyList_.SetAppending(true);
-    ListScene(surveyList_, world, TheGame.Database(), frame.offset, area, true, false);
+    // The scenery follows from the words the key holds; the rest is listed.
+    ListObjects(surveyList_, world, TheGame.Database(), frame.offset, true, false);
 }
 
 bool MapView::SurveyKeyHolds(const SurveyRequest& request) const {

@@ -124,6 +124,7 @@ void MapView::ResetForNewGame() {
     Reset();
     texts_.Clear();
     cacheOrigin_ = kNonePoint;
+    surveyKey_.valid = false;
     cursorCell = kNonePoint;
     if (scrollX_ != 0 || scrollY_ != 0) {
         scrollX_ = scrollY_ = 0;

@@ -176,7 +176,7 @@ private:
         const Player* viewer = nullptr;
         i32 mapWidth = 0;
         i32 mapHeight = 0;
-        Rect groundBox;
+        Rect groundBox;  // the cells of the ground walk and those whose scenery reaches the picture
         Rect fogBox;
         bool operator==(const SurveyRequest& o) const;
     };
@@ -186,10 +186,10 @@ private:
         SurveyRequest request;
         Array<u32> ground;         // the words of the ground box, row by row
         Array<u8> fog;             // the viewer's fog corners of the fog box, row by row
-        Array<MapDrawItem> items;  // the scene as listed, before sorting
+        Array<MapDrawItem> items;  // heroes, flags, items and guards as listed
     };
     SurveyRequest MakeSurveyRequest(const Image16& target, Point origin, u32 shift, bool filtered) const;
-    // Lists the scene of the request into surveyList_ (appended, not sorted).
+    // Lists what the request shows besides the tile grid into surveyList_ (appended).
     void ListSurveyScene(const SurveyRequest& request);
     // Whether the world and surveyList_ still give what the key holds.
     bool SurveyKeyHolds(const SurveyRequest& request) const;
@@ -200,8 +200,21 @@ private:
     void ShiftCache(const World& world, const MapFrame& frame);
     // The ground of the area (in cache pixels) composed afresh.
     void ComposeCacheArea(const World& world, const MapFrame& frame, const Rect& area);
+    // The scene: scenery and objects of the tile grid, then heroes, owners' flags, items and
+    // guards.
     void ListScene(MapDrawList& list, const World& world, const GameDatabase& db, Point offset, const Rect& area,
                    bool survey, bool fullScan) const;
+    void ListScenery(MapDrawList& list, const World& world, const GameDatabase& db, Point offset, const Rect& area,
+                     bool survey, bool fullScan) const;
+    void ListObjects(MapDrawList& list, const World& world, const GameDatabase& db, Point offset, bool survey,
+                     bool fullScan) const;
+    // The cells whose tile-grid pictures can reach the area: u = x - y and v = x + y within
+    // these bounds; none when no avatar has a picture.
+    struct SceneryRange {
+        bool any = false;
+        i32 umin = 0, umax = 0, vmin = 0, vmax = 0;
+    };
+    static SceneryRange SceneryCells(const GameDatabase& db, Point offset, const Rect& area);
     void ListPathMarkers(const World& world, Point offset, i32* movementLeft);
     void DrawPathEnd(Image16& target, const World& world, Point offset, i32 movementLeft);
     void DrawMapTexts(Image16& target, Point offset);

@@ -8,6 +8,7 @@
 
 namespace {
 void Trace(const char16_t* format, const Hero* hero) {
+    if (!sys::DebugListening()) return;  // a game load takes and puts every hero
     const String line = String::Format(format, hero->GetName());
     sys::DebugOutput(line.Chars());
 }

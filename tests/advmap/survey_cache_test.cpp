@@ -84,3 +84,33 @@ TEST_F(SurveyCacheTest, KeptPictureEqualsAFreshOneThroughEveryKindOfChange) {
         mineTemplate.reset();
     }
 }
+
+TEST_F(SurveyCacheTest, SceneryFromBelowThePictureCounts) {
+    Build(72);
+    kept.reset(new MapView(kView, &owner));
+    fresh.reset(new MapView(kView, &owner));
+    fresh->SetSurveyCaching(false);
+    for (MapView* view : {kept.get(), fresh.get()}) view->CenterOn(Point(36, 36));
+    const Point origin(kept->ScrollX() - 160, kept->ScrollY() - 103);
+    Image16 before(Size(320, 206)), a(Size(320, 206)), b(Size(320, 206));
+    kept->DrawSurveyReduced(before, origin, 1, true);
+    // The lowest free cell under the bottom edge whose castle still reaches up into the picture.
+    const MapFrame frame = MakeSurveyFrame(72, Size(640, 412), origin);
+    Point below = kNonePoint;
+    for (int py = 640; py > 412 && below.IsNone(); --py)
+        for (int y = 0; y < 72 && below.IsNone(); ++y)
+            for (int x = 0; x < 72 && below.IsNone(); ++x) {
+                const Point p = IsoCellToPixel(5, Point(x, y)) + frame.offset;
+                if (p.y != py || p.x < 300 || p.x >= 340 || MapGrid::AvatarIndex(world().At(x, y)) != MapGrid::kNoAvatar) continue;
+                const uint32_t word = world().At(x, y);
+                PutScenery(Point(x, y), kCastleAvatar);
+                fresh->DrawSurveyReduced(b, origin, 1, true);
+                if (!SameImage(b, before))
+                    below = Point(x, y);
+                else
+                    world().At(x, y) = word;
+            }
+    ASSERT_FALSE(below.IsNone());
+    kept->DrawSurveyReduced(a, origin, 1, true);
+    EXPECT_TRUE(SameImage(a, b)) << "a castle at " << below.x << "," << below.y;
+}

@@ -235,6 +235,43 @@ TEST_F(WalkTest, AHeroTakesWhatLiesAroundAndWinsAFight) {
         EXPECT_EQ(TheGame.GetWorld().MapGuards().Count(), *guards - 1);
         EXPECT_GT(FirstHero()->experience, *experience);
     });
+    // A site out in the dark: walked towards until it comes into sight, then into it; the visit
+    // is told.
+    auto site = std::make_shared<Point>(kNonePoint);
+    auto towards = [site](Point* cell, std::string* why) {
+        if (*site == kNonePoint &&
+            !Nearest(TheGame.GetWorld().VisCnsts(), [](VisCnst* c) { return c->Guards().IsEmpty(); }, site.get(), why))
+            return false;
+        if (!Local()->Fog().IsUnexplored(site->x, site->y)) {
+            if (Point(FirstHero()->x, FirstHero()->y) != *site) e2e::Answered().clear();
+            *cell = *site;
+            return true;
+        }
+        // The explored open cell nearest to it.
+        const World& world = TheGame.GetWorld();
+        int best = 1 << 30;
+        for (i32 y = 0; y < world.Height(); ++y)
+            for (i32 x = 0; x < world.Width(); ++x) {
+                if (Local()->Fog().IsUnexplored(x, y) || world.TerrainCosts().At(x, y) < 0 ||
+                    world.ObjectAt(Point(x, y)) != nullptr)
+                    continue;
+                const int d = Distance(Point(x, y), *site);
+                if (d < best) {
+                    best = d;
+                    *cell = Point(x, y);
+                }
+            }
+        return best != 1 << 30;
+    };
+    for (int day = 0; day < 2; ++day) {
+        e2e::EndTurn(script);
+        e2e::WalkTo(script, towards, "towards the site");
+        e2e::WalkTo(script, towards, "towards the site");
+    }
+    script.Call([site] {
+        EXPECT_EQ(Point(FirstHero()->x, FirstHero()->y), *site) << "the hero stands in the site's entry";
+        EXPECT_EQ(e2e::Answered(), std::vector<std::string>{"ThreeTextDialog"}) << "the visit is told";
+    });
     const twtool::ShotResult r = Run(script, "walk.bmp");
     ASSERT_TRUE(r.ok) << r.error;
 }

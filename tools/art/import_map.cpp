@@ -302,4 +302,35 @@ bool ImportCastle(const ImportJob& job, const RgbaImage& source, Canvas* out, st
     return ImportPiece(job, town, out, why);
 }
 
+bool ImportCastleIcon(const ImportJob& job, const RgbaImage& source, Canvas* out, std::string* why) {
+    if (job.width < 8 || job.height < 8) {
+        *why = "castleicon: too small a picture";
+        return false;
+    }
+    RgbaImage castle = source;
+    DropSoftShadow(&castle);
+    int x, y, w, h;
+    OpaqueBounds(castle, &x, &y, &w, &h);
+    if (w == 0) {
+        *why = "castleicon: the castle picture is empty";
+        return false;
+    }
+    castle = Crop(castle, x, y, w, h);
+    const int sky = out->h() * 7 / 10;
+    out->VGradient(0, 0, out->w(), sky, RGB(120, 170, 230), RGB(190, 215, 240));
+    out->VGradient(0, sky, out->w(), out->h() - sky, RGB(90, 150, 60), RGB(60, 110, 40));
+    // The castle fills the picture's height but for a pixel above and below.
+    const double s = std::min(double(out->w() - 2) / castle.w, double(out->h() - 2) / castle.h);
+    const int sw = std::max(1, int(std::lround(castle.w * s))), sh = std::max(1, int(std::lround(castle.h * s)));
+    const RgbaImage scaled = ScaleArea(castle, sw, sh);
+    Canvas piece(out->w(), out->h());
+    const int ox = (out->w() - sw) / 2, oy = out->h() - 1 - sh;
+    for (int j = 0; j < sh; ++j)
+        for (int i = 0; i < sw; ++i)
+            if (scaled.At(i, j)[3] >= kCoverage) piece.Put(ox + i, oy + j, RGB(scaled.At(i, j)[0], scaled.At(i, j)[1], scaled.At(i, j)[2]));
+    piece.Outline(kInk);
+    out->Blit(piece, 0, 0);
+    return true;
+}
+
 }  // namespace art

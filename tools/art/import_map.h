@@ -32,6 +32,11 @@ bool ImportFlag(const ImportJob& job, const RgbaImage& source, Canvas* out, std:
 // Placed as via=piece does.
 bool ImportCastle(const ImportJob& job, const RgbaImage& source, Canvas* out, std::string* why);
 
+// via=castleicon, on the 32 x 20 castle pictures of buttons and lists, with a bank source
+// holding the map castle of the same faction and size class (and size=32,20): that castle
+// before a sky and a meadow, as our drawn pictures show theirs.
+bool ImportCastleIcon(const ImportJob& job, const RgbaImage& source, Canvas* out, std::string* why);
+
 // Cuts the ground out of a keep picture: pixels that match the floor and connect to the
 // picture's edge through such pixels, and loose specks left around the building.
 void CutGround(RgbaImage* keep, const RgbaImage& floor);

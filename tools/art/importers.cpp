@@ -27,6 +27,7 @@ const NamedImporter kImporters[] = {
     {"piece", ImportPiece},
     {"flag", ImportFlag},
     {"castle", ImportCastle},
+    {"castleicon", ImportCastleIcon},
     {"refill", ImportRefill},
 };
 

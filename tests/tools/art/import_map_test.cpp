@@ -304,4 +304,19 @@ TEST_F(MapImporters, PondsTakeTheWaterOfTheMapCells) {
     EXPECT_FALSE(out.On(0, 0));
 }
 
+TEST_F(MapImporters, CastleIconsFillTheirWholePictureWithTheCastleStandingOnTheMeadow) {
+    RgbaImage castle = Clear(80, 60);
+    for (int y = 10; y < 50; ++y)
+        for (int x = 20; x < 60; ++x) Put(&castle, x, y, 200, 200, 200);
+    art::RecipeLine line;
+    std::string why;
+    Canvas out(32, 20);
+    ASSERT_TRUE(art::ImportCastleIcon(Job(706, 32, 20, &line), castle, &out, &why)) << why;
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 32; ++x) ASSERT_TRUE(out.On(x, y)) << "a plain picture: " << x << ", " << y;
+    EXPECT_EQ(Diff(out.Get(16, 17), art::RGB(200, 200, 200)), 0) << "the castle stands down to the meadow";
+    EXPECT_NE(Diff(out.Get(1, 1), art::RGB(200, 200, 200)), 0) << "sky beside it";
+    EXPECT_FALSE(art::ImportCastleIcon(Job(706, 32, 20, &line), Clear(80, 60), &out, &why));
+}
+
 }  // namespace
