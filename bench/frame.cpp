@@ -143,7 +143,9 @@ void Frame(benchmark::State& state, Motion motion, bool straightforward = false)
         int frame = 0;
         for (auto _ : state) {
             if (step != 0) {
-                const int leg = (frame++ / 24) % 4;
+                // A square walk short enough that even the smallest map never stops it at
+                // an edge (a clamped scroll would be a still frame).
+                const int leg = (frame++ / (step == 40 ? 6 : 24)) % 4;
                 view.SetScrollX(view.ScrollX() + (leg == 0 ? step : leg == 2 ? -step : 0));
                 view.SetScrollY(view.ScrollY() + (leg == 1 ? step : leg == 3 ? -step : 0));
             }

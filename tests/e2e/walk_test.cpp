@@ -713,3 +713,37 @@ TEST_F(WalkTest, AnAdventureSpellIsCastFromTheSpellBook) {
 }
 
 }  // namespace
+
+namespace {
+
+// The script's own drag and buttons: the map dragged in hand mode, and the survey view held.
+TEST_F(WalkTest, AScriptDragsTheMapInHandModeAndHoldsTheSurveyView) {
+    ShotScript script;
+    e2e::StartNewGame(script);
+    auto scroll = std::make_shared<Point>();
+    auto hero = std::make_shared<Point>();
+    auto map = [] { return static_cast<AdventureScreen*>(TheGame.ScreenAt(Game::Adventure)); };
+    script.Call([scroll, hero, map] {
+        *scroll = map()->GetMapView().Scroll();
+        *hero = Point(FirstHero()->x, FirstHero()->y);
+    });
+    script.Parse(
+        "key-down hand\n"
+        "drag 200 130 140 100 200\n"
+        "key-up hand\n",
+        "drag", nullptr);
+    script.Call([scroll, hero, map] {
+        EXPECT_FALSE(map()->InHandMode());
+        EXPECT_EQ(map()->GetMapView().Scroll(), Point(scroll->x + 60, scroll->y + 30)) << "the map follows the pen";
+        EXPECT_EQ(Point(FirstHero()->x, FirstHero()->y), *hero) << "a drag in hand mode sends nobody off";
+        EXPECT_EQ(FirstHero()->path.StepCount(), 0);
+    });
+    script.Parse("key-down survey\nwait 100\nshot survey.bmp\n", "survey", nullptr);
+    script.Call([map] { EXPECT_TRUE(map()->InSurveyMode()); });
+    script.Parse("key-up survey\nwait 100\n", "survey", nullptr);
+    script.Call([map] { EXPECT_FALSE(map()->InSurveyMode()); });
+    const twtool::ShotResult r = Run(script);
+    ASSERT_TRUE(r.ok) << r.error;
+}
+
+}  // namespace
