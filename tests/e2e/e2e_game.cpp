@@ -3,6 +3,7 @@
 #include <cxxabi.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -15,6 +16,8 @@
 #include "combat/combat_screen.h"
 #include "combat/combat_toolbar.h"
 #include "combat/hex_grid.h"
+#include "engine/gfx/font_set.h"
+#include "engine/gfx/image16.h"
 #include "engine/platform/application.h"
 #include "engine/platform/program_paths.h"
 #include "engine/ui/dialog.h"
@@ -348,6 +351,19 @@ bool CellPoint(Point cell, Point* out) {
         }
     }
     return false;
+}
+
+bool BarShows(int r, int amount) {
+    if (TheGame.CurrentScreenIndex() != Game::Adventure) return false;
+    const AdventureScreen* map = static_cast<const AdventureScreen*>(TheGame.CurrentScreen());
+    const Rect bar = map->StatusBar()->GetScreenRect();
+    const Point at(bar.x + 1 + 39 * r + (r > 0 ? 20 : 0) + 18, bar.y + 1);
+    const Image16& back = TheApplication.BackBuffer();
+    Image16 copy(Size(static_cast<i32>(back.Width()), static_cast<i32>(back.Height())));
+    std::copy(back.Pixels(), back.Pixels() + back.Width() * back.Height(), copy.Pixels());
+    TextStyle style = kBarTextStyle;
+    TheFontSet.DrawLine(style, copy, at, String::Format(u"%d", amount));
+    return std::equal(back.Pixels(), back.Pixels() + back.Width() * back.Height(), copy.Pixels());
 }
 
 namespace {

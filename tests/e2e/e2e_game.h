@@ -43,6 +43,11 @@ void TapChild(twtool::ShotScript& script, int id, const std::string& name);
 // The screen point to tap for a cell of the adventure map (the view scrolled as it stands).
 bool CellPoint(Point cell, Point* out);
 
+// True when the resource bar across the top of the map shows this amount for resource r: the
+// number drawn again over the back buffer, in the bar's own place and style, changes no pixel
+// (and a different number would).
+bool BarShows(int r, int amount);
+
 // From the title, through the main menu, the map list (the walk's one map) and the player
 // setup as offered, to the first day on the map.
 void StartNewGame(twtool::ShotScript& script, const std::string& mapName = "Walk");

@@ -104,6 +104,11 @@ TEST_F(WalkTest, FromTheTitleToTheFirstDayOnTheMap) {
         AdventureScreen* map = static_cast<AdventureScreen*>(TheGame.CurrentScreen());
         EXPECT_EQ(map->StatusBar()->mode, TopStatusBar::kResources);
         EXPECT_GT(Colours(map->GetMapView().GetViewRect()), 20) << "the map is drawn";
+        for (int i = 0; i < Resources::kCount; ++i) {
+            const int amount = me->GetResources()[i];
+            EXPECT_TRUE(e2e::BarShows(i, amount)) << "resource " << i << " shows " << amount;
+            EXPECT_FALSE(e2e::BarShows(i, amount + 1)) << "resource " << i;
+        }
     });
     script.Parse("shot first_day.bmp\n", "end", nullptr);
     const twtool::ShotResult r = Run(script, "end.bmp");
@@ -170,6 +175,7 @@ TEST_F(WalkTest, AHeroTakesWhatLiesAroundAndWinsAFight) {
         for (MapItem* item : TheGame.GetWorld().MapItems()) EXPECT_NE(Point(item->x, item->y), pile->cell);
         EXPECT_GT(pile->amount, 0);
         EXPECT_EQ(Local()->GetResources()[pile->type], pile->before + pile->amount);
+        EXPECT_TRUE(e2e::BarShows(pile->type, pile->before + pile->amount)) << "the bar shows the new amount";
     });
     // A chest: the experience is chosen.
     auto experience = std::make_shared<int64_t>(0);
