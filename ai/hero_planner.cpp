@@ -643,10 +643,52 @@ int32_t HeroPlanner::CastleValue(const Array<MapObject*>& known, Array<ScoredTar
     tracing_ = AITracing();
     uint32_t value = 0;
     if (list) list->Truncate(0);
-    Flood(origin_, strength_, evaluated_ ? evaluated_->GetPathfinding() : 0, player_ ? player_->ColourId() : -1, 300);
+    const int flags = kSkipOrigin | kFlatDistance;
+    const int32_t pf = evaluated_ ? evaluated_->GetPathfinding() : 0, owner = player_ ? player_->ColourId() : -1;
+    if (useReferenceForms || tracing_) {
+        Flood(origin_, strength_, pf, owner, 300);
+    } else {
+        // Every reached distance counts alike, so the flood ends once each object that could
+        // count is reached; the others are declined wherever they are.
+        class Watch : public FloodWatch {
+        public:
+            explicit Watch(const Grid<uint32_t>& flood) : flood_(flood) {}
+            bool Settled(int32_t d) override {
+                for (uint32_t n = 0; n < open.Count();) {
+                    const uint32_t cell = flood_.Cells()[open[n].cell];
+                    const uint32_t v = open[n].byWalk ? FloodCell::Walk(cell) : FloodCell::Interaction(cell);
+                    if (v <= static_cast<uint32_t>(d)) {
+                        open[n] = open.Last();
+                        open.Truncate(open.Count() - 1);
+                    } else {
+                        ++n;
+                    }
+                }
+                nextCheck = d + 4;
+                return open.IsEmpty();
+            }
+            struct Open {
+                int32_t cell;
+                bool byWalk;
+            };
+            Array<Open> open;
+
+        private:
+            const Grid<uint32_t>& flood_;
+        };
+        Watch watch(flood);
+        for (MapObject* object : known) {
+            if (!object || !flood.InBounds(object->x, object->y)) continue;
+            uint32_t k = 0;
+            if (EvaluateWith(object, 0, 0, &k, flags) != 0) continue;
+            watch.open.Append(Watch::Open{object->y * flood.Width() + object->x,
+                                          ObjectAs<OwnCnst>(object) || ObjectAs<Castle>(object) || ObjectAs<VisCnst>(object)});
+        }
+        Flood(origin_, strength_, pf, owner, 300, &watch);
+    }
     for (MapObject* object : known) {
         uint32_t k = 0;
-        if (Evaluate(object, &k, kSkipOrigin | kFlatDistance) != 0) continue;
+        if (Evaluate(object, &k, flags) != 0) continue;
         const int32_t key = static_cast<int32_t>(std::min<uint32_t>(k, 0x7FFFFFFF));
         if (list) list->InsertSortedElement(ScoredTarget{key, object});
         const uint32_t add = 65536u / std::max<uint32_t>(k, 1);

@@ -283,34 +283,40 @@ protected:
             if (world().TerrainCosts().At(c.x, c.y) >= 0 && !world().ObjectGrid().At(c.x, c.y)) return c;
         }
     }
+    // Walls, two castles, the planned hero and every kind of target; the hero is returned.
+    Hero* BuildScene(Array<MapObject*>& objects) {
+        seed_ = GetParam();
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x)
+                world().TerrainCosts().At(x, y) = static_cast<int8_t>(Next() % 10 == 0 ? -1 : 6 + Next() % 9);
+        for (int i = 0; i < 2; ++i) {
+            Castle* castle = AddCastle(Point(6 + 16 * i, 8 + 12 * i), static_cast<int>(Next() % 2));
+            if (Next() % 2) castle->Garrison().SetSlot(0, 0, static_cast<int32_t>(1 + Next() % 8));
+            objects.Append(castle);
+        }
+        Hero* hero = AddHero(ai, FreeCell(), 0, static_cast<int>(3 + Next() % 10));
+        hero->movementPoints = static_cast<int32_t>(Next() % 4 * 90);
+        for (int r = 0; r < Resources::kCount; ++r) ai->buildNeed[r] = static_cast<int32_t>(Next() % 4 * 1500);
+        for (int i = 0; i < 14; ++i) objects.Append(AddPile(FreeCell(), static_cast<int>(Next() % 7), 5));
+        for (int i = 0; i < 6; ++i)
+            objects.Append(AddGuard(FreeCell(), static_cast<int>(Next() % 3), static_cast<int>(1 + Next() % 12)));
+        for (int i = 0; i < 4; ++i) {
+            const int owner = static_cast<int>(Next() % 3) - 1;
+            objects.Append(AddOwnCnst(FreeCell(), owner, Next() % 2 ? static_cast<int>(Next() % 7) : -1));
+        }
+        for (int i = 0; i < 3; ++i) objects.Append(AddVisCnst(FreeCell(), Next() % 2 ? 3 : 2));
+        for (int i = 0; i < 2; ++i)
+            objects.Append(AddHero(enemy, FreeCell(), static_cast<int>(Next() % 3), static_cast<int>(1 + Next() % 20)));
+        ai->UpdateDangerMap();
+        return hero;
+    }
+
     uint32_t seed_ = 0;
 };
 
 TEST_P(TargetScanTest, StoppedScanChoosesAsTheFullOne) {
-    seed_ = GetParam();
-    for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 32; ++x)
-            world().TerrainCosts().At(x, y) = static_cast<int8_t>(Next() % 10 == 0 ? -1 : 6 + Next() % 9);
     Array<MapObject*> objects;
-    for (int i = 0; i < 2; ++i) {
-        Castle* castle = AddCastle(Point(6 + 16 * i, 8 + 12 * i), static_cast<int>(Next() % 2));
-        if (Next() % 2) castle->Garrison().SetSlot(0, 0, static_cast<int32_t>(1 + Next() % 8));
-        objects.Append(castle);
-    }
-    Hero* hero = AddHero(ai, FreeCell(), 0, static_cast<int>(3 + Next() % 10));
-    hero->movementPoints = static_cast<int32_t>(Next() % 4 * 90);
-    for (int r = 0; r < Resources::kCount; ++r) ai->buildNeed[r] = static_cast<int32_t>(Next() % 4 * 1500);
-    for (int i = 0; i < 14; ++i) objects.Append(AddPile(FreeCell(), static_cast<int>(Next() % 7), 5));
-    for (int i = 0; i < 6; ++i)
-        objects.Append(AddGuard(FreeCell(), static_cast<int>(Next() % 3), static_cast<int>(1 + Next() % 12)));
-    for (int i = 0; i < 4; ++i) {
-        const int owner = static_cast<int>(Next() % 3) - 1;
-        objects.Append(AddOwnCnst(FreeCell(), owner, Next() % 2 ? static_cast<int>(Next() % 7) : -1));
-    }
-    for (int i = 0; i < 3; ++i) objects.Append(AddVisCnst(FreeCell(), Next() % 2 ? 3 : 2));
-    for (int i = 0; i < 2; ++i)
-        objects.Append(AddHero(enemy, FreeCell(), static_cast<int>(Next() % 3), static_cast<int>(1 + Next() % 20)));
-    ai->UpdateDangerMap();
+    Hero* hero = BuildScene(objects);
     Array<MapObject*> known;
     PlanningOrder(objects, known);
 
@@ -375,6 +381,36 @@ TEST_P(TargetScanTest, WiderScanGoingOnFromTheNarrowerOneChoosesAsAFullScan) {
         for (int i = 0; i < a.StepCount(); ++i) {
             EXPECT_EQ(a.StepAt(i).x, b.StepAt(i).x);
             EXPECT_EQ(a.StepAt(i).y, b.StepAt(i).y);
+        }
+    }
+}
+
+// A castle's value for the hero, from his cell and from each castle: the flood that ends once
+// every object that could count is reached sums the same targets in the same order.
+TEST_P(TargetScanTest, CastleValueFromAShortFloodMatchesTheFullOne) {
+    Array<MapObject*> objects;
+    Hero* hero = BuildScene(objects);
+    Array<MapObject*> known;
+    PlanningOrder(objects, known);
+    Array<Point> origins;
+    origins.Append(hero->Cell());
+    for (MapObject* object : objects)
+        if (ObjectAs<Castle>(object)) origins.Append(Point(object->x, object->y));
+    for (const Point& origin : origins) {
+        for (uint32_t strength : {0u, 60u, 1000u, 100000u}) {
+            auto fast = std::make_unique<HeroPlanner>(hero, &ai->GetDangerMap(), ai, origin, strength);
+            Array<ScoredTarget> fastList, referenceList;
+            const int32_t fastValue = fast->CastleValue(known, &fastList);
+            PlannerGrids::useReferenceForms = true;
+            auto reference = std::make_unique<HeroPlanner>(hero, &ai->GetDangerMap(), ai, origin, strength);
+            const int32_t referenceValue = reference->CastleValue(known, &referenceList);
+            PlannerGrids::useReferenceForms = false;
+            EXPECT_EQ(fastValue, referenceValue) << origin.x << "," << origin.y << " strength " << strength;
+            ASSERT_EQ(fastList.Count(), referenceList.Count());
+            for (u32 i = 0; i < fastList.Count(); ++i) {
+                EXPECT_EQ(fastList[i].key, referenceList[i].key);
+                EXPECT_EQ(fastList[i].value, referenceList[i].value);
+            }
         }
     }
 }
