@@ -24,7 +24,9 @@ GameHarness::GameHarness() {
     TheSaveFolder = String::ConcatText(TheProgramFolder, u"Save\\");
     TheMapsFolder = String::ConcatText(TheProgramFolder, u"Maps\\");
     if (!UiHarness::LoadGameContent()) return;
-    if (TheGame.Database().avatars.Count() == 0 && !TheGame.Database().LoadFrom(TheProgramFolder)) return;
+    // Always the shipped database: an earlier test in the same program may have left a small one.
+    TheGame.Database().Unload();
+    if (!TheGame.Database().LoadFrom(TheProgramFolder)) return;
     ok_ = TheApplication.Init(u"Tarnwick", this, 10, ScreenFlags::Rotate);
 }
 
