@@ -1,13 +1,11 @@
 #include "e2e/e2e_game.h"
 
-#include <cxxabi.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <typeinfo>
 
 #include "advmap/adventure_screen.h"
 #include "advmap/adventure_toolbars.h"
@@ -286,15 +284,7 @@ twtool::ShotOptions Options(const std::string& saveDir) {
     return options;
 }
 
-std::string ClassOf(const ModalWindow* window) {
-    if (window == nullptr) return "none";
-    const char* mangled = typeid(*window).name();
-    int status = 0;
-    char* plain = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
-    std::string name = status == 0 && plain != nullptr ? plain : mangled;
-    std::free(plain);
-    return name;
-}
+std::string ClassOf(const ModalWindow* window) { return twtool::WindowClassName(window); }
 
 ModalWindow* Top() { return TheApplication.GetUiRoot().TopModal(); }
 

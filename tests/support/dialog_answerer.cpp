@@ -1,29 +1,15 @@
 #include "support/dialog_answerer.h"
 
-#include <cxxabi.h>
-
-#include <cstdlib>
-#include <typeinfo>
-
 #include "engine/ui/dialog.h"
 #include "engine/ui/message_dialog.h"
 #include "engine/ui/three_text_dialog.h"
 #include "engine/ui/ui_root.h"
 #include "world/game.h"
 #include "tools/lib/language_writer.h"
+#include "tools/lib/shot.h"
 
 std::string Utf8(const String& text) { return tools::Utf16ToUtf8(std::u16string(text.Chars(), text.Length())); }
 
-namespace {
-std::string ClassName(const ModalWindow* window) {
-    const char* mangled = typeid(*window).name();
-    int status = 0;
-    char* plain = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
-    std::string name = status == 0 && plain != nullptr ? plain : mangled;
-    std::free(plain);
-    return name;
-}
-}  // namespace
 
 DialogAnswerer::DialogAnswerer(UiHarness& ui) : ui_(ui) {
     contentLoaded_ = UiHarness::LoadGameContent();
@@ -48,7 +34,7 @@ void DialogAnswerer::OnPass() {
     if (top != nullptr && top == leftOpen_ && top->result != -1) leftOpen_ = nullptr;
     if (top == nullptr || top->result != -1 || top == leftOpen_) return;
     ShownDialog shown;
-    shown.kind = ClassName(top);
+    shown.kind = twtool::WindowClassName(top);
     if (const MessageDialog* m = dynamic_cast<const MessageDialog*>(top)) {
         shown.title = Utf8(m->title);
         shown.text = Utf8(m->text);

@@ -80,15 +80,6 @@ bool ParseInt(const std::string& word, int32_t* out) {
     return true;
 }
 
-std::string ClassName(const ModalWindow* window) {
-    const char* mangled = typeid(*window).name();
-    int status = 0;
-    char* plain = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
-    std::string name = status == 0 && plain != nullptr ? plain : mangled;
-    std::free(plain);
-    return name;
-}
-
 String Wide(const std::string& text) {
     std::u16string wide(text.begin(), text.end());
     return String(wide.c_str());
@@ -328,7 +319,7 @@ private:
                 return true;
             case ShotCommand::ExpectDialog: {
                 const ModalWindow* top = TheApplication.GetUiRoot().TopModal();
-                const std::string now = top ? ClassName(top) : "none";
+                const std::string now = top ? WindowClassName(top) : "none";
                 if (now != c.text) {
                     Fail("the window on top is " + now + ", not " + c.text);
                     return false;
@@ -622,6 +613,16 @@ ShotResult RunShot(const ShotScript& script, const ShotOptions& options, const s
     headless::Reset(headless::LandscapePanel());
     result.ok = result.error.empty();
     return result;
+}
+
+std::string WindowClassName(const ModalWindow* window) {
+    if (window == nullptr) return "none";
+    const char* mangled = typeid(*window).name();
+    int status = 0;
+    char* plain = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::string name = status == 0 && plain != nullptr ? plain : mangled;
+    std::free(plain);
+    return name;
 }
 
 }  // namespace twtool
