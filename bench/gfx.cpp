@@ -137,4 +137,25 @@ void BM_Ellipsize(benchmark::State& state) {
 }
 BENCHMARK(BM_Ellipsize);
 
+// The survey picture's reduction: the map drawn 2^shift times larger, averaged down to the screen.
+void Downscale(benchmark::State& state, bool straightforward) {
+    const u32 shift = static_cast<u32>(state.range(0));
+    Image16 large(Size(320 << shift, 240 << shift));
+    u32 v = 1;
+    for (i32 y = 0; y < static_cast<i32>(large.Height()); ++y)
+        for (i32 x = 0; x < static_cast<i32>(large.Width()); ++x) large.At(x, y) = static_cast<u16>((v = v * 1103515245u + 12345u) >> 16);
+    Image16 small(Size(320, 240));
+    for (auto _ : state) {
+        if (straightforward)
+            large.DownscaleBoxStraightforward(small, shift);
+        else
+            large.DownscaleBox(small, shift);
+        benchmark::DoNotOptimize(small.Row(0));
+    }
+}
+void BM_DownscaleBox(benchmark::State& state) { Downscale(state, false); }
+void BM_DownscaleBoxStraightforward(benchmark::State& state) { Downscale(state, true); }
+BENCHMARK(BM_DownscaleBox)->Arg(1)->Arg(2);
+BENCHMARK(BM_DownscaleBoxStraightforward)->Arg(1)->Arg(2);
+
 }  // namespace

@@ -246,7 +246,51 @@ void Image16::BlitPalette8(const Image8& source, Rect sourceRect, Point at, cons
     }
 }
 
+namespace {
+
+// The three channels of a pixel spread apart in one word (blue 0.., red 11.., green 21..), so
+// that one addition sums all three; up to 16 pixels fit without carries. Larger boxes keep the
+// channel sums: a 64-bit form of the trick measured no faster there.
+inline u32 Spread32(u16 p) { return (static_cast<u32>(p) | (static_cast<u32>(p) << 16)) & 0x07E0F81Fu; }
+
+template <u32 S>
+void DownscaleBoxRows(const u16* source, u32 sourceWidth, u16* target, u32 targetWidth, u32 rows, u32 cols) {
+    static_assert(S >= 1 && S <= 2, "at most 16 pixels fit in one spread word");
+    constexpr u32 n = 1u << S;
+    constexpr u32 k = 2 * S;
+    for (u32 y = 0; y < rows; ++y) {
+        const u16* top = source + static_cast<size_t>(y) * n * sourceWidth;
+        u16* d = target + static_cast<size_t>(y) * targetWidth;
+        for (u32 x = 0; x < cols; ++x) {
+            const u16* s = top + x * n;
+            u32 sum = 0;
+            for (u32 j = 0; j < n; ++j, s += sourceWidth)
+                for (u32 i = 0; i < n; ++i) sum += Spread32(s[i]);
+            d[x] = blend::Pack(static_cast<i32>(((sum >> 11) & 0x3FF) >> k), static_cast<i32>((sum >> 21) >> k),
+                               static_cast<i32>((sum & 0x7FF) >> k));
+        }
+    }
+}
+
+}  // namespace
+
 void Image16::DownscaleBox(Image16& target, u32 shift) const {
+    if (shift < 1 || shift > 2) {
+        DownscaleBoxStraightforward(target, shift);
+        return;
+    }
+    const u32 rows = target.Height() < (height_ >> shift) ? target.Height() : (height_ >> shift);
+    const u32 cols = target.Width() < (width_ >> shift) ? target.Width() : (width_ >> shift);
+    if (rows == 0 || cols == 0) return;
+    const u16* src = Row(0);
+    u16* dst = target.Row(0);
+    if (shift == 1)
+        DownscaleBoxRows<1>(src, width_, dst, target.Width(), rows, cols);
+    else
+        DownscaleBoxRows<2>(src, width_, dst, target.Width(), rows, cols);
+}
+
+void Image16::DownscaleBoxStraightforward(Image16& target, u32 shift) const {
     const u32 n = 1u << shift;
     for (u32 y = 0; y < target.Height() && (y + 1) * n <= height_; ++y) {
         u16* d = target.Row(static_cast<i32>(y));

@@ -94,6 +94,8 @@ public:
     void BlitAlpha(Image16& target, Point at, u8 alpha) const;
     // The target already has the source size divided by 2^shift.
     void DownscaleBox(Image16& target, u32 shift) const;
+    // The same averages pixel by pixel, one channel at a time; DownscaleBox must match it.
+    void DownscaleBoxStraightforward(Image16& target, u32 shift) const;
     void DownscalePoint(Image16& target, u32 shift) const;
 
     // A 16-bit top-down BMP; false when the file cannot be created or a write fails.

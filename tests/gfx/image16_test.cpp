@@ -280,6 +280,40 @@ TEST(Image16, Downscalers) {
     EXPECT_EQ(point.At(1, 0), kWhite);
 }
 
+// The word-wide box filter against the channel-by-channel one: random pictures (white and
+// black extremes included, where a carry between channels would show), sizes that do not divide
+// evenly, targets larger and smaller than the reduced source, every shift.
+TEST(Image16, BoxDownscaleMatchesTheStraightforwardForm) {
+    u32 state = 12345;
+    auto next = [&state] {
+        state = state * 1103515245u + 12345u;
+        return state >> 8;
+    };
+    const Size sizes[] = {Size(64, 64), Size(67, 45), Size(33, 130), Size(7, 5), Size(1, 1), Size(256, 96)};
+    for (const Size& size : sizes) {
+        Image16 source(size);
+        for (i32 y = 0; y < size.height; ++y)
+            for (i32 x = 0; x < size.width; ++x) {
+                const u32 r = next();
+                source.At(x, y) = (r & 3) == 0 ? u16(0xFFFF) : (r & 3) == 1 ? u16(0) : u16(r >> 4);
+            }
+        for (u32 shift = 0; shift <= 6; ++shift) {
+            for (i32 extra : {0, 3}) {
+                SCOPED_TRACE(testing::Message() << size.width << "x" << size.height << " shift " << shift);
+                const Size reduced((size.width >> shift) + extra, (size.height >> shift) + extra);
+                if (reduced.width == 0 || reduced.height == 0) continue;
+                Image16 fast(reduced), plain(reduced);
+                fast.Fill(0x1234);
+                plain.Fill(0x1234);
+                source.DownscaleBox(fast, shift);
+                source.DownscaleBoxStraightforward(plain, shift);
+                for (i32 y = 0; y < reduced.height; ++y)
+                    for (i32 x = 0; x < reduced.width; ++x) ASSERT_EQ(fast.At(x, y), plain.At(x, y)) << x << "," << y;
+            }
+        }
+    }
+}
+
 std::vector<u8> ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::vector<u8>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
