@@ -71,6 +71,9 @@ public:
     i32 ProcessTurn();
     void BeginAnimation();
     void EndAnimation();
+    // After the queued actions have played: the victory check, else the next turn. False when
+    // the battle ended or no turn could start (the screen stops updating this pass).
+    bool EndActionsTurn();
     // The result dialog, then the end of the battle. Callers return at once afterwards.
     void ShowBattleResult(BattleResult result);
 

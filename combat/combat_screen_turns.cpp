@@ -140,6 +140,22 @@ void CombatScreen::BeginAnimation() {
 
 void CombatScreen::EndAnimation() { animating = 0; }
 
+bool CombatScreen::EndActionsTurn() {
+    EndAnimation();
+    Battle& battle = host->battle;
+    const i32 v = battle.CheckVictory();
+    if (v != 0) {
+        BattleResult r;
+        r.outcome = v;
+        ShowBattleResult(r);
+        return false;
+    }
+    battle.EndTurn();
+    if (ProcessTurn() == 0) return false;
+    dirty = 1;
+    return true;
+}
+
 bool CombatScreen::Update(const Fixed& elapsed) {
     if (host && !ending) {
         Battle& battle = host->battle;
@@ -159,32 +175,10 @@ bool CombatScreen::Update(const Fixed& elapsed) {
                     animationTime -= done->duration;
                     delete done;
                 }
-                if (!battle.ActionsRunning()) {
-                    EndAnimation();
-                    const i32 v = battle.CheckVictory();
-                    if (v != 0) {
-                        BattleResult r;
-                        r.outcome = v;
-                        ShowBattleResult(r);
-                        return true;
-                    }
-                    battle.EndTurn();
-                    if (ProcessTurn() == 0) return true;
-                    dirty = 1;
-                }
+                if (!battle.ActionsRunning() && !EndActionsTurn()) return true;
             }
-        } else if (finished) {
-            EndAnimation();
-            const i32 v = battle.CheckVictory();
-            if (v != 0) {
-                BattleResult r;
-                r.outcome = v;
-                ShowBattleResult(r);
-                return true;
-            }
-            battle.EndTurn();
-            if (ProcessTurn() == 0) return true;
-            dirty = 1;
+        } else if (finished && !EndActionsTurn()) {
+            return true;
         }
     }
     UpdateFloatingTexts(elapsed);
