@@ -74,13 +74,7 @@ protected:
         dialog.RunModal();
         return r;
     }
-    // Pixels of the text colour inside the rectangle: something was written there.
-    i32 Count(const Rect& r, u16 colour) {
-        i32 n = 0;
-        for (i32 y = r.y; y < r.y + r.height; ++y)
-            for (i32 x = r.x; x < r.x + r.width; ++x) n += ui.Pixel(x, y) == colour;
-        return n;
-    }
+    i32 Count(const Rect& r, u16 colour) { return ui.CountPixels(r, colour); }
 
     struct Backdrop : Screen {
         using Screen::Screen;

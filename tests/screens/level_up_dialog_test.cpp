@@ -52,12 +52,7 @@ protected:
         const Rect r = view->GetScreenRect();
         return Point(r.x + r.width / 2, r.y + r.height / 2);
     }
-    i32 Count(const Rect& r, u16 colour) {
-        i32 n = 0;
-        for (i32 y = r.y; y < r.y + r.height; ++y)
-            for (i32 x = r.x; x < r.x + r.width; ++x) n += ui.Pixel(x, y) == colour;
-        return n;
-    }
+    i32 Count(const Rect& r, u16 colour) { return ui.CountPixels(r, colour); }
 
     struct Backdrop : Screen {
         using Screen::Screen;

@@ -48,6 +48,13 @@ public:
     DemoHandler& Handler() { return handler_; }
     Image16& Back() { return app_.BackBuffer(); }
     u16 Pixel(i32 x, i32 y) { return app_.BackBuffer().At(x, y); }
+    // Pixels of the colour inside the rectangle: something was drawn there in it.
+    i32 CountPixels(const Rect& r, u16 colour) {
+        i32 n = 0;
+        for (i32 y = r.y; y < r.y + r.height; ++y)
+            for (i32 x = r.x; x < r.x + r.width; ++x) n += Pixel(x, y) == colour;
+        return n;
+    }
 
     // Stylus and buttons, queued as window messages; back-buffer pixels.
     void PenDown(i32 x, i32 y);
