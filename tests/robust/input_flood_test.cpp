@@ -43,6 +43,13 @@ struct Rng {
 
 class InputFlood : public SmallWorld {
 protected:
+    // The first hero of the last other player who has one.
+    Hero* EnemyHero(const Player* me) {
+        Hero* theirs = nullptr;
+        for (Player* p : world().Players())
+            if (p != me && !p->Heroes().IsEmpty()) theirs = p->Heroes().First();
+        return theirs;
+    }
     static void SetUpTestSuite() { UiHarness::LoadGameContent(); }
     static void TearDownTestSuite() { UiHarness::FreeGameContent(); }
 
@@ -197,9 +204,7 @@ TEST_F(InputFlood, Battlefield) {
     ASSERT_NO_FATAL_FAILURE(StartDuel());
     Player* me = world().LocalPlayer();
     Hero* mine = me->Heroes().First();
-    Hero* theirs = nullptr;
-    for (Player* p : world().Players())
-        if (p != me && !p->Heroes().IsEmpty()) theirs = p->Heroes().First();
+    Hero* theirs = EnemyHero(me);
     ASSERT_NE(mine, nullptr);
     ASSERT_NE(theirs, nullptr);
     bool attacked = false;
@@ -216,9 +221,7 @@ TEST_F(InputFlood, ABattleLeftUnfinishedWhenTheProgramClosesLeaksNothing) {
     ASSERT_NO_FATAL_FAILURE(StartDuel());
     Player* me = world().LocalPlayer();
     Hero* mine = me->Heroes().First();
-    Hero* theirs = nullptr;
-    for (Player* p : world().Players())
-        if (p != me && !p->Heroes().IsEmpty()) theirs = p->Heroes().First();
+    Hero* theirs = EnemyHero(me);
     ASSERT_NE(theirs, nullptr);
     UiHarness ui(TheApplication, &TheGame);
     ASSERT_TRUE(ui.Ok());
