@@ -115,7 +115,12 @@ private:
     void PlaceMines(int player);
     bool FreeSpot(Point2 p, const std::vector<CellEntry>& cells, bool approach);
     bool OpenCell(Point2 p);
-    std::vector<std::pair<std::string, Point2>> firstMines_;  // the first player's, by id
+    struct FirstMine {
+        std::string id;
+        Point2 spot;
+        size_t order;  // in the first player's list: the near ones first, then the guarded ones
+    };
+    std::vector<FirstMine> firstMines_;
     void PlaceNeutralCastles();
     void PlaceSites();
     void PlaceGuards();
@@ -242,6 +247,15 @@ void Generator::Occupy(int x, int y, const std::vector<CellEntry>& cells, bool a
     if (avatar >= 0) SetAvatar(x, y, avatar);
 }
 
+bool Generator::FreeSpot(Point2 p, const std::vector<CellEntry>& cells, bool approach) {
+    if (!InMap(p.x, p.y) || !CanPlace(p.x, p.y, cells, approach)) return false;
+    // Keep a free ring around objects so that nothing closes a passage.
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            if (approach && InMap(p.x + dx + 1, p.y + dy + 1) && Use(p.x + dx + 1, p.y + dy + 1) == Taken) return false;
+    return true;
+}
+
 bool Generator::FindSpot(Point2 near, int minDistance, int maxDistance, const std::vector<CellEntry>& cells,
                          bool approach, Point2* out) {
     for (int tries = 0; tries < 400; ++tries) {
@@ -249,13 +263,7 @@ bool Generator::FindSpot(Point2 near, int minDistance, int maxDistance, const st
         const int y = near.y + rng_.Range(-maxDistance, maxDistance);
         const int d = std::max(std::abs(x - near.x), std::abs(y - near.y));
         if (d < minDistance || !InMap(x, y)) continue;
-        if (!CanPlace(x, y, cells, approach)) continue;
-        // Keep a free ring around objects so that nothing closes a passage.
-        bool crowded = false;
-        for (int dy = -1; dy <= 1 && !crowded; ++dy)
-            for (int dx = -1; dx <= 1 && !crowded; ++dx)
-                if (InMap(x + dx + 1, y + dy + 1) && Use(x + dx + 1, y + dy + 1) == Taken) crowded = true;
-        if (crowded && approach) continue;
+        if (!FreeSpot({x, y}, cells, approach)) continue;
         *out = {x, y};
         return true;
     }
@@ -324,29 +332,20 @@ void Generator::PlaceRoads() {
     }
 }
 
-bool Generator::FreeSpot(Point2 p, const std::vector<CellEntry>& cells, bool approach) {
-    if (!InMap(p.x, p.y) || !CanPlace(p.x, p.y, cells, approach)) return false;
-    for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx)
-            if (approach && InMap(p.x + dx + 1, p.y + dy + 1) && Use(p.x + dx + 1, p.y + dy + 1) == Taken) return false;
-    return true;
-}
-
 void Generator::PlaceMines(int player) {
     // Sawmill and iron mine close by, then a rare mine and gold farther out, guarded; the other
     // players' stand where the first player's stand, turned about the middle.
     static const char* const kNear[] = {"mine_timber", "mine_iron"};
     static const char* const kRare[] = {"mine_amber", "mine_quartz", "mine_silk", "mine_pearls"};
-    std::vector<std::string> ids;
+    std::vector<FirstMine> list;
     for (int i = 0; i < src_.mines_per_player; ++i)
-        ids.push_back(i < 2 ? kNear[i] : i == 2 ? kRare[rng_.Below(4)] : i == 3 ? "mine_gold" : kRare[rng_.Below(4)]);
-    ids.push_back("watchtower");  // on the way out
-    if (player > 0) {
-        ids.clear();
-        for (const auto& m : firstMines_) ids.push_back(m.first);
-    }
-    for (size_t i = 0; i < ids.size(); ++i) {
-        const std::string& id = ids[i];
+        list.push_back({i < 2 ? kNear[i] : i == 2 ? kRare[rng_.Below(4)] : i == 3 ? "mine_gold" : kRare[rng_.Below(4)],
+                        {0, 0}, size_t(i)});
+    list.push_back({"watchtower", {0, 0}, list.size()});  // on the way out
+    if (player > 0) list = firstMines_;
+    for (const FirstMine& entry : list) {
+        const std::string& id = entry.id;
+        const size_t i = entry.order;
         int index = -1;
         for (size_t k = 0; k < objects_.own_cnsts.size(); ++k)
             if (objects_.own_cnsts[k].id == id) index = static_cast<int>(k);
@@ -358,7 +357,7 @@ void Generator::PlaceMines(int player) {
         Point2 spot;
         if (player > 0) {
             // The first player's offset from its castle, turned, from this player's castle.
-            const Point2 first = firstMines_[i].second, turned = Turned(first, player), origin = Turned(homes_[0], player);
+            const Point2 turned = Turned(entry.spot, player), origin = Turned(homes_[0], player);
             spot = {homes_[player].x + turned.x - origin.x, homes_[player].y + turned.y - origin.y};
             const int d = std::max(std::abs(spot.x - homes_[player].x), std::abs(spot.y - homes_[player].y));
             const bool fits = d >= minD && d <= maxD && FreeSpot(spot, cells, true);
@@ -366,7 +365,7 @@ void Generator::PlaceMines(int player) {
         } else if (!FindSpot(homes_[player], minD, maxD, cells, true, &spot)) {
             continue;
         }
-        if (player == 0) firstMines_.push_back({id, spot});
+        if (player == 0) firstMines_.push_back({id, spot, i});
         Occupy(spot.x, spot.y, cells, true, FindAvatar(avatars_, "owncnst_" + id));
         OwnCnst* mine = static_cast<OwnCnst*>(const_cast<OwnCnstTemplate*>(t)->CreateInstance(Point(spot.x, spot.y)));
         mine->SetOwner(-1);
