@@ -537,7 +537,8 @@ TEST_F(GoldenWorldFile, SavedGameFormatOneIncomeBuildingPaysItsOwnerOnce) {
     ASSERT_EQ(Load(SavedGame(), header, false), 1) << world().LoadError();
     std::vector<Player*> players;
     for (Player* p : world().Players()) players.push_back(p);
-    EXPECT_EQ(players[1]->Bonus()[Stat::Income], 500);
+    // The castle's own 500 a day and the building's 500.
+    EXPECT_EQ(players[1]->Bonus()[Stat::Income], 1000);
 }
 
 // ---- A map: the values a map may leave open take the loader's defaults.
