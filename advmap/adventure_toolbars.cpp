@@ -17,7 +17,7 @@
 #include "screens/spell_book.h"
 #include "world/castle.h"
 #include "world/castle_type.h"
-#include "world/game.h"
+#include "game/game.h"
 #include "world/hero.h"
 #include "world/hero_template.h"
 #include "world/player.h"

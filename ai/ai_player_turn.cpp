@@ -8,7 +8,7 @@
 #include "world/ai_player.h"
 #include "world/building_tables.h"
 #include "world/castle.h"
-#include "world/game.h"
+#include "game/game.h"
 #include "world/hero.h"
 #include "world/tavern.h"
 #include "world/world.h"

@@ -13,7 +13,7 @@
 #include "tools/lib/play.h"
 #include "world/ai_player.h"
 #include "world/fog_map.h"
-#include "world/game.h"
+#include "game/game.h"
 #include "world/hero.h"
 #include "world/world.h"
 

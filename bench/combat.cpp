@@ -18,7 +18,7 @@
 #include "tools/lib/battle_harness.h"
 #include "tools/lib/play.h"
 #include "world/castle.h"
-#include "world/game.h"
+#include "game/game.h"
 #include "world/hero.h"
 #include "world/player.h"
 #include "world/random_seed.h"

@@ -15,7 +15,7 @@
 #include "engine/ui/ui_root.h"
 #include "world/castle.h"
 #include "world/creature_info.h"
-#include "world/game.h"
+#include "game/game.h"
 #include "world/player.h"
 #include "combat/cast_spell.h"
 #include "world/spell.h"

@@ -17,7 +17,7 @@
 #include "screens/combat_dialogs.h"
 #include "screens/combat_result_dialog.h"
 #include "screens/spell_book.h"
-#include "world/game.h"
+#include "game/game.h"
 #include "world/game_database.h"
 #include "world/hero.h"
 #include "world/player.h"

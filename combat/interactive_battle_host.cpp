@@ -6,7 +6,7 @@
 #include "combat/combat_screen.h"
 #include "engine/platform/application.h"
 #include "engine/platform/program_paths.h"
-#include "world/game.h"
+#include "game/game.h"
 #include "world/map_header.h"
 #include "world/player.h"
 #include "world/map_object.h"

@@ -16,7 +16,7 @@
 #include "screens/army_strip.h"
 #include "screens/hero_info_dialogs.h"
 #include "screens/spell_book.h"
-#include "world/game.h"
+#include "game/game.h"
 #include "world/hero.h"
 #include "world/player.h"
 #include "world/stat_block.h"

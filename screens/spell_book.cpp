@@ -11,7 +11,7 @@
 #include "engine/ui/skinned_scroll_bar.h"
 #include "engine/ui/text_button.h"
 #include "engine/ui/ui_root.h"
-#include "world/game.h"
+#include "game/game.h"
 #include "world/hero.h"
 #include "world/player.h"
 #include "world/spell.h"

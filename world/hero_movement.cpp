@@ -4,7 +4,7 @@
 #include "combat/battle_side.h"
 #include "world/ai_player.h"
 #include "world/castle.h"
-#include "world/game.h"
+#include "game/game.h"
 #include "world/hero.h"
 #include "world/map_guard.h"
 #include "world/map_item.h"

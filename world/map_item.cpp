@@ -9,7 +9,7 @@
 #include "screens/reward_dialogs.h"
 #include "world/ai_player.h"
 #include "world/artifact.h"
-#include "world/game.h"
+#include "game/game.h"
 #include "world/hero.h"
 #include "world/player.h"
 

@@ -9,7 +9,7 @@
 #include "screens/map_encounter_dialogs.h"
 #include "world/ai_player.h"
 #include "world/creature_info.h"
-#include "world/game.h"
+#include "game/game.h"
 #include "world/hero.h"
 #include "world/hero_template.h"
 #include "world/player.h"

@@ -17,7 +17,7 @@
 #include "screens/spell_book.h"
 #include "support/battle_harness.h"
 #include "world/castle.h"
-#include "world/game.h"
+#include "game/game.h"
 #include "world/map_guard.h"
 #include "world/spell.h"
 #include "world/stat_block.h"

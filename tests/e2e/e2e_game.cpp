@@ -30,7 +30,7 @@
 #include "tools/lib/avatars_data.h"
 #include "tools/lib/map_builder.h"
 #include "tools/lib/objects_data.h"
-#include "world/game.h"
+#include "game/game.h"
 #include "world/army.h"
 #include "world/artifact.h"
 #include "world/castle.h"

@@ -33,7 +33,7 @@
 #include "world/castle.h"
 #include "world/map_header.h"
 #include "engine/ui/dialog.h"
-#include "world/game.h"
+#include "game/game.h"
 #include "world/hero.h"
 #include "world/map_guard.h"
 #include "world/map_item.h"

@@ -7,7 +7,7 @@
 #include "engine/ui/game/castle_button.h"
 #include "engine/ui/text_styles.h"
 #include "world/castle.h"
-#include "world/game.h"
+#include "game/game.h"
 #include "world/income_building.h"
 #include "world/player.h"
 

@@ -4,7 +4,7 @@
 #include "engine/gfx/image16.h"
 #include "engine/gfx/painters.h"
 #include "engine/ui/game/hero_button.h"
-#include "world/game.h"
+#include "game/game.h"
 #include "world/hero.h"
 #include "world/player.h"
 

@@ -1,4 +1,4 @@
-#include "world/game.h"
+#include "game/game.h"
 
 #include <optional>
 

@@ -8,7 +8,7 @@
 #include "screens/hero_meeting_screen.h"
 #include "screens/hero_screen.h"
 #include "screens/main_menu_screen.h"
-#include "world/game.h"
+#include "game/game.h"
 
 GameScreen* CreateGameScreen(int32_t index, UiRoot* root) {
     switch (index) {
