@@ -5,7 +5,7 @@
 #include "ai/ai_trace.h"
 #include "ai/castle_planner.h"
 #include "ai/hero_planner.h"
-#include "world/ai_player.h"
+#include "ai/ai_player.h"
 #include "world/building_tables.h"
 #include "world/castle.h"
 #include "game/game.h"

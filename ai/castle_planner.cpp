@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "ai/danger_map.h"
-#include "world/ai_player.h"
+#include "ai/ai_player.h"
 #include "world/army.h"
 #include "world/building_tables.h"
 #include "world/castle.h"

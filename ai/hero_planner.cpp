@@ -7,7 +7,7 @@
 
 #include "ai/castle_planner.h"
 #include "ai/danger_map.h"
-#include "world/ai_player.h"
+#include "ai/ai_player.h"
 #include "world/castle.h"
 #include "world/creature_info.h"
 #include "game/game.h"

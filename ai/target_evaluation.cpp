@@ -5,7 +5,7 @@
 #include "ai/castle_planner.h"
 #include "ai/danger_map.h"
 #include "ai/hero_planner.h"
-#include "world/ai_player.h"
+#include "ai/ai_player.h"
 #include "world/artifact.h"
 #include "world/castle.h"
 #include "world/castle_type.h"

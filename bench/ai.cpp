@@ -11,7 +11,7 @@
 
 #include "ai/hero_planner.h"
 #include "tools/lib/play.h"
-#include "world/ai_player.h"
+#include "ai/ai_player.h"
 #include "world/fog_map.h"
 #include "game/game.h"
 #include "world/hero.h"

@@ -18,7 +18,7 @@
 #include "engine/ui/game_screen.h"
 #include "engine/ui/message_dialog.h"
 #include "engine/ui/ui_root.h"
-#include "world/ai_player.h"
+#include "ai/ai_player.h"
 #include "world/hero.h"
 #include "world/map_header.h"
 #include "world/player.h"
@@ -42,7 +42,7 @@ void SetDialogRoot(UiRoot* root) { dialogRootOverride = root; }
 
 String GameText(int number) { return number < 0 ? String() : TheTextTable.Get(static_cast<u32>(number)); }
 
-Game::Game() = default;
+Game::Game() { SetComputerPlayerMaker(&MakeComputerPlayer); }
 
 Game::~Game() {
     EndCombat();

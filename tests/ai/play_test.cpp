@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "ai/hero_planner.h"
-#include "world/ai_player.h"
+#include "ai/ai_player.h"
 #include "game/game.h"
 #include "world/world.h"
 #include "support/soak.h"
