@@ -3,7 +3,7 @@
 #include "engine/gfx/font_set.h"
 #include "engine/gfx/painters.h"
 #include "engine/gfx/sprite_store.h"
-#include "engine/ui/game/hero_button.h"
+#include "screens/widgets/hero_button.h"
 #include "engine/ui/text_button.h"
 #include "engine/ui/text_styles.h"
 #include "engine/ui/ui_root.h"

@@ -11,7 +11,7 @@
 #include "engine/gfx/sprite_store.h"
 #include "engine/platform/program_paths.h"
 #include "engine/platform/settings.h"
-#include "engine/ui/game/hero_button.h"
+#include "screens/widgets/hero_button.h"
 #include "engine/ui/ui_root.h"
 #include "world/castle.h"
 #include "world/creature_info.h"

@@ -9,7 +9,7 @@
 #include "combat/screen/combat_toolbar.h"
 #include "combat/fortification.h"
 #include "combat/screen/interactive_battle_host.h"
-#include "engine/ui/game/hero_button.h"
+#include "screens/widgets/hero_button.h"
 #include "engine/ui/icon_tab_bar.h"
 #include "engine/ui/message_dialog.h"
 #include "engine/ui/question_dialog.h"

@@ -9,7 +9,7 @@
 #include "combat_screen_scene.h"
 #include "engine/platform/program_paths.h"
 #include "engine/platform/settings.h"
-#include "engine/ui/game/hero_button.h"
+#include "screens/widgets/hero_button.h"
 #include "engine/ui/icon_button.h"
 #include "engine/ui/icon_tab_bar.h"
 #include "engine/ui/text_button.h"

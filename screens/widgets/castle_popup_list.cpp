@@ -1,10 +1,10 @@
-#include "engine/ui/game/castle_popup_list.h"
+#include "screens/widgets/castle_popup_list.h"
 
 #include "engine/gfx/display_texts.h"
 #include "engine/gfx/font_set.h"
 #include "engine/gfx/image16.h"
 #include "engine/gfx/painters.h"
-#include "engine/ui/game/castle_button.h"
+#include "screens/widgets/castle_button.h"
 #include "engine/ui/text_styles.h"
 #include "world/castle.h"
 #include "game/game.h"

@@ -1,9 +1,9 @@
-#include "engine/ui/game/hero_popup_list.h"
+#include "screens/widgets/hero_popup_list.h"
 
 #include "engine/gfx/font_set.h"
 #include "engine/gfx/image16.h"
 #include "engine/gfx/painters.h"
-#include "engine/ui/game/hero_button.h"
+#include "screens/widgets/hero_button.h"
 #include "game/game.h"
 #include "world/hero.h"
 #include "world/player.h"
