@@ -17,7 +17,7 @@
 #include "screens/game_menu.h"
 #include "screens/save_load_dialog.h"
 #include "world/castle.h"
-#include "world/game.h"
+#include "game/game.h"
 #include "world/hero.h"
 #include "world/map_guard.h"
 #include "world/map_item.h"

@@ -12,7 +12,7 @@
 #include "world/castle_type.h"
 #include "world/creature_info.h"
 #include "world/hero_template.h"
-#include "world/game.h"
+#include "game/game.h"
 #include "world/hero.h"
 #include "world/map_guard.h"
 #include "world/map_item.h"

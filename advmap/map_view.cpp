@@ -2,7 +2,7 @@
 
 #include "engine/platform/settings.h"
 #include "engine/ui/view.h"
-#include "world/game.h"
+#include "game/game.h"
 #include "world/hero.h"
 #include "world/world.h"
 

@@ -6,7 +6,7 @@
 #include "engine/ui/icon_button.h"
 #include "engine/ui/ui_root.h"
 #include "world/castle.h"
-#include "world/game.h"
+#include "game/game.h"
 #include "world/hero.h"
 #include "world/own_cnst.h"
 #include "world/player.h"

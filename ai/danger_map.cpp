@@ -2,7 +2,7 @@
 
 #include "ai/hero_planner.h"
 #include "world/castle.h"
-#include "world/game.h"
+#include "game/game.h"
 #include "world/hero.h"
 #include "world/player.h"
 #include "world/world.h"

@@ -1,11 +1,10 @@
 #include "combat/battle_side.h"
 
 #include "combat/fortification.h"
-#include "world/ai_player.h"
 #include "world/building.h"
 #include "world/castle.h"
 #include "world/castle_type.h"
-#include "world/game.h"
+#include "game/game.h"
 #include "world/hero.h"
 #include "world/player.h"
 
@@ -63,7 +62,7 @@ bool HeroStandsInCastle(Hero* hero) { return hero && ObjectAs<Castle>(hero->obje
 
 Player* ComputerOwner(Hero* hero) {
     Player* owner = hero ? hero->Owner() : nullptr;
-    return ObjectAs<AIPlayer>(owner) ? owner : nullptr;
+    return owner && owner->GetKind() == PlayerKind::Computer ? owner : nullptr;
 }
 
 bool SideIsComputerControlled(BattleSide* side) {

@@ -2,7 +2,7 @@
 #include "combat/battle_host.h"
 #include "combat/battle_random.h"
 #include "combat/battle_texts.h"
-#include "world/game.h"
+#include "game/game.h"
 
 RandomSeed& BattleRandom() { return TheGame.GetWorld().Seed(); }
 

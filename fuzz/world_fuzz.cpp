@@ -8,7 +8,7 @@
 #include "engine/platform/sys/headless/headless.h"
 #include "fuzz/support/fuzz_support.h"
 #include "support/world_check.h"
-#include "world/game.h"
+#include "game/game.h"
 #include "world/map_header.h"
 #include "world/world.h"
 

@@ -7,7 +7,7 @@
 #include "engine/ui/ui_root.h"
 #include "screens/artifact_widgets.h"
 #include "world/artifact.h"
-#include "world/game.h"
+#include "game/game.h"
 
 namespace {
 enum : int { kOkText = 3, kOneFoundText = 146, kSeveralFoundText = 147 };

@@ -6,7 +6,7 @@
 #include "engine/ui/ui_root.h"
 #include "screens/hero_info_dialogs.h"
 #include "world/artifact.h"
-#include "world/game.h"
+#include "game/game.h"
 #include "world/hero.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "screens/marketplace.h"
 #include "world/building.h"
 #include "world/castle.h"
-#include "world/game.h"
+#include "game/game.h"
 #include "world/player.h"
 #include "world/world.h"
 

@@ -10,7 +10,7 @@
 #include "world/army.h"
 #include "world/artifact.h"
 #include "world/creature_info.h"
-#include "world/game.h"
+#include "game/game.h"
 #include "world/hero.h"
 #include "world/player.h"
 

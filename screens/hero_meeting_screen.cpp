@@ -9,7 +9,7 @@
 #include "engine/ui/ui_root.h"
 #include "screens/army_strip.h"
 #include "screens/hero_screen.h"
-#include "world/game.h"
+#include "game/game.h"
 #include "world/hero.h"
 #include "world/hero_template.h"
 

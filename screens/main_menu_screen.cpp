@@ -9,7 +9,7 @@
 #include "engine/ui/ui_root.h"
 #include "screens/new_game_dialogs.h"
 #include "screens/save_load_dialog.h"
-#include "world/game.h"
+#include "game/game.h"
 #include "world/map_header.h"
 
 namespace {

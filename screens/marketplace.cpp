@@ -10,7 +10,7 @@
 #include "engine/ui/text_styles.h"
 #include "engine/ui/ui_root.h"
 #include "world/castle.h"
-#include "world/game.h"
+#include "game/game.h"
 #include "world/player.h"
 #include "world/resources.h"
 #include "world/world.h"

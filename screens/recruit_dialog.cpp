@@ -14,7 +14,7 @@
 #include "world/castle.h"
 #include "world/creature_info.h"
 #include "world/dwelling_building.h"
-#include "world/game.h"
+#include "game/game.h"
 #include "world/player.h"
 #include "world/stat_block.h"
 #include "world/world.h"

@@ -1,7 +1,7 @@
 #include "screens/spell_book.h"
 
 #include "engine/gfx/font_set.h"
-#include "engine/gfx/game/game_painters.h"
+#include "screens/widgets/game_painters.h"
 #include "engine/gfx/image16.h"
 #include "engine/gfx/painters.h"
 #include "engine/gfx/sprite_store.h"
@@ -11,7 +11,7 @@
 #include "engine/ui/skinned_scroll_bar.h"
 #include "engine/ui/text_button.h"
 #include "engine/ui/ui_root.h"
-#include "world/game.h"
+#include "game/game.h"
 #include "world/hero.h"
 #include "world/player.h"
 #include "world/spell.h"

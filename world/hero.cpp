@@ -5,7 +5,7 @@
 #include "screens/artifact_found_dialog.h"
 #include "screens/level_up_dialog.h"
 #include "screens/raised_creatures_dialog.h"
-#include "world/game.h"
+#include "game/game.h"
 #include "world/creature_info.h"
 #include "world/game_database.h"
 #include "world/hero_template.h"

@@ -1,7 +1,7 @@
 #include "world/hero_artifacts.h"
 
 #include "world/artifact.h"
-#include "world/game.h"
+#include "game/game.h"
 #include "world/hero.h"
 
 const int32_t ArtifactSlotTypes[kArtifactSlotCount] = {0, 1, 2, 4, 4, 5, 5, 3, 6, 7, 8, 8, 8, 8};

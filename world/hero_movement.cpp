@@ -2,9 +2,8 @@
 // at a time, stopping when something new comes into sight, and acting on the target at the
 // last step.
 #include "combat/battle_side.h"
-#include "world/ai_player.h"
 #include "world/castle.h"
-#include "world/game.h"
+#include "game/game.h"
 #include "world/hero.h"
 #include "world/map_guard.h"
 #include "world/map_item.h"
@@ -210,10 +209,10 @@ bool Hero::ShouldStop() {
 
 void Hero::CheckNewObjects() {
     if (!owner_) return;
-    if (AIPlayer* ai = ObjectAs<AIPlayer>(owner_)) {
+    if (owner_->GetKind() == PlayerKind::Computer) {
         RequestStop();
         path.ClearSteps();
-        ai->OnObjectsDiscovered();
+        owner_->OnObjectsDiscovered();
         return;
     }
     for (MapObject* object : owner_->Appeared())

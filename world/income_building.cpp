@@ -2,7 +2,7 @@
 
 #include "world/building_tables.h"
 #include "world/castle.h"
-#include "world/game.h"
+#include "game/game.h"
 #include "world/player.h"
 #include "world/world.h"
 

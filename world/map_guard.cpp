@@ -6,9 +6,8 @@
 #include "engine/ui/message_dialog.h"
 #include "engine/ui/question_dialog.h"
 #include "screens/map_encounter_dialogs.h"
-#include "world/ai_player.h"
 #include "world/creature_info.h"
-#include "world/game.h"
+#include "game/game.h"
 #include "world/hero.h"
 #include "world/player.h"
 
@@ -77,8 +76,8 @@ int MapGuard::Encounter(Hero* hero, bool interactive, Object*) {
             if (question.RunModal() == DialogNo) return 1;
         }
     } else if (reaction == FleeOrJoin || reaction == Join) {
-        if (AIPlayer* ai = ObjectAs<AIPlayer>(hero->Owner()))
-            if (ai->AcceptJoiningCreatures(hero, stack)) return 1;
+        if (Player* owner = hero->Owner())
+            if (owner->AcceptJoiningCreatures(hero, stack)) return 1;
     }
     BattleSides sides;
     BattleSides::HeroVsMapGuard(&sides, hero, this);

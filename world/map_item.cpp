@@ -7,9 +7,8 @@
 #include "screens/hero_info_dialogs.h"
 #include "screens/map_encounter_dialogs.h"
 #include "screens/reward_dialogs.h"
-#include "world/ai_player.h"
 #include "world/artifact.h"
-#include "world/game.h"
+#include "game/game.h"
 #include "world/hero.h"
 #include "world/player.h"
 
@@ -131,7 +130,7 @@ int32_t TreasureChestItem::ExperienceAmount(const Hero* hero) const {
 int TreasureChestItem::Activate(Hero* hero, bool interactive, bool showMessage) {
     if (!MapItem::Activate(hero, interactive, showMessage)) return 0;
     if (!interactive) {
-        if (AIPlayer* ai = ObjectAs<AIPlayer>(hero->Owner())) ai->ChooseChestReward(hero, this);
+        if (Player* owner = hero->Owner()) owner->ChooseChestReward(hero, this);
         return 1;
     }
     TreasureChoiceDialog dialog(DialogRoot(), hero, this);

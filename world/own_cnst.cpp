@@ -4,7 +4,7 @@
 #include "engine/ui/message_dialog.h"
 #include "engine/ui/picture_message_dialog.h"
 #include "screens/map_encounter_dialogs.h"
-#include "world/game.h"
+#include "game/game.h"
 #include "world/hero.h"
 #include "world/own_cnst_template.h"
 #include "world/player.h"

@@ -1,6 +1,6 @@
 #include "world/spell_book.h"
 
-#include "world/game.h"
+#include "game/game.h"
 #include "world/spell_info.h"
 
 bool SpellBook::Find(const Array<uint16_t>& list, uint16_t id) {

@@ -3,7 +3,7 @@
 #include "engine/platform/memory_stream.h"
 #include "world/castle.h"
 #include "world/castle_type.h"
-#include "world/game.h"
+#include "game/game.h"
 #include "world/hero.h"
 #include "world/hero_pool.h"
 #include "world/hero_template.h"

@@ -7,9 +7,8 @@
 #include "engine/ui/question_dialog.h"
 #include "engine/ui/three_text_dialog.h"
 #include "screens/map_encounter_dialogs.h"
-#include "world/ai_player.h"
 #include "world/creature_info.h"
-#include "world/game.h"
+#include "game/game.h"
 #include "world/hero.h"
 #include "world/hero_template.h"
 #include "world/player.h"
@@ -223,8 +222,8 @@ void CreatureDwelling::ApplyEffect(Hero* hero, bool interactive) {
         return;
     }
     if (!interactive) {
-        if (AIPlayer* ai = ObjectAs<AIPlayer>(hero->Owner()))
-            if (ai->AcceptJoiningCreatures(hero, CreatureStack(creature, available))) available = 0;
+        if (Player* owner = hero->Owner())
+            if (owner->AcceptJoiningCreatures(hero, CreatureStack(creature, available))) available = 0;
         return;
     }
     QuestionDialog question(DialogRoot(), title, String::Format(GameText(kJoinOfferText), name), FrameOf(hero));

@@ -1,10 +1,9 @@
 #include "world/world.h"
 
-#include "world/ai_player.h"
 #include "world/avatar.h"
 #include "world/castle.h"
 #include "world/castle_type.h"
-#include "world/game.h"
+#include "game/game.h"
 #include "world/hero.h"
 #include "world/map_guard.h"
 #include "world/map_item.h"
@@ -43,9 +42,15 @@ bool World::ResizeMap(int32_t width, int32_t height) {
     return true;
 }
 
+namespace {
+ComputerPlayerMaker computerPlayerMaker = nullptr;
+}  // namespace
+
+void SetComputerPlayerMaker(ComputerPlayerMaker maker) { computerPlayerMaker = maker; }
+
 Player* World::CreatePlayer(int32_t colourId, int32_t flagPicture, int kind) {
-    Player* player = kind == PlayerKind::Computer
-                         ? new AIPlayer(colourId, flagPicture, Width(), Height())
+    Player* player = kind == PlayerKind::Computer && computerPlayerMaker
+                         ? computerPlayerMaker(colourId, flagPicture, Width(), Height())
                          : new Player(colourId, flagPicture, Width(), Height());
     players_.Append(player);
     return player;

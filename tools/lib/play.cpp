@@ -11,7 +11,7 @@
 #include "engine/util/string.h"
 #include "world/building.h"
 #include "world/castle.h"
-#include "world/game.h"
+#include "game/game.h"
 #include "world/hero.h"
 #include "world/map_guard.h"
 #include "world/map_header.h"

@@ -1,15 +1,15 @@
 // The player's stylus and buttons on the battlefield: strikes with a chosen direction, shots,
 // moves, spell aiming and the information pop-up.
-#include "combat/battlefield_input.h"
+#include "combat/screen/battlefield_input.h"
 
 #include <cstdlib>
 
 #include "combat/battle.h"
 #include "combat/battle_actor.h"
 #include "combat/cast_spell.h"
-#include "combat/combat_screen.h"
-#include "combat/combat_toolbar.h"
-#include "combat/interactive_battle_host.h"
+#include "combat/screen/combat_screen.h"
+#include "combat/screen/combat_toolbar.h"
+#include "combat/screen/interactive_battle_host.h"
 #include "engine/gfx/font_set.h"
 #include "engine/gfx/painters.h"
 #include "engine/gfx/sprite_store.h"
@@ -19,7 +19,7 @@
 #include "engine/ui/text_styles.h"
 #include "engine/ui/ui_root.h"
 #include "world/creature_info.h"
-#include "world/game.h"
+#include "game/game.h"
 #include "world/spell.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "world/game.h"
+#include "game/game.h"
 
 #include <optional>
 
@@ -6,9 +6,9 @@
 #include "advmap/map_animation.h"
 #include "advmap/map_view.h"
 #include "advmap/survey_map_screen.h"
-#include "combat/auto_battle_host.h"
+#include "combat/screen/auto_battle_host.h"
 #include "combat/battle_side.h"
-#include "combat/interactive_battle_host.h"
+#include "combat/screen/interactive_battle_host.h"
 #include "engine/gfx/image16.h"
 #include "engine/platform/application.h"
 #include "engine/platform/file_stream.h"
@@ -18,7 +18,7 @@
 #include "engine/ui/game_screen.h"
 #include "engine/ui/message_dialog.h"
 #include "engine/ui/ui_root.h"
-#include "world/ai_player.h"
+#include "ai/ai_player.h"
 #include "world/hero.h"
 #include "world/map_header.h"
 #include "world/player.h"
@@ -42,7 +42,7 @@ void SetDialogRoot(UiRoot* root) { dialogRootOverride = root; }
 
 String GameText(int number) { return number < 0 ? String() : TheTextTable.Get(static_cast<u32>(number)); }
 
-Game::Game() = default;
+Game::Game() { SetComputerPlayerMaker(&MakeComputerPlayer); }
 
 Game::~Game() {
     EndCombat();

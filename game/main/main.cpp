@@ -1,7 +1,7 @@
 // The entry point: the game shows itself in a window unless TARNWICK_HEADLESS=1.
 #include <string>
 
-#include "engine/platform/game/program.h"
+#include "game/program.h"
 #include "engine/platform/sys/sdl/sdl_backend.h"
 #include "engine/util/string.h"
 

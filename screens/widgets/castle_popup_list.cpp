@@ -1,13 +1,13 @@
-#include "engine/ui/game/castle_popup_list.h"
+#include "screens/widgets/castle_popup_list.h"
 
 #include "engine/gfx/display_texts.h"
 #include "engine/gfx/font_set.h"
 #include "engine/gfx/image16.h"
 #include "engine/gfx/painters.h"
-#include "engine/ui/game/castle_button.h"
+#include "screens/widgets/castle_button.h"
 #include "engine/ui/text_styles.h"
 #include "world/castle.h"
-#include "world/game.h"
+#include "game/game.h"
 #include "world/income_building.h"
 #include "world/player.h"
 

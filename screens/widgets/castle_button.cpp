@@ -1,4 +1,4 @@
-#include "engine/ui/game/castle_button.h"
+#include "screens/widgets/castle_button.h"
 
 #include "engine/gfx/image16.h"
 #include "engine/gfx/painters.h"

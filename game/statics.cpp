@@ -7,7 +7,7 @@
 #include "engine/platform/program_paths.h"
 #include "engine/platform/settings.h"
 #include "engine/platform/text_table.h"
-#include "world/game.h"
+#include "game/game.h"
 
 ImageDecoderHolder::ImageDecoderHolder() : decoder(ImageDecoder::Create()) {}
 ImageDecoderHolder::~ImageDecoderHolder() { ImageDecoder::Destroy(decoder); }

@@ -1,8 +1,8 @@
-#include "combat/combat_toolbar.h"
+#include "combat/screen/combat_toolbar.h"
 
 #include "engine/gfx/image16.h"
 #include "engine/ui/frame_panel.h"
-#include "engine/ui/game/hero_button.h"
+#include "screens/widgets/hero_button.h"
 #include "engine/ui/icon_button.h"
 #include "engine/ui/icon_tab_bar.h"
 #include "engine/ui/ui_root.h"

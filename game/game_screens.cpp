@@ -2,13 +2,13 @@
 // yet stays empty.
 #include "advmap/adventure_screen.h"
 #include "advmap/survey_map_screen.h"
-#include "combat/combat_screen.h"
+#include "combat/screen/combat_screen.h"
 #include "engine/ui/game_screen.h"
 #include "screens/castle_screen.h"
 #include "screens/hero_meeting_screen.h"
 #include "screens/hero_screen.h"
 #include "screens/main_menu_screen.h"
-#include "world/game.h"
+#include "game/game.h"
 
 GameScreen* CreateGameScreen(int32_t index, UiRoot* root) {
     switch (index) {

@@ -35,7 +35,7 @@ public:
 
     // A walking hero was stopped because the known objects changed; his route is already
     // dropped, so the next update plans again.
-    void OnObjectsDiscovered() {}
+    void OnObjectsDiscovered() override {}
     // The own castle a retreating hero should flee to, or null.
     Castle* BestCastleForHero(Hero* hero);
     // The tavern whose hero should be hired now, or null.
@@ -46,9 +46,9 @@ public:
 
     // Creatures offer to join the hero: taken when there is room, after merging stacks of one
     // creature, or in place of the weakest stack when that is worth less. 1 taken, 0 refused.
-    int AcceptJoiningCreatures(Hero* hero, const CreatureStack& stack);
+    int AcceptJoiningCreatures(Hero* hero, const CreatureStack& stack) override;
     // A hero above level 14 takes the gold for his player, any other the experience.
-    void ChooseChestReward(Hero* hero, const TreasureChestItem* chest);
+    void ChooseChestReward(Hero* hero, const TreasureChestItem* chest) override;
 
     DangerMap& GetDangerMap() { return dangerMap_; }
     const DangerMap& GetDangerMap() const { return dangerMap_; }
@@ -76,6 +76,9 @@ private:
     Array<DecisionRecord> decisions_;
     Array<Hero*> finished_;
 };
+
+// The world's maker of computer players (installed at start-up).
+Player* MakeComputerPlayer(int32_t colourId, int32_t flagPicture, int32_t mapWidth, int32_t mapHeight);
 
 // The number of heroes below which a computer player hires: the map's size index + 1.
 int AIHeroLimit();

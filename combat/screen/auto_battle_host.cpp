@@ -1,4 +1,4 @@
-#include "combat/auto_battle_host.h"
+#include "combat/screen/auto_battle_host.h"
 
 #include "ai/combat_ai.h"
 

@@ -1,10 +1,10 @@
-#include "engine/ui/game/hero_popup_list.h"
+#include "screens/widgets/hero_popup_list.h"
 
 #include "engine/gfx/font_set.h"
 #include "engine/gfx/image16.h"
 #include "engine/gfx/painters.h"
-#include "engine/ui/game/hero_button.h"
-#include "world/game.h"
+#include "screens/widgets/hero_button.h"
+#include "game/game.h"
 #include "world/hero.h"
 #include "world/player.h"
 

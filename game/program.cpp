@@ -1,4 +1,4 @@
-#include "engine/platform/game/program.h"
+#include "game/program.h"
 
 #include <cstdio>
 #include <string>
@@ -13,7 +13,7 @@
 #include "engine/platform/screen_flags.h"
 #include "engine/platform/settings.h"
 #include "engine/platform/text_table.h"
-#include "world/game.h"
+#include "game/game.h"
 
 namespace {
 bool Fail(const char* reason, const String* name = nullptr) {
