@@ -116,6 +116,7 @@ BattleUnit* Battle::ActingUnit() const {
 }
 
 void Battle::RefreshUnitGrids() {
+    if (fortification) fortification->Gate()->DropSlain();
     for (BattleUnit* u : attackerArmy.units)
         if (u->state != SLAIN) u->RefreshGrid(grid, attackerArmy.units, defenderArmy.units, fortification);
     for (BattleUnit* u : defenderArmy.units)

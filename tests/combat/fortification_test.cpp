@@ -195,6 +195,48 @@ TEST_F(SiegeTest, BuildingsMakeMoatAndTowers) {
     EXPECT_NE(ObjectAs<TowerActor>(battle().ActingEntry()), nullptr);
 }
 
+TEST_F(SiegeTest, AUnitKilledInTheGatewayLetsTheGateClose) {
+    Castle* castle = MakeCastle(1, {});
+    Army a, d;
+    a.SetSlot(0, 0, 5);
+    d.SetSlot(0, 3, 5);
+    d.SetSlot(1, 3, 5);
+    StartBattle(a, d, castle);
+    SiegeGate* gate = battle().fortification->Gate();
+    const Point gateway = ElementCells[Fortification::kGate];
+
+    // A defender walks into the gateway: the gate opens for everyone.
+    BattleUnit* walker = nullptr;
+    for (int guard = 0; guard < 64 && !walker; ++guard) {
+        BattleUnit* u = battle().ActingUnit();
+        if (u && u->SideIndex() == 1 && u->CanReach(gateway))
+            walker = u;
+        else
+            battle().EndTurn();
+    }
+    ASSERT_NE(walker, nullptr);
+    battle().CommandMove(gateway, walker->facing);
+    Play();
+    ASSERT_EQ(walker->cell, gateway);
+    EXPECT_EQ(gate->state, SiegeElement::Open);
+    ActAs(0);
+    ASSERT_EQ(battle().ActingUnit(), A(0));
+    // The gateway's cells beside him lie open to the attackers.
+    for (int x : {6, 8}) EXPECT_EQ(Code(A(0)->grid, x, 5), CellGate) << x;
+
+    // It dies there: the gate closes, and the attackers find it shut at the next turn.
+    i32 damage = walker->TotalHitPoints();
+    walker->TakeDamage(&damage);
+    ASSERT_EQ(walker->state, SLAIN);
+    battle().EndTurn();
+    ActAs(0);
+    ASSERT_EQ(battle().ActingUnit(), A(0));
+    EXPECT_TRUE(gate->units.IsEmpty());
+    EXPECT_EQ(gate->state, SiegeElement::Intact);
+    EXPECT_FALSE(gate->IsPassable());
+    for (int x = 6; x <= 8; ++x) EXPECT_EQ(Code(A(0)->grid, x, 5), CellBlocked) << x;
+}
+
 TEST_F(SiegeTest, ANonCastleDefenderBringsNoFortification) {
     Army a, d;
     a.SetSlot(0, 0, 5);
