@@ -54,10 +54,10 @@ void SiegeGate::Leave(BattleUnit* unit) {
     for (u32 i = 0; i < units.Count(); ++i) {
         if (units[i] == unit) {
             units.RemoveAt(i);
-            break;
+            CloseWhenEmpty();
+            return;
         }
     }
-    CloseWhenEmpty();
 }
 
 void SiegeGate::DropSlain() {
@@ -73,8 +73,10 @@ void SiegeGate::DropSlain() {
     if (dropped) CloseWhenEmpty();
 }
 
+// Battered while open or not, the gate shuts with the hit points it has and shows intact;
+// only a destroyed gate stays down.
 void SiegeGate::CloseWhenEmpty() {
-    if (units.IsEmpty() && state == Open) state = Intact;
+    if (units.IsEmpty() && (state == Open || state == Damaged)) state = Intact;
 }
 
 Fortification::Fortification(bool hasMoat, bool upperTower, bool keep, bool lowerTower) {

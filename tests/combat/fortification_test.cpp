@@ -122,19 +122,37 @@ TEST(Fortification, CatapultAimsAtWallsThenGateThenBuiltTowers) {
 }
 
 TEST(Fortification, TheGateStaysOpenWhileAnyoneStandsInIt) {
+    // Battered before the first unit comes through, or while units stand in it: once the last
+    // one is out the gate is shut, shown intact, with the hit points it had.
+    for (const bool whileOpen : {false, true}) {
+        SCOPED_TRACE(whileOpen ? "damaged while open" : "damaged while shut");
+        Fortification f(false, false, false, false);
+        SiegeGate* gate = f.Gate();
+        if (!whileOpen) gate->TakeDamage(30);
+        BattleUnit ua(CreatureStack{0, 1}, 0, nullptr, nullptr), ub(CreatureStack{0, 1}, 1, nullptr, nullptr);
+        GatePassAction enterA(&ua, gate, 1), enterB(&ub, gate, 1), leaveA(&ua, gate, 0), leaveB(&ub, gate, 0);
+        enterA.Finish();
+        enterB.Finish();
+        EXPECT_EQ(gate->state, SiegeElement::Open);
+        if (whileOpen) gate->TakeDamage(30);
+        leaveA.Finish();
+        if (!whileOpen) {
+            EXPECT_EQ(gate->state, SiegeElement::Open);
+        }
+        leaveB.Finish();
+        EXPECT_EQ(gate->state, SiegeElement::Intact);  // shows intact, keeps its wear
+        EXPECT_EQ(gate->hitPoints, 70);
+        EXPECT_FALSE(gate->IsPassable());
+    }
+    // A gate broken down while open stays down.
     Fortification f(false, false, false, false);
     SiegeGate* gate = f.Gate();
-    gate->TakeDamage(30);
-    BattleUnit ua(CreatureStack{0, 1}, 0, nullptr, nullptr), ub(CreatureStack{0, 1}, 1, nullptr, nullptr);
-    GatePassAction enterA(&ua, gate, 1), enterB(&ub, gate, 1), leaveA(&ua, gate, 0), leaveB(&ub, gate, 0);
-    enterA.Finish();
-    enterB.Finish();
-    EXPECT_EQ(gate->state, SiegeElement::Open);
-    leaveA.Finish();
-    EXPECT_EQ(gate->state, SiegeElement::Open);
-    leaveB.Finish();
-    EXPECT_EQ(gate->state, SiegeElement::Intact);  // shows intact, keeps its wear
-    EXPECT_EQ(gate->hitPoints, 70);
+    BattleUnit ua(CreatureStack{0, 1}, 0, nullptr, nullptr);
+    GatePassAction enter(&ua, gate, 1), leave(&ua, gate, 0);
+    enter.Finish();
+    gate->TakeDamage(100);
+    leave.Finish();
+    EXPECT_EQ(gate->state, SiegeElement::Destroyed);
 }
 
 // ---------------------------------------------------------------------------------------------
