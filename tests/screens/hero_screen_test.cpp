@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/platform/application.h"
 #include "engine/platform/program_paths.h"
@@ -110,6 +112,41 @@ TEST_F(HeroScreens, ExperienceTileTellsWhatTheNextLevelStillNeeds) {
     dialogs.Clear();
     for (int i = 1; i < 5; ++i) Tap(Centre(page->tiles[i]));
     EXPECT_TRUE(dialogs.Shown().empty());
+}
+
+// The rows of the portrait panel (0, 22, 56, 197) below the portrait holding a pixel of the colour,
+// grouped into runs of adjacent rows: {first row, last row}.
+std::vector<std::pair<i32, i32>> RowRuns(UiHarness& ui, u16 colour) {
+    std::vector<std::pair<i32, i32>> runs;
+    for (i32 y = 22 + 55; y < 22 + 197; ++y) {
+        if (ui.CountPixels(Rect(0, y, 56, 1), colour) == 0) continue;
+        if (!runs.empty() && runs.back().second == y - 1)
+            runs.back().second = y;
+        else
+            runs.push_back({y, y});
+    }
+    return runs;
+}
+
+TEST_F(HeroScreens, PortraitPanelSpreadsTheFourStatsOverThePanel) {
+    for (int i = 0; i < 4; ++i) hero->Base()[i] = 10 + i;
+    ASSERT_NE(OpenHeroScreen(), nullptr);
+    Shoot("hero_screen_portrait_panel");
+    const auto names = RowRuns(ui, 0xFE10), values = RowRuns(ui, 0xFFE0);
+    ASSERT_EQ(names.size(), 4u);
+    ASSERT_EQ(values.size(), 4u);
+    // Each name with its value under it, the same way for all four; the four blocks a quarter
+    // of the 142 rows under the portrait apart, and as much room above the first as below the
+    // last.
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(values[i].first - names[i].first, values[0].first - names[0].first) << i;
+        EXPECT_LT(names[i].second, values[i].first) << i;
+        if (i > 0) {
+            EXPECT_EQ(names[i].first - names[i - 1].first, 142 / 4) << i;
+        }
+    }
+    const i32 above = names[0].first - (22 + 55), below = (22 + 197) - 1 - values[3].second;
+    EXPECT_LE(std::abs(above - below), 2) << above << " above, " << below << " below";
 }
 
 TEST_F(HeroScreens, SkillSlotsShowTheHeldSkillsAndExplainThem) {
