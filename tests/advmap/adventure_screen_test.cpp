@@ -547,6 +547,31 @@ TEST_F(AdventureScreenTest, ArmyModeSeparatorsAndAStackInSlotThree) {
     EXPECT_LT(left, 1 + 4 * 43);
 }
 
+TEST_F(AdventureScreenTest, ResourceAmountsStayBeforeTheNextIcon) {
+    // Icons at x 1, 60, 99, ... 255 (39 apart, 20 more after the currency); each amount is
+    // written from 18 pixels right of its icon and must end before the next icon (the last one
+    // before the menu button at 302).
+    TopStatusBar* bar = screen->StatusBar();
+    const i32 icons[8] = {1, 60, 99, 138, 177, 216, 255, 302};
+    struct Case {
+        i32 gold, other;
+    } cases[] = {{0, 0}, {999999, 99999}, {1234567, 10000}, {-5, -12}};
+    for (i32 i = 0; i < Resources::kCount; ++i) player->GetResources()[i] = 0;
+    bar->Draw();
+    const Image16 zero = Copy(ui.Back());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.other);
+        for (i32 i = 0; i < Resources::kCount; ++i) player->GetResources()[i] = i == 0 ? c.gold : c.other;
+        bar->Draw();
+        for (const Point& p : Changed(zero, ui.Back(), 15)) {
+            i32 r = 0;
+            while (r < 6 && p.x >= icons[r + 1]) ++r;
+            EXPECT_GE(p.x, icons[r] + 18) << p.x << "," << p.y;
+            EXPECT_LT(p.x, icons[r + 1] - 1) << p.x << "," << p.y;
+        }
+    }
+}
+
 TEST_F(AdventureScreenTest, DateModeBatteryTextStandsRightOfTheIcon) {
     struct Battery {
         static int Full() { return 100; }
