@@ -519,6 +519,21 @@ Image16 Copy(const Image16& source) {
     return copy;
 }
 
+TEST_F(AdventureScreenTest, HorizontalEdgeMarksEndWhereTheirSegmentsEnd) {
+    // On y 28 and y 204 the marks cover x 0..18, 151..169 and 301..319, both ends included, and
+    // nothing else of the row.
+    ui.Pump();
+    screen->GetMapView().Draw(ui.Back());
+    const Image16 map = Copy(ui.Back());
+    screen->Draw();
+    for (const i32 y : {28, 204}) {
+        for (i32 x = 0; x < 320; ++x) {
+            const bool marked = x <= 18 || (x >= 151 && x <= 169) || x >= 301;
+            EXPECT_EQ(ui.Back().At(x, y) != map.At(x, y), marked) << x << "," << y;
+        }
+    }
+}
+
 TEST_F(AdventureScreenTest, ArmyModeSeparatorsAndAStackInSlotThree) {
     TopStatusBar* bar = screen->StatusBar();
     bar->mode = TopStatusBar::kArmy;
