@@ -74,7 +74,7 @@ void DrawPictureGroup(Image16& target, SpriteId sprite, i32 n, const Rect& r) {
     const i32 groupWidth = size.width + 6 * (n - 1);
     const i32 left = r.x + (r.width - groupWidth) / 2;
     const i32 top = r.y + (r.height - size.height) / 2;
-    for (i32 i = 0; i < n; ++i) TheSpriteStore.Draw(sprite, target, left + 6 * i + anchor.x, top + anchor.y);
+    for (i32 i = 0; i < n; ++i) TheSpriteStore.Draw(sprite, target, left + 6 * i - anchor.x, top - anchor.y);
 }
 
 i32 SignedByte(i32 value) { return static_cast<int8_t>(static_cast<uint8_t>(value & 0xFF)); }

@@ -19,6 +19,7 @@
 #include "screens/hero_screen.h"
 #include "screens/spell_book.h"
 #include "support/dialog_answerer.h"
+#include "support/gfx_fixtures.h"
 #include "support/small_world.h"
 #include "support/ui_harness.h"
 #include "world/castle.h"
@@ -461,6 +462,56 @@ TEST_F(HeroScreens, PlayedFromTheAdventureMap) {
     Shoot("play_6_swapped");
     Tap(Centre(meeting->bar->FindChild(HeroMeetingScreen::kCloseId)));
     EXPECT_EQ(TheGame.CurrentScreenIndex(), Game::Adventure);
+}
+
+// The morale and luck tiles on pictures of their own, each with an anchor, over a black screen.
+class HeroMoraleLuckTiles : public SmallWorld {
+protected:
+    UiHarness ui;
+};
+
+TEST_F(HeroMoraleLuckTiles, PicturesAreCentredWithTheirAnchorTakenOff) {
+    ASSERT_TRUE(ui.Ok());
+    tools::SpriteBankWriter writer;
+    for (int id = 98; id <= 103; ++id) {
+        tools::SpriteImage picture(8, 6);
+        for (int i = 0; i < 48; ++i) picture.Set(i % 8, i / 8, u16(0x1000 + id));
+        picture.anchor_x = 3;
+        picture.anchor_y = -2;
+        writer.Set(id, picture);
+    }
+    testgfx::ByteStream bank(testgfx::BankBytes(writer));
+    ASSERT_TRUE(TheSpriteStore.LoadBank(0, bank));
+    AddHeroTemplate(0);
+    db().BuildHeroPool();
+    Hero& hero = *db().hero_pool.heroes[0];
+
+    // The tile (100, 50, 52, 36): n pictures 6 apart, the group (8 + 6 (n - 1) wide) centred.
+    const Rect tile(100, 50, 52, 36);
+    struct Case {
+        bool luck;
+        i32 value;
+        i32 picture, count;
+    } cases[] = {{false, 2, 98, 2}, {false, 0, 99, 1}, {false, -5, 100, 3},
+                 {true, 1, 101, 1}, {true, 0, 102, 1}, {true, -3, 103, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.luck ? "luck " : "morale ") << c.value);
+        hero.Base()[c.luck ? Stat::Luck : Stat::Morale] = c.value;
+        hero.Base()[c.luck ? Stat::Morale : Stat::Luck] = 0;
+        std::unique_ptr<HeroStatTile> view;
+        if (c.luck)
+            view = std::make_unique<HeroLuckTile>(&ui.Root(), nullptr, tile, 124);
+        else
+            view = std::make_unique<HeroMoraleTile>(&ui.Root(), nullptr, tile, 123);
+        view->SetHero(&hero);
+        ui.Back().Fill(0x0000);
+        view->Draw();
+        const i32 width = 8 + 6 * (c.count - 1);
+        const Rect expected(tile.x + (tile.width - width) / 2, tile.y + (tile.height - 6) / 2, width, 6);
+        EXPECT_EQ(ui.CountPixels(expected, u16(0x1000 + c.picture)), width * 6);
+        EXPECT_EQ(ui.CountPixels(Rect(0, 0, 320, 240), u16(0x1000 + c.picture)), width * 6);
+    }
+    TheSpriteStore.FreeBank(0);
 }
 
 }  // namespace
