@@ -79,6 +79,10 @@ void CastleColours(int faction, Rgb* wall, Rgb* roof);
 // the owner's flag stands on it.
 int GatehouseHeight(int n);
 Canvas SeatMapPiece(const Canvas& drawing, int anchor_x, int anchor_y, int faction, uint32_t seed);
+// Erases what a map picture of that size and anchor has over the cells beside or in front of
+// its square footprint (scenery keeps to its cells this way); a flat picture (water on the ground)
+// keeps to the cells' diamonds.
+void ClipToFootprint(Canvas* c, int anchor_x, int anchor_y, bool flat);
 void DrawIconShape(Canvas* c, const std::string& what, Rgb colour);  // named glyph-like icon
 Rgb SchoolColour(int school);
 
