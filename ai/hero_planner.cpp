@@ -10,7 +10,7 @@
 #include "ai/ai_player.h"
 #include "world/castle.h"
 #include "world/creature_info.h"
-#include "game/game.h"
+#include "world/game_core.h"
 #include "world/hero.h"
 #include "world/map_guard.h"
 #include "world/map_item.h"
@@ -74,7 +74,7 @@ constexpr int32_t kDy[8] = {-1, -1, -1, 0, 1, 1, 1, 0};
 }  // namespace
 
 PlannerGrids::PlannerGrids() {
-    const Grid<int8_t>& terrain = TheGame.GetWorld().TerrainCosts();
+    const Grid<int8_t>& terrain = TheGameCore.GetWorld().TerrainCosts();
     const int32_t w = terrain.Width(), h = terrain.Height();
     flood.Resize(w, h);
     cost.Resize(w, h);
@@ -93,7 +93,7 @@ void PlannerGrids::BuildCostGrid(Point origin, uint32_t strength, int32_t pf, in
 
 void PlannerGrids::BuildCostGridIn(Point origin, uint32_t strength, int32_t pf, int32_t owner, int32_t x0, int32_t y0,
                                    int32_t x1, int32_t y1) {
-    World& world = TheGame.GetWorld();
+    World& world = TheGameCore.GetWorld();
     const Grid<int8_t>& terrain = world.TerrainCosts();
     const Grid<MapObject*>& objects = world.ObjectGrid();
     pf = std::max(0, std::min(100, pf));

@@ -29,19 +29,6 @@ constexpr int kDamagedFileText = 1900;
 UiRoot& ScreenRoot() { return TheApplication.GetUiRoot(); }
 }  // namespace
 
-namespace {
-UiRoot* dialogRootOverride = nullptr;
-}  // namespace
-
-UiRoot* DialogRoot() {
-    if (dialogRootOverride) return dialogRootOverride;
-    return TheApplication.IsInitialised() ? &TheApplication.GetUiRoot() : nullptr;
-}
-
-void SetDialogRoot(UiRoot* root) { dialogRootOverride = root; }
-
-String GameText(int number) { return number < 0 ? String() : TheTextTable.Get(static_cast<u32>(number)); }
-
 Game::Game() { SetComputerPlayerMaker(&MakeComputerPlayer); }
 
 Game::~Game() {
@@ -274,6 +261,8 @@ void Game::OnCastleRemoved() {
     if (Map()) Map()->UpdateCastleButtons();
 }
 void Game::OnHeroMoved(Hero*) {}
+
+void Game::OnCastleEntered(Hero*) { SwitchScreen(CastleView); }
 
 void Game::AnimateHeroStep(Hero* hero, const PathStep& step) {
     // A step the local player can see is played on the map; the map view continues the walk

@@ -10,7 +10,7 @@
 #include "engine/ui/text_styles.h"
 #include "engine/ui/ui_root.h"
 #include "world/castle.h"
-#include "game/game.h"
+#include "screens/game_shell.h"
 #include "world/player.h"
 #include "world/resources.h"
 #include "world/world.h"
@@ -116,7 +116,7 @@ MarketPanel::MarketPanel(UiRoot* root, const Rect& rect, i32 id, Size size)
 }
 
 Player* MarketPanel::Owner() const {
-    return castle != nullptr ? TheGame.GetWorld().FindPlayer(castle->Owner()) : nullptr;
+    return castle != nullptr ? TheGameShell.GetWorld().FindPlayer(castle->Owner()) : nullptr;
 }
 
 void MarketPanel::SetCastle(Castle* value) {

@@ -7,7 +7,7 @@
 #include "engine/ui/question_dialog.h"
 #include "screens/map_encounter_dialogs.h"
 #include "world/creature_info.h"
-#include "game/game.h"
+#include "world/game_core.h"
 #include "world/hero.h"
 #include "world/player.h"
 
@@ -22,7 +22,7 @@ MapGuard::MapGuard(Point cell, int32_t creature, int32_t count, int32_t roll, in
     y = cell.y;
     movable = 1;
     if (count == 0 && IsCreatureType(creature))
-        stack.count = RandomCount(TheGame.GetWorld().Seed(), kCreatureInfo[creature].power);
+        stack.count = RandomCount(TheGameCore.GetWorld().Seed(), kCreatureInfo[creature].power);
 }
 
 int32_t MapGuard::RandomCount(RandomSeed& rng, int32_t power) {
@@ -81,7 +81,7 @@ int MapGuard::Encounter(Hero* hero, bool interactive, Object*) {
     }
     BattleSides sides;
     BattleSides::HeroVsMapGuard(&sides, hero, this);
-    TheGame.StartCombat(sides);
+    TheGameCore.StartCombat(sides);
     return 0;
 }
 

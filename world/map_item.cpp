@@ -8,12 +8,12 @@
 #include "screens/map_encounter_dialogs.h"
 #include "screens/reward_dialogs.h"
 #include "world/artifact.h"
-#include "game/game.h"
+#include "world/game_core.h"
 #include "world/hero.h"
 #include "world/player.h"
 
 namespace {
-RandomSeed& Rng() { return TheGame.GetWorld().Seed(); }
+RandomSeed& Rng() { return TheGameCore.GetWorld().Seed(); }
 
 constexpr int kGoldIcon = 1287;
 constexpr int kScrollText = 372;
@@ -40,7 +40,7 @@ int MapItem::Activate(Hero* hero, bool interactive, bool showMessage) {
     if (dialog.RunModal() == DialogYes) {
         BattleSides sides;
         BattleSides::HeroVsMapItem(&sides, hero, this);
-        TheGame.StartCombat(sides);
+        TheGameCore.StartCombat(sides);
     }
     return 0;
 }
@@ -74,7 +74,7 @@ ResourceItem::ResourceItem(Point cell, int32_t resourceType, int32_t resourceAmo
 int ResourceItem::Activate(Hero* hero, bool interactive, bool showMessage) {
     if (!MapItem::Activate(hero, interactive, showMessage)) return 0;
     if (Player* owner = hero->Owner()) owner->AddResource(type, amount);
-    if (interactive) TheGame.ShowMapText(String::Format(u"+%d#I%04X", amount, kGoldIcon + type), Point(x, y));
+    if (interactive) TheGameCore.ShowMapText(String::Format(u"+%d#I%04X", amount, kGoldIcon + type), Point(x, y));
     return 1;
 }
 
@@ -103,7 +103,7 @@ int CampItem::Activate(Hero* hero, bool interactive, bool showMessage) {
         owner->AddResource(type, amount);
     }
     if (interactive) {
-        TheGame.ShowMapText(String::Format(u"+%d#I%04X +%d#I%04X", gold, kGoldIcon, amount, kGoldIcon + type),
+        TheGameCore.ShowMapText(String::Format(u"+%d#I%04X +%d#I%04X", gold, kGoldIcon, amount, kGoldIcon + type),
                             Point(x, y));
     }
     return 1;
@@ -137,7 +137,7 @@ int TreasureChestItem::Activate(Hero* hero, bool interactive, bool showMessage) 
     const int choice = dialog.RunModal();
     if (choice == TreasureChoiceDialog::kTakeGold) {
         if (Player* owner = hero->Owner()) owner->AddResource(0, dialog.goldAmount);
-        TheGame.ShowMapText(String::Format(u"+%d#I%04X", dialog.goldAmount, kGoldIcon), Point(x, y));
+        TheGameCore.ShowMapText(String::Format(u"+%d#I%04X", dialog.goldAmount, kGoldIcon), Point(x, y));
     } else if (choice == TreasureChoiceDialog::kTakeExperience) {
         hero->AddExperience(dialog.experienceAmount);
     }
@@ -147,7 +147,7 @@ int TreasureChestItem::Activate(Hero* hero, bool interactive, bool showMessage) 
 void TreasureChestItem::SavePayload(MemoryStream& out) const { out.WriteU32(static_cast<uint32_t>(value)); }
 
 ArtifactItem::ArtifactItem(Point cell, int32_t id) : MapItem(cell, ArtifactKind, 0), artifact(id) {
-    if (const Artifact* a = TheGame.Database().ArtifactAt(static_cast<uint32_t>(id))) avatar = a->picture;
+    if (const Artifact* a = TheGameCore.Database().ArtifactAt(static_cast<uint32_t>(id))) avatar = a->picture;
 }
 
 int ArtifactItem::Activate(Hero* hero, bool interactive, bool showMessage) {

@@ -4,7 +4,7 @@
 #include "engine/ui/message_dialog.h"
 #include "engine/ui/picture_message_dialog.h"
 #include "screens/map_encounter_dialogs.h"
-#include "game/game.h"
+#include "world/game_core.h"
 #include "world/hero.h"
 #include "world/own_cnst_template.h"
 #include "world/player.h"
@@ -31,7 +31,7 @@ int OwnCnst::OnVisit(Hero* hero, bool interactive) {
             if (fight) {
                 BattleSides sides;
                 BattleSides::HeroVsOwnCnst(&sides, hero, this);
-                TheGame.StartCombat(sides);
+                TheGameCore.StartCombat(sides);
             }
             return 0;
         }
@@ -48,7 +48,7 @@ int OwnCnst::OnVisit(Hero* hero, bool interactive) {
 }
 
 void OwnCnst::Capture(Hero* hero, bool interactive) {
-    World& world = TheGame.GetWorld();
+    World& world = TheGameCore.GetWorld();
     Player* player = hero->Owner();
     if (owner_ == -1) {
         world.UnlinkNeutralOwnCnst(this);
@@ -90,7 +90,7 @@ void BonusOwnCnst::OnOwnerChange(int32_t new_owner, int32_t old_owner) {
     if (new_owner == old_owner) return;
     const BonusOwnCnstTemplate* t = ObjectAs<BonusOwnCnstTemplate>(Template());
     if (!t) return;
-    World& world = TheGame.GetWorld();
+    World& world = TheGameCore.GetWorld();
     if (old_owner != -1)
         if (Player* p = world.FindPlayer(old_owner))
             for (int i = 0; i < Stat::Count; ++i) p->Bonus()[i] -= t->bonuses[i];

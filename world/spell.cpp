@@ -13,7 +13,7 @@
 #include "world/castle.h"
 #include "world/castle_type.h"
 #include "world/creature_info.h"
-#include "game/game.h"
+#include "world/game_core.h"
 #include "world/hero.h"
 #include "world/player.h"
 
@@ -298,8 +298,8 @@ bool TownPortalSpell::Cast(Hero* hero) {
     const int facing = target->Type() ? target->Type()->HeroFacing() : 1;
     hero->TakeOffMap(false);
     hero->PutOnMap(owner, to, static_cast<uint8_t>(facing));
-    TheGame.GetWorld().MoveHero(from, to);
-    TheGame.CentreOnHero(hero);
+    TheGameCore.GetWorld().MoveHero(from, to);
+    TheGameCore.CentreOnHero(hero);
     return true;
 }
 

@@ -8,7 +8,7 @@
 #include "engine/ui/three_text_dialog.h"
 #include "screens/map_encounter_dialogs.h"
 #include "world/creature_info.h"
-#include "game/game.h"
+#include "world/game_core.h"
 #include "world/hero.h"
 #include "world/hero_template.h"
 #include "world/player.h"
@@ -46,7 +46,7 @@ int VisCnst::OnVisit(Hero* hero, bool interactive) {
         if (fight) {
             BattleSides sides;
             BattleSides::HeroVsVisCnst(&sides, hero, this);
-            TheGame.StartCombat(sides);
+            TheGameCore.StartCombat(sides);
         }
         return 0;
     }
@@ -312,4 +312,4 @@ bool SkillTeacher::LoadKindData(MemoryStream& in) {
     return true;
 }
 
-void SkillTeacher::SetKindDefaults() { skill = TheGame.GetWorld().Seed().Next() % kSkillCount; }
+void SkillTeacher::SetKindDefaults() { skill = TheGameCore.GetWorld().Seed().Next() % kSkillCount; }
