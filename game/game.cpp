@@ -175,6 +175,25 @@ void Game::StartCombat(const BattleSides& sides) {
     else RunBattle(new AutoBattleHost(), sides);
 }
 
+// The world names the two parties; the battle's sides are built here.
+template <typename Defender>
+void StartBattleOf(Game& game, void (*build)(BattleSides*, Hero*, Defender*), Hero* hero, Defender* defender) {
+    BattleSides sides;
+    build(&sides, hero, defender);
+    game.StartCombat(sides);
+}
+
+void Game::StartBattle(Hero* hero, Hero* enemy) { StartBattleOf(*this, &BattleSides::HeroVsHero, hero, enemy); }
+void Game::StartBattle(Hero* hero, Castle* castle) { StartBattleOf(*this, &BattleSides::HeroVsCastle, hero, castle); }
+void Game::StartBattle(Hero* hero, OwnCnst* construction) {
+    StartBattleOf(*this, &BattleSides::HeroVsOwnCnst, hero, construction);
+}
+void Game::StartBattle(Hero* hero, VisCnst* construction) {
+    StartBattleOf(*this, &BattleSides::HeroVsVisCnst, hero, construction);
+}
+void Game::StartBattle(Hero* hero, MapItem* item) { StartBattleOf(*this, &BattleSides::HeroVsMapItem, hero, item); }
+void Game::StartBattle(Hero* hero, MapGuard* guard) { StartBattleOf(*this, &BattleSides::HeroVsMapGuard, hero, guard); }
+
 void Game::RunBattle(BattleHost* host, const BattleSides& sides) {
     if (!host) return;
     if (battleHost_ && battleHost_ != host) EndCombat();

@@ -55,7 +55,13 @@ public:
 
     // Battles. The host is shown on the combat screen when a side belongs to the player being
     // viewed, else the battle is fought out at once, before StartCombat returns.
-    void StartCombat(const BattleSides& sides) override;
+    void StartCombat(const BattleSides& sides);
+    void StartBattle(Hero* hero, Hero* enemy) override;
+    void StartBattle(Hero* hero, Castle* castle) override;
+    void StartBattle(Hero* hero, OwnCnst* construction) override;
+    void StartBattle(Hero* hero, VisCnst* construction) override;
+    void StartBattle(Hero* hero, MapItem* item) override;
+    void StartBattle(Hero* hero, MapGuard* guard) override;
     void RunBattle(BattleHost* host, const BattleSides& sides) override;
     void EndCombat() override;
     BattleHost* CurrentBattleHost() const { return battleHost_; }

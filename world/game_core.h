@@ -26,9 +26,15 @@ class GameEvents {
 public:
     virtual ~GameEvents() = default;
 
-    // A battle. It is shown on the combat screen when a side belongs to the player being
-    // viewed, else it is fought out at once, before the call returns.
-    virtual void StartCombat(const BattleSides& sides) = 0;
+    // A battle of the hero against what he attacked. It is shown on the combat screen when a
+    // side belongs to the player being viewed, else it is fought out at once, before the call
+    // returns.
+    virtual void StartBattle(Hero* hero, Hero* enemy) = 0;
+    virtual void StartBattle(Hero* hero, Castle* castle) = 0;
+    virtual void StartBattle(Hero* hero, OwnCnst* construction) = 0;
+    virtual void StartBattle(Hero* hero, VisCnst* construction) = 0;
+    virtual void StartBattle(Hero* hero, MapItem* item) = 0;
+    virtual void StartBattle(Hero* hero, MapGuard* guard) = 0;
     // Makes the host the battle host and starts the battle.
     virtual void RunBattle(BattleHost* host, const BattleSides& sides) = 0;
     // The battle has finished: its host is forgotten at once and deleted once the code that

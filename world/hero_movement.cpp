@@ -1,7 +1,6 @@
 // A hero's walk on the adventure map: planning a route to a tapped cell, walking it one step
 // at a time, stopping when something new comes into sight, and acting on the target at the
 // last step.
-#include "combat/battle_side.h"
 #include "world/castle.h"
 #include "world/game_core.h"
 #include "world/hero.h"
@@ -280,13 +279,9 @@ void Hero::EncounterMapGuard(MapGuard* guard, bool skipReaction, Object* cellObj
 void Hero::MeetOwnHero(Hero* other) { TheGameCore.OnHeroesMeet(this, other); }
 
 void Hero::AttackHero(Hero* other) {
-    BattleSides sides;
-    BattleSides::HeroVsHero(&sides, this, other);
-    TheGameCore.StartCombat(sides);
+    TheGameCore.StartBattle(this, other);
 }
 
 void Hero::AttackGarrison(Castle* castle) {
-    BattleSides sides;
-    BattleSides::HeroVsCastle(&sides, this, castle);
-    TheGameCore.StartCombat(sides);
+    TheGameCore.StartBattle(this, castle);
 }

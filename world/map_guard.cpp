@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "combat/battle_side.h"
 #include "engine/ui/message_dialog.h"
 #include "engine/ui/question_dialog.h"
 #include "screens/map_encounter_dialogs.h"
@@ -79,9 +78,7 @@ int MapGuard::Encounter(Hero* hero, bool interactive, Object*) {
         if (Player* owner = hero->Owner())
             if (owner->AcceptJoiningCreatures(hero, stack)) return 1;
     }
-    BattleSides sides;
-    BattleSides::HeroVsMapGuard(&sides, hero, this);
-    TheGameCore.StartCombat(sides);
+    TheGameCore.StartBattle(hero, this);
     return 0;
 }
 

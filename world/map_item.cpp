@@ -1,6 +1,5 @@
 #include "world/map_item.h"
 
-#include "combat/battle_side.h"
 #include "engine/platform/memory_stream.h"
 #include "engine/ui/message_dialog.h"
 #include "engine/ui/picture_message_dialog.h"
@@ -38,9 +37,7 @@ int MapItem::Activate(Hero* hero, bool interactive, bool showMessage) {
     if (guards.IsEmpty()) return 1;
     GuardedSiteDialog dialog(DialogRoot(), GameText(GetNameTextId()), &guards[0], -1, 2);
     if (dialog.RunModal() == DialogYes) {
-        BattleSides sides;
-        BattleSides::HeroVsMapItem(&sides, hero, this);
-        TheGameCore.StartCombat(sides);
+        TheGameCore.StartBattle(hero, this);
     }
     return 0;
 }

@@ -1,6 +1,5 @@
 #include "world/own_cnst.h"
 
-#include "combat/battle_side.h"
 #include "engine/ui/message_dialog.h"
 #include "engine/ui/picture_message_dialog.h"
 #include "screens/map_encounter_dialogs.h"
@@ -29,9 +28,7 @@ int OwnCnst::OnVisit(Hero* hero, bool interactive) {
                 fight = dialog.RunModal() == DialogYes;
             }
             if (fight) {
-                BattleSides sides;
-                BattleSides::HeroVsOwnCnst(&sides, hero, this);
-                TheGameCore.StartCombat(sides);
+                TheGameCore.StartBattle(hero, this);
             }
             return 0;
         }

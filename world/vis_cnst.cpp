@@ -1,6 +1,5 @@
 #include "world/vis_cnst.h"
 
-#include "combat/battle_side.h"
 #include "engine/platform/memory_stream.h"
 #include "engine/ui/message_dialog.h"
 #include "engine/ui/picture_message_dialog.h"
@@ -44,9 +43,7 @@ int VisCnst::OnVisit(Hero* hero, bool interactive) {
             fight = dialog.RunModal() == DialogYes;
         }
         if (fight) {
-            BattleSides sides;
-            BattleSides::HeroVsVisCnst(&sides, hero, this);
-            TheGameCore.StartCombat(sides);
+            TheGameCore.StartBattle(hero, this);
         }
         return 0;
     }
