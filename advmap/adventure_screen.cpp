@@ -268,7 +268,8 @@ bool AdventureScreen::OnKeyUp(HardwareButton button) {
 void AdventureScreen::EnableBars() {
     const bool wasEnabled = bottomBar_->enabled != 0;
     bottomBar_->enabled = !handMode_ && !helpMode_ && !surveyMode_ ? 1 : 0;
-    enabled = surveyMode_ ? 0 : 1;
+    // Another player's turn keeps the pen out whatever mode ends or screen comes back.
+    enabled = surveyMode_ || !viewedTurn_ ? 0 : 1;
     if (wasEnabled != (bottomBar_->enabled != 0)) bottomBar_->dirty = 1;
     bottomBar_->dirty = 1;
     dirty = 1;
@@ -492,6 +493,7 @@ void AdventureScreen::UpdateCastleButtons() {
 
 void AdventureScreen::OnPlayerTurn(Player* player) {
     const bool viewed = player != nullptr && player == TheWorld().LocalPlayer();
+    viewedTurn_ = viewed ? 1 : 0;
     enabled = viewed ? 1 : 0;
     bottomBar_->visible = viewed ? 1 : 0;
     banner_->visible = viewed ? 0 : 1;

@@ -445,8 +445,8 @@ void Hero::Save(MemoryStream& out) const {
     out.WriteString(customName);
     out.WriteU8(level);
     out.WriteU32(experience < 0 ? 0u : experience > 0xFFFFFFFFll ? 0xFFFFFFFFu : static_cast<uint32_t>(experience));
-    out.WriteU8(static_cast<uint8_t>(skills_.Count() > 255 ? 255 : skills_.Count()));
-    for (u32 i = 0; i < skills_.Count() && i < 255; ++i) {
+    out.WriteCount8(skills_.Count());
+    for (u32 i = 0; i < skills_.Count(); ++i) {
         out.WriteU8(skills_[i].skill);
         out.WriteU8(skills_[i].level);
     }
@@ -454,7 +454,7 @@ void Hero::Save(MemoryStream& out) const {
     u32 artifactCount = backpack.Count();
     for (const ArtifactSlot& slot : artifacts_.Equipment())
         if (!slot.IsEmpty()) ++artifactCount;
-    out.WriteU16(static_cast<uint16_t>(artifactCount));
+    out.WriteCount16(artifactCount);
     for (uint16_t id : backpack) {
         out.WriteU16(id);
         out.WriteU16(0xFFFF);
@@ -464,7 +464,7 @@ void Hero::Save(MemoryStream& out) const {
         out.WriteU16(slot.artifact);
         out.WriteU16(static_cast<uint16_t>(slot.slot));
     }
-    out.WriteU16(static_cast<uint16_t>(effects_.Count()));
+    out.WriteCount16(effects_.Count());
     for (u32 i = 0; i < effects_.Count(); ++i) {
         const TimedEffect& e = effects_[i];
         out.WriteU32(static_cast<uint32_t>(e.source));
@@ -484,11 +484,11 @@ void Hero::Save(MemoryStream& out) const {
     out.WriteArmy(army_);
     out.WriteU8(1);
     const Array<uint16_t>& known = spellBook_.Known();
-    out.WriteU16(static_cast<uint16_t>(known.Count()));
+    out.WriteCount16(known.Count());
     for (uint16_t id : known) out.WriteU16(id);
     const Array<uint16_t>& used = spellBook_.Used();
-    out.WriteU8(static_cast<uint8_t>(used.Count()));
-    for (u32 i = 0; i < used.Count() && i < 255; ++i) out.WriteU16(used[i]);
+    out.WriteCount8(used.Count());
+    for (u32 i = 0; i < used.Count(); ++i) out.WriteU16(used[i]);
     out.WriteI32(spellPoints);
     out.WriteI32(movementPoints);
 }

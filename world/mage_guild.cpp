@@ -12,7 +12,7 @@
 
 namespace {
 bool WriteList(MemoryStream& out, const Array<uint16_t>& list) {
-    bool ok = out.WriteU16(static_cast<uint16_t>(list.Count()));
+    bool ok = out.WriteCount16(list.Count());
     for (uint16_t v : list) ok = out.WriteU16(v) && ok;
     return ok;
 }

@@ -70,18 +70,20 @@ void Player::RemoveHero(Hero* hero) {
     TheGameCore.OnHeroRemoved(hero);
 }
 
+// The cost grid follows the current hero's Pathfinding: it is marked changed before Select
+// plans the stored route again, or the route would be planned at the last hero's costs.
 void Player::SetCurrentHero(Hero* hero) {
     currentHero_ = hero;
-    if (hero) hero->Select();
     changed_ = 1;
+    if (hero) hero->Select();
 }
 
 Hero* Player::NextHero() {
     if (heroes_.IsEmpty()) return nullptr;
     Hero* next = currentHero_ ? heroes_.Next(currentHero_) : nullptr;
     currentHero_ = next ? next : heroes_.First();
-    currentHero_->Select();
     changed_ = 1;
+    currentHero_->Select();
     return currentHero_;
 }
 
@@ -89,8 +91,8 @@ Hero* Player::PrevHero() {
     if (heroes_.IsEmpty()) return nullptr;
     Hero* prev = currentHero_ ? heroes_.Prev(currentHero_) : nullptr;
     currentHero_ = prev ? prev : heroes_.Last();
-    currentHero_->Select();
     changed_ = 1;
+    currentHero_->Select();
     return currentHero_;
 }
 

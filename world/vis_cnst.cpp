@@ -160,7 +160,7 @@ int PlayerMessageCnst::IsVisitedBy(const Hero* hero) const {
 void VisCnst::Save(MemoryStream& out) const {
     out.WriteArmy(guards_);
     out.WriteString(message);
-    out.WriteU16(static_cast<uint16_t>(visitors.Count()));
+    out.WriteCount16(visitors.Count());
     for (uint16_t v : visitors) out.WriteU16(v);
     out.WriteU8(1);
     SaveKindData(out);
@@ -292,7 +292,7 @@ int SkillTeacher::GetHint(const Hero* hero, String& text) const {
 
 void SkillTeacher::SaveKindData(MemoryStream& out) const {
     out.WriteU8(static_cast<uint8_t>(skill));
-    out.WriteU8(static_cast<uint8_t>(players.Count()));
+    out.WriteCount8(players.Count());
     for (int32_t p : players) out.WriteU8(static_cast<uint8_t>(p));
 }
 

@@ -44,4 +44,9 @@ u32 FileStream::Size() {
     return s < 0 ? 0 : static_cast<u32>(s);
 }
 
+u64 FileStream::Size64() {
+    const i64 s = sys::FileSize(handle_);
+    return s < 0 ? 0 : static_cast<u64>(s);
+}
+
 bool FileStream::Flush() { return handle_ != sys::kInvalidFile && sys::Flush(handle_); }

@@ -25,6 +25,7 @@ public:
     u32 Write(const void* buffer, u32 n) override;
     bool IsOpen() override;
     u32 Size() override;
+    u64 Size64() override;
     bool Flush() override;
     // Closes now; false when a write could not be completed. The destructor closes too.
     bool Close();

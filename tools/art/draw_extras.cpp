@@ -555,8 +555,10 @@ bool DrawExtras(const std::vector<ExtraSprite>& extras, Bank* bank, std::string*
             if (size < 1) size = 2;
             DrawCastle(&c, faction, std::min(3, size), e.width / 2.0, e.height - 2, std::min(e.width / 26.0, e.height / 28.0));
             c.Outline(kInk);
+            c = SeatMapPiece(c, e.anchor_x, e.anchor_y, faction, h);
         } else if (kind == "construction") {
             Building(c, d, h);
+            c = SeatMapPiece(c, e.anchor_x, e.anchor_y, -1, h);
         } else if (kind == "scenery" || kind == "obstacle") {
             Scenery(c, d, h);
         } else {

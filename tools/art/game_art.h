@@ -61,6 +61,16 @@ bool InDiamond(int x, int y);            // the 40 x 20 cell shape that tiles th
 void DrawCoinPile(Canvas* c, double cx, double base_y, double size, int seed);
 void DrawResource(Canvas* c, int resource, double cx, double cy, double size);
 void DrawCastle(Canvas* c, int faction, int size_class, double cx, double base_y, double scale);
+void CastleColours(int faction, Rgb* wall, Rgb* roof);
+// A castle's or construction's map picture seated on its footprint (the square n x n cells,
+// n = width / 40, entry cell in front; tools/lib/map_footprint.h): the drawing is shrunk to stand
+// inside it, a yard is laid under every footprint cell (for a castle: paved, walled, the gate on
+// the entry cell) and nothing is left over the cells beside or in front. `faction` < 0 for a
+// construction.
+// The gatehouse of an n x n castle rises this many rows above the entry cell's bottom row (19);
+// the owner's flag stands on it.
+int GatehouseHeight(int n);
+Canvas SeatMapPiece(const Canvas& drawing, int anchor_x, int anchor_y, int faction, uint32_t seed);
 void DrawIconShape(Canvas* c, const std::string& what, Rgb colour);  // named glyph-like icon
 Rgb SchoolColour(int school);
 

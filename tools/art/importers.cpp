@@ -25,6 +25,7 @@ const NamedImporter kImporters[] = {
     {"shore", ImportShore},
     {"rider", ImportRider},
     {"piece", ImportPiece},
+    {"building", ImportBuilding},
     {"flag", ImportFlag},
     {"castle", ImportCastle},
     {"castleicon", ImportCastleIcon},

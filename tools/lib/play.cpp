@@ -237,6 +237,13 @@ PlayResult PlayMap(const PlayOptions& options, const std::function<void(const st
         ++result.daysPlayed;
     }
     result.hash = world.Hash();
+    if (!options.savePath.empty()) {
+        result.saved = world.SaveFile(Wide(options.savePath)) == 1;
+        if (!result.saved) {
+            result.ok = false;
+            result.error = "cannot save the game to " + options.savePath;
+        }
+    }
     for (Player* p : world.Players())
         if (result.playerCount < 6) result.players[result.playerCount++] = Summarise(p);
 
