@@ -29,7 +29,10 @@ constexpr int kDamagedFileText = 1900;
 UiRoot& ScreenRoot() { return TheApplication.GetUiRoot(); }
 }  // namespace
 
-Game::Game() { SetComputerPlayerMaker(&MakeComputerPlayer); }
+Game::Game() {
+    SetComputerPlayerMaker(&MakeComputerPlayer);
+    SetChoices(&screenChoices_);
+}
 
 Game::~Game() {
     EndCombat();

@@ -10,6 +10,7 @@
 #include "engine/util/point.h"
 #include "engine/util/string.h"
 #include "screens/game_shell.h"
+#include "screens/screen_choices.h"
 #include "world/game_database.h"
 #include "world/path.h"
 #include "world/world.h"
@@ -105,6 +106,7 @@ private:
     GameScreen* screens_[kScreenCount] = {};
     Array<BattleHost*> finishedHosts_;
     int runningBattles_ = 0;
+    ScreenChoices screenChoices_;
 };
 
 extern Game TheGame;

@@ -7,6 +7,7 @@
 #include "engine/util/string.h"
 #include "world/game_database.h"
 #include "world/path.h"
+#include "world/player_choices.h"
 #include "world/world.h"
 
 class BattleHost;
@@ -71,6 +72,10 @@ class GameCore : public GameEvents {
 public:
     GameDatabase& Database() { return database_; }
     World& GetWorld() { return world_; }
+    // Who answers the local player's questions: the screens once the game runs, else the
+    // first offer is kept.
+    PlayerChoices& Choices() { return *choices_; }
+    void SetChoices(PlayerChoices* choices) { choices_ = choices ? choices : &firstOffer_; }
 
 protected:
     GameCore() = default;
@@ -78,6 +83,10 @@ protected:
 
     GameDatabase database_;
     World world_;
+
+private:
+    FirstOfferChoices firstOffer_;
+    PlayerChoices* choices_ = &firstOffer_;
 };
 
 // The running game as the rules see it (the game's one instance).

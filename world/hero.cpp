@@ -2,9 +2,6 @@
 
 #include "engine/platform/memory_stream.h"
 #include "engine/ui/message_dialog.h"
-#include "screens/artifact_found_dialog.h"
-#include "screens/level_up_dialog.h"
-#include "screens/raised_creatures_dialog.h"
 #include "world/game_core.h"
 #include "world/creature_info.h"
 #include "world/game_database.h"
@@ -167,9 +164,7 @@ LevelUpChoice Hero::ChooseLevelUp() {
 void Hero::UpgradeChosen(const LevelUpChoice& choice) {
     int chosen = -1;
     if (IsLocal()) {
-        LevelUpDialog dialog(DialogRoot(), this, choice);
-        dialog.RunModal();
-        chosen = dialog.ChosenSkill();
+        chosen = TheGameCore.Choices().ChooseLevelUpSkill(this, choice);
     } else if (choice.skillA >= 0 && choice.skillB >= 0) {
         chosen = Rng().Random(2) == 0 ? choice.skillA : choice.skillB;
     } else {
@@ -230,8 +225,7 @@ int32_t Hero::RaiseCreatures(int32_t killed) {
     if (r > p) r = p;
     const int32_t raised = static_cast<int32_t>(r);
     if (IsLocal()) {
-        RaisedCreaturesDialog dialog(DialogRoot(), owner_->ColourId(), raised);
-        dialog.RunModal();
+        TheGameCore.Choices().ShowRaisedCreatures(owner_->ColourId(), raised);
     }
     army_.Add(kRaisedCreature, raised);  // no room: the raised creatures are lost
     return raised;
@@ -239,8 +233,7 @@ int32_t Hero::RaiseCreatures(int32_t killed) {
 
 void Hero::ReceiveArtifacts(const Array<uint16_t>& ids) {
     if (IsLocal()) {
-        ArtifactFoundDialog dialog(DialogRoot(), owner_->ColourId(), &ids);
-        dialog.RunModal();
+        TheGameCore.Choices().ShowArtifactsFound(owner_->ColourId(), ids);
     }
     for (uint16_t id : ids) artifacts_.Add(id);
 }

@@ -4,7 +4,6 @@
 
 #include "engine/ui/message_dialog.h"
 #include "engine/ui/question_dialog.h"
-#include "screens/map_encounter_dialogs.h"
 #include "world/creature_info.h"
 #include "world/game_core.h"
 #include "world/hero.h"
@@ -64,8 +63,7 @@ int MapGuard::Encounter(Hero* hero, bool interactive, Object*) {
             QuestionDialog question(DialogRoot(), String(), String::Format(GameText(kJoinQuestionText), name), frame);
             if (question.RunModal() == DialogYes) {
                 if (!hero->GetArmy().Add(stack.creature, stack.count)) {
-                    JoinCreaturesDialog dialog(DialogRoot(), hero, stack);
-                    dialog.RunModal();
+                    TheGameCore.Choices().PlaceJoiningCreatures(hero, stack);
                 }
                 return 1;
             }

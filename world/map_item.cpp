@@ -3,9 +3,6 @@
 #include "engine/platform/memory_stream.h"
 #include "engine/ui/message_dialog.h"
 #include "engine/ui/picture_message_dialog.h"
-#include "screens/hero_info_dialogs.h"
-#include "screens/map_encounter_dialogs.h"
-#include "screens/reward_dialogs.h"
 #include "world/artifact.h"
 #include "world/game_core.h"
 #include "world/hero.h"
@@ -35,8 +32,7 @@ int MapItem::Activate(Hero* hero, bool interactive, bool showMessage) {
         dialog.RunModal();
     }
     if (guards.IsEmpty()) return 1;
-    GuardedSiteDialog dialog(DialogRoot(), GameText(GetNameTextId()), &guards[0], -1, 2);
-    if (dialog.RunModal() == DialogYes) {
+    if (TheGameCore.Choices().ChooseToFightGuards(GameText(GetNameTextId()), &guards[0], -1, 2)) {
         TheGameCore.StartBattle(hero, this);
     }
     return 0;
@@ -130,13 +126,12 @@ int TreasureChestItem::Activate(Hero* hero, bool interactive, bool showMessage) 
         if (Player* owner = hero->Owner()) owner->ChooseChestReward(hero, this);
         return 1;
     }
-    TreasureChoiceDialog dialog(DialogRoot(), hero, this);
-    const int choice = dialog.RunModal();
-    if (choice == TreasureChoiceDialog::kTakeGold) {
-        if (Player* owner = hero->Owner()) owner->AddResource(0, dialog.goldAmount);
-        TheGameCore.ShowMapText(String::Format(u"+%d#I%04X", dialog.goldAmount, kGoldIcon), Point(x, y));
-    } else if (choice == TreasureChoiceDialog::kTakeExperience) {
-        hero->AddExperience(dialog.experienceAmount);
+    const ChestReward reward = TheGameCore.Choices().ChooseChestReward(hero, this);
+    if (reward.kind == ChestReward::Gold) {
+        if (Player* owner = hero->Owner()) owner->AddResource(0, reward.amount);
+        TheGameCore.ShowMapText(String::Format(u"+%d#I%04X", reward.amount, kGoldIcon), Point(x, y));
+    } else if (reward.kind == ChestReward::Experience) {
+        hero->AddExperience(reward.amount);
     }
     return 1;
 }
@@ -150,8 +145,7 @@ ArtifactItem::ArtifactItem(Point cell, int32_t id) : MapItem(cell, ArtifactKind,
 int ArtifactItem::Activate(Hero* hero, bool interactive, bool showMessage) {
     if (!MapItem::Activate(hero, interactive, showMessage)) return 0;
     if (interactive) {
-        ArtifactInfoDialog dialog(DialogRoot(), static_cast<uint16_t>(artifact), hero);
-        dialog.RunModal();
+        TheGameCore.Choices().ShowArtifact(static_cast<uint16_t>(artifact), hero);
     }
     hero->Artifacts().Add(static_cast<uint16_t>(artifact));
     return 1;

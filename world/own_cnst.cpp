@@ -2,7 +2,6 @@
 
 #include "engine/ui/message_dialog.h"
 #include "engine/ui/picture_message_dialog.h"
-#include "screens/map_encounter_dialogs.h"
 #include "world/game_core.h"
 #include "world/hero.h"
 #include "world/own_cnst_template.h"
@@ -23,9 +22,8 @@ int OwnCnst::OnVisit(Hero* hero, bool interactive) {
         if (!guards_.IsEmpty()) {
             bool fight = true;
             if (interactive) {
-                GuardedSiteDialog dialog(DialogRoot(), GameText(template_ ? template_->name_text : -1), &guards_[0],
-                                         colour, 1);
-                fight = dialog.RunModal() == DialogYes;
+                fight = TheGameCore.Choices().ChooseToFightGuards(GameText(template_ ? template_->name_text : -1),
+                                                                  &guards_[0], colour, 1);
             }
             if (fight) {
                 TheGameCore.StartBattle(hero, this);
@@ -36,8 +34,7 @@ int OwnCnst::OnVisit(Hero* hero, bool interactive) {
         return 1;
     }
     if (interactive) {
-        GarrisonDialog dialog(DialogRoot(), hero, this);
-        dialog.RunModal();
+        TheGameCore.Choices().ArrangeGarrison(hero, this);
     } else {
         ShowInfo(hero, false);
     }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <functional>
 
-#include "screens/week_event_dialog.h"
 #include "world/building.h"
 #include "world/castle.h"
 #include "world/castle_type.h"
@@ -189,8 +188,7 @@ String FormatDateLine(int32_t day) {
 void Player::BeginTurn(bool newWeek) {
     World& world = TheGameCore.GetWorld();
     if (newWeek) {
-        WeekEventDialog dialog(DialogRoot(), colourId_, world.GetWeekEvent());
-        dialog.RunModal();
+        TheGameCore.Choices().ShowWeekNews(colourId_, world.GetWeekEvent());
     }
     TheGameCore.ShowScreenText(FormatDateLine(world.Day()));
     RecomputeVisibility();

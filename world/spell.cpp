@@ -9,7 +9,6 @@
 #include "combat/fortification.h"
 #include "engine/platform/sys/debug.h"
 #include "engine/util/string.h"
-#include "screens/combat_dialogs.h"
 #include "world/castle.h"
 #include "world/castle_type.h"
 #include "world/creature_info.h"
@@ -276,9 +275,7 @@ bool TownPortalSpell::Cast(Hero* hero) {
     if (!owner || owner->GetKind() != PlayerKind::Human) return false;
     Castle* target = nullptr;
     if (Info().value1 != 0) {
-        CastleSelectDialog dialog(DialogRoot(), owner, GameText(35), 3);
-        if (dialog.RunModal() != 0) return false;
-        target = dialog.ChosenCastle();
+        target = TheGameCore.Choices().ChooseTravelTarget(owner, GameText(35));
         // The dialog offers only castles nobody stands in; the rule holds whatever it returns.
         if (!target || target->GetVisitingHero()) return false;
     } else {

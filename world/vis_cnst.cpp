@@ -5,7 +5,6 @@
 #include "engine/ui/picture_message_dialog.h"
 #include "engine/ui/question_dialog.h"
 #include "engine/ui/three_text_dialog.h"
-#include "screens/map_encounter_dialogs.h"
 #include "world/creature_info.h"
 #include "world/game_core.h"
 #include "world/hero.h"
@@ -39,8 +38,7 @@ int VisCnst::OnVisit(Hero* hero, bool interactive) {
     if (!guards_.IsEmpty()) {
         bool fight = true;
         if (interactive) {
-            GuardedSiteDialog dialog(DialogRoot(), NameOf(template_), &guards_[0], FrameOf(hero), 1);
-            fight = dialog.RunModal() == DialogYes;
+            fight = TheGameCore.Choices().ChooseToFightGuards(NameOf(template_), &guards_[0], FrameOf(hero), 1);
         }
         if (fight) {
             TheGameCore.StartBattle(hero, this);
@@ -229,8 +227,7 @@ void CreatureDwelling::ApplyEffect(Hero* hero, bool interactive) {
                                 static_cast<SpriteId>(785 + creature), FrameOf(hero));
     joined.RunModal();
     if (!hero->GetArmy().Add(creature, available)) {
-        JoinCreaturesDialog dialog(DialogRoot(), hero, CreatureStack(creature, available));
-        dialog.RunModal();
+        TheGameCore.Choices().PlaceJoiningCreatures(hero, CreatureStack(creature, available));
     }
     available = 0;
 }
