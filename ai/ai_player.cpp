@@ -2,7 +2,7 @@
 
 #include "ai/castle_planner.h"
 #include "world/creature_info.h"
-#include "game/game.h"
+#include "world/game_core.h"
 #include "world/hero.h"
 #include "world/map_item.h"
 #include "world/world.h"

@@ -9,7 +9,7 @@
 #include "world/castle.h"
 #include "world/creature_info.h"
 #include "world/dwelling_building.h"
-#include "game/game.h"
+#include "world/game_core.h"
 #include "world/hero.h"
 #include "world/hero_template.h"
 #include "world/income_building.h"

@@ -29,20 +29,10 @@ constexpr int kDamagedFileText = 1900;
 UiRoot& ScreenRoot() { return TheApplication.GetUiRoot(); }
 }  // namespace
 
-namespace {
-UiRoot* dialogRootOverride = nullptr;
-}  // namespace
-
-UiRoot* DialogRoot() {
-    if (dialogRootOverride) return dialogRootOverride;
-    return TheApplication.IsInitialised() ? &TheApplication.GetUiRoot() : nullptr;
+Game::Game() {
+    SetComputerPlayerMaker(&MakeComputerPlayer);
+    SetChoices(&screenChoices_);
 }
-
-void SetDialogRoot(UiRoot* root) { dialogRootOverride = root; }
-
-String GameText(int number) { return number < 0 ? String() : TheTextTable.Get(static_cast<u32>(number)); }
-
-Game::Game() { SetComputerPlayerMaker(&MakeComputerPlayer); }
 
 Game::~Game() {
     EndCombat();
@@ -188,6 +178,25 @@ void Game::StartCombat(const BattleSides& sides) {
     else RunBattle(new AutoBattleHost(), sides);
 }
 
+// The world names the two parties; the battle's sides are built here.
+template <typename Defender>
+void StartBattleOf(Game& game, void (*build)(BattleSides*, Hero*, Defender*), Hero* hero, Defender* defender) {
+    BattleSides sides;
+    build(&sides, hero, defender);
+    game.StartCombat(sides);
+}
+
+void Game::StartBattle(Hero* hero, Hero* enemy) { StartBattleOf(*this, &BattleSides::HeroVsHero, hero, enemy); }
+void Game::StartBattle(Hero* hero, Castle* castle) { StartBattleOf(*this, &BattleSides::HeroVsCastle, hero, castle); }
+void Game::StartBattle(Hero* hero, OwnCnst* construction) {
+    StartBattleOf(*this, &BattleSides::HeroVsOwnCnst, hero, construction);
+}
+void Game::StartBattle(Hero* hero, VisCnst* construction) {
+    StartBattleOf(*this, &BattleSides::HeroVsVisCnst, hero, construction);
+}
+void Game::StartBattle(Hero* hero, MapItem* item) { StartBattleOf(*this, &BattleSides::HeroVsMapItem, hero, item); }
+void Game::StartBattle(Hero* hero, MapGuard* guard) { StartBattleOf(*this, &BattleSides::HeroVsMapGuard, hero, guard); }
+
 void Game::RunBattle(BattleHost* host, const BattleSides& sides) {
     if (!host) return;
     if (battleHost_ && battleHost_ != host) EndCombat();
@@ -274,6 +283,8 @@ void Game::OnCastleRemoved() {
     if (Map()) Map()->UpdateCastleButtons();
 }
 void Game::OnHeroMoved(Hero*) {}
+
+void Game::OnCastleEntered(Hero*) { SwitchScreen(CastleView); }
 
 void Game::AnimateHeroStep(Hero* hero, const PathStep& step) {
     // A step the local player can see is played on the map; the map view continues the walk

@@ -9,6 +9,8 @@
 #include "engine/util/array.h"
 #include "engine/util/point.h"
 #include "engine/util/string.h"
+#include "screens/game_shell.h"
+#include "screens/screen_choices.h"
 #include "world/game_database.h"
 #include "world/path.h"
 #include "world/world.h"
@@ -22,19 +24,8 @@ class Player;
 struct BattleSides;
 class UiRoot;
 
-class Game : public FrameHandler {
+class Game : public FrameHandler, public GameShell {
 public:
-    enum ScreenIndex : int32_t {
-        MainMenu = 0,
-        Adventure = 1,
-        Combat = 2,
-        CastleView = 3,
-        HeroView = 4,
-        HeroMeeting = 5,
-        SurveyMap = 6,
-        kScreenCount = 7,
-    };
-
     Game();
     ~Game() override;
     Game(const Game&) = delete;
@@ -45,60 +36,57 @@ public:
     void OnKeyDown(HardwareButton button) override;
     void OnKeyUp(HardwareButton button) override;
 
-    GameDatabase& Database() { return database_; }
-    World& GetWorld() { return world_; }
-
     // Loads the game data and runs the main menu; 0 when the data cannot be loaded.
     int Start(const String& commandLine);
-    // Starts the map or saved game the header names; 0 when the file is not one (nothing
-    // changes then). A file whose body is refused shows a message and the main menu returns.
-    int StartGame(const MapHeader& header);
-    void ReturnToMainMenu();
-    void Quit();
-    void ShowAdventureMap() { SwitchScreen(Adventure); }
-    void SwitchScreen(int32_t index);
+    int StartGame(const MapHeader& header) override;
+    void ReturnToMainMenu() override;
+    void Quit() override;
+    void SwitchScreen(int32_t index) override;
     void DeleteScreens();
 
-    int32_t CurrentScreenIndex() const { return screenIndex_; }
-    GameScreen* CurrentScreen() const { return screenIndex_ < 0 ? nullptr : screens_[screenIndex_]; }
-    GameScreen* ScreenAt(int32_t index) const { return index < 0 || index >= kScreenCount ? nullptr : screens_[index]; }
+    int32_t CurrentScreenIndex() const override { return screenIndex_; }
+    GameScreen* CurrentScreen() const override { return screenIndex_ < 0 ? nullptr : screens_[screenIndex_]; }
+    GameScreen* ScreenAt(int32_t index) const override {
+        return index < 0 || index >= kScreenCount ? nullptr : screens_[index];
+    }
 
-    // Game over: the next update returns to the main menu.
-    void SetGameOver() { gameOver_ = 1; }
+    void SetGameOver() override { gameOver_ = 1; }
     bool IsGameOver() const { return gameOver_ != 0; }
     void ClearGameOver() { gameOver_ = 0; }
 
     // Battles. The host is shown on the combat screen when a side belongs to the player being
     // viewed, else the battle is fought out at once, before StartCombat returns.
     void StartCombat(const BattleSides& sides);
-    // Makes the host the battle host and starts the battle.
-    void RunBattle(BattleHost* host, const BattleSides& sides);
-    // The battle has finished: its host is forgotten at once and deleted once the code that
-    // ran it has returned.
-    void EndCombat();
+    void StartBattle(Hero* hero, Hero* enemy) override;
+    void StartBattle(Hero* hero, Castle* castle) override;
+    void StartBattle(Hero* hero, OwnCnst* construction) override;
+    void StartBattle(Hero* hero, VisCnst* construction) override;
+    void StartBattle(Hero* hero, MapItem* item) override;
+    void StartBattle(Hero* hero, MapGuard* guard) override;
+    void RunBattle(BattleHost* host, const BattleSides& sides) override;
+    void EndCombat() override;
     BattleHost* CurrentBattleHost() const { return battleHost_; }
 
-    // Messages that end or report the end of a player.
-    void ShowPlayerEliminated(int colour);
-    void ShowDefeat();
-    void ShowVictory();
+    void ShowPlayerEliminated(int colour) override;
+    void ShowDefeat() override;
+    void ShowVictory() override;
 
-    // Hooks from the world, heroes, players and castles. They act on the adventure map
-    // and the hero screen, and do nothing while those do not exist.
-    void OnTurnChange(Player* player, bool isLocal);
-    void OnHeroAdded();
-    void OnHeroRemoved(Hero* hero);
-    void OnCastleAdded();
-    void OnCastleRemoved();
-    void OnHeroMoved(Hero* hero);
-    // Plays the step when the viewed player can see it, then (or at once) calls Hero::Step.
-    void AnimateHeroStep(Hero* hero, const PathStep& step);
-    void OnHeroesMeet(Hero* hero, Hero* other);
-    void CentreOnHero(Hero* hero);
-    void CentreOnPoint(Point cell);
-    void PlayMapAnimation(int sprite, Point cell);
-    void ShowMapText(const String& text, Point cell);
-    void ShowScreenText(const String& text);
+    // What the world tells the shown game: acts on the adventure map and the hero screen, and
+    // does nothing while those do not exist.
+    void OnTurnChange(Player* player, bool isLocal) override;
+    void OnHeroAdded() override;
+    void OnHeroRemoved(Hero* hero) override;
+    void OnCastleAdded() override;
+    void OnCastleRemoved() override;
+    void OnHeroMoved(Hero* hero) override;
+    void AnimateHeroStep(Hero* hero, const PathStep& step) override;
+    void OnHeroesMeet(Hero* hero, Hero* other) override;
+    void OnCastleEntered(Hero* hero) override;
+    void CentreOnHero(Hero* hero) override;
+    void CentreOnPoint(Point cell) override;
+    void PlayMapAnimation(int sprite, Point cell) override;
+    void ShowMapText(const String& text, Point cell) override;
+    void ShowScreenText(const String& text) override;
 
 private:
     // The adventure screen the hooks act on, null while there is none.
@@ -111,8 +99,6 @@ private:
     bool IsVisible(Point cell) const;
 
     uint8_t gameOver_ = 0;
-    GameDatabase database_;
-    World world_;
     BattleHost* battleHost_ = nullptr;
     uint8_t dataLoaded_ = 0;
     int32_t screenIndex_ = -1;
@@ -120,19 +106,10 @@ private:
     GameScreen* screens_[kScreenCount] = {};
     Array<BattleHost*> finishedHosts_;
     int runningBattles_ = 0;
+    ScreenChoices screenChoices_;
 };
 
 extern Game TheGame;
-
-// The language text of a number ("" when the table has none).
-String GameText(int number);
-
-// The root the game's screens and dialogs run on: the application's, once it runs; null
-// before (dialogs then show nothing and end at once).
-UiRoot* DialogRoot();
-// Makes the game's dialogs run on another root (a test's headless harness); null returns to
-// the application's.
-void SetDialogRoot(UiRoot* root);
 
 // The screen of a slot, built when the game switches to it; null for a screen the game does
 // not have yet (the slot then shows nothing).

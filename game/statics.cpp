@@ -21,4 +21,6 @@ FontSet TheFontSet;
 TextTable TheTextTable;
 SpriteStore TheSpriteStore;
 Game TheGame;
+GameCore& TheGameCore = TheGame;
+GameShell& TheGameShell = TheGame;
 Settings TheSettings;

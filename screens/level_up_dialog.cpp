@@ -8,7 +8,7 @@
 #include "engine/ui/text_styles.h"
 #include "engine/ui/ui_root.h"
 #include "screens/hero_info_dialogs.h"
-#include "game/game.h"
+#include "screens/game_shell.h"
 #include "world/hero_skills.h"
 #include "world/player.h"
 

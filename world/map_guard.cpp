@@ -2,12 +2,10 @@
 
 #include <cmath>
 
-#include "combat/battle_side.h"
 #include "engine/ui/message_dialog.h"
 #include "engine/ui/question_dialog.h"
-#include "screens/map_encounter_dialogs.h"
 #include "world/creature_info.h"
-#include "game/game.h"
+#include "world/game_core.h"
 #include "world/hero.h"
 #include "world/player.h"
 
@@ -22,7 +20,7 @@ MapGuard::MapGuard(Point cell, int32_t creature, int32_t count, int32_t roll, in
     y = cell.y;
     movable = 1;
     if (count == 0 && IsCreatureType(creature))
-        stack.count = RandomCount(TheGame.GetWorld().Seed(), kCreatureInfo[creature].power);
+        stack.count = RandomCount(TheGameCore.GetWorld().Seed(), kCreatureInfo[creature].power);
 }
 
 int32_t MapGuard::RandomCount(RandomSeed& rng, int32_t power) {
@@ -65,8 +63,7 @@ int MapGuard::Encounter(Hero* hero, bool interactive, Object*) {
             QuestionDialog question(DialogRoot(), String(), String::Format(GameText(kJoinQuestionText), name), frame);
             if (question.RunModal() == DialogYes) {
                 if (!hero->GetArmy().Add(stack.creature, stack.count)) {
-                    JoinCreaturesDialog dialog(DialogRoot(), hero, stack);
-                    dialog.RunModal();
+                    TheGameCore.Choices().PlaceJoiningCreatures(hero, stack);
                 }
                 return 1;
             }
@@ -79,9 +76,7 @@ int MapGuard::Encounter(Hero* hero, bool interactive, Object*) {
         if (Player* owner = hero->Owner())
             if (owner->AcceptJoiningCreatures(hero, stack)) return 1;
     }
-    BattleSides sides;
-    BattleSides::HeroVsMapGuard(&sides, hero, this);
-    TheGame.StartCombat(sides);
+    TheGameCore.StartBattle(hero, this);
     return 0;
 }
 

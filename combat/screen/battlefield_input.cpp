@@ -19,7 +19,7 @@
 #include "engine/ui/text_styles.h"
 #include "engine/ui/ui_root.h"
 #include "world/creature_info.h"
-#include "game/game.h"
+#include "screens/game_shell.h"
 #include "world/spell.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "engine/ui/ui_root.h"
 #include "world/castle.h"
 #include "world/creature_info.h"
-#include "game/game.h"
+#include "screens/game_shell.h"
 #include "world/player.h"
 #include "combat/cast_spell.h"
 #include "world/spell.h"
@@ -249,10 +249,10 @@ void CombatScreen::SetupBattlefield(InteractiveBattleHost* h, i32 t) {
 
 void CombatScreen::PlaceObstacles() {
     Battle& battle = host->battle;
-    const Array<ObstacleType>& types = TheGame.Database().obstacle_types;
+    const Array<ObstacleType>& types = TheGameShell.Database().obstacle_types;
     Array<u16> candidates;
     ObstacleTypesForTerrain(types, candidates, terrain);
-    RandomSeed& rng = TheGame.GetWorld().Seed();
+    RandomSeed& rng = TheGameShell.GetWorld().Seed();
     for (i32 n = 0; n < kMaxObstacles && !candidates.IsEmpty(); ++n) {
         const u32 k = static_cast<u32>(rng.Random(static_cast<int>(candidates.Count())));
         const ObstacleType& t = types[candidates[k]];
@@ -309,7 +309,7 @@ bool CombatScreen::HintsShown() const {
     if (!acting || !acting->side) return false;
     const i32 colour = acting->side->PlayerIndex();
     if (colour == -1) return false;
-    Player* player = TheGame.GetWorld().FindPlayer(colour);
+    Player* player = TheGameShell.GetWorld().FindPlayer(colour);
     if (player && player->GetKind() == PlayerKind::Computer) return false;
     return !battle->ActionsRunning() && battle->CheckVictory() == 0;
 }
@@ -431,7 +431,7 @@ void CombatScreen::DrawDrawList(Image16& target, bool hints) {
     for (BattleArmy* army : {&battle.attackerArmy, &battle.defenderArmy})
         for (BattleUnit* u : army->units)
             if (InBattleField(u->cell)) list.InsertSorted(new CombatUnitSprite(u, u == acting ? 1 : 0), UnitDrawKey(*u));
-    const Array<ObstacleType>& types = TheGame.Database().obstacle_types;
+    const Array<ObstacleType>& types = TheGameShell.Database().obstacle_types;
     for (const BattleObstacle& o : obstacles)
         list.InsertSorted(new CombatObstacleSprite(&o, o.type < types.Count() ? &types[o.type] : nullptr),
                          o.column + 13 * o.row);

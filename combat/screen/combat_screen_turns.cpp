@@ -17,7 +17,7 @@
 #include "screens/combat_dialogs.h"
 #include "screens/combat_result_dialog.h"
 #include "screens/spell_book.h"
-#include "game/game.h"
+#include "screens/game_shell.h"
 #include "world/game_database.h"
 #include "world/hero.h"
 #include "world/player.h"
@@ -37,12 +37,12 @@ bool CommandedByComputer(BattleSide* side) {
     if (!side) return true;
     const i32 colour = side->PlayerIndex();
     if (colour == -1) return true;
-    Player* player = TheGame.GetWorld().FindPlayer(colour);
+    Player* player = TheGameShell.GetWorld().FindPlayer(colour);
     return player && player->GetKind() == PlayerKind::Computer;
 }
 
 i32 ViewedColour() {
-    Player* viewed = TheGame.GetWorld().LocalPlayer();
+    Player* viewed = TheGameShell.GetWorld().LocalPlayer();
     return viewed ? viewed->ColourId() : -1;
 }
 }  // namespace
@@ -262,7 +262,7 @@ void CombatScreen::OnCommand(Control* sender, i32 code, i32 value) {
             // The bar's menu button: a way out of the program from the middle of a battle, asked
             // as the game menu asks it.
             QuestionDialog question(root, String(), GameText(kQuitQuestionText), -1);
-            if (question.RunModal() == DialogYes) TheGame.Quit();
+            if (question.RunModal() == DialogYes) TheGameShell.Quit();
             break;
         }
         default: break;
@@ -333,7 +333,7 @@ void CombatScreen::OpenSpellBook() {
         if (book.RunModal() != SpellBookDialog::kCast) return;
         spellIndex = book.GetSelectedSpell();
     }
-    CombatSpell* spell = ObjectAs<CombatSpell>(TheGame.Database().SpellAt(static_cast<u32>(spellIndex)));
+    CombatSpell* spell = ObjectAs<CombatSpell>(TheGameShell.Database().SpellAt(static_cast<u32>(spellIndex)));
     if (!spell) return;
     if (spell->NeedsTargetCell()) {
         if (BeginSpellTargeting(spell) == 0) ShowMessage(kNothingToCastText, ViewedColour());

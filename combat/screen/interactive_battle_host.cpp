@@ -6,14 +6,14 @@
 #include "combat/screen/combat_screen.h"
 #include "engine/platform/application.h"
 #include "engine/platform/program_paths.h"
-#include "game/game.h"
+#include "screens/game_shell.h"
 #include "world/map_header.h"
 #include "world/player.h"
 #include "world/map_object.h"
 
 bool InteractiveBattleHost::ShowsBattle(const BattleSides& sides) {
     if (!TheApplication.IsInitialised()) return false;
-    Player* viewed = TheGame.GetWorld().LocalPlayer();
+    Player* viewed = TheGameShell.GetWorld().LocalPlayer();
     if (!viewed || viewed->GetKind() != PlayerKind::Human) return false;
     for (BattleSide* side : {sides.attacker, sides.defender})
         if (side && side->PlayerIndex() == viewed->ColourId()) return true;
@@ -27,7 +27,7 @@ void InteractiveBattleHost::AttachScreen(CombatScreen* s, i32 t) {
 }
 
 i32 InteractiveBattleHost::ChooseTerrain() {
-    World& world = TheGame.GetWorld();
+    World& world = TheGameShell.GetWorld();
     for (BattleSide* side : {battle.sides.defender, battle.sides.attacker}) {
         // The sides of these kinds stand for an object on the map.
         Object* thing = side && side->kind >= BattleSide::KindHero && side->kind <= BattleSide::KindMapGuard
@@ -48,9 +48,9 @@ i32 InteractiveBattleHost::ChooseTerrain() {
 }
 
 void InteractiveBattleHost::OnStart() {
-    TheGame.SwitchScreen(Game::Combat);
-    CombatScreen* s = TheGame.CurrentScreenIndex() == Game::Combat
-                          ? static_cast<CombatScreen*>(TheGame.ScreenAt(Game::Combat))
+    TheGameShell.SwitchScreen(GameShell::Combat);
+    CombatScreen* s = TheGameShell.CurrentScreenIndex() == GameShell::Combat
+                          ? static_cast<CombatScreen*>(TheGameShell.ScreenAt(GameShell::Combat))
                           : nullptr;
     AttachScreen(s, ChooseTerrain());
 }
@@ -85,7 +85,7 @@ void InteractiveBattleHost::Run() {
 }
 
 void InteractiveBattleHost::OnFinish() {
-    TheGame.SwitchScreen(Game::Adventure);
+    TheGameShell.SwitchScreen(GameShell::Adventure);
     screen = nullptr;
 }
 

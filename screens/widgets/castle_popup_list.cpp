@@ -7,7 +7,7 @@
 #include "screens/widgets/castle_button.h"
 #include "engine/ui/text_styles.h"
 #include "world/castle.h"
-#include "game/game.h"
+#include "screens/game_shell.h"
 #include "world/income_building.h"
 #include "world/player.h"
 
@@ -20,7 +20,7 @@ i32 CurrentCastle(const Player* player) {
 }
 }  // namespace
 
-CastlePopupList::CastlePopupList(UiRoot* root) : CastlePopupList(root, TheGame.GetWorld().LocalPlayer()) {}
+CastlePopupList::CastlePopupList(UiRoot* root) : CastlePopupList(root, TheGameShell.GetWorld().LocalPlayer()) {}
 
 CastlePopupList::CastlePopupList(UiRoot* root, Player* player_)
     : PopupList(root, kRowSize, CastleCount(player_), CurrentCastle(player_)), player(player_) {}

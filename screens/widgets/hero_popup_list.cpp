@@ -4,7 +4,7 @@
 #include "engine/gfx/image16.h"
 #include "engine/gfx/painters.h"
 #include "screens/widgets/hero_button.h"
-#include "game/game.h"
+#include "screens/game_shell.h"
 #include "world/hero.h"
 #include "world/player.h"
 
@@ -18,7 +18,7 @@ i32 HeroCount(const Player* player) { return player != nullptr ? static_cast<i32
 i32 CurrentHero(const Player* player) { return player != nullptr ? static_cast<i32>(player->CurrentHeroIndex()) : 0; }
 }  // namespace
 
-HeroPopupList::HeroPopupList(UiRoot* root) : HeroPopupList(root, TheGame.GetWorld().LocalPlayer()) {}
+HeroPopupList::HeroPopupList(UiRoot* root) : HeroPopupList(root, TheGameShell.GetWorld().LocalPlayer()) {}
 
 HeroPopupList::HeroPopupList(UiRoot* root, Player* player_)
     : PopupList(root, kRowSize, HeroCount(player_), CurrentHero(player_)), player(player_) {}
