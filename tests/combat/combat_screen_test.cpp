@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "combat/battle_actor.h"
-#include "combat/battlefield_input.h"
-#include "combat/combat_toolbar.h"
-#include "combat/interactive_battle_host.h"
+#include "combat/screen/battlefield_input.h"
+#include "combat/screen/combat_toolbar.h"
+#include "combat/screen/interactive_battle_host.h"
 #include "combat_screen_scene.h"
 #include "engine/platform/program_paths.h"
 #include "engine/platform/settings.h"
-#include "engine/ui/game/hero_button.h"
+#include "screens/widgets/hero_button.h"
 #include "engine/ui/icon_button.h"
 #include "engine/ui/icon_tab_bar.h"
 #include "engine/ui/text_button.h"
