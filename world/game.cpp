@@ -318,6 +318,7 @@ void Game::ShowMapText(const String& text, Point cell) {
     if (Map()) Map()->AddMapText(text, cell);
 }
 
+// The date line is the one screen text: a new one replaces the one still fading.
 void Game::ShowScreenText(const String& text) {
-    if (Map()) Map()->AddScreenText(text);
+    if (Map()) Map()->ReplaceScreenText(text);
 }

@@ -99,4 +99,27 @@ TEST_F(GameScreensTest, OpeningAndClosingTheSurveyLeavesTheMapWhereItWas) {
     }
 }
 
+TEST_F(GameScreensTest, QuickTurnsShowOneDateLineAtATime) {
+    // Turns ended half a second apart: each new date line takes the place of the one still
+    // fading instead of stacking under it.
+    MakeMap(36, 36);
+    AddHeroTemplate(0);
+    db().BuildHeroPool();
+    Player* player = AddPlayer(0);
+    PlaceHero(0, player, Point(10, 10));
+    TheGame.SwitchScreen(Game::Adventure);
+    AdventureScreen* map = static_cast<AdventureScreen*>(TheGame.ScreenAt(Game::Adventure));
+    ASSERT_NE(map, nullptr);
+    world().BeginGame();
+    const Fixed half = Fixed::FromRaw(Fixed::kOneRaw / 2);
+    for (int turn = 0; turn < 6; ++turn) {
+        map->Update(half);
+        world().NextPlayer();
+        ASSERT_EQ(map->ScreenTexts().Count(), 1u) << "turn " << turn;
+        EXPECT_EQ(map->ScreenTexts().First()->text, FormatDateLine(world().Day()));
+        EXPECT_EQ(map->ScreenTexts().First()->remaining, Fixed::FromInt(AdventureScreen::kScreenTextLife));
+    }
+    EXPECT_EQ(world().Day(), 7);
+}
+
 }  // namespace
