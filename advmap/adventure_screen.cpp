@@ -17,7 +17,7 @@
 #include "screens/game_menu.h"
 #include "screens/save_load_dialog.h"
 #include "world/castle.h"
-#include "world/game.h"
+#include "screens/game_shell.h"
 #include "world/hero.h"
 #include "world/map_guard.h"
 #include "world/map_item.h"
@@ -41,7 +41,7 @@ constexpr i32 kScreenTextX = 18;
 constexpr i32 kScreenTextY = 33;
 constexpr u32 kEndTurnQuestion = 68;
 
-World& TheWorld() { return TheGame.GetWorld(); }
+World& TheWorld() { return TheGameShell.GetWorld(); }
 
 bool InsideMap(Point cell) {
     const World& world = TheWorld();
@@ -202,7 +202,7 @@ void AdventureScreen::OnTap(const Point& point) {
         if (onCursor && castle != nullptr && !(cell.x == castle->x && cell.y == castle->y)) {
             if (player != nullptr && castle->Owner() == player->ColourId()) {
                 if (player->CurrentCastle() == castle)
-                    TheGame.SwitchScreen(Game::CastleView);
+                    TheGameShell.SwitchScreen(GameShell::CastleView);
                 else
                     player->SetCurrentCastle(castle);
             }
@@ -342,9 +342,10 @@ void AdventureScreen::Draw() {
     const i32 bottom = kAreaTop + kAreaHeight;
     const i32 middle = kAreaTop + kAreaHeight / 2;
     for (const i32 y : {kAreaTop + 14, kAreaTop + kAreaHeight - 15}) {
-        target->HLine(Point(0, y), 19, kWhite, kMarkAlpha);
-        target->HLine(Point(W / 2 - 9, y), W / 2 + 10, kWhite, kMarkAlpha);
-        target->HLine(Point(W - 19, y), W, kWhite, kMarkAlpha);
+        // HLine draws its end too.
+        target->HLine(Point(0, y), 18, kWhite, kMarkAlpha);
+        target->HLine(Point(W / 2 - 9, y), W / 2 + 9, kWhite, kMarkAlpha);
+        target->HLine(Point(W - 19, y), W - 1, kWhite, kMarkAlpha);
     }
     for (const i32 x : {14, W - 15}) {
         target->VLine(Point(x, kAreaTop), kAreaTop + 19, kWhite, kMarkAlpha);
@@ -597,8 +598,8 @@ void AdventureScreen::RunGameMenu() {
         dialog.GetSelectedPath(file);
         if (!SaveGame(file)) ShowMessage(root, String(), String(u"Unable to save game!"));
     } else if (choice == GameMenuDialog::kEndGame) {
-        TheGame.SetGameOver();
+        TheGameShell.SetGameOver();
     } else if (choice == GameMenuDialog::kQuit) {
-        TheGame.Quit();
+        TheGameShell.Quit();
     }
 }

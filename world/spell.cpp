@@ -9,11 +9,10 @@
 #include "combat/fortification.h"
 #include "engine/platform/sys/debug.h"
 #include "engine/util/string.h"
-#include "screens/combat_dialogs.h"
 #include "world/castle.h"
 #include "world/castle_type.h"
 #include "world/creature_info.h"
-#include "world/game.h"
+#include "world/game_core.h"
 #include "world/hero.h"
 #include "world/player.h"
 
@@ -280,9 +279,7 @@ bool TownPortalSpell::Cast(Hero* hero) {
     if (!owner || owner->GetKind() != PlayerKind::Human) return false;
     Castle* target = nullptr;
     if (Info().value1 != 0) {
-        CastleSelectDialog dialog(DialogRoot(), owner, GameText(35), 3);
-        if (dialog.RunModal() != 0) return false;
-        target = dialog.ChosenCastle();
+        target = TheGameCore.Choices().ChooseTravelTarget(owner, GameText(35));
         // The dialog offers only castles nobody stands in; the rule holds whatever it returns.
         if (!target || target->GetVisitingHero()) return false;
     } else {
@@ -302,8 +299,8 @@ bool TownPortalSpell::Cast(Hero* hero) {
     const int facing = target->Type() ? target->Type()->HeroFacing() : 1;
     hero->TakeOffMap(false);
     hero->PutOnMap(owner, to, static_cast<uint8_t>(facing));
-    TheGame.GetWorld().MoveHero(from, to);
-    TheGame.CentreOnHero(hero);
+    TheGameCore.GetWorld().MoveHero(from, to);
+    TheGameCore.CentreOnHero(hero);
     return true;
 }
 

@@ -2,10 +2,10 @@
 // toolbar, through the dialogs, to each way a battle can end.
 #include <gtest/gtest.h>
 
-#include "combat/battlefield_input.h"
-#include "combat/combat_toolbar.h"
+#include "combat/screen/battlefield_input.h"
+#include "combat/screen/combat_toolbar.h"
 #include "combat/fortification.h"
-#include "combat/interactive_battle_host.h"
+#include "combat/screen/interactive_battle_host.h"
 #include "combat_screen_scene.h"
 #include "engine/platform/application.h"
 #include "engine/platform/program_paths.h"
@@ -17,7 +17,7 @@
 #include "screens/spell_book.h"
 #include "support/battle_harness.h"
 #include "world/castle.h"
-#include "world/game.h"
+#include "game/game.h"
 #include "world/map_guard.h"
 #include "world/spell.h"
 #include "world/stat_block.h"

@@ -4,7 +4,7 @@
 
 #include "support/dialog_answerer.h"
 #include "support/small_world.h"
-#include "world/ai_player.h"
+#include "ai/ai_player.h"
 #include "world/vis_cnst.h"
 #include "world/vis_cnst_template.h"
 #include "world/week_event.h"
