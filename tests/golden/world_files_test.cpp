@@ -532,8 +532,6 @@ TEST_F(GoldenWorldFile, SavedGameGivesEveryFieldOfEveryObjectKind) {
 }
 
 TEST_F(GoldenWorldFile, SavedGameFormatOneIncomeBuildingPaysItsOwnerOnce) {
-    GTEST_SKIP() << "known fault: a format-1 castle's income building is counted twice on loading "
-                    "(issue 27, item 7)";
     MapHeader header;
     ASSERT_EQ(Load(SavedGame(), header, false), 1) << world().LoadError();
     std::vector<Player*> players;
