@@ -524,6 +524,11 @@ void AdventureScreen::AddScreenText(const String& text) {
     dirty = 1;
 }
 
+void AdventureScreen::ReplaceScreenText(const String& text) {
+    screenTexts_.Clear();
+    AddScreenText(text);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Commands: the end of the turn and the game menu.
 

@@ -55,6 +55,9 @@ public:
     void OnPlayerTurn(Player* player);
     void AddMapText(const String& text, Point cell);
     void AddScreenText(const String& text);
+    // The texts still standing go, and the text takes their place (quick turns would stack
+    // one date line under the other).
+    void ReplaceScreenText(const String& text);
     // Before a new game is loaded: no texts, pop-up, cursor, animation or scroll of the last.
     void ResetForNewGame();
 

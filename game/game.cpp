@@ -128,9 +128,13 @@ void Game::SwitchScreen(int32_t target) {
             current->dirty = 1;
         }
         root.SetMainView(nullptr);
-        // The map comes back centred where the player looked on the survey.
-        if (screenIndex_ == SurveyMap && current && Map())
-            Map()->GetMapView().CenterOn(static_cast<SurveyMapScreen*>(current)->Focus());
+        // The map comes back centred where the player looked on the survey; left where it was
+        // when he chose no other cell, so that a look at the survey never moves the view.
+        if (screenIndex_ == SurveyMap && current && Map()) {
+            MapView& view = Map()->GetMapView();
+            const Point focus = static_cast<SurveyMapScreen*>(current)->Focus();
+            if (focus != view.GetCenterCell()) view.CenterOn(focus);
+        }
         if (!(current && current->keep && target != MainMenu)) {
             screens_[screenIndex_] = nullptr;
             if (screenIndex_ == Adventure) adventureScreen_ = nullptr;
@@ -325,6 +329,7 @@ void Game::ShowMapText(const String& text, Point cell) {
     if (Map()) Map()->AddMapText(text, cell);
 }
 
+// The date line is the one screen text: a new one replaces the one still fading.
 void Game::ShowScreenText(const String& text) {
-    if (Map()) Map()->AddScreenText(text);
+    if (Map()) Map()->ReplaceScreenText(text);
 }
