@@ -77,6 +77,8 @@ public:
     // ran it has returned.
     void EndCombat();
     BattleHost* CurrentBattleHost() const { return battleHost_; }
+    // Battles started since the program began, for the tools' summaries.
+    int64_t BattlesStarted() const { return battlesStarted_; }
 
     // Messages that end or report the end of a player.
     void ShowPlayerEliminated(int colour);
@@ -120,6 +122,7 @@ private:
     GameScreen* screens_[kScreenCount] = {};
     Array<BattleHost*> finishedHosts_;
     int runningBattles_ = 0;
+    int64_t battlesStarted_ = 0;
 };
 
 extern Game TheGame;
