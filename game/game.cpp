@@ -205,6 +205,7 @@ void Game::RunBattle(BattleHost* host, const BattleSides& sides) {
     if (!host) return;
     if (battleHost_ && battleHost_ != host) EndCombat();
     battleHost_ = host;
+    ++battlesStarted_;
     ++runningBattles_;
     host->StartBattle(sides.attacker, sides.defender);
     --runningBattles_;
