@@ -299,6 +299,7 @@ bool TownPortalSpell::Cast(Hero* hero) {
     hero->TakeOffMap(false);
     hero->PutOnMap(owner, to, static_cast<uint8_t>(facing));
     TheGame.GetWorld().MoveHero(from, to);
+    owner->RecomputeVisibility();  // the hero sees from the castle now
     TheGame.CentreOnHero(hero);
     return true;
 }
