@@ -99,6 +99,8 @@ private:
     bool EnsureSaveFolder(const char16_t* failureFormat);
     // Writes the game into the file through the atomic save; true when it is there.
     bool SaveGame(const String& path);
+    // The messages of a failed save: the system's reason when there is one, then the failure.
+    void ReportSaveFailure(const String& path, const String& title);
 
     MapView mapView_;
     FloatingTextList screenTexts_;

@@ -91,7 +91,15 @@ int Game::StartGame(const MapHeader& header) {
     if (!world_.Load(header, *file)) {
         delete file;
         database_.ClearHeroPool();
-        MessageDialog dialog(DialogRoot(), String(), GameText(kDamagedFileText), -1);
+        // What the loader found wrong goes with the message: a good map refused because the
+        // game data are damaged says so.
+        String text = GameText(kDamagedFileText);
+        text.Append(u"\n");
+        for (const char* c = world_.LoadError(); *c; ++c) {
+            const char16_t unit[2] = {static_cast<char16_t>(static_cast<unsigned char>(*c)), 0};
+            text.Append(unit);
+        }
+        MessageDialog dialog(DialogRoot(), String(), text, -1);
         dialog.RunModal();
         SetGameOver();  // the next frame shows the main menu again
         return 0;
