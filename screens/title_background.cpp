@@ -1,5 +1,6 @@
 #include "screens/title_background.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -106,6 +107,48 @@ bool PlasmaBackground::Init() {
 
     centreOffsetX_ = Rand15() % 20 + 80;
     centreOffsetY_ = Rand15() % 20 + 90;
+    PrepareFastForm();
+    return true;
+}
+
+namespace {
+
+// The widened light: 256 x 256 with this many dark rows and columns before and after. The
+// centre and the swings keep the offsets within about 300 pixels and the slopes within 255.
+constexpr i32 kWideMargin = 352;
+constexpr i32 kWideSide = 256 + 2 * kWideMargin;
+
+}  // namespace
+
+bool PlasmaBackground::PrepareFastForm() {
+    wide_.clear();
+    // A look-up that the straightforward form clamps lands on the first row or column.
+    for (i32 i = 0; i < 256; ++i)
+        if (light_[i] != 0 || light_[i * 256] != 0) return false;
+    wide_.assign(static_cast<size_t>(kWideSide) * kWideSide, 0);
+    for (i32 row = 0; row < 256; ++row)
+        for (i32 column = 0; column < 256; ++column)
+            wide_[static_cast<size_t>(row + kWideMargin) * kWideSide + column + kWideMargin] = light_[row * 256 + column];
+    base_.resize(static_cast<size_t>(kWidth) * kHeight);
+    baseRowLow_ = baseColumnLow_ = 1 << 20;
+    baseRowHigh_ = baseColumnHigh_ = -(1 << 20);
+    for (i32 y = 0; y < kHeight; ++y)
+        for (i32 x = 0; x < kWidth; ++x) {
+            const i32 row = y + SlopeY(x, y), column = x + SlopeX(x, y);
+            baseRowLow_ = std::min(baseRowLow_, row);
+            baseRowHigh_ = std::max(baseRowHigh_, row);
+            baseColumnLow_ = std::min(baseColumnLow_, column);
+            baseColumnHigh_ = std::max(baseColumnHigh_, column);
+            base_[static_cast<size_t>(y) * kWidth + x] = static_cast<u32>(row * kWideSide + column);
+        }
+    red_.resize(256 * 256);
+    green_.resize(256 * 256);
+    blue_.resize(256 * 256);
+    for (i32 i = 0; i < 256 * 256; ++i) {
+        red_[i] = static_cast<u16>((shade_[i] & 0xF8) << 8);
+        green_[i] = static_cast<u16>((shade_[i] & 0xFC) << 3);
+        blue_[i] = static_cast<u16>(shade_[i] >> 3);
+    }
     return true;
 }
 
@@ -135,6 +178,44 @@ bool PlasmaBackground::useReferenceForm = false;
 void PlasmaBackground::Render(Image16& target) {
     if (heights_.Cells() == nullptr) return;
     PlaceLights();
+    if (useReferenceForm || !RenderFast(target)) RenderStraightforward(target);
+    time_ += timeStep_;
+}
+
+bool PlasmaBackground::RenderFast(Image16& target) {
+    if (wide_.empty() || static_cast<i32>(target.Width()) < kWidth || static_cast<i32>(target.Height()) < kHeight)
+        return false;
+    // Where channel k reads, relative to a pixel's base: its row moved by offsetY - lightY, its
+    // column by offsetX - lightX, both into the widened light.
+    u32 shift[3];
+    for (int k = 0; k < 3; ++k) {
+        const i32 dy = offsetY_[k] - lightY_ + kWideMargin, dx = offsetX_[k] - lightX_ + kWideMargin;
+        if (baseRowLow_ + dy < 0 || baseRowHigh_ + dy >= kWideSide || baseColumnLow_ + dx < 0 ||
+            baseColumnHigh_ + dx >= kWideSide)
+            return false;
+        // Negative ones wrap round: the sum with a base stays inside the widened light.
+        shift[k] = static_cast<u32>(dy * kWideSide + dx);
+    }
+    const u8* wide = wide_.data();
+    const u16* red = red_.data();
+    const u16* green = green_.data();
+    const u16* blue = blue_.data();
+    for (i32 y = 0; y < kHeight; ++y) {
+        u16* out = target.Row(y);
+        const u32* base = &base_[static_cast<size_t>(y) * kWidth];
+        const u8* relief = &heights_.At(1, y);
+        for (i32 x = 0; x < kWidth; ++x) {
+            const u32 at = base[x];
+            const u32 h = static_cast<u32>(relief[x]) << 8;
+            out[x] = static_cast<u16>(red[h + wide[at + shift[0]]] | green[h + wide[at + shift[1]]] |
+                                      blue[h + wide[at + shift[2]]]);
+        }
+    }
+    ++fastFrames_;
+    return true;
+}
+
+void PlasmaBackground::RenderStraightforward(Image16& target) {
     const i32 width = static_cast<i32>(target.Width()) < kWidth ? static_cast<i32>(target.Width()) : kWidth;
     const i32 height = static_cast<i32>(target.Height()) < kHeight ? static_cast<i32>(target.Height()) : kHeight;
     for (i32 y = 0; y < height; ++y) {
@@ -153,5 +234,4 @@ void PlasmaBackground::Render(Image16& target) {
             out[x] = static_cast<u16>(((channel[0] & 0xF8) << 8) | ((channel[1] & 0xFC) << 3) | (channel[2] >> 3));
         }
     }
-    time_ += timeStep_;
 }
