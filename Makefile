@@ -56,7 +56,7 @@ bench: deps
 FUZZ_SECONDS ?= 60
 FUZZ_JOBS ?= 1
 fuzz: deps asan-configured
-	$(CMAKE) --build build/asan -j $(JOBS) --target game_data tw_fuzzers
+	$(CMAKE) --build build/asan -j $(JOBS) --target game_data twtool tw_fuzzers
 	FUZZ_SECONDS=$(FUZZ_SECONDS) FUZZ_JOBS=$(FUZZ_JOBS) bash fuzz/run.sh build/asan
 
 # The screenshots of the README: every script of docs/shots/ played through the game's data.

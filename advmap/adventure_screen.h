@@ -112,6 +112,7 @@ private:
     u8 keyScrollBits_ = 0;
     u8 strokeUsedEdge_ = 0;  // this stroke scrolled: its pen up is no tap
     u8 surveyMode_ = 0;
+    u8 viewedTurn_ = 1;  // the turn is the viewed player's (the last OnPlayerTurn said so)
     Image16 surveyPicture_;
     Rect edgeZones_[4];
 };

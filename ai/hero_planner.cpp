@@ -8,10 +8,10 @@
 
 #include "ai/castle_planner.h"
 #include "ai/danger_map.h"
-#include "world/ai_player.h"
+#include "ai/ai_player.h"
 #include "world/castle.h"
 #include "world/creature_info.h"
-#include "world/game.h"
+#include "world/game_core.h"
 #include "world/hero.h"
 #include "world/map_guard.h"
 #include "world/map_item.h"
@@ -92,7 +92,7 @@ std::vector<std::unique_ptr<SpareGrids>> g_spareGrids;
 }  // namespace
 
 PlannerGrids::PlannerGrids() {
-    const Grid<int8_t>& terrain = TheGame.GetWorld().TerrainCosts();
+    const Grid<int8_t>& terrain = TheGameCore.GetWorld().TerrainCosts();
     const int32_t w = terrain.Width(), h = terrain.Height();
     while (!g_spareGrids.empty() && !useReferenceForms) {
         const std::unique_ptr<SpareGrids> spare = std::move(g_spareGrids.back());
@@ -131,7 +131,7 @@ void PlannerGrids::BuildCostGrid(Point origin, uint32_t strength, int32_t pf, in
 
 void PlannerGrids::BuildCostGridIn(Point origin, uint32_t strength, int32_t pf, int32_t owner, int32_t x0, int32_t y0,
                                    int32_t x1, int32_t y1) {
-    World& world = TheGame.GetWorld();
+    World& world = TheGameCore.GetWorld();
     const Grid<int8_t>& terrain = world.TerrainCosts();
     const Grid<MapObject*>& objects = world.ObjectGrid();
     pf = std::max(0, std::min(100, pf));

@@ -13,7 +13,7 @@
 #include "engine/platform/file_stream.h"
 #include "engine/util/fixed.h"
 #include "tools/lib/play.h"
-#include "world/game.h"
+#include "game/game.h"
 #include "world/map_header.h"
 #include "world/player.h"
 #include "world/world.h"

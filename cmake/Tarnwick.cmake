@@ -22,27 +22,25 @@ function(tw_our_code target)
 endfunction()
 
 # Sources of the given folders, leaving out the parts that belong elsewhere:
-# engine/*/game/ (builds with the game), the SDL back end, the entry point.
+# the SDL back end and the entry point.
 function(tw_glob_sources out)
   set(all)
   foreach(dir ${ARGN})
     file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
     list(APPEND all ${found})
   endforeach()
-  list(FILTER all EXCLUDE REGEX "/engine/[a-z]+/game/")
   list(FILTER all EXCLUDE REGEX "/engine/platform/sys/sdl/")
-  list(FILTER all EXCLUDE REGEX "/engine/platform/main/")
+  list(FILTER all EXCLUDE REGEX "/game/main/")
   set(${out} ${all} PARENT_SCOPE)
 endfunction()
 
-# The game's folders plus the engine code that uses game types.
+# The sources of the game's folders, without the entry point.
 function(tw_glob_game_sources out)
   set(all)
   foreach(dir ${ARGN})
     file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
     list(APPEND all ${found})
   endforeach()
-  file(GLOB_RECURSE engine_game CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/*/game/*.cpp)
-  list(APPEND all ${engine_game})
+  list(FILTER all EXCLUDE REGEX "/game/main/")
   set(${out} ${all} PARENT_SCOPE)
 endfunction()

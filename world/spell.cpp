@@ -9,11 +9,10 @@
 #include "combat/fortification.h"
 #include "engine/platform/sys/debug.h"
 #include "engine/util/string.h"
-#include "screens/combat_dialogs.h"
 #include "world/castle.h"
 #include "world/castle_type.h"
 #include "world/creature_info.h"
-#include "world/game.h"
+#include "world/game_core.h"
 #include "world/hero.h"
 #include "world/player.h"
 
@@ -189,7 +188,11 @@ bool SummonSpell::Cast(BattleActor* caster, BattleUnit* unit) {
     Battle* battle = BattleOf(unit);
     if (!battle || count <= 0 || !IsCreatureType(info.value1)) return true;
     const int side = CasterSideIndex(caster);
-    const Point cell = PickSummonCell(unit->grid, side, kCreatureInfo[info.value1].size == 2);
+    // Not the formal target's own copy of the field: it shows the target's cell as free, and a
+    // slain target's copy is never brought up to date.
+    Grid<uint8_t> field;
+    battle->BuildOccupancyGrid(field, side);
+    const Point cell = PickSummonCell(field, side, kCreatureInfo[info.value1].size == 2);
     battle->SummonUnit(side, CreatureStack{info.value1, count}, cell);
     return true;
 }
@@ -276,9 +279,7 @@ bool TownPortalSpell::Cast(Hero* hero) {
     if (!owner || owner->GetKind() != PlayerKind::Human) return false;
     Castle* target = nullptr;
     if (Info().value1 != 0) {
-        CastleSelectDialog dialog(DialogRoot(), owner, GameText(35), 3);
-        if (dialog.RunModal() != 0) return false;
-        target = dialog.ChosenCastle();
+        target = TheGameCore.Choices().ChooseTravelTarget(owner, GameText(35));
         // The dialog offers only castles nobody stands in; the rule holds whatever it returns.
         if (!target || target->GetVisitingHero()) return false;
     } else {
@@ -298,8 +299,8 @@ bool TownPortalSpell::Cast(Hero* hero) {
     const int facing = target->Type() ? target->Type()->HeroFacing() : 1;
     hero->TakeOffMap(false);
     hero->PutOnMap(owner, to, static_cast<uint8_t>(facing));
-    TheGame.GetWorld().MoveHero(from, to);
-    TheGame.CentreOnHero(hero);
+    TheGameCore.GetWorld().MoveHero(from, to);
+    TheGameCore.CentreOnHero(hero);
     return true;
 }
 

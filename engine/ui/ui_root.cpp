@@ -176,6 +176,15 @@ void UiRoot::DispatchToPopup(const InputEvent& event) {
 
 void UiRoot::DispatchEvent(const InputEvent& event) {
     BusyScope busy(*this);
+    if (event.type == EVENT_PEN_CANCEL) {
+        // Whoever holds the pen lets go of it; a pop-up closed by this stroke goes as at a pen-up.
+        if (capturedView_ != nullptr) {
+            capturedView_->DispatchPenCancel();
+        } else if (popup_ != nullptr && popup_->visible == 0) {
+            DestroyPopup();
+        }
+        return;
+    }
     if (popup_ != nullptr) {
         if (event.IsPen()) {
             DispatchToPopup(event);

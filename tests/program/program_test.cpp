@@ -11,12 +11,12 @@
 
 #include "engine/gfx/image16.h"
 #include "engine/platform/application.h"
-#include "engine/platform/game/program.h"
+#include "game/program.h"
 #include "engine/platform/program_paths.h"
 #include "engine/platform/sys/headless/headless.h"
 #include "engine/ui/game_screen.h"
 #include "support/temp_folder.h"
-#include "world/game.h"
+#include "game/game.h"
 
 namespace {
 

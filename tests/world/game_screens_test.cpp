@@ -7,7 +7,7 @@
 #include "advmap/survey_map_screen.h"
 #include "engine/ui/game_screen.h"
 #include "support/small_world.h"
-#include "world/game.h"
+#include "game/game.h"
 
 namespace {
 
