@@ -12,7 +12,7 @@
 #include "support/small_world.h"
 #include "support/ui_harness.h"
 #include "world/castle.h"
-#include "world/game.h"
+#include "game/game.h"
 #include "world/player.h"
 #include "world/world.h"
 

@@ -7,7 +7,7 @@
 #include "map_scene.h"
 #include "world/avatar.h"
 #include "world/castle.h"
-#include "world/game.h"
+#include "game/game.h"
 #include "world/hero.h"
 #include "world/map_guard.h"
 #include "world/player.h"
