@@ -6,7 +6,7 @@
 #include "combat/battle_unit.h"
 #include "support/battle_harness.h"
 #include "world/creature_info.h"
-#include "world/spell.h"
+#include "combat/combat_spell.h"
 
 namespace {
 
