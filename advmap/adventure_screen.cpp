@@ -342,9 +342,10 @@ void AdventureScreen::Draw() {
     const i32 bottom = kAreaTop + kAreaHeight;
     const i32 middle = kAreaTop + kAreaHeight / 2;
     for (const i32 y : {kAreaTop + 14, kAreaTop + kAreaHeight - 15}) {
-        target->HLine(Point(0, y), 19, kWhite, kMarkAlpha);
-        target->HLine(Point(W / 2 - 9, y), W / 2 + 10, kWhite, kMarkAlpha);
-        target->HLine(Point(W - 19, y), W, kWhite, kMarkAlpha);
+        // HLine draws its end too.
+        target->HLine(Point(0, y), 18, kWhite, kMarkAlpha);
+        target->HLine(Point(W / 2 - 9, y), W / 2 + 9, kWhite, kMarkAlpha);
+        target->HLine(Point(W - 19, y), W - 1, kWhite, kMarkAlpha);
     }
     for (const i32 x : {14, W - 15}) {
         target->VLine(Point(x, kAreaTop), kAreaTop + 19, kWhite, kMarkAlpha);

@@ -63,6 +63,24 @@ void DrawBarText(Image16& target, i32 x, i32 y, const String& text) {
     TheFontSet.DrawLine(style, target, Point(x, y), text);
 }
 
+// A resource amount written at (x, y) so that it ends within the room: in the bar's font, else
+// in the small one, else in thousands ("k") or millions ("M") of the amount.
+void DrawAmount(Image16& target, i32 x, i32 y, i32 amount, i32 room) {
+    TextStyle small = kBarTextStyle;
+    small.font = 0;
+    String text;
+    TextStyle style = kBarTextStyle;
+    for (const i32 unit : {1, 1000, 1000000}) {
+        text = unit == 1 ? String::Format(u"%d", amount)
+                         : String::Format(unit == 1000 ? u"%dk" : u"%dM", amount / unit);
+        style = kBarTextStyle;
+        if (TheFontSet.MeasureLine(style, text).width <= room) break;
+        style = small;
+        if (TheFontSet.MeasureLine(style, text).width <= room) break;
+    }
+    TheFontSet.DrawLine(style, target, Point(x, y), text);
+}
+
 void FinishFace(Image16& target, const Button& button, const Rect& rect) {
     const bool enabled = button.IsEnabled();
     DrawBevel(target, rect, (enabled ? 0u : u32(DRAW_DISABLED)) | (button.state & DRAW_PRESSED));
@@ -122,7 +140,9 @@ void TopStatusBar::Draw() {
         i32 x = bar.x + 1;
         for (i32 i = 0; i < Resources::kCount; ++i) {
             DrawAtTopLeft(*target, kResourceIcon + static_cast<u32>(i), x, top);
-            if (viewed != nullptr) DrawBarText(*target, x + 18, top, String::Format(u"%d", viewed->GetResources()[i]));
+            // The amount ends a pixel before the next icon, the last one before the menu button.
+            const i32 next = i + 1 < Resources::kCount ? x + 39 + (i == 0 ? 20 : 0) : area.x + area.width;
+            if (viewed != nullptr) DrawAmount(*target, x + 18, top, viewed->GetResources()[i], next - 1 - (x + 18));
             x += 39;
             if (i == 0) x += 20;
         }

@@ -147,6 +147,7 @@ std::string ReadScript(const std::string& name) {
 struct FrameTimes {
     std::vector<double> passes;
     double last = 0;
+    int presents = 0;  // over the timed passes
     double Median() {
         if (passes.empty()) return 0;
         std::sort(passes.begin(), passes.end());
@@ -169,7 +170,11 @@ bool TimePasses(benchmark::State& state, const std::string& scriptName, int fram
         [&](twtool::ShotInput&, std::string*) {
             const double now = bench::ThreadMicroseconds();
             if (left <= frames) times->passes.push_back(now - times->last);
-            if (--left < 0) return twtool::ShotLoop::Done;
+            if (left == frames + 1) times->presents -= sys::headless::PresentCount();
+            if (--left < 0) {
+                times->presents += sys::headless::PresentCount();
+                return twtool::ShotLoop::Done;
+            }
             if (each) each();
             times->last = bench::ThreadMicroseconds();
             return twtool::ShotLoop::Again;
@@ -193,6 +198,7 @@ void ProgramFrames(benchmark::State& state, const char* scriptName, bool redraw)
             }))
             return;
     state.counters["frame_us"] = times.Median();
+    state.counters["presents"] = times.presents;
 }
 
 void BM_TitleFrame(benchmark::State& s) { ProgramFrames(s, "title.txt", false); }

@@ -13,7 +13,8 @@
 namespace {
 
 // Plays from the state's first turn to the next day; each step's processor time appended.
-void PlayRound(std::vector<double>* steps) {
+// Not inlined: a profiler can count this part alone.
+[[gnu::noinline]] void PlayRound(std::vector<double>* steps) {
     World& world = TheGame.GetWorld();
     const int32_t day = world.Day();
     while (world.Day() == day && world.CurrentPlayer() && !TheGame.IsGameOver()) {

@@ -166,7 +166,11 @@ bool SummonSpell::Cast(BattleActor* caster, BattleUnit* unit) {
     Battle* battle = BattleOf(unit);
     if (!battle || count <= 0 || !IsCreatureType(info.value1)) return true;
     const int side = CasterSideIndex(caster);
-    const Point cell = PickSummonCell(unit->grid, side, kCreatureInfo[info.value1].size == 2);
+    // Not the formal target's own copy of the field: it shows the target's cell as free, and a
+    // slain target's copy is never brought up to date.
+    Grid<uint8_t> field;
+    battle->BuildOccupancyGrid(field, side);
+    const Point cell = PickSummonCell(field, side, kCreatureInfo[info.value1].size == 2);
     battle->SummonUnit(side, CreatureStack{info.value1, count}, cell);
     return true;
 }

@@ -74,7 +74,7 @@ void DrawPictureGroup(Image16& target, SpriteId sprite, i32 n, const Rect& r) {
     const i32 groupWidth = size.width + 6 * (n - 1);
     const i32 left = r.x + (r.width - groupWidth) / 2;
     const i32 top = r.y + (r.height - size.height) / 2;
-    for (i32 i = 0; i < n; ++i) TheSpriteStore.Draw(sprite, target, left + 6 * i + anchor.x, top + anchor.y);
+    for (i32 i = 0; i < n; ++i) TheSpriteStore.Draw(sprite, target, left + 6 * i - anchor.x, top - anchor.y);
 }
 
 i32 SignedByte(i32 value) { return static_cast<int8_t>(static_cast<uint8_t>(value & 0xFF)); }
@@ -359,8 +359,12 @@ void HeroPortraitPanel::Draw() {
     if (const HeroTemplate* t = hero->Template()) DrawAt(*target, t->large_portrait, r.x + 4, r.y + 4);
     TextStyle name{1, 0xFE10, 0, 255};
     TextStyle value{2, 0xFFE0, 0, 255};
-    i32 y = r.y + 55;
-    for (int i = 0; i < 4; ++i, y += 22) {
+    // The four name and value pairs share the panel under the portrait evenly, each in the
+    // middle of its quarter.
+    const i32 band = (r.height - 55) / 4;
+    const i32 block = 12 + static_cast<i32>(TheFontSet.GetFont(value.font).LineHeight());
+    i32 y = r.y + 55 + (band - block) / 2;
+    for (int i = 0; i < 4; ++i, y += band) {
         const Rect nameRow(r.x, y, r.width, 12);
         TheFontSet.DrawLine(name, *target, Point(r.x, y), GameText(kStatNames + i), nameRow, ALIGN_TOP);
         const Rect valueRow(r.x, y + 12, r.width, 12);

@@ -130,6 +130,8 @@ void PlasmaBackground::PlaceLights() {
     }
 }
 
+bool PlasmaBackground::useReferenceForm = false;
+
 void PlasmaBackground::Render(Image16& target) {
     if (heights_.Cells() == nullptr) return;
     PlaceLights();

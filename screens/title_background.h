@@ -32,6 +32,8 @@ public:
     // Places the lights for the current time, writes every pixel of the 320 x 240 area of the
     // back buffer, then advances the time by one step.
     void Render(Image16& target);
+    // The straightforward form of Render, pixel by pixel (tests compare the two).
+    static bool useReferenceForm;
 
     // The plasma subdivision into a byte grid of width kPlasmaWidth: position and size in
     // pixels x 256, corner values top-left, top-right, bottom-right, bottom-left. Draws one

@@ -257,9 +257,18 @@ void Hero::NewDay() {
     if (owner_)
         for (int r = 0; r < Resources::kCount; ++r)
             owner_->AddResource(r, base_[Stat::Income + r] + bonus_[Stat::Income + r]);
+    EndDailySpells();
+}
+
+void Hero::EndDailySpells() {
     for (uint16_t id : dailySpells_)
         if (OverlandSpell* spell = ObjectAs<OverlandSpell>(TheGameCore.Database().SpellAt(id))) spell->EndEffect(this);
     dailySpells_.Clear();
+}
+
+void Hero::EndTimedEffects() {
+    effects_.Clear();
+    EndDailySpells();
 }
 
 

@@ -21,6 +21,9 @@ void IncomeBuilding::Move(int32_t owner, int sign) {
 void IncomeBuilding::OnBuilt() { Move(GetCastle()->Owner(), 1); }
 
 void IncomeBuilding::OnOwnerChange(int32_t newOwner, int32_t oldOwner) {
+    // Built in the file but not completed yet (formats 0 and 1): the income is added once,
+    // when the loaded castle completes it for the owner it has by then.
+    if (!Initialised()) return;
     Move(oldOwner, -1);
     Move(newOwner, 1);
 }

@@ -198,10 +198,13 @@ void Player::BeginTurn(bool newWeek) {
 
 void Player::RecomputeVisibility() {
     if (visibilityDeferred_) return;
-    fog_.DemoteVisible();
-    for (const Hero* hero : heroes_) fog_.Reveal(hero->x, hero->y, hero->GetVisionRadius());
-    for (const OwnCnst* c : owned_) fog_.Reveal(c->x, c->y, c->VisionRadius());
-    for (const Castle* castle : castles_) fog_.Reveal(castle->x, castle->y, castle->VisionRadius());
+    // Kept between calls, so that a step asks for no memory.
+    static Array<SightCircle> circles;
+    circles.Truncate(0);
+    for (const Hero* hero : heroes_) circles.Append(SightCircle{hero->x, hero->y, hero->GetVisionRadius()});
+    for (const OwnCnst* c : owned_) circles.Append(SightCircle{c->x, c->y, c->VisionRadius()});
+    for (const Castle* castle : castles_) circles.Append(SightCircle{castle->x, castle->y, castle->VisionRadius()});
+    fog_.SetSight(circles);
     UpdateKnownObjects();
     changed_ = 1;
 }

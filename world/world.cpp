@@ -162,6 +162,8 @@ void World::RemoveHero(Hero* hero, bool restock) {
     SetCell(hero->x, hero->y, static_cast<MapObject*>(hero->objectUnder));
     hero->objectUnder = nullptr;
     if (owner) owner->RemoveHero(hero);
+    // Hired again weeks later he has not visited anything this week.
+    hero->EndTimedEffects();
     hero->TakeOffMap(restock);
     TheGameCore.Database().hero_pool.Put(hero);
     if (currentPlayer_) currentPlayer_->UpdateKnownObjects();

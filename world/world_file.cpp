@@ -224,6 +224,7 @@ bool BodyLoader::Fog() {
         uint32_t n = 0;
         if (!U32(n)) return false;
         FogMap& fog = player->Fog();
+        fog.ForgetSight();
         const uint32_t expected = static_cast<uint32_t>(fog.Width()) * static_cast<uint32_t>(fog.Height());
         if (n == 0) continue;
         if (n != expected) return Fail("fog block of %u bytes for a grid of %u", n, expected);

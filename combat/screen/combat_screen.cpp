@@ -156,7 +156,9 @@ public:
     void DrawLabel(Image16& target, const Point& origin) override {
         const BattleUnit& u = Unit();
         if (u.IsSlain()) return;
-        const Rect box(origin.x + 1, origin.y + 9, 20, 11);
+        // The box sits at the figure's feet, raised on the bottom row so the toolbar leaves it whole.
+        const i32 lowest = static_cast<i32>(target.Height()) - CombatScreen::kToolbarHeight - 11;
+        const Rect box(origin.x + 1, origin.y + 9 < lowest ? origin.y + 9 : lowest, 20, 11);
         static const u16 kBoxColours[4][2] = {
             {0x8C65, 0x39C0},  // good and bad effects
             {0x3D02, 0x2202},  // only good

@@ -305,8 +305,9 @@ void CombatScreen::ShowHeroInfo(i32 sideIndex) {
             answer = offer.RunModal();
         }
         if (answer != DialogOk) return;
-        const u32 gold = owner ? static_cast<u32>(owner->GetResources()[0]) : 0;
-        if (gold < static_cast<u32>(price)) {
+        // Signed: a player in debt cannot pay.
+        const i32 gold = owner ? owner->GetResources()[0] : 0;
+        if (gold < price) {
             ShowMessage(kCannotPayText, owner ? owner->ColourId() : -1);
             return;
         }

@@ -16,6 +16,11 @@ FileStream* FileStream::OpenWrite(const char16_t* path) {
 
 FileStream* FileStream::OpenWrite(const String& path) { return OpenWrite(path.Chars()); }
 
+FileStream* FileStream::CreateNew(const String& path) {
+    sys::FileHandle h = sys::CreateNew(path.Chars());
+    return h == sys::kInvalidFile ? nullptr : new FileStream(h);
+}
+
 FileStream::~FileStream() { Close(); }
 
 bool FileStream::Close() {

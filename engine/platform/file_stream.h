@@ -14,6 +14,8 @@ public:
     // A file created or truncated, for writing; null on failure.
     static FileStream* OpenWrite(const char16_t* path);
     static FileStream* OpenWrite(const String& path);
+    // A new file, for writing; null when it exists already or cannot be made.
+    static FileStream* CreateNew(const String& path);
 
     ~FileStream() override;
     FileStream(const FileStream&) = delete;

@@ -568,6 +568,21 @@ Image16 Copy(const Image16& source) {
     return copy;
 }
 
+TEST_F(AdventureScreenTest, HorizontalEdgeMarksEndWhereTheirSegmentsEnd) {
+    // On y 28 and y 204 the marks cover x 0..18, 151..169 and 301..319, both ends included, and
+    // nothing else of the row.
+    ui.Pump();
+    screen->GetMapView().Draw(ui.Back());
+    const Image16 map = Copy(ui.Back());
+    screen->Draw();
+    for (const i32 y : {28, 204}) {
+        for (i32 x = 0; x < 320; ++x) {
+            const bool marked = x <= 18 || (x >= 151 && x <= 169) || x >= 301;
+            EXPECT_EQ(ui.Back().At(x, y) != map.At(x, y), marked) << x << "," << y;
+        }
+    }
+}
+
 TEST_F(AdventureScreenTest, ArmyModeSeparatorsAndAStackInSlotThree) {
     TopStatusBar* bar = screen->StatusBar();
     bar->mode = TopStatusBar::kArmy;
@@ -594,6 +609,31 @@ TEST_F(AdventureScreenTest, ArmyModeSeparatorsAndAStackInSlotThree) {
     for (const Point& p : diff) left = std::min(left, p.x);
     EXPECT_GE(left, 1 + 3 * 43) << "the icon stands at the fourth cell";
     EXPECT_LT(left, 1 + 4 * 43);
+}
+
+TEST_F(AdventureScreenTest, ResourceAmountsStayBeforeTheNextIcon) {
+    // Icons at x 1, 60, 99, ... 255 (39 apart, 20 more after the currency); each amount is
+    // written from 18 pixels right of its icon and must end before the next icon (the last one
+    // before the menu button at 302).
+    TopStatusBar* bar = screen->StatusBar();
+    const i32 icons[8] = {1, 60, 99, 138, 177, 216, 255, 302};
+    struct Case {
+        i32 gold, other;
+    } cases[] = {{0, 0}, {999999, 99999}, {1234567, 10000}, {-5, -12}};
+    for (i32 i = 0; i < Resources::kCount; ++i) player->GetResources()[i] = 0;
+    bar->Draw();
+    const Image16 zero = Copy(ui.Back());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.other);
+        for (i32 i = 0; i < Resources::kCount; ++i) player->GetResources()[i] = i == 0 ? c.gold : c.other;
+        bar->Draw();
+        for (const Point& p : Changed(zero, ui.Back(), 15)) {
+            i32 r = 0;
+            while (r < 6 && p.x >= icons[r + 1]) ++r;
+            EXPECT_GE(p.x, icons[r] + 18) << p.x << "," << p.y;
+            EXPECT_LT(p.x, icons[r + 1] - 1) << p.x << "," << p.y;
+        }
+    }
 }
 
 TEST_F(AdventureScreenTest, DateModeBatteryTextStandsRightOfTheIcon) {

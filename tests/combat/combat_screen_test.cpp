@@ -324,6 +324,21 @@ TEST_F(CombatScreenTest, AStackCountStaysReadableUnderTheFigureOfTheRowBelow) {
     }
 }
 
+TEST_F(CombatScreenTest, TheBottomRowsCountBoxStaysAboveTheToolbar) {
+    StartAgainstHero(MakeArmy({{5, 7}}), MakeArmy({{0, 30}}));
+    ASSERT_TRUE(WaitForTurn());
+    BattleUnit* u = GetBattle().attackerArmy.units[0];
+    u->cell = Point(4, 10);
+    Screen()->Draw();
+    // Row 10's origin is y 201: the box (11 rows) ends on the last row above the toolbar, 218.
+    const i32 toolbar = 240 - CombatScreen::kToolbarHeight;
+    const Point o = CombatScreen::CellOrigin(u->cell);
+    for (int x = o.x + 1; x < o.x + 21; ++x) {
+        ASSERT_EQ(ui->Pixel(x, toolbar - 1), 0xD583) << x;
+        ASSERT_EQ(ui->Pixel(x, toolbar - 11), 0xD583) << x;
+    }
+}
+
 TEST_F(CombatScreenTest, TheInformationKeyOpensThePopupAwayFromTheStack) {
     TheSettings.helpButton = BTN_PROG1;
     StartAgainstHero(MakeArmy({{0, 5}}), MakeArmy({{0, 5}}));

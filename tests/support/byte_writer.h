@@ -49,7 +49,7 @@ struct FileStack {
     int16_t type;
     int32_t count;
 };
-inline void WriteFileArmy(ByteWriter& w, std::initializer_list<FileStack> stacks) {
+inline void WriteFileArmy(ByteWriter& w, const std::vector<FileStack>& stacks) {
     int n = 0;
     for (const FileStack& s : stacks) {
         w.S16(s.type).S32(s.count);

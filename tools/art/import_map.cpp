@@ -318,6 +318,12 @@ bool ImportSeated(const ImportJob& job, const RgbaImage& source, int faction, Ca
     return true;
 }
 
+bool ImportScenery(const ImportJob& job, const RgbaImage& source, Canvas* out, std::string* why) {
+    if (!ImportPiece(job, source, out, why)) return false;
+    ClipToFootprint(out, job.anchor_x, job.anchor_y, false);
+    return true;
+}
+
 bool ImportBuilding(const ImportJob& job, const RgbaImage& source, Canvas* out, std::string* why) {
     return ImportSeated(job, source, -1, out, why);
 }

@@ -25,6 +25,9 @@ bool ImportPiece(const ImportJob& job, const RgbaImage& source, Canvas* out, std
 // does, then seated on the construction's footprint (SeatMapPiece): shrunk onto the middle of
 // a yard that covers every footprint cell, nothing left over the cells beside or in front.
 bool ImportBuilding(const ImportJob& job, const RgbaImage& source, Canvas* out, std::string* why);
+// via=scenery, on the scenery of the map: placed as via=piece does, then cut to its cells and
+// what stands straight above them (ClipToFootprint).
+bool ImportScenery(const ImportJob& job, const RgbaImage& source, Canvas* out, std::string* why);
 // The same for a castle of the faction (`faction` < 0: a construction).
 bool ImportSeated(const ImportJob& job, const RgbaImage& source, int faction, Canvas* out, std::string* why);
 

@@ -26,6 +26,7 @@ const NamedImporter kImporters[] = {
     {"rider", ImportRider},
     {"piece", ImportPiece},
     {"building", ImportBuilding},
+    {"scenery", ImportScenery},
     {"flag", ImportFlag},
     {"castle", ImportCastle},
     {"castleicon", ImportCastleIcon},

@@ -94,10 +94,15 @@ Canvas SeatMapPiece(const Canvas& drawing, int ax, int ay, int faction, uint32_t
     }
 
     out.Outline(kInk);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            if (!shape.Allows(x + ax, y + ay)) out.Erase(x, y);
+    ClipToFootprint(&out, ax, ay, false);
     return out;
+}
+
+void ClipToFootprint(Canvas* c, int ax, int ay, bool flat) {
+    const tools::MapFootprint shape(tools::SquareFootprint(c->w()));
+    for (int y = 0; y < c->h(); ++y)
+        for (int x = 0; x < c->w(); ++x)
+            if (!(flat ? shape.Covers(x + ax, y + ay) : shape.Allows(x + ax, y + ay))) c->Erase(x, y);
 }
 
 }  // namespace art

@@ -179,6 +179,9 @@ bool LoadFootprints(const std::string& content_dir, RequiredList* list, std::str
         if (!add("construction " + c.id, "owncnst_" + c.id, c.cells)) return false;
     for (const VisCnstRecord& c : objects.vis_cnsts)
         if (!add("construction " + c.id, "viscnst_" + c.id, c.cells)) return false;
+    for (size_t i = 0; i < avatars.size(); ++i)
+        if (avatars[i].id.rfind("scenery_", 0) == 0)
+            list->footprints.push_back({int(i), "scenery " + avatars[i].id.substr(8), avatars[i].cells, false});
     return true;
 }
 

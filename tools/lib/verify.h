@@ -33,11 +33,13 @@ struct SpriteRequirement {
     int height = 0;
 };
 
-// A castle's or construction's avatar and the footprint of its template (entry cell first).
+// A castle's or construction's avatar and the footprint of its template (entry cell first), or
+// a piece of scenery's avatar and the cells it blocks.
 struct FootprintRequirement {
     int avatar = 0;
     std::string what;  // e.g. "castle castle_0_1"
     std::vector<CellEntry> cells;
+    bool covered = true;  // the picture covers every cell (scenery, a tree on its cell, need not)
 };
 
 struct RequiredList {
@@ -56,8 +58,9 @@ bool ParseRequestedSprites(const std::string& content, RequiredList* list, std::
 bool LoadRequestedSprites(const std::string& path, RequiredList* list, std::string* error);
 
 // The templates of content/objects/ with their avatars of content/avatars/ (by id: "castle_*"
-// is the castle type's own id, "owncnst_" and "viscnst_" + the construction's id). A template
-// without an avatar, or an avatar whose cells differ from its template's, is an error.
+// is the castle type's own id, "owncnst_" and "viscnst_" + the construction's id), and the
+// scenery avatars ("scenery_*") with their own cells. A template without an avatar, or an avatar
+// whose cells differ from its template's, is an error.
 bool LoadFootprints(const std::string& content_dir, RequiredList* list, std::string* error);
 
 // required.tsv, extra_sprites.tsv and the footprints of a content folder.

@@ -96,6 +96,7 @@ void VerifyMapPicture(const FootprintRequirement& footprint, const Avatar& avata
     const PictureMask picture(avatar, bank);
 
     for (const CellEntry& c : cells) {
+        if (!footprint.covered) break;
         const int px = 20 * (c.dx - c.dy), py = 10 * (c.dx + c.dy);
         int inside = 0, covered = 0;
         for (int y = 0; y < 20; ++y)

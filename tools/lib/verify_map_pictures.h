@@ -2,7 +2,8 @@
 // Avatars.dat, drawn from game.gfx, against its template's footprint. Every footprint cell is
 // covered (no bare ground inside the object), nothing stands over a cell beside or in front of
 // it (cells a hero may enter), the entry cell is the footprint's front cell, where the picture's
-// door is, and the owner's flag stands on the picture.
+// door is, and the owner's flag stands on the picture. Scenery is held to its cells the same way
+// but need not cover them.
 #pragma once
 
 #include <string>
