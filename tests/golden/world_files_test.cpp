@@ -195,9 +195,10 @@ const HeroRecord kInCastle = {0, 0, 1, 1, 3, u"Aldra", 4, 2500, {{2, 1}, {5, 0}}
                               {{1, 5, 1, 10}}, {{0, 3}, {1, 2}, {2, 1}, {3, 1}}, {{0, 20}, {1, 5}}, {3, 10},
                               {3}, 7, 900};
 const HeroRecord kOnMap = {1, 1, 5, 3, 6, u"Borin", 2, 1200, {{0, 2}}, {}, {}, {{0, 1}}, {{6, 11}}, {}, {}, 0, 1500};
-const HeroRecord kInPool = {2, -1, -1, -1, 0, u"Cedric", 3, 1800, {{7, 1}}, {}, {}, {{0, 1}, {1, 1}}, {{1, 7}},
+// Heroes off the map stand at the none point, as the game writes them.
+const HeroRecord kInPool = {2, -1, 0x7FFF, 0x7FFF, 0, u"Cedric", 3, 1800, {{7, 1}}, {}, {}, {{0, 1}, {1, 1}}, {{1, 7}},
                             {5}, {}, 4, 0};
-const HeroRecord kInTavern = {3, -1, -1, -1, 1, u"Dara", 1, 100, {{1, 0}}, {}, {}, {{3, 2}}, {{0, 30}}, {}, {}, 2, 1000};
+const HeroRecord kInTavern = {3, -1, 0x7FFF, 0x7FFF, 1, u"Dara", 1, 100, {{1, 0}}, {}, {}, {{3, 2}}, {{0, 30}}, {}, {}, 2, 1000};
 
 std::vector<uint8_t> SavedGame() {
     ByteWriter w;
