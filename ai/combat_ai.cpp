@@ -8,7 +8,7 @@
 #include "ai/ai_player.h"
 #include "world/creature_info.h"
 #include "world/hero.h"
-#include "world/spell.h"
+#include "combat/combat_spell.h"
 
 namespace {
 

@@ -21,8 +21,7 @@ function(tw_our_code target)
   target_compile_options(${target} PRIVATE ${TW_WARNINGS})
 endfunction()
 
-# Sources of the given folders, leaving out the parts that belong elsewhere:
-# the SDL back end and the entry point.
+# Sources of the given folders, leaving out the SDL back end (a library of its own).
 function(tw_glob_sources out)
   set(all)
   foreach(dir ${ARGN})
@@ -30,17 +29,22 @@ function(tw_glob_sources out)
     list(APPEND all ${found})
   endforeach()
   list(FILTER all EXCLUDE REGEX "/engine/platform/sys/sdl/")
-  list(FILTER all EXCLUDE REGEX "/game/main/")
   set(${out} ${all} PARENT_SCOPE)
 endfunction()
 
-# The sources of the game's folders, without the entry point.
-function(tw_glob_game_sources out)
+# tw_layer_library(NAME BELOW DIR... [EXCLUDE REGEX]): the static library of one layer, made of
+# the sources of its folders (less those matching the regex) and linked against the layer below.
+function(tw_layer_library name below)
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "EXCLUDE" "")
   set(all)
-  foreach(dir ${ARGN})
+  foreach(dir ${arg_UNPARSED_ARGUMENTS})
     file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
     list(APPEND all ${found})
   endforeach()
-  list(FILTER all EXCLUDE REGEX "/game/main/")
-  set(${out} ${all} PARENT_SCOPE)
+  if(arg_EXCLUDE)
+    list(FILTER all EXCLUDE REGEX "${arg_EXCLUDE}")
+  endif()
+  add_library(${name} STATIC ${all} ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
+  target_link_libraries(${name} PUBLIC ${below})
+  tw_our_code(${name})
 endfunction()

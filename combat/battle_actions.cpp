@@ -5,7 +5,7 @@
 #include "combat/battle_side.h"
 #include "combat/battle_unit.h"
 #include "combat/fortification.h"
-#include "world/spell.h"
+#include "combat/combat_spell.h"
 
 namespace {
 

@@ -29,10 +29,7 @@ constexpr int kDamagedFileText = 1900;
 UiRoot& ScreenRoot() { return TheApplication.GetUiRoot(); }
 }  // namespace
 
-Game::Game() {
-    SetComputerPlayerMaker(&MakeComputerPlayer);
-    SetChoices(&screenChoices_);
-}
+Game::Game() { SetChoices(&screenChoices_); }
 
 Game::~Game() {
     EndCombat();

@@ -7,7 +7,20 @@
 #include "engine/platform/program_paths.h"
 #include "engine/platform/settings.h"
 #include "engine/platform/text_table.h"
+#include "ai/ai_player.h"
+#include "combat/combat_spell.h"
 #include "game/game.h"
+
+namespace {
+// The world makes battle spells and computer players through the layers above it; they hand
+// it their makers before the game's database (which makes the spells) is built.
+struct LayerMakers {
+    LayerMakers() {
+        SetCombatSpellMaker(&CreateCombatSpell);
+        SetComputerPlayerMaker(&MakeComputerPlayer);
+    }
+};
+}  // namespace
 
 ImageDecoderHolder::ImageDecoderHolder() : decoder(ImageDecoder::Create()) {}
 ImageDecoderHolder::~ImageDecoderHolder() { ImageDecoder::Destroy(decoder); }
@@ -20,6 +33,7 @@ ImageDecoderHolder TheImageDecoder;
 FontSet TheFontSet;
 TextTable TheTextTable;
 SpriteStore TheSpriteStore;
+LayerMakers TheLayerMakers;
 Game TheGame;
 GameCore& TheGameCore = TheGame;
 GameShell& TheGameShell = TheGame;

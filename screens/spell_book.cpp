@@ -14,7 +14,7 @@
 #include "screens/game_shell.h"
 #include "world/hero.h"
 #include "world/player.h"
-#include "world/spell.h"
+#include "combat/combat_spell.h"
 #include "world/spell_info.h"
 #include "world/stat_block.h"
 

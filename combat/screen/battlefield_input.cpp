@@ -20,7 +20,7 @@
 #include "engine/ui/ui_root.h"
 #include "world/creature_info.h"
 #include "screens/game_shell.h"
-#include "world/spell.h"
+#include "combat/combat_spell.h"
 
 namespace {
 constexpr i32 kMeleeHint = 131;

@@ -18,7 +18,7 @@
 #include "screens/game_shell.h"
 #include "world/player.h"
 #include "combat/cast_spell.h"
-#include "world/spell.h"
+#include "combat/combat_spell.h"
 
 namespace {
 

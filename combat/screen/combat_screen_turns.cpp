@@ -21,7 +21,7 @@
 #include "world/game_database.h"
 #include "world/hero.h"
 #include "world/player.h"
-#include "world/spell.h"
+#include "combat/combat_spell.h"
 
 
 namespace {

@@ -9,7 +9,7 @@
 #include "support/hero_battle.h"
 #include "world/building.h"
 #include "world/castle.h"
-#include "world/spell.h"
+#include "combat/combat_spell.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "world/castle.h"
 #include "game/game.h"
 #include "world/map_guard.h"
-#include "world/spell.h"
+#include "combat/combat_spell.h"
 #include "world/stat_block.h"
 #include "world/world.h"
 

@@ -21,7 +21,7 @@
 #include "world/creature_info.h"
 #include "world/game_database.h"
 #include "world/map_guard.h"
-#include "world/spell.h"
+#include "combat/combat_spell.h"
 #include "world/world.h"
 
 namespace {

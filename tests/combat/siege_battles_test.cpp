@@ -12,7 +12,7 @@
 #include "world/building.h"
 #include "world/castle.h"
 #include "world/creature_info.h"
-#include "world/spell.h"
+#include "combat/combat_spell.h"
 #include "world/world.h"
 
 namespace {
