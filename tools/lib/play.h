@@ -15,6 +15,7 @@ struct PlayOptions {
     uint32_t seed = 1;
     int32_t days = 7;
     std::string logPath;   // the computer players' reasoning; empty: none
+    std::string savePath;  // where the game is saved when the play ends; empty: not saved
     // Update calls one player's turn may take before the game counts as stuck.
     int64_t maxUpdatesPerTurn = 200000;
 };
@@ -45,7 +46,11 @@ struct PlayResult {
     bool gameOver = false;
     PlayerSummary players[6];
     int32_t playerCount = 0;
+    bool saved = false;        // the game went to savePath
 };
+
+// A seed as given on the command line: a decimal number from 1 to 4294967295 and nothing else.
+bool ParseSeed(const std::string& text, uint32_t* seed);
 
 // Loads the map with every player played by the computer and starts the first turn; false
 // with the reason when it cannot. EndComputerGame frees the game again.
