@@ -524,6 +524,11 @@ void AdventureScreen::AddScreenText(const String& text) {
     dirty = 1;
 }
 
+void AdventureScreen::ReplaceScreenText(const String& text) {
+    screenTexts_.Clear();
+    AddScreenText(text);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Commands: the end of the turn and the game menu.
 
@@ -551,6 +556,13 @@ bool AdventureScreen::SaveGame(const String& path) {
     return TheWorld().SaveFile(path) != 0;
 }
 
+void AdventureScreen::ReportSaveFailure(const String& path, const String& title) {
+    // The system's reason first, when it gave one.
+    const u32 error = sys::LastError();
+    if (error != 0) ShowMessage(root, String(), String::Format(u"Unable to save [%s], ErrorCode: 0x%08X", path, error));
+    ShowMessage(root, title, String(u"Unable to save game!"));
+}
+
 void AdventureScreen::EndTurn() {
     World& world = TheWorld();
     Player* player = world.CurrentPlayer();
@@ -567,11 +579,7 @@ void AdventureScreen::EndTurn() {
     EnsureSaveFolder(u"Unable to create '%s' folder: ErrorCode: 0x%08X");
     String path;
     MakeSavePath(path, kAutoSaveSlot);
-    if (!SaveGame(path)) {
-        const u32 error = sys::LastError();
-        if (error != 0) ShowMessage(root, String(), String::Format(u"Unable to save [%s], ErrorCode: 0x%08X", path, error));
-        ShowMessage(root, String(u"ERROR!"), String(u"Unable to save game!"));
-    }
+    if (!SaveGame(path)) ReportSaveFailure(path, String(u"ERROR!"));
     world.NextPlayer();
 }
 
@@ -591,7 +599,7 @@ void AdventureScreen::RunGameMenu() {
         }
         String file;
         dialog.GetSelectedPath(file);
-        if (!SaveGame(file)) ShowMessage(root, String(), String(u"Unable to save game!"));
+        if (!SaveGame(file)) ReportSaveFailure(file, String());
     } else if (choice == GameMenuDialog::kEndGame) {
         TheGameShell.SetGameOver();
     } else if (choice == GameMenuDialog::kQuit) {

@@ -118,6 +118,7 @@ void HeroSide::OnDefeat(BattleResult r) {
     hero->TakeOffMap(false);
     hero->PutOnMap(owner, to, static_cast<uint8_t>(refuge->Type() ? refuge->Type()->HeroFacing() : 1));
     TheGameCore.GetWorld().MoveHero(from, to);
+    owner->RecomputeVisibility();  // the hero sees from the refuge now, no longer from the field
     refuge->OnHeroEnter(hero);
     if (sideIndex == 0) TheGameCore.CentreOnHero(hero);
 }

@@ -88,7 +88,15 @@ int Game::StartGame(const MapHeader& header) {
     if (!world_.Load(header, *file)) {
         delete file;
         database_.ClearHeroPool();
-        MessageDialog dialog(DialogRoot(), String(), GameText(kDamagedFileText), -1);
+        // What the loader found wrong goes with the message: a good map refused because the
+        // game data are damaged says so.
+        String text = GameText(kDamagedFileText);
+        text.Append(u"\n");
+        for (const char* c = world_.LoadError(); *c; ++c) {
+            const char16_t unit[2] = {static_cast<char16_t>(static_cast<unsigned char>(*c)), 0};
+            text.Append(unit);
+        }
+        MessageDialog dialog(DialogRoot(), String(), text, -1);
         dialog.RunModal();
         SetGameOver();  // the next frame shows the main menu again
         return 0;
@@ -125,9 +133,13 @@ void Game::SwitchScreen(int32_t target) {
             current->dirty = 1;
         }
         root.SetMainView(nullptr);
-        // The map comes back centred where the player looked on the survey.
-        if (screenIndex_ == SurveyMap && current && Map())
-            Map()->GetMapView().CenterOn(static_cast<SurveyMapScreen*>(current)->Focus());
+        // The map comes back centred where the player looked on the survey; left where it was
+        // when he chose no other cell, so that a look at the survey never moves the view.
+        if (screenIndex_ == SurveyMap && current && Map()) {
+            MapView& view = Map()->GetMapView();
+            const Point focus = static_cast<SurveyMapScreen*>(current)->Focus();
+            if (focus != view.GetCenterCell()) view.CenterOn(focus);
+        }
         if (!(current && current->keep && target != MainMenu)) {
             screens_[screenIndex_] = nullptr;
             if (screenIndex_ == Adventure) adventureScreen_ = nullptr;
@@ -198,6 +210,7 @@ void Game::RunBattle(BattleHost* host, const BattleSides& sides) {
     if (!host) return;
     if (battleHost_ && battleHost_ != host) EndCombat();
     battleHost_ = host;
+    ++battlesStarted_;
     ++runningBattles_;
     host->StartBattle(sides.attacker, sides.defender);
     --runningBattles_;
@@ -322,6 +335,7 @@ void Game::ShowMapText(const String& text, Point cell) {
     if (Map()) Map()->AddMapText(text, cell);
 }
 
+// The date line is the one screen text: a new one replaces the one still fading.
 void Game::ShowScreenText(const String& text) {
-    if (Map()) Map()->AddScreenText(text);
+    if (Map()) Map()->ReplaceScreenText(text);
 }

@@ -66,6 +66,8 @@ public:
     void RunBattle(BattleHost* host, const BattleSides& sides) override;
     void EndCombat() override;
     BattleHost* CurrentBattleHost() const { return battleHost_; }
+    // Battles started since the program began, for the tools' summaries.
+    int64_t BattlesStarted() const { return battlesStarted_; }
 
     void ShowPlayerEliminated(int colour) override;
     void ShowDefeat() override;
@@ -107,6 +109,7 @@ private:
     Array<BattleHost*> finishedHosts_;
     int runningBattles_ = 0;
     ScreenChoices screenChoices_;
+    int64_t battlesStarted_ = 0;
 };
 
 extern Game TheGame;

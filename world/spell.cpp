@@ -53,6 +53,7 @@ bool TownPortalSpell::Cast(Hero* hero) {
     hero->TakeOffMap(false);
     hero->PutOnMap(owner, to, static_cast<uint8_t>(facing));
     TheGameCore.GetWorld().MoveHero(from, to);
+    owner->RecomputeVisibility();  // the hero sees from the castle now
     TheGameCore.CentreOnHero(hero);
     return true;
 }

@@ -532,8 +532,6 @@ TEST_F(GoldenWorldFile, SavedGameGivesEveryFieldOfEveryObjectKind) {
 }
 
 TEST_F(GoldenWorldFile, SavedGameFormatOneIncomeBuildingPaysItsOwnerOnce) {
-    GTEST_SKIP() << "known fault: a format-1 castle's income building is counted twice on loading "
-                    "(issue 27, item 7)";
     MapHeader header;
     ASSERT_EQ(Load(SavedGame(), header, false), 1) << world().LoadError();
     std::vector<Player*> players;
@@ -597,6 +595,7 @@ std::vector<uint8_t> MapWithOpenValues() {
     open.x = 5;
     open.y = 3;
     open.facing = 0xFF;
+    open.army = {{3, 0}};  // a stack of open count
     WriteHero(w, open);
     w.U16(0);
     return w.Bytes();
@@ -712,20 +711,29 @@ TEST_F(GoldenWorldFile, MapLeavesOpenValuesToTheLoadersDefaults) {
         EXPECT_LT(h->experience, 150);
         EXPECT_EQ(h->Skills().Count(), 0u) << "an empty list removes the template's skills";
         for (int i = 0; i < Stat::Count; ++i) EXPECT_EQ(h->Base()[i], 0) << "stat " << i;
-        // An empty army keeps the starting army of class 0: 25..49 of creature 0, 0..6 of 1.
-        EXPECT_EQ(h->GetArmy()[0].creature, 0);
-        EXPECT_GE(h->GetArmy()[0].count, 25);
-        EXPECT_LT(h->GetArmy()[0].count, 50);
-        if (h->GetArmy()[1].creature != -1) {
-            EXPECT_EQ(h->GetArmy()[1].creature, 1);
-            EXPECT_GE(h->GetArmy()[1].count, 1);
-            EXPECT_LT(h->GetArmy()[1].count, 7);
+        if (h->Template()->index == 0) {
+            // An empty army keeps the starting army of class 0: 25..49 of creature 0, 0..6 of 1.
+            EXPECT_EQ(h->GetArmy()[0].creature, 0);
+            EXPECT_GE(h->GetArmy()[0].count, 25);
+            EXPECT_LT(h->GetArmy()[0].count, 50);
+            if (h->GetArmy()[1].creature != -1) {
+                EXPECT_EQ(h->GetArmy()[1].creature, 1);
+                EXPECT_GE(h->GetArmy()[1].count, 1);
+                EXPECT_LT(h->GetArmy()[1].count, 7);
+            }
+            EXPECT_EQ(h->movementPoints, 3 * 2 + 60) << "creature 0, speed 2, is the slowest";
+        } else {
+            // A stack of count 0 replaces the army and gets a random count: tier 4, power 409.
+            EXPECT_EQ(h->GetArmy()[0].creature, 3);
+            EXPECT_GE(h->GetArmy()[0].count, 2000 / 409);
+            EXPECT_LT(h->GetArmy()[0].count, 4000 / 409);
+            for (int s = 1; s < 7; ++s) EXPECT_EQ(h->GetArmy()[s].creature, -1);
+            EXPECT_EQ(h->movementPoints, 3 * 7 + 60) << "creature 3, speed 7";
         }
         EXPECT_TRUE(h->Spells().Known().IsEmpty());
         EXPECT_EQ(h->spellPoints, h->MaxSpellPoints());
         EXPECT_EQ(h->spellPoints, 0) << "knowledge 0";
         EXPECT_EQ(h->movementPoints, h->MaxMovement());
-        EXPECT_EQ(h->movementPoints, 3 * 2 + 60) << "creature 0, speed 2, is the slowest";
     }
 }
 

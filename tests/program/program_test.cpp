@@ -64,7 +64,7 @@ TEST(Program, AMissingPictureFileEndsTheStartWithAReason) {
     sys::headless::Reset(sys::headless::PortraitPanel());
     testing::internal::CaptureStderr();
     EXPECT_FALSE(StartProgram(folder.Folder(), String()));
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "tarnwick: cannot open game.gfx\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "tarnwick: cannot open game.gfx (no such file)\n");
     TheApplication.Close();
 }
 
