@@ -12,9 +12,12 @@ deps:
 deps-art:
 	@bash tools/install-deps.sh --art
 
-# The game in a window (built RelWithDebInfo into build/, data into build/game/).
+# The game in a window (built into build/, data into build/game/): optimised at -O3, which
+# measures a little faster than -O2, with debugging information. A build/ configured otherwise
+# is configured again.
+GAME_CONFIG := -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O3 -g -DNDEBUG" -DTW_TESTS=OFF
 game: deps-art
-	@[ -f build/CMakeCache.txt ] || $(CMAKE) -S . -B build $(GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTW_TESTS=OFF
+	@grep -q 'CMAKE_CXX_FLAGS_RELWITHDEBINFO:STRING=-O3 -g -DNDEBUG' build/CMakeCache.txt 2>/dev/null || $(CMAKE) -S . -B build $(GEN) $(GAME_CONFIG)
 	$(CMAKE) --build build -j $(JOBS)
 
 run: game
@@ -53,7 +56,7 @@ bench: deps
 FUZZ_SECONDS ?= 60
 FUZZ_JOBS ?= 1
 fuzz: deps asan-configured
-	$(CMAKE) --build build/asan -j $(JOBS) --target game_data tw_fuzzers
+	$(CMAKE) --build build/asan -j $(JOBS) --target game_data twtool tw_fuzzers
 	FUZZ_SECONDS=$(FUZZ_SECONDS) FUZZ_JOBS=$(FUZZ_JOBS) bash fuzz/run.sh build/asan
 
 # The screenshots of the README: every script of docs/shots/ played through the game's data.

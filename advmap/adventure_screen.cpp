@@ -17,7 +17,7 @@
 #include "screens/game_menu.h"
 #include "screens/save_load_dialog.h"
 #include "world/castle.h"
-#include "world/game.h"
+#include "screens/game_shell.h"
 #include "world/hero.h"
 #include "world/map_guard.h"
 #include "world/map_item.h"
@@ -41,7 +41,7 @@ constexpr i32 kScreenTextX = 18;
 constexpr i32 kScreenTextY = 33;
 constexpr u32 kEndTurnQuestion = 68;
 
-World& TheWorld() { return TheGame.GetWorld(); }
+World& TheWorld() { return TheGameShell.GetWorld(); }
 
 bool InsideMap(Point cell) {
     const World& world = TheWorld();
@@ -202,7 +202,7 @@ void AdventureScreen::OnTap(const Point& point) {
         if (onCursor && castle != nullptr && !(cell.x == castle->x && cell.y == castle->y)) {
             if (player != nullptr && castle->Owner() == player->ColourId()) {
                 if (player->CurrentCastle() == castle)
-                    TheGame.SwitchScreen(Game::CastleView);
+                    TheGameShell.SwitchScreen(GameShell::CastleView);
                 else
                     player->SetCurrentCastle(castle);
             }
@@ -268,7 +268,8 @@ bool AdventureScreen::OnKeyUp(HardwareButton button) {
 void AdventureScreen::EnableBars() {
     const bool wasEnabled = bottomBar_->enabled != 0;
     bottomBar_->enabled = !handMode_ && !helpMode_ && !surveyMode_ ? 1 : 0;
-    enabled = surveyMode_ ? 0 : 1;
+    // Another player's turn keeps the pen out whatever mode ends or screen comes back.
+    enabled = surveyMode_ || !viewedTurn_ ? 0 : 1;
     if (wasEnabled != (bottomBar_->enabled != 0)) bottomBar_->dirty = 1;
     bottomBar_->dirty = 1;
     dirty = 1;
@@ -493,6 +494,7 @@ void AdventureScreen::UpdateCastleButtons() {
 
 void AdventureScreen::OnPlayerTurn(Player* player) {
     const bool viewed = player != nullptr && player == TheWorld().LocalPlayer();
+    viewedTurn_ = viewed ? 1 : 0;
     enabled = viewed ? 1 : 0;
     bottomBar_->visible = viewed ? 1 : 0;
     banner_->visible = viewed ? 0 : 1;
@@ -522,6 +524,11 @@ void AdventureScreen::AddScreenText(const String& text) {
     dirty = 1;
 }
 
+void AdventureScreen::ReplaceScreenText(const String& text) {
+    screenTexts_.Clear();
+    AddScreenText(text);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Commands: the end of the turn and the game menu.
 
@@ -549,6 +556,13 @@ bool AdventureScreen::SaveGame(const String& path) {
     return TheWorld().SaveFile(path) != 0;
 }
 
+void AdventureScreen::ReportSaveFailure(const String& path, const String& title) {
+    // The system's reason first, when it gave one.
+    const u32 error = sys::LastError();
+    if (error != 0) ShowMessage(root, String(), String::Format(u"Unable to save [%s], ErrorCode: 0x%08X", path, error));
+    ShowMessage(root, title, String(u"Unable to save game!"));
+}
+
 void AdventureScreen::EndTurn() {
     World& world = TheWorld();
     Player* player = world.CurrentPlayer();
@@ -565,11 +579,7 @@ void AdventureScreen::EndTurn() {
     EnsureSaveFolder(u"Unable to create '%s' folder: ErrorCode: 0x%08X");
     String path;
     MakeSavePath(path, kAutoSaveSlot);
-    if (!SaveGame(path)) {
-        const u32 error = sys::LastError();
-        if (error != 0) ShowMessage(root, String(), String::Format(u"Unable to save [%s], ErrorCode: 0x%08X", path, error));
-        ShowMessage(root, String(u"ERROR!"), String(u"Unable to save game!"));
-    }
+    if (!SaveGame(path)) ReportSaveFailure(path, String(u"ERROR!"));
     world.NextPlayer();
 }
 
@@ -589,10 +599,10 @@ void AdventureScreen::RunGameMenu() {
         }
         String file;
         dialog.GetSelectedPath(file);
-        if (!SaveGame(file)) ShowMessage(root, String(), String(u"Unable to save game!"));
+        if (!SaveGame(file)) ReportSaveFailure(file, String());
     } else if (choice == GameMenuDialog::kEndGame) {
-        TheGame.SetGameOver();
+        TheGameShell.SetGameOver();
     } else if (choice == GameMenuDialog::kQuit) {
-        TheGame.Quit();
+        TheGameShell.Quit();
     }
 }

@@ -9,15 +9,15 @@
 #include "engine/platform/sys/time.h"
 #include "engine/platform/text_table.h"
 #include "engine/ui/frame_panel.h"
-#include "engine/ui/game/castle_popup_list.h"
-#include "engine/ui/game/hero_popup_list.h"
+#include "screens/widgets/castle_popup_list.h"
+#include "screens/widgets/hero_popup_list.h"
 #include "engine/ui/icon_button.h"
 #include "engine/ui/message_dialog.h"
 #include "engine/ui/ui_root.h"
 #include "screens/spell_book.h"
 #include "world/castle.h"
 #include "world/castle_type.h"
-#include "world/game.h"
+#include "screens/game_shell.h"
 #include "world/hero.h"
 #include "world/hero_template.h"
 #include "world/player.h"
@@ -39,7 +39,7 @@ constexpr i32 kMenuButtonWidth = 18;
 
 Image16* Target(UiRoot* root) { return root != nullptr ? root->BackBuffer() : nullptr; }
 
-World& TheWorld() { return TheGame.GetWorld(); }
+World& TheWorld() { return TheGameShell.GetWorld(); }
 Player* Viewed() { return TheWorld().LocalPlayer(); }
 Player* Current() { return TheWorld().CurrentPlayer(); }
 Hero* CurrentHero() { return Current() != nullptr ? Current()->CurrentHero() : nullptr; }
@@ -201,7 +201,7 @@ void HeroToolbar::OnCommand(Control* sender, i32 code, i32 value) {
     if (sender == nullptr) return;
     switch (sender->id) {
         case kCmdToolScreen:
-            TheGame.SwitchScreen(Game::HeroView);
+            TheGameShell.SwitchScreen(GameShell::HeroView);
             break;
         case kCmdToolSelect:
             if (Hero* hero = CurrentHero()) hero->Select();
@@ -249,7 +249,7 @@ void CastleToolbar::OnCommand(Control* sender, i32 code, i32 value) {
     if (sender == nullptr) return;
     switch (sender->id) {
         case kCmdToolScreen:
-            TheGame.SwitchScreen(Game::CastleView);
+            TheGameShell.SwitchScreen(GameShell::CastleView);
             break;
         case kCmdToolSelect:
             if (Castle* castle = CurrentCastle()) castle->ShowOnMap();
@@ -290,7 +290,7 @@ void AdventureBottomBar::Draw() {
 void AdventureBottomBar::OnCommand(Control* sender, i32 code, i32 value) {
     (void)code;
     (void)value;
-    if (sender != nullptr && sender->id == kCmdSurveyMap) TheGame.SwitchScreen(Game::SurveyMap);
+    if (sender != nullptr && sender->id == kCmdSurveyMap) TheGameShell.SwitchScreen(GameShell::SurveyMap);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -9,7 +9,7 @@
 #include "combat/battle_texts.h"
 #include "combat/fortification.h"
 #include "world/creature_info.h"
-#include "world/spell.h"
+#include "combat/combat_spell.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
-// The sprite bank: any bytes through the bank loader; every sprite of a bank it accepts must
-// draw in every way, partly off the target too, without touching memory outside the bank.
+// The sprite bank: any bytes through the bank loader; every sprite of a bank it accepts (however
+// many it holds) must draw in every way, partly off the target too, without touching memory
+// outside the bank.
 #include <cstddef>
 #include <cstdint>
 
@@ -13,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::InputStream in(data, size);
     if (!store->LoadBank(3, in)) return 0;
     const u32 count = store->Bank(3).Count();
-    for (u32 i = 0; i < count && i < 64; ++i) {
+    for (u32 i = 0; i < count; ++i) {
         const SpriteId id = MakeSpriteId(3, i);
         const Size s = store->GetSize(id);
         store->Draw(id, *target, 5, 7);

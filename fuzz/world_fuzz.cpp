@@ -1,38 +1,75 @@
 // A whole map or saved game: any bytes through the magic, the header and World::Load with the
-// shipped game data. A world the loader accepts must be consistent, hash, save and take a
-// turn's visibility.
+// shipped game data. A world the loader accepts must be consistent; it is then played by the
+// computer for a few hundred updates, saved and loaded again, and must come back the same (same
+// hash) and still consistent.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <vector>
 
 #include "engine/platform/sys/headless/headless.h"
+#include "engine/platform/text_table.h"
 #include "fuzz/support/fuzz_support.h"
 #include "support/world_check.h"
-#include "world/game.h"
+#include "game/game.h"
 #include "world/map_header.h"
+#include "world/player.h"
 #include "world/world.h"
 
 namespace {
 
-// Counts what a save writes.
-class NullStream : public Stream {
+constexpr int kUpdates = 300;
+
+// Collects what a save writes.
+class BytesOut : public Stream {
 public:
-    u32 Seek(i32, int) override { return written; }
-    u32 Tell() override { return written; }
+    u32 Seek(i32, int) override { return Tell(); }
+    u32 Tell() override { return static_cast<u32>(bytes.size()); }
     u32 Read(void*, u32) override { return 0; }
-    u32 Write(const void*, u32 n) override {
-        written += n;
+    u32 Write(const void* data, u32 n) override {
+        const uint8_t* p = static_cast<const uint8_t*>(data);
+        bytes.insert(bytes.end(), p, p + n);
         return n;
     }
     bool IsOpen() override { return true; }
-    u32 Size() override { return written; }
+    u32 Size() override { return Tell(); }
     bool Flush() override { return true; }
-    u32 written = 0;
+    std::vector<uint8_t> bytes;
 };
 
 bool Init() {
     sys::headless::Reset();
+    TheTextTable.LoadFile(fuzz::ConcatPath(fuzz::GameFolder(), u"english.lng"));
     return TheGame.Database().LoadFrom(fuzz::GameFolder()) == 1;
+}
+
+void RequireSound(World& world, const char* when) {
+    const std::string problems = tw::CheckWorld(world);
+    if (problems.empty()) return;
+    std::fprintf(stderr, "inconsistent world %s:\n%s", when, problems.c_str());
+    __builtin_trap();
+}
+
+// Magic, header and body; every player is played by the computer, as in twtool play.
+bool LoadAll(const uint8_t* data, size_t size) {
+    fuzz::InputStream in(data, size);
+    uint32_t magic = 0;
+    if (in.Read(&magic, 4) != 4 || magic != MapHeader::kMagic) return false;
+    MapHeader header;
+    if (!header.Read(in)) return false;
+    for (PlayerSlot& slot : header.players) slot.kind = PlayerKind::Computer;
+    return TheGame.GetWorld().Load(header, in) == 1;
+}
+
+void Play(World& world) {
+    TheGame.ClearGameOver();
+    world.SetLocalPlayer(nullptr);
+    world.SetCurrentPlayer(world.Players().First());
+    if (Player* first = world.CurrentPlayer()) first->BeginTurn(false);
+    const Fixed frame = Fixed::FromRaw((10 << 16) / 1000);
+    for (int i = 0; i < kUpdates && world.CurrentPlayer() && !TheGame.IsGameOver() && world.Players().Count() > 1; ++i)
+        world.Tick(frame);
 }
 
 }  // namespace
@@ -40,23 +77,27 @@ bool Init() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool ready = Init();
     if (!ready) __builtin_trap();
-    fuzz::InputStream in(data, size);
-    uint32_t magic = 0;
-    if (in.Read(&magic, 4) != 4 || magic != MapHeader::kMagic) return 0;
-    MapHeader header;
-    if (!header.Read(in)) return 0;
     World& world = TheGame.GetWorld();
-    if (world.Load(header, in)) {
-        // Accepted means sound: every hero and object where the lists say.
-        if (!tw::CheckWorld(world).empty()) {
-            std::fprintf(stderr, "inconsistent world accepted:\n%s", tw::CheckWorld(world).c_str());
-            __builtin_trap();
+    if (LoadAll(data, size)) {
+        RequireSound(world, "accepted");
+        Play(world);
+        RequireSound(world, "after playing");
+        const uint64_t played = world.Hash();
+        BytesOut saved;
+        if (world.Save(saved) == 1) {
+            if (!LoadAll(saved.bytes.data(), saved.bytes.size())) {
+                std::fprintf(stderr, "a saved game does not load: %s\n", world.LoadError());
+                __builtin_trap();
+            }
+            RequireSound(world, "loaded again");
+            if (world.Hash() != played) {
+                std::fprintf(stderr, "the game loaded again differs from the one saved\n");
+                __builtin_trap();
+            }
         }
-        (void)world.Hash();
-        NullStream out;
-        world.Save(out);
-        world.RecomputeAllVisibility();
     }
     world.Clear();
+    TheGame.Database().ClearHeroPool();
+    TheGame.ClearGameOver();
     return 0;
 }

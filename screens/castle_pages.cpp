@@ -6,8 +6,8 @@
 #include "engine/gfx/font_set.h"
 #include "engine/gfx/image16.h"
 #include "engine/gfx/painters.h"
-#include "engine/ui/game/castle_button.h"
-#include "engine/ui/game/hero_button.h"
+#include "screens/widgets/castle_button.h"
+#include "screens/widgets/hero_button.h"
 #include "engine/ui/picture_message_dialog.h"
 #include "engine/ui/skinned_scroll_bar.h"
 #include "engine/ui/text_button.h"
@@ -22,7 +22,7 @@
 #include "world/castle_buildings.h"
 #include "world/creature_info.h"
 #include "world/dwelling_building.h"
-#include "world/game.h"
+#include "screens/game_shell.h"
 #include "world/hero.h"
 #include "world/hero_template.h"
 #include "world/mage_guild.h"
@@ -436,7 +436,7 @@ void MageGuildPage::SetCastle(Castle* value) {
             GuildSpellButton* button = buttons[first + i];
             Spell* spell = nullptr;
             if (guild != nullptr && static_cast<u32>(i) < guild->OfferedSpells().Count())
-                spell = TheGame.Database().SpellAt(guild->OfferedSpells()[static_cast<u32>(i)]);
+                spell = TheGameShell.Database().SpellAt(guild->OfferedSpells()[static_cast<u32>(i)]);
             button->spell = spell;
             button->enabled = spell != nullptr ? 1 : 0;
             button->dirty = 1;

@@ -4,8 +4,8 @@
 #include "engine/gfx/image16.h"
 #include "engine/gfx/painters.h"
 #include "engine/gfx/sprite_store.h"
-#include "engine/ui/game/hero_button.h"
-#include "engine/ui/game/hero_popup_list.h"
+#include "screens/widgets/hero_button.h"
+#include "screens/widgets/hero_popup_list.h"
 #include "engine/ui/icon_button.h"
 #include "engine/ui/icon_tab_bar.h"
 #include "engine/ui/picture_message_dialog.h"
@@ -16,7 +16,7 @@
 #include "screens/army_strip.h"
 #include "screens/hero_info_dialogs.h"
 #include "screens/spell_book.h"
-#include "world/game.h"
+#include "screens/game_shell.h"
 #include "world/hero.h"
 #include "world/player.h"
 #include "world/stat_block.h"
@@ -387,7 +387,7 @@ HeroScreen::HeroScreen(UiRoot* root) : GameScreen(root, false) {
     AddChild(nameBar);
     toolbar = new HeroScreenToolbar(root, this, Rect(0, 219, 320, 21));
     AddChild(toolbar);
-    Player* player = TheGame.GetWorld().CurrentPlayer();
+    Player* player = TheGameShell.GetWorld().CurrentPlayer();
     SetHero(player != nullptr ? player->CurrentHero() : nullptr);
     SelectPage(0);
 }
@@ -453,7 +453,7 @@ bool HeroScreen::OnKeyDown(HardwareButton button) {
 
 void HeroScreen::OnCommand(Control* sender, i32 code, i32 value) {
     if (sender == nullptr) return;
-    Player* player = TheGame.GetWorld().CurrentPlayer();
+    Player* player = TheGameShell.GetWorld().CurrentPlayer();
     switch (sender->id) {
         case kTabsId:
             if (code == NotifyTabChanged) SelectPage(value);
@@ -462,10 +462,10 @@ void HeroScreen::OnCommand(Control* sender, i32 code, i32 value) {
             if (code == NotifyTap && hero != nullptr) {
                 Hero* dismissed = hero;
                 QuestionDialog question(root, dismissed->GetName(), GameText(kDismissQuestionText), OwnerColour(dismissed));
-                if (question.RunModal() == DialogYes) TheGame.GetWorld().RemoveHero(dismissed, true);
+                if (question.RunModal() == DialogYes) TheGameShell.GetWorld().RemoveHero(dismissed, true);
             }
             break;
-        case kCloseId: TheGame.ShowAdventureMap(); break;
+        case kCloseId: TheGameShell.ShowAdventureMap(); break;
         case kHeroListId:
             if (code == NotifyTap) {
                 const Point at = sender->GetScreenPos();

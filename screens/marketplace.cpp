@@ -11,7 +11,7 @@
 #include "engine/ui/ui_root.h"
 #include "world/army.h"
 #include "world/castle.h"
-#include "world/game.h"
+#include "screens/game_shell.h"
 #include "world/player.h"
 #include "world/resources.h"
 #include "world/world.h"
@@ -117,7 +117,7 @@ MarketPanel::MarketPanel(UiRoot* root, const Rect& rect, i32 id, Size size)
 }
 
 Player* MarketPanel::Owner() const {
-    return castle != nullptr ? TheGame.GetWorld().FindPlayer(castle->Owner()) : nullptr;
+    return castle != nullptr ? TheGameShell.GetWorld().FindPlayer(castle->Owner()) : nullptr;
 }
 
 void MarketPanel::SetCastle(Castle* value) {

@@ -57,7 +57,7 @@ int LoadAvatars(const char16_t* path, Array<Avatar*>& avatars, const char** erro
     static char message[224];
     MemoryStream data;
     if (!data.LoadFile(path)) {
-        if (error) *error = "cannot open Avatars.dat";
+        if (error) *error = "Avatars.dat: cannot open the file";
         return 0;
     }
     DataReader r(data.Data(), data.Size());

@@ -4,7 +4,7 @@
 #include "world/building_tables.h"
 #include "world/castle.h"
 #include "world/castle_type.h"
-#include "world/game.h"
+#include "world/game_core.h"
 #include "world/hero.h"
 #include "world/hero_template.h"
 #include "world/random_seed.h"
@@ -12,7 +12,7 @@
 
 namespace {
 bool WriteList(MemoryStream& out, const Array<uint16_t>& list) {
-    bool ok = out.WriteU16(static_cast<uint16_t>(list.Count()));
+    bool ok = out.WriteCount16(list.Count());
     for (uint16_t v : list) ok = out.WriteU16(v) && ok;
     return ok;
 }
@@ -52,7 +52,7 @@ bool MageGuild::Load(MemoryStream& in) {
 void MageGuild::DrawSpells() {
     const int faction = GetCastle()->Type()->faction;
     if (faction < 0 || faction >= 6 || level_ >= 5) return;
-    RandomSpellSelection(TheGame.GetWorld().Seed(), offered_, GuildSpellMasks[faction][level_],
+    RandomSpellSelection(TheGameCore.GetWorld().Seed(), offered_, GuildSpellMasks[faction][level_],
                          GuildSpellCounts[faction][level_]);
 }
 

@@ -8,9 +8,10 @@ namespace {
 class HeaderReader {
 public:
     explicit HeaderReader(Stream& s) : stream_(s) {
-        const u32 size = s.Size();
-        const u32 at = s.Tell();
-        remaining_ = at < size ? size - at : 0;
+        const u64 size = s.Size64();
+        const u64 at = s.Tell();
+        const u64 left = at < size ? size - at : 0;
+        remaining_ = left > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<u32>(left);
     }
 
     bool Bytes(void* out, u32 n) {

@@ -1,15 +1,12 @@
 #include "world/vis_cnst.h"
 
-#include "combat/battle_side.h"
 #include "engine/platform/memory_stream.h"
 #include "engine/ui/message_dialog.h"
 #include "engine/ui/picture_message_dialog.h"
 #include "engine/ui/question_dialog.h"
 #include "engine/ui/three_text_dialog.h"
-#include "screens/map_encounter_dialogs.h"
-#include "world/ai_player.h"
 #include "world/creature_info.h"
-#include "world/game.h"
+#include "world/game_core.h"
 #include "world/hero.h"
 #include "world/hero_template.h"
 #include "world/player.h"
@@ -41,13 +38,10 @@ int VisCnst::OnVisit(Hero* hero, bool interactive) {
     if (!guards_.IsEmpty()) {
         bool fight = true;
         if (interactive) {
-            GuardedSiteDialog dialog(DialogRoot(), NameOf(template_), &guards_[0], FrameOf(hero), 1);
-            fight = dialog.RunModal() == DialogYes;
+            fight = TheGameCore.Choices().ChooseToFightGuards(NameOf(template_), &guards_[0], FrameOf(hero), 1);
         }
         if (fight) {
-            BattleSides sides;
-            BattleSides::HeroVsVisCnst(&sides, hero, this);
-            TheGame.StartCombat(sides);
+            TheGameCore.StartBattle(hero, this);
         }
         return 0;
     }
@@ -164,7 +158,7 @@ int PlayerMessageCnst::IsVisitedBy(const Hero* hero) const {
 void VisCnst::Save(MemoryStream& out) const {
     out.WriteArmy(guards_);
     out.WriteString(message);
-    out.WriteU16(static_cast<uint16_t>(visitors.Count()));
+    out.WriteCount16(visitors.Count());
     for (uint16_t v : visitors) out.WriteU16(v);
     out.WriteU8(1);
     SaveKindData(out);
@@ -223,8 +217,8 @@ void CreatureDwelling::ApplyEffect(Hero* hero, bool interactive) {
         return;
     }
     if (!interactive) {
-        if (AIPlayer* ai = ObjectAs<AIPlayer>(hero->Owner()))
-            if (ai->AcceptJoiningCreatures(hero, CreatureStack(creature, available))) available = 0;
+        if (Player* owner = hero->Owner())
+            if (owner->AcceptJoiningCreatures(hero, CreatureStack(creature, available))) available = 0;
         return;
     }
     QuestionDialog question(DialogRoot(), title, String::Format(GameText(kJoinOfferText), name), FrameOf(hero));
@@ -233,8 +227,7 @@ void CreatureDwelling::ApplyEffect(Hero* hero, bool interactive) {
                                 static_cast<SpriteId>(785 + creature), FrameOf(hero));
     joined.RunModal();
     if (!hero->GetArmy().Add(creature, available)) {
-        JoinCreaturesDialog dialog(DialogRoot(), hero, CreatureStack(creature, available));
-        dialog.RunModal();
+        TheGameCore.Choices().PlaceJoiningCreatures(hero, CreatureStack(creature, available));
     }
     available = 0;
 }
@@ -296,7 +289,7 @@ int SkillTeacher::GetHint(const Hero* hero, String& text) const {
 
 void SkillTeacher::SaveKindData(MemoryStream& out) const {
     out.WriteU8(static_cast<uint8_t>(skill));
-    out.WriteU8(static_cast<uint8_t>(players.Count()));
+    out.WriteCount8(players.Count());
     for (int32_t p : players) out.WriteU8(static_cast<uint8_t>(p));
 }
 
@@ -313,4 +306,4 @@ bool SkillTeacher::LoadKindData(MemoryStream& in) {
     return true;
 }
 
-void SkillTeacher::SetKindDefaults() { skill = TheGame.GetWorld().Seed().Next() % kSkillCount; }
+void SkillTeacher::SetKindDefaults() { skill = TheGameCore.GetWorld().Seed().Next() % kSkillCount; }

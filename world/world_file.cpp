@@ -13,7 +13,7 @@
 #include "world/castle.h"
 #include "world/castle_type.h"
 #include "world/creature_info.h"
-#include "world/game.h"
+#include "world/game_core.h"
 #include "world/hero.h"
 #include "world/map_guard.h"
 #include "world/map_header.h"
@@ -30,6 +30,9 @@ namespace {
 
 constexpr int32_t kMaxMapSide = 256;
 constexpr int kMaxTerrain = 6;
+constexpr int8_t kBlockedCost = -128;
+// No map or saved game comes near this; a larger file is damaged.
+constexpr u64 kMaxBodySize = 256u << 20;
 
 // Starting resources of a new game by row; the menus give humans row 2, computers row 1.
 const int32_t kStartingResources[4][Resources::kCount] = {
@@ -138,6 +141,7 @@ public:
     bool MapItems();
     bool MapGuards();
     bool Heroes(bool onMap);
+    void BlockFootprints();
 
     Array<Castle*> loadedCastles;
 
@@ -151,7 +155,7 @@ private:
 bool BodyLoader::Grids(int32_t width, int32_t height) {
     const uint32_t cells = static_cast<uint32_t>(width) * static_cast<uint32_t>(height);
     if (in_.Remaining() < cells * 4) return Fail("tile grid cut short");
-    const uint32_t avatars = TheGame.Database().avatars.Count();
+    const uint32_t avatars = TheGameCore.Database().avatars.Count();
     if (WholeGrids()) return GridsAtOnce(width, height, avatars);
     for (int32_t y = 0; y < height; ++y) {
         for (int32_t x = 0; x < width; ++x) {
@@ -220,6 +224,7 @@ bool BodyLoader::Fog() {
         uint32_t n = 0;
         if (!U32(n)) return false;
         FogMap& fog = player->Fog();
+        fog.ForgetSight();
         const uint32_t expected = static_cast<uint32_t>(fog.Width()) * static_cast<uint32_t>(fog.Height());
         if (n == 0) continue;
         if (n != expected) return Fail("fog block of %u bytes for a grid of %u", n, expected);
@@ -245,7 +250,7 @@ bool BodyLoader::Fog() {
 bool BodyLoader::VisCnsts() {
     uint16_t count = 0;
     if (!U16(count)) return false;
-    const GameDatabase& db = TheGame.Database();
+    const GameDatabase& db = TheGameCore.Database();
     for (uint16_t i = 0; i < count; ++i) {
         uint16_t index = 0;
         int16_t x = 0, y = 0;
@@ -268,7 +273,7 @@ bool BodyLoader::VisCnsts() {
 bool BodyLoader::OwnCnsts() {
     uint16_t count = 0;
     if (!U16(count)) return false;
-    const GameDatabase& db = TheGame.Database();
+    const GameDatabase& db = TheGameCore.Database();
     for (uint16_t i = 0; i < count; ++i) {
         uint16_t index = 0;
         uint8_t ownerByte = 0;
@@ -293,7 +298,7 @@ bool BodyLoader::OwnCnsts() {
 bool BodyLoader::Castles() {
     uint16_t count = 0;
     if (!U16(count)) return false;
-    const GameDatabase& db = TheGame.Database();
+    const GameDatabase& db = TheGameCore.Database();
     for (uint16_t i = 0; i < count; ++i) {
         uint16_t index = 0;
         String name;
@@ -326,7 +331,7 @@ bool BodyLoader::Castles() {
 bool BodyLoader::MapItems() {
     uint16_t count = 0;
     if (!U16(count)) return false;
-    const GameDatabase& db = TheGame.Database();
+    const GameDatabase& db = TheGameCore.Database();
     for (uint16_t i = 0; i < count; ++i) {
         uint8_t kind = 0;
         int16_t x = 0, y = 0;
@@ -424,7 +429,7 @@ bool BodyLoader::MapGuards() {
 bool BodyLoader::Heroes(bool onMap) {
     uint16_t count = 0;
     if (!U16(count)) return false;
-    HeroPool& pool = TheGame.Database().hero_pool;
+    HeroPool& pool = TheGameCore.Database().hero_pool;
     for (uint16_t i = 0; i < count; ++i) {
         uint16_t type = 0;
         if (!U16(type)) return false;
@@ -442,6 +447,8 @@ bool BodyLoader::Heroes(bool onMap) {
                 return Fail("hero of type %u at (%d, %d) on a taken cell", type, cell.x, cell.y);
         } else if (owner != -1) {
             return Fail("hero of type %u in the pool with an owner", type);
+        } else if (cell.x != MapObject::kNoCell || cell.y != MapObject::kNoCell) {
+            return Fail("hero of type %u in the pool at (%d, %d), a cell of the map", type, cell.x, cell.y);
         }
         Hero* hero = pool.Take(type);
         if (!hero) return Fail("hero of type %u used twice", type);
@@ -452,6 +459,34 @@ bool BodyLoader::Heroes(bool onMap) {
             pool.Put(hero);
     }
     return true;
+}
+
+// Heroes walk around constructions: of a footprint only the entry cell can be entered. The file
+// stores the costs too, but they follow from the objects on the map, so a damaged copy of them
+// cannot let a hero into a building.
+void BodyLoader::BlockFootprints() {
+    Grid<int8_t>& costs = world_.TerrainCosts();
+    auto block = [&costs](const MapObject* object, const ObjectTemplate* footprint) {
+        for (const CellOffset& c : footprint->cells) {
+            if (c.dx == 0 && c.dy == 0) continue;
+            int8_t& cost = costs.At(object->x + c.dx, object->y + c.dy);
+            if (cost >= 0) cost = kBlockedCost;
+        }
+    };
+    for (VisCnst* c : world_.VisCnsts()) block(c, c->Template());
+    for (OwnCnst* c : world_.NeutralOwnCnsts()) block(c, c->Template());
+    for (Castle* c : world_.NeutralCastles()) block(c, c->Type());
+    for (Player* p : world_.Players()) {
+        for (OwnCnst* c : p->OwnedObjects()) block(c, c->Template());
+        for (Castle* c : p->Castles()) block(c, c->Type());
+    }
+}
+
+// Where player slot i's resource r lies in the file: magic, version, seed, size index, the two
+// texts, day and player count come first, then 36 bytes a slot (4 bytes before the amounts).
+u32 ResourceOffset(const MapHeader& header, u32 slot, int resource) {
+    const u32 texts = 8 + 2 * (header.name.Length() + header.description.Length());
+    return 4 + 4 + 4 + 1 + texts + 4 + 2 + 36 * slot + 4 + 4 * static_cast<u32>(resource);
 }
 
 }  // namespace
@@ -485,7 +520,7 @@ int World::Save(Stream& stream) {
     ok &= out.WriteString(name_);
     ok &= out.WriteString(description_);
     ok &= out.WriteU32(static_cast<uint32_t>(day_));
-    ok &= out.WriteU16(static_cast<uint16_t>(players_.Count()));
+    ok &= out.WriteCount16(players_.Count());
     for (Player* p : players_) {
         out.WriteU8(static_cast<uint8_t>(p->ColourId()));
         out.WriteU8(static_cast<uint8_t>(p->FlagPicture()));
@@ -521,7 +556,7 @@ int World::Save(Stream& stream) {
         }
     }
 
-    ok &= out.WriteU16(static_cast<uint16_t>(visCnsts_.Count()));
+    ok &= out.WriteCount16(visCnsts_.Count());
     for (VisCnst* c : visCnsts_) {
         out.WriteU16(c->Template()->index);
         WritePoint(out, c->x, c->y);
@@ -530,7 +565,7 @@ int World::Save(Stream& stream) {
 
     u32 ownCount = neutralOwnCnsts_.Count();
     for (Player* p : players_) ownCount += p->OwnedObjects().Count();
-    ok &= out.WriteU16(static_cast<uint16_t>(ownCount));
+    ok &= out.WriteCount16(ownCount);
     auto writeOwnCnst = [&out](OwnCnst* c) {
         out.WriteU16(c->Template()->index);
         out.WriteU8(static_cast<uint8_t>(c->Owner()));
@@ -543,7 +578,7 @@ int World::Save(Stream& stream) {
 
     u32 castleCount = neutralCastles_.Count();
     for (Player* p : players_) castleCount += p->Castles().Count();
-    ok &= out.WriteU16(static_cast<uint16_t>(castleCount));
+    ok &= out.WriteCount16(castleCount);
     auto writeCastle = [&out](Castle* c) {
         out.WriteU16(c->Type()->index);
         out.WriteString(c->Name());
@@ -557,7 +592,7 @@ int World::Save(Stream& stream) {
     for (Player* p : players_)
         for (Castle* c : p->Castles()) writeCastle(c);
 
-    ok &= out.WriteU16(static_cast<uint16_t>(mapItems_.Count()));
+    ok &= out.WriteCount16(mapItems_.Count());
     for (MapItem* item : mapItems_) {
         out.WriteU8(static_cast<uint8_t>(item->kind));
         WritePoint(out, item->x, item->y);
@@ -566,7 +601,7 @@ int World::Save(Stream& stream) {
         item->SavePayload(out);
     }
 
-    ok &= out.WriteU16(static_cast<uint16_t>(mapGuards_.Count()));
+    ok &= out.WriteCount16(mapGuards_.Count());
     for (MapGuard* g : mapGuards_) {
         out.WriteI16(static_cast<int16_t>(g->stack.creature));
         out.WriteI32(g->stack.count);
@@ -579,14 +614,17 @@ int World::Save(Stream& stream) {
 
     u32 heroCount = 0;
     for (Player* p : players_) heroCount += p->Heroes().Count();
-    ok &= out.WriteU16(static_cast<uint16_t>(heroCount));
+    ok &= out.WriteCount16(heroCount);
     for (Player* p : players_)
         for (Hero* h : p->Heroes()) h->Save(out);
 
-    const HeroPool& pool = TheGame.Database().hero_pool;
-    ok &= out.WriteU16(static_cast<uint16_t>(pool.heroes.Count()));
+    const HeroPool& pool = TheGameCore.Database().hero_pool;
+    ok &= out.WriteCount16(pool.heroes.Count());
     for (Hero* h : pool.heroes) h->Save(out);
 
+    // A list longer than its count field would give a file that reads back as something else:
+    // nothing is written then.
+    if (!out.CountsFit()) return 0;
     const u32 length = out.Length();
     ok &= stream.Write(out.Data(), length) == length;
     return ok ? 1 : 0;
@@ -603,7 +641,7 @@ int World::Load(const MapHeader& header, Stream& stream) {
 
     // The hero pool is built from the map's generator, so a fixed seed replays the game.
     Clear();
-    GameDatabase& db = TheGame.Database();
+    GameDatabase& db = TheGameCore.Database();
     db.ClearHeroPool();
     db.BuildHeroPool();
 
@@ -614,11 +652,23 @@ int World::Load(const MapHeader& header, Stream& stream) {
     };
 
     if (header.players.Count() == 0) return fail("the file has no players");
-    const u32 at = stream.Tell();
-    const u32 size = stream.Size();
+    if (!header.new_game) {
+        for (u32 i = 0; i < header.players.Count(); ++i)
+            for (int r = 0; r < Resources::kCount; ++r) {
+                if (header.players[i].resources[r] >= 0) continue;
+                char reason[120];
+                std::snprintf(reason, sizeof reason, "player %u holds %d of resource %d (file offset %u)", i,
+                              header.players[i].resources[r], r, ResourceOffset(header, i, r));
+                return fail(reason);
+            }
+    }
+    const u64 at = stream.Tell();
+    const u64 size = stream.Size64();
     if (at >= size) return fail("the file ends after its header");
-    MemoryStream in(size - at);
-    if (!in.Data() || stream.Read(in.Data(), size - at) != size - at) return fail("the file cannot be read");
+    if (size - at > kMaxBodySize) return fail("the file is larger than any map or saved game");
+    const u32 body = static_cast<u32>(size - at);
+    MemoryStream in(body);
+    if (!in.Data() || stream.Read(in.Data(), body) != body) return fail("the file cannot be read");
 
     mapSizeIndex_ = static_cast<int32_t>(header.map_size);
     name_ = header.name;
@@ -659,6 +709,7 @@ int World::Load(const MapHeader& header, Stream& stream) {
         Clear();
         return 0;
     }
+    loader.BlockFootprints();
     for (Castle* castle : loader.loadedCastles) castle->PostLoad();
     for (Player* player : players_) player->SetVisibilityDeferred(false);
     RecomputeAllVisibility();

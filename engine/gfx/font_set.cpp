@@ -18,8 +18,12 @@ FontSet::~FontSet() {
 
 bool FontSet::Load(const String& folder) {
     static const char16_t* const kNames[kFontCount] = {u"sml.fnt", u"std.fnt", u"big.fnt"};
+    failedFile_ = nullptr;
     for (u32 i = 0; i < kFontCount; ++i) {
-        if (!fonts_[i].Load(String::ConcatText(folder, kNames[i]))) return false;
+        if (!fonts_[i].Load(String::ConcatText(folder, kNames[i]))) {
+            failedFile_ = kNames[i];
+            return false;
+        }
     }
     return true;
 }

@@ -28,8 +28,9 @@ public:
     FontSet& operator=(const FontSet&) = delete;
 
     // "sml.fnt", "std.fnt" and "big.fnt" from the folder (ending in a separator), in this order;
-    // stops at the first that fails.
+    // stops at the first that fails, whose name FailedFile then gives.
     bool Load(const String& folder);
+    const char16_t* FailedFile() const { return failedFile_; }
 
     // A style's font; a number outside 0..2 is taken as the nearest font.
     Font& GetFont(i32 font) { return fonts_[font < 0 ? 0 : (font > 2 ? 2 : font)]; }
@@ -64,6 +65,7 @@ private:
 
     TextStyle defaultStyle_{1, 0xFFFF, 0, 255};
     Font fonts_[kFontCount];
+    const char16_t* failedFile_ = nullptr;
 };
 
 // The game's one text renderer.

@@ -16,6 +16,11 @@ FileStream* FileStream::OpenWrite(const char16_t* path) {
 
 FileStream* FileStream::OpenWrite(const String& path) { return OpenWrite(path.Chars()); }
 
+FileStream* FileStream::CreateNew(const String& path) {
+    sys::FileHandle h = sys::CreateNew(path.Chars());
+    return h == sys::kInvalidFile ? nullptr : new FileStream(h);
+}
+
 FileStream::~FileStream() { Close(); }
 
 bool FileStream::Close() {
@@ -42,6 +47,11 @@ bool FileStream::IsOpen() { return handle_ != sys::kInvalidFile; }
 u32 FileStream::Size() {
     const i64 s = sys::FileSize(handle_);
     return s < 0 ? 0 : static_cast<u32>(s);
+}
+
+u64 FileStream::Size64() {
+    const i64 s = sys::FileSize(handle_);
+    return s < 0 ? 0 : static_cast<u64>(s);
 }
 
 bool FileStream::Flush() { return handle_ != sys::kInvalidFile && sys::Flush(handle_); }

@@ -14,6 +14,8 @@ public:
     // A file created or truncated, for writing; null on failure.
     static FileStream* OpenWrite(const char16_t* path);
     static FileStream* OpenWrite(const String& path);
+    // A new file, for writing; null when it exists already or cannot be made.
+    static FileStream* CreateNew(const String& path);
 
     ~FileStream() override;
     FileStream(const FileStream&) = delete;
@@ -25,6 +27,7 @@ public:
     u32 Write(const void* buffer, u32 n) override;
     bool IsOpen() override;
     u32 Size() override;
+    u64 Size64() override;
     bool Flush() override;
     // Closes now; false when a write could not be completed. The destructor closes too.
     bool Close();

@@ -20,6 +20,7 @@ void MemoryStream::Free() {
     delete[] data_;
     data_ = nullptr;
     position_ = size_ = length_ = 0;
+    countsFit_ = true;
 }
 
 bool MemoryStream::LoadFile(const char16_t* path) {
@@ -150,6 +151,16 @@ bool MemoryStream::WriteU16(u16 v) {
     u8 b[2];
     ToLE(v, b);
     return Write(b, 1, 2) == 1;
+}
+
+bool MemoryStream::WriteCount16(u32 n) {
+    if (n > 0xFFFFu) return countsFit_ = false;
+    return WriteU16(static_cast<u16>(n));
+}
+
+bool MemoryStream::WriteCount8(u32 n) {
+    if (n > 0xFFu) return countsFit_ = false;
+    return WriteU8(static_cast<u8>(n));
 }
 
 bool MemoryStream::WriteI16(i16 v) { return WriteU16(static_cast<u16>(v)); }

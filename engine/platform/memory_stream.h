@@ -58,6 +58,11 @@ public:
     bool WriteI32(i32 v);
     // u32 length, then the units (none for an empty string); true when every write succeeded.
     bool WriteString(const String& source);
+    // A count of a list that follows, as 16 or 8 bits. A count that does not fit is not
+    // written: false, and CountsFit stays false until the stream is freed.
+    bool WriteCount16(u32 n);
+    bool WriteCount8(u32 n);
+    bool CountsFit() const { return countsFit_; }
     bool WriteArmy(const Army& source);
 
     const u8* Data() const { return data_; }
@@ -76,4 +81,5 @@ private:
     u32 size_ = 0;
     u32 length_ = 0;
     u32 step_ = kDefaultStep;
+    bool countsFit_ = true;
 };

@@ -16,6 +16,8 @@ public:
     virtual u32 Write(const void* buffer, u32 n) = 0;
     virtual bool IsOpen() = 0;
     virtual u32 Size() = 0;
+    // The whole size, for files that may hold 4 GiB or more (the 32-bit Size wraps there).
+    virtual u64 Size64() { return Size(); }
     // False when the data could not be written through.
     virtual bool Flush() = 0;
 };

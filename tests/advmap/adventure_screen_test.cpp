@@ -470,6 +470,55 @@ TEST_F(EndTurnTest, BarsFollowWhoseTurnItIs) {
     EXPECT_FALSE(screen->Banner()->visible);
 }
 
+TEST_F(AdventureScreenTest, AComputersTurnStaysOutOfReachOfThePen) {
+    // While the computer moves, nothing the human presses or opens gives him the screen back:
+    // a tap would plan, stop or walk the computer's own hero.
+    Player* computer = AddPlayer(1, PlayerKind::Computer);
+    Hero* theirs = PlaceHero(1, computer, Point(14, 14));
+    ASSERT_NE(theirs, nullptr);
+    theirs->movementPoints = 100;
+    computer->Fog().Reveal(14, 14, 8);
+    world().SetCurrentPlayer(computer);
+    computer->SetCurrentHero(theirs);
+    theirs->MoveTo(Point(17, 14));
+    ASSERT_NE(theirs->path.LastStepConst(), nullptr);
+    const int steps = theirs->path.StepCount();
+    screen->OnPlayerTurn(computer);
+    auto expectUntouched = [&](const char* after) {
+        SCOPED_TRACE(after);
+        EXPECT_FALSE(screen->IsEnabled());
+        TapCell(Point(14, 11));
+        TapCell(Point(14, 11));
+        ASSERT_NE(theirs->path.LastStepConst(), nullptr);
+        EXPECT_EQ(Point(theirs->path.LastStepConst()->x, theirs->path.LastStepConst()->y), Point(17, 14));
+        EXPECT_EQ(theirs->path.StepCount(), steps);
+        EXPECT_EQ(theirs->Cell(), Point(14, 14));
+        EXPECT_TRUE(hero->path.LastStepConst() == nullptr);
+    };
+    expectUntouched("the turn began");
+    for (HardwareButton button : {BTN_UP, BTN_DOWN, BTN_LEFT, BTN_RIGHT, BTN_PROG1, BTN_PROG2, BTN_PROG3}) {
+        ui.KeyDown(button);
+        ui.KeyUp(button);
+        ui.Pump();
+        expectUntouched(std::to_string(button).c_str());
+    }
+    // Switching to the survey (or the hero screen, or a battle) and back.
+    screen->SetActive(false);
+    screen->SetActive(true);
+    expectUntouched("back from another screen");
+
+    // The human's own turn gives the pen back, and keeps it through the same switches.
+    world().SetCurrentPlayer(player);
+    screen->OnPlayerTurn(player);
+    EXPECT_TRUE(screen->IsEnabled());
+    screen->SetActive(false);
+    screen->SetActive(true);
+    ui.KeyDown(BTN_PROG3);
+    ui.KeyUp(BTN_PROG3);
+    ui.Pump();
+    EXPECT_TRUE(screen->IsEnabled());
+}
+
 // ---------------------------------------------------------------------------------------------
 // The status bar.
 

@@ -7,7 +7,7 @@
 #include "combat/turn_queue.h"
 #include "support/battle_harness.h"
 #include "world/creature_info.h"
-#include "world/spell.h"
+#include "combat/combat_spell.h"
 
 namespace {
 

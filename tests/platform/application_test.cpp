@@ -157,7 +157,7 @@ TEST_F(ApplicationTest, PresentsOnlyWhatWasRedrawn) {
     Tick();
     Tick();
     EXPECT_EQ(headless::PresentCount(), 1) << "nothing dirty, nothing presented";
-    EXPECT_EQ(view->draws, 3) << "every visible view is drawn every frame";
+    EXPECT_EQ(view->draws, 1) << "an idle frame draws nothing";
     view->dirty = 1;
     Tick();
     EXPECT_EQ(headless::PresentCount(), 2);

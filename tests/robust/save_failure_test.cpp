@@ -1,9 +1,14 @@
 // Saving when the disk lets the game down: a write that fails (each one in turn), a full disk,
 // a failed flush, close or rename. Every failure must be reported, leave the previous save
-// exactly as it was and leave no temporary file behind; a temporary file left by a save that
-// was cut off is never taken for a slot and is replaced by the next save.
+// exactly as it was and leave no temporary file behind; temporary files left by saves that were
+// cut off (of the old NAME.tmp form and of the NAME.<process>-<n>.tmp form) are never taken for
+// a slot, and the next save removes those that are old.
 #include <gtest/gtest.h>
+#include <dirent.h>
+#include <utime.h>
 
+#include <algorithm>
+#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -36,7 +41,24 @@ std::string ReadAll(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-bool Exists(const std::string& path) { return std::ifstream(path).good(); }
+
+// The names in a folder, sorted.
+std::vector<std::string> Names(const std::string& folder) {
+    std::vector<std::string> names;
+    if (DIR* dir = opendir(folder.c_str())) {
+        while (dirent* e = readdir(dir))
+            if (e->d_name[0] != '.') names.push_back(e->d_name);
+        closedir(dir);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Makes a file look written the given number of seconds ago.
+void Age(const std::string& path, long seconds) {
+    const utimbuf times{std::time(nullptr) - seconds, std::time(nullptr) - seconds};
+    utime(path.c_str(), &times);
+}
 
 class SaveFailureTest : public SmallWorld {
 protected:
@@ -71,7 +93,7 @@ protected:
     // The slot still holds the earlier save, byte for byte, and nothing else was left.
     void ExpectPreviousSaveKept(const std::string& what) {
         EXPECT_EQ(ReadAll(slot_), previous_) << what;
-        EXPECT_FALSE(Exists(slot_ + ".tmp")) << what;
+        EXPECT_EQ(Names(folder_.NativePath("")), std::vector<std::string>{"save01.tws"}) << what;
     }
 
     // Write calls one whole save makes.
@@ -133,16 +155,21 @@ TEST_F(SaveFailureTest, TheNextSaveAfterAFailureSucceedsAndLoadsBack) {
     const uint64_t hash = world().Hash();
     ASSERT_EQ(world().SaveFile(folder_.Path("save01.tws")), 1);
     EXPECT_NE(ReadAll(slot_), previous_);
-    EXPECT_FALSE(Exists(slot_ + ".tmp"));
+    EXPECT_EQ(Names(folder_.NativePath("")), std::vector<std::string>{"save01.tws"});
     MapHeader header;
     ASSERT_EQ(world().LoadFile(folder_.Path("save01.tws"), header), 1) << world().LoadError();
     EXPECT_EQ(world().Hash(), hash);
 }
 
 TEST_F(SaveFailureTest, ALeftoverTemporaryFileIsNoSlotAndTheNextSaveReplacesIt) {
-    // A save cut off half way (the game was killed): the slot's old file and a temporary file
-    // holding the front part of the new one.
-    ASSERT_TRUE(folder_.Write("save01.tws.tmp", previous_.substr(0, previous_.size() / 2)));
+    // Saves cut off half way (the game was killed): the slot's old file and temporary files
+    // holding the front part of a new one, two of them old, one just written.
+    const std::string half = previous_.substr(0, previous_.size() / 2);
+    ASSERT_TRUE(folder_.Write("save01.tws.tmp", half));
+    ASSERT_TRUE(folder_.Write("save01.tws.4242-0.tmp", half));
+    ASSERT_TRUE(folder_.Write("save01.tws.4243-7.tmp", half));
+    Age(slot_ + ".tmp", 3600);
+    Age(slot_ + ".4242-0.tmp", 3600);
 
     sys::FindData found;
     std::vector<std::u16string> names;
@@ -166,7 +193,8 @@ TEST_F(SaveFailureTest, ALeftoverTemporaryFileIsNoSlotAndTheNextSaveReplacesIt) 
 #endif
 
     ASSERT_EQ(world().SaveFile(folder_.Path("save01.tws")), 1);
-    EXPECT_FALSE(Exists(slot_ + ".tmp"));
+    // The young one may belong to a save still running; it goes once it is old.
+    EXPECT_EQ(Names(folder_.NativePath("")), (std::vector<std::string>{"save01.tws", "save01.tws.4243-7.tmp"}));
     const std::string saved = ReadAll(slot_);
     EXPECT_NE(saved, previous_);
     MapHeader header;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "advmap/adventure_screen.h"
+#include "engine/platform/sys/files.h"
 #include "engine/platform/program_paths.h"
 #include "engine/platform/settings.h"
 #include "engine/platform/sys/headless/headless.h"
@@ -20,6 +21,8 @@
 #include "support/small_world.h"
 #include "support/temp_folder.h"
 #include "support/ui_harness.h"
+#include "screens/game_menu.h"
+#include "screens/save_load_dialog.h"
 #include "world/player.h"
 
 namespace {
@@ -133,6 +136,46 @@ TEST_F(SaveMessageTest, AFailedAutomaticSaveIsShownKeepsTheOldSaveAndPassesTheTu
     screen->EndTurn();
     EXPECT_TRUE(messages.empty());
     EXPECT_NE(ReadAll(slot), previous);
+}
+
+// Saving from the game menu on a full disk: the player learns the system's reason, as with the
+// automatic save, and then "Unable to save game!".
+TEST_F(SaveMessageTest, AFailedSaveFromTheGameMenuGivesTheSystemsReason) {
+    ui.OnEachPass([this] {
+        ModalWindow* top = ui.Root().TopModal();
+        if (top == nullptr || top->id == kAnswered) return;
+        auto tap = [this](View* v) {
+            const Rect r = v->GetScreenRect();
+            ui.Tap(r.x + r.width / 2, r.y + r.height / 2);
+        };
+        if (dynamic_cast<GameMenuDialog*>(top)) {
+            top->id = kAnswered;
+            tap(top->FindChild(GameMenuDialog::kSave));
+        } else if (dynamic_cast<SaveLoadDialog*>(top)) {
+            View* list = top->FindChild(SaveLoadDialog::kListId);
+            View* ok = top->FindChild(DialogOk);
+            if (!ok->IsEnabled()) {
+                const Rect r = list->GetScreenRect();
+                ui.Tap(r.x + r.width / 2, r.y + 7);  // the first slot
+            } else {
+                top->id = kAnswered;
+                tap(ok);
+            }
+        } else {
+            top->id = kAnswered;
+            messages.push_back(static_cast<MessageDialog*>(top)->text);
+            tap(top->FindChild(DialogOk));
+        }
+    });
+    FileFaults full;
+    full.diskSpace = 100;
+    sys::headless::SetFileFaults(full);
+    screen->RunGameMenu();
+    sys::headless::ClearFileFaults();
+    const String path = String::ConcatText(TheSaveFolder, u"save01.tws");
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0], String::Format(u"Unable to save [%s], ErrorCode: 0x%08X", path, sys::ERR_DISK_FULL));
+    EXPECT_EQ(messages[1], String(u"Unable to save game!"));
 }
 
 }  // namespace

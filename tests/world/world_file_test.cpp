@@ -3,15 +3,22 @@
 // broken files are refused without touching memory they do not own.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <climits>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "engine/platform/file_stream.h"
 #include "engine/platform/memory_stream.h"
 #include "engine/platform/stream.h"
 #include "support/small_world.h"
 #include "support/temp_folder.h"
+#include "world/building.h"
 #include "world/castle.h"
 #include "world/map_guard.h"
 #include "world/map_header.h"
@@ -464,12 +471,57 @@ TEST_F(SmallFileTest, AHeroOnAConstructionsEntryCellLoads) {
     castle->SetOwner(0);
     world().AddCastle(castle);
     PlaceHero(0, p, Point(4, 4));
+    world().TerrainCosts().At(3, 4) = world().TerrainCosts().At(4, 3) = -128;  // around the gate
     const std::vector<uint8_t> bytes = Save();
     ASSERT_EQ(Load(bytes), 1) << world().LoadError();
     Hero* hero = ObjectAs<Hero>(world().ObjectAt(Point(4, 4)));
     ASSERT_NE(hero, nullptr);
     EXPECT_NE(ObjectAs<Castle>(hero->objectUnder), nullptr);
     EXPECT_EQ(Save(), bytes);
+}
+
+TEST_F(SmallFileTest, AnIncomeBuildingOfAFormatOneCastleCountsOnceAndMovesWholeOnCapture) {
+    // A small castle of faction 0 lists types 0, 1, 2, 3, 4, 36, 37, 38, 42, 43, 46, 47, 53:
+    // index 10 is type 46, one of resource 1 a day. The castle itself brings 500 of resource 0.
+    const CastleType* type = AddCastleType(0, 1);
+    AddPlayer(0);
+    AddPlayer(1);
+    Castle* castle = new Castle(type, Point(4, 4), String(u"Qz"));
+    castle->SetOwner(0);
+    world().AddCastle(castle);
+    ASSERT_EQ(castle->Buildings().At(10)->Type(), 46);
+    std::vector<uint8_t> bytes = Save();
+
+    // The castle record: u16 type, name (u32 length, UTF-16), s8 owner, s16 x, s16 y, a 42-byte
+    // garrison, u8 can-build flag, then the buildings block, here format 2 with no building.
+    const uint8_t name[] = {2, 0, 0, 0, 'Q', 0, 'z', 0};
+    size_t at = std::string::npos;
+    for (size_t i = 0; i + sizeof name <= bytes.size(); ++i)
+        if (std::memcmp(bytes.data() + i, name, sizeof name) == 0) at = i + sizeof name + 1 + 2 + 2 + 42 + 1;
+    ASSERT_NE(at, std::string::npos);
+    ASSERT_LE(at + 3, bytes.size());
+    ASSERT_EQ(std::vector<uint8_t>(bytes.begin() + at, bytes.begin() + at + 3), (std::vector<uint8_t>{2, 0, 0}));
+    // Format 1: u16 count, then per building u16 index and a byte the reader skips.
+    const std::vector<uint8_t> formatOne = {1, 1, 0, 10, 0, 1};
+    bytes.erase(bytes.begin() + at, bytes.begin() + at + 3);
+    bytes.insert(bytes.begin() + at, formatOne.begin(), formatOne.end());
+
+    ASSERT_EQ(Load(bytes), 1) << world().LoadError();
+    Player* first = world().FindPlayer(0);
+    Player* second = world().FindPlayer(1);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    ASSERT_EQ(first->Castles().Count(), 1u);
+    Castle* loaded = first->Castles().First();
+    ASSERT_TRUE(loaded->FindBuilding(46)->IsBuilt());
+    EXPECT_EQ(first->Bonus()[Stat::Income + 0], 500);
+    EXPECT_EQ(first->Bonus()[Stat::Income + 1], 1) << "counted once";
+
+    loaded->SetOwner(1);
+    EXPECT_EQ(first->Bonus()[Stat::Income + 0], 0);
+    EXPECT_EQ(first->Bonus()[Stat::Income + 1], 0) << "the old owner keeps nothing";
+    EXPECT_EQ(second->Bonus()[Stat::Income + 0], 500);
+    EXPECT_EQ(second->Bonus()[Stat::Income + 1], 1);
 }
 
 TEST_F(SmallFileTest, AFileWithoutPlayersIsRefused) {
@@ -493,6 +545,139 @@ TEST_F(SmallFileTest, ASavedGameGoesOnWithTheSequenceItWasSavedWith) {
     RandomSeed expected(777);
     ASSERT_EQ(Load(bytes), 1);
     EXPECT_EQ(world().Seed().Next(), expected.Next());
+}
+
+// Where a header field lies, from the layout: magic, version, seed, size index, name, description,
+// day, player count, then 36 bytes a player slot (colour, flag, controller, kind, 7 x u32, 2 x u16).
+size_t ResourceAt(World& world, size_t slot, int resource) {
+    const size_t texts = 4 + 2 * world.Name().Length() + 4 + 2 * world.Description().Length();
+    return 4 + 4 + 4 + 1 + texts + 4 + 2 + 36 * slot + 4 + 4 * static_cast<size_t>(resource);
+}
+
+void PutU32(std::vector<uint8_t>& bytes, size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+size_t Find(const std::vector<uint8_t>& bytes, const MemoryStream& record) {
+    for (size_t i = 0; i + record.Length() <= bytes.size(); ++i)
+        if (std::memcmp(bytes.data() + i, record.Data(), record.Length()) == 0) return i;
+    return std::string::npos;
+}
+
+// States no game can reach: a saved game names them, the loader refuses it and says where.
+TEST_F(SmallFileTest, ImpossibleStatesAreRefusedWithWhereTheyLie) {
+    struct Case {
+        const char* what;
+        int resource;  // -1: the pool hero case
+        uint32_t amount;
+        const char* reason;
+    } const cases[] = {
+        {"-5 gold", 0, static_cast<uint32_t>(-5), "player 1 holds -5 of resource 0"},
+        {"INT_MIN ore (one flipped bit)", 2, 0x80000000u, "player 1 holds -2147483648 of resource 2"},
+        {"a pool hero with a map cell", -1, 0, "in the pool at (2, 3), a cell of the map"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        PlaceHero(0, AddPlayer(0), Point(1, 1));
+        PlaceHero(1, AddPlayer(1, PlayerKind::Computer), Point(5, 5));
+        std::vector<uint8_t> bytes = Save();
+        std::string offset;
+        if (c.resource >= 0) {
+            const size_t at = ResourceAt(world(), 1, c.resource);
+            PutU32(bytes, at, c.amount);
+            offset = "(file offset " + std::to_string(at) + ")";
+        } else {
+            MemoryStream record;
+            Hero* pooled = db().hero_pool.heroes[0];
+            pooled->Save(record);
+            const size_t at = Find(bytes, record);
+            ASSERT_NE(at, std::string::npos);
+            bytes[at + 3] = 2;  // u16 type, s8 owner, s16 x, s16 y
+            bytes[at + 4] = 0;
+            bytes[at + 5] = 3;
+            bytes[at + 6] = 0;
+        }
+        world().Clear();
+        db().ClearHeroPool();
+        EXPECT_EQ(Load(bytes), 0);
+        const std::string error = world().LoadError();
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        EXPECT_NE(error.find(offset), std::string::npos) << error;
+        EXPECT_EQ(world().Players().Count(), 0u);
+    }
+}
+
+// The costs stored under a building are not trusted: a file whose bytes open the cells around
+// a castle's gate loads with those cells blocked again, and the gate itself stays open.
+TEST_F(SmallFileTest, CostsUnderABuildingFollowFromTheBuilding) {
+    CastleType* type = const_cast<CastleType*>(AddCastleType(0, 1));
+    type->cells.Append(CellOffset{0, 0});
+    type->cells.Append(CellOffset{-1, 0});
+    type->cells.Append(CellOffset{0, -1});
+    type->cells.Append(CellOffset{-1, -1});
+    Player* p = AddPlayer(0);
+    PlaceHero(0, p, Point(1, 6));
+    Castle* castle = new Castle(type, Point(4, 4), String(u"Keep"));
+    castle->SetOwner(0);
+    world().AddCastle(castle);
+    world().TerrainCosts().At(5, 5) = -3;  // blocked ground stays as it is
+    const std::vector<uint8_t> bytes = Save();  // the fixture's costs: 8 on every cell
+    ASSERT_EQ(Load(bytes), 1) << world().LoadError();
+    const Grid<int8_t>& costs = world().TerrainCosts();
+    EXPECT_EQ(costs.At(3, 4), -128);
+    EXPECT_EQ(costs.At(4, 3), -128);
+    EXPECT_EQ(costs.At(3, 3), -128);
+    EXPECT_EQ(costs.At(4, 4), 8) << "the gate";
+    EXPECT_EQ(costs.At(5, 4), 8);
+    EXPECT_EQ(costs.At(5, 5), -3);
+}
+
+// A list longer than its 16-bit count is not saved: the save fails and the old file stays;
+// 65535 entries, the most the field holds, save and load back.
+TEST_F(SmallFileTest, ListsLongerThanTheirCountFieldAreNotSaved) {
+    TempFolder folder;
+    ASSERT_TRUE(folder.Write("save01.tws", "the previous save"));
+    const String path = folder.Path("save01.tws");
+    Hero* hero = PlaceHero(0, AddPlayer(0), Point(1, 1));
+    TimedEffect marker;
+    marker.source = 7;
+    for (int i = 0; i < 65535; ++i) hero->Effects().Append(marker);
+    ASSERT_EQ(world().SaveFile(path), 1);
+    MapHeader header;
+    ASSERT_EQ(world().LoadFile(path, header), 1) << world().LoadError();
+    hero = ObjectAs<Hero>(world().ObjectAt(Point(1, 1)));
+    ASSERT_NE(hero, nullptr);
+    EXPECT_EQ(hero->Effects().Count(), 65535u);
+
+    ASSERT_TRUE(folder.Write("save01.tws", "the previous save"));
+    hero->Effects().Append(marker);
+    EXPECT_EQ(world().SaveFile(path), 0);
+    std::ifstream in(folder.NativePath("save01.tws"), std::ios::binary);
+    std::stringstream kept;
+    kept << in.rdbuf();
+    EXPECT_EQ(kept.str(), "the previous save");
+    BytesStream out;
+    EXPECT_EQ(world().Save(out), 0);
+    EXPECT_TRUE(out.bytes.empty()) << "nothing written";
+}
+
+// A file must end where its layout ends, also past 4 GiB, where a 32-bit size wraps around to
+// the size of the good part.
+TEST_F(SmallFileTest, AFileThatGoesOnAfterItsLayoutIsRefused) {
+    PlaceHero(0, AddPlayer(0), Point(1, 1));
+    TempFolder folder;
+    const std::vector<uint8_t> good = Save();
+    for (const uint64_t extra : {uint64_t{1}, uint64_t{1} << 32}) {
+        SCOPED_TRACE(extra);
+        const std::string native = folder.NativePath("long.tws");
+        ASSERT_TRUE(folder.Write("long.tws", std::string(good.begin(), good.end())));
+        ASSERT_EQ(truncate(native.c_str(), static_cast<off_t>(good.size() + extra)), 0);  // zeros, sparse
+        MapHeader header;
+        EXPECT_EQ(world().LoadFile(folder.Path("long.tws"), header), 0);
+        EXPECT_STRNE(world().LoadError(), "");
+        std::remove(native.c_str());
+    }
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include "tools/lib/language_writer.h"
 #include "tools/lib/map_builder.h"
 #include "world/castle.h"
-#include "world/game.h"
+#include "game/game.h"
 #include "world/hero.h"
 #include "world/map_header.h"
 #include "world/player.h"

@@ -11,7 +11,7 @@
 #include "engine/util/string.h"
 #include "world/building.h"
 #include "world/castle.h"
-#include "world/game.h"
+#include "game/game.h"
 #include "world/hero.h"
 #include "world/map_guard.h"
 #include "world/map_header.h"
@@ -251,6 +251,13 @@ PlayResult PlayMap(const PlayOptions& options, const std::function<void(const st
     }
     result.battles = game.BattlesStarted() - battlesBefore;
     result.hash = world.Hash();
+    if (!options.savePath.empty()) {
+        result.saved = world.SaveFile(Wide(options.savePath)) == 1;
+        if (!result.saved) {
+            result.ok = false;
+            result.error = "cannot save the game to " + options.savePath;
+        }
+    }
     for (Player* p : world.Players())
         if (result.playerCount < 6) result.players[result.playerCount++] = Summarise(p);
 

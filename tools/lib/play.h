@@ -15,6 +15,7 @@ struct PlayOptions {
     uint32_t seed = 1;
     int32_t days = 7;
     std::string logPath;   // the computer players' reasoning; empty: none
+    std::string savePath;  // where the game is saved when the play ends; empty: not saved
     // Update calls one player's turn may take before the game counts as stuck.
     int64_t maxUpdatesPerTurn = 200000;
 };
@@ -45,6 +46,7 @@ struct PlayResult {
     bool gameOver = false;
     PlayerSummary players[6];
     int32_t playerCount = 0;
+    bool saved = false;        // the game went to savePath
 };
 
 // A seed as given on the command line: a decimal number from 1 to 4294967295 and nothing else.

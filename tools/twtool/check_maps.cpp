@@ -7,7 +7,7 @@
 #include "tools/lib/language_writer.h"
 #include "tools/lib/map_builder.h"
 #include "tools/twtool/check_format.h"
-#include "world/game.h"
+#include "game/game.h"
 #include "world/map_header.h"
 
 namespace {

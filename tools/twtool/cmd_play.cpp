@@ -1,6 +1,7 @@
-// twtool play MAP --seed N --days D [--log FILE] [--data DIR] [--summary]: a game of computer
-// players only on the map; one line per day, then the final hash (and, with --summary, how each
-// player stands and how long the slowest update took).
+// twtool play MAP --seed N --days D [--log FILE] [--data DIR] [--save FILE] [--summary]: a game of
+// computer players only on the map; one line per day, then the final hash (and, with --summary,
+// how each player stands and how long the slowest update took). --save writes the game as it
+// stands at the end into FILE, a saved game like any other.
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +27,8 @@ int Play(const twtool::Args& args) {
             options.days = std::atoi(args[++i].c_str());
         } else if (a == "--log" && hasValue) {
             options.logPath = args[++i];
+        } else if (a == "--save" && hasValue) {
+            options.savePath = args[++i];
         } else if (a == "--data" && hasValue) {
             options.dataDir = args[++i];
         } else if (a == "--summary") {
@@ -60,4 +63,4 @@ int Play(const twtool::Args& args) {
 
 }  // namespace
 
-TWTOOL_COMMAND("play", "MAP --seed N --days D [--log FILE] [--data DIR] [--summary]", Play);
+TWTOOL_COMMAND("play", "MAP --seed N --days D [--log FILE] [--data DIR] [--save FILE] [--summary]", Play);

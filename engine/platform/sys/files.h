@@ -43,6 +43,8 @@ enum Error : u32 {
 FileHandle OpenRead(const char16_t* path);
 // Creates the file, or truncates it when it exists, for writing.
 FileHandle CreateWrite(const char16_t* path);
+// Creates a file that does not exist yet, for writing; fails (ERR_ALREADY_EXISTS) when it does.
+FileHandle CreateNew(const char16_t* path);
 // Bytes transferred (0 on failure or at the end).
 u32 Read(FileHandle file, void* buffer, u32 n);
 u32 Write(FileHandle file, const void* buffer, u32 n);
@@ -62,6 +64,13 @@ bool CreateFolder(const char16_t* path);
 bool Rename(const char16_t* from, const char16_t* to);
 // Removes a file.
 bool Remove(const char16_t* path);
+// Writes a folder's entries through to the disk (a rename in it then survives a power cut);
+// true where the file system has nothing to write through.
+bool SyncFolder(const char16_t* path);
+// Seconds since the file was last written, -1 when it does not exist.
+i64 SecondsSinceWritten(const char16_t* path);
+// This process's number, told apart from every other process running.
+u32 ProcessId();
 
 // Finding files: pattern is a folder path followed by a name pattern with '*' and '?'
 // ("Maps\*.twm"), matched without regard to case. Names come in ascending byte order of their

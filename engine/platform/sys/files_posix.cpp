@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <ctime>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -223,6 +224,17 @@ FileHandle CreateWrite(const char16_t* path) {
     return fd;
 }
 
+FileHandle CreateNew(const char16_t* path) {
+    std::string native;
+    if (!Native(path, &native)) return kInvalidFile;
+    int fd = open(native.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        FailFromErrno();
+        return kInvalidFile;
+    }
+    return fd;
+}
+
 u32 Read(FileHandle file, void* buffer, u32 n) {
     if (file == kInvalidFile || !buffer) {
         g_last_error = ERR_INVALID_HANDLE;
@@ -351,6 +363,35 @@ bool Remove(const char16_t* path) {
     }
     return true;
 }
+
+bool SyncFolder(const char16_t* path) {
+    std::string native;
+    if (!Native(path, &native)) return false;
+    if (native.empty()) native = ".";
+    const int fd = open(native.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        FailFromErrno();
+        return false;
+    }
+    const bool ok = fsync(fd) == 0 || errno == EINVAL || errno == EROFS || errno == ENOTSUP;
+    if (!ok) FailFromErrno();
+    close(fd);
+    return ok;
+}
+
+i64 SecondsSinceWritten(const char16_t* path) {
+    std::string native;
+    if (!Native(path, &native)) return -1;
+    struct stat st;
+    if (stat(native.c_str(), &st) != 0) {
+        FailFromErrno();
+        return -1;
+    }
+    const i64 age = static_cast<i64>(time(nullptr)) - static_cast<i64>(st.st_mtime);
+    return age < 0 ? 0 : age;
+}
+
+u32 ProcessId() { return static_cast<u32>(getpid()); }
 
 FindHandle FindFirst(const char16_t* pattern, FindData* out) {
     std::string utf8;

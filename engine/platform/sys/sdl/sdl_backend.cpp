@@ -67,6 +67,17 @@ public:
             std::fprintf(stderr, "tarnwick: cannot open a window: %s\n", SDL_GetError());
             return false;
         }
+        // Without a window system SDL falls back to drawing into memory: no one would see the
+        // game, and it would run on for ever. Unless asked for by name, that is no display.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const bool invisible = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+        if (invisible && std::getenv("SDL_VIDEODRIVER") == nullptr) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            std::fprintf(stderr,
+                         "tarnwick: no display found: the game needs a window system to show its window "
+                         "(TARNWICK_HEADLESS=1 runs it without one, for the tests and tools)\n");
+            return false;
+        }
         videoStarted_ = true;
         window_ = SDL_CreateWindow(ToUtf8(title).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    pictureWidth_ * scale_, pictureHeight_ * scale_,
