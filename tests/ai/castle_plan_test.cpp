@@ -5,7 +5,7 @@
 #include "ai_world.h"
 #include "engine/platform/text_table.h"
 #include "support/dialog_answerer.h"
-#include "world/game.h"
+#include "world/game_core.h"
 #include "world/building.h"
 #include "world/dwelling_building.h"
 #include "world/tavern.h"
