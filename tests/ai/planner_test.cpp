@@ -251,6 +251,59 @@ TEST_F(PlannerTest, ExplorationRingOrder) {
     EXPECT_EQ(ring[0], Point(0, 1));
 }
 
+TEST_F(PlannerTest, PathDumpListsTheStartTheEndAndEveryStep) {
+    Path path(Point(2, 3));
+    path.PushFront(5, 6, 14, PathStepKind::PickUp);
+    path.PushFront(4, 5, 10, PathStepKind::Move);
+    EXPECT_EQ(Traced([&] { path.DebugDump(); }),
+              "\n\nDumping path (2, 3) -> (5, 6):\n"
+              "\tStep to (4, 5) : cost:10\n"
+              "\tStep to (5, 6) : cost:14\n"
+              "-------------------------------\n\n");
+    EXPECT_EQ(Traced([] { Path(Point(7, 8)).DebugDump(); }),
+              "\n\nDumping path (7, 8) -> (7, 8):\n-------------------------------\n\n");
+}
+
+TEST_F(PlannerTest, DecisionTraceShowsTheRouteAndEndsOnlyWhereTheDecisionGoesOn) {
+    // A pile in reach: the route to it is dumped, then the block ends.
+    Hero* hero = AddHero(ai, Point(10, 10));
+    AddPile(Point(13, 10), 1, 5);
+    hero->Base()[Stat::Vision] = 8;
+    ai->RecomputeVisibility();
+    Array<MapObject*> known;
+    PlanningOrder(ai->KnownObjects(), known);
+    std::string text = Traced([&] { HeroPlanner(hero, &ai->GetDangerMap()).DecideHero(known); });
+    EXPECT_NE(text.find(">>> "), std::string::npos) << text;
+    EXPECT_NE(text.find("\tSelect object at (13,10)\n\n\nDumping path (10, 10) -> (13, 10):\n"
+                        "\tStep to (11, 10) : cost:8\n\tStep to (12, 10) : cost:8\n\tStep to (13, 10) : cost:"),
+              std::string::npos)
+        << text;
+    const std::string end = "-------------------------------\n\n<<<\n";
+    ASSERT_GE(text.size(), end.size());
+    EXPECT_EQ(text.substr(text.size() - end.size()), end) << text;
+}
+
+TEST_F(PlannerTest, AHeroWaitingInHisCastleShowsHisArmyAndNoEndLine) {
+    // In an own castle under a threat as strong as his army with the garrison's, the hero waits:
+    // his pooled army is dumped, and the block has no end line.
+    Castle* own = AddCastle(Point(8, 8), 0);
+    Hero* keeper = AddHero(ai, Point(own->x, own->y), 0, 0);
+    keeper->GetArmy() = ArmyOfPower(600);
+    own->Garrison() = ArmyOfPower(600);
+    Hero* raider = AddHero(enemy, Point(8, 11), 0, 0);
+    raider->GetArmy() = ArmyOfPower(1000);
+    ai->UpdateDangerMap();
+    ASSERT_EQ(ai->GetDangerMap().ThreatAt(own->x, own->y), 1000u);
+    Array<MapObject*> known;
+    PlanningOrder(ai->KnownObjects(), known);
+    const std::string text = Traced([&] { EXPECT_EQ(HeroPlanner(keeper, &ai->GetDangerMap()).DecideHero(known), 0); });
+    EXPECT_NE(text.find("(In danger) : "), std::string::npos) << text;
+    EXPECT_NE(text.find("\nArmy of "), std::string::npos) << text;
+    EXPECT_NE(text.find("\n----------------------\n\tSlot 1: "), std::string::npos) << text;
+    EXPECT_NE(text.find("Danger hero has army similar to ours, so, lets wait\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("<<<"), std::string::npos) << text;
+}
+
 TEST_F(PlannerTest, CastleValueSumsReachableTargets) {
     Hero* hero = AddHero(ai, Point(10, 10));
     AddPile(Point(14, 10), 1, 5);   // I / (0 + 3) with distance 100: Index 33
