@@ -12,9 +12,12 @@ deps:
 deps-art:
 	@bash tools/install-deps.sh --art
 
-# The game in a window (built RelWithDebInfo into build/, data into build/game/).
+# The game in a window (built into build/, data into build/game/): optimised at -O3, which
+# measures a little faster than -O2, with debugging information. A build/ configured otherwise
+# is configured again.
+GAME_CONFIG := -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O3 -g -DNDEBUG" -DTW_TESTS=OFF
 game: deps-art
-	@[ -f build/CMakeCache.txt ] || $(CMAKE) -S . -B build $(GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTW_TESTS=OFF
+	@grep -q 'CMAKE_CXX_FLAGS_RELWITHDEBINFO:STRING=-O3 -g -DNDEBUG' build/CMakeCache.txt 2>/dev/null || $(CMAKE) -S . -B build $(GEN) $(GAME_CONFIG)
 	$(CMAKE) --build build -j $(JOBS)
 
 run: game

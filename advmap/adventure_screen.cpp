@@ -17,7 +17,7 @@
 #include "screens/game_menu.h"
 #include "screens/save_load_dialog.h"
 #include "world/castle.h"
-#include "world/game.h"
+#include "screens/game_shell.h"
 #include "world/hero.h"
 #include "world/map_guard.h"
 #include "world/map_item.h"
@@ -41,7 +41,7 @@ constexpr i32 kScreenTextX = 18;
 constexpr i32 kScreenTextY = 33;
 constexpr u32 kEndTurnQuestion = 68;
 
-World& TheWorld() { return TheGame.GetWorld(); }
+World& TheWorld() { return TheGameShell.GetWorld(); }
 
 bool InsideMap(Point cell) {
     const World& world = TheWorld();
@@ -202,7 +202,7 @@ void AdventureScreen::OnTap(const Point& point) {
         if (onCursor && castle != nullptr && !(cell.x == castle->x && cell.y == castle->y)) {
             if (player != nullptr && castle->Owner() == player->ColourId()) {
                 if (player->CurrentCastle() == castle)
-                    TheGame.SwitchScreen(Game::CastleView);
+                    TheGameShell.SwitchScreen(GameShell::CastleView);
                 else
                     player->SetCurrentCastle(castle);
             }
@@ -268,7 +268,8 @@ bool AdventureScreen::OnKeyUp(HardwareButton button) {
 void AdventureScreen::EnableBars() {
     const bool wasEnabled = bottomBar_->enabled != 0;
     bottomBar_->enabled = !handMode_ && !helpMode_ && !surveyMode_ ? 1 : 0;
-    enabled = surveyMode_ ? 0 : 1;
+    // Another player's turn keeps the pen out whatever mode ends or screen comes back.
+    enabled = surveyMode_ || !viewedTurn_ ? 0 : 1;
     if (wasEnabled != (bottomBar_->enabled != 0)) bottomBar_->dirty = 1;
     bottomBar_->dirty = 1;
     dirty = 1;
@@ -341,9 +342,10 @@ void AdventureScreen::Draw() {
     const i32 bottom = kAreaTop + kAreaHeight;
     const i32 middle = kAreaTop + kAreaHeight / 2;
     for (const i32 y : {kAreaTop + 14, kAreaTop + kAreaHeight - 15}) {
-        target->HLine(Point(0, y), 19, kWhite, kMarkAlpha);
-        target->HLine(Point(W / 2 - 9, y), W / 2 + 10, kWhite, kMarkAlpha);
-        target->HLine(Point(W - 19, y), W, kWhite, kMarkAlpha);
+        // HLine draws its end too.
+        target->HLine(Point(0, y), 18, kWhite, kMarkAlpha);
+        target->HLine(Point(W / 2 - 9, y), W / 2 + 9, kWhite, kMarkAlpha);
+        target->HLine(Point(W - 19, y), W - 1, kWhite, kMarkAlpha);
     }
     for (const i32 x : {14, W - 15}) {
         target->VLine(Point(x, kAreaTop), kAreaTop + 19, kWhite, kMarkAlpha);
@@ -492,6 +494,7 @@ void AdventureScreen::UpdateCastleButtons() {
 
 void AdventureScreen::OnPlayerTurn(Player* player) {
     const bool viewed = player != nullptr && player == TheWorld().LocalPlayer();
+    viewedTurn_ = viewed ? 1 : 0;
     enabled = viewed ? 1 : 0;
     bottomBar_->visible = viewed ? 1 : 0;
     banner_->visible = viewed ? 0 : 1;
@@ -519,6 +522,11 @@ void AdventureScreen::AddMapText(const String& text, Point cell) { mapView_.AddM
 void AdventureScreen::AddScreenText(const String& text) {
     screenTexts_.PushBack(new FloatingText(Fixed::FromInt(kScreenTextLife), text, kNonePoint));
     dirty = 1;
+}
+
+void AdventureScreen::ReplaceScreenText(const String& text) {
+    screenTexts_.Clear();
+    AddScreenText(text);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -593,8 +601,8 @@ void AdventureScreen::RunGameMenu() {
         dialog.GetSelectedPath(file);
         if (!SaveGame(file)) ReportSaveFailure(file, String());
     } else if (choice == GameMenuDialog::kEndGame) {
-        TheGame.SetGameOver();
+        TheGameShell.SetGameOver();
     } else if (choice == GameMenuDialog::kQuit) {
-        TheGame.Quit();
+        TheGameShell.Quit();
     }
 }

@@ -55,6 +55,9 @@ public:
     void OnPlayerTurn(Player* player);
     void AddMapText(const String& text, Point cell);
     void AddScreenText(const String& text);
+    // The texts still standing go, and the text takes their place (quick turns would stack
+    // one date line under the other).
+    void ReplaceScreenText(const String& text);
     // Before a new game is loaded: no texts, pop-up, cursor, animation or scroll of the last.
     void ResetForNewGame();
 
@@ -114,6 +117,7 @@ private:
     u8 keyScrollBits_ = 0;
     u8 strokeUsedEdge_ = 0;  // this stroke scrolled: its pen up is no tap
     u8 surveyMode_ = 0;
+    u8 viewedTurn_ = 1;  // the turn is the viewed player's (the last OnPlayerTurn said so)
     Image16 surveyPicture_;
     Rect edgeZones_[4];
 };

@@ -9,15 +9,15 @@
 #include "engine/platform/sys/time.h"
 #include "engine/platform/text_table.h"
 #include "engine/ui/frame_panel.h"
-#include "engine/ui/game/castle_popup_list.h"
-#include "engine/ui/game/hero_popup_list.h"
+#include "screens/widgets/castle_popup_list.h"
+#include "screens/widgets/hero_popup_list.h"
 #include "engine/ui/icon_button.h"
 #include "engine/ui/message_dialog.h"
 #include "engine/ui/ui_root.h"
 #include "screens/spell_book.h"
 #include "world/castle.h"
 #include "world/castle_type.h"
-#include "world/game.h"
+#include "screens/game_shell.h"
 #include "world/hero.h"
 #include "world/hero_template.h"
 #include "world/player.h"
@@ -39,7 +39,7 @@ constexpr i32 kMenuButtonWidth = 18;
 
 Image16* Target(UiRoot* root) { return root != nullptr ? root->BackBuffer() : nullptr; }
 
-World& TheWorld() { return TheGame.GetWorld(); }
+World& TheWorld() { return TheGameShell.GetWorld(); }
 Player* Viewed() { return TheWorld().LocalPlayer(); }
 Player* Current() { return TheWorld().CurrentPlayer(); }
 Hero* CurrentHero() { return Current() != nullptr ? Current()->CurrentHero() : nullptr; }
@@ -60,6 +60,24 @@ void DrawAtTopLeft(Image16& target, SpriteId sprite, i32 x, i32 y) {
 
 void DrawBarText(Image16& target, i32 x, i32 y, const String& text) {
     TextStyle style = kBarTextStyle;
+    TheFontSet.DrawLine(style, target, Point(x, y), text);
+}
+
+// A resource amount written at (x, y) so that it ends within the room: in the bar's font, else
+// in the small one, else in thousands ("k") or millions ("M") of the amount.
+void DrawAmount(Image16& target, i32 x, i32 y, i32 amount, i32 room) {
+    TextStyle small = kBarTextStyle;
+    small.font = 0;
+    String text;
+    TextStyle style = kBarTextStyle;
+    for (const i32 unit : {1, 1000, 1000000}) {
+        text = unit == 1 ? String::Format(u"%d", amount)
+                         : String::Format(unit == 1000 ? u"%dk" : u"%dM", amount / unit);
+        style = kBarTextStyle;
+        if (TheFontSet.MeasureLine(style, text).width <= room) break;
+        style = small;
+        if (TheFontSet.MeasureLine(style, text).width <= room) break;
+    }
     TheFontSet.DrawLine(style, target, Point(x, y), text);
 }
 
@@ -122,7 +140,9 @@ void TopStatusBar::Draw() {
         i32 x = bar.x + 1;
         for (i32 i = 0; i < Resources::kCount; ++i) {
             DrawAtTopLeft(*target, kResourceIcon + static_cast<u32>(i), x, top);
-            if (viewed != nullptr) DrawBarText(*target, x + 18, top, String::Format(u"%d", viewed->GetResources()[i]));
+            // The amount ends a pixel before the next icon, the last one before the menu button.
+            const i32 next = i + 1 < Resources::kCount ? x + 39 + (i == 0 ? 20 : 0) : area.x + area.width;
+            if (viewed != nullptr) DrawAmount(*target, x + 18, top, viewed->GetResources()[i], next - 1 - (x + 18));
             x += 39;
             if (i == 0) x += 20;
         }
@@ -181,7 +201,7 @@ void HeroToolbar::OnCommand(Control* sender, i32 code, i32 value) {
     if (sender == nullptr) return;
     switch (sender->id) {
         case kCmdToolScreen:
-            TheGame.SwitchScreen(Game::HeroView);
+            TheGameShell.SwitchScreen(GameShell::HeroView);
             break;
         case kCmdToolSelect:
             if (Hero* hero = CurrentHero()) hero->Select();
@@ -229,7 +249,7 @@ void CastleToolbar::OnCommand(Control* sender, i32 code, i32 value) {
     if (sender == nullptr) return;
     switch (sender->id) {
         case kCmdToolScreen:
-            TheGame.SwitchScreen(Game::CastleView);
+            TheGameShell.SwitchScreen(GameShell::CastleView);
             break;
         case kCmdToolSelect:
             if (Castle* castle = CurrentCastle()) castle->ShowOnMap();
@@ -270,7 +290,7 @@ void AdventureBottomBar::Draw() {
 void AdventureBottomBar::OnCommand(Control* sender, i32 code, i32 value) {
     (void)code;
     (void)value;
-    if (sender != nullptr && sender->id == kCmdSurveyMap) TheGame.SwitchScreen(Game::SurveyMap);
+    if (sender != nullptr && sender->id == kCmdSurveyMap) TheGameShell.SwitchScreen(GameShell::SurveyMap);
 }
 
 // ---------------------------------------------------------------------------------------------

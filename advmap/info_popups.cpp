@@ -2,7 +2,7 @@
 
 #include "engine/gfx/display_texts.h"
 #include "engine/gfx/font_set.h"
-#include "engine/gfx/game/game_painters.h"
+#include "screens/widgets/game_painters.h"
 #include "engine/gfx/image16.h"
 #include "engine/gfx/painters.h"
 #include "engine/gfx/sprite_store.h"

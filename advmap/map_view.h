@@ -102,7 +102,7 @@ public:
 
     // Scrolls so that the cell, moved by the pixel offset, is in the view's centre.
     void CenterOn(Point cell, Point offset = Point(0, 0));
-    // The cell at the centre, one to the right in x of the cell CenterOn was given.
+    // The cell at the centre: after CenterOn (cell, (0, 0)) without clamping, that cell.
     Point GetCenterCell() const;
     // The screen point of a cell's reference point in the current view.
     Point CellToScreen(Point cell) const;

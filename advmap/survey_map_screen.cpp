@@ -6,7 +6,7 @@
 #include "engine/ui/icon_button.h"
 #include "engine/ui/ui_root.h"
 #include "world/castle.h"
-#include "world/game.h"
+#include "screens/game_shell.h"
 #include "world/hero.h"
 #include "world/own_cnst.h"
 #include "world/player.h"
@@ -57,7 +57,7 @@ SurveyMapScreen::SurveyMapScreen(UiRoot* root) : GameScreen(root, false) {
 SurveyMapScreen::~SurveyMapScreen() { terrain_.Free(); }
 
 void SurveyMapScreen::SetFocus(Point cell) {
-    const World& world = TheGame.GetWorld();
+    const World& world = TheGameShell.GetWorld();
     i32 x = cell.x, y = cell.y;
     if (x > world.Width() - 1) x = world.Width() - 1;
     if (y > world.Height() - 1) y = world.Height() - 1;
@@ -67,7 +67,7 @@ void SurveyMapScreen::SetFocus(Point cell) {
 }
 
 void SurveyMapScreen::BuildTerrainImage() {
-    const World& world = TheGame.GetWorld();
+    const World& world = TheGameShell.GetWorld();
     const i32 w = world.Width(), h = world.Height();
     terrain_.Resize(static_cast<u32>(w > 0 && h > 0 ? w * h : 0));
     u16* out = terrain_.Values();
@@ -127,7 +127,7 @@ void SurveyMapScreen::OnCommand(Control* sender, i32 code, i32 value) {
             UpdateZoomButtons();
             break;
         case SurveyMapBar::kCloseId:
-            TheGame.ShowAdventureMap();
+            TheGameShell.ShowAdventureMap();
             break;
         default:
             break;
@@ -156,7 +156,7 @@ void SurveyMapScreen::OnPenUp(const Point& point) {
 void SurveyMapScreen::Draw() {
     Image16* target = Target(root);
     if (!target) return;
-    const World& world = TheGame.GetWorld();
+    const World& world = TheGameShell.GetWorld();
     const Rect screen = GetScreenRect();
     const Point o = GetOrigin() + screen.Origin();
     const i32 s = scale_;
@@ -166,7 +166,7 @@ void SurveyMapScreen::Draw() {
     const i32 w = world.Width(), h = world.Height();
     const u16* colours = terrain_.Values();
     const bool haveColours = terrain_.Count() == static_cast<u32>(w * h);
-    World& mutableWorld = TheGame.GetWorld();
+    World& mutableWorld = TheGameShell.GetWorld();
     for (i32 cy = 0; cy < h; ++cy)
         for (i32 cx = 0; cx < w; ++cx) {
             const Rect r(CellToPixel(Point(cx, cy)) + o, Size(2 * s, s));

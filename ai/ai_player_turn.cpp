@@ -5,10 +5,10 @@
 #include "ai/ai_trace.h"
 #include "ai/castle_planner.h"
 #include "ai/hero_planner.h"
-#include "world/ai_player.h"
+#include "ai/ai_player.h"
 #include "world/building_tables.h"
 #include "world/castle.h"
-#include "world/game.h"
+#include "world/game_core.h"
 #include "world/hero.h"
 #include "world/tavern.h"
 #include "world/world.h"
@@ -21,7 +21,7 @@ constexpr int32_t kMaxDecisionsPerTurn = 64;
 
 }  // namespace
 
-int AIHeroLimit() { return TheGame.GetWorld().MapSizeIndex() + 1; }
+int AIHeroLimit() { return TheGameCore.GetWorld().MapSizeIndex() + 1; }
 
 void AIPlayer::UpdateDangerMap() { dangerMap_.Rebuild(); }
 
@@ -130,7 +130,7 @@ uint8_t AIPlayer::StepHero() {
 }
 
 void AIPlayer::Update(Fixed elapsed) {
-    World& world = TheGame.GetWorld();
+    World& world = TheGameCore.GetWorld();
     if (Hero* h = CurrentHero()) {
         const uint8_t r = StepHero();
         // The step may have ended the turn, the player or the hero.

@@ -3,7 +3,7 @@
 #include "engine/platform/sys/debug.h"
 #include "world/army.h"
 #include "world/creature_info.h"
-#include "world/game.h"
+#include "world/game_core.h"
 #include "world/resources.h"
 
 bool AITracing() { return sys::DebugListening(); }

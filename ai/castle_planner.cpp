@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "ai/danger_map.h"
-#include "world/ai_player.h"
+#include "ai/ai_player.h"
 #include "world/army.h"
 #include "world/building_tables.h"
 #include "world/castle.h"
 #include "world/creature_info.h"
 #include "world/dwelling_building.h"
-#include "world/game.h"
+#include "world/game_core.h"
 #include "world/hero.h"
 #include "world/hero_template.h"
 #include "world/income_building.h"

@@ -5,10 +5,10 @@
 #include "combat/battle_side.h"
 #include "combat/cast_spell.h"
 #include "combat/fortification.h"
-#include "world/ai_player.h"
+#include "ai/ai_player.h"
 #include "world/creature_info.h"
 #include "world/hero.h"
-#include "world/spell.h"
+#include "combat/combat_spell.h"
 
 namespace {
 

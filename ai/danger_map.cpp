@@ -2,7 +2,7 @@
 
 #include "ai/hero_planner.h"
 #include "world/castle.h"
-#include "world/game.h"
+#include "world/game_core.h"
 #include "world/hero.h"
 #include "world/player.h"
 #include "world/world.h"
@@ -12,14 +12,14 @@ uint32_t PowerOf(const Hero* hero) { return static_cast<uint32_t>(hero->GetArmy(
 }  // namespace
 
 DangerMap::DangerMap(int32_t playerId) : playerId_(playerId) {
-    const Grid<int8_t>& terrain = TheGame.GetWorld().TerrainCosts();
+    const Grid<int8_t>& terrain = TheGameCore.GetWorld().TerrainCosts();
     if (grid_.Resize(terrain.Width(), terrain.Height())) grid_.Fill(kNone);
 }
 
 DangerMap::~DangerMap() = default;
 
 void DangerMap::Rebuild() {
-    World& world = TheGame.GetWorld();
+    World& world = TheGameCore.GetWorld();
     const Grid<int8_t>& terrain = world.TerrainCosts();
     if (grid_.Width() != terrain.Width() || grid_.Height() != terrain.Height())
         grid_.Resize(terrain.Width(), terrain.Height());

@@ -2,15 +2,16 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <type_traits>
 #include <vector>
 
 #include "ai/castle_planner.h"
 #include "ai/danger_map.h"
-#include "world/ai_player.h"
+#include "ai/ai_player.h"
 #include "world/castle.h"
 #include "world/creature_info.h"
-#include "world/game.h"
+#include "world/game_core.h"
 #include "world/hero.h"
 #include "world/map_guard.h"
 #include "world/map_item.h"
@@ -73,9 +74,38 @@ constexpr int32_t kDy[8] = {-1, -1, -1, 0, 1, 1, 1, 0};
 
 }  // namespace
 
+namespace {
+
+// The grids of planners gone, their flood cells all fresh again: a planner is made for every
+// decision, and whole-map grids allocated and filled each time cost more than most floods.
+// The cost, mask and target cells are never read outside what a flood built, so they are
+// handed on as they are.
+struct SpareGrids {
+    Grid<uint32_t> flood;
+    Grid<int8_t> cost;
+    Grid<uint8_t> masks;
+    Grid<uint8_t> targets;
+};
+constexpr size_t kSpareGrids = 4;
+std::vector<std::unique_ptr<SpareGrids>> g_spareGrids;
+
+}  // namespace
+
 PlannerGrids::PlannerGrids() {
-    const Grid<int8_t>& terrain = TheGame.GetWorld().TerrainCosts();
+    const Grid<int8_t>& terrain = TheGameCore.GetWorld().TerrainCosts();
     const int32_t w = terrain.Width(), h = terrain.Height();
+    while (!g_spareGrids.empty() && !useReferenceForms) {
+        const std::unique_ptr<SpareGrids> spare = std::move(g_spareGrids.back());
+        g_spareGrids.pop_back();
+        const bool fits = spare->flood.Width() == w && spare->flood.Height() == h;
+        if (fits) {
+            flood.Swap(spare->flood);
+            cost.Swap(spare->cost);
+            masks.Swap(spare->masks);
+            targets.Swap(spare->targets);
+        }
+        if (fits) return;
+    }
     flood.Resize(w, h);
     cost.Resize(w, h);
     masks.Resize(w, h);
@@ -85,6 +115,14 @@ PlannerGrids::PlannerGrids() {
 
 PlannerGrids::~PlannerGrids() {
     if (g_bucketOwner == this) g_bucketOwner = nullptr;
+    if (g_spareGrids.size() >= kSpareGrids || flood.Cells() == nullptr) return;
+    ResetFlood();
+    std::unique_ptr<SpareGrids> spare(new SpareGrids);
+    spare->flood.Swap(flood);
+    spare->cost.Swap(cost);
+    spare->masks.Swap(masks);
+    spare->targets.Swap(targets);
+    g_spareGrids.push_back(std::move(spare));
 }
 
 void PlannerGrids::BuildCostGrid(Point origin, uint32_t strength, int32_t pf, int32_t owner) {
@@ -93,7 +131,7 @@ void PlannerGrids::BuildCostGrid(Point origin, uint32_t strength, int32_t pf, in
 
 void PlannerGrids::BuildCostGridIn(Point origin, uint32_t strength, int32_t pf, int32_t owner, int32_t x0, int32_t y0,
                                    int32_t x1, int32_t y1) {
-    World& world = TheGame.GetWorld();
+    World& world = TheGameCore.GetWorld();
     const Grid<int8_t>& terrain = world.TerrainCosts();
     const Grid<MapObject*>& objects = world.ObjectGrid();
     pf = std::max(0, std::min(100, pf));
@@ -101,12 +139,17 @@ void PlannerGrids::BuildCostGridIn(Point origin, uint32_t strength, int32_t pf, 
         std::memset(&masks.At(x0, y), 255, static_cast<size_t>(x1 - x0 + 1));
         std::memset(&targets.At(x0, y), 0, static_cast<size_t>(x1 - x0 + 1));
     }
+    const bool objectsCover = objects.Width() == cost.Width() && objects.Height() == cost.Height();
     for (int32_t y = y0; y <= y1; ++y) {
+        // The ground first, in a loop without branches; then the few cells that hold an object.
+        // A reduced cost stays within the terrain cost's range.
+        const int8_t* terrainRow = &terrain.At(0, y);
+        int8_t* costRow = &cost.At(0, y);
+        for (int32_t x = x0; x <= x1; ++x) costRow[x] = static_cast<int8_t>(ReducedCost(terrainRow[x], pf));
         for (int32_t x = x0; x <= x1; ++x) {
-            const int32_t terrainCost = terrain.At(x, y);
-            int32_t c = ReducedCost(terrainCost, pf);
-            MapObject* object = objects.InBounds(x, y) ? objects.At(x, y) : nullptr;
+            MapObject* object = objectsCover ? objects.At(x, y) : objects.InBounds(x, y) ? objects.At(x, y) : nullptr;
             if (object && object->x == x && object->y == y) {
+                int32_t c = costRow[x];
                 uint8_t& mask = masks.At(x, y);
                 uint8_t& flag = targets.At(x, y);
                 if (Castle* castle = ObjectAs<Castle>(object)) {
@@ -149,8 +192,8 @@ void PlannerGrids::BuildCostGridIn(Point origin, uint32_t strength, int32_t pf, 
                         }
                     }
                 }
+                cost.At(x, y) = static_cast<int8_t>(std::max(-128, std::min(127, c)));
             }
-            cost.At(x, y) = static_cast<int8_t>(std::max(-128, std::min(127, c)));
         }
     }
 }

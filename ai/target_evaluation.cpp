@@ -5,12 +5,12 @@
 #include "ai/castle_planner.h"
 #include "ai/danger_map.h"
 #include "ai/hero_planner.h"
-#include "world/ai_player.h"
+#include "ai/ai_player.h"
 #include "world/artifact.h"
 #include "world/castle.h"
 #include "world/castle_type.h"
 #include "world/creature_info.h"
-#include "world/game.h"
+#include "world/game_core.h"
 #include "world/hero.h"
 #include "world/map_guard.h"
 #include "world/map_item.h"
@@ -191,7 +191,7 @@ int HeroPlanner::EvaluateWith(MapObject* object, uint32_t w, uint32_t i, uint32_
         } else if (ObjectAs<TreasureChestItem>(item)) {
             weight = 4;
         } else if (ArtifactItem* artifact = ObjectAs<ArtifactItem>(item)) {
-            const Artifact* a = TheGame.Database().ArtifactAt(artifact->artifact);
+            const Artifact* a = TheGameCore.Database().ArtifactAt(artifact->artifact);
             weight = 3ll * (a ? a->value : 0) + 3;
         } else if (ObjectAs<SpellScrollItem>(item)) {
             weight = 3;

@@ -7,7 +7,7 @@
 #include "engine/gfx/font_set.h"
 #include "engine/gfx/image16.h"
 #include "engine/platform/file_stream.h"
-#include "world/game.h"
+#include "game/game.h"
 #include "world/player.h"
 #include "world/world.h"
 

@@ -11,9 +11,9 @@
 
 #include "ai/hero_planner.h"
 #include "tools/lib/play.h"
-#include "world/ai_player.h"
+#include "ai/ai_player.h"
 #include "world/fog_map.h"
-#include "world/game.h"
+#include "game/game.h"
 #include "world/hero.h"
 #include "world/world.h"
 

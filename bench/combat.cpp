@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "ai/combat_ai.h"
-#include "combat/auto_battle_host.h"
+#include "combat/screen/auto_battle_host.h"
 #include "combat/battle.h"
 #include "combat/battle_random.h"
 #include "combat/battle_side.h"
@@ -18,7 +18,7 @@
 #include "tools/lib/battle_harness.h"
 #include "tools/lib/play.h"
 #include "world/castle.h"
-#include "world/game.h"
+#include "game/game.h"
 #include "world/hero.h"
 #include "world/player.h"
 #include "world/random_seed.h"

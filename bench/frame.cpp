@@ -28,7 +28,7 @@
 #include "tools/lib/map_builder.h"
 #include "tools/lib/objects_data.h"
 #include "tools/lib/play.h"
-#include "world/game.h"
+#include "game/game.h"
 #include "world/hero.h"
 #include "world/player.h"
 #include "world/world.h"

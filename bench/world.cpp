@@ -11,7 +11,7 @@
 
 #include "engine/platform/stream.h"
 #include "tools/lib/play.h"
-#include "world/game.h"
+#include "game/game.h"
 #include "world/map_header.h"
 #include "world/world.h"
 

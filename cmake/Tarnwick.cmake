@@ -21,28 +21,30 @@ function(tw_our_code target)
   target_compile_options(${target} PRIVATE ${TW_WARNINGS})
 endfunction()
 
-# Sources of the given folders, leaving out the parts that belong elsewhere:
-# engine/*/game/ (builds with the game), the SDL back end, the entry point.
+# Sources of the given folders, leaving out the SDL back end (a library of its own).
 function(tw_glob_sources out)
   set(all)
   foreach(dir ${ARGN})
     file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
     list(APPEND all ${found})
   endforeach()
-  list(FILTER all EXCLUDE REGEX "/engine/[a-z]+/game/")
   list(FILTER all EXCLUDE REGEX "/engine/platform/sys/sdl/")
-  list(FILTER all EXCLUDE REGEX "/engine/platform/main/")
   set(${out} ${all} PARENT_SCOPE)
 endfunction()
 
-# The game's folders plus the engine code that uses game types.
-function(tw_glob_game_sources out)
+# tw_layer_library(NAME BELOW DIR... [EXCLUDE REGEX]): the static library of one layer, made of
+# the sources of its folders (less those matching the regex) and linked against the layer below.
+function(tw_layer_library name below)
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "EXCLUDE" "")
   set(all)
-  foreach(dir ${ARGN})
+  foreach(dir ${arg_UNPARSED_ARGUMENTS})
     file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
     list(APPEND all ${found})
   endforeach()
-  file(GLOB_RECURSE engine_game CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/*/game/*.cpp)
-  list(APPEND all ${engine_game})
-  set(${out} ${all} PARENT_SCOPE)
+  if(arg_EXCLUDE)
+    list(FILTER all EXCLUDE REGEX "${arg_EXCLUDE}")
+  endif()
+  add_library(${name} STATIC ${all} ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
+  target_link_libraries(${name} PUBLIC ${below})
+  tw_our_code(${name})
 endfunction()

@@ -1,5 +1,6 @@
 #include "combat/battle.h"
 
+#include <cstring>
 #include <new>
 
 #include "combat/battle_actions.h"
@@ -116,6 +117,7 @@ BattleUnit* Battle::ActingUnit() const {
 }
 
 void Battle::RefreshUnitGrids() {
+    if (fortification) fortification->Gate()->DropSlain();
     for (BattleUnit* u : attackerArmy.units)
         if (u->state != SLAIN) u->RefreshGrid(grid, attackerArmy.units, defenderArmy.units, fortification);
     for (BattleUnit* u : defenderArmy.units)
@@ -270,6 +272,21 @@ void Battle::SummonUnit(i32 sideIndex, const CreatureStack& stack, const Point& 
     if (!InBattleField(cell) || UnitAt(cell) != nullptr) return;
     BattleUnit* u = ArmyOf(sideIndex).AddUnit(stack, cell, grid, fortification);
     if (u) turnQueue.AdmitUnit(u);
+}
+
+void Battle::BuildOccupancyGrid(Grid<u8>& out, i32 sideIndex) const {
+    if (out.Width() != grid.Width() || out.Height() != grid.Height()) out.Resize(grid.Width(), grid.Height());
+    if (!out.Cells() || !grid.Cells()) return;
+    std::memcpy(out.Cells(), grid.Cells(), static_cast<std::size_t>(grid.Width()) * grid.Height());
+    if (fortification) fortification->ApplyToGrid(out, sideIndex == 1);
+    for (i32 s = 0; s < 2; ++s) {
+        const u8 code = s == sideIndex ? CellOwnUnit : CellEnemyUnit;
+        for (const BattleUnit* u : (s == 0 ? attackerArmy : defenderArmy).units) {
+            if (u->state == SLAIN) continue;
+            for (const Point& p : {u->cell, u->SecondCell()})
+                if (out.InBounds(p.x, p.y)) out.At(p.x, p.y) = code;
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

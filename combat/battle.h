@@ -44,6 +44,9 @@ public:
     void ComputeResult(BattleResult* r);
     i32 SurrenderPrice(const BattleSide* asking) const;
     void SummonUnit(i32 sideIndex, const CreatureStack& stack, const Point& cell);
+    // The field as it stands now, seen by the side: the battle grid, the fortification and every
+    // living unit (the side's own as CellOwnUnit, the others as CellEnemyUnit).
+    void BuildOccupancyGrid(Grid<u8>& out, i32 sideIndex) const;
 
     // Actions.
     BattleAction* AdvanceActions();

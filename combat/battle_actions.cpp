@@ -5,7 +5,7 @@
 #include "combat/battle_side.h"
 #include "combat/battle_unit.h"
 #include "combat/fortification.h"
-#include "world/spell.h"
+#include "combat/combat_spell.h"
 
 namespace {
 
@@ -143,18 +143,10 @@ void CastSpellAction::Finish() {
 bool GatePassAction::IsValid() { return Alive(unit); }
 void GatePassAction::Finish() {
     if (!gate) return;
-    if (enter) {
-        AppendUnique(gate->units, unit);
-        gate->state = SiegeElement::Open;
-        return;
-    }
-    for (u32 i = 0; i < gate->units.Count(); ++i) {
-        if (gate->units[i] == unit) {
-            gate->units.RemoveAt(i);
-            break;
-        }
-    }
-    if (gate->units.IsEmpty() && gate->state == SiegeElement::Open) gate->state = SiegeElement::Intact;
+    if (enter)
+        gate->Enter(unit);
+    else
+        gate->Leave(unit);
 }
 
 bool GoodLuckAction::IsValid() { return Alive(unit); }

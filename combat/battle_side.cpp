@@ -1,11 +1,10 @@
 #include "combat/battle_side.h"
 
 #include "combat/fortification.h"
-#include "world/ai_player.h"
 #include "world/building.h"
 #include "world/castle.h"
 #include "world/castle_type.h"
-#include "world/game.h"
+#include "world/game_core.h"
 #include "world/hero.h"
 #include "world/player.h"
 
@@ -42,11 +41,11 @@ void CaptureCastle(Hero* hero, Castle* castle) {
     if (old)
         old->RemoveCastle(castle);
     else
-        TheGame.GetWorld().UnlinkNeutralCastle(castle);  // a castle is in one list at a time
+        TheGameCore.GetWorld().UnlinkNeutralCastle(castle);  // a castle is in one list at a time
     castle->SetOwner(owner->ColourId());
     owner->AddCastle(castle);
     owner->OnCastleCaptured(castle);
-    if (old && !old->HasHeroesOrCastles()) TheGame.GetWorld().EliminatePlayer(old);
+    if (old && !old->HasHeroesOrCastles()) TheGameCore.GetWorld().EliminatePlayer(old);
 }
 
 }  // namespace
@@ -63,13 +62,13 @@ bool HeroStandsInCastle(Hero* hero) { return hero && ObjectAs<Castle>(hero->obje
 
 Player* ComputerOwner(Hero* hero) {
     Player* owner = hero ? hero->Owner() : nullptr;
-    return ObjectAs<AIPlayer>(owner) ? owner : nullptr;
+    return owner && owner->GetKind() == PlayerKind::Computer ? owner : nullptr;
 }
 
 bool SideIsComputerControlled(BattleSide* side) {
     const i32 colour = side ? side->PlayerIndex() : -1;
     if (colour < 0) return true;
-    Player* player = TheGame.GetWorld().FindPlayer(colour);
+    Player* player = TheGameCore.GetWorld().FindPlayer(colour);
     return player && player->GetKind() == PlayerKind::Computer;
 }
 
@@ -97,7 +96,7 @@ void HeroSide::OnDefeat(BattleResult r) {
     if (!hero) return;
     hero->ExpireBattleEffects();
     if (r.endKind == BattleResult::FoughtOut) {
-        TheGame.GetWorld().RemoveHero(hero, true);
+        TheGameCore.GetWorld().RemoveHero(hero, true);
         return;
     }
     Player* owner = hero->Owner();
@@ -118,10 +117,10 @@ void HeroSide::OnDefeat(BattleResult r) {
     const Point to(refuge->x, refuge->y);
     hero->TakeOffMap(false);
     hero->PutOnMap(owner, to, static_cast<uint8_t>(refuge->Type() ? refuge->Type()->HeroFacing() : 1));
-    TheGame.GetWorld().MoveHero(from, to);
+    TheGameCore.GetWorld().MoveHero(from, to);
     owner->RecomputeVisibility();  // the hero sees from the refuge now, no longer from the field
     refuge->OnHeroEnter(hero);
-    if (sideIndex == 0) TheGame.CentreOnHero(hero);
+    if (sideIndex == 0) TheGameCore.CentreOnHero(hero);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -154,7 +153,7 @@ void CastleSide::OnDefeat(BattleResult r) {
     if (!castle) return;
     if (Hero* garrison = GetHero()) {
         garrison->ExpireBattleEffects();
-        TheGame.GetWorld().RemoveHero(garrison, true);
+        TheGameCore.GetWorld().RemoveHero(garrison, true);
         castle->Garrison().Clear();
     }
     CaptureCastle(WinnerHero(r), castle);
@@ -179,7 +178,7 @@ void BattleSides::HeroVsCastle(BattleSides* sides, Hero* hero, Castle* castle) {
 bool BattleSides::AttackerIsComputer(const BattleSides& sides) {
     const i32 colour = sides.attacker ? sides.attacker->PlayerIndex() : -1;
     if (colour < 0) return true;
-    Player* player = TheGame.GetWorld().FindPlayer(colour);
+    Player* player = TheGameCore.GetWorld().FindPlayer(colour);
     return !player || player->GetKind() != PlayerKind::Human;
 }
 

@@ -9,7 +9,7 @@
 #include "combat/battle_texts.h"
 #include "combat/fortification.h"
 #include "world/creature_info.h"
-#include "world/spell.h"
+#include "combat/combat_spell.h"
 
 namespace {
 
@@ -20,6 +20,10 @@ i32 Sat(i64 v) {
     if (v < -kMaxI32 - 1) return static_cast<i32>(-kMaxI32 - 1);
     return static_cast<i32>(v);
 }
+
+// Held to 32-bit magnitudes, so that a percent of it cannot overflow; a damage within 32 bits
+// passes unchanged.
+i64 Bounded(i64 v) { return v > kMaxI32 ? kMaxI32 : (v < -kMaxI32 ? -kMaxI32 : v); }
 
 i32 Clamp4(i32 v) { return v < -4 ? -4 : (v > 4 ? 4 : v); }
 
@@ -124,12 +128,12 @@ i32 BattleUnit::ComputeDamage(const BattleUnit& target, i32 base, bool shot, i32
         damage /= 2;
         if (damage < 1) damage = 1;
     }
-    damage += damage * (shot ? stats[Stat::RangedDamagePercent] : stats[Stat::MeleeDamagePercent]) / 100;
+    damage = Bounded(damage + damage * (shot ? stats[Stat::RangedDamagePercent] : stats[Stat::MeleeDamagePercent]) / 100);
     if (a.abilities & CreatureAbility::DistanceBonus) {
         i64 k = HexDistance(cell, target.cell) - 1;
         if (k < 0) k = 0;
         if (k > 10) k = 10;
-        damage += damage * k * 5 / 100;
+        damage = Bounded(damage + damage * k * 5 / 100);
     }
     const i32 reductions[2] = {target.stats[Stat::DamageReductionPercent],
                                shot ? target.stats[Stat::RangedDefencePercent] : target.stats[Stat::MeleeDefencePercent]};
@@ -137,7 +141,7 @@ i32 BattleUnit::ComputeDamage(const BattleUnit& target, i32 base, bool shot, i32
         if (p == 0) continue;
         i64 cut = damage * p / 100;
         if (cut > damage - 1) cut = damage - 1;
-        damage -= cut;
+        damage = Bounded(damage - cut);
     }
     if (damage < 1) damage = 1;
     return Sat(damage);

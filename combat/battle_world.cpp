@@ -2,12 +2,12 @@
 #include "combat/battle_host.h"
 #include "combat/battle_random.h"
 #include "combat/battle_texts.h"
-#include "world/game.h"
+#include "world/game_core.h"
 
-RandomSeed& BattleRandom() { return TheGame.GetWorld().Seed(); }
+RandomSeed& BattleRandom() { return TheGameCore.GetWorld().Seed(); }
 
 String BattleText(i32 n) { return GameText(n); }
 
-void EndBattleHost(BattleHost*) { TheGame.EndCombat(); }
+void EndBattleHost(BattleHost*) { TheGameCore.EndCombat(); }
 
-void RunBattleWithHost(BattleHost* host, const BattleSides& sides) { TheGame.RunBattle(host, sides); }
+void RunBattleWithHost(BattleHost* host, const BattleSides& sides) { TheGameCore.RunBattle(host, sides); }

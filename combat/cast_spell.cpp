@@ -14,7 +14,7 @@
 #include "world/creature_info.h"
 #include "world/hero.h"
 #include "world/player.h"
-#include "world/spell.h"
+#include "combat/combat_spell.h"
 
 namespace {
 

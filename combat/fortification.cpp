@@ -1,6 +1,7 @@
 #include "combat/fortification.h"
 
 #include "combat/battle_random.h"
+#include "combat/battle_unit.h"
 
 const CatapultLevel CatapultTable[5] = {
     {25, 125, 1}, {50, 150, 1}, {50, 150, 2}, {100, 200, 2}, {150, 250, 2},
@@ -42,6 +43,40 @@ void SiegeWall::ApplyToGrid(Grid<u8>& grid, bool) {
 void SiegeGate::ApplyToGrid(Grid<u8>& grid, bool castleSide) {
     const u8 code = (castleSide || state == Open || state == Destroyed) ? CellGate : CellBlocked;
     for (i32 x = 6; x <= 8; ++x) SetCell(grid, Point(x, 5), code);
+}
+
+void SiegeGate::Enter(BattleUnit* unit) {
+    AppendUnique(units, unit);
+    state = Open;
+}
+
+void SiegeGate::Leave(BattleUnit* unit) {
+    for (u32 i = 0; i < units.Count(); ++i) {
+        if (units[i] == unit) {
+            units.RemoveAt(i);
+            CloseWhenEmpty();
+            return;
+        }
+    }
+}
+
+void SiegeGate::DropSlain() {
+    bool dropped = false;
+    for (u32 i = 0; i < units.Count();) {
+        if (units[i]->IsSlain()) {
+            units.RemoveAt(i);
+            dropped = true;
+        } else {
+            ++i;
+        }
+    }
+    if (dropped) CloseWhenEmpty();
+}
+
+// Battered while open or not, the gate shuts with the hit points it has and shows intact;
+// only a destroyed gate stays down.
+void SiegeGate::CloseWhenEmpty() {
+    if (units.IsEmpty() && (state == Open || state == Damaged)) state = Intact;
 }
 
 Fortification::Fortification(bool hasMoat, bool upperTower, bool keep, bool lowerTower) {

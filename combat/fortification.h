@@ -49,8 +49,16 @@ public:
     SiegeGate() : SiegeElement(5, Intact) {}
     void ApplyToGrid(Grid<u8>& grid, bool castleSide) override;
     bool IsPassable() override { return state == Open || state == Destroyed; }
+    // A unit steps into the gateway (the gate opens) or out of it (the last one out closes it).
+    void Enter(BattleUnit* unit);
+    void Leave(BattleUnit* unit);
+    // A unit killed in the gateway leaves it as well, so the gate can close behind it.
+    void DropSlain();
 
     Array<BattleUnit*> units;  // standing in the gateway
+
+private:
+    void CloseWhenEmpty();
 };
 
 struct CatapultLevel {

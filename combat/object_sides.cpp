@@ -1,7 +1,7 @@
 #include "combat/object_sides.h"
 
 #include "world/creature_info.h"
-#include "world/game.h"
+#include "world/game_core.h"
 #include "world/hero.h"
 #include "world/map_guard.h"
 #include "world/map_item.h"

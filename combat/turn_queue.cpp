@@ -6,6 +6,7 @@
 #include "combat/battle_side.h"
 #include "combat/battle_unit.h"
 #include "combat/fortification.h"
+#include "world/army.h"
 
 namespace {
 
@@ -30,8 +31,13 @@ TurnQueue::~TurnQueue() {
     for (UnitActor* a : spare_) delete a;
 }
 
-i32 TurnQueue::TurnKey(const BattleUnit* unit) { return unit->Speed() * 20 - unit->cell.y; }
-i32 TurnQueue::WaitKey(const BattleUnit* unit) { return unit->cell.y - unit->Speed() * 20; }
+// Saturated: a speed beyond a 32-bit key's reach ties with the fastest.
+i32 TurnQueue::TurnKey(const BattleUnit* unit) {
+    return SaturateToInt32(static_cast<i64>(unit->Speed()) * 20 - unit->cell.y);
+}
+i32 TurnQueue::WaitKey(const BattleUnit* unit) {
+    return SaturateToInt32(unit->cell.y - static_cast<i64>(unit->Speed()) * 20);
+}
 
 bool TurnQueue::Inactive(const BattleUnit* unit) { return unit->state == SLAIN || unit->disabledMode != 0; }
 

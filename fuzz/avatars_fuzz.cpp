@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "fuzz/support/fuzz_support.h"
-#include "world/game.h"
+#include "game/game.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!fuzz::WriteScratchFile("Avatars.dat", data, size)) return 0;

@@ -12,7 +12,7 @@
 #include "engine/platform/text_table.h"
 #include "fuzz/support/fuzz_support.h"
 #include "support/world_check.h"
-#include "world/game.h"
+#include "game/game.h"
 #include "world/map_header.h"
 #include "world/player.h"
 #include "world/world.h"

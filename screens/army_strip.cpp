@@ -213,7 +213,7 @@ bool ArmyStrip::Drop() {
             i32 flags = 0;
             if (source != this) {
                 if (!item->sourceMayGive && source->StackCount() < 2) flags |= 1;
-                if (mayEmpty == 0 && StackCount() < 2) flags |= 2;
+                if (same && mayEmpty == 0 && StackCount() < 2) flags |= 2;
             }
             SplitStackDialog dialog(root, -1, &from, &to, flags);
             dialog.RunModal();

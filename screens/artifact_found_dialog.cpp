@@ -7,7 +7,7 @@
 #include "engine/ui/ui_root.h"
 #include "screens/artifact_widgets.h"
 #include "world/artifact.h"
-#include "world/game.h"
+#include "screens/game_shell.h"
 
 namespace {
 enum : int { kOkText = 3, kOneFoundText = 146, kSeveralFoundText = 147 };
@@ -23,7 +23,7 @@ void ArtifactFoundDialog::MeasureClient(Size& size) {
     size.width = single ? 150 : 250;
     i32 h = TheFontSet.MeasureWrapped(text, size.width - 10, HighlightTextStyle).height + 5;
     if (single) {
-        const Artifact* a = TheGame.Database().ArtifactAt((*list)[0]);
+        const Artifact* a = TheGameShell.Database().ArtifactAt((*list)[0]);
         h += 47 + (a ? TheFontSet.MeasureWrapped(GameText(a->description_text), size.width - 10, BodyTextStyle).height
                      : 0);
     } else {
@@ -38,7 +38,7 @@ void ArtifactFoundDialog::DrawClient(const Rect& client) {
     const i32 x = client.x, y = client.y, w = client.width;
     const i32 e = TheFontSet.DrawWrapped(HighlightTextStyle, *target, text, Rect(x + 5, y, w - 10, 30));
     if (!single) return;
-    const Artifact* a = TheGame.Database().ArtifactAt((*list)[0]);
+    const Artifact* a = TheGameShell.Database().ArtifactAt((*list)[0]);
     if (a == nullptr) return;
     DrawSpriteCentered(*target, a->picture, Rect(x, y + e, w, 32), 63);
     TextStyle name = HighlightTextStyle;

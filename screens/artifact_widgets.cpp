@@ -6,7 +6,7 @@
 #include "engine/ui/ui_root.h"
 #include "screens/hero_info_dialogs.h"
 #include "world/artifact.h"
-#include "world/game.h"
+#include "screens/game_shell.h"
 #include "world/hero.h"
 
 namespace {
@@ -21,7 +21,7 @@ constexpr u16 kFilledFill = 0x8400;
 Image16* TargetOf(UiRoot* root) { return root != nullptr ? root->BackBuffer() : nullptr; }
 
 const Artifact* ArtifactOf(uint16_t id) {
-    return id == ArtifactSlot::kNoArtifact ? nullptr : TheGame.Database().ArtifactAt(id);
+    return id == ArtifactSlot::kNoArtifact ? nullptr : TheGameShell.Database().ArtifactAt(id);
 }
 
 void ShowArtifactInfo(UiRoot* root, uint16_t id, Hero* hero) {

@@ -1,11 +1,13 @@
 #include "screens/castle_pages.h"
 
+#include <algorithm>
+
 #include "engine/gfx/display_texts.h"
 #include "engine/gfx/font_set.h"
 #include "engine/gfx/image16.h"
 #include "engine/gfx/painters.h"
-#include "engine/ui/game/castle_button.h"
-#include "engine/ui/game/hero_button.h"
+#include "screens/widgets/castle_button.h"
+#include "screens/widgets/hero_button.h"
 #include "engine/ui/picture_message_dialog.h"
 #include "engine/ui/skinned_scroll_bar.h"
 #include "engine/ui/text_button.h"
@@ -20,7 +22,7 @@
 #include "world/castle_buildings.h"
 #include "world/creature_info.h"
 #include "world/dwelling_building.h"
-#include "world/game.h"
+#include "screens/game_shell.h"
 #include "world/hero.h"
 #include "world/hero_template.h"
 #include "world/mage_guild.h"
@@ -251,6 +253,24 @@ void BuildPage::OnCommand(Control* sender, i32 code, i32 value) {
 DwellingButton::DwellingButton(UiRoot* root, CommandListener* listener, const Rect& rect, i32 id)
     : Button(root, listener, rect, id, VIEW_VISIBLE) {}
 
+namespace {
+
+// The sprite centred in the box as DrawSpriteCentered places it, cut to the box: a tall
+// portrait stays out of the name above it and the frame below.
+void DrawSpriteCenteredWithin(Image16& target, SpriteId sprite, const Rect& box, u32 blend) {
+    const Size size = TheSpriteStore.GetSize(sprite);
+    const Point anchor = TheSpriteStore.GetAnchor(sprite);
+    const i32 left = box.x + box.width / 2 - size.width / 2;
+    const i32 top = box.y + box.height / 2 - size.height / 2;
+    const i32 sx = std::max(0, box.x - left), sy = std::max(0, box.y - top);
+    const i32 ex = std::min(size.width, box.x + box.width - left), ey = std::min(size.height, box.y + box.height - top);
+    if (ex <= sx || ey <= sy) return;
+    TheSpriteStore.DrawPartBlended(sprite, target, Rect(sx, sy, ex - sx, ey - sy), left + sx - anchor.x,
+                                   top + sy - anchor.y, blend);
+}
+
+}  // namespace
+
 void DwellingButton::Draw() {
     Image16* target = Target(root);
     if (target == nullptr) return;
@@ -259,8 +279,8 @@ void DwellingButton::Draw() {
     DrawBevel(*target, r, DrawStateBits());
     if (dwelling != nullptr) {
         const i32 creature = dwelling->Creature();
-        DrawSpriteCentered(*target, painter_sprites::kPortraitRight + static_cast<u32>(creature),
-                           Rect(r.x + 1, r.y + 11, 40, 38), 63);
+        DrawSpriteCenteredWithin(*target, painter_sprites::kPortraitRight + static_cast<u32>(creature),
+                                 Rect(r.x + 1, r.y + 11, 40, 38), 63);
         TextStyle style = TheFontSet.DefaultStyle();
         DrawCentred(*target, style, Concat(String(u"#FFF6"), GameText(631 + 3 * creature)), Rect(r.x + 1, r.y + 1, 102, 12));
         Rect info(r.x + 41, r.y + 13, r.width - 41, 24);
@@ -416,7 +436,7 @@ void MageGuildPage::SetCastle(Castle* value) {
             GuildSpellButton* button = buttons[first + i];
             Spell* spell = nullptr;
             if (guild != nullptr && static_cast<u32>(i) < guild->OfferedSpells().Count())
-                spell = TheGame.Database().SpellAt(guild->OfferedSpells()[static_cast<u32>(i)]);
+                spell = TheGameShell.Database().SpellAt(guild->OfferedSpells()[static_cast<u32>(i)]);
             button->spell = spell;
             button->enabled = spell != nullptr ? 1 : 0;
             button->dirty = 1;

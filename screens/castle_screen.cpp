@@ -12,7 +12,7 @@
 #include "screens/marketplace.h"
 #include "world/building.h"
 #include "world/castle.h"
-#include "world/game.h"
+#include "screens/game_shell.h"
 #include "world/player.h"
 #include "world/world.h"
 
@@ -33,7 +33,7 @@ bool IsBuilt(const Castle* castle, i32 type) {
     return building != nullptr && building->IsBuilt();
 }
 
-Player* CurrentPlayer() { return TheGame.GetWorld().CurrentPlayer(); }
+Player* CurrentPlayer() { return TheGameShell.GetWorld().CurrentPlayer(); }
 
 }  // namespace
 
@@ -205,7 +205,7 @@ void CastleScreen::OnCommand(Control* sender, i32 code, i32 value) {
             if (code == NotifyTabChanged) ShowPage(value);
             return;
         case CastleTabBar::kCloseId:
-            TheGame.ShowAdventureMap();
+            TheGameShell.ShowAdventureMap();
             return;
         default:
             return;

@@ -11,7 +11,7 @@
 #include "engine/ui/ui_root.h"
 #include "world/castle.h"
 #include "world/castle_type.h"
-#include "world/game.h"
+#include "screens/game_shell.h"
 #include "world/hero.h"
 #include "world/hero_template.h"
 #include "world/player.h"

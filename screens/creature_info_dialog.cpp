@@ -8,7 +8,7 @@
 #include "engine/ui/ui_root.h"
 #include "world/army.h"
 #include "world/creature_info.h"
-#include "world/game.h"
+#include "screens/game_shell.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "world/army.h"
 #include "world/artifact.h"
 #include "world/creature_info.h"
-#include "world/game.h"
+#include "screens/game_shell.h"
 #include "world/hero.h"
 #include "world/player.h"
 
@@ -181,7 +181,7 @@ void SplitStackDialog::OnCommand(Control* sender, i32 code, i32) {
 
 ArtifactInfoDialog::ArtifactInfoDialog(UiRoot* root, uint16_t id, Hero* owner)
     : Dialog(root, owner && owner->Owner() ? owner->Owner()->ColourId() : -1), artifact(id), hero(owner) {
-    const Artifact* a = TheGame.Database().ArtifactAt(id);
+    const Artifact* a = TheGameShell.Database().ArtifactAt(id);
     if (a == nullptr) return;
     const i32 level = a->required_level;
     const i32 skill = a->required_skill;
@@ -195,7 +195,7 @@ ArtifactInfoDialog::ArtifactInfoDialog(UiRoot* root, uint16_t id, Hero* owner)
 }
 
 void ArtifactInfoDialog::MeasureClient(Size& size) {
-    const Artifact* a = TheGame.Database().ArtifactAt(artifact);
+    const Artifact* a = TheGameShell.Database().ArtifactAt(artifact);
     size.width = 150;
     i32 h = 10 + 40;
     if (a != nullptr) {
@@ -209,7 +209,7 @@ void ArtifactInfoDialog::MeasureClient(Size& size) {
 
 void ArtifactInfoDialog::DrawClient(const Rect& client) {
     Image16* target = TargetOf(root);
-    const Artifact* a = TheGame.Database().ArtifactAt(artifact);
+    const Artifact* a = TheGameShell.Database().ArtifactAt(artifact);
     if (target == nullptr || a == nullptr) return;
     const i32 x = client.x, y = client.y, w = client.width;
     i32 e = TheFontSet.DrawWrapped(HighlightTextStyle, *target, GameText(a->name_text), Rect(x + 5, y, w - 10, 30));

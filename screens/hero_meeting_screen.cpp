@@ -9,7 +9,7 @@
 #include "engine/ui/ui_root.h"
 #include "screens/army_strip.h"
 #include "screens/hero_screen.h"
-#include "world/game.h"
+#include "screens/game_shell.h"
 #include "world/hero.h"
 #include "world/hero_template.h"
 
@@ -101,5 +101,5 @@ void HeroMeetingScreen::SetHeroPair(Hero* hero, Hero* other) {
 }
 
 void HeroMeetingScreen::OnCommand(Control* sender, i32, i32) {
-    if (sender != nullptr && sender->id == kCloseId) TheGame.ShowAdventureMap();
+    if (sender != nullptr && sender->id == kCloseId) TheGameShell.ShowAdventureMap();
 }

@@ -4,8 +4,8 @@
 #include "engine/gfx/image16.h"
 #include "engine/gfx/painters.h"
 #include "engine/gfx/sprite_store.h"
-#include "engine/ui/game/hero_button.h"
-#include "engine/ui/game/hero_popup_list.h"
+#include "screens/widgets/hero_button.h"
+#include "screens/widgets/hero_popup_list.h"
 #include "engine/ui/icon_button.h"
 #include "engine/ui/icon_tab_bar.h"
 #include "engine/ui/picture_message_dialog.h"
@@ -16,7 +16,7 @@
 #include "screens/army_strip.h"
 #include "screens/hero_info_dialogs.h"
 #include "screens/spell_book.h"
-#include "world/game.h"
+#include "screens/game_shell.h"
 #include "world/hero.h"
 #include "world/player.h"
 #include "world/stat_block.h"
@@ -74,7 +74,7 @@ void DrawPictureGroup(Image16& target, SpriteId sprite, i32 n, const Rect& r) {
     const i32 groupWidth = size.width + 6 * (n - 1);
     const i32 left = r.x + (r.width - groupWidth) / 2;
     const i32 top = r.y + (r.height - size.height) / 2;
-    for (i32 i = 0; i < n; ++i) TheSpriteStore.Draw(sprite, target, left + 6 * i + anchor.x, top + anchor.y);
+    for (i32 i = 0; i < n; ++i) TheSpriteStore.Draw(sprite, target, left + 6 * i - anchor.x, top - anchor.y);
 }
 
 i32 SignedByte(i32 value) { return static_cast<int8_t>(static_cast<uint8_t>(value & 0xFF)); }
@@ -359,8 +359,12 @@ void HeroPortraitPanel::Draw() {
     if (const HeroTemplate* t = hero->Template()) DrawAt(*target, t->large_portrait, r.x + 4, r.y + 4);
     TextStyle name{1, 0xFE10, 0, 255};
     TextStyle value{2, 0xFFE0, 0, 255};
-    i32 y = r.y + 55;
-    for (int i = 0; i < 4; ++i, y += 22) {
+    // The four name and value pairs share the panel under the portrait evenly, each in the
+    // middle of its quarter.
+    const i32 band = (r.height - 55) / 4;
+    const i32 block = 12 + static_cast<i32>(TheFontSet.GetFont(value.font).LineHeight());
+    i32 y = r.y + 55 + (band - block) / 2;
+    for (int i = 0; i < 4; ++i, y += band) {
         const Rect nameRow(r.x, y, r.width, 12);
         TheFontSet.DrawLine(name, *target, Point(r.x, y), GameText(kStatNames + i), nameRow, ALIGN_TOP);
         const Rect valueRow(r.x, y + 12, r.width, 12);
@@ -383,7 +387,7 @@ HeroScreen::HeroScreen(UiRoot* root) : GameScreen(root, false) {
     AddChild(nameBar);
     toolbar = new HeroScreenToolbar(root, this, Rect(0, 219, 320, 21));
     AddChild(toolbar);
-    Player* player = TheGame.GetWorld().CurrentPlayer();
+    Player* player = TheGameShell.GetWorld().CurrentPlayer();
     SetHero(player != nullptr ? player->CurrentHero() : nullptr);
     SelectPage(0);
 }
@@ -449,7 +453,7 @@ bool HeroScreen::OnKeyDown(HardwareButton button) {
 
 void HeroScreen::OnCommand(Control* sender, i32 code, i32 value) {
     if (sender == nullptr) return;
-    Player* player = TheGame.GetWorld().CurrentPlayer();
+    Player* player = TheGameShell.GetWorld().CurrentPlayer();
     switch (sender->id) {
         case kTabsId:
             if (code == NotifyTabChanged) SelectPage(value);
@@ -458,10 +462,10 @@ void HeroScreen::OnCommand(Control* sender, i32 code, i32 value) {
             if (code == NotifyTap && hero != nullptr) {
                 Hero* dismissed = hero;
                 QuestionDialog question(root, dismissed->GetName(), GameText(kDismissQuestionText), OwnerColour(dismissed));
-                if (question.RunModal() == DialogYes) TheGame.GetWorld().RemoveHero(dismissed, true);
+                if (question.RunModal() == DialogYes) TheGameShell.GetWorld().RemoveHero(dismissed, true);
             }
             break;
-        case kCloseId: TheGame.ShowAdventureMap(); break;
+        case kCloseId: TheGameShell.ShowAdventureMap(); break;
         case kHeroListId:
             if (code == NotifyTap) {
                 const Point at = sender->GetScreenPos();

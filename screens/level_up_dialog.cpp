@@ -3,12 +3,12 @@
 #include "engine/gfx/font_set.h"
 #include "engine/gfx/painters.h"
 #include "engine/gfx/sprite_store.h"
-#include "engine/ui/game/hero_button.h"
+#include "screens/widgets/hero_button.h"
 #include "engine/ui/text_button.h"
 #include "engine/ui/text_styles.h"
 #include "engine/ui/ui_root.h"
 #include "screens/hero_info_dialogs.h"
-#include "world/game.h"
+#include "screens/game_shell.h"
 #include "world/hero_skills.h"
 #include "world/player.h"
 
@@ -131,11 +131,26 @@ void LevelUpDialog::DrawClient(const Rect& client) {
     const Point anchor = TheSpriteStore.GetAnchor(portrait);
     TheSpriteStore.Draw(portrait, *target, x + 21 - anchor.x, y1 + 1 - anchor.y);
 
-    String stats;
-    for (int i = 0; i < 4; ++i)
-        stats.AppendFormat(u" #I%04X %s%d ", kStatIcons + i, i == raisedStat ? u"#FAF5" : u"#FCCC",
-                                hero->GetStat(i));
-    TheFontSet.DrawLineDefault(*target, Point(x + 56, y1), stats);
+    // The four stats share the client right of the portrait (after one space) with even gaps,
+    // the last ending a pixel short of the frame; values too wide for that lose the space after
+    // their icons.
+    const i32 left = x + 56 + TheFontSet.MeasureLine(TheFontSet.DefaultStyle(), String(u" ")).width - 2;
+    const i32 room = x + w - 1 - left;
+    String stats[4];
+    i32 widths[4];
+    i32 total = 0;
+    for (const char16_t* format : {u"#I%04X %s%d", u"#I%04X%s%d"}) {
+        total = 0;
+        for (int i = 0; i < 4; ++i) {
+            stats[i] = String::Format(format, kStatIcons + i, i == raisedStat ? u"#FAF5" : u"#FCCC", hero->GetStat(i));
+            widths[i] = TheFontSet.MeasureLine(TheFontSet.DefaultStyle(), stats[i]).width - 2;
+            total += widths[i];
+        }
+        if (total <= room) break;
+    }
+    const i32 gap = total < room ? (room - total) / 3 : 0;
+    for (int i = 0, at = left; i < 4; at += widths[i] + gap, ++i)
+        TheFontSet.DrawLineDefault(*target, Point(at, y1), stats[i]);
     if (raisedStat >= 0 && raisedStat < 4) {
         TextStyle small = SmallBodyTextStyle;
         TheFontSet.DrawLine(small, *target, Point(x + 56, y1 + 11),

@@ -9,7 +9,7 @@
 #include "engine/ui/ui_root.h"
 #include "screens/new_game_dialogs.h"
 #include "screens/save_load_dialog.h"
-#include "world/game.h"
+#include "screens/game_shell.h"
 #include "world/map_header.h"
 
 namespace {
@@ -32,8 +32,8 @@ constexpr MenuRow kRows[] = {
 // already left the title screen (which then brings the menu back by itself). False when the
 // file was refused before anything changed: the player is told and the menu comes back.
 bool StartChosenGame(UiRoot* root, MainMenuScreen* screen, const MapHeader& header) {
-    if (TheGame.StartGame(header)) return true;
-    if (TheGame.CurrentScreen() != screen) return true;
+    if (TheGameShell.StartGame(header)) return true;
+    if (TheGameShell.CurrentScreen() != screen) return true;
     MessageDialog message(root, String(), GameText(kCannotStartText), -1);
     message.RunModal();
     return false;
@@ -91,7 +91,7 @@ void MainMenuScreen::RunMenu() {
             MapHeader chosen(*load.GetSelectedHeader());
             if (StartChosenGame(ui, self, chosen)) return;
         } else if (choice == MainMenuDialog::kQuit) {
-            TheGame.Quit();
+            TheGameShell.Quit();
             return;
         }
     }

@@ -8,7 +8,7 @@
 #include "engine/ui/ui_root.h"
 #include "screens/army_strip.h"
 #include "world/creature_info.h"
-#include "world/game.h"
+#include "screens/game_shell.h"
 #include "world/hero.h"
 #include "world/map_item.h"
 #include "world/own_cnst.h"

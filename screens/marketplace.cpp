@@ -9,8 +9,9 @@
 #include "engine/ui/text_button.h"
 #include "engine/ui/text_styles.h"
 #include "engine/ui/ui_root.h"
+#include "world/army.h"
 #include "world/castle.h"
-#include "world/game.h"
+#include "screens/game_shell.h"
 #include "world/player.h"
 #include "world/resources.h"
 #include "world/world.h"
@@ -116,7 +117,7 @@ MarketPanel::MarketPanel(UiRoot* root, const Rect& rect, i32 id, Size size)
 }
 
 Player* MarketPanel::Owner() const {
-    return castle != nullptr ? TheGame.GetWorld().FindPlayer(castle->Owner()) : nullptr;
+    return castle != nullptr ? TheGameShell.GetWorld().FindPlayer(castle->Owner()) : nullptr;
 }
 
 void MarketPanel::SetCastle(Castle* value) {
@@ -219,9 +220,10 @@ void MarketPanel::OnCommand(Control* sender, i32 code, i32 value) {
         if (owner == nullptr || n <= 0 || !PairValid()) return;
         const MarketRate rate = SelectedRate();
         Resources& stock = owner->GetResources();
-        if (stock[giveSelection] < rate.give * n) return;
-        stock[giveSelection] -= rate.give * n;
-        stock[takeSelection] += rate.take * n;
+        const i64 given = static_cast<i64>(rate.give) * n;
+        if (stock[giveSelection] < given) return;
+        stock[giveSelection] = static_cast<i32>(stock[giveSelection] - given);
+        stock[takeSelection] = SaturateToInt32(stock[takeSelection] + static_cast<i64>(rate.take) * n);
         SetCastle(castle);
     } else if (id >= kFirstGiveId && id < kFirstGiveId + kResources) {
         Choose(giveButtons, giveSelection, id - kFirstGiveId);
@@ -248,8 +250,9 @@ void MarketPanel::Draw() {
         const i32 used = TheFontSet.DrawWrapped(SmallBodyTextStyle, *target, GameText(kRateText), deal);
         const MarketRate rate = SelectedRate();
         const i32 n = slider->Pos();
-        const String text = String::Format(GameText(kDealText), FormatResource(takeSelection, rate.take * n),
-                                           FormatResource(giveSelection, rate.give * n));
+        const String text =
+            String::Format(GameText(kDealText), FormatResource(takeSelection, SaturateToInt32(static_cast<i64>(rate.take) * n)),
+                           FormatResource(giveSelection, SaturateToInt32(static_cast<i64>(rate.give) * n)));
         style = HighlightTextStyle;
         TheFontSet.DrawLine(style, *target, Point(deal.x, deal.y + used), text,
                             Rect(deal.x, deal.y + used, deal.width, deal.height - used), ALIGN_CENTER | ALIGN_TOP);

@@ -5,7 +5,7 @@
 #include "engine/ui/text_button.h"
 #include "engine/ui/text_styles.h"
 #include "engine/ui/ui_root.h"
-#include "world/game.h"
+#include "screens/game_shell.h"
 
 namespace {
 enum : int { kOkText = 3, kRaisedText = 157, kTitleText = 246 };

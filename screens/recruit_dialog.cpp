@@ -14,7 +14,7 @@
 #include "world/castle.h"
 #include "world/creature_info.h"
 #include "world/dwelling_building.h"
-#include "world/game.h"
+#include "screens/game_shell.h"
 #include "world/player.h"
 #include "world/stat_block.h"
 #include "world/world.h"
@@ -46,7 +46,7 @@ i32 CastleOwner(const DwellingBuilding* dwelling) {
 RecruitDialog::RecruitDialog(UiRoot* root, DwellingBuilding* dwelling_, Army* army)
     : Dialog(root, CastleOwner(dwelling_)), dwelling(dwelling_), targetArmy(army) {}
 
-Player* RecruitDialog::Owner() const { return TheGame.GetWorld().FindPlayer(CastleOwner(dwelling)); }
+Player* RecruitDialog::Owner() const { return TheGameShell.GetWorld().FindPlayer(CastleOwner(dwelling)); }
 
 i32 RecruitDialog::Creature() const { return dwelling != nullptr ? dwelling->Creature() : -1; }
 

@@ -5,7 +5,7 @@
 #include "engine/gfx/painters.h"
 #include "engine/ui/text_styles.h"
 #include "engine/ui/ui_root.h"
-#include "world/game.h"
+#include "screens/game_shell.h"
 #include "world/hero.h"
 #include "world/map_item.h"
 #include "world/player.h"

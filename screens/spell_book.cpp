@@ -1,7 +1,7 @@
 #include "screens/spell_book.h"
 
 #include "engine/gfx/font_set.h"
-#include "engine/gfx/game/game_painters.h"
+#include "screens/widgets/game_painters.h"
 #include "engine/gfx/image16.h"
 #include "engine/gfx/painters.h"
 #include "engine/gfx/sprite_store.h"
@@ -11,10 +11,10 @@
 #include "engine/ui/skinned_scroll_bar.h"
 #include "engine/ui/text_button.h"
 #include "engine/ui/ui_root.h"
-#include "world/game.h"
+#include "screens/game_shell.h"
 #include "world/hero.h"
 #include "world/player.h"
-#include "world/spell.h"
+#include "combat/combat_spell.h"
 #include "world/spell_info.h"
 #include "world/stat_block.h"
 
@@ -269,7 +269,7 @@ void SpellBookPanel::Draw() {
         TheFontSet.DrawWrapped(TextStyle{0, kWarningColour, 0x0000, 255}, *target, SpellRequirementText(s), rest);
     } else if (hero->spellPoints >= info.mana) {
         String effect;
-        if (CombatSpell* spell = ObjectAs<CombatSpell>(TheGame.Database().SpellAt(static_cast<u32>(s))))
+        if (CombatSpell* spell = ObjectAs<CombatSpell>(TheGameShell.Database().SpellAt(static_cast<u32>(s))))
             spell->Describe(effect, hero);
         if (effect.Length() != 0)
             TheFontSet.DrawWrapped(TextStyle{0, kEffectColour, 0x0000, 255}, *target, effect, rest);

@@ -5,6 +5,8 @@
 // one user of it in the program: the game proper has its own generator.
 #pragma once
 
+#include <vector>
+
 #include "engine/util/grid.h"
 #include "engine/util/types.h"
 
@@ -32,6 +34,13 @@ public:
     // Places the lights for the current time, writes every pixel of the 320 x 240 area of the
     // back buffer, then advances the time by one step.
     void Render(Image16& target);
+    // The straightforward form of Render, pixel by pixel (tests compare the two).
+    static bool useReferenceForm;
+    // The fast form one pixel at a time even where eight at a time could be had (tests
+    // compare all three).
+    static bool useNarrowForm;
+    // Frames the fast form drew.
+    u32 FastFrames() const { return fastFrames_; }
 
     // The plasma subdivision into a byte grid of width kPlasmaWidth: position and size in
     // pixels x 256, corner values top-left, top-right, bottom-right, bottom-left. Draws one
@@ -61,6 +70,13 @@ public:
 
 private:
     void PlaceLights();
+    // The fast form's tables, from the others; false (and the straightforward form kept) when
+    // their memory cannot be had.
+    bool PrepareFastForm();
+    // Every pixel through the tables below, when the lights' offsets keep every look-up inside
+    // the widened light; false (nothing drawn) otherwise.
+    bool RenderFast(Image16& target);
+    void RenderStraightforward(Image16& target);
 
     Grid<u8> heights_;
     u8 slopes_[kWidth * kHeight * 2] = {};
@@ -77,4 +93,14 @@ private:
     i32 offsetY_[3] = {};
     float time_ = 0.0f;
     float timeStep_ = 0.03f;
+
+    // The light widened by dark rows and columns all round, so that a look-up outside the
+    // light's 256 x 256 needs no test (its first row and column are dark too): a pixel's light
+    // is read at its own place (base_, from its slopes) moved by the channel's offset.
+    std::vector<u8> wide_;
+    std::vector<u32> base_;
+    i32 baseRowLow_ = 0, baseRowHigh_ = 0, baseColumnLow_ = 0, baseColumnHigh_ = 0;
+    // The shade of a height and light level, already in its place in an RGB565 pixel.
+    std::vector<u16> red_, green_, blue_;
+    u32 fastFrames_ = 0;
 };

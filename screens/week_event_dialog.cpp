@@ -4,7 +4,7 @@
 #include "engine/ui/text_button.h"
 #include "engine/ui/text_styles.h"
 #include "engine/ui/ui_root.h"
-#include "world/game.h"
+#include "screens/game_shell.h"
 
 namespace {
 String CreatureName(int32_t creature) { return GameText(632 + 3 * creature); }

@@ -5,7 +5,7 @@
 set -eu
 
 pkgs=(cmake g++ make pkg-config ninja-build libsdl2-dev libgtest-dev libgmock-dev libbenchmark-dev
-      libfreetype-dev libpng-dev fonts-dejavu-core xvfb xauth clang libclang-rt-14-dev)
+      libfreetype-dev libpng-dev fonts-dejavu-core fonts-dejavu-extra xvfb xauth clang libclang-rt-14-dev)
 pkgs+=(python3)  # make bench and make docs
 for arg in "$@"; do
   case "$arg" in

@@ -2,7 +2,7 @@
 
 #include "engine/util/string.h"
 #include "world/building_tables.h"
-#include "world/game.h"
+#include "world/game_core.h"
 
 void Building::Save(MemoryStream&) const {}
 

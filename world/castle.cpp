@@ -4,7 +4,7 @@
 #include "world/building_tables.h"
 #include "world/castle_type.h"
 #include "world/creature_info.h"
-#include "world/game.h"
+#include "world/game_core.h"
 #include "world/hero.h"
 #include "world/player.h"
 #include "world/random_seed.h"
@@ -16,7 +16,7 @@ const int32_t kFortifications[] = {kLowerTower, kUpperTower, kKeepTower, kMoat};
 }  // namespace
 
 Hero* GetVisitingHero(const MapObject* object) {
-    return ObjectAs<Hero>(TheGame.GetWorld().ObjectAt(Point(object->x, object->y)));
+    return ObjectAs<Hero>(TheGameCore.GetWorld().ObjectAt(Point(object->x, object->y)));
 }
 
 Castle::Castle(const CastleType* type, Point cell, const String& name)
@@ -24,7 +24,7 @@ Castle::Castle(const CastleType* type, Point cell, const String& name)
     if (!name.IsEmpty())
         name_ = name;
     else
-        name_ = GameText(TheGame.Database().TakeCastleName(type_->faction, TheGame.GetWorld().Seed()));
+        name_ = GameText(TheGameCore.Database().TakeCastleName(type_->faction, TheGameCore.GetWorld().Seed()));
     buildings_.Create(type_->faction, type_->size_class);
     UpdateBuildAvailability();
 }
@@ -32,7 +32,7 @@ Castle::Castle(const CastleType* type, Point cell, const String& name)
 Castle::~Castle() = default;
 
 Player* Castle::OwnerPlayer() const {
-    return owner_ == -1 ? nullptr : TheGame.GetWorld().FindPlayer(owner_);
+    return owner_ == -1 ? nullptr : TheGameCore.GetWorld().FindPlayer(owner_);
 }
 
 Hero* Castle::GetVisitingHero() const { return ::GetVisitingHero(this); }
@@ -43,7 +43,7 @@ void Castle::SetOwner(int32_t owner) {
     if (owner == owner_) return;
     const int32_t old = owner_;
     owner_ = owner;
-    World& world = TheGame.GetWorld();
+    World& world = TheGameCore.GetWorld();
     if (old != -1)
         if (Player* p = world.FindPlayer(old)) p->Bonus()[Stat::Income] -= kBaseIncome;
     if (owner != -1)
@@ -63,7 +63,7 @@ void Castle::OnNewWeek(const WeekEvent& event) {
 }
 
 void Castle::GrowNeutralGarrison() {
-    RandomSeed& rng = TheGame.GetWorld().Seed();
+    RandomSeed& rng = TheGameCore.GetWorld().Seed();
     for (int tier = 0; tier < 3; ++tier) {
         if (rng.Random(3) != 0) continue;
         const int creature = 6 * type_->faction + tier;
@@ -109,11 +109,11 @@ Tavern* Castle::GetTavern(bool onlyBuilt) const {
 
 void Castle::OnHeroEnter(Hero* hero) { buildings_.NotifyHeroEnter(hero); }
 
-void Castle::ShowOnMap() { TheGame.CentreOnPoint(Point(x, y)); }
+void Castle::ShowOnMap() { TheGameCore.CentreOnPoint(Point(x, y)); }
 
 void Castle::PostLoad() {
     if (owner_ == -1 && garrison_.IsEmpty()) GrowNeutralGarrison();
     buildings_.CompleteLoaded();
     UpdateBuildAvailability();
-    garrison_.FillRandomCounts(TheGame.GetWorld().Seed());
+    garrison_.FillRandomCounts(TheGameCore.GetWorld().Seed());
 }

@@ -65,6 +65,7 @@ bool FogMap::Init(int map_width, int map_height) {
     if (map_width < 0 || map_height < 0) return false;
     if (!Resize(map_width + 2 * kMargin, map_height + 2 * kMargin)) return false;
     Fill(Unexplored);
+    sightKnown_ = false;
     return true;
 }
 
@@ -121,18 +122,84 @@ const RevealShape& CachedCircle(int radius) {
 
 }  // namespace
 
-// A row of tiles x0..x1 covers the corners x0..x1 + 1 of the corner rows above and below it.
+// Written from outside SetSight: the next one starts afresh.
 void FogMap::Reveal(int x, int y, int radius) {
+    sightKnown_ = false;
+    RevealIn(x, y, radius, 0, 0, width_ - 1, height_ - 1);
+}
+
+// A row of tiles x0..x1 covers the corners x0..x1 + 1 of the corner rows above and below it.
+void FogMap::RevealIn(int x, int y, int radius, int bx0, int by0, int bx1, int by1) {
     const RevealShape& shape = CachedCircle(radius & 0xFF);
+    bx0 = std::max(0, bx0);
+    by0 = std::max(0, by0);
+    bx1 = std::min(width_ - 1, bx1);
+    by1 = std::min(height_ - 1, by1);
     for (const RevealRow& row : shape.Rows()) {
         if (row.x1 < row.x0) continue;
-        const int cx0 = std::max(0, x + row.x0 + kMargin);
-        const int cx1 = std::min(width_ - 1, x + row.x1 + kMargin + 1);
+        const int cx0 = std::max(bx0, x + row.x0 + kMargin);
+        const int cx1 = std::min(bx1, x + row.x1 + kMargin + 1);
         if (cx0 > cx1) continue;
         const int cy = y + row.dy + kMargin;
         for (int r = cy; r <= cy + 1; ++r)
-            if (r >= 0 && r < height_) std::memset(cells_ + static_cast<int64_t>(r) * width_ + cx0, Visible, cx1 - cx0 + 1);
+            if (r >= by0 && r <= by1) std::memset(cells_ + static_cast<int64_t>(r) * width_ + cx0, Visible, cx1 - cx0 + 1);
     }
+}
+
+bool FogMap::useReferenceForms = false;
+
+namespace {
+
+// The corners a circle can reveal, inclusive: its tiles' rows and columns and the ones after.
+struct CornerBox {
+    int x0, y0, x1, y1;
+};
+CornerBox BoxOf(const SightCircle& c) {
+    const int r = c.radius & 0xFF;
+    return CornerBox{c.x - r + FogMap::kMargin, c.y - r + FogMap::kMargin, c.x + r + FogMap::kMargin + 1,
+                     c.y + r + FogMap::kMargin + 1};
+}
+bool Overlap(const CornerBox& a, const CornerBox& b) {
+    return a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1;
+}
+
+}  // namespace
+
+// Outside the boxes of the circles that went or came, sight is the same as before. Inside each,
+// what is in sight is demoted and every circle reaching into it revealed again, clipped to it.
+void FogMap::SetSight(const Array<SightCircle>& circles) {
+    if (!sightKnown_ || useReferenceForms) {
+        DemoteVisible();
+        for (const SightCircle& c : circles) RevealIn(c.x, c.y, c.radius, 0, 0, width_ - 1, height_ - 1);
+        sight_ = circles;
+        sightKnown_ = true;
+        return;
+    }
+    // The circles of the last call without a match in the new list, and the new ones without a
+    // match in the old: a circle may appear more than once.
+    Array<CornerBox> changed;
+    Array<uint8_t> matched;
+    for (u32 j = 0; j < circles.Count(); ++j) matched.Append(0);
+    for (const SightCircle& old : sight_) {
+        bool found = false;
+        for (u32 j = 0; j < circles.Count() && !found; ++j)
+            if (!matched[j] && circles[j] == old) matched[j] = found = true;
+        if (!found) changed.Append(BoxOf(old));
+    }
+    for (u32 j = 0; j < circles.Count(); ++j)
+        if (!matched[j]) changed.Append(BoxOf(circles[j]));
+    for (const CornerBox& box : changed) {
+        const int x0 = std::max(0, box.x0), y0 = std::max(0, box.y0);
+        const int x1 = std::min(width_ - 1, box.x1), y1 = std::min(height_ - 1, box.y1);
+        if (x0 > x1 || y0 > y1) continue;
+        for (int y = y0; y <= y1; ++y) {
+            uint8_t* row = cells_ + static_cast<int64_t>(y) * width_;
+            for (int x = x0; x <= x1; ++x) row[x] = static_cast<uint8_t>(row[x] - (row[x] == Visible ? 1 : 0));
+        }
+        for (const SightCircle& c : circles)
+            if (Overlap(BoxOf(c), box)) RevealIn(c.x, c.y, c.radius, x0, y0, x1, y1);
+    }
+    if (!changed.IsEmpty()) sight_ = circles;
 }
 
 void FogMap::RevealTileByTile(int x, int y, int radius) {
@@ -150,6 +217,7 @@ void FogMap::RevealTileByTile(int x, int y, int radius) {
 }
 
 void FogMap::DemoteVisible() {
+    sightKnown_ = false;
     const int64_t n = static_cast<int64_t>(width_) * height_;
     // Every byte is written back, less one where in sight, so that the loop vectorises.
     uint8_t* cells = cells_;

@@ -38,6 +38,14 @@ private:
     Array<RevealRow> rows_;
 };
 
+// What a hero, construction or castle of the player sees: the circle of the radius around it.
+struct SightCircle {
+    int32_t x;
+    int32_t y;
+    int32_t radius;
+    bool operator==(const SightCircle& o) const { return x == o.x && y == o.y && radius == o.radius; }
+};
+
 class FogMap : public Grid<uint8_t> {
 public:
     static constexpr int kMargin = 16;
@@ -76,11 +84,21 @@ public:
     bool AnyCornerUnexplored(int x, int y) const;
 
     // Sets the four corners of every tile of the circle of the radius (taken as a byte) to 2.
+    // Like DemoteVisible, it makes the next SetSight start afresh.
     void Reveal(int x, int y, int radius);
     // The same, one corner at a time (tests compare the two).
     void RevealTileByTile(int x, int y, int radius);
     // Every corner in sight becomes seen.
     void DemoteVisible();
+    // The corners in sight become exactly those of the circles, as DemoteVisible and a Reveal of
+    // each circle would make them; only the corners of circles that differ from the last call's
+    // are touched. The first call after Init or ForgetSight goes over the whole grid.
+    void SetSight(const Array<SightCircle>& circles);
+    // The corners were written from elsewhere (a saved game loaded): the next SetSight starts
+    // afresh.
+    void ForgetSight() { sightKnown_ = false; }
+    // SetSight the straightforward way every time (tests compare the two).
+    static bool useReferenceForms;
 
     // A stored fog block is accepted only when its size is 0 or exactly the grid's size for
     // the map: (width + 32) x (height + 32).
@@ -88,4 +106,9 @@ public:
 
 private:
     void SetCorner(int cx, int cy, uint8_t value);
+    // Reveal of the corners inside the box cx0..cx1, cy0..cy1 only.
+    void RevealIn(int x, int y, int radius, int cx0, int cy0, int cx1, int cy1);
+
+    Array<SightCircle> sight_;  // the circles of the last SetSight
+    bool sightKnown_ = false;   // whether the corners in sight are exactly theirs
 };

@@ -2,10 +2,7 @@
 
 #include "engine/platform/memory_stream.h"
 #include "engine/ui/message_dialog.h"
-#include "screens/artifact_found_dialog.h"
-#include "screens/level_up_dialog.h"
-#include "screens/raised_creatures_dialog.h"
-#include "world/game.h"
+#include "world/game_core.h"
 #include "world/creature_info.h"
 #include "world/game_database.h"
 #include "world/hero_template.h"
@@ -34,7 +31,7 @@ const StartingArmyRow StartingArmyTable[kHeroClassCount] = {
 };
 
 namespace {
-RandomSeed& Rng() { return TheGame.GetWorld().Seed(); }
+RandomSeed& Rng() { return TheGameCore.GetWorld().Seed(); }
 
 int ClampClass(int c) { return c >= 0 && c < kHeroClassCount ? c : 0; }
 
@@ -122,7 +119,7 @@ String Hero::GetName() const {
 }
 
 bool Hero::IsLocal() const {
-    return owner_ && owner_ == TheGame.GetWorld().LocalPlayer();
+    return owner_ && owner_ == TheGameCore.GetWorld().LocalPlayer();
 }
 
 LevelUpChoice Hero::ChooseLevelUp() {
@@ -167,9 +164,7 @@ LevelUpChoice Hero::ChooseLevelUp() {
 void Hero::UpgradeChosen(const LevelUpChoice& choice) {
     int chosen = -1;
     if (IsLocal()) {
-        LevelUpDialog dialog(DialogRoot(), this, choice);
-        dialog.RunModal();
-        chosen = dialog.ChosenSkill();
+        chosen = TheGameCore.Choices().ChooseLevelUpSkill(this, choice);
     } else if (choice.skillA >= 0 && choice.skillB >= 0) {
         chosen = Rng().Random(2) == 0 ? choice.skillA : choice.skillB;
     } else {
@@ -187,7 +182,7 @@ void Hero::AddExperience(int32_t n) {
         if (choice.primary >= 0 && choice.primary < 4) base_[choice.primary] += 1;
         UpgradeChosen(choice);
     }
-    if (IsLocal()) TheGame.ShowMapText(String::Format(u"+%d#I%04X", n, 80), Cell());
+    if (IsLocal()) TheGameCore.ShowMapText(String::Format(u"+%d#I%04X", n, 80), Cell());
 }
 
 bool Hero::CastAdventureSpell(int spell) {
@@ -198,7 +193,7 @@ bool Hero::CastAdventureSpell(int spell) {
         dialog.RunModal();
         return false;
     }
-    OverlandSpell* overland = ObjectAs<OverlandSpell>(TheGame.Database().SpellAt(spell));
+    OverlandSpell* overland = ObjectAs<OverlandSpell>(TheGameCore.Database().SpellAt(spell));
     if (!overland || !overland->Cast(this)) return false;
     spellPoints -= cost;
     movementPoints -= cost;
@@ -230,8 +225,7 @@ int32_t Hero::RaiseCreatures(int32_t killed) {
     if (r > p) r = p;
     const int32_t raised = static_cast<int32_t>(r);
     if (IsLocal()) {
-        RaisedCreaturesDialog dialog(DialogRoot(), owner_->ColourId(), raised);
-        dialog.RunModal();
+        TheGameCore.Choices().ShowRaisedCreatures(owner_->ColourId(), raised);
     }
     army_.Add(kRaisedCreature, raised);  // no room: the raised creatures are lost
     return raised;
@@ -239,8 +233,7 @@ int32_t Hero::RaiseCreatures(int32_t killed) {
 
 void Hero::ReceiveArtifacts(const Array<uint16_t>& ids) {
     if (IsLocal()) {
-        ArtifactFoundDialog dialog(DialogRoot(), owner_->ColourId(), &ids);
-        dialog.RunModal();
+        TheGameCore.Choices().ShowArtifactsFound(owner_->ColourId(), ids);
     }
     for (uint16_t id : ids) artifacts_.Add(id);
 }
@@ -264,9 +257,18 @@ void Hero::NewDay() {
     if (owner_)
         for (int r = 0; r < Resources::kCount; ++r)
             owner_->AddResource(r, base_[Stat::Income + r] + bonus_[Stat::Income + r]);
+    EndDailySpells();
+}
+
+void Hero::EndDailySpells() {
     for (uint16_t id : dailySpells_)
-        if (OverlandSpell* spell = ObjectAs<OverlandSpell>(TheGame.Database().SpellAt(id))) spell->EndEffect(this);
+        if (OverlandSpell* spell = ObjectAs<OverlandSpell>(TheGameCore.Database().SpellAt(id))) spell->EndEffect(this);
     dailySpells_.Clear();
+}
+
+void Hero::EndTimedEffects() {
+    effects_.Clear();
+    EndDailySpells();
 }
 
 
@@ -413,7 +415,7 @@ const char* Hero::CheckRecord(MemoryStream& in, int32_t* owner, Point* cell) {
     if (!(r.facing & 0x80) && r.facing > 7) return "hero facing outside 0..7";
     for (const SecondarySkill& s : r.skills)
         if (s.skill >= kSkillCount || s.level >= kSkillLevelCount) return "hero skill outside its table";
-    const GameDatabase& db = TheGame.Database();
+    const GameDatabase& db = TheGameCore.Database();
     for (const ArtifactEntry& e : r.artifacts) {
         if (!db.ArtifactAt(e.artifact)) return "hero artifact outside its table";
         if (e.slot != 0xFFFF && e.slot >= kArtifactSlotCount) return "hero artifact slot outside 0..13";
@@ -499,7 +501,7 @@ void Hero::Load(MemoryStream& in, bool onMap) {
     if (onMap) offMap = 0;
     if (r.Has(HeroRecord::Owner) && r.owner != -1) {
         // An owner that matches no player leaves the hero without one.
-        if (Player* owner = TheGame.GetWorld().FindPlayer(r.owner)) {
+        if (Player* owner = TheGameCore.GetWorld().FindPlayer(r.owner)) {
             owner_ = owner;
             owner->AddHero(this);
         }

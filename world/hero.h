@@ -89,6 +89,8 @@ public:
     // Timed effects.
     void ExpireBattleEffects() { effects_.RemoveByDuration(TimedEffects::UntilNextBattle); }
     void ExpireWeekEffects() { effects_.RemoveByDuration(TimedEffects::UntilNextWeek); }
+    // Every timed effect, week marker and spell of the day ends: the hero goes back to the pool.
+    void EndTimedEffects();
 
     // Army and battle results.
     void MakeStartingArmy();
@@ -174,6 +176,7 @@ public:
 
 private:
     bool IsLocal() const;
+    void EndDailySpells();
     void UpgradeChosen(const LevelUpChoice& choice);
 
     const HeroTemplate* template_;

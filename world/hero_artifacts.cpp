@@ -1,14 +1,14 @@
 #include "world/hero_artifacts.h"
 
 #include "world/artifact.h"
-#include "world/game.h"
+#include "world/game_core.h"
 #include "world/hero.h"
 
 const int32_t ArtifactSlotTypes[kArtifactSlotCount] = {0, 1, 2, 4, 4, 5, 5, 3, 6, 7, 8, 8, 8, 8};
 
 namespace {
 Artifact* FindArtifact(uint16_t id) {
-    GameDatabase& db = TheGame.Database();
+    GameDatabase& db = TheGameCore.Database();
     return id < db.artifacts.Count() ? db.artifacts[id] : nullptr;
 }
 }  // namespace

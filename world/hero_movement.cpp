@@ -1,10 +1,8 @@
 // A hero's walk on the adventure map: planning a route to a tapped cell, walking it one step
 // at a time, stopping when something new comes into sight, and acting on the target at the
 // last step.
-#include "combat/battle_side.h"
-#include "world/ai_player.h"
 #include "world/castle.h"
-#include "world/game.h"
+#include "world/game_core.h"
 #include "world/hero.h"
 #include "world/map_guard.h"
 #include "world/map_item.h"
@@ -24,7 +22,7 @@ constexpr uint8_t kConstructionEntry = 131;  // also direction 0
 constexpr uint8_t kConstructionExit = 56;    // directions 3, 4, 5
 constexpr uint8_t kCastleExit = 40;          // directions 3 and 5
 
-World& TheWorld() { return TheGame.GetWorld(); }
+World& TheWorld() { return TheGameCore.GetWorld(); }
 
 bool IsHeroGuardOrItem(Object* object) {
     return ObjectAs<Hero>(object) || ObjectAs<MapGuard>(object) || AsMapItem(object);
@@ -32,7 +30,7 @@ bool IsHeroGuardOrItem(Object* object) {
 }  // namespace
 
 void Hero::Select() {
-    TheGame.CentreOnHero(this);
+    TheGameCore.CentreOnHero(this);
     const PathStep* last = path.LastStepConst();
     if (!last) return;
     const Point target(last->x, last->y);
@@ -139,7 +137,7 @@ int Hero::Step() {
             y = step.y;
             world.MoveHero(from, Cell());
             owner_->RecomputeVisibility();
-            TheGame.OnHeroMoved(this);
+            TheGameCore.OnHeroMoved(this);
             if (!path.IsEmpty()) {
                 const PathStep* last = path.LastStepConst();
                 if (last->kind != PathStepKind::Move && ClassifyTarget(last->x, last->y, false).kind != last->kind) {
@@ -196,7 +194,7 @@ int Hero::Step() {
     pendingStep = path.FirstCell();
     stopRequested = 0;
     const PathStep next = path.FirstStep();
-    TheGame.AnimateHeroStep(this, next);
+    TheGameCore.AnimateHeroStep(this, next);
     return 1;
 }
 
@@ -210,10 +208,10 @@ bool Hero::ShouldStop() {
 
 void Hero::CheckNewObjects() {
     if (!owner_) return;
-    if (AIPlayer* ai = ObjectAs<AIPlayer>(owner_)) {
+    if (owner_->GetKind() == PlayerKind::Computer) {
         RequestStop();
         path.ClearSteps();
-        ai->OnObjectsDiscovered();
+        owner_->OnObjectsDiscovered();
         return;
     }
     for (MapObject* object : owner_->Appeared())
@@ -258,14 +256,14 @@ void Hero::EnterCastle(Castle* castle, bool showScreen) {
     if (oldOwner && oldOwner != owner_ && !oldOwner->HasHeroesOrCastles()) world.EliminatePlayer(oldOwner);
     if (showScreen) {
         castle->OnHeroEnter(this);
-        if (owner_ && owner_ == world.LocalPlayer()) TheGame.SwitchScreen(Game::CastleView);
+        if (owner_ && owner_ == world.LocalPlayer()) TheGameCore.OnCastleEntered(this);
     }
 }
 
 void Hero::PickUpMapItem(MapItem* item, bool afterBattle) {
     if (!item) return;
     if (!item->Activate(this, IsLocal(), !afterBattle)) return;
-    TheGame.PlayMapAnimation(item->avatar, Point(item->x, item->y));
+    TheGameCore.PlayMapAnimation(item->avatar, Point(item->x, item->y));
     TheWorld().RemoveMapItem(item);
     if (owner_) owner_->UpdateKnownObjects();
 }
@@ -273,21 +271,17 @@ void Hero::PickUpMapItem(MapItem* item, bool afterBattle) {
 void Hero::EncounterMapGuard(MapGuard* guard, bool skipReaction, Object* cellObject) {
     if (!guard) return;
     if (!skipReaction && !guard->Encounter(this, IsLocal(), cellObject)) return;
-    TheGame.PlayMapAnimation(guard->avatar, Point(guard->x, guard->y));
+    TheGameCore.PlayMapAnimation(guard->avatar, Point(guard->x, guard->y));
     TheWorld().RemoveMapGuard(guard);
     if (owner_) owner_->UpdateKnownObjects();
 }
 
-void Hero::MeetOwnHero(Hero* other) { TheGame.OnHeroesMeet(this, other); }
+void Hero::MeetOwnHero(Hero* other) { TheGameCore.OnHeroesMeet(this, other); }
 
 void Hero::AttackHero(Hero* other) {
-    BattleSides sides;
-    BattleSides::HeroVsHero(&sides, this, other);
-    TheGame.StartCombat(sides);
+    TheGameCore.StartBattle(this, other);
 }
 
 void Hero::AttackGarrison(Castle* castle) {
-    BattleSides sides;
-    BattleSides::HeroVsCastle(&sides, this, castle);
-    TheGame.StartCombat(sides);
+    TheGameCore.StartBattle(this, castle);
 }

@@ -2,7 +2,7 @@
 
 #include "world/building_tables.h"
 #include "world/castle.h"
-#include "world/game.h"
+#include "world/game_core.h"
 #include "world/player.h"
 #include "world/world.h"
 
@@ -13,7 +13,7 @@ IncomeBuilding::IncomeBuilding(Castle* castle, int32_t type) : Building(castle, 
 
 void IncomeBuilding::Move(int32_t owner, int sign) {
     if (owner == -1) return;
-    Player* player = TheGame.GetWorld().FindPlayer(owner);
+    Player* player = TheGameCore.GetWorld().FindPlayer(owner);
     if (!player) return;
     for (int r = 0; r < Resources::kCount; ++r) player->Bonus()[Stat::Income + r] += sign * income_[r];
 }
@@ -21,6 +21,9 @@ void IncomeBuilding::Move(int32_t owner, int sign) {
 void IncomeBuilding::OnBuilt() { Move(GetCastle()->Owner(), 1); }
 
 void IncomeBuilding::OnOwnerChange(int32_t newOwner, int32_t oldOwner) {
+    // Built in the file but not completed yet (formats 0 and 1): the income is added once,
+    // when the loaded castle completes it for the owner it has by then.
+    if (!Initialised()) return;
     Move(oldOwner, -1);
     Move(newOwner, 1);
 }

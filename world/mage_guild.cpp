@@ -4,7 +4,7 @@
 #include "world/building_tables.h"
 #include "world/castle.h"
 #include "world/castle_type.h"
-#include "world/game.h"
+#include "world/game_core.h"
 #include "world/hero.h"
 #include "world/hero_template.h"
 #include "world/random_seed.h"
@@ -52,7 +52,7 @@ bool MageGuild::Load(MemoryStream& in) {
 void MageGuild::DrawSpells() {
     const int faction = GetCastle()->Type()->faction;
     if (faction < 0 || faction >= 6 || level_ >= 5) return;
-    RandomSpellSelection(TheGame.GetWorld().Seed(), offered_, GuildSpellMasks[faction][level_],
+    RandomSpellSelection(TheGameCore.GetWorld().Seed(), offered_, GuildSpellMasks[faction][level_],
                          GuildSpellCounts[faction][level_]);
 }
 

@@ -1,7 +1,7 @@
 #include "world/mana_building.h"
 
 #include "world/castle.h"
-#include "world/game.h"
+#include "world/game_core.h"
 #include "world/hero.h"
 #include "world/player.h"
 

@@ -2,13 +2,10 @@
 
 #include <cmath>
 
-#include "combat/battle_side.h"
 #include "engine/ui/message_dialog.h"
 #include "engine/ui/question_dialog.h"
-#include "screens/map_encounter_dialogs.h"
-#include "world/ai_player.h"
 #include "world/creature_info.h"
-#include "world/game.h"
+#include "world/game_core.h"
 #include "world/hero.h"
 #include "world/player.h"
 
@@ -23,7 +20,7 @@ MapGuard::MapGuard(Point cell, int32_t creature, int32_t count, int32_t roll, in
     y = cell.y;
     movable = 1;
     if (count == 0 && IsCreatureType(creature))
-        stack.count = RandomCount(TheGame.GetWorld().Seed(), kCreatureInfo[creature].power);
+        stack.count = RandomCount(TheGameCore.GetWorld().Seed(), kCreatureInfo[creature].power);
 }
 
 int32_t MapGuard::RandomCount(RandomSeed& rng, int32_t power) {
@@ -66,8 +63,7 @@ int MapGuard::Encounter(Hero* hero, bool interactive, Object*) {
             QuestionDialog question(DialogRoot(), String(), String::Format(GameText(kJoinQuestionText), name), frame);
             if (question.RunModal() == DialogYes) {
                 if (!hero->GetArmy().Add(stack.creature, stack.count)) {
-                    JoinCreaturesDialog dialog(DialogRoot(), hero, stack);
-                    dialog.RunModal();
+                    TheGameCore.Choices().PlaceJoiningCreatures(hero, stack);
                 }
                 return 1;
             }
@@ -77,12 +73,10 @@ int MapGuard::Encounter(Hero* hero, bool interactive, Object*) {
             if (question.RunModal() == DialogNo) return 1;
         }
     } else if (reaction == FleeOrJoin || reaction == Join) {
-        if (AIPlayer* ai = ObjectAs<AIPlayer>(hero->Owner()))
-            if (ai->AcceptJoiningCreatures(hero, stack)) return 1;
+        if (Player* owner = hero->Owner())
+            if (owner->AcceptJoiningCreatures(hero, stack)) return 1;
     }
-    BattleSides sides;
-    BattleSides::HeroVsMapGuard(&sides, hero, this);
-    TheGame.StartCombat(sides);
+    TheGameCore.StartBattle(hero, this);
     return 0;
 }
 

@@ -1,20 +1,15 @@
 #include "world/map_item.h"
 
-#include "combat/battle_side.h"
 #include "engine/platform/memory_stream.h"
 #include "engine/ui/message_dialog.h"
 #include "engine/ui/picture_message_dialog.h"
-#include "screens/hero_info_dialogs.h"
-#include "screens/map_encounter_dialogs.h"
-#include "screens/reward_dialogs.h"
-#include "world/ai_player.h"
 #include "world/artifact.h"
-#include "world/game.h"
+#include "world/game_core.h"
 #include "world/hero.h"
 #include "world/player.h"
 
 namespace {
-RandomSeed& Rng() { return TheGame.GetWorld().Seed(); }
+RandomSeed& Rng() { return TheGameCore.GetWorld().Seed(); }
 
 constexpr int kGoldIcon = 1287;
 constexpr int kScrollText = 372;
@@ -37,11 +32,8 @@ int MapItem::Activate(Hero* hero, bool interactive, bool showMessage) {
         dialog.RunModal();
     }
     if (guards.IsEmpty()) return 1;
-    GuardedSiteDialog dialog(DialogRoot(), GameText(GetNameTextId()), &guards[0], -1, 2);
-    if (dialog.RunModal() == DialogYes) {
-        BattleSides sides;
-        BattleSides::HeroVsMapItem(&sides, hero, this);
-        TheGame.StartCombat(sides);
+    if (TheGameCore.Choices().ChooseToFightGuards(GameText(GetNameTextId()), &guards[0], -1, 2)) {
+        TheGameCore.StartBattle(hero, this);
     }
     return 0;
 }
@@ -75,7 +67,7 @@ ResourceItem::ResourceItem(Point cell, int32_t resourceType, int32_t resourceAmo
 int ResourceItem::Activate(Hero* hero, bool interactive, bool showMessage) {
     if (!MapItem::Activate(hero, interactive, showMessage)) return 0;
     if (Player* owner = hero->Owner()) owner->AddResource(type, amount);
-    if (interactive) TheGame.ShowMapText(String::Format(u"+%d#I%04X", amount, kGoldIcon + type), Point(x, y));
+    if (interactive) TheGameCore.ShowMapText(String::Format(u"+%d#I%04X", amount, kGoldIcon + type), Point(x, y));
     return 1;
 }
 
@@ -104,7 +96,7 @@ int CampItem::Activate(Hero* hero, bool interactive, bool showMessage) {
         owner->AddResource(type, amount);
     }
     if (interactive) {
-        TheGame.ShowMapText(String::Format(u"+%d#I%04X +%d#I%04X", gold, kGoldIcon, amount, kGoldIcon + type),
+        TheGameCore.ShowMapText(String::Format(u"+%d#I%04X +%d#I%04X", gold, kGoldIcon, amount, kGoldIcon + type),
                             Point(x, y));
     }
     return 1;
@@ -131,16 +123,15 @@ int32_t TreasureChestItem::ExperienceAmount(const Hero* hero) const {
 int TreasureChestItem::Activate(Hero* hero, bool interactive, bool showMessage) {
     if (!MapItem::Activate(hero, interactive, showMessage)) return 0;
     if (!interactive) {
-        if (AIPlayer* ai = ObjectAs<AIPlayer>(hero->Owner())) ai->ChooseChestReward(hero, this);
+        if (Player* owner = hero->Owner()) owner->ChooseChestReward(hero, this);
         return 1;
     }
-    TreasureChoiceDialog dialog(DialogRoot(), hero, this);
-    const int choice = dialog.RunModal();
-    if (choice == TreasureChoiceDialog::kTakeGold) {
-        if (Player* owner = hero->Owner()) owner->AddResource(0, dialog.goldAmount);
-        TheGame.ShowMapText(String::Format(u"+%d#I%04X", dialog.goldAmount, kGoldIcon), Point(x, y));
-    } else if (choice == TreasureChoiceDialog::kTakeExperience) {
-        hero->AddExperience(dialog.experienceAmount);
+    const ChestReward reward = TheGameCore.Choices().ChooseChestReward(hero, this);
+    if (reward.kind == ChestReward::Gold) {
+        if (Player* owner = hero->Owner()) owner->AddResource(0, reward.amount);
+        TheGameCore.ShowMapText(String::Format(u"+%d#I%04X", reward.amount, kGoldIcon), Point(x, y));
+    } else if (reward.kind == ChestReward::Experience) {
+        hero->AddExperience(reward.amount);
     }
     return 1;
 }
@@ -148,14 +139,13 @@ int TreasureChestItem::Activate(Hero* hero, bool interactive, bool showMessage) 
 void TreasureChestItem::SavePayload(MemoryStream& out) const { out.WriteU32(static_cast<uint32_t>(value)); }
 
 ArtifactItem::ArtifactItem(Point cell, int32_t id) : MapItem(cell, ArtifactKind, 0), artifact(id) {
-    if (const Artifact* a = TheGame.Database().ArtifactAt(static_cast<uint32_t>(id))) avatar = a->picture;
+    if (const Artifact* a = TheGameCore.Database().ArtifactAt(static_cast<uint32_t>(id))) avatar = a->picture;
 }
 
 int ArtifactItem::Activate(Hero* hero, bool interactive, bool showMessage) {
     if (!MapItem::Activate(hero, interactive, showMessage)) return 0;
     if (interactive) {
-        ArtifactInfoDialog dialog(DialogRoot(), static_cast<uint16_t>(artifact), hero);
-        dialog.RunModal();
+        TheGameCore.Choices().ShowArtifact(static_cast<uint16_t>(artifact), hero);
     }
     hero->Artifacts().Add(static_cast<uint16_t>(artifact));
     return 1;

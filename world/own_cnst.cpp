@@ -1,10 +1,8 @@
 #include "world/own_cnst.h"
 
-#include "combat/battle_side.h"
 #include "engine/ui/message_dialog.h"
 #include "engine/ui/picture_message_dialog.h"
-#include "screens/map_encounter_dialogs.h"
-#include "world/game.h"
+#include "world/game_core.h"
 #include "world/hero.h"
 #include "world/own_cnst_template.h"
 #include "world/player.h"
@@ -24,14 +22,11 @@ int OwnCnst::OnVisit(Hero* hero, bool interactive) {
         if (!guards_.IsEmpty()) {
             bool fight = true;
             if (interactive) {
-                GuardedSiteDialog dialog(DialogRoot(), GameText(template_ ? template_->name_text : -1), &guards_[0],
-                                         colour, 1);
-                fight = dialog.RunModal() == DialogYes;
+                fight = TheGameCore.Choices().ChooseToFightGuards(GameText(template_ ? template_->name_text : -1),
+                                                                  &guards_[0], colour, 1);
             }
             if (fight) {
-                BattleSides sides;
-                BattleSides::HeroVsOwnCnst(&sides, hero, this);
-                TheGame.StartCombat(sides);
+                TheGameCore.StartBattle(hero, this);
             }
             return 0;
         }
@@ -39,8 +34,7 @@ int OwnCnst::OnVisit(Hero* hero, bool interactive) {
         return 1;
     }
     if (interactive) {
-        GarrisonDialog dialog(DialogRoot(), hero, this);
-        dialog.RunModal();
+        TheGameCore.Choices().ArrangeGarrison(hero, this);
     } else {
         ShowInfo(hero, false);
     }
@@ -48,7 +42,7 @@ int OwnCnst::OnVisit(Hero* hero, bool interactive) {
 }
 
 void OwnCnst::Capture(Hero* hero, bool interactive) {
-    World& world = TheGame.GetWorld();
+    World& world = TheGameCore.GetWorld();
     Player* player = hero->Owner();
     if (owner_ == -1) {
         world.UnlinkNeutralOwnCnst(this);
@@ -90,7 +84,7 @@ void BonusOwnCnst::OnOwnerChange(int32_t new_owner, int32_t old_owner) {
     if (new_owner == old_owner) return;
     const BonusOwnCnstTemplate* t = ObjectAs<BonusOwnCnstTemplate>(Template());
     if (!t) return;
-    World& world = TheGame.GetWorld();
+    World& world = TheGameCore.GetWorld();
     if (old_owner != -1)
         if (Player* p = world.FindPlayer(old_owner))
             for (int i = 0; i < Stat::Count; ++i) p->Bonus()[i] -= t->bonuses[i];

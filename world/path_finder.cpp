@@ -1,16 +1,53 @@
 #include "world/path_finder.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "engine/platform/sys/debug.h"
 #include "engine/util/string.h"
 #include "world/path.h"
 
+namespace {
+
+// The grid of the last finder gone, all ones again: a finder is made for every route, and a
+// whole-map grid allocated and filled each time costs more than most searches.
+PathStateGrid g_spareState;
+
+}  // namespace
+
 PathFinder::PathFinder(const Grid<int8_t>& costs) : costs_(costs) {
+    if (g_spareState.Width() == costs.Width() && g_spareState.Height() == costs.Height() &&
+        g_spareState.Cells() != nullptr) {
+        state_.Swap(g_spareState);
+        return;
+    }
     if (state_.Resize(costs.Width(), costs.Height())) state_.Fill(0xFFFFFFFFu);
 }
 
-PathFinder::~PathFinder() = default;
+PathFinder::~PathFinder() {
+    if (state_.Cells() == nullptr) return;
+    if (writtenX0_ <= writtenX1_)
+        for (int32_t y = writtenY0_; y <= writtenY1_; ++y)
+            std::fill_n(&state_.At(writtenX0_, y), writtenX1_ - writtenX0_ + 1, 0xFFFFFFFFu);
+    g_spareState.Swap(state_);
+}
+
+// The cell and its eight neighbours, within the grid.
+void PathFinder::Written(int32_t x, int32_t y) {
+    const int32_t x0 = std::max(0, x - 1), y0 = std::max(0, y - 1);
+    const int32_t x1 = std::min(state_.Width() - 1, x + 1), y1 = std::min(state_.Height() - 1, y + 1);
+    if (writtenX0_ > writtenX1_) {
+        writtenX0_ = x0;
+        writtenY0_ = y0;
+        writtenX1_ = x1;
+        writtenY1_ = y1;
+        return;
+    }
+    writtenX0_ = std::min(writtenX0_, x0);
+    writtenY0_ = std::min(writtenY0_, y0);
+    writtenX1_ = std::max(writtenX1_, x1);
+    writtenY1_ = std::max(writtenY1_, y1);
+}
 
 int32_t PathFinder::Heuristic(Point from, Point to) {
     int32_t dx = std::abs(from.x - to.x);
@@ -41,6 +78,7 @@ int PathFinder::FindPath(Point start, Point target, Path& path, uint8_t exit_mas
     PathNode first{static_cast<int16_t>(start.x), static_cast<int16_t>(start.y), 0, Heuristic(start, target)};
     open_.Append(first);
     state_.At(start.x, start.y) = PathStateGrid::Pack(PathStateGrid::kNoParent, static_cast<uint32_t>(first.h), 0);
+    Written(start.x, start.y);
 
     bool reached = false;
     while (!open_.IsEmpty()) {
@@ -54,6 +92,8 @@ int PathFinder::FindPath(Point start, Point target, Path& path, uint8_t exit_mas
             break;
         }
         if (node.g >= kCostLimit) continue;
+        // Its neighbours are written below.
+        Written(node.x, node.y);
         const bool at_start = node.x == start.x && node.y == start.y;
         for (int d = 0; d < 8; ++d) {
             const int nx = node.x + kPathDirections[d].x;

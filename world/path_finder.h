@@ -64,4 +64,8 @@ private:
     Array<PathNode> open_;
     PathStateGrid state_;
     int iterations_ = 0;
+    // The cells the searches may have written, inclusive (empty when x0 > x1): only they are
+    // reset when the grid is kept for the next finder.
+    int32_t writtenX0_ = 0, writtenY0_ = 0, writtenX1_ = -1, writtenY1_ = -1;
+    void Written(int32_t x, int32_t y);
 };

@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <functional>
 
-#include "screens/week_event_dialog.h"
 #include "world/building.h"
 #include "world/castle.h"
 #include "world/castle_type.h"
-#include "world/game.h"
+#include "world/game_core.h"
 #include "world/hero.h"
 #include "world/map_guard.h"
 #include "world/map_item.h"
@@ -57,7 +56,7 @@ void Player::AddHero(Hero* hero) {
     heroes_.Append(hero);
     if (!currentHero_) currentHero_ = hero;
     RecomputeVisibility();
-    TheGame.OnHeroAdded();
+    TheGameCore.OnHeroAdded();
 }
 
 void Player::RemoveHero(Hero* hero) {
@@ -67,21 +66,23 @@ void Player::RemoveHero(Hero* hero) {
         if (Hero* first = heroes_.First()) SetCurrentHero(first);
     }
     RecomputeVisibility();
-    TheGame.OnHeroRemoved(hero);
+    TheGameCore.OnHeroRemoved(hero);
 }
 
+// The cost grid follows the current hero's Pathfinding: it is marked changed before Select
+// plans the stored route again, or the route would be planned at the last hero's costs.
 void Player::SetCurrentHero(Hero* hero) {
     currentHero_ = hero;
-    if (hero) hero->Select();
     changed_ = 1;
+    if (hero) hero->Select();
 }
 
 Hero* Player::NextHero() {
     if (heroes_.IsEmpty()) return nullptr;
     Hero* next = currentHero_ ? heroes_.Next(currentHero_) : nullptr;
     currentHero_ = next ? next : heroes_.First();
-    currentHero_->Select();
     changed_ = 1;
+    currentHero_->Select();
     return currentHero_;
 }
 
@@ -89,8 +90,8 @@ Hero* Player::PrevHero() {
     if (heroes_.IsEmpty()) return nullptr;
     Hero* prev = currentHero_ ? heroes_.Prev(currentHero_) : nullptr;
     currentHero_ = prev ? prev : heroes_.Last();
-    currentHero_->Select();
     changed_ = 1;
+    currentHero_->Select();
     return currentHero_;
 }
 
@@ -104,14 +105,14 @@ void Player::AddCastle(Castle* castle) {
     castles_.Append(castle);
     if (!currentCastle_) currentCastle_ = castle;
     RecomputeVisibility();
-    TheGame.OnCastleAdded();
+    TheGameCore.OnCastleAdded();
 }
 
 void Player::RemoveCastle(Castle* castle) {
     castles_.Unlink(castle);
     if (currentCastle_ == castle) currentCastle_ = castles_.First();
     RecomputeVisibility();
-    TheGame.OnCastleRemoved();
+    TheGameCore.OnCastleRemoved();
 }
 
 void Player::SetCurrentCastle(Castle* castle) {
@@ -185,12 +186,11 @@ String FormatDateLine(int32_t day) {
 }
 
 void Player::BeginTurn(bool newWeek) {
-    World& world = TheGame.GetWorld();
+    World& world = TheGameCore.GetWorld();
     if (newWeek) {
-        WeekEventDialog dialog(DialogRoot(), colourId_, world.GetWeekEvent());
-        dialog.RunModal();
+        TheGameCore.Choices().ShowWeekNews(colourId_, world.GetWeekEvent());
     }
-    TheGame.ShowScreenText(FormatDateLine(world.Day()));
+    TheGameCore.ShowScreenText(FormatDateLine(world.Day()));
     RecomputeVisibility();
     if (!currentHero_ && !heroes_.IsEmpty()) currentHero_ = heroes_.First();
     if (currentHero_) currentHero_->Select();
@@ -198,16 +198,19 @@ void Player::BeginTurn(bool newWeek) {
 
 void Player::RecomputeVisibility() {
     if (visibilityDeferred_) return;
-    fog_.DemoteVisible();
-    for (const Hero* hero : heroes_) fog_.Reveal(hero->x, hero->y, hero->GetVisionRadius());
-    for (const OwnCnst* c : owned_) fog_.Reveal(c->x, c->y, c->VisionRadius());
-    for (const Castle* castle : castles_) fog_.Reveal(castle->x, castle->y, castle->VisionRadius());
+    // Kept between calls, so that a step asks for no memory.
+    static Array<SightCircle> circles;
+    circles.Truncate(0);
+    for (const Hero* hero : heroes_) circles.Append(SightCircle{hero->x, hero->y, hero->GetVisionRadius()});
+    for (const OwnCnst* c : owned_) circles.Append(SightCircle{c->x, c->y, c->VisionRadius()});
+    for (const Castle* castle : castles_) circles.Append(SightCircle{castle->x, castle->y, castle->VisionRadius()});
+    fog_.SetSight(circles);
     UpdateKnownObjects();
     changed_ = 1;
 }
 
 void Player::UpdateKnownObjects() {
-    World& world = TheGame.GetWorld();
+    World& world = TheGameCore.GetWorld();
     Array<MapObject*> now;
     for (MapItem* item : world.MapItems())
         if (!fog_.IsHidden(item->x, item->y)) now.Append(item);
@@ -273,7 +276,7 @@ bool Player::Knows(const MapObject* object) const {
 void Player::BuildMoveCostGrid() {
     if (!changed_) return;
     changed_ = 0;
-    World& world = TheGame.GetWorld();
+    World& world = TheGameCore.GetWorld();
     int32_t p = currentHero_ ? currentHero_->GetPathfinding() : 0;
     // Clamped so that no step cost falls below 8 or turns negative.
     p = std::max<int32_t>(0, std::min<int32_t>(100, p));

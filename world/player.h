@@ -22,6 +22,8 @@ class Castle;
 class Hero;
 class MapObject;
 class OwnCnst;
+class TreasureChestItem;
+struct CreatureStack;
 struct WeekEvent;
 
 
@@ -39,6 +41,15 @@ public:
     virtual int GetKind() const { return PlayerKind::Human; }
     virtual void BeginTurn(bool newWeek);
     virtual void OnCastleCaptured(Castle* castle);
+
+    // The choices a player makes where no one is shown them (the computer players make their
+    // own; these keep what the map offers first).
+    // Creatures offer to join a hero of this player: 1 when they are taken, 0 when refused.
+    virtual int AcceptJoiningCreatures(Hero* /*hero*/, const CreatureStack& /*stack*/) { return 0; }
+    // A hero of this player opened a treasure chest.
+    virtual void ChooseChestReward(Hero* /*hero*/, const TreasureChestItem* /*chest*/) {}
+    // A walking hero of a computer player was stopped because the known objects changed.
+    virtual void OnObjectsDiscovered() {}
 
     // Heroes.
     void AddHero(Hero* hero);

@@ -1,6 +1,6 @@
 #include "world/spell_book.h"
 
-#include "world/game.h"
+#include "world/game_core.h"
 #include "world/spell_info.h"
 
 bool SpellBook::Find(const Array<uint16_t>& list, uint16_t id) {
@@ -23,9 +23,9 @@ void SpellBook::LearnAll(const Array<uint16_t>& ids) {
 void SpellBook::MarkUsed(uint16_t id) { AddOnce(used_, id); }
 
 Spell* SpellBook::KnownSpellAt(u32 i) const {
-    return i < known_.Count() ? TheGame.Database().SpellAt(known_[i]) : nullptr;
+    return i < known_.Count() ? TheGameCore.Database().SpellAt(known_[i]) : nullptr;
 }
 
 Spell* SpellBook::UsedSpellAt(u32 i) const {
-    return i < used_.Count() ? TheGame.Database().SpellAt(used_[i]) : nullptr;
+    return i < used_.Count() ? TheGameCore.Database().SpellAt(used_[i]) : nullptr;
 }

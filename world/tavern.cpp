@@ -3,7 +3,7 @@
 #include "engine/platform/memory_stream.h"
 #include "world/castle.h"
 #include "world/castle_type.h"
-#include "world/game.h"
+#include "world/game_core.h"
 #include "world/hero.h"
 #include "world/hero_pool.h"
 #include "world/hero_template.h"
@@ -12,8 +12,8 @@
 #include "world/world.h"
 
 namespace {
-RandomSeed& Rng() { return TheGame.GetWorld().Seed(); }
-HeroPool& Pool() { return TheGame.Database().hero_pool; }
+RandomSeed& Rng() { return TheGameCore.GetWorld().Seed(); }
+HeroPool& Pool() { return TheGameCore.Database().hero_pool; }
 }  // namespace
 
 Tavern::~Tavern() { delete hero_; }
@@ -89,7 +89,7 @@ Hero* Tavern::HireHero() {
     for (int r = 0; r < Resources::kCount; ++r) stock[r] -= cost[r];
     Castle* castle = GetCastle();
     const uint8_t facing = castle->Type()->orientation == 0 ? 1 : 7;
-    TheGame.GetWorld().PlaceHero(hero, owner, Point(castle->x, castle->y), facing);
+    TheGameCore.GetWorld().PlaceHero(hero, owner, Point(castle->x, castle->y), facing);
     castle->OnHeroEnter(hero);
     return hero;
 }

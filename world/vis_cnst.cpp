@@ -1,15 +1,12 @@
 #include "world/vis_cnst.h"
 
-#include "combat/battle_side.h"
 #include "engine/platform/memory_stream.h"
 #include "engine/ui/message_dialog.h"
 #include "engine/ui/picture_message_dialog.h"
 #include "engine/ui/question_dialog.h"
 #include "engine/ui/three_text_dialog.h"
-#include "screens/map_encounter_dialogs.h"
-#include "world/ai_player.h"
 #include "world/creature_info.h"
-#include "world/game.h"
+#include "world/game_core.h"
 #include "world/hero.h"
 #include "world/hero_template.h"
 #include "world/player.h"
@@ -41,13 +38,10 @@ int VisCnst::OnVisit(Hero* hero, bool interactive) {
     if (!guards_.IsEmpty()) {
         bool fight = true;
         if (interactive) {
-            GuardedSiteDialog dialog(DialogRoot(), NameOf(template_), &guards_[0], FrameOf(hero), 1);
-            fight = dialog.RunModal() == DialogYes;
+            fight = TheGameCore.Choices().ChooseToFightGuards(NameOf(template_), &guards_[0], FrameOf(hero), 1);
         }
         if (fight) {
-            BattleSides sides;
-            BattleSides::HeroVsVisCnst(&sides, hero, this);
-            TheGame.StartCombat(sides);
+            TheGameCore.StartBattle(hero, this);
         }
         return 0;
     }
@@ -223,8 +217,8 @@ void CreatureDwelling::ApplyEffect(Hero* hero, bool interactive) {
         return;
     }
     if (!interactive) {
-        if (AIPlayer* ai = ObjectAs<AIPlayer>(hero->Owner()))
-            if (ai->AcceptJoiningCreatures(hero, CreatureStack(creature, available))) available = 0;
+        if (Player* owner = hero->Owner())
+            if (owner->AcceptJoiningCreatures(hero, CreatureStack(creature, available))) available = 0;
         return;
     }
     QuestionDialog question(DialogRoot(), title, String::Format(GameText(kJoinOfferText), name), FrameOf(hero));
@@ -233,8 +227,7 @@ void CreatureDwelling::ApplyEffect(Hero* hero, bool interactive) {
                                 static_cast<SpriteId>(785 + creature), FrameOf(hero));
     joined.RunModal();
     if (!hero->GetArmy().Add(creature, available)) {
-        JoinCreaturesDialog dialog(DialogRoot(), hero, CreatureStack(creature, available));
-        dialog.RunModal();
+        TheGameCore.Choices().PlaceJoiningCreatures(hero, CreatureStack(creature, available));
     }
     available = 0;
 }
@@ -313,4 +306,4 @@ bool SkillTeacher::LoadKindData(MemoryStream& in) {
     return true;
 }
 
-void SkillTeacher::SetKindDefaults() { skill = TheGame.GetWorld().Seed().Next() % kSkillCount; }
+void SkillTeacher::SetKindDefaults() { skill = TheGameCore.GetWorld().Seed().Next() % kSkillCount; }

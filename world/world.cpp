@@ -1,10 +1,9 @@
 #include "world/world.h"
 
-#include "world/ai_player.h"
 #include "world/avatar.h"
 #include "world/castle.h"
 #include "world/castle_type.h"
-#include "world/game.h"
+#include "world/game_core.h"
 #include "world/hero.h"
 #include "world/map_guard.h"
 #include "world/map_item.h"
@@ -43,9 +42,15 @@ bool World::ResizeMap(int32_t width, int32_t height) {
     return true;
 }
 
+namespace {
+ComputerPlayerMaker computerPlayerMaker = nullptr;
+}  // namespace
+
+void SetComputerPlayerMaker(ComputerPlayerMaker maker) { computerPlayerMaker = maker; }
+
 Player* World::CreatePlayer(int32_t colourId, int32_t flagPicture, int kind) {
-    Player* player = kind == PlayerKind::Computer
-                         ? new AIPlayer(colourId, flagPicture, Width(), Height())
+    Player* player = kind == PlayerKind::Computer && computerPlayerMaker
+                         ? computerPlayerMaker(colourId, flagPicture, Width(), Height())
                          : new Player(colourId, flagPicture, Width(), Height());
     players_.Append(player);
     return player;
@@ -157,8 +162,10 @@ void World::RemoveHero(Hero* hero, bool restock) {
     SetCell(hero->x, hero->y, static_cast<MapObject*>(hero->objectUnder));
     hero->objectUnder = nullptr;
     if (owner) owner->RemoveHero(hero);
+    // Hired again weeks later he has not visited anything this week.
+    hero->EndTimedEffects();
     hero->TakeOffMap(restock);
-    TheGame.Database().hero_pool.Put(hero);
+    TheGameCore.Database().hero_pool.Put(hero);
     if (currentPlayer_) currentPlayer_->UpdateKnownObjects();
     if (owner && !owner->HasHeroesOrCastles()) EliminatePlayer(owner);
 }
@@ -173,7 +180,7 @@ int World::CellNameText(Point cell) const {
     const uint32_t word = At(cell.x, cell.y);
     const uint32_t avatar = AvatarIndex(word);
     if (avatar != kNoAvatar) {
-        const Avatar* entry = TheGame.Database().AvatarAt(avatar);
+        const Avatar* entry = TheGameCore.Database().AvatarAt(avatar);
         return entry ? entry->name_text : 0;
     }
     int high = 0, low = 15;
@@ -196,7 +203,7 @@ void World::BeginGame() {
     currentPlayer_ = players_.First();
     localPlayer_ = currentPlayer_;
     if (!currentPlayer_) return;
-    TheGame.OnTurnChange(currentPlayer_, true);
+    TheGameCore.OnTurnChange(currentPlayer_, true);
     currentPlayer_->BeginTurn(false);
 }
 
@@ -224,7 +231,7 @@ Player* World::NextPlayer() {
     currentPlayer_ = next;
     if (!next) return nullptr;
     if (next->GetKind() == PlayerKind::Human) localPlayer_ = next;
-    TheGame.OnTurnChange(next, next == localPlayer_);
+    TheGameCore.OnTurnChange(next, next == localPlayer_);
     next->BeginTurn(newWeek);
     return currentPlayer_;
 }
@@ -290,7 +297,7 @@ void World::EliminatePlayer(Player* player) {
         castle->SetOwner(-1);
         neutralCastles_.Append(castle);
     }
-    Game& game = TheGame;
+    GameCore& game = TheGameCore;
     game.ShowPlayerEliminated(player->ColourId());
     if (player == localPlayer_) {
         game.ShowDefeat();

@@ -31,6 +31,11 @@ class OwnCnst;
 class Player;
 class VisCnst;
 
+// Makes the computer players; the layer that plays them installs it at start-up. Until then a
+// computer slot gets a plain player.
+using ComputerPlayerMaker = Player* (*)(int32_t colourId, int32_t flagPicture, int32_t mapWidth, int32_t mapHeight);
+void SetComputerPlayerMaker(ComputerPlayerMaker maker);
+
 class World : public MapGrid {
 public:
     World();

@@ -13,7 +13,7 @@
 #include "world/castle.h"
 #include "world/castle_type.h"
 #include "world/creature_info.h"
-#include "world/game.h"
+#include "world/game_core.h"
 #include "world/hero.h"
 #include "world/map_guard.h"
 #include "world/map_header.h"
@@ -155,7 +155,7 @@ private:
 bool BodyLoader::Grids(int32_t width, int32_t height) {
     const uint32_t cells = static_cast<uint32_t>(width) * static_cast<uint32_t>(height);
     if (in_.Remaining() < cells * 4) return Fail("tile grid cut short");
-    const uint32_t avatars = TheGame.Database().avatars.Count();
+    const uint32_t avatars = TheGameCore.Database().avatars.Count();
     if (WholeGrids()) return GridsAtOnce(width, height, avatars);
     for (int32_t y = 0; y < height; ++y) {
         for (int32_t x = 0; x < width; ++x) {
@@ -224,6 +224,7 @@ bool BodyLoader::Fog() {
         uint32_t n = 0;
         if (!U32(n)) return false;
         FogMap& fog = player->Fog();
+        fog.ForgetSight();
         const uint32_t expected = static_cast<uint32_t>(fog.Width()) * static_cast<uint32_t>(fog.Height());
         if (n == 0) continue;
         if (n != expected) return Fail("fog block of %u bytes for a grid of %u", n, expected);
@@ -249,7 +250,7 @@ bool BodyLoader::Fog() {
 bool BodyLoader::VisCnsts() {
     uint16_t count = 0;
     if (!U16(count)) return false;
-    const GameDatabase& db = TheGame.Database();
+    const GameDatabase& db = TheGameCore.Database();
     for (uint16_t i = 0; i < count; ++i) {
         uint16_t index = 0;
         int16_t x = 0, y = 0;
@@ -272,7 +273,7 @@ bool BodyLoader::VisCnsts() {
 bool BodyLoader::OwnCnsts() {
     uint16_t count = 0;
     if (!U16(count)) return false;
-    const GameDatabase& db = TheGame.Database();
+    const GameDatabase& db = TheGameCore.Database();
     for (uint16_t i = 0; i < count; ++i) {
         uint16_t index = 0;
         uint8_t ownerByte = 0;
@@ -297,7 +298,7 @@ bool BodyLoader::OwnCnsts() {
 bool BodyLoader::Castles() {
     uint16_t count = 0;
     if (!U16(count)) return false;
-    const GameDatabase& db = TheGame.Database();
+    const GameDatabase& db = TheGameCore.Database();
     for (uint16_t i = 0; i < count; ++i) {
         uint16_t index = 0;
         String name;
@@ -330,7 +331,7 @@ bool BodyLoader::Castles() {
 bool BodyLoader::MapItems() {
     uint16_t count = 0;
     if (!U16(count)) return false;
-    const GameDatabase& db = TheGame.Database();
+    const GameDatabase& db = TheGameCore.Database();
     for (uint16_t i = 0; i < count; ++i) {
         uint8_t kind = 0;
         int16_t x = 0, y = 0;
@@ -428,7 +429,7 @@ bool BodyLoader::MapGuards() {
 bool BodyLoader::Heroes(bool onMap) {
     uint16_t count = 0;
     if (!U16(count)) return false;
-    HeroPool& pool = TheGame.Database().hero_pool;
+    HeroPool& pool = TheGameCore.Database().hero_pool;
     for (uint16_t i = 0; i < count; ++i) {
         uint16_t type = 0;
         if (!U16(type)) return false;
@@ -617,7 +618,7 @@ int World::Save(Stream& stream) {
     for (Player* p : players_)
         for (Hero* h : p->Heroes()) h->Save(out);
 
-    const HeroPool& pool = TheGame.Database().hero_pool;
+    const HeroPool& pool = TheGameCore.Database().hero_pool;
     ok &= out.WriteCount16(pool.heroes.Count());
     for (Hero* h : pool.heroes) h->Save(out);
 
@@ -640,7 +641,7 @@ int World::Load(const MapHeader& header, Stream& stream) {
 
     // The hero pool is built from the map's generator, so a fixed seed replays the game.
     Clear();
-    GameDatabase& db = TheGame.Database();
+    GameDatabase& db = TheGameCore.Database();
     db.ClearHeroPool();
     db.BuildHeroPool();
 

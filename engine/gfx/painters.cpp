@@ -136,16 +136,52 @@ void DrawCreaturePortrait(Image16& target, Rect rect, i32 creature, bool facingL
     const Size size = TheSpriteStore.GetSize(sprite);
     const Point anchor = TheSpriteStore.GetAnchor(sprite);
     const i32 height = size.height < rect.height ? size.height : rect.height;
-    Rect source(0, 0, size.width, height);
-    i32 x = rect.x;
     if (size.width < rect.width) {
-        x = rect.x + rect.width / 2 - size.width / 2;
-    } else {
-        // Wider than the cell: keep the side the creature faces.
-        source.width = rect.width;
-        if (!facingLeft) source.x = size.width - rect.width;
+        const Rect source(0, 0, size.width, height);
+        TheSpriteStore.DrawPart(sprite, target, source, rect.x + rect.width / 2 - size.width / 2 - anchor.x, rect.y - anchor.y);
+        return;
     }
-    TheSpriteStore.DrawPart(sprite, target, source, x - anchor.x, rect.y - anchor.y);
+    // Wider than the cell (figures stand in a box wider than themselves): the figure itself,
+    // centred, and shrunk to the cell's width when it is wider still, so no part of it is cut.
+    static Image16 scratch;
+    constexpr u16 kKey = 0xF81F;
+    if (scratch.Width() != u32(size.width) || scratch.Height() != u32(size.height)) scratch.Create(size);
+    scratch.Fill(kKey);
+    TheSpriteStore.Draw(sprite, scratch, -anchor.x, -anchor.y);
+    i32 left = size.width, right = -1;
+    for (i32 y = 0; y < size.height; ++y) {
+        const u16* row = scratch.Row(y);
+        for (i32 x = 0; x < size.width; ++x)
+            if (row[x] != kKey) {
+                if (x < left) left = x;
+                if (x > right) right = x;
+            }
+    }
+    if (right < left) return;
+    const i32 opaque = right - left + 1;
+    if (opaque <= rect.width) {
+        i32 sx = left + opaque / 2 - rect.width / 2;
+        if (sx < 0) sx = 0;
+        if (sx > size.width - rect.width) sx = size.width - rect.width;
+        TheSpriteStore.DrawPart(sprite, target, Rect(sx, 0, rect.width, height), rect.x - anchor.x, rect.y - anchor.y);
+        return;
+    }
+    // Every pixel of the cell takes the figure's pixel it falls on (the figure scaled by
+    // rect width / figure width, the top on the rect's top).
+    const Rect clip = target.Bounds();
+    for (i32 ty = 0; ty < rect.height; ++ty) {
+        const i32 sy = ty * opaque / rect.width;
+        if (sy >= size.height) break;
+        const i32 y = rect.y + ty;
+        if (y < clip.y || y >= clip.y + clip.height) continue;
+        const u16* row = scratch.Row(sy);
+        u16* out = target.Row(y);
+        for (i32 tx = 0; tx < rect.width; ++tx) {
+            const i32 x = rect.x + tx;
+            const u16 c = row[left + tx * opaque / rect.width];
+            if (c != kKey && x >= clip.x && x < clip.x + clip.width) out[x] = c;
+        }
+    }
 }
 
 namespace {

@@ -53,8 +53,8 @@ void DrawProgressBar(Image16& target, bool vertical, Rect rect, u16 colour, i32 
 // level + 1 pips of the school, 12 apart at the rect's top; pip i is filled while i is not
 // above the mastery.
 void DrawSpellPips(Image16& target, Rect rect, i32 level, i32 school, i32 mastery);
-// Top on the rect's top; centred when narrower, else the part nearest the creature's face
-// side cut to the rect.
+// Top on the rect's top; centred when narrower. A wider sprite shows its figure centred, shrunk
+// to the rect's width when the figure itself is wider, so no part of it is cut away.
 void DrawCreaturePortrait(Image16& target, Rect rect, i32 creature, bool facingLeft);
 // An army cell: tinted fill, bevel, portrait and the count over a darkened strip; type -1 is
 // an empty cell.

@@ -269,6 +269,12 @@ void SpriteStore::DrawBlended(SpriteId id, Image16& target, i32 x, i32 y, u32 fa
     }
 }
 
+void SpriteStore::DrawPartBlended(SpriteId id, Image16& target, Rect source, i32 x, i32 y,
+                                  u32 factor) const {
+    const SpriteInfo* info = Find(id);
+    if (info) BlitBlended(*info, DataOf(id, *info), target, source, x, y, factor);
+}
+
 void SpriteStore::DrawMasked(SpriteId picture, SpriteId mask, Image16& target, i32 x,
                              i32 y) const {
     const SpriteInfo* pic = Find(picture);

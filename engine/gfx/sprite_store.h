@@ -90,6 +90,8 @@ public:
     void FillRect(SpriteId id, Image16& target, Rect rect) const;
     // Factor 0..63: 0 draws nothing; a plain sprite is copied unblended.
     void DrawBlended(SpriteId id, Image16& target, i32 x, i32 y, u32 factor) const;
+    // Only source, blended as DrawBlended, placed as DrawPart.
+    void DrawPartBlended(SpriteId id, Image16& target, Rect source, i32 x, i32 y, u32 factor) const;
     // The plain picture's pixels where the run-length mask of the same size is opaque.
     void DrawMasked(SpriteId picture, SpriteId mask, Image16& target, i32 x, i32 y) const;
     // 1 darken under the shape, 2 sheared shadow, 3 drop shadow, anything else plain.

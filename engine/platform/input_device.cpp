@@ -61,6 +61,7 @@ void InputDevice::KeyUp(i16 key) {
 void InputDevice::PenMove(i32 x, i32 y) { QueuePen(EVENT_PEN_MOVE, x, y); }
 void InputDevice::PenDown(i32 x, i32 y) { QueuePen(EVENT_PEN_DOWN, x, y); }
 void InputDevice::PenUp(i32 x, i32 y) { QueuePen(EVENT_PEN_UP, x, y); }
+void InputDevice::PenCancel() { ring_.Put(InputEvent::Pen(EVENT_PEN_CANCEL, 0, 0)); }
 
 void InputDevice::QueuePen(u32 type, i32 panelX, i32 panelY) {
     const i32 px = static_cast<i16>(panelX);

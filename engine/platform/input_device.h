@@ -23,6 +23,7 @@ public:
     void PenMove(i32 x, i32 y) override;
     void PenDown(i32 x, i32 y) override;
     void PenUp(i32 x, i32 y) override;
+    void PenCancel() override;
 
     EventRing& Ring() { return ring_; }
     const EventRing& Ring() const { return ring_; }

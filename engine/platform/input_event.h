@@ -24,6 +24,7 @@ enum InputEventType : u32 {
     EVENT_PEN_UP = 3,
     EVENT_BUTTON_DOWN = 4,
     EVENT_BUTTON_UP = 5,
+    EVENT_PEN_CANCEL = 6,  // the stroke ended without a pen-up: no tap
 };
 
 struct InputEvent {

@@ -1,6 +1,6 @@
 // The program's static objects that have no header of their own: the three folder paths, the
 // application and the options. Every static object of the engine and the game is defined in
-// one place (engine/platform/game/statics.cpp), in the order of start-up, and destroyed in
+// one place (game/statics.cpp), in the order of start-up, and destroyed in
 // the reverse order.
 #pragma once
 

@@ -43,10 +43,12 @@ i32 Window::HandleMessage(const sys::Message& message) {
             return 0;
         case MessageKind::KillFocus:
             active_ = false;
-            // The pen-up of a stroke cut short by the focus loss goes to another window.
+            // The pen-up of a stroke cut short by the focus loss goes to another window: the
+            // stroke is cancelled instead.
             if (penDown_) {
                 penDown_ = false;
                 sys::ReleaseStylus();
+                if (inputSink_ != nullptr) inputSink_->PenCancel();
             }
             if (focusSink_ != nullptr) focusSink_->OnFocusLost();
             return 0;

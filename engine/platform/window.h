@@ -21,6 +21,8 @@ public:
     virtual void PenMove(i32 x, i32 y) = 0;
     virtual void PenDown(i32 x, i32 y) = 0;
     virtual void PenUp(i32 x, i32 y) = 0;
+    // The stroke under way ended without a pen-up (the window lost the focus).
+    virtual void PenCancel() = 0;
 };
 
 class Window {

@@ -176,6 +176,15 @@ void UiRoot::DispatchToPopup(const InputEvent& event) {
 
 void UiRoot::DispatchEvent(const InputEvent& event) {
     BusyScope busy(*this);
+    if (event.type == EVENT_PEN_CANCEL) {
+        // Whoever holds the pen lets go of it; a pop-up closed by this stroke goes as at a pen-up.
+        if (capturedView_ != nullptr) {
+            capturedView_->DispatchPenCancel();
+        } else if (popup_ != nullptr && popup_->visible == 0) {
+            DestroyPopup();
+        }
+        return;
+    }
     if (popup_ != nullptr) {
         if (event.IsPen()) {
             DispatchToPopup(event);
@@ -213,7 +222,32 @@ void UiRoot::DispatchEvent(const InputEvent& event) {
     if (!event.IsPen()) KeyToHandler(event);
 }
 
+namespace {
+
+// Whether DrawTree would grow the present rectangle: a visible view marked dirty.
+bool TreeDirty(const View* view) {
+    if (view == nullptr || view->visible == 0) return false;
+    if (view->dirty != 0) return true;
+    for (u32 i = 0; i < view->children.Count(); ++i)
+        if (TreeDirty(view->children[i])) return true;
+    return false;
+}
+
+}  // namespace
+
+bool UiRoot::drawIdlePasses = false;
+
+bool UiRoot::AnythingToDraw() const {
+    if (overlay_ != nullptr || overlayDrawn_ || TreeDirty(mainView_) || TreeDirty(popup_)) return true;
+    for (u32 i = 0; i < modal_.Count(); ++i)
+        if (TreeDirty(modal_[i])) return true;
+    return false;
+}
+
 void UiRoot::Draw(Rect& present) {
+    // Nothing marked dirty and nothing dragged: the back buffer already holds what a redraw
+    // would give and nothing would be presented, so an idle pass draws nothing.
+    if (!drawIdlePasses && !AnythingToDraw()) return;
     if (mainView_ != nullptr) mainView_->DrawTree(present);
     for (u32 i = 0; i < modal_.Count(); ++i) modal_[i]->DrawTree(present);
     if (popup_ != nullptr) popup_->DrawTree(present);

@@ -25,8 +25,13 @@ public:
     UiRoot& operator=(const UiRoot&) = delete;
 
     void DispatchEvent(const InputEvent& event);
-    // Draws the whole tree and grows present by what changed.
+    // Draws the whole tree and grows present by what changed; draws nothing when no visible
+    // view is marked dirty and no drag is shown.
     void Draw(Rect& present);
+    // Whether Draw would draw: a visible view marked dirty, or the drag overlay.
+    bool AnythingToDraw() const;
+    // The straightforward form: every pass draws the whole tree (tests compare the pictures).
+    static bool drawIdlePasses;
 
     // The current screen takes the buttons that no window handled; a plain view only the pen.
     void SetMainView(Screen* screen);

@@ -109,6 +109,13 @@ void View::DispatchPenUp(const Point& point) {
     if (GetScreenRect().Contains(point)) OnTap(point);
 }
 
+void View::DispatchPenCancel() {
+    if (penDown == 0) return;
+    penDown = 0;
+    root->ReleaseCapture();
+    OnPenUp(Point(-1, -1));
+}
+
 void View::DispatchPenMove(const Point& point) {
     if (penDown != 0 && enabled != 0) OnPenMove(point);
 }

@@ -53,6 +53,8 @@ public:
     void DispatchPenDown(const Point& point);
     void DispatchPenUp(const Point& point);
     void DispatchPenMove(const Point& point);
+    // Ends the stroke this view holds without a tap: its pen-up comes at a point off the screen.
+    void DispatchPenCancel();
     void DrawTree(Rect& present);
 
     i32 id;

@@ -45,6 +45,18 @@ public:
         for (i64 i = 0; i < n; ++i) cells[i] = v;
     }
 
+    // Exchanges cells and sizes with the other grid (a kept grid handed on without a copy).
+    void Swap(Grid& other) {
+        const i32 w = width_, h = height_;
+        T* const c = cells_;
+        width_ = other.width_;
+        height_ = other.height_;
+        cells_ = other.cells_;
+        other.width_ = w;
+        other.height_ = h;
+        other.cells_ = c;
+    }
+
     i32 Width() const { return width_; }
     i32 Height() const { return height_; }
     T* Cells() { return cells_; }

@@ -28,7 +28,7 @@
 #include "screens/save_load_dialog.h"
 #include "support/game_harness.h"
 #include "support/temp_folder.h"
-#include "world/game.h"
+#include "game/game.h"
 #include "world/hero.h"
 #include "world/map_header.h"
 #include "world/map_item.h"

@@ -470,6 +470,55 @@ TEST_F(EndTurnTest, BarsFollowWhoseTurnItIs) {
     EXPECT_FALSE(screen->Banner()->visible);
 }
 
+TEST_F(AdventureScreenTest, AComputersTurnStaysOutOfReachOfThePen) {
+    // While the computer moves, nothing the human presses or opens gives him the screen back:
+    // a tap would plan, stop or walk the computer's own hero.
+    Player* computer = AddPlayer(1, PlayerKind::Computer);
+    Hero* theirs = PlaceHero(1, computer, Point(14, 14));
+    ASSERT_NE(theirs, nullptr);
+    theirs->movementPoints = 100;
+    computer->Fog().Reveal(14, 14, 8);
+    world().SetCurrentPlayer(computer);
+    computer->SetCurrentHero(theirs);
+    theirs->MoveTo(Point(17, 14));
+    ASSERT_NE(theirs->path.LastStepConst(), nullptr);
+    const int steps = theirs->path.StepCount();
+    screen->OnPlayerTurn(computer);
+    auto expectUntouched = [&](const char* after) {
+        SCOPED_TRACE(after);
+        EXPECT_FALSE(screen->IsEnabled());
+        TapCell(Point(14, 11));
+        TapCell(Point(14, 11));
+        ASSERT_NE(theirs->path.LastStepConst(), nullptr);
+        EXPECT_EQ(Point(theirs->path.LastStepConst()->x, theirs->path.LastStepConst()->y), Point(17, 14));
+        EXPECT_EQ(theirs->path.StepCount(), steps);
+        EXPECT_EQ(theirs->Cell(), Point(14, 14));
+        EXPECT_TRUE(hero->path.LastStepConst() == nullptr);
+    };
+    expectUntouched("the turn began");
+    for (HardwareButton button : {BTN_UP, BTN_DOWN, BTN_LEFT, BTN_RIGHT, BTN_PROG1, BTN_PROG2, BTN_PROG3}) {
+        ui.KeyDown(button);
+        ui.KeyUp(button);
+        ui.Pump();
+        expectUntouched(std::to_string(button).c_str());
+    }
+    // Switching to the survey (or the hero screen, or a battle) and back.
+    screen->SetActive(false);
+    screen->SetActive(true);
+    expectUntouched("back from another screen");
+
+    // The human's own turn gives the pen back, and keeps it through the same switches.
+    world().SetCurrentPlayer(player);
+    screen->OnPlayerTurn(player);
+    EXPECT_TRUE(screen->IsEnabled());
+    screen->SetActive(false);
+    screen->SetActive(true);
+    ui.KeyDown(BTN_PROG3);
+    ui.KeyUp(BTN_PROG3);
+    ui.Pump();
+    EXPECT_TRUE(screen->IsEnabled());
+}
+
 // ---------------------------------------------------------------------------------------------
 // The status bar.
 
@@ -519,6 +568,21 @@ Image16 Copy(const Image16& source) {
     return copy;
 }
 
+TEST_F(AdventureScreenTest, HorizontalEdgeMarksEndWhereTheirSegmentsEnd) {
+    // On y 28 and y 204 the marks cover x 0..18, 151..169 and 301..319, both ends included, and
+    // nothing else of the row.
+    ui.Pump();
+    screen->GetMapView().Draw(ui.Back());
+    const Image16 map = Copy(ui.Back());
+    screen->Draw();
+    for (const i32 y : {28, 204}) {
+        for (i32 x = 0; x < 320; ++x) {
+            const bool marked = x <= 18 || (x >= 151 && x <= 169) || x >= 301;
+            EXPECT_EQ(ui.Back().At(x, y) != map.At(x, y), marked) << x << "," << y;
+        }
+    }
+}
+
 TEST_F(AdventureScreenTest, ArmyModeSeparatorsAndAStackInSlotThree) {
     TopStatusBar* bar = screen->StatusBar();
     bar->mode = TopStatusBar::kArmy;
@@ -545,6 +609,31 @@ TEST_F(AdventureScreenTest, ArmyModeSeparatorsAndAStackInSlotThree) {
     for (const Point& p : diff) left = std::min(left, p.x);
     EXPECT_GE(left, 1 + 3 * 43) << "the icon stands at the fourth cell";
     EXPECT_LT(left, 1 + 4 * 43);
+}
+
+TEST_F(AdventureScreenTest, ResourceAmountsStayBeforeTheNextIcon) {
+    // Icons at x 1, 60, 99, ... 255 (39 apart, 20 more after the currency); each amount is
+    // written from 18 pixels right of its icon and must end before the next icon (the last one
+    // before the menu button at 302).
+    TopStatusBar* bar = screen->StatusBar();
+    const i32 icons[8] = {1, 60, 99, 138, 177, 216, 255, 302};
+    struct Case {
+        i32 gold, other;
+    } cases[] = {{0, 0}, {999999, 99999}, {1234567, 10000}, {-5, -12}};
+    for (i32 i = 0; i < Resources::kCount; ++i) player->GetResources()[i] = 0;
+    bar->Draw();
+    const Image16 zero = Copy(ui.Back());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.other);
+        for (i32 i = 0; i < Resources::kCount; ++i) player->GetResources()[i] = i == 0 ? c.gold : c.other;
+        bar->Draw();
+        for (const Point& p : Changed(zero, ui.Back(), 15)) {
+            i32 r = 0;
+            while (r < 6 && p.x >= icons[r + 1]) ++r;
+            EXPECT_GE(p.x, icons[r] + 18) << p.x << "," << p.y;
+            EXPECT_LT(p.x, icons[r + 1] - 1) << p.x << "," << p.y;
+        }
+    }
 }
 
 TEST_F(AdventureScreenTest, DateModeBatteryTextStandsRightOfTheIcon) {

@@ -5,7 +5,9 @@
 #include "advmap/map_draw_list.h"
 #include "advmap/map_view.h"
 #include "map_scene.h"
+#include "world/avatar.h"
 #include "world/castle.h"
+#include "game/game.h"
 #include "world/hero.h"
 #include "world/map_guard.h"
 #include "world/player.h"
@@ -173,8 +175,12 @@ TEST_F(MapRendererTest, OwnersFlagsOnCastlesAndMines) {
     view.Draw(frame);
     // The local castle at (15, 17) and the mine at (21, 14) are in sight: colour 0 flags at
     // their avatars' flag points; the neutral castle has none.
-    const Point castle = view.CellToScreen(Point(15, 17)) + Point(-8, -62);
-    const Point mine = view.CellToScreen(Point(21, 14)) + Point(-6, -52);
+    auto flagPoint = [](uint32_t avatar) {
+        const AvatarCell& f = TheGame.Database().AvatarAt(avatar)->flag_points[0];
+        return Point(f.dx, f.dy);
+    };
+    const Point castle = view.CellToScreen(Point(15, 17)) + flagPoint(kCastleAvatar);
+    const Point mine = view.CellToScreen(Point(21, 14)) + flagPoint(kMineAvatar);
     bool castleFlag = false, mineFlag = false;
     for (const MapDrawItem* f : ItemsOf(view.DrawList(), 134)) {
         if (Point(f->x, f->y) == castle && f->key == MapDepthKey(15, 17)) castleFlag = true;

@@ -46,18 +46,18 @@ TEST_F(MapViewTest, CentringOnA36Map) {
     EXPECT_EQ(view.Scroll(), Point(600, 0));
     view.CenterOn(Point(10, 10));
     EXPECT_EQ(view.Scroll(), Point(600, 138));
-    EXPECT_EQ(view.GetCenterCell(), Point(11, 10));
+    EXPECT_EQ(view.GetCenterCell(), Point(10, 10));
     view.CenterOn(Point(20, 14), Point(3, -4));
     EXPECT_EQ(view.Scroll(), Point(600 + 120 + 3, 340 + 40 - 102 - 4));
 }
 
-TEST_F(MapViewTest, CentreCellIsOneToTheRightOfTheCentredCell) {
+TEST_F(MapViewTest, TheCentreCellIsTheCentredCell) {
     MakeMap(72, 72);
     MapView view(Rect(0, 18, 320, 204), &owner);
     for (int y = 8; y < 60; y += 5)
         for (int x = 8; x < 60; x += 7) {
             view.CenterOn(Point(x, y));
-            EXPECT_EQ(view.GetCenterCell(), Point(x + 1, y)) << x << "," << y;
+            EXPECT_EQ(view.GetCenterCell(), Point(x, y)) << x << "," << y;
         }
 }
 

@@ -10,7 +10,7 @@
 #include "ai/hero_planner.h"
 #include "engine/platform/sys/debug.h"
 #include "support/small_world.h"
-#include "world/ai_player.h"
+#include "ai/ai_player.h"
 #include "world/castle.h"
 #include "world/creature_info.h"
 #include "world/map_guard.h"

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "ai/hero_planner.h"
-#include "world/ai_player.h"
-#include "world/game.h"
+#include "ai/ai_player.h"
+#include "game/game.h"
 #include "world/world.h"
 #include "support/soak.h"
 #include "tools/lib/play.h"

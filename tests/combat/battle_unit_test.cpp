@@ -4,9 +4,10 @@
 
 #include "combat/battle_random.h"
 #include "combat/battle_unit.h"
+#include "combat/turn_queue.h"
 #include "support/battle_harness.h"
 #include "world/creature_info.h"
-#include "world/spell.h"
+#include "combat/combat_spell.h"
 
 namespace {
 
@@ -76,6 +77,31 @@ TEST(BattleUnitDamage, DivisorsPenaltiesAndPercents) {
     Fixture tiny(0, 1, Stats({{Stat::Attack, 4}}));
     Fixture wall(0, 1, Stats({{Stat::Defence, 4}, {Stat::DamageReductionPercent, 100}}), 1);
     EXPECT_EQ(tiny->ComputeDamage(*wall, 3, false, 1), 1);  // a reduction never goes below 1
+}
+
+TEST(BattleUnitDamage, AbsurdPercentsSaturate) {
+    // The most damage a 32-bit count can bring, raised by the largest percent, then cut by a
+    // reduction beyond 100 % (down to 1) or by a negative one (up to the 32-bit limit).
+    Fixture horde(0, 0x7FFFFFFF, Stats({{Stat::MeleeDamagePercent, 0x7FFFFFFF}}));
+    struct Case {
+        int reduction, expected;
+    } cases[] = {{0x7FFFFFFF, 1}, {-0x7FFFFFFF, 0x7FFFFFFF}};
+    for (const Case& c : cases) {
+        Fixture target(0, 1, Stats({{Stat::DamageReductionPercent, c.reduction}}), 1);
+        EXPECT_EQ(horde->ComputeDamage(*target, 10, false, 1), c.expected) << c.reduction;
+    }
+}
+
+TEST(BattleUnitTurnKeys, SpeedTimesTwentyLessTheRowSaturates) {
+    // Turn key s x 20 - r, wait key r - s x 20: creature 2 has speed 5.
+    Fixture plain(2, 1);
+    plain->cell = Point(3, 4);
+    EXPECT_EQ(TurnQueue::TurnKey(plain.unit.get()), 96);
+    EXPECT_EQ(TurnQueue::WaitKey(plain.unit.get()), -96);
+    Fixture fast(2, 1, Stats({{Stat::SpeedBonus, 0x7FFFFFFF}}));
+    fast->cell = Point(3, 4);
+    EXPECT_EQ(TurnQueue::TurnKey(fast.unit.get()), 0x7FFFFFFF);
+    EXPECT_EQ(TurnQueue::WaitKey(fast.unit.get()), -0x7FFFFFFF - 1);
 }
 
 TEST(BattleUnitDamage, DistanceBonus) {

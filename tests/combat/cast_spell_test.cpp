@@ -9,7 +9,7 @@
 #include "support/hero_battle.h"
 #include "world/building.h"
 #include "world/castle.h"
-#include "world/spell.h"
+#include "combat/combat_spell.h"
 
 namespace {
 
@@ -184,6 +184,33 @@ TEST_F(CastSpellTest, SummoningNeedsOnlyAnOpposingStack) {
     ASSERT_EQ(battle().attackerArmy.units.Count(), 2u);
     EXPECT_EQ(A(1)->creatureType, 42);
     EXPECT_EQ(A(1)->count, 6);
+}
+
+TEST_F(CastSpellTest, ASummonLandsWheneverTheCastersEdgeHasRoom) {
+    // The spell's formal target, the enemy's first stack, stands on the caster's own edge. Its
+    // own copy of the field shows its cell as free; the summon must still find a free cell.
+    for (uint32_t seed = 1; seed <= 200; ++seed) {
+        SCOPED_TRACE(seed);
+        BattleRandom().SetState(seed);
+        Start(Stacks({{0, 5}}), Stacks({{0, 5}, {0, 5}}), 2);
+        const Point edge(0, (A(0)->cell.y + 1 + static_cast<int>(seed % 10)) % kBattleRows);
+        ASSERT_NE(edge, A(0)->cell);
+        D(0)->SetPosition(edge);
+        battle().RefreshUnitGrids();
+        const u32 before = battle().attackerArmy.units.Count();
+        const int32_t mana = attacker->spellPoints;
+        ASSERT_EQ(battle().CommandCastSpell(SpellOf(14), kNonePoint), 1);
+        ASSERT_EQ(Running()->targets.Count(), 1u);
+        ASSERT_EQ(Running()->targets[0], D(0));
+        Play();
+        EXPECT_LT(attacker->spellPoints, mana);
+        ASSERT_EQ(battle().attackerArmy.units.Count(), before + 1) << "paid for, and nothing came";
+        const BattleUnit* summoned = battle().attackerArmy.units.Last();
+        EXPECT_EQ(summoned->cell.x, summoned->size == 2 ? 1 : 0);
+        for (const BattleUnit* u : {A(0), D(0), D(1)}) {
+            EXPECT_FALSE(summoned->Occupies(u->cell)) << u->cell.x << "," << u->cell.y;
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -6,7 +6,7 @@
 #include "combat/battle_side.h"
 #include "support/battle_harness.h"
 #include "support/hero_battle.h"
-#include "world/spell.h"
+#include "combat/combat_spell.h"
 
 namespace {
 

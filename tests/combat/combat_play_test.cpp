@@ -2,10 +2,10 @@
 // toolbar, through the dialogs, to each way a battle can end.
 #include <gtest/gtest.h>
 
-#include "combat/battlefield_input.h"
-#include "combat/combat_toolbar.h"
+#include "combat/screen/battlefield_input.h"
+#include "combat/screen/combat_toolbar.h"
 #include "combat/fortification.h"
-#include "combat/interactive_battle_host.h"
+#include "combat/screen/interactive_battle_host.h"
 #include "combat_screen_scene.h"
 #include "engine/platform/application.h"
 #include "engine/platform/program_paths.h"
@@ -17,9 +17,9 @@
 #include "screens/spell_book.h"
 #include "support/battle_harness.h"
 #include "world/castle.h"
-#include "world/game.h"
+#include "game/game.h"
 #include "world/map_guard.h"
-#include "world/spell.h"
+#include "combat/combat_spell.h"
 #include "world/stat_block.h"
 #include "world/world.h"
 
@@ -163,8 +163,13 @@ TEST_F(CombatPlay, TheMenuButtonAsksBeforeQuittingFromTheBattle) {
     EXPECT_TRUE(TheApplication.IsQuitting());
 }
 
-TEST_F(CombatPlay, ASurrenderWithoutTheGoldIsRefusedAndTheBattleGoesOn) {
-    human->GetResources()[0] = 0;
+// Gold short of the price, none at all, or a debt: the offer is refused. A debt once passed
+// as a huge unsigned amount, and the surrender went through into a deeper debt.
+class SurrenderWithoutTheGold : public CombatPlay, public ::testing::WithParamInterface<i32> {};
+
+TEST_P(SurrenderWithoutTheGold, IsRefusedAndTheBattleGoesOn) {
+    const i32 gold = GetParam();
+    human->GetResources()[0] = gold;
     String message;
     AnswerDialogs([&](ModalWindow* w) -> int {
         if (dynamic_cast<HeroInfoDialog*>(w)) return HeroInfoDialog::kSurrender;
@@ -185,8 +190,10 @@ TEST_F(CombatPlay, ASurrenderWithoutTheGoldIsRefusedAndTheBattleGoesOn) {
     EXPECT_TRUE(BattleRunning());
     EXPECT_TRUE(PlayersTurn());
     EXPECT_EQ(GetBattle().ActingUnit(), acting);
-    EXPECT_EQ(human->GetResources()[0], 0);
+    EXPECT_EQ(human->GetResources()[0], gold);
 }
+
+INSTANTIATE_TEST_SUITE_P(Gold, SurrenderWithoutTheGold, ::testing::Values(0, -5, -20000));
 
 TEST_F(CombatPlay, ASiegeWithWallsAndTowersIsFoughtByPen) {
     ExpectResult("siege_result");

@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "combat/battle_actor.h"
-#include "combat/battlefield_input.h"
-#include "combat/combat_toolbar.h"
-#include "combat/interactive_battle_host.h"
+#include "combat/screen/battlefield_input.h"
+#include "combat/screen/combat_toolbar.h"
+#include "combat/screen/interactive_battle_host.h"
 #include "combat_screen_scene.h"
 #include "engine/platform/program_paths.h"
 #include "engine/platform/settings.h"
-#include "engine/ui/game/hero_button.h"
+#include "screens/widgets/hero_button.h"
 #include "engine/ui/icon_button.h"
 #include "engine/ui/icon_tab_bar.h"
 #include "engine/ui/text_button.h"
@@ -21,7 +21,7 @@
 #include "world/creature_info.h"
 #include "world/game_database.h"
 #include "world/map_guard.h"
-#include "world/spell.h"
+#include "combat/combat_spell.h"
 #include "world/world.h"
 
 namespace {
@@ -321,6 +321,21 @@ TEST_F(CombatScreenTest, AStackCountStaysReadableUnderTheFigureOfTheRowBelow) {
     for (int y = box.y; y < box.y + box.height; ++y) {
         ASSERT_EQ(ui->Pixel(box.x, y), 0xD583) << y;
         ASSERT_EQ(ui->Pixel(box.x + box.width - 1, y), 0xD583) << y;
+    }
+}
+
+TEST_F(CombatScreenTest, TheBottomRowsCountBoxStaysAboveTheToolbar) {
+    StartAgainstHero(MakeArmy({{5, 7}}), MakeArmy({{0, 30}}));
+    ASSERT_TRUE(WaitForTurn());
+    BattleUnit* u = GetBattle().attackerArmy.units[0];
+    u->cell = Point(4, 10);
+    Screen()->Draw();
+    // Row 10's origin is y 201: the box (11 rows) ends on the last row above the toolbar, 218.
+    const i32 toolbar = 240 - CombatScreen::kToolbarHeight;
+    const Point o = CombatScreen::CellOrigin(u->cell);
+    for (int x = o.x + 1; x < o.x + 21; ++x) {
+        ASSERT_EQ(ui->Pixel(x, toolbar - 1), 0xD583) << x;
+        ASSERT_EQ(ui->Pixel(x, toolbar - 11), 0xD583) << x;
     }
 }
 

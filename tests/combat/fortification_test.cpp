@@ -122,19 +122,37 @@ TEST(Fortification, CatapultAimsAtWallsThenGateThenBuiltTowers) {
 }
 
 TEST(Fortification, TheGateStaysOpenWhileAnyoneStandsInIt) {
+    // Battered before the first unit comes through, or while units stand in it: once the last
+    // one is out the gate is shut, shown intact, with the hit points it had.
+    for (const bool whileOpen : {false, true}) {
+        SCOPED_TRACE(whileOpen ? "damaged while open" : "damaged while shut");
+        Fortification f(false, false, false, false);
+        SiegeGate* gate = f.Gate();
+        if (!whileOpen) gate->TakeDamage(30);
+        BattleUnit ua(CreatureStack{0, 1}, 0, nullptr, nullptr), ub(CreatureStack{0, 1}, 1, nullptr, nullptr);
+        GatePassAction enterA(&ua, gate, 1), enterB(&ub, gate, 1), leaveA(&ua, gate, 0), leaveB(&ub, gate, 0);
+        enterA.Finish();
+        enterB.Finish();
+        EXPECT_EQ(gate->state, SiegeElement::Open);
+        if (whileOpen) gate->TakeDamage(30);
+        leaveA.Finish();
+        if (!whileOpen) {
+            EXPECT_EQ(gate->state, SiegeElement::Open);
+        }
+        leaveB.Finish();
+        EXPECT_EQ(gate->state, SiegeElement::Intact);  // shows intact, keeps its wear
+        EXPECT_EQ(gate->hitPoints, 70);
+        EXPECT_FALSE(gate->IsPassable());
+    }
+    // A gate broken down while open stays down.
     Fortification f(false, false, false, false);
     SiegeGate* gate = f.Gate();
-    gate->TakeDamage(30);
-    BattleUnit ua(CreatureStack{0, 1}, 0, nullptr, nullptr), ub(CreatureStack{0, 1}, 1, nullptr, nullptr);
-    GatePassAction enterA(&ua, gate, 1), enterB(&ub, gate, 1), leaveA(&ua, gate, 0), leaveB(&ub, gate, 0);
-    enterA.Finish();
-    enterB.Finish();
-    EXPECT_EQ(gate->state, SiegeElement::Open);
-    leaveA.Finish();
-    EXPECT_EQ(gate->state, SiegeElement::Open);
-    leaveB.Finish();
-    EXPECT_EQ(gate->state, SiegeElement::Intact);  // shows intact, keeps its wear
-    EXPECT_EQ(gate->hitPoints, 70);
+    BattleUnit ua(CreatureStack{0, 1}, 0, nullptr, nullptr);
+    GatePassAction enter(&ua, gate, 1), leave(&ua, gate, 0);
+    enter.Finish();
+    gate->TakeDamage(100);
+    leave.Finish();
+    EXPECT_EQ(gate->state, SiegeElement::Destroyed);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -193,6 +211,48 @@ TEST_F(SiegeTest, BuildingsMakeMoatAndTowers) {
     for (int tower : {0, 6, 11}) EXPECT_TRUE(battle().fortification->TowerStands(tower)) << tower;
     ASSERT_EQ(battle().turnQueue.towers.Count(), 2u);  // the first one is acting already
     EXPECT_NE(ObjectAs<TowerActor>(battle().ActingEntry()), nullptr);
+}
+
+TEST_F(SiegeTest, AUnitKilledInTheGatewayLetsTheGateClose) {
+    Castle* castle = MakeCastle(1, {});
+    Army a, d;
+    a.SetSlot(0, 0, 5);
+    d.SetSlot(0, 3, 5);
+    d.SetSlot(1, 3, 5);
+    StartBattle(a, d, castle);
+    SiegeGate* gate = battle().fortification->Gate();
+    const Point gateway = ElementCells[Fortification::kGate];
+
+    // A defender walks into the gateway: the gate opens for everyone.
+    BattleUnit* walker = nullptr;
+    for (int guard = 0; guard < 64 && !walker; ++guard) {
+        BattleUnit* u = battle().ActingUnit();
+        if (u && u->SideIndex() == 1 && u->CanReach(gateway))
+            walker = u;
+        else
+            battle().EndTurn();
+    }
+    ASSERT_NE(walker, nullptr);
+    battle().CommandMove(gateway, walker->facing);
+    Play();
+    ASSERT_EQ(walker->cell, gateway);
+    EXPECT_EQ(gate->state, SiegeElement::Open);
+    ActAs(0);
+    ASSERT_EQ(battle().ActingUnit(), A(0));
+    // The gateway's cells beside him lie open to the attackers.
+    for (int x : {6, 8}) EXPECT_EQ(Code(A(0)->grid, x, 5), CellGate) << x;
+
+    // It dies there: the gate closes, and the attackers find it shut at the next turn.
+    i32 damage = walker->TotalHitPoints();
+    walker->TakeDamage(&damage);
+    ASSERT_EQ(walker->state, SLAIN);
+    battle().EndTurn();
+    ActAs(0);
+    ASSERT_EQ(battle().ActingUnit(), A(0));
+    EXPECT_TRUE(gate->units.IsEmpty());
+    EXPECT_EQ(gate->state, SiegeElement::Intact);
+    EXPECT_FALSE(gate->IsPassable());
+    for (int x = 6; x <= 8; ++x) EXPECT_EQ(Code(A(0)->grid, x, 5), CellBlocked) << x;
 }
 
 TEST_F(SiegeTest, ANonCastleDefenderBringsNoFortification) {

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "combat/auto_battle_host.h"
+#include "combat/screen/auto_battle_host.h"
 #include "combat/hex_pathfinder.h"
 #include "combat/turn_queue.h"
 #include "support/battle_harness.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ai/combat_ai.h"
-#include "combat/auto_battle_host.h"
+#include "combat/screen/auto_battle_host.h"
 #include "combat/battle_actor.h"
 #include "combat/battle_side.h"
 #include "combat/battle_random.h"
@@ -12,7 +12,7 @@
 #include "world/building.h"
 #include "world/castle.h"
 #include "world/creature_info.h"
-#include "world/spell.h"
+#include "combat/combat_spell.h"
 #include "world/world.h"
 
 namespace {

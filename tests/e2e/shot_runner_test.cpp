@@ -11,7 +11,7 @@
 #include "engine/platform/program_paths.h"
 #include "support/temp_folder.h"
 #include "tools/lib/shot.h"
-#include "world/game.h"
+#include "game/game.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -32,7 +33,7 @@
 #include "world/castle.h"
 #include "world/map_header.h"
 #include "engine/ui/dialog.h"
-#include "world/game.h"
+#include "game/game.h"
 #include "world/hero.h"
 #include "world/map_guard.h"
 #include "world/map_item.h"
@@ -59,6 +60,12 @@ protected:
 
     TempFolder save;
 };
+
+void CopyFile(const std::string& from, const std::string& to) {
+    std::ifstream in(from, std::ios::binary);
+    std::ofstream out(to, std::ios::binary);
+    out << in.rdbuf();
+}
 
 Player* Local() { return TheGame.GetWorld().LocalPlayer(); }
 Hero* FirstHero() { return Local() != nullptr ? Local()->CurrentHero() : nullptr; }
@@ -333,6 +340,9 @@ TEST_F(WalkTest, ASavedGameComesBackAsItWasSaved) {
         std::FILE* f = std::fopen(slot.c_str(), "rb");
         EXPECT_NE(f, nullptr) << "the slot's file is written";
         if (f != nullptr) std::fclose(f);
+        // With TW_KEEP_SAVE naming a file the saved game's bytes stay there, to compare builds.
+        const char* keep = std::getenv("TW_KEEP_SAVE");
+        if (keep != nullptr && *keep != 0) CopyFile(slot, keep);
         *saved = TheGame.GetWorld().Hash();
         *hero = Point(FirstHero()->x, FirstHero()->y);
     });

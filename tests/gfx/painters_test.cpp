@@ -215,22 +215,42 @@ TEST_F(PainterTest, SpellPips) {
     EXPECT_EQ(At(44, 5), kPipOff);
 }
 
-TEST_F(PainterTest, PortraitsKeepTheSideTheCreatureFaces) {
-    // Sprite pixel (x, y) of the right-facing portrait is 1000 + x + 40 y, left-facing 3000 + ...
+TEST_F(PainterTest, PortraitsFitTheCellWithoutCuttingTheFigure) {
+    // Sprite pixel (x, y) of the right-facing portrait is 1000 + x + 40 y, left-facing 3000 + ...:
+    // 40 opaque columns do not fit a 30-wide cell, so every cell pixel (i, j) shows the figure's
+    // pixel (i * 40 / 30, j * 40 / 30).
     DrawCreaturePortrait(image_, Rect(10, 10, 30, 20), 0, false);
-    EXPECT_EQ(At(10, 10), 1000 + 10);
-    EXPECT_EQ(At(39, 29), 1000 + 39 + 40 * 19);
+    EXPECT_EQ(At(10, 10), 1000);
+    EXPECT_EQ(At(39, 29), 1000 + 38 + 40 * 25);  // the right edge is there, the left too
     EXPECT_EQ(At(40, 10), kBackground);
     EXPECT_EQ(At(10, 30), kBackground);  // cut to the rect's height
     DrawCreaturePortrait(image_, Rect(100, 10, 30, 40), 0, true);
     EXPECT_EQ(At(100, 10), 3000);
-    EXPECT_EQ(At(129, 39), 3000 + 29 + 40 * 29);
+    EXPECT_EQ(At(129, 32), 3000 + 38 + 40 * 29);  // the figure's last row
+    EXPECT_EQ(At(129, 33), kBackground);
     EXPECT_EQ(At(130, 10), kBackground);
     // Narrower than the rect: centred.
     image_.Fill(kBackground);
     DrawCreaturePortrait(image_, Rect(0, 0, 30, 30), 1, false);
     EXPECT_EQ(At(10, 0), 5000);
     EXPECT_EQ(At(9, 0), kBackground);
+}
+
+TEST_F(PainterTest, AFigureInAWideBoxIsCentredInTheCell) {
+    // A 44-wide box with the figure in columns 12..31 (20 wide): it fits the 30-wide cell whole,
+    // centred (box columns 7..36 shown), at its own size.
+    tools::SpriteBankWriter w;
+    SpriteImage s(44, 10, true);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 12; x < 32; ++x) s.Set(x, y, u16(100 + x));
+    w.Set(int(kPortrait), s);
+    ByteStream bank(testgfx::BankBytes(w));
+    ASSERT_TRUE(TheSpriteStore.LoadBank(0, bank));
+    DrawCreaturePortrait(image_, Rect(20, 20, 30, 30), 0, false);
+    EXPECT_EQ(At(25, 20), 112);  // the figure's first column
+    EXPECT_EQ(At(44, 29), 131);  // its last
+    EXPECT_EQ(At(24, 20), kBackground);
+    EXPECT_EQ(At(45, 20), kBackground);
 }
 
 TEST_F(PainterTest, ArmyCells) {

@@ -8,6 +8,8 @@
 #include "engine/platform/screen_flags.h"
 #include "engine/platform/sys/headless/headless.h"
 #include "engine/platform/sys/messages.h"
+#include "engine/ui/button.h"
+#include "engine/ui/command_listener.h"
 #include "support/demo_frame.h"
 
 namespace {
@@ -155,7 +157,7 @@ TEST_F(ApplicationTest, PresentsOnlyWhatWasRedrawn) {
     Tick();
     Tick();
     EXPECT_EQ(headless::PresentCount(), 1) << "nothing dirty, nothing presented";
-    EXPECT_EQ(view->draws, 3) << "every visible view is drawn every frame";
+    EXPECT_EQ(view->draws, 1) << "an idle frame draws nothing";
     view->dirty = 1;
     Tick();
     EXPECT_EQ(headless::PresentCount(), 2);
@@ -228,6 +230,34 @@ TEST_F(ApplicationTest, MinimizeAndEventOrder) {
     EXPECT_EQ(view->pen[0].type, static_cast<u32>(EVENT_PEN_DOWN));
     EXPECT_EQ(view->pen[1].type, static_cast<u32>(EVENT_PEN_UP));
     EXPECT_EQ(view->pen[2].type, 0u) << "a tap inside the view";
+}
+
+TEST_F(ApplicationTest, FocusLostDuringAPressCancelsItInTheUi) {
+    struct Taps : CommandListener {
+        int count = 0;
+        void OnCommand(Control*, i32, i32) override { ++count; }
+    } taps;
+    Start();
+    auto* button = new Button(&app->GetUiRoot(), &taps, Rect(100, 100, 40, 40), 7, VIEW_VISIBLE | VIEW_ENABLED);
+    view->AddChild(button);
+    // Portrait panel without OtherWay: back-buffer (x, y) is panel (y, 319 - x).
+    headless::PenDown(120, 319 - 120);
+    Tick();
+    ASSERT_EQ(app->GetUiRoot().CapturedView(), button);
+    ASSERT_NE(button->state & 1u, 0u) << "pressed";
+    headless::FocusLost();
+    headless::FocusGained();
+    Tick();
+    EXPECT_EQ(app->GetUiRoot().CapturedView(), nullptr) << "the stroke ended in the UI too";
+    EXPECT_EQ(button->penDown, 0);
+    EXPECT_EQ(button->state & 1u, 0u) << "drawn released";
+    EXPECT_EQ(taps.count, 0) << "a cancelled press sends no tap";
+    headless::Tap(20, 319 - 20);
+    Tick();
+    EXPECT_EQ(taps.count, 0);
+    ASSERT_FALSE(view->pen.empty());
+    EXPECT_EQ(view->pen.back().type, 0u) << "the next tap reaches the view under it";
+    EXPECT_EQ(view->pen.back().point, Point(20, 20));
 }
 
 }  // namespace

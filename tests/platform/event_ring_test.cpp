@@ -60,13 +60,33 @@ TEST(EventRing, MoveIntoAFullRingEndingWithAPressIsDropped) {
     EXPECT_EQ(got[61].pen.x, 61);
 }
 
-TEST(EventRing, QueuedPressesAreKeptWhenNoMoveCanGiveWay) {
+TEST(EventRing, NoPressOrReleaseIsLostWhenNoMoveCanGiveWay) {
     EventRing ring;
-    for (int i = 0; i < 63; ++i) ring.Put(InputEvent::Button(i % 2 == 0 ? EVENT_BUTTON_DOWN : EVENT_BUTTON_UP, BTN_UP));
-    ring.Put(InputEvent::Button(EVENT_BUTTON_UP, BTN_DOWN));
+    std::vector<InputEvent> sent;
+    auto put = [&](const InputEvent& e) {
+        sent.push_back(e);
+        ring.Put(e);
+    };
+    for (int i = 0; i < 63; ++i) put(InputEvent::Button(i % 2 == 0 ? EVENT_BUTTON_DOWN : EVENT_BUTTON_UP, BTN_UP));
+    put(InputEvent::Button(EVENT_BUTTON_UP, BTN_DOWN));
+    put(InputEvent::Pen(EVENT_PEN_DOWN, 3, 4));
+    for (i16 i = 0; i < 20; ++i) put(Move(i));  // the grown ring has room for moves again
+    put(InputEvent::Pen(EVENT_PEN_UP, 5, 6));
+    for (int i = 0; i < 3; ++i) {
+        // Read and written across the wrap of the grown ring.
+        InputEvent e;
+        ASSERT_TRUE(ring.Take(&e));
+        EXPECT_EQ(e.type, sent[static_cast<size_t>(i)].type);
+        put(InputEvent::Button(EVENT_BUTTON_DOWN, BTN_PROG1 + i));
+    }
     const std::vector<InputEvent> got = Drain(ring);
-    ASSERT_EQ(got.size(), 63u);
-    for (const InputEvent& e : got) EXPECT_EQ(e.button, BTN_UP);
+    ASSERT_EQ(got.size(), sent.size() - 3);
+    for (size_t i = 0; i < got.size(); ++i) {
+        const InputEvent& want = sent[i + 3];
+        EXPECT_EQ(got[i].type, want.type) << i;
+        EXPECT_EQ(got[i].button, want.button) << i;
+    }
+    EXPECT_FALSE(ring.Take(nullptr));
 }
 
 TEST(EventRing, ClearDropsUnreadEvents) {

@@ -20,6 +20,7 @@ struct Recorder : InputSink, FocusSink {
     void PenMove(i32 x, i32 y) override { calls.push_back("move " + std::to_string(x) + "," + std::to_string(y)); }
     void PenDown(i32 x, i32 y) override { calls.push_back("pendown " + std::to_string(x) + "," + std::to_string(y)); }
     void PenUp(i32 x, i32 y) override { calls.push_back("penup " + std::to_string(x) + "," + std::to_string(y)); }
+    void PenCancel() override { calls.push_back("pencancel"); }
     void OnFocusLost() override { calls.push_back("lost"); }
     void OnFocusGained() override { calls.push_back("gained"); }
     void OnPaint(void*) override { calls.push_back("paint"); }
@@ -119,7 +120,7 @@ TEST_F(WindowTest, FocusLostDuringAStrokeEndsIt) {
     headless::PenDown(30, 30);  // and the next stroke starts normally
     Pump();
     EXPECT_TRUE(window.IsPenDown()) << "the new stroke holds the pen";
-    const std::vector<std::string> want = {"pendown 10,10", "lost", "gained", "pendown 30,30"};
+    const std::vector<std::string> want = {"pendown 10,10", "pencancel", "lost", "gained", "pendown 30,30"};
     EXPECT_EQ(sink.calls, want);
 }
 

@@ -3,16 +3,20 @@
 // In a test program of its own, since it brings up the one application for good.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdio>
 #include <string>
 
 #include "engine/gfx/image16.h"
 #include "engine/platform/application.h"
-#include "engine/platform/game/program.h"
+#include "game/program.h"
 #include "engine/platform/program_paths.h"
 #include "engine/platform/sys/headless/headless.h"
 #include "engine/ui/game_screen.h"
 #include "support/temp_folder.h"
-#include "world/game.h"
+#include "game/game.h"
 
 namespace {
 
@@ -62,6 +66,37 @@ TEST(Program, AMissingPictureFileEndsTheStartWithAReason) {
     EXPECT_FALSE(StartProgram(folder.Folder(), String()));
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "tarnwick: cannot open game.gfx (no such file)\n");
     TheApplication.Close();
+}
+
+// Run headless with nothing to play it, the program waits on the system clock between passes
+// and stops once its title is shown, with a reason, instead of passing frames for ever.
+TEST(Program, HeadlessWithNothingToPlayItSleepsAndStopsAfterTheTitle) {
+    const std::string command = "cd '" + std::string(TW_GAME_DIR) + "' && TARNWICK_HEADLESS=1 ./tarnwick 2>&1";
+    const auto start = std::chrono::steady_clock::now();
+    FILE* out = popen(command.c_str(), "r");
+    ASSERT_NE(out, nullptr);
+    std::string text;
+    char buffer[512];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, out)) > 0) text.append(buffer, n);
+    const int status = pclose(out);
+    ASSERT_TRUE(WIFEXITED(status)) << text;
+    EXPECT_EQ(WEXITSTATUS(status), 1) << text;
+    EXPECT_NE(text.find("nothing can play the game"), std::string::npos) << text;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
+
+    // In the program itself: each pass's sleep is a real one, and the first present ends it.
+    TheApplication.Close();
+    sys::headless::Reset(sys::headless::PortraitPanel());
+    sys::headless::SetUndriven(true);
+    const auto began = std::chrono::steady_clock::now();
+    StartProgram(Ascii(std::string(TW_GAME_DIR) + "/"), String());
+    const auto took = std::chrono::steady_clock::now() - began;
+    EXPECT_EQ(sys::headless::PresentCount(), 1);
+    EXPECT_GT(sys::headless::SleepCount(), 0u);
+    EXPECT_GE(took, std::chrono::milliseconds(sys::headless::SleptMilliseconds()));
+    FinishProgram();
+    sys::headless::Reset(sys::headless::PortraitPanel());
 }
 
 }  // namespace

@@ -20,7 +20,7 @@
 #include "support/ui_harness.h"
 #include "support/world_check.h"
 #include "world/castle.h"
-#include "world/game.h"
+#include "game/game.h"
 #include "world/hero.h"
 #include "world/map_header.h"
 #include "world/world.h"

@@ -139,6 +139,8 @@ TEST_F(ArmyStripTest, SplitModeOpensTheSplitDialogWithTheKeepFlagsOnce) {
         {kTopY, 0, kBottomY, 0, 1, "the hero's only stack as source"},
         {kBottomY, 1, kTopY, 0, 2, "into the hero's only stack"},
         {kTopY, 0, kTopY, 3, 0, "within one strip"},
+        // The target's keep bit is for a same-creature split only.
+        {kBottomY, 1, kTopY, 2, 0, "onto an empty cell of the hero's strip"},
     };
     for (const Case& c : cases) {
         flags.clear();

@@ -14,7 +14,7 @@
 #include "screens/new_game_dialogs.h"
 #include "support/game_harness.h"
 #include "world/castle.h"
-#include "world/game.h"
+#include "game/game.h"
 #include "world/player.h"
 
 namespace {

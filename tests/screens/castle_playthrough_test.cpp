@@ -5,15 +5,19 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
+#include "engine/gfx/markup.h"
 #include "engine/ui/icon_tab_bar.h"
 #include "engine/ui/ui_root.h"
+#include "screens/castle_pages.h"
 #include "screens/castle_pages.h"
 #include "screens/castle_screen.h"
 #include "support/small_world.h"
 #include "support/ui_harness.h"
 #include "world/building.h"
 #include "world/castle.h"
+#include "world/dwelling_building.h"
 #include "world/dwelling_building.h"
 #include "world/hero_pool.h"
 #include "world/hero_template.h"
@@ -131,6 +135,44 @@ TEST_F(CastlePlaythroughTest, BuildRecruitTradeHire) {
     TapTab(CastleScreen::kBlankPage);
     EXPECT_EQ(screen.CurrentPage(), CastleScreen::kArmyPage);
     ui.Root().SetMainView(nullptr);
+}
+
+TEST_F(CastlePlaythroughTest, DwellingPortraitsStayOutOfTheNameRow) {
+    // A dwelling button (106 x 53 on the army page) draws its creature's portrait centred in
+    // (x + 1, y + 11, 40, 38) and the name above it in (x + 1, y + 1, 102, 12). Over a plain
+    // backdrop, the portrait's columns above and below that box hold only the backdrop and the
+    // name's letters (colour and black border), whichever creature it is.
+    if (!UiHarness::HasGamePictures()) GTEST_SKIP() << "no game.gfx built";
+    MakeMap(24, 24);
+    Player* player = AddPlayer(0);
+    world().SetCurrentPlayer(player);
+    constexpr u16 kBackdrop = 0xF81F;
+    const u16 name = MarkupColour(0xF, 0xF, 0x6);
+    const Rect at(10, 10, 106, 53);
+    std::vector<i32> spilt;
+    for (int faction = 0; faction < 6; ++faction) {
+        Castle* castle = new Castle(AddCastleType(faction, 2), Point(2 + 3 * faction, 2), String(u"Keep"));
+        castle->SetOwner(0);
+        world().AddCastle(castle);
+        for (u32 i = 0; i < castle->Buildings().Count(); ++i) {
+            DwellingBuilding* dwelling = ObjectAs<DwellingBuilding>(castle->Buildings().At(i));
+            if (dwelling == nullptr) continue;
+            DwellingButton button(&ui.Root(), nullptr, at, 50);
+            button.dwelling = dwelling;
+            ui.Back().Fill(kBackdrop);
+            button.Draw();
+            i32 foreign = 0;
+            for (i32 y = at.y + 1; y < at.y + at.height - 1; ++y) {
+                if (y >= at.y + 11 && y < at.y + 11 + 38) continue;
+                for (i32 x = at.x + 1; x < at.x + 41; ++x) {
+                    const u16 c = ui.Pixel(x, y);
+                    foreign += c != kBackdrop && c != name && c != 0x0000;
+                }
+            }
+            if (foreign != 0) spilt.push_back(dwelling->Creature());
+        }
+    }
+    EXPECT_TRUE(spilt.empty()) << ::testing::PrintToString(spilt);
 }
 
 }  // namespace

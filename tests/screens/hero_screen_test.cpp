@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/platform/application.h"
 #include "engine/platform/program_paths.h"
@@ -17,6 +19,7 @@
 #include "screens/hero_screen.h"
 #include "screens/spell_book.h"
 #include "support/dialog_answerer.h"
+#include "support/gfx_fixtures.h"
 #include "support/small_world.h"
 #include "support/ui_harness.h"
 #include "world/castle.h"
@@ -110,6 +113,41 @@ TEST_F(HeroScreens, ExperienceTileTellsWhatTheNextLevelStillNeeds) {
     dialogs.Clear();
     for (int i = 1; i < 5; ++i) Tap(Centre(page->tiles[i]));
     EXPECT_TRUE(dialogs.Shown().empty());
+}
+
+// The rows of the portrait panel (0, 22, 56, 197) below the portrait holding a pixel of the colour,
+// grouped into runs of adjacent rows: {first row, last row}.
+std::vector<std::pair<i32, i32>> RowRuns(UiHarness& ui, u16 colour) {
+    std::vector<std::pair<i32, i32>> runs;
+    for (i32 y = 22 + 55; y < 22 + 197; ++y) {
+        if (ui.CountPixels(Rect(0, y, 56, 1), colour) == 0) continue;
+        if (!runs.empty() && runs.back().second == y - 1)
+            runs.back().second = y;
+        else
+            runs.push_back({y, y});
+    }
+    return runs;
+}
+
+TEST_F(HeroScreens, PortraitPanelSpreadsTheFourStatsOverThePanel) {
+    for (int i = 0; i < 4; ++i) hero->Base()[i] = 10 + i;
+    ASSERT_NE(OpenHeroScreen(), nullptr);
+    Shoot("hero_screen_portrait_panel");
+    const auto names = RowRuns(ui, 0xFE10), values = RowRuns(ui, 0xFFE0);
+    ASSERT_EQ(names.size(), 4u);
+    ASSERT_EQ(values.size(), 4u);
+    // Each name with its value under it, the same way for all four; the four blocks a quarter
+    // of the 142 rows under the portrait apart, and as much room above the first as below the
+    // last.
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(values[i].first - names[i].first, values[0].first - names[0].first) << i;
+        EXPECT_LT(names[i].second, values[i].first) << i;
+        if (i > 0) {
+            EXPECT_EQ(names[i].first - names[i - 1].first, 142 / 4) << i;
+        }
+    }
+    const i32 above = names[0].first - (22 + 55), below = (22 + 197) - 1 - values[3].second;
+    EXPECT_LE(std::abs(above - below), 2) << above << " above, " << below << " below";
 }
 
 TEST_F(HeroScreens, SkillSlotsShowTheHeldSkillsAndExplainThem) {
@@ -424,6 +462,56 @@ TEST_F(HeroScreens, PlayedFromTheAdventureMap) {
     Shoot("play_6_swapped");
     Tap(Centre(meeting->bar->FindChild(HeroMeetingScreen::kCloseId)));
     EXPECT_EQ(TheGame.CurrentScreenIndex(), Game::Adventure);
+}
+
+// The morale and luck tiles on pictures of their own, each with an anchor, over a black screen.
+class HeroMoraleLuckTiles : public SmallWorld {
+protected:
+    UiHarness ui;
+};
+
+TEST_F(HeroMoraleLuckTiles, PicturesAreCentredWithTheirAnchorTakenOff) {
+    ASSERT_TRUE(ui.Ok());
+    tools::SpriteBankWriter writer;
+    for (int id = 98; id <= 103; ++id) {
+        tools::SpriteImage picture(8, 6);
+        for (int i = 0; i < 48; ++i) picture.Set(i % 8, i / 8, u16(0x1000 + id));
+        picture.anchor_x = 3;
+        picture.anchor_y = -2;
+        writer.Set(id, picture);
+    }
+    testgfx::ByteStream bank(testgfx::BankBytes(writer));
+    ASSERT_TRUE(TheSpriteStore.LoadBank(0, bank));
+    AddHeroTemplate(0);
+    db().BuildHeroPool();
+    Hero& hero = *db().hero_pool.heroes[0];
+
+    // The tile (100, 50, 52, 36): n pictures 6 apart, the group (8 + 6 (n - 1) wide) centred.
+    const Rect tile(100, 50, 52, 36);
+    struct Case {
+        bool luck;
+        i32 value;
+        i32 picture, count;
+    } cases[] = {{false, 2, 98, 2}, {false, 0, 99, 1}, {false, -5, 100, 3},
+                 {true, 1, 101, 1}, {true, 0, 102, 1}, {true, -3, 103, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.luck ? "luck " : "morale ") << c.value);
+        hero.Base()[c.luck ? Stat::Luck : Stat::Morale] = c.value;
+        hero.Base()[c.luck ? Stat::Morale : Stat::Luck] = 0;
+        std::unique_ptr<HeroStatTile> view;
+        if (c.luck)
+            view = std::make_unique<HeroLuckTile>(&ui.Root(), nullptr, tile, 124);
+        else
+            view = std::make_unique<HeroMoraleTile>(&ui.Root(), nullptr, tile, 123);
+        view->SetHero(&hero);
+        ui.Back().Fill(0x0000);
+        view->Draw();
+        const i32 width = 8 + 6 * (c.count - 1);
+        const Rect expected(tile.x + (tile.width - width) / 2, tile.y + (tile.height - 6) / 2, width, 6);
+        EXPECT_EQ(ui.CountPixels(expected, u16(0x1000 + c.picture)), width * 6);
+        EXPECT_EQ(ui.CountPixels(Rect(0, 0, 320, 240), u16(0x1000 + c.picture)), width * 6);
+    }
+    TheSpriteStore.FreeBank(0);
 }
 
 }  // namespace

@@ -179,4 +179,39 @@ TEST_F(AdvancementDialogs, RaisedCreaturesShowTheCellUnderTheText) {
     EXPECT_EQ(dialog.RunModal(), 0);
 }
 
+TEST_F(AdvancementDialogs, StatLineStaysInsideTheClient) {
+    // The stat values and their icons, right of the portrait, end inside the client, one pixel
+    // clear of the frame, whatever the number of digits.
+    struct Case {
+        i32 stats[4];
+        const char* shot;
+    } cases[] = {{{1, 2, 3, 4}, "level_up_stats_1"}, {{12, 35, 10, 99}, "level_up_stats_2"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shot);
+        for (int i = 0; i < 4; ++i) hero->Base()[i] = c.stats[i];
+        LevelUpChoice choice;
+        choice.primary = 3;
+        choice.skillA = 7;
+        LevelUpDialog dialog(&ui.Root(), hero, choice);
+        ui.Script({[] {},
+                   [&] {
+                       EXPECT_TRUE(ui.SaveBmp(ShotPath(c.shot)));
+                       const Rect r = dialog.GetScreenRect();
+                       // The client: 10 pixels of frame at the left, the width MeasureClient gave.
+                       const i32 clientX = r.x + 10, clientRight = clientX + 160;
+                       const i32 y1 = r.y + 14 + 17;
+                       // Within the client right of the portrait, every stat in its colour...
+                       const Rect inside(clientX + 56, y1, clientRight - 1 - (clientX + 56), 10);
+                       EXPECT_GT(Count(inside, MarkupColour(0xA, 0xF, 0x5)), 3);
+                       EXPECT_GT(Count(inside, MarkupColour(0xC, 0xC, 0xC)), 10);
+                       // ...and nothing of them in the client's last column or beyond.
+                       const Rect outside(clientRight - 1, y1, 320 - (clientRight - 1), 10);
+                       EXPECT_EQ(Count(outside, MarkupColour(0xA, 0xF, 0x5)), 0);
+                       EXPECT_EQ(Count(outside, MarkupColour(0xC, 0xC, 0xC)), 0);
+                       dialog.EndModal(0);
+                   }});
+        EXPECT_EQ(dialog.RunModal(), 0);
+    }
+}
+
 }  // namespace

@@ -24,7 +24,7 @@
 #include "support/game_harness.h"
 #include "support/temp_folder.h"
 #include "support/ui_harness.h"
-#include "world/game.h"
+#include "game/game.h"
 #include "world/player.h"
 
 namespace {

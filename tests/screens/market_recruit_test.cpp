@@ -165,6 +165,23 @@ TEST_F(CastleTradeTest, TradeMovesTheStockAndClearsTheChoice) {
     EXPECT_EQ(player->GetResources()[0], 350);
 }
 
+TEST_F(CastleTradeTest, AHugeTradeSaturatesTheAmountReceived) {
+    // 200 million of resource 1 at 25 currency each is more than a 32-bit amount holds.
+    Castle* castle = MarketCastle(Point(8, 8));
+    SetStock({1000, 200000000});
+    MarketPage page(&ui.Root());
+    page.SetCastle(castle);
+    MarketPanel& panel = *page.panel;
+    Tap(panel, MarketPanel::kFirstGiveId + 1);
+    Tap(panel, MarketPanel::kFirstTakeId + 0);
+    Tap(panel, MarketPanel::kMaxId);
+    EXPECT_EQ(panel.slider->Pos(), 200000000);
+    panel.Draw();  // the deal line names the amount
+    Tap(panel, MarketPanel::kTradeId);
+    EXPECT_EQ(player->GetResources()[1], 0);
+    EXPECT_EQ(player->GetResources()[0], 2147483647);
+}
+
 TEST_F(CastleTradeTest, MoreMarketplacesBetterRatesUpToNine) {
     for (int i = 0; i < 10; ++i) MarketCastle(Point(4 + 12 * (i % 5), 6 + 20 * (i / 5)));
     ASSERT_EQ(player->CountMarketplaces(), 10);

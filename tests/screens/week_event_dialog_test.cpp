@@ -5,7 +5,7 @@
 
 #include "engine/platform/text_table.h"
 #include "screens/week_event_dialog.h"
-#include "world/game.h"
+#include "game/game.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "engine/ui/message_dialog.h"
 #include "engine/ui/three_text_dialog.h"
 #include "engine/ui/ui_root.h"
-#include "world/game.h"
+#include "game/game.h"
 #include "tools/lib/language_writer.h"
 #include "tools/lib/shot.h"
 

@@ -8,7 +8,7 @@
 #include "engine/ui/game_screen.h"
 #include "engine/ui/ui_root.h"
 #include "support/ui_harness.h"
-#include "world/game.h"
+#include "game/game.h"
 
 namespace headless = sys::headless;
 

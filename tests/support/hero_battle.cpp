@@ -2,7 +2,7 @@
 
 #include "combat/battle_actor.h"
 #include "combat/battle_side.h"
-#include "world/spell.h"
+#include "combat/combat_spell.h"
 
 void HeroBattleTest::SetUp() {
     SmallWorld::SetUp();

@@ -7,7 +7,7 @@
 
 #include "world/artifact.h"
 #include "world/castle_type.h"
-#include "world/game.h"
+#include "game/game.h"
 #include "world/hero.h"
 #include "world/hero_template.h"
 #include "world/player.h"

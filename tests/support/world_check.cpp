@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "world/castle.h"
-#include "world/game.h"
+#include "game/game.h"
 #include "world/hero.h"
 #include "world/map_guard.h"
 #include "world/map_item.h"

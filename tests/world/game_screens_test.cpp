@@ -7,7 +7,7 @@
 #include "advmap/survey_map_screen.h"
 #include "engine/ui/game_screen.h"
 #include "support/small_world.h"
-#include "world/game.h"
+#include "game/game.h"
 
 namespace {
 
@@ -55,12 +55,71 @@ TEST_F(GameScreensTest, TheSurveyOpensOnTheMapViewAndTheMapReturnsToItsChoice) {
     SurveyMapScreen* survey = static_cast<SurveyMapScreen*>(TheGame.CurrentScreen());
     EXPECT_EQ(survey->Focus(), shown) << "the frame stands round what the map showed";
 
-    // Closing centres the map on the survey's focus (the view reads its own centre one cell
-    // to the right in x of the cell it was centred on).
+    // Closing centres the map on the survey's focus.
     static_cast<SurveyMapScreen*>(TheGame.CurrentScreen())->SetFocus(Point(8, 27));
     TheGame.SwitchScreen(Game::Adventure);
-    EXPECT_EQ(view.GetCenterCell(), Point(9, 27));
+    EXPECT_EQ(view.GetCenterCell(), Point(8, 27));
     EXPECT_EQ(TheGame.ScreenAt(Game::SurveyMap), nullptr);
+}
+
+TEST_F(GameScreensTest, OpeningAndClosingTheSurveyLeavesTheMapWhereItWas) {
+    MakeMap(72, 72);
+    TheGame.SwitchScreen(Game::Adventure);
+    AdventureScreen* map = static_cast<AdventureScreen*>(TheGame.ScreenAt(Game::Adventure));
+    ASSERT_NE(map, nullptr);
+    MapView& view = map->GetMapView();
+    struct Case {
+        const char* what;
+        Point cell;    // centred on this cell, or
+        Point scroll;  // scrolled to here
+    } cases[] = {
+        {"centred on a cell", Point(30, 40), kNonePoint},
+        {"held by the top edge", Point(3, 2), kNonePoint},
+        {"scrolled by hand", kNonePoint, Point(1613, 517)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.cell.IsNone()) {
+            view.SetScrollX(c.scroll.x);
+            view.SetScrollY(c.scroll.y);
+        } else {
+            view.CenterOn(c.cell);
+        }
+        const Point before = view.Scroll();
+        for (int trip = 0; trip < 5; ++trip) {
+            TheGame.SwitchScreen(Game::SurveyMap);
+            ASSERT_EQ(TheGame.CurrentScreenIndex(), Game::SurveyMap);
+            if (c.cell == Point(30, 40)) {
+                EXPECT_EQ(static_cast<SurveyMapScreen*>(TheGame.CurrentScreen())->Focus(), c.cell)
+                    << "the survey opens on the cell the map shows in its middle";
+            }
+            TheGame.SwitchScreen(Game::Adventure);
+            EXPECT_EQ(view.Scroll(), before) << "trip " << trip;
+        }
+    }
+}
+
+TEST_F(GameScreensTest, QuickTurnsShowOneDateLineAtATime) {
+    // Turns ended half a second apart: each new date line takes the place of the one still
+    // fading instead of stacking under it.
+    MakeMap(36, 36);
+    AddHeroTemplate(0);
+    db().BuildHeroPool();
+    Player* player = AddPlayer(0);
+    PlaceHero(0, player, Point(10, 10));
+    TheGame.SwitchScreen(Game::Adventure);
+    AdventureScreen* map = static_cast<AdventureScreen*>(TheGame.ScreenAt(Game::Adventure));
+    ASSERT_NE(map, nullptr);
+    world().BeginGame();
+    const Fixed half = Fixed::FromRaw(Fixed::kOneRaw / 2);
+    for (int turn = 0; turn < 6; ++turn) {
+        map->Update(half);
+        world().NextPlayer();
+        ASSERT_EQ(map->ScreenTexts().Count(), 1u) << "turn " << turn;
+        EXPECT_EQ(map->ScreenTexts().First()->text, FormatDateLine(world().Day()));
+        EXPECT_EQ(map->ScreenTexts().First()->remaining, Fixed::FromInt(AdventureScreen::kScreenTextLife));
+    }
+    EXPECT_EQ(world().Day(), 7);
 }
 
 }  // namespace

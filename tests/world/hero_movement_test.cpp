@@ -91,6 +91,37 @@ TEST_F(HeroMovementTest, TheFirstTapPlansTheSecondWalksAndStepsArePaid) {
     EXPECT_EQ(hero->movementPoints, 500 - 32 - 12);
 }
 
+TEST_F(HeroMovementTest, ASelectedHerosStoredRouteIsPlannedAgainAtHisOwnCosts) {
+    // Rough ground of cost 16: Pathfinding 50 % takes a step down to 16 - 50 x 8 / 100 = 12.
+    world().TerrainCosts().Fill(16);
+    Hero* scout = Walker(1, human, Point(5, 10));
+    scout->Base()[Stat::PathfindingPercent] = 50;
+    struct Way {
+        const char* name;
+        Hero* (*select)(Player*, Hero*);
+    } ways[] = {
+        {"SetCurrentHero", [](Player* p, Hero* h) { p->SetCurrentHero(h); return h; }},
+        {"NextHero", [](Player* p, Hero*) { return p->NextHero(); }},
+        {"PrevHero", [](Player* p, Hero*) { return p->PrevHero(); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        human->SetCurrentHero(hero);
+        hero->ResetPath();
+        hero->MoveTo(Point(9, 5));
+        ASSERT_EQ(hero->path.StepCount(), 4);
+        EXPECT_EQ(hero->path.TotalCost(), 4 * 16);
+        // The scout plans on his own grid, then the first hero is selected again.
+        human->SetCurrentHero(scout);
+        scout->ResetPath();
+        scout->MoveTo(Point(9, 10));
+        EXPECT_EQ(scout->path.TotalCost(), 4 * 12);
+        ASSERT_EQ(way.select(human, hero), hero);
+        ASSERT_EQ(hero->path.StepCount(), 4);
+        EXPECT_EQ(hero->path.TotalCost(), 4 * 16);
+    }
+}
+
 TEST_F(HeroMovementTest, TapsThatPlanNothing) {
     hero->MoveTo(Point(5, 5));  // his own cell
     EXPECT_TRUE(hero->path.IsEmpty());

@@ -5,7 +5,7 @@
 #include "combat/battle_side.h"
 #include "support/dialog_answerer.h"
 #include "support/small_world.h"
-#include "world/ai_player.h"
+#include "ai/ai_player.h"
 #include "world/creature_info.h"
 #include "world/map_guard.h"
 #include "world/week_event.h"

@@ -5,7 +5,7 @@
 #include "screens/reward_dialogs.h"
 #include "support/dialog_answerer.h"
 #include "support/small_world.h"
-#include "world/ai_player.h"
+#include "ai/ai_player.h"
 #include "world/map_item.h"
 #include "world/spell_info.h"
 

@@ -6,7 +6,7 @@
 #include "world/map_object.h"
 #include "world/object.h"
 #include "world/own_cnst_template.h"
-#include "world/spell.h"
+#include "combat/combat_spell.h"
 #include "world/vis_cnst_template.h"
 
 namespace {

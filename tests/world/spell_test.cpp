@@ -6,7 +6,7 @@
 #include "combat/battle_unit.h"
 #include "support/hero_battle.h"
 #include "world/castle.h"
-#include "world/spell.h"
+#include "combat/combat_spell.h"
 #include "world/world.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "support/dialog_answerer.h"
 #include "support/small_world.h"
-#include "world/ai_player.h"
+#include "ai/ai_player.h"
 #include "world/vis_cnst.h"
 #include "world/vis_cnst_template.h"
 #include "world/week_event.h"
@@ -121,6 +121,36 @@ TEST_F(VisCnstTest, MovementSitesCountAsVisitedUntilTheNewWeek) {
     EXPECT_FALSE(mana->IsVisitedBy(hero));
     EXPECT_EQ(hero->Bonus()[Stat::MovePercent], 0);
     EXPECT_TRUE(well->visitors.IsEmpty());
+}
+
+TEST_F(VisCnstTest, AHeroBackInThePoolComesBackWithoutMarkersOrTimedEffects) {
+    Player* p = AddPlayer(0, PlayerKind::Computer);
+    Hero* hero = HeroOf(p);
+    HeroOf(p);  // keeps the player in the game
+    VisCnst* well = Add(Template<MovementCnstTemplate>(int16_t(0), uint16_t(0), int16_t(1), int16_t(2), int16_t(3), 40),
+                        Point(5, 5));
+    VisCnst* mana = Add(Template<ManaCnstTemplate>(int16_t(0), uint16_t(2), int16_t(1), int16_t(2), int16_t(3), 2),
+                        Point(9, 9));
+    VisCnst* fountain = Add(Template<MoraleLuckCnstTemplate>(int16_t(0), uint16_t(4), int16_t(1), int16_t(2), int16_t(3),
+                                                             int8_t(1), int8_t(2)),
+                            Point(13, 13));
+    for (VisCnst* site : {well, mana, fountain}) site->OnVisit(hero, false);
+    hero->AddDailySpell(19);
+    ASSERT_EQ(hero->Bonus()[Stat::MovePercent], 40);
+    ASSERT_TRUE(well->IsVisitedBy(hero));
+    const StatBlock bonus = hero->Bonus();
+
+    // He dies or is dismissed, and is hired again later.
+    const uint16_t type = hero->Template()->index;
+    world().RemoveHero(hero, true);
+    Hero* again = PlaceHero(type, p, Point(2, 8));
+    ASSERT_EQ(again, hero);
+    for (VisCnst* site : {well, mana, fountain}) EXPECT_FALSE(site->IsVisitedBy(again));
+    EXPECT_EQ(again->Effects().Count(), 0u);
+    EXPECT_FALSE(again->HasDailySpell(19));
+    EXPECT_EQ(again->Bonus()[Stat::MovePercent], bonus[Stat::MovePercent] - 40);
+    EXPECT_EQ(again->Bonus()[Stat::Morale], bonus[Stat::Morale] - 1);
+    EXPECT_EQ(again->Bonus()[Stat::Luck], bonus[Stat::Luck] - 2);
 }
 
 TEST_F(VisCnstTest, MoraleAndLuckUntilTheNextBattle) {

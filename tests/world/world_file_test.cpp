@@ -18,6 +18,7 @@
 #include "engine/platform/stream.h"
 #include "support/small_world.h"
 #include "support/temp_folder.h"
+#include "world/building.h"
 #include "world/castle.h"
 #include "world/map_guard.h"
 #include "world/map_header.h"
@@ -477,6 +478,50 @@ TEST_F(SmallFileTest, AHeroOnAConstructionsEntryCellLoads) {
     ASSERT_NE(hero, nullptr);
     EXPECT_NE(ObjectAs<Castle>(hero->objectUnder), nullptr);
     EXPECT_EQ(Save(), bytes);
+}
+
+TEST_F(SmallFileTest, AnIncomeBuildingOfAFormatOneCastleCountsOnceAndMovesWholeOnCapture) {
+    // A small castle of faction 0 lists types 0, 1, 2, 3, 4, 36, 37, 38, 42, 43, 46, 47, 53:
+    // index 10 is type 46, one of resource 1 a day. The castle itself brings 500 of resource 0.
+    const CastleType* type = AddCastleType(0, 1);
+    AddPlayer(0);
+    AddPlayer(1);
+    Castle* castle = new Castle(type, Point(4, 4), String(u"Qz"));
+    castle->SetOwner(0);
+    world().AddCastle(castle);
+    ASSERT_EQ(castle->Buildings().At(10)->Type(), 46);
+    std::vector<uint8_t> bytes = Save();
+
+    // The castle record: u16 type, name (u32 length, UTF-16), s8 owner, s16 x, s16 y, a 42-byte
+    // garrison, u8 can-build flag, then the buildings block, here format 2 with no building.
+    const uint8_t name[] = {2, 0, 0, 0, 'Q', 0, 'z', 0};
+    size_t at = std::string::npos;
+    for (size_t i = 0; i + sizeof name <= bytes.size(); ++i)
+        if (std::memcmp(bytes.data() + i, name, sizeof name) == 0) at = i + sizeof name + 1 + 2 + 2 + 42 + 1;
+    ASSERT_NE(at, std::string::npos);
+    ASSERT_LE(at + 3, bytes.size());
+    ASSERT_EQ(std::vector<uint8_t>(bytes.begin() + at, bytes.begin() + at + 3), (std::vector<uint8_t>{2, 0, 0}));
+    // Format 1: u16 count, then per building u16 index and a byte the reader skips.
+    const std::vector<uint8_t> formatOne = {1, 1, 0, 10, 0, 1};
+    bytes.erase(bytes.begin() + at, bytes.begin() + at + 3);
+    bytes.insert(bytes.begin() + at, formatOne.begin(), formatOne.end());
+
+    ASSERT_EQ(Load(bytes), 1) << world().LoadError();
+    Player* first = world().FindPlayer(0);
+    Player* second = world().FindPlayer(1);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    ASSERT_EQ(first->Castles().Count(), 1u);
+    Castle* loaded = first->Castles().First();
+    ASSERT_TRUE(loaded->FindBuilding(46)->IsBuilt());
+    EXPECT_EQ(first->Bonus()[Stat::Income + 0], 500);
+    EXPECT_EQ(first->Bonus()[Stat::Income + 1], 1) << "counted once";
+
+    loaded->SetOwner(1);
+    EXPECT_EQ(first->Bonus()[Stat::Income + 0], 0);
+    EXPECT_EQ(first->Bonus()[Stat::Income + 1], 0) << "the old owner keeps nothing";
+    EXPECT_EQ(second->Bonus()[Stat::Income + 0], 500);
+    EXPECT_EQ(second->Bonus()[Stat::Income + 1], 1);
 }
 
 TEST_F(SmallFileTest, AFileWithoutPlayersIsRefused) {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "support/small_world.h"
-#include "world/ai_player.h"
+#include "ai/ai_player.h"
 #include "world/castle.h"
 #include "world/map_guard.h"
 #include "world/map_item.h"

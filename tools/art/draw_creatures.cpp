@@ -549,9 +549,36 @@ Canvas Selection(const Canvas& standing) {
 
 }  // namespace
 
+double FitFigureScale(int width, int height, bool two_cells) {
+    // The one-pixel outline keeps its width; a pixel to spare for rounding.
+    const double w = (two_cells ? kTwoCellFigureMaxWidth : kFigureMaxWidth) - 3, h = kFigureMaxHeight - 3;
+    return std::min({1.0, width > 2 ? w / (width - 2) : 1.0, height > 2 ? h / (height - 2) : 1.0});
+}
+
+std::string FigureTooLarge(const tools::SpriteImage& figure, bool two_cells) {
+    int left = figure.width, right = -1, top = figure.height, bottom = -1;
+    for (int y = 0; y < figure.height; ++y)
+        for (int x = 0; x < figure.width; ++x)
+            if (figure.IsOpaque(x, y)) {
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+    const int w = right - left + 1, h = bottom - top + 1, max_w = two_cells ? kTwoCellFigureMaxWidth : kFigureMaxWidth;
+    if (right < 0 || (w <= max_w && h <= kFigureMaxHeight)) return "";
+    return std::to_string(w) + " x " + std::to_string(h) + ", more than " + std::to_string(max_w) + " x " +
+           std::to_string(kFigureMaxHeight);
+}
+
 void DrawCreatures(Bank* bank) {
     for (int t = 0; t < 45; ++t) {
-        const Canvas stand = Render(t, kStand), strike = Render(t, kStrike), hit = Render(t, kHit);
+        // Every pose within the box the battlefield gives a figure (FitFigureScale).
+        double cap = 1.0;
+        for (Pose pose : {kStand, kStrike, kHit}) {
+            int bx, by, bw, bh;
+            Render(t, pose).Bounds(&bx, &by, &bw, &bh);
+            cap = std::min(cap, FitFigureScale(bw, bh, TwoCell(t)));
+        }
+        const Canvas stand = Render(t, kStand, cap), strike = Render(t, kStrike, cap), hit = Render(t, kHit, cap);
         const Canvas corpse = Corpse(stand), select = Selection(stand);
         // All pictures of a creature share one height: cut empty rows at the top so that the
         // portrait starts at the head.
@@ -580,7 +607,7 @@ void DrawCreatures(Bank* bank) {
         stand.Bounds(&bx, &by, &bw, &bh);
         const int shown = std::min(bh, std::max(bw, int(bh * 0.62)));
         const double fit = std::min(13.0 / std::max(1, shown), 14.0 / std::max(1, bw));
-        Canvas small = Render(t, kStand, fit, 14, 13, 7 + (22 - (bx + bw / 2.0)) * fit, 12.5 + (kGround - (by + shown)) * fit);
+        Canvas small = Render(t, kStand, fit * cap, 14, 13, 7 + (22 - (bx + bw / 2.0)) * fit, 12.5 + (kGround - (by + shown)) * fit);
         bank->Add(1235 + t, small, true);
     }
 }

@@ -482,9 +482,12 @@ void Scenery(Canvas& c, const std::string& d, uint32_t h) {
         }
     } else if (Has(d, {"lake", "pond", "puddle", "pool", "bog"})) {
         const Rgb water = Has(d, {"tar"}) ? RGB(30, 26, 30) : Has(d, {"bog"}) ? RGB(70, 90, 60) : RGB(60, 110, 200);
-        const double cy = ht > 30 ? ht * 0.6 : ht / 2.0;
-        c.Ellipse(cx, cy, w * 0.45, std::min(ht * 0.4, w * 0.25), Darker(water, 0.3));
-        c.Ellipse(cx, cy, w * 0.42, std::min(ht * 0.36, w * 0.22), water);
+        // Flat water on the map fills its cells' diamonds; an obstacle's pool lies in its box.
+        const bool flat = Has(d, {"flat"});
+        const double cy = flat || ht <= 30 ? ht / 2.0 : ht * 0.6;
+        const double ry = flat ? ht * 0.44 : std::min(ht * 0.4, w * 0.25), ry_in = flat ? ht * 0.4 : std::min(ht * 0.36, w * 0.22);
+        c.Ellipse(cx, cy, w * 0.45, ry, Darker(water, 0.3));
+        c.Ellipse(cx, cy, w * 0.42, ry_in, water);
         c.Ellipse(cx - w * 0.1, cy - ht * 0.08, w * 0.15, std::max(1.0, ht * 0.05), Lighter(water, 0.45));
         if (Has(d, {"lily"}))
             for (int i = 0; i < 3; ++i) c.Ellipse(cx + (i - 1) * w * 0.2, cy + (i % 2) * 2, 2.5, 1.5, RGB(70, 160, 60));
@@ -555,10 +558,13 @@ bool DrawExtras(const std::vector<ExtraSprite>& extras, Bank* bank, std::string*
             if (size < 1) size = 2;
             DrawCastle(&c, faction, std::min(3, size), e.width / 2.0, e.height - 2, std::min(e.width / 26.0, e.height / 28.0));
             c.Outline(kInk);
+            c = SeatMapPiece(c, e.anchor_x, e.anchor_y, faction, h);
         } else if (kind == "construction") {
             Building(c, d, h);
+            c = SeatMapPiece(c, e.anchor_x, e.anchor_y, -1, h);
         } else if (kind == "scenery" || kind == "obstacle") {
             Scenery(c, d, h);
+            if (kind == "scenery") ClipToFootprint(&c, e.anchor_x, e.anchor_y, Has(d, {"flat"}));
         } else {
             // Anything else: a framed picture of its main word.
             c.VGradient(0, 0, e.width, e.height, RGB(90, 100, 140), RGB(40, 44, 70));

@@ -107,14 +107,20 @@ void DrawResource(Canvas* c, int r, double cx, double cy, double s) {
     }
 }
 
-void DrawCastle(Canvas* c, int faction, int size_class, double cx, double base_y, double k) {
+void CastleColours(int faction, Rgb* wall, Rgb* roof) {
     // Highcrest white stone, Thornwood timber, Glasshold glass, Ashfall basalt, Saltmere
     // sandstone, Gravenhold dark slate.
     static const Rgb walls[6] = {RGB(226, 224, 214), RGB(150, 110, 70), RGB(170, 220, 236),
                                  RGB(70, 56, 54), RGB(220, 200, 150), RGB(90, 94, 96)};
     static const Rgb roofs[6] = {RGB(60, 90, 200), RGB(50, 140, 50), RGB(140, 90, 220),
                                  RGB(230, 90, 30), RGB(30, 150, 150), RGB(60, 120, 70)};
-    const Rgb wall = walls[faction % 6], roof = roofs[faction % 6];
+    *wall = walls[((faction % 6) + 6) % 6];
+    *roof = roofs[((faction % 6) + 6) % 6];
+}
+
+void DrawCastle(Canvas* c, int faction, int size_class, double cx, double base_y, double k) {
+    Rgb wall, roof;
+    CastleColours(faction, &wall, &roof);
     const int towers = 1 + size_class;  // 2 .. 4
     const double width = (8 + 5 * size_class) * k;
     // Curtain wall with crenels and a gate.

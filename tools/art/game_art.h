@@ -54,6 +54,14 @@ void DrawCreatures(Bank* bank);    // battle figures, portraits, small icons
 void DrawSiege(Bank* bank);        // walls, towers, gate, moat, battle overlays, turn-strip machines
 bool DrawExtras(const std::vector<ExtraSprite>& extras, Bank* bank, std::string* error);
 
+// Battle figures fit the battlefield: at most this high (two rows apart, the stack above stays
+// clear) and wide (a cell and a half; two-cell creatures as wide as their two cells), their
+// outline included. The factor (at most 1) that brings a figure of that size within it.
+constexpr int kFigureMaxHeight = 32, kFigureMaxWidth = 32, kTwoCellFigureMaxWidth = 44;
+double FitFigureScale(int width, int height, bool two_cells);
+// Empty when the figure's opaque pixels fit that box, else what is too large.
+std::string FigureTooLarge(const tools::SpriteImage& figure, bool two_cells);
+
 // Shared pieces.
 Canvas Diamond(int w = 40, int h = 20);  // the cell's opaque shape, colour black
 bool InDiamond(int x, int y);            // the 40 x 20 cell shape that tiles the map exactly
@@ -61,6 +69,20 @@ bool InDiamond(int x, int y);            // the 40 x 20 cell shape that tiles th
 void DrawCoinPile(Canvas* c, double cx, double base_y, double size, int seed);
 void DrawResource(Canvas* c, int resource, double cx, double cy, double size);
 void DrawCastle(Canvas* c, int faction, int size_class, double cx, double base_y, double scale);
+void CastleColours(int faction, Rgb* wall, Rgb* roof);
+// A castle's or construction's map picture seated on its footprint (the square n x n cells,
+// n = width / 40, entry cell in front; tools/lib/map_footprint.h): the drawing is shrunk to stand
+// inside it, a yard is laid under every footprint cell (for a castle: paved, walled, the gate on
+// the entry cell) and nothing is left over the cells beside or in front. `faction` < 0 for a
+// construction.
+// The gatehouse of an n x n castle rises this many rows above the entry cell's bottom row (19);
+// the owner's flag stands on it.
+int GatehouseHeight(int n);
+Canvas SeatMapPiece(const Canvas& drawing, int anchor_x, int anchor_y, int faction, uint32_t seed);
+// Erases what a map picture of that size and anchor has over the cells beside or in front of
+// its square footprint (scenery keeps to its cells this way); a flat picture (water on the ground)
+// keeps to the cells' diamonds.
+void ClipToFootprint(Canvas* c, int anchor_x, int anchor_y, bool flat);
 void DrawIconShape(Canvas* c, const std::string& what, Rgb colour);  // named glyph-like icon
 Rgb SchoolColour(int school);
 

@@ -299,7 +299,33 @@ bool ImportCastle(const ImportJob& job, const RgbaImage& source, Canvas* out, st
         Paste(near, &town, cx + keep.w - near.w + 24, base - 6);
     }
     Paste(keep, &town, cx, base);
-    return ImportPiece(job, town, out, why);
+    return ImportSeated(job, town, rel % 6, out, why);
+}
+
+bool ImportSeated(const ImportJob& job, const RgbaImage& source, int faction, Canvas* out, std::string* why) {
+    // The picture fills the sprite, then stands on its footprint like our drawings.
+    RecipeLine line = *job.line;
+    if (!line.box.set) line.box = RecipeBox{true, 0, 0, out->w(), out->h()};
+    ImportJob whole = job;
+    whole.line = &line;
+    Canvas drawing(out->w(), out->h());
+    if (!ImportPiece(whole, source, &drawing, why)) return false;
+    drawing.Outline(kInk);
+    const Canvas seated = SeatMapPiece(drawing, job.anchor_x, job.anchor_y, faction, uint32_t(job.index));
+    for (int y = 0; y < out->h(); ++y)
+        for (int x = 0; x < out->w(); ++x)
+            if (seated.On(x, y)) out->Put(x, y, seated.Get(x, y));
+    return true;
+}
+
+bool ImportScenery(const ImportJob& job, const RgbaImage& source, Canvas* out, std::string* why) {
+    if (!ImportPiece(job, source, out, why)) return false;
+    ClipToFootprint(out, job.anchor_x, job.anchor_y, false);
+    return true;
+}
+
+bool ImportBuilding(const ImportJob& job, const RgbaImage& source, Canvas* out, std::string* why) {
+    return ImportSeated(job, source, -1, out, why);
 }
 
 bool ImportCastleIcon(const ImportJob& job, const RgbaImage& source, Canvas* out, std::string* why) {

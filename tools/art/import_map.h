@@ -21,6 +21,16 @@ bool ImportRider(const ImportJob& job, const RgbaImage& source, Canvas* out, std
 // drawing fills) and stood on its bottom edge, centred across; scale=, fit=, dx=, dy= apply.
 bool ImportPiece(const ImportJob& job, const RgbaImage& source, Canvas* out, std::string* why);
 
+// via=building, on the map constructions: the picture fitted into the whole sprite as via=piece
+// does, then seated on the construction's footprint (SeatMapPiece): shrunk onto the middle of
+// a yard that covers every footprint cell, nothing left over the cells beside or in front.
+bool ImportBuilding(const ImportJob& job, const RgbaImage& source, Canvas* out, std::string* why);
+// via=scenery, on the scenery of the map: placed as via=piece does, then cut to its cells and
+// what stands straight above them (ClipToFootprint).
+bool ImportScenery(const ImportJob& job, const RgbaImage& source, Canvas* out, std::string* why);
+// The same for a castle of the faction (`faction` < 0: a construction).
+bool ImportSeated(const ImportJob& job, const RgbaImage& source, int faction, Canvas* out, std::string* why);
+
 // via=flag, on the flags 134..145: the collection's flag, whose cloth is painted in pure green
 // shades, in the player colour of the index ((index - 134) % 6), placed as via=piece does.
 bool ImportFlag(const ImportJob& job, const RgbaImage& source, Canvas* out, std::string* why);
@@ -29,7 +39,7 @@ bool ImportFlag(const ImportJob& job, const RgbaImage& source, Canvas* out, std:
 // as the collection shows it on its own ground (KEEP-tile.png). The ground is cut away where the
 // picture matches the floor tile beside it (tile.png, cobbles.png, castle-tile.png or
 // ruin-tile.png, whichever fits best); larger size classes gather more towers behind the keep.
-// Placed as via=piece does.
+// Seated on its footprint as via=building does, with the castle's walls and gate.
 bool ImportCastle(const ImportJob& job, const RgbaImage& source, Canvas* out, std::string* why);
 
 // via=castleicon, on the 32 x 20 castle pictures of buttons and lists, with a bank source

@@ -25,6 +25,8 @@ const NamedImporter kImporters[] = {
     {"shore", ImportShore},
     {"rider", ImportRider},
     {"piece", ImportPiece},
+    {"building", ImportBuilding},
+    {"scenery", ImportScenery},
     {"flag", ImportFlag},
     {"castle", ImportCastle},
     {"castleicon", ImportCastleIcon},

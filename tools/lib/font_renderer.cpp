@@ -11,10 +11,17 @@ namespace tools {
 const char* const kFontFolder = "/usr/share/fonts/truetype/dejavu";
 
 const GameFontFile kGameFonts[3] = {
-    {"sml.fnt", "DejaVuSans.ttf", 9, true},
-    {"std.fnt", "DejaVuSans.ttf", 11, false},
-    {"big.fnt", "DejaVuSans-Bold.ttf", 14, true},
+    // 6.7 x 9 pixels: army-size words still fit their cells.
+    {"sml.fnt", "DejaVuSansCondensed.ttf", {"", 9, true, 430, 580, true, true}},
+    {"std.fnt", "DejaVuSans.ttf", {"", 11, false}},
+    {"big.fnt", "DejaVuSans-Bold.ttf", {"", 14, true}},
 };
+
+FontRenderSpec GameFontSpec(const GameFontFile& file) {
+    FontRenderSpec spec = file.spec;
+    spec.ttf_path = std::string(kFontFolder) + "/" + file.ttf_name;
+    return spec;
+}
 
 namespace {
 
@@ -40,9 +47,15 @@ struct Rendered {
     std::vector<uint8_t> bits;  // width x rows, 1 = ink
 };
 
-bool RenderGlyph(FT_Face face, char32_t c, bool mono, Rendered* out) {
-    const FT_Int32 flags = mono ? FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME
-                                : FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT;
+struct Hinting {
+    bool mono = true;
+    bool autohint = false;
+};
+
+bool RenderGlyph(FT_Face face, char32_t c, Hinting hinting, Rendered* out) {
+    FT_Int32 flags = hinting.mono ? FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME
+                                  : FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT;
+    if (hinting.autohint) flags |= FT_LOAD_FORCE_AUTOHINT;
     if (FT_Load_Char(face, c, flags) != 0) return false;
     const FT_GlyphSlot slot = face->glyph;
     const FT_Bitmap& bm = slot->bitmap;
@@ -63,13 +76,19 @@ bool RenderGlyph(FT_Face face, char32_t c, bool mono, Rendered* out) {
     return true;
 }
 
-// Rows above and below the baseline that the game's characters need at the current size.
-void Extents(FT_Face face, bool mono, int* above, int* below) {
+bool IsLetterOrDigit(char32_t c) {
+    return (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z') || (c >= U'0' && c <= U'9');
+}
+
+// Rows above and below the baseline that the game's characters (or only the Latin letters and
+// digits) need at the current size.
+void Extents(FT_Face face, Hinting hinting, bool lettersOnly, int* above, int* below) {
     *above = 0;
     *below = 0;
     for (int g = 0; g < kFontGlyphCount; ++g) {
         Rendered r;
-        if (!RenderGlyph(face, CharOfGlyph(g), mono, &r) || r.rows == 0) continue;
+        if (lettersOnly && !IsLetterOrDigit(CharOfGlyph(g))) continue;
+        if (!RenderGlyph(face, CharOfGlyph(g), hinting, &r) || r.rows == 0) continue;
         *above = std::max(*above, r.top);
         *below = std::max(*below, r.rows - r.top);
     }
@@ -92,6 +111,27 @@ void RoundCorners(std::vector<uint8_t>* ink, int cw, int rows) {
     }
 }
 
+// Trims the glyph to its ink and sets the advance to the ink's width plus one clear column, so
+// that every pair of letters stands one border column apart.
+void InkBox(Rendered* r) {
+    int x0 = r->width, x1 = -1;
+    for (int y = 0; y < r->rows; ++y)
+        for (int x = 0; x < r->width; ++x)
+            if (r->bits[size_t(y) * r->width + x]) {
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+            }
+    if (x1 < 0) return;  // the space keeps its advance
+    const int w = x1 - x0 + 1;
+    std::vector<uint8_t> bits(size_t(w) * r->rows);
+    for (int y = 0; y < r->rows; ++y)
+        for (int x = 0; x < w; ++x) bits[size_t(y) * w + x] = r->bits[size_t(y) * r->width + x0 + x];
+    r->bits = std::move(bits);
+    r->width = w;
+    r->left = 0;
+    r->advance = w + 1;
+}
+
 }  // namespace
 
 bool RenderFont(const FontRenderSpec& spec, FontData* font, std::string* error) {
@@ -105,17 +145,27 @@ bool RenderFont(const FontRenderSpec& spec, FontData* font, std::string* error) 
         return false;
     }
     const int h = spec.line_height;
-    // The largest size whose ink fits the line; descenders of a few letters may lose a row.
-    int size = h + 4;
+    const Hinting hinting{spec.monochrome_hinting, spec.autohint};
     int above = 0, below = 0;
-    for (; size > 4; --size) {
+    int baseline = 0;  // row of the baseline within the text rows
+    if (spec.em_width_64 > 0 && spec.em_height_64 > 0) {
+        // A size of its own: the letters and digits place the baseline, centred in the line, and
+        // the marks over a few capitals and the tails of brackets may lose a row.
+        FT_Set_Char_Size(ft.face, spec.em_width_64, spec.em_height_64, 72, 72);
+        Extents(ft.face, hinting, true, &above, &below);
+        baseline = std::min(h, above + std::max(0, h - above - below + 1) / 2);
+    } else {
+        // The largest size whose ink fits the line; descenders of a few letters may lose a row.
+        int size = h + 4;
+        for (; size > 4; --size) {
+            FT_Set_Pixel_Sizes(ft.face, 0, FT_UInt(size));
+            Extents(ft.face, hinting, false, &above, &below);
+            if (above + below <= h) break;
+        }
         FT_Set_Pixel_Sizes(ft.face, 0, FT_UInt(size));
-        Extents(ft.face, spec.monochrome_hinting, &above, &below);
-        if (above + below <= h) break;
+        Extents(ft.face, hinting, false, &above, &below);
+        baseline = std::min(above, h);
     }
-    FT_Set_Pixel_Sizes(ft.face, 0, FT_UInt(size));
-    Extents(ft.face, spec.monochrome_hinting, &above, &below);
-    const int baseline = std::min(above, h);  // row of the baseline within the text rows
 
     *font = FontData();
     font->line_height = h;
@@ -123,10 +173,11 @@ bool RenderFont(const FontRenderSpec& spec, FontData* font, std::string* error) 
     const int rows = h + 2;
     for (int g = 0; g < kFontGlyphCount; ++g) {
         Rendered r;
-        if (!RenderGlyph(ft.face, CharOfGlyph(g), spec.monochrome_hinting, &r)) {
+        if (!RenderGlyph(ft.face, CharOfGlyph(g), hinting, &r)) {
             if (error) *error = "FreeType cannot render character " + std::to_string(uint32_t(CharOfGlyph(g)));
             return false;
         }
+        if (spec.ink_spacing) InkBox(&r);
         // Glyphs that start left of the pen are moved right so that the border ring stays
         // inside the cell; the advance grows by the same amount.
         const int shift = std::max(0, -r.left);

@@ -14,6 +14,16 @@ struct FontRenderSpec {
     // The hinter's own black-and-white glyphs (crisper at the smallest and the bold size) or
     // grey glyphs cut at a threshold (rounder letters at the standard size).
     bool monochrome_hinting = true;
+    // The size of the em in 1/64 pixels, width and height apart (0: the largest size whose ink
+    // fits the line). A narrow, tall em keeps the small font's letters apart within its widths.
+    int em_width_64 = 0;
+    int em_height_64 = 0;
+    // FreeType's own hinter, which keeps stems, bowls and the dots of i and j apart at sizes
+    // where the font's hints merge them.
+    bool autohint = false;
+    // Each glyph's width from its ink plus one clear column, instead of the hinted advance: the
+    // hinted advances leave gaps inside words at the smallest size.
+    bool ink_spacing = false;
 };
 
 // Picks the largest pixel size whose glyphs fit the line height and renders every glyph of the
@@ -24,10 +34,12 @@ bool RenderFont(const FontRenderSpec& spec, FontData* font, std::string* error);
 struct GameFontFile {
     const char* file_name;
     const char* ttf_name;
-    int line_height;
-    bool monochrome_hinting;
+    FontRenderSpec spec;  // without the path
 };
 extern const GameFontFile kGameFonts[3];
 extern const char* const kFontFolder;  // where the TrueType files are installed
+
+// The spec of one of the game's fonts with the path of its installed TrueType file.
+FontRenderSpec GameFontSpec(const GameFontFile& file);
 
 }  // namespace tools

@@ -10,7 +10,7 @@
 #include "tools/lib/language_writer.h"
 #include "world/castle.h"
 #include "world/castle_type.h"
-#include "world/game.h"
+#include "game/game.h"
 #include "world/hero.h"
 #include "world/map_guard.h"
 #include "world/map_header.h"

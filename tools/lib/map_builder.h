@@ -50,9 +50,10 @@ bool BuildMaps(const std::string& content_dir, const std::string& out_dir, std::
 
 namespace tools {
 
-// Loads objects.dat and Avatars.dat for a map or saved game: from the file's folder, else
-// from the folder above it (the program folder holds Maps/ and Save/).
-bool LoadDatabaseNear(const std::string& path, std::string* error);
+// Loads objects.dat and Avatars.dat for a map or saved game: from dataDir when one is given,
+// else from the file's folder, else from the folder above it (the program folder holds Maps/
+// and Save/).
+bool LoadDatabaseNear(const std::string& path, std::string* error, const std::string& dataDir = std::string());
 // Loads a map or saved game into the game's World; the reason when it is refused.
 bool LoadWorldFile(const std::string& path, std::string* error);
 // A few lines on what the loaded World holds.

@@ -1,11 +1,12 @@
 #include <cstdio>
 #include <filesystem>
+#include <vector>
 
 #include "engine/util/string.h"
 #include "tools/lib/language_writer.h"
 #include "tools/lib/map_builder.h"
 #include "world/castle.h"
-#include "world/game.h"
+#include "game/game.h"
 #include "world/hero.h"
 #include "world/map_header.h"
 #include "world/player.h"
@@ -23,17 +24,20 @@ String Wide(const std::string& utf8) {
 std::string Narrow(const String& text) { return Utf16ToUtf8(std::u16string(text.Chars(), text.Length())); }
 }  // namespace
 
-bool LoadDatabaseNear(const std::string& path, std::string* error) {
+bool LoadDatabaseNear(const std::string& path, std::string* error, const std::string& dataDir) {
     namespace fs = std::filesystem;
     const fs::path folder = fs::absolute(fs::path(path)).parent_path();
-    for (const fs::path& dir : {folder, folder.parent_path()}) {
+    std::vector<fs::path> dirs = {folder, folder.parent_path()};
+    if (!dataDir.empty()) dirs = {fs::path(dataDir)};
+    for (const fs::path& dir : dirs) {
         if (!fs::exists(dir / "objects.dat") || !fs::exists(dir / "Avatars.dat")) continue;
         GameDatabase& db = TheGame.Database();
         if (db.LoadFrom(Wide(dir.string() + "/"))) return true;
         *error = std::string("cannot load the game data: ") + db.LoadError();
         return false;
     }
-    *error = "no objects.dat and Avatars.dat beside the file or in the folder above it";
+    *error = dataDir.empty() ? "no objects.dat and Avatars.dat beside the file or in the folder above it"
+                             : "no objects.dat and Avatars.dat in " + dataDir;
     return false;
 }
 

@@ -11,7 +11,7 @@
 #include "engine/util/string.h"
 #include "world/building.h"
 #include "world/castle.h"
-#include "world/game.h"
+#include "game/game.h"
 #include "world/hero.h"
 #include "world/map_guard.h"
 #include "world/map_header.h"
@@ -167,6 +167,18 @@ bool StartComputerGame(const PlayOptions& options, std::string* error) {
     return true;
 }
 
+bool ParseSeed(const std::string& text, uint32_t* seed) {
+    if (text.empty() || text.size() > 10) return false;
+    uint64_t value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return false;
+        value = value * 10 + static_cast<uint64_t>(c - '0');
+    }
+    if (value == 0 || value > 0xFFFFFFFFu) return false;
+    *seed = static_cast<uint32_t>(value);
+    return true;
+}
+
 void EndComputerGame() {
     TheGame.GetWorld().Clear();
     TheGame.Database().ClearHeroPool();
@@ -200,6 +212,7 @@ PlayResult PlayMap(const PlayOptions& options, const std::function<void(const st
     Player* turnOf = world.CurrentPlayer();
     int64_t updatesThisTurn = 0;
     int32_t guards = CountGuards(world), heroes = CountHeroes(world);
+    const int64_t battlesBefore = game.BattlesStarted();
     result.ok = true;
     while (world.CurrentPlayer() && !game.IsGameOver() && world.Players().Count() > 1) {
         const auto start = std::chrono::steady_clock::now();
@@ -236,6 +249,7 @@ PlayResult PlayMap(const PlayOptions& options, const std::function<void(const st
         line(DayLine(world, day));
         ++result.daysPlayed;
     }
+    result.battles = game.BattlesStarted() - battlesBefore;
     result.hash = world.Hash();
     if (!options.savePath.empty()) {
         result.saved = world.SaveFile(Wide(options.savePath)) == 1;

@@ -49,6 +49,9 @@ struct PlayResult {
     bool saved = false;        // the game went to savePath
 };
 
+// A seed as given on the command line: a decimal number from 1 to 4294967295 and nothing else.
+bool ParseSeed(const std::string& text, uint32_t* seed);
+
 // Loads the map with every player played by the computer and starts the first turn; false
 // with the reason when it cannot. EndComputerGame frees the game again.
 bool StartComputerGame(const PlayOptions& options, std::string* error);

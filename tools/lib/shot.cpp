@@ -10,11 +10,11 @@
 #include <typeinfo>
 
 #include "advmap/adventure_screen.h"
-#include "combat/combat_screen.h"
+#include "combat/screen/combat_screen.h"
 #include "engine/gfx/image16.h"
 #include "engine/gfx/sprite_store.h"
 #include "engine/platform/application.h"
-#include "engine/platform/game/program.h"
+#include "game/program.h"
 #include "engine/platform/program_paths.h"
 #include "engine/platform/screen_flags.h"
 #include "engine/platform/settings.h"
@@ -25,7 +25,7 @@
 #include "engine/platform/text_table.h"
 #include "engine/ui/modal_window.h"
 #include "engine/ui/ui_root.h"
-#include "world/game.h"
+#include "game/game.h"
 #include "world/hero.h"
 #include "world/player.h"
 

@@ -1,10 +1,13 @@
 #include "tools/lib/verify.h"
 
+#include <algorithm>
 #include <set>
 #include <sstream>
 
+#include "tools/lib/avatars_data.h"
 #include "tools/lib/file_bytes.h"
 #include "tools/lib/verify_graphics.h"
+#include "tools/lib/verify_map_pictures.h"
 #include "tools/lib/verify_texts.h"
 #include "tools/lib/verify_world.h"
 
@@ -146,9 +149,46 @@ bool LoadRequestedSprites(const std::string& path, RequiredList* list, std::stri
     return ReadFileText(path, &content, error) && ParseRequestedSprites(content, list, error);
 }
 
+bool LoadFootprints(const std::string& content_dir, RequiredList* list, std::string* error) {
+    ObjectsData objects;
+    std::vector<AvatarRecord> avatars;
+    if (!LoadObjectsSources(content_dir + "/objects", &objects, error) ||
+        !LoadAvatarsSources(content_dir + "/avatars", &avatars, error))
+        return false;
+    auto add = [&](const std::string& what, const std::string& avatar_id, const std::vector<CellEntry>& cells) {
+        const int avatar = FindAvatar(avatars, avatar_id);
+        if (avatar < 0) {
+            *error = what + " has no avatar '" + avatar_id + "'";
+            return false;
+        }
+        const std::vector<CellEntry>& drawn = avatars[size_t(avatar)].cells;
+        const bool same = drawn.size() == cells.size() &&
+                          std::equal(cells.begin(), cells.end(), drawn.begin(), [](const CellEntry& a, const CellEntry& b) {
+                              return a.dx == b.dx && a.dy == b.dy;
+                          });
+        if (!same) {
+            *error = "avatar '" + avatar_id + "' covers other cells than " + what;
+            return false;
+        }
+        list->footprints.push_back({avatar, what, cells});
+        return true;
+    };
+    for (const CastleRecord& c : objects.castles)
+        if (!add("castle " + c.id, c.id, c.cells)) return false;
+    for (const OwnCnstRecord& c : objects.own_cnsts)
+        if (!add("construction " + c.id, "owncnst_" + c.id, c.cells)) return false;
+    for (const VisCnstRecord& c : objects.vis_cnsts)
+        if (!add("construction " + c.id, "viscnst_" + c.id, c.cells)) return false;
+    for (size_t i = 0; i < avatars.size(); ++i)
+        if (avatars[i].id.rfind("scenery_", 0) == 0)
+            list->footprints.push_back({int(i), "scenery " + avatars[i].id.substr(8), avatars[i].cells, false});
+    return true;
+}
+
 bool LoadContentRequirements(const std::string& content_dir, RequiredList* list, std::string* error) {
     return LoadRequired(content_dir + "/required.tsv", list, error) &&
-           LoadRequestedSprites(content_dir + "/art/extra_sprites.tsv", list, error);
+           LoadRequestedSprites(content_dir + "/art/extra_sprites.tsv", list, error) &&
+           LoadFootprints(content_dir, list, error);
 }
 
 void VerifyReport::Fail(const std::string& file, const std::string& message) {
@@ -162,6 +202,7 @@ const std::vector<FileCheck>& FileChecks() {
         {"fonts", VerifyFontFiles},
         {"sprite bank", VerifySpriteFile},
         {"game database (objects.dat, Avatars.dat)", VerifyWorldData},
+        {"map pictures (Avatars.dat, game.gfx)", VerifyMapPictures},
     };
     return checks;
 }

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/lib/objects_data.h"
+
 namespace tools {
 
 enum class SpriteCoding { Any, Plain, RunLength };
@@ -31,9 +33,19 @@ struct SpriteRequirement {
     int height = 0;
 };
 
+// A castle's or construction's avatar and the footprint of its template (entry cell first), or
+// a piece of scenery's avatar and the cells it blocks.
+struct FootprintRequirement {
+    int avatar = 0;
+    std::string what;  // e.g. "castle castle_0_1"
+    std::vector<CellEntry> cells;
+    bool covered = true;  // the picture covers every cell (scenery, a tree on its cell, need not)
+};
+
 struct RequiredList {
     std::vector<TextRequirement> texts;
     std::vector<SpriteRequirement> sprites;
+    std::vector<FootprintRequirement> footprints;
 };
 
 bool ParseRequired(const std::string& content, RequiredList* list, std::string* error);
@@ -45,7 +57,13 @@ bool LoadRequired(const std::string& path, RequiredList* list, std::string* erro
 bool ParseRequestedSprites(const std::string& content, RequiredList* list, std::string* error);
 bool LoadRequestedSprites(const std::string& path, RequiredList* list, std::string* error);
 
-// required.tsv and extra_sprites.tsv of a content folder.
+// The templates of content/objects/ with their avatars of content/avatars/ (by id: "castle_*"
+// is the castle type's own id, "owncnst_" and "viscnst_" + the construction's id), and the
+// scenery avatars ("scenery_*") with their own cells. A template without an avatar, or an avatar
+// whose cells differ from its template's, is an error.
+bool LoadFootprints(const std::string& content_dir, RequiredList* list, std::string* error);
+
+// required.tsv, extra_sprites.tsv and the footprints of a content folder.
 bool LoadContentRequirements(const std::string& content_dir, RequiredList* list, std::string* error);
 
 // Collects what is wrong; an empty report means the folder passed.

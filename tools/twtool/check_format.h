@@ -21,6 +21,9 @@ struct CheckFormat {
 
 bool RegisterCheckFormat(const CheckFormat& format);
 
+// The folder given to check with --data, empty when none: where a map's game data are read.
+const std::string& CheckDataDir();
+
 // The file name without its folders.
 std::string BaseName(const std::string& path);
 

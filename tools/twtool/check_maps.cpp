@@ -1,12 +1,13 @@
 // twtool check for maps and saved games, and twtool roundtrip.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "engine/util/string.h"
 #include "tools/lib/language_writer.h"
 #include "tools/lib/map_builder.h"
 #include "tools/twtool/check_format.h"
-#include "world/game.h"
+#include "game/game.h"
 #include "world/map_header.h"
 
 namespace {
@@ -17,7 +18,7 @@ bool IsMap(const std::string&, const std::vector<uint8_t>& bytes) {
 
 int CheckMap(const std::string& path, const std::vector<uint8_t>&) {
     std::string error;
-    if (!tools::LoadDatabaseNear(path, &error) || !tools::LoadWorldFile(path, &error)) {
+    if (!tools::LoadDatabaseNear(path, &error, twtool::CheckDataDir()) || !tools::LoadWorldFile(path, &error)) {
         std::fprintf(stderr, "%s: %s\n", path.c_str(), error.c_str());
         return 1;
     }
@@ -26,26 +27,39 @@ int CheckMap(const std::string& path, const std::vector<uint8_t>&) {
 }
 
 int Roundtrip(const twtool::Args& args) {
-    if (args.size() != 2) {
-        std::fprintf(stderr, "usage: twtool roundtrip IN OUT\n");
+    std::vector<std::string> files;
+    std::string dataDir;
+    bool bad = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--data" && i + 1 < args.size())
+            dataDir = args[++i];
+        else if (args[i].rfind("--", 0) != 0)
+            files.push_back(args[i]);
+        else
+            bad = true;
+    }
+    if (bad || files.size() != 2) {
+        std::fprintf(stderr, "usage: twtool roundtrip IN OUT [--data DIR]\n");
         return 2;
     }
+    const std::string& in = files[0];
+    const std::string& outPath = files[1];
     std::string error;
-    if (!tools::LoadDatabaseNear(args[0], &error) || !tools::LoadWorldFile(args[0], &error)) {
-        std::fprintf(stderr, "%s: %s\n", args[0].c_str(), error.c_str());
+    if (!tools::LoadDatabaseNear(in, &error, dataDir) || !tools::LoadWorldFile(in, &error)) {
+        std::fprintf(stderr, "%s: %s\n", in.c_str(), error.c_str());
         return 1;
     }
     std::u16string out;
-    tools::Utf8ToUtf16(args[1], &out);
+    tools::Utf8ToUtf16(outPath, &out);
     if (!TheGame.GetWorld().SaveFile(String(out.data(), static_cast<u32>(out.size())))) {
-        std::fprintf(stderr, "%s: cannot be written\n", args[1].c_str());
+        std::fprintf(stderr, "%s: cannot be written\n", outPath.c_str());
         return 1;
     }
-    std::printf("%s -> %s\n", args[0].c_str(), args[1].c_str());
+    std::printf("%s -> %s\n", in.c_str(), outPath.c_str());
     return 0;
 }
 
 }  // namespace
 
 TWTOOL_CHECK_FORMAT("map or saved game", IsMap, CheckMap);
-TWTOOL_COMMAND("roundtrip", "IN OUT", Roundtrip);
+TWTOOL_COMMAND("roundtrip", "IN OUT [--data DIR]", Roundtrip);

@@ -76,5 +76,5 @@ int Battle(const twtool::Args& args) {
 
 }  // namespace
 
-TWTOOL_COMMAND("battle", "battle ATTACKER DEFENDER [--seed N] [--attack A] [--defence D] [--morale M] [--luck L] [--texts FILE] [--quiet]",
+TWTOOL_COMMAND("battle", "ATTACKER DEFENDER [--seed N] [--attack A] [--defence D] [--morale M] [--luck L] [--texts FILE] [--quiet]",
                Battle);

@@ -1,4 +1,4 @@
-// twtool check FILE: loads a game file with the game's own loader and prints what it holds,
+// twtool check FILE [--data DIR]: loads a game file with the game's own loader and prints what it holds,
 // or why it is refused (exit 1).
 #include <cstdio>
 #include <string>
@@ -9,6 +9,13 @@
 #include "tools/twtool/command.h"
 
 namespace twtool {
+
+static std::string& DataDir() {
+    static std::string dir;
+    return dir;
+}
+
+const std::string& CheckDataDir() { return DataDir(); }
 
 static std::vector<CheckFormat>& Formats() {
     static std::vector<CheckFormat> formats;
@@ -30,11 +37,21 @@ std::string BaseName(const std::string& path) {
 namespace {
 
 int Check(const twtool::Args& args) {
-    if (args.size() != 1) {
-        std::fprintf(stderr, "usage: twtool check FILE\n");
+    std::string path;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--data" && i + 1 < args.size()) {
+            twtool::DataDir() = args[++i];
+        } else if (path.empty() && args[i].rfind("--", 0) != 0) {
+            path = args[i];
+        } else {
+            path.clear();
+            break;
+        }
+    }
+    if (path.empty()) {
+        std::fprintf(stderr, "usage: twtool check FILE [--data DIR]\n");
         return 2;
     }
-    const std::string& path = args[0];
     std::vector<uint8_t> bytes;
     std::string error;
     if (!tools::ReadFileBytes(path, &bytes, &error)) {
@@ -49,4 +66,4 @@ int Check(const twtool::Args& args) {
 
 }  // namespace
 
-TWTOOL_COMMAND("check", "FILE", Check);
+TWTOOL_COMMAND("check", "FILE [--data DIR]", Check);

@@ -18,7 +18,11 @@ int Play(const twtool::Args& args) {
         const std::string& a = args[i];
         const bool hasValue = i + 1 < args.size();
         if (a == "--seed" && hasValue) {
-            options.seed = static_cast<uint32_t>(std::strtoul(args[++i].c_str(), nullptr, 10));
+            // Seed 0 would make the game take one from the clock: never the same game twice.
+            if (!twtool::ParseSeed(args[++i], &options.seed)) {
+                std::fprintf(stderr, "twtool play: '%s' is not a seed: a seed is a positive number\n", args[i].c_str());
+                return 2;
+            }
         } else if (a == "--days" && hasValue) {
             options.days = std::atoi(args[++i].c_str());
         } else if (a == "--log" && hasValue) {
@@ -49,13 +53,14 @@ int Play(const twtool::Args& args) {
     std::printf("final: %d days, hash %016" PRIx64 "\n", r.daysPlayed, r.hash);
     if (summary) {
         for (int i = 0; i < r.playerCount; ++i) std::printf("%s\n", twtool::DescribePlayer(r.players[i]).c_str());
-        std::printf("turns %" PRId64 ", updates %" PRId64 ", guards gone %" PRId64 ", heroes lost %" PRId64
-                    ", game over %s, slowest update %.2f ms\n",
-                    r.turns, r.updates, r.guardsBeaten, r.heroesLost, r.gameOver ? "yes" : "no", r.slowestUpdateMs);
+        std::printf("turns %" PRId64 ", updates %" PRId64 ", battles %" PRId64 ", guards gone %" PRId64
+                    ", heroes lost %" PRId64 ", game over %s, slowest update %.2f ms\n",
+                    r.turns, r.updates, r.battles, r.guardsBeaten, r.heroesLost, r.gameOver ? "yes" : "no",
+                    r.slowestUpdateMs);
     }
     return 0;
 }
 
 }  // namespace
 
-TWTOOL_COMMAND("play", "play MAP --seed N --days D [--log FILE] [--data DIR] [--save FILE] [--summary]", Play);
+TWTOOL_COMMAND("play", "MAP --seed N --days D [--log FILE] [--data DIR] [--save FILE] [--summary]", Play);

@@ -65,4 +65,4 @@ int Shot(const twtool::Args& args) {
 
 }  // namespace
 
-TWTOOL_COMMAND("shot", "shot SCRIPT OUT.bmp [--data DIR] [--save-dir DIR] [--out DIR] [--seed N]", Shot);
+TWTOOL_COMMAND("shot", "SCRIPT OUT.bmp [--data DIR] [--save-dir DIR] [--out DIR] [--seed N]", Shot);

@@ -9,10 +9,7 @@ namespace {
 
 bool BuildFonts(const twtool::BuildContext& context) {
     for (const tools::GameFontFile& f : tools::kGameFonts) {
-        tools::FontRenderSpec spec;
-        spec.ttf_path = std::string(tools::kFontFolder) + "/" + f.ttf_name;
-        spec.line_height = f.line_height;
-        spec.monochrome_hinting = f.monochrome_hinting;
+        const tools::FontRenderSpec spec = tools::GameFontSpec(f);
         tools::FontData font;
         std::string error;
         if (!tools::RenderFont(spec, &font, &error) ||

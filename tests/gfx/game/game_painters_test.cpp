@@ -1,4 +1,4 @@
-#include "engine/gfx/game/game_painters.h"
+#include "screens/widgets/game_painters.h"
 
 #include <gtest/gtest.h>
 

@@ -11,6 +11,7 @@
 #include "tools/art/recipe.h"
 #include "tools/lib/verify.h"
 #include "tools/lib/verify_graphics.h"
+#include "tools/lib/verify_map_pictures.h"
 #include "world/creature_info.h"
 
 namespace {
@@ -72,6 +73,7 @@ TEST(FullBank, CollectionPicturesPassTheVerifierAndKeepTheLayout) {
                 for (int x = 0; x < s.width; ++x)
                     if (s.IsOpaque(x, y)) lowest = std::max(lowest, s.anchor_y + y);
         }
+        for (int i : {785 + t, 830 + t, 875 + t}) EXPECT_EQ(art::FigureTooLarge(bank.Get(i), kCreatureInfo[t].size == 2), "") << "sprite " << i;
         const int ground = kCreatureInfo[t].flies ? 8 : 14;
         EXPECT_LE(lowest, ground) << "creature " << t;
         EXPECT_GE(lowest, ground - 2) << "creature " << t;
@@ -83,6 +85,10 @@ TEST(FullBank, CollectionPicturesPassTheVerifierAndKeepTheLayout) {
     ASSERT_TRUE(tools::LoadContentRequirements(content, &required, &error)) << error;
     tools::VerifyReport verify;
     tools::VerifySpriteFile(folder.NativePath(""), required, &verify);
+    // The castles and constructions of this bank on their footprints, with the built avatars.
+    std::filesystem::copy_file(std::string(TW_GAME_DIR) + "/Avatars.dat", folder.NativePath("Avatars.dat"), ec);
+    ASSERT_FALSE(ec) << ec.message();
+    tools::VerifyMapPictures(folder.NativePath(""), required, &verify);
     for (const std::string& f : verify.Failures()) ADD_FAILURE() << f;
 }
 

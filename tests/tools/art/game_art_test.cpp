@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <fstream>
 
+#include "world/creature_info.h"
+
 namespace {
 
 using tools::SpriteImage;
@@ -153,6 +155,8 @@ TEST_F(GameArt, CreaturePicturesShareTheirPlacementAndMirror) {
                 ASSERT_EQ(stand.IsOpaque(x, y), left.IsOpaque(stand.width - 1 - x, y)) << "creature " << t;
         // The status-bar icon fits the 15-pixel bar.
         EXPECT_LE(S(1235 + t).height, 14);
+        // Standing, striking and hit, the figure keeps to the box the battlefield gives it.
+        for (int k = 0; k < 3; ++k) EXPECT_EQ(art::FigureTooLarge(S(785 + 45 * k + t), kCreatureInfo[t].size == 2), "") << "creature " << t << " pose " << k;
     }
 }
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 namespace {
 
 int InkRows(const tools::FontData& font, int glyph, int* first, int* last) {
@@ -25,15 +28,12 @@ int InkRows(const tools::FontData& font, int glyph, int* first, int* last) {
 TEST(FontRenderer, GameFontsHaveEveryGlyphWithABorderRing) {
     for (const tools::GameFontFile& f : tools::kGameFonts) {
         SCOPED_TRACE(f.file_name);
-        tools::FontRenderSpec spec;
-        spec.ttf_path = std::string(tools::kFontFolder) + "/" + f.ttf_name;
-        spec.line_height = f.line_height;
-        spec.monochrome_hinting = f.monochrome_hinting;
+        const tools::FontRenderSpec spec = tools::GameFontSpec(f);
         tools::FontData font;
         std::string error;
         ASSERT_TRUE(tools::RenderFont(spec, &font, &error)) << error;
         ASSERT_EQ(font.glyphs.size(), size_t(tools::kFontGlyphCount));
-        EXPECT_EQ(font.line_height, f.line_height);
+        EXPECT_EQ(font.line_height, f.spec.line_height);
         EXPECT_GT(font.ascent, font.line_height / 2);
         EXPECT_LE(font.ascent, font.line_height + 1);
 
@@ -72,6 +72,46 @@ TEST(FontRenderer, GameFontsHaveEveryGlyphWithABorderRing) {
         EXPECT_GT(font.glyphs[size_t(tools::GlyphForChar(U'W'))].width,
                   font.glyphs[size_t(tools::GlyphForChar(U'i'))].width);
     }
+}
+
+// First and last column of a glyph's text pixels within its cell.
+void InkColumns(const tools::FontData& font, char32_t c, int* first, int* last) {
+    const tools::FontGlyph& g = font.glyphs[size_t(tools::GlyphForChar(c))];
+    const int w = g.width + 2;
+    *first = w;
+    *last = -1;
+    for (int y = 0; y < font.CellHeight(); ++y)
+        for (int x = 0; x < w; ++x)
+            if (g.cell[size_t(y) * w + x] == 1) {
+                *first = std::min(*first, x);
+                *last = std::max(*last, x);
+            }
+}
+
+// In the small font any two letters drawn side by side stand exactly one column apart: no gap
+// opens inside a word ("dam age") and no two letters run into one.
+TEST(FontRenderer, SmallFontLettersStandOneColumnApart) {
+    tools::FontData font;
+    std::string error;
+    ASSERT_TRUE(tools::RenderFont(tools::GameFontSpec(tools::kGameFonts[0]), &font, &error)) << error;
+    std::u32string letters;
+    for (char32_t c = U'A'; c <= U'Z'; ++c) letters += c;
+    for (char32_t c = U'a'; c <= U'z'; ++c) letters += c;
+    for (const char32_t a : letters) {
+        int firstA = 0, lastA = 0;
+        InkColumns(font, a, &firstA, &lastA);
+        const int advance = font.glyphs[size_t(tools::GlyphForChar(a))].width;
+        for (const char32_t b : letters) {
+            int firstB = 0, lastB = 0;
+            InkColumns(font, b, &firstB, &lastB);
+            EXPECT_EQ(advance + firstB - lastA - 1, 1) << char(a) << char(b);
+        }
+    }
+    // The dot of i and j stands clear of the stem; i and l differ.
+    const auto cell = [&font](char32_t c) { return font.glyphs[size_t(tools::GlyphForChar(c))].cell; };
+    EXPECT_NE(cell(U'i'), cell(U'l'));
+    EXPECT_NE(cell(U'i'), cell(U'I'));
+    EXPECT_NE(cell(U'j'), cell(U'J'));
 }
 
 TEST(FontRenderer, MissingFontFails) {

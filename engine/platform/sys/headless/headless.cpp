@@ -39,6 +39,8 @@ struct State {
 
     i32 presentCount = 0;
     Capture last;
+
+    bool undriven = false;
 };
 
 State& S() {
@@ -103,6 +105,7 @@ void ClockSleep(u32 ms) {
     s.now += ms;
     s.slept += ms;
     ++s.sleepCount;
+    if (s.undriven) SystemClock().sleep(ms);
 }
 LocalTime ClockLocalTime() {
     // A fixed morning, moved on by the virtual clock: pictures that show the time stay the same
@@ -205,6 +208,7 @@ public:
     }
     void FramePresented(const u16* backBuffer, i32 width, i32 height) override {
         State& s = S();
+        if (s.undriven && s.presentCount == 0) PostQuit(0);
         ++s.presentCount;
         Capture& c = s.last;
         c.backWidth = width;
@@ -299,6 +303,8 @@ void Reset(const PanelSpec& panel) {
 }
 
 void SetFailure(Failure failure) { S().failure = failure; }
+void SetUndriven(bool undriven) { S().undriven = undriven; }
+bool Undriven() { return S().undriven; }
 
 u32 Now() { return S().now; }
 void SetTick(u32 tick) { S().now = tick; }

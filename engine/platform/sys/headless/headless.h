@@ -35,6 +35,12 @@ enum class Failure { None, Window, Input, Display };
 void Reset(const PanelSpec& panel = PortraitPanel());
 // Makes the given opening fail from now on (Failure::None clears it).
 void SetFailure(Failure failure);
+// For the program run headless with nothing to play it (no script): every sleep of the virtual
+// clock is slept on the system clock as well, so the frame loop waits as it does in a window,
+// and the first present posts the quit message, as nothing could ever answer what it shows.
+// Cleared by Reset.
+void SetUndriven(bool undriven);
+bool Undriven();
 
 // --- failures of the file functions, for tests of saving (cleared by Reset) ---
 struct FileFaults {

@@ -1,0 +1,84 @@
+// The player whose turns the program plays. Its turn is spread over frames: each update lets
+// one hero take one step or make one decision, then it hires, works its castle plans and ends
+// the turn itself.
+#pragma once
+
+#include <cstdint>
+
+#include "ai/danger_map.h"
+#include "engine/util/array.h"
+#include "world/army.h"
+#include "world/player.h"
+#include "world/resources.h"
+
+class CastlePlan;
+class Tavern;
+class TreasureChestItem;
+
+class AIPlayer : public Player {
+public:
+    TW_TYPE_TAG(AIPlayer)
+
+    AIPlayer(int32_t colourId, int32_t flagPicture, int32_t mapWidth, int32_t mapHeight);
+    ~AIPlayer() override;
+
+    void Update(Fixed elapsed) override;
+    int GetKind() const override { return PlayerKind::Computer; }
+    // The week is ignored: a computer player shows no week event and no date line.
+    void BeginTurn(bool newWeek) override;
+    // A castle entered during the turn gets a plan (once), worked before the turn ends.
+    void OnCastleCaptured(Castle* castle) override;
+
+    // The current hero walks one step of his route, or is planned and takes his first step;
+    // non-zero while he goes on acting.
+    uint8_t StepHero();
+
+    // A walking hero was stopped because the known objects changed; his route is already
+    // dropped, so the next update plans again.
+    void OnObjectsDiscovered() override {}
+    // The own castle a retreating hero should flee to, or null.
+    Castle* BestCastleForHero(Hero* hero);
+    // The tavern whose hero should be hired now, or null.
+    Tavern* BestCastleToHire();
+    // A hero has left the map while this player is current.
+    void RefreshDangerMap(Hero*) { UpdateDangerMap(); }
+    void UpdateDangerMap();
+
+    // Creatures offer to join the hero: taken when there is room, after merging stacks of one
+    // creature, or in place of the weakest stack when that is worth less. 1 taken, 0 refused.
+    int AcceptJoiningCreatures(Hero* hero, const CreatureStack& stack) override;
+    // A hero above level 14 takes the gold for his player, any other the experience.
+    void ChooseChestReward(Hero* hero, const TreasureChestItem* chest) override;
+
+    DangerMap& GetDangerMap() { return dangerMap_; }
+    const DangerMap& GetDangerMap() const { return dangerMap_; }
+    const Array<CastlePlan*>& Plans() const { return plans_; }
+
+    // What the player still lacks for the buildings its plans chose at the start of the turn.
+    Resources buildNeed;
+
+private:
+    void AddPlan(CastlePlan* plan);
+    void DeletePlans();
+    bool HasPlanFor(const Castle* castle) const;
+
+    DangerMap dangerMap_;
+    Array<CastlePlan*> plans_;
+    SortedArray<CastlePlan*> plansByThreat_;
+    // A hero that made the same decision at the same cell twice in a row is done for the turn.
+    struct DecisionRecord {
+        Hero* hero;
+        Point cell;
+        int32_t kind;
+        Point target;
+        int32_t count;
+    };
+    Array<DecisionRecord> decisions_;
+    Array<Hero*> finished_;
+};
+
+// The world's maker of computer players (installed at start-up).
+Player* MakeComputerPlayer(int32_t colourId, int32_t flagPicture, int32_t mapWidth, int32_t mapHeight);
+
+// The number of heroes below which a computer player hires: the map's size index + 1.
+int AIHeroLimit();

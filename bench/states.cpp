@@ -1,0 +1,123 @@
+// The computer players, saving and loading on real states: the saved games of day 30 and day
+// 100 of a six-player computer game on the largest shipped map. A whole round (every player's
+// turn of the day the game resumes), the single steps of that round (median and worst), the
+// worst single step of a 200-day game, and a save and a load of each state.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "bench/game_states.h"
+
+namespace {
+
+// Plays from the state's first turn to the next day; each step's processor time appended.
+// Not inlined: a profiler can count this part alone.
+[[gnu::noinline]] void PlayRound(std::vector<double>* steps) {
+    World& world = TheGame.GetWorld();
+    const int32_t day = world.Day();
+    while (world.Day() == day && world.CurrentPlayer() && !TheGame.IsGameOver()) {
+        const double t0 = bench::ThreadMicroseconds();
+        world.Tick(bench::PlayFrame());
+        if (steps) steps->push_back(bench::ThreadMicroseconds() - t0);
+    }
+}
+
+void BM_ComputerRound(benchmark::State& state) {
+    const int32_t day = static_cast<int32_t>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!bench::LoadState(day)) {
+            state.SkipWithError("no saved game");
+            break;
+        }
+        state.ResumeTiming();
+        PlayRound(nullptr);
+    }
+    twtool::EndComputerGame();
+}
+
+// The round replayed a few times, each step keeping its fastest time: the replays make the
+// same steps, and the fastest takes out most of a busy machine's noise.
+void BM_ComputerRoundStep(benchmark::State& state) {
+    const int32_t day = static_cast<int32_t>(state.range(0));
+    std::vector<double> best;
+    for (auto _ : state) {
+        for (int replay = 0; replay < 5; ++replay) {
+            if (!bench::LoadState(day)) return state.SkipWithError("no saved game");
+            std::vector<double> steps;
+            PlayRound(&steps);
+            if (best.empty()) best = steps;
+            for (size_t i = 0; i < best.size() && i < steps.size(); ++i) best[i] = std::min(best[i], steps[i]);
+        }
+    }
+    twtool::EndComputerGame();
+    if (best.empty()) return;
+    std::sort(best.begin(), best.end());
+    state.counters["median_us"] = best[best.size() / 2];
+    state.counters["worst_us"] = best.back();
+    state.counters["steps"] = static_cast<double>(best.size());
+}
+
+// A game of 200 days from its start, played twice: the worst single step, each step at its
+// faster time.
+void BM_ComputerStepLongGame(benchmark::State& state) {
+    std::vector<double> best;
+    for (auto _ : state) {
+        for (int replay = 0; replay < 2; ++replay) {
+            if (!bench::StartLargestMap()) return state.SkipWithError("no map");
+            World& world = TheGame.GetWorld();
+            size_t n = 0;
+            while (world.Day() <= 200 && world.CurrentPlayer() && !TheGame.IsGameOver()) {
+                const double t0 = bench::ThreadMicroseconds();
+                world.Tick(bench::PlayFrame());
+                const double t = bench::ThreadMicroseconds() - t0;
+                if (replay == 0)
+                    best.push_back(t);
+                else if (n < best.size())
+                    best[n] = std::min(best[n], t);
+                ++n;
+            }
+            twtool::EndComputerGame();
+        }
+    }
+    if (best.empty()) return;
+    std::sort(best.begin(), best.end());
+    state.counters["median_us"] = best[best.size() / 2];
+    state.counters["worst_us"] = best.back();
+    state.counters["steps"] = static_cast<double>(best.size());
+}
+
+void BM_SaveGame(benchmark::State& state) {
+    const int32_t day = static_cast<int32_t>(state.range(0));
+    if (!bench::LoadState(day)) return state.SkipWithError("no saved game");
+    const std::string path = bench::StatePath(day) + ".again";
+    const String file = bench::Text(path);
+    for (auto _ : state)
+        if (TheGame.GetWorld().SaveFile(file) != 1) {
+            state.SkipWithError("save failed");
+            break;
+        }
+    twtool::EndComputerGame();
+    std::remove(path.c_str());
+}
+
+void BM_LoadGame(benchmark::State& state) {
+    const int32_t day = static_cast<int32_t>(state.range(0));
+    if (bench::StatePath(day).empty()) return state.SkipWithError("no saved game");
+    for (auto _ : state)
+        if (!bench::LoadState(day)) {
+            state.SkipWithError("load failed");
+            break;
+        }
+    twtool::EndComputerGame();
+}
+
+}  // namespace
+
+BENCHMARK(BM_ComputerRound)->Arg(30)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ComputerRoundStep)->Arg(30)->Arg(100)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ComputerStepLongGame)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveGame)->Arg(30)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadGame)->Arg(30)->Arg(100)->Unit(benchmark::kMicrosecond);

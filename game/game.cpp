@@ -1,0 +1,341 @@
+#include "game/game.h"
+
+#include <optional>
+
+#include "advmap/adventure_screen.h"
+#include "advmap/map_animation.h"
+#include "advmap/map_view.h"
+#include "advmap/survey_map_screen.h"
+#include "combat/screen/auto_battle_host.h"
+#include "combat/battle_side.h"
+#include "combat/screen/interactive_battle_host.h"
+#include "engine/gfx/image16.h"
+#include "engine/platform/application.h"
+#include "engine/platform/file_stream.h"
+#include "engine/platform/program_paths.h"
+#include "engine/platform/settings.h"
+#include "engine/platform/text_table.h"
+#include "engine/ui/game_screen.h"
+#include "engine/ui/message_dialog.h"
+#include "engine/ui/ui_root.h"
+#include "ai/ai_player.h"
+#include "world/hero.h"
+#include "world/map_header.h"
+#include "world/player.h"
+
+namespace {
+constexpr int kDamagedFileText = 1900;
+
+UiRoot& ScreenRoot() { return TheApplication.GetUiRoot(); }
+}  // namespace
+
+Game::Game() { SetChoices(&screenChoices_); }
+
+Game::~Game() {
+    EndCombat();
+    DeleteFinishedHosts();
+    DeleteScreens();
+}
+
+void Game::Update(const Fixed& elapsed) {
+    UiRoot::BusyScope busy(ScreenRoot());
+    DeleteFinishedHosts();
+    if (gameOver_) {
+        gameOver_ = 0;
+        ReturnToMainMenu();
+        return;
+    }
+    GameScreen* screen = CurrentScreen();
+    // A slot whose screen does not exist yet holds nothing up.
+    const bool free = screen ? screen->Update(elapsed) : true;
+    if (free && screenIndex_ == Adventure) world_.Tick(elapsed);
+    DeleteFinishedHosts();
+    world_.DeleteEliminatedPlayers();
+}
+
+void Game::OnKeyDown(HardwareButton) {}
+
+void Game::OnKeyUp(HardwareButton button) {
+    if (button == HardwareButton(-1)) return;
+    if (static_cast<i32>(button) == TheSettings.minimizeButton) {
+        TheApplication.Minimize();
+    } else if (static_cast<i32>(button) == TheSettings.screenshotButton) {
+        TheApplication.BackBuffer().SaveBmp(String::ConcatText(TheProgramFolder, u"screenshot.bmp"));
+    }
+}
+
+int Game::Start(const String&) {
+    if (!database_.Load()) return 0;
+    SwitchScreen(MainMenu);
+    RunMainMenu(screens_[MainMenu]);
+    dataLoaded_ = 1;
+    return 1;
+}
+
+int Game::StartGame(const MapHeader& header) {
+    FileStream* file = FileStream::OpenRead(header.path);
+    if (!file) return 0;
+    uint32_t magic = 0;
+    MapHeader scratch;
+    if (file->Read(&magic, 4) != 4 || magic != MapHeader::kMagic || !scratch.Read(*file)) {
+        delete file;
+        return 0;
+    }
+    SwitchScreen(Adventure);
+    // A kept adventure screen forgets what the previous game left on it.
+    if (Map()) Map()->ResetForNewGame();
+    // The loader seeds the generator from the header and builds the hero pool from it.
+    if (!world_.Load(header, *file)) {
+        delete file;
+        database_.ClearHeroPool();
+        // What the loader found wrong goes with the message: a good map refused because the
+        // game data are damaged says so.
+        String text = GameText(kDamagedFileText);
+        text.Append(u"\n");
+        for (const char* c = world_.LoadError(); *c; ++c) {
+            const char16_t unit[2] = {static_cast<char16_t>(static_cast<unsigned char>(*c)), 0};
+            text.Append(unit);
+        }
+        MessageDialog dialog(DialogRoot(), String(), text, -1);
+        dialog.RunModal();
+        SetGameOver();  // the next frame shows the main menu again
+        return 0;
+    }
+    world_.BeginGame();
+    delete file;
+    return 1;
+}
+
+void Game::ReturnToMainMenu() {
+    world_.FreeTiles();
+    database_.ClearHeroPool();
+    SwitchScreen(MainMenu);
+    RunMainMenu(screens_[MainMenu]);
+}
+
+void Game::Quit() { TheApplication.Quit(); }
+
+void Game::SwitchScreen(int32_t target) {
+    if (target < 0 || target >= kScreenCount) return;
+    UiRoot& root = ScreenRoot();
+    GameScreen* next = nullptr;
+    const bool reuse = target == Adventure && adventureScreen_;
+    if (!reuse) {
+        next = CreateGameScreen(target, &root);
+        // The game keeps its place rather than switch to a screen it does not have yet.
+        if (!next && target != MainMenu && target != Adventure) return;
+    }
+    if (screenIndex_ != -1) {
+        GameScreen* current = screens_[screenIndex_];
+        if (current) {
+            current->SetActive(false);
+            current->visible = 0;
+            current->dirty = 1;
+        }
+        root.SetMainView(nullptr);
+        // The map comes back centred where the player looked on the survey; left where it was
+        // when he chose no other cell, so that a look at the survey never moves the view.
+        if (screenIndex_ == SurveyMap && current && Map()) {
+            MapView& view = Map()->GetMapView();
+            const Point focus = static_cast<SurveyMapScreen*>(current)->Focus();
+            if (focus != view.GetCenterCell()) view.CenterOn(focus);
+        }
+        if (!(current && current->keep && target != MainMenu)) {
+            screens_[screenIndex_] = nullptr;
+            if (screenIndex_ == Adventure) adventureScreen_ = nullptr;
+            // Its own handler may still be running: deleted once the dispatch has returned.
+            if (current) root.DeleteWhenIdle(current);
+        }
+    }
+    if (target == Adventure && adventureScreen_) {
+        next = adventureScreen_;
+        next->visible = 1;
+        next->dirty = 1;
+    } else {
+        screens_[target] = next;
+        if (target == Adventure) adventureScreen_ = next;
+    }
+    // The survey opens on the part of the map the adventure screen shows.
+    if (target == SurveyMap && next && Map())
+        static_cast<SurveyMapScreen*>(next)->SetFocus(Map()->GetMapView().GetCenterCell());
+    if (next) {
+        next->SetActive(true);
+        root.SetMainView(static_cast<Screen*>(next));
+    }
+    screenIndex_ = target;
+}
+
+void Game::DeleteScreens() {
+    UiRoot& root = ScreenRoot();
+    root.SetMainView(nullptr);
+    for (GameScreen*& screen : screens_) {
+        delete screen;
+        screen = nullptr;
+    }
+    adventureScreen_ = nullptr;
+    screenIndex_ = -1;
+    if (dataLoaded_) {
+        database_.Unload();
+        dataLoaded_ = 0;
+    }
+}
+
+void Game::StartCombat(const BattleSides& sides) {
+    // A battle of the player being shown is played on the combat screen; every other one is
+    // fought out at once.
+    if (InteractiveBattleHost::ShowsBattle(sides)) RunBattle(new InteractiveBattleHost(), sides);
+    else RunBattle(new AutoBattleHost(), sides);
+}
+
+// The world names the two parties; the battle's sides are built here.
+template <typename Defender>
+void StartBattleOf(Game& game, void (*build)(BattleSides*, Hero*, Defender*), Hero* hero, Defender* defender) {
+    BattleSides sides;
+    build(&sides, hero, defender);
+    game.StartCombat(sides);
+}
+
+void Game::StartBattle(Hero* hero, Hero* enemy) { StartBattleOf(*this, &BattleSides::HeroVsHero, hero, enemy); }
+void Game::StartBattle(Hero* hero, Castle* castle) { StartBattleOf(*this, &BattleSides::HeroVsCastle, hero, castle); }
+void Game::StartBattle(Hero* hero, OwnCnst* construction) {
+    StartBattleOf(*this, &BattleSides::HeroVsOwnCnst, hero, construction);
+}
+void Game::StartBattle(Hero* hero, VisCnst* construction) {
+    StartBattleOf(*this, &BattleSides::HeroVsVisCnst, hero, construction);
+}
+void Game::StartBattle(Hero* hero, MapItem* item) { StartBattleOf(*this, &BattleSides::HeroVsMapItem, hero, item); }
+void Game::StartBattle(Hero* hero, MapGuard* guard) { StartBattleOf(*this, &BattleSides::HeroVsMapGuard, hero, guard); }
+
+void Game::RunBattle(BattleHost* host, const BattleSides& sides) {
+    if (!host) return;
+    if (battleHost_ && battleHost_ != host) EndCombat();
+    battleHost_ = host;
+    ++battlesStarted_;
+    ++runningBattles_;
+    host->StartBattle(sides.attacker, sides.defender);
+    --runningBattles_;
+    // The host's own code has returned: a finished battle's host can go now.
+    if (runningBattles_ == 0) DeleteFinishedHosts();
+}
+
+void Game::EndCombat() {
+    if (!battleHost_) return;
+    finishedHosts_.Append(battleHost_);
+    battleHost_ = nullptr;
+}
+
+void Game::DeleteFinishedHosts() {
+    while (finishedHosts_.Count() != 0) {
+        BattleHost* host = finishedHosts_.Last();
+        finishedHosts_.RemoveAt(finishedHosts_.Count() - 1);
+        delete host;
+    }
+}
+
+void Game::ShowPlayerEliminated(int colour) {
+    MessageDialog dialog(DialogRoot(), String(), String::Format(GameText(66), GameText(191 + colour)), colour);
+    dialog.RunModal();
+}
+
+void Game::ShowDefeat() {
+    MessageDialog dialog(DialogRoot(), GameText(32), GameText(65), -1);
+    dialog.RunModal();
+    SetGameOver();
+}
+
+void Game::ShowVictory() {
+    MessageDialog dialog(DialogRoot(), GameText(31), GameText(64), -1);
+    dialog.RunModal();
+    SetGameOver();
+}
+
+bool Game::IsVisible(Point cell) const {
+    const Player* local = const_cast<World&>(world_).LocalPlayer();
+    return local && !local->Fog().IsHidden(cell.x, cell.y);
+}
+
+AdventureScreen* Game::Map() const { return static_cast<AdventureScreen*>(adventureScreen_); }
+
+void Game::OnTurnChange(Player* player, bool) {
+    if (Map()) Map()->OnPlayerTurn(player);
+}
+
+void Game::OnHeroAdded() {
+    if (Map()) Map()->UpdateHeroButtons();
+}
+
+void Game::RefreshHeroScreen() {
+    if (screenIndex_ != HeroView || !screens_[HeroView]) return;
+    Player* player = world_.CurrentPlayer();
+    ShowHeroOnScreen(screens_[HeroView], player ? player->CurrentHero() : nullptr);
+}
+
+void Game::OnHeroRemoved(Hero* hero) {
+    if (screenIndex_ == HeroView) {
+        RefreshHeroScreen();
+        Player* local = world_.LocalPlayer();
+        if (!local || !local->CurrentHero()) ShowAdventureMap();
+    }
+    if (Map()) Map()->UpdateHeroButtons();
+    // A hero who leaves the map in sight fades out where he stood.
+    const Point cell = hero->Cell();
+    const bool onMap = cell.x >= 0 && cell.y >= 0 && cell.x < world_.Width() && cell.y < world_.Height();
+    if (Map() && onMap && IsVisible(cell) && hero->GetClass() >= 0 && hero->GetClass() < 6)
+        PlayMapAnimation(237 + 72 * hero->GetClass() + 9 * (hero->facing & 7), cell);
+    if (AIPlayer* ai = ObjectAs<AIPlayer>(world_.CurrentPlayer())) ai->RefreshDangerMap(hero);
+}
+
+void Game::OnCastleAdded() {
+    if (Map()) Map()->UpdateCastleButtons();
+}
+
+void Game::OnCastleRemoved() {
+    if (Map()) Map()->UpdateCastleButtons();
+}
+void Game::OnHeroMoved(Hero*) {}
+
+void Game::OnCastleEntered(Hero*) { SwitchScreen(CastleView); }
+
+void Game::AnimateHeroStep(Hero* hero, const PathStep& step) {
+    // A step the local player can see is played on the map; the map view continues the walk
+    // when the animation ends. Everything else happens at once, without drawing.
+    const bool moves = step.kind == PathStepKind::Move || step.kind == PathStepKind::Enter;
+    if (Map() && moves && IsVisible(hero->Cell()) && IsVisible(Point(step.x, step.y))) {
+        ReplaceMapAnimation(new HeroStepAnimation(&Map()->GetMapView(), hero));
+        return;
+    }
+    hero->Step();
+}
+
+void Game::ReplaceMapAnimation(MapAnimation* animation) {
+    MapView& view = Map()->GetMapView();
+    delete view.TakeAnimation();
+    view.SetAnimation(animation);
+}
+
+void Game::OnHeroesMeet(Hero* hero, Hero* other) {
+    if (!hero->Owner() || hero->Owner() != world_.LocalPlayer()) return;
+    SwitchScreen(HeroMeeting);
+    if (screenIndex_ == HeroMeeting && screens_[HeroMeeting]) SetMeetingHeroes(screens_[HeroMeeting], hero, other);
+}
+
+void Game::CentreOnHero(Hero* hero) {
+    RefreshHeroScreen();
+    if (Map() && hero && IsVisible(hero->Cell())) Map()->GetMapView().CenterOn(hero->Cell(), Point(0, 0));
+}
+
+void Game::CentreOnPoint(Point cell) {
+    if (Map() && IsVisible(cell)) Map()->GetMapView().CenterOn(cell, Point(0, 0));
+}
+void Game::PlayMapAnimation(int sprite, Point cell) {
+    if (Map() && IsVisible(cell))
+        ReplaceMapAnimation(new FadeAnimation(&Map()->GetMapView(), SpriteId(sprite), cell.x, cell.y));
+}
+void Game::ShowMapText(const String& text, Point cell) {
+    if (Map()) Map()->AddMapText(text, cell);
+}
+
+// The date line is the one screen text: a new one replaces the one still fading.
+void Game::ShowScreenText(const String& text) {
+    if (Map()) Map()->ReplaceScreenText(text);
+}

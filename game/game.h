@@ -1,0 +1,125 @@
+// The running game: owner of the game database, the World, the seven game screens and the
+// battle host of the battle in progress. The Application drives it as its FrameHandler. It
+// starts the menu and games, switches among the screens, starts and ends battles and receives
+// the notifications by which the world keeps the screens up to date. One instance lives for
+// the whole program.
+#pragma once
+
+#include "engine/platform/frame_handler.h"
+#include "engine/util/array.h"
+#include "engine/util/point.h"
+#include "engine/util/string.h"
+#include "screens/game_shell.h"
+#include "screens/screen_choices.h"
+#include "world/game_database.h"
+#include "world/path.h"
+#include "world/world.h"
+
+class AdventureScreen;
+class BattleHost;
+class GameScreen;
+class Hero;
+class MapHeader;
+class Player;
+struct BattleSides;
+class UiRoot;
+
+class Game : public FrameHandler, public GameShell {
+public:
+    Game();
+    ~Game() override;
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    // Frame handler: the world advances while the adventure screen lets it.
+    void Update(const Fixed& elapsed) override;
+    void OnKeyDown(HardwareButton button) override;
+    void OnKeyUp(HardwareButton button) override;
+
+    // Loads the game data and runs the main menu; 0 when the data cannot be loaded.
+    int Start(const String& commandLine);
+    int StartGame(const MapHeader& header) override;
+    void ReturnToMainMenu() override;
+    void Quit() override;
+    void SwitchScreen(int32_t index) override;
+    void DeleteScreens();
+
+    int32_t CurrentScreenIndex() const override { return screenIndex_; }
+    GameScreen* CurrentScreen() const override { return screenIndex_ < 0 ? nullptr : screens_[screenIndex_]; }
+    GameScreen* ScreenAt(int32_t index) const override {
+        return index < 0 || index >= kScreenCount ? nullptr : screens_[index];
+    }
+
+    void SetGameOver() override { gameOver_ = 1; }
+    bool IsGameOver() const { return gameOver_ != 0; }
+    void ClearGameOver() { gameOver_ = 0; }
+
+    // Battles. The host is shown on the combat screen when a side belongs to the player being
+    // viewed, else the battle is fought out at once, before StartCombat returns.
+    void StartCombat(const BattleSides& sides);
+    void StartBattle(Hero* hero, Hero* enemy) override;
+    void StartBattle(Hero* hero, Castle* castle) override;
+    void StartBattle(Hero* hero, OwnCnst* construction) override;
+    void StartBattle(Hero* hero, VisCnst* construction) override;
+    void StartBattle(Hero* hero, MapItem* item) override;
+    void StartBattle(Hero* hero, MapGuard* guard) override;
+    void RunBattle(BattleHost* host, const BattleSides& sides) override;
+    void EndCombat() override;
+    BattleHost* CurrentBattleHost() const { return battleHost_; }
+    // Battles started since the program began, for the tools' summaries.
+    int64_t BattlesStarted() const { return battlesStarted_; }
+
+    void ShowPlayerEliminated(int colour) override;
+    void ShowDefeat() override;
+    void ShowVictory() override;
+
+    // What the world tells the shown game: acts on the adventure map and the hero screen, and
+    // does nothing while those do not exist.
+    void OnTurnChange(Player* player, bool isLocal) override;
+    void OnHeroAdded() override;
+    void OnHeroRemoved(Hero* hero) override;
+    void OnCastleAdded() override;
+    void OnCastleRemoved() override;
+    void OnHeroMoved(Hero* hero) override;
+    void AnimateHeroStep(Hero* hero, const PathStep& step) override;
+    void OnHeroesMeet(Hero* hero, Hero* other) override;
+    void OnCastleEntered(Hero* hero) override;
+    void CentreOnHero(Hero* hero) override;
+    void CentreOnPoint(Point cell) override;
+    void PlayMapAnimation(int sprite, Point cell) override;
+    void ShowMapText(const String& text, Point cell) override;
+    void ShowScreenText(const String& text) override;
+
+private:
+    // The adventure screen the hooks act on, null while there is none.
+    AdventureScreen* Map() const;
+    // Takes the map view's running animation off and deletes it, then plays animation.
+    void ReplaceMapAnimation(class MapAnimation* animation);
+    void DeleteFinishedHosts();
+    // The hero screen follows the current player's selected hero.
+    void RefreshHeroScreen();
+    bool IsVisible(Point cell) const;
+
+    uint8_t gameOver_ = 0;
+    BattleHost* battleHost_ = nullptr;
+    uint8_t dataLoaded_ = 0;
+    int32_t screenIndex_ = -1;
+    GameScreen* adventureScreen_ = nullptr;
+    GameScreen* screens_[kScreenCount] = {};
+    Array<BattleHost*> finishedHosts_;
+    int runningBattles_ = 0;
+    ScreenChoices screenChoices_;
+    int64_t battlesStarted_ = 0;
+};
+
+extern Game TheGame;
+
+// The screen of a slot, built when the game switches to it; null for a screen the game does
+// not have yet (the slot then shows nothing).
+GameScreen* CreateGameScreen(int32_t index, UiRoot* root);
+// Runs the main menu on its screen until a game was started or quitting was chosen.
+void RunMainMenu(GameScreen* menu);
+// Hands the hero screen the hero it shows (null: none).
+void ShowHeroOnScreen(GameScreen* heroScreen, Hero* hero);
+// Hands the meeting screen its two heroes: the one who came, the one met.
+void SetMeetingHeroes(GameScreen* meetingScreen, Hero* hero, Hero* other);

@@ -1,0 +1,36 @@
+// The screens the game switches among, by slot. A slot whose screen the game does not have
+// yet stays empty.
+#include "advmap/adventure_screen.h"
+#include "advmap/survey_map_screen.h"
+#include "combat/screen/combat_screen.h"
+#include "engine/ui/game_screen.h"
+#include "screens/castle_screen.h"
+#include "screens/hero_meeting_screen.h"
+#include "screens/hero_screen.h"
+#include "screens/main_menu_screen.h"
+#include "game/game.h"
+
+GameScreen* CreateGameScreen(int32_t index, UiRoot* root) {
+    switch (index) {
+        case Game::MainMenu: return new MainMenuScreen(root);
+        case Game::Adventure: return new AdventureScreen(root);
+        case Game::Combat: return new CombatScreen(root);
+        case Game::CastleView: return new CastleScreen(root);
+        case Game::HeroView: return new HeroScreen(root);
+        case Game::HeroMeeting: return new HeroMeetingScreen(root);
+        case Game::SurveyMap: return new SurveyMapScreen(root);
+        default: return nullptr;
+    }
+}
+
+void RunMainMenu(GameScreen* menu) {
+    if (menu) static_cast<MainMenuScreen*>(menu)->RunMenu();
+}
+
+void ShowHeroOnScreen(GameScreen* heroScreen, Hero* hero) {
+    if (heroScreen) static_cast<HeroScreen*>(heroScreen)->SetHero(hero);
+}
+
+void SetMeetingHeroes(GameScreen* meetingScreen, Hero* hero, Hero* other) {
+    if (meetingScreen) static_cast<HeroMeetingScreen*>(meetingScreen)->SetHeroPair(hero, other);
+}

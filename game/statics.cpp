@@ -1,0 +1,40 @@
+// Every static object of the program, in one translation unit so that they are built in this
+// order before the entry point runs and destroyed in the reverse order after it returns.
+#include "engine/gfx/font_set.h"
+#include "engine/gfx/image_decoder.h"
+#include "engine/gfx/sprite_store.h"
+#include "engine/platform/application.h"
+#include "engine/platform/program_paths.h"
+#include "engine/platform/settings.h"
+#include "engine/platform/text_table.h"
+#include "ai/ai_player.h"
+#include "combat/combat_spell.h"
+#include "game/game.h"
+
+namespace {
+// The world makes battle spells and computer players through the layers above it; they hand
+// it their makers before the game's database (which makes the spells) is built.
+struct LayerMakers {
+    LayerMakers() {
+        SetCombatSpellMaker(&CreateCombatSpell);
+        SetComputerPlayerMaker(&MakeComputerPlayer);
+    }
+};
+}  // namespace
+
+ImageDecoderHolder::ImageDecoderHolder() : decoder(ImageDecoder::Create()) {}
+ImageDecoderHolder::~ImageDecoderHolder() { ImageDecoder::Destroy(decoder); }
+
+String TheProgramFolder;
+String TheSaveFolder;
+String TheMapsFolder;
+Application TheApplication;
+ImageDecoderHolder TheImageDecoder;
+FontSet TheFontSet;
+TextTable TheTextTable;
+SpriteStore TheSpriteStore;
+LayerMakers TheLayerMakers;
+Game TheGame;
+GameCore& TheGameCore = TheGame;
+GameShell& TheGameShell = TheGame;
+Settings TheSettings;

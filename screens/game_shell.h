@@ -1,0 +1,45 @@
+// What the screens know of the running game: its slots and the switching among them, the
+// start and end of games. Game, above the screens, is the one instance.
+#pragma once
+
+#include <cstdint>
+
+#include "world/game_core.h"
+
+class GameScreen;
+class MapHeader;
+
+class GameShell : public GameCore {
+public:
+    enum ScreenIndex : int32_t {
+        MainMenu = 0,
+        Adventure = 1,
+        Combat = 2,
+        CastleView = 3,
+        HeroView = 4,
+        HeroMeeting = 5,
+        SurveyMap = 6,
+        kScreenCount = 7,
+    };
+
+    // Starts the map or saved game the header names; 0 when the file is not one (nothing
+    // changes then). A file whose body is refused shows a message and the main menu returns.
+    virtual int StartGame(const MapHeader& header) = 0;
+    virtual void ReturnToMainMenu() = 0;
+    virtual void Quit() = 0;
+    virtual void SwitchScreen(int32_t index) = 0;
+    void ShowAdventureMap() { SwitchScreen(Adventure); }
+
+    virtual int32_t CurrentScreenIndex() const = 0;
+    virtual GameScreen* CurrentScreen() const = 0;
+    virtual GameScreen* ScreenAt(int32_t index) const = 0;
+    // Game over: the next update returns to the main menu.
+    virtual void SetGameOver() = 0;
+
+protected:
+    GameShell() = default;
+    ~GameShell() override = default;
+};
+
+// The running game as the screens see it (the game's one instance).
+extern GameShell& TheGameShell;

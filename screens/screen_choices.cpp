@@ -1,0 +1,73 @@
+#include "screens/screen_choices.h"
+
+#include "engine/ui/dialog.h"
+#include "screens/artifact_found_dialog.h"
+#include "screens/combat_dialogs.h"
+#include "screens/hero_info_dialogs.h"
+#include "screens/level_up_dialog.h"
+#include "screens/map_encounter_dialogs.h"
+#include "screens/raised_creatures_dialog.h"
+#include "screens/reward_dialogs.h"
+#include "screens/week_event_dialog.h"
+#include "world/game_core.h"
+
+int ScreenChoices::ChooseLevelUpSkill(Hero* hero, const LevelUpChoice& choice) {
+    LevelUpDialog dialog(DialogRoot(), hero, choice);
+    dialog.RunModal();
+    return dialog.ChosenSkill();
+}
+
+void ScreenChoices::PlaceJoiningCreatures(Hero* hero, const CreatureStack& stack) {
+    JoinCreaturesDialog dialog(DialogRoot(), hero, stack);
+    dialog.RunModal();
+}
+
+bool ScreenChoices::ChooseToFightGuards(const String& site, const CreatureStack* guards, int32_t frame, int32_t kind) {
+    GuardedSiteDialog dialog(DialogRoot(), site, guards, frame, kind);
+    return dialog.RunModal() == DialogYes;
+}
+
+ChestReward ScreenChoices::ChooseChestReward(Hero* hero, const TreasureChestItem* chest) {
+    TreasureChoiceDialog dialog(DialogRoot(), hero, chest);
+    const int choice = dialog.RunModal();
+    ChestReward reward;
+    if (choice == TreasureChoiceDialog::kTakeGold) {
+        reward.kind = ChestReward::Gold;
+        reward.amount = dialog.goldAmount;
+    } else if (choice == TreasureChoiceDialog::kTakeExperience) {
+        reward.kind = ChestReward::Experience;
+        reward.amount = dialog.experienceAmount;
+    }
+    return reward;
+}
+
+void ScreenChoices::ArrangeGarrison(Hero* hero, OwnCnst* construction) {
+    GarrisonDialog dialog(DialogRoot(), hero, construction);
+    dialog.RunModal();
+}
+
+Castle* ScreenChoices::ChooseTravelTarget(Player* owner, const String& title) {
+    CastleSelectDialog dialog(DialogRoot(), owner, title, 3);
+    if (dialog.RunModal() != 0) return nullptr;
+    return dialog.ChosenCastle();
+}
+
+void ScreenChoices::ShowRaisedCreatures(int32_t frame, int32_t count) {
+    RaisedCreaturesDialog dialog(DialogRoot(), frame, count);
+    dialog.RunModal();
+}
+
+void ScreenChoices::ShowArtifactsFound(int32_t frame, const Array<uint16_t>& ids) {
+    ArtifactFoundDialog dialog(DialogRoot(), frame, &ids);
+    dialog.RunModal();
+}
+
+void ScreenChoices::ShowArtifact(uint16_t artifact, Hero* hero) {
+    ArtifactInfoDialog dialog(DialogRoot(), artifact, hero);
+    dialog.RunModal();
+}
+
+void ScreenChoices::ShowWeekNews(int32_t frame, const WeekEvent& event) {
+    WeekEventDialog dialog(DialogRoot(), frame, event);
+    dialog.RunModal();
+}

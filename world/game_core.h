@@ -1,0 +1,103 @@
+// What the rules know of the running game: the game database, the World, and the shown game
+// they tell what happens through GameEvents. The rules never see the screens: the game above
+// them implements the events and is the one GameCore of the program.
+#pragma once
+
+#include "engine/util/point.h"
+#include "engine/util/string.h"
+#include "world/game_database.h"
+#include "world/path.h"
+#include "world/player_choices.h"
+#include "world/world.h"
+
+class BattleHost;
+class Castle;
+class Hero;
+class MapGuard;
+class MapItem;
+class OwnCnst;
+class Player;
+class UiRoot;
+class VisCnst;
+struct BattleSides;
+
+// What the shown game must do when something happens in the world. The hooks act on the
+// adventure map and the hero screen, and do nothing while those do not exist.
+class GameEvents {
+public:
+    virtual ~GameEvents() = default;
+
+    // A battle of the hero against what he attacked. It is shown on the combat screen when a
+    // side belongs to the player being viewed, else it is fought out at once, before the call
+    // returns.
+    virtual void StartBattle(Hero* hero, Hero* enemy) = 0;
+    virtual void StartBattle(Hero* hero, Castle* castle) = 0;
+    virtual void StartBattle(Hero* hero, OwnCnst* construction) = 0;
+    virtual void StartBattle(Hero* hero, VisCnst* construction) = 0;
+    virtual void StartBattle(Hero* hero, MapItem* item) = 0;
+    virtual void StartBattle(Hero* hero, MapGuard* guard) = 0;
+    // Makes the host the battle host and starts the battle.
+    virtual void RunBattle(BattleHost* host, const BattleSides& sides) = 0;
+    // The battle has finished: its host is forgotten at once and deleted once the code that
+    // ran it has returned.
+    virtual void EndCombat() = 0;
+    virtual void OnTurnChange(Player* player, bool isLocal) = 0;
+    virtual void OnHeroAdded() = 0;
+    virtual void OnHeroRemoved(Hero* hero) = 0;
+    virtual void OnCastleAdded() = 0;
+    virtual void OnCastleRemoved() = 0;
+    virtual void OnHeroMoved(Hero* hero) = 0;
+    // Plays the step when the viewed player can see it, then (or at once) calls Hero::Step.
+    virtual void AnimateHeroStep(Hero* hero, const PathStep& step) = 0;
+    virtual void OnHeroesMeet(Hero* hero, Hero* other) = 0;
+    // The local player's hero has entered his own castle: its screen opens.
+    virtual void OnCastleEntered(Hero* hero) = 0;
+    virtual void CentreOnHero(Hero* hero) = 0;
+    virtual void CentreOnPoint(Point cell) = 0;
+    virtual void PlayMapAnimation(int sprite, Point cell) = 0;
+    virtual void ShowMapText(const String& text, Point cell) = 0;
+    virtual void ShowScreenText(const String& text) = 0;
+    // Messages that end or report the end of a player.
+    virtual void ShowPlayerEliminated(int colour) = 0;
+    virtual void ShowDefeat() = 0;
+    virtual void ShowVictory() = 0;
+
+protected:
+    GameEvents() = default;
+    GameEvents(const GameEvents&) = default;
+    GameEvents& operator=(const GameEvents&) = default;
+};
+
+class GameCore : public GameEvents {
+public:
+    GameDatabase& Database() { return database_; }
+    World& GetWorld() { return world_; }
+    // Who answers the local player's questions: the screens once the game runs, else the
+    // first offer is kept.
+    PlayerChoices& Choices() { return *choices_; }
+    void SetChoices(PlayerChoices* choices) { choices_ = choices ? choices : &firstOffer_; }
+
+protected:
+    GameCore() = default;
+    ~GameCore() override = default;
+
+    GameDatabase database_;
+    World world_;
+
+private:
+    FirstOfferChoices firstOffer_;
+    PlayerChoices* choices_ = &firstOffer_;
+};
+
+// The running game as the rules see it (the game's one instance).
+extern GameCore& TheGameCore;
+
+// The language text of a number ("" when the table has none).
+String GameText(int number);
+
+// The root the game's screens and dialogs run on: the application's, once it runs; null
+// before (dialogs then show nothing and end at once).
+UiRoot* DialogRoot();
+// Makes the game's dialogs run on another root (a test's headless harness); null returns to
+// the application's.
+void SetDialogRoot(UiRoot* root);

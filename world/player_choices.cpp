@@ -1,0 +1,13 @@
+#include "world/player_choices.h"
+
+#include "world/hero.h"
+#include "world/map_item.h"
+
+int FirstOfferChoices::ChooseLevelUpSkill(Hero*, const LevelUpChoice& choice) { return choice.skillA; }
+
+ChestReward FirstOfferChoices::ChooseChestReward(Hero*, const TreasureChestItem* chest) {
+    ChestReward reward;
+    reward.kind = ChestReward::Gold;
+    reward.amount = chest ? chest->GoldAmount() : 0;
+    return reward;
+}

@@ -1,0 +1,68 @@
+// What the world asks the player at the device, and what it shows him, while his heroes act:
+// the choices the rules leave to him and the news only he is told. The screens answer for the
+// human; where nothing is shown, FirstOfferChoices keeps what is offered first.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/util/array.h"
+
+class Castle;
+class Hero;
+class OwnCnst;
+class Player;
+class String;
+class TreasureChestItem;
+struct CreatureStack;
+struct LevelUpChoice;
+struct WeekEvent;
+
+// The reward a hero takes from a treasure chest, and how much of it.
+struct ChestReward {
+    enum Kind : int32_t { None = 0, Gold = 1, Experience = 2 };
+    int32_t kind = None;
+    int32_t amount = 0;
+};
+
+class PlayerChoices {
+public:
+    virtual ~PlayerChoices() = default;
+
+    // The skill the hero learns or improves of the (up to) two offered; -1 for none.
+    virtual int ChooseLevelUpSkill(Hero* hero, const LevelUpChoice& choice) = 0;
+    // Creatures that join an army with no free slot: the player makes room or lets them go.
+    virtual void PlaceJoiningCreatures(Hero* hero, const CreatureStack& stack) = 0;
+    // Whether the hero fights the guards of a site (kind: 1 a construction, 2 a map item).
+    virtual bool ChooseToFightGuards(const String& site, const CreatureStack* guards, int32_t frame, int32_t kind) = 0;
+    virtual ChestReward ChooseChestReward(Hero* hero, const TreasureChestItem* chest) = 0;
+    // The hero moves creatures between his army and his player's construction.
+    virtual void ArrangeGarrison(Hero* hero, OwnCnst* construction) = 0;
+    // The castle a town portal takes the hero to; null when the player gives up.
+    virtual Castle* ChooseTravelTarget(Player* owner, const String& title) = 0;
+
+    // News for the player: raised undead, artifacts found or picked up, the week's event.
+    virtual void ShowRaisedCreatures(int32_t frame, int32_t count) = 0;
+    virtual void ShowArtifactsFound(int32_t frame, const Array<uint16_t>& ids) = 0;
+    virtual void ShowArtifact(uint16_t artifact, Hero* hero) = 0;
+    virtual void ShowWeekNews(int32_t frame, const WeekEvent& event) = 0;
+
+protected:
+    PlayerChoices() = default;
+    PlayerChoices(const PlayerChoices&) = default;
+    PlayerChoices& operator=(const PlayerChoices&) = default;
+};
+
+// The answers where no one is shown the question: the first offer, a fight, the gold.
+class FirstOfferChoices : public PlayerChoices {
+public:
+    int ChooseLevelUpSkill(Hero* hero, const LevelUpChoice& choice) override;
+    void PlaceJoiningCreatures(Hero*, const CreatureStack&) override {}
+    bool ChooseToFightGuards(const String&, const CreatureStack*, int32_t, int32_t) override { return true; }
+    ChestReward ChooseChestReward(Hero* hero, const TreasureChestItem* chest) override;
+    void ArrangeGarrison(Hero*, OwnCnst*) override {}
+    Castle* ChooseTravelTarget(Player*, const String&) override { return nullptr; }
+    void ShowRaisedCreatures(int32_t, int32_t) override {}
+    void ShowArtifactsFound(int32_t, const Array<uint16_t>&) override {}
+    void ShowArtifact(uint16_t, Hero*) override {}
+    void ShowWeekNews(int32_t, const WeekEvent&) override {}
+};
