@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdint>
 #include <cstring>
 
 #include "engine/util/string.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -220,3 +224,17 @@ TEST(MemoryStream, ArmiesRoundTrip) {
 }
 
 }  // namespace
+
+// A data file of 4 GiB and more is refused, not read as its size modulo 4 GiB (here the size
+// of the few good bytes in front).
+TEST(MemoryStream, LoadFileRefusesFilesOf4GiBAndMore) {
+    TempFolder folder;
+    ASSERT_TRUE(folder.Write("data.dat", "good"));
+    MemoryStream small;
+    ASSERT_TRUE(small.LoadFile(folder.Path("data.dat")));
+    EXPECT_EQ(small.Size(), 4u);
+    ASSERT_EQ(truncate(folder.NativePath("data.dat").c_str(), static_cast<off_t>((uint64_t{1} << 32) + 4)), 0);
+    MemoryStream huge;
+    EXPECT_FALSE(huge.LoadFile(folder.Path("data.dat")));
+    EXPECT_EQ(huge.Data(), nullptr);
+}
