@@ -145,6 +145,28 @@ TEST_F(PlannerTest, FastFloodMatchesTheStraightforwardOneOnRandomFields) {
     }
 }
 
+// Planners hand their grids on to the next: one made after floods of every reach, fast and
+// straightforward, starts with every flood cell fresh, as a planner with new grids does.
+TEST_F(PlannerTest, APlannerMadeAfterOthersStartsFresh) {
+    Hero* hero = AddHero(ai, Point(10, 10));
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) world().TerrainCosts().At(x, y) = static_cast<int8_t>(4 + (x * y) % 5);
+    for (int limit : {30, 100000}) {
+        for (bool reference : {false, true}) {
+            {
+                HeroPlanner used(hero, &ai->GetDangerMap());
+                PlannerGrids::useReferenceForms = reference;
+                used.Flood(Point(3 + limit % 7, 20), 500, 0, 0, limit);
+                PlannerGrids::useReferenceForms = false;
+            }
+            HeroPlanner next(hero, &ai->GetDangerMap());
+            for (int y = 0; y < 32; ++y)
+                for (int x = 0; x < 32; ++x)
+                    ASSERT_EQ(next.flood.At(x, y), FloodCell::kFresh) << x << "," << y << " limit " << limit;
+        }
+    }
+}
+
 // With S = 1000 the threshold is 750: a guard of exactly 750 is accepted, 751 is too strong.
 TEST_F(PlannerTest, GuardThresholds) {
     Hero* hero = AddHero(ai, Point(10, 10));
