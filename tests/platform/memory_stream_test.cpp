@@ -195,13 +195,13 @@ TEST(MemoryStream, ArmiesRoundTrip) {
     army.SetSlot(0, 12, 40);
     army.SetSlot(3, 0x1FFFF, 7);  // only the low 16 bits are stored
     MemoryStream w;
-    ASSERT_TRUE(w.WriteArmy(army));
+    ASSERT_TRUE(WriteArmy(w, army));
     EXPECT_EQ(w.Length(), 7u * 6u);
 
     MemoryStream r(w.Length(), 0);
     std::memcpy(r.Data(), w.Data(), w.Length());
     Army back;
-    ASSERT_TRUE(r.ReadArmy(&back));
+    ASSERT_TRUE(ReadArmy(r, &back));
     EXPECT_EQ(back[0].creature, 12);
     EXPECT_EQ(back[0].count, 40);
     EXPECT_EQ(back[1].creature, -1);  // empty slots stay empty (-1 sign-extends)
@@ -215,7 +215,7 @@ TEST(MemoryStream, ArmiesRoundTrip) {
     Army partial;
     partial.SetSlot(3, 99, 5);
     partial.SetSlot(6, 98, 4);
-    EXPECT_FALSE(cut.ReadArmy(&partial));
+    EXPECT_FALSE(ReadArmy(cut, &partial));
     EXPECT_EQ(partial[0].count, 40);
     EXPECT_EQ(partial[3].creature, -1);  // the type fitted, the count did not
     EXPECT_EQ(partial[3].count, 5);
