@@ -177,6 +177,8 @@ void AIPlayer::Update(Fixed elapsed) {
                     s.AppendFormat(u"\t\tObject at (%d,%d), Priority %d\n", t.value->x, t.value->y, t.key);
                 s.AppendFormat(u"---------------------------------------\n");
                 AITrace(s);
+                // What the plan has to spend.
+                DebugDumpResources(GetResources(), false);
             }
         }
         if (plan->Spend() == 1) return;

@@ -773,19 +773,18 @@ uint8_t HeroPlanner::DecideHero(const Array<MapObject*>& known) {
             if (d != 0) {
                 Trace(u"(In danger) : ");
                 PoolArmies(h, k);
+                if (tracing_) DebugDumpArmy(h->GetArmy(), String::Format(u"Army of %s", h->GetName()));
                 strength_ = PowerOf(h->GetArmy());
                 const uint32_t p = strength_;
                 const uint64_t similar = static_cast<uint64_t>(d) + (d >> 1);
                 if (d <= p && p < similar) {
                     Trace(u"Danger hero has army similar to ours, so, lets wait\n");
-                    Trace(u"<<<\n");
                     decision_.kind = Decision::Wait;
                     return 0;
                 }
                 if (p < d) {
                     // He stays: with the garrison he is still the castle's best defence.
                     Trace(u"Our army is too weak to protect castle, so, disappear!!!\n");
-                    Trace(u"<<<\n");
                     decision_.kind = Decision::Wait;
                     return 0;
                 }
@@ -798,17 +797,17 @@ uint8_t HeroPlanner::DecideHero(const Array<MapObject*>& known) {
                     const Point at = BuildPathTo(danger->Cell(), path);
                     if (PathStep* last = path.LastStep()) last->kind = h->ClassifyTarget(at.x, at.y, true).kind;
                     h->SetPath(path);
+                    if (tracing_) h->path.DebugDump();
                     decision_ = Decision{Decision::Object, danger->Cell()};
-                    Trace(u"<<<\n");
                     return static_cast<uint8_t>(h->Step());
                 }
                 Trace(u"Danger hero is too far, so, lets wait\n");
-                Trace(u"<<<\n");
                 decision_.kind = Decision::Wait;
                 return 0;
             }
             Trace(u"(Normal)\n");
             PoolArmies(h, k);
+            if (tracing_) DebugDumpArmy(h->GetArmy(), String::Format(u"Army of %s", h->GetName()));
             strength_ = PowerOf(h->GetArmy());
         }
     }
@@ -845,6 +844,7 @@ uint8_t HeroPlanner::DecideHero(const Array<MapObject*>& known) {
             if (PathStep* last = path.LastStep()) last->kind = h->ClassifyTarget(at.x, at.y, true).kind;
             h->SetPath(path);
         }
+        if (tracing_) h->path.DebugDump();
     } else {
         Trace(u"\tFound nothing, lets explore map at:");
         if (explore == kNonePoint) {
@@ -859,6 +859,7 @@ uint8_t HeroPlanner::DecideHero(const Array<MapObject*>& known) {
         }
         decision_ = Decision{Decision::Explore, explore};
         h->MoveTo(explore);
+        if (tracing_) h->path.DebugDump();
     }
     Trace(u"<<<\n");
     if (h->offMap) return 0;

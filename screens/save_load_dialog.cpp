@@ -6,7 +6,9 @@
 #include "engine/gfx/sprite_store.h"
 #include "engine/platform/file_stream.h"
 #include "engine/platform/program_paths.h"
+#include "engine/platform/sys/files.h"
 #include "engine/platform/text_table.h"
+#include "engine/ui/question_dialog.h"
 #include "engine/ui/text_button.h"
 #include "engine/ui/text_styles.h"
 #include "engine/ui/ui_root.h"
@@ -30,12 +32,15 @@ void MakeSavePath(String& out, i32 slot) {
     out.AppendFormat(u"save%02d.tws", slot + 1);
 }
 
-void ScanSaveSlots(Array<MapHeader*>& slots) {
+void ScanSaveSlots(Array<MapHeader*>& slots, Array<u8>* damaged) {
     for (i32 slot = 0; slot < kSaveSlotCount; ++slot) {
         String path;
         MakeSavePath(path, slot);
+        sys::SetLastError(sys::ERR_NONE);
         FileStream* file = FileStream::OpenRead(path);
         if (file == nullptr) {
+            const u32 error = sys::LastError();
+            if (damaged) damaged->Append(error == sys::ERR_FILE_NOT_FOUND || error == sys::ERR_PATH_NOT_FOUND ? 0 : 1);
             slots.Append(nullptr);
             continue;
         }
@@ -49,6 +54,7 @@ void ScanSaveSlots(Array<MapHeader*>& slots) {
             delete header;
             header = nullptr;
         }
+        if (damaged) damaged->Append(ok ? 0 : 1);
         slots.Append(header);
         delete file;
     }
@@ -57,8 +63,8 @@ void ScanSaveSlots(Array<MapHeader*>& slots) {
 // ---------------------------------------------------------------------------------------------
 
 SaveSlotList::SaveSlotList(UiRoot* root, CommandListener* listener, const Rect& rect, i32 id,
-                           const Array<MapHeader*>* slots)
-    : ListBox(root, listener, rect, id), slots_(slots) {}
+                           const Array<MapHeader*>* slots, const Array<u8>* damaged)
+    : ListBox(root, listener, rect, id), slots_(slots), damaged_(damaged) {}
 
 void SaveSlotList::DrawBackground(const Rect& rect) {
     if (Image16* target = Target(root)) target->Darken75(rect);
@@ -78,7 +84,10 @@ void SaveSlotList::DrawItem(i32 row, bool selected, const Rect& rect) {
     const MapHeader* header = (*slots_)[static_cast<u32>(row)];
     TextStyle body = SmallBodyTextStyle;
     if (header == nullptr) {
-        TheFontSet.DrawLine(body, *target, Point(rect.x, rect.y), TheTextTable.Get(27), rect, ALIGN_CENTER);
+        const bool damaged = damaged_ != nullptr && row < static_cast<i32>(damaged_->Count()) &&
+                             (*damaged_)[static_cast<u32>(row)] != 0;
+        TheFontSet.DrawLine(body, *target, Point(rect.x, rect.y), TheTextTable.Get(damaged ? kDamagedSlotText : 27),
+                            rect, ALIGN_CENTER);
         return;
     }
     Rect r = rect;
@@ -105,8 +114,8 @@ SaveLoadDialog::~SaveLoadDialog() {
 
 void SaveLoadDialog::CreateControls() {
     const Rect c = GetClientRect();
-    ScanSaveSlots(slots_);
-    list_ = new SaveSlotList(root, this, Rect(c.x, c.y + 22, 150, 120), kListId, &slots_);
+    ScanSaveSlots(slots_, &damaged_);
+    list_ = new SaveSlotList(root, this, Rect(c.x, c.y + 22, 150, 120), kListId, &slots_, &damaged_);
     list_->Select(-1, false);
     AddChild(list_);
     ok_ = new TextButton(root, this, Rect(c.x + c.width / 2 - 65, c.y + c.height - 16, 60, 15),
@@ -114,6 +123,19 @@ void SaveLoadDialog::CreateControls() {
     AddChild(ok_);
     AddChild(new TextButton(root, this, Rect(c.x + c.width / 2 + 5, c.y + c.height - 16, 60, 15), 4u, DialogCancel,
                             VIEW_VISIBLE | VIEW_ENABLED));
+}
+
+bool SaveLoadDialog::IsDamaged(i32 slot) const {
+    return slot >= 0 && slot < static_cast<i32>(damaged_.Count()) && damaged_[static_cast<u32>(slot)] != 0;
+}
+
+bool SaveLoadDialog::ConfirmSelection() {
+    if (!IsSelectionValid()) return false;
+    if (mode_ == kSave && IsDamaged(selected_)) {
+        QuestionDialog question(root, String(), TheTextTable.Get(kOverwriteDamagedText), -1);
+        if (question.RunModal() != DialogYes) return false;
+    }
+    return true;
 }
 
 bool SaveLoadDialog::IsSelectionValid() const {
@@ -125,7 +147,7 @@ void SaveLoadDialog::OnCommand(Control* sender, i32 code, i32 value) {
     if (sender == nullptr) return;
     switch (sender->id) {
         case DialogOk:
-            if (IsSelectionValid()) EndModal(DialogOk);
+            if (ConfirmSelection()) EndModal(DialogOk);
             break;
         case DialogCancel:
             EndModal(DialogCancel);
@@ -137,7 +159,7 @@ void SaveLoadDialog::OnCommand(Control* sender, i32 code, i32 value) {
                     ok_->SetEnabled(IsSelectionValid());
                     ok_->dirty = 1;
                 }
-            } else if (code == NotifyItemActivated && IsSelectionValid()) {
+            } else if (code == NotifyItemActivated && ConfirmSelection()) {
                 EndModal(DialogOk);
             }
             break;

@@ -17,12 +17,19 @@ constexpr i32 kAutoSaveSlot = 7;
 // The saved-games folder (TheSaveFolder) + "save%02d.tws" with slot + 1: slot 0 is file 01, slot 7 file 08.
 void MakeSavePath(String& out, i32 slot);
 // Eight entries in slot order: the header of each readable slot file, null for a missing or
-// unreadable one. The headers belong to the caller.
-void ScanSaveSlots(Array<MapHeader*>& slots);
+// unreadable one. The headers belong to the caller. With damaged given, it gets eight flags: 1
+// where a file is there but cannot be opened or its header is refused, so that the slot is
+// not taken for an empty one.
+void ScanSaveSlots(Array<MapHeader*>& slots, Array<u8>* damaged = nullptr);
+
+// The texts of a damaged slot: its row, and the question before saving over it.
+constexpr u32 kDamagedSlotText = 30;
+constexpr u32 kOverwriteDamagedText = 34;
 
 class SaveSlotList : public ListBox {
 public:
-    SaveSlotList(UiRoot* root, CommandListener* listener, const Rect& rect, i32 id, const Array<MapHeader*>* slots);
+    SaveSlotList(UiRoot* root, CommandListener* listener, const Rect& rect, i32 id, const Array<MapHeader*>* slots,
+                 const Array<u8>* damaged = nullptr);
 
     void DrawBackground(const Rect& rect) override;
     void DrawItem(i32 row, bool selected, const Rect& rect) override;
@@ -31,6 +38,7 @@ public:
 
 private:
     const Array<MapHeader*>* slots_;
+    const Array<u8>* damaged_;
 };
 
 class SaveLoadDialog : public Dialog {
@@ -55,11 +63,16 @@ public:
     bool IsSelectionValid() const;
     i32 Selected() const { return selected_; }
     const Array<MapHeader*>& Slots() const { return slots_; }
+    bool IsDamaged(i32 slot) const;
 
 private:
+    // OK in save mode: a damaged slot is written over only after a yes.
+    bool ConfirmSelection();
+
     u8 mode_;
     i32 selected_ = -1;
     Array<MapHeader*> slots_;
+    Array<u8> damaged_;
     SaveSlotList* list_ = nullptr;
     TextButton* ok_ = nullptr;
 };

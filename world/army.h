@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+class MemoryStream;
 class RandomSeed;
 
 struct CreatureStack {
@@ -63,6 +64,11 @@ public:
 private:
     CreatureStack stacks_[kSlots];
 };
+
+// An army in a stream: 7 x {i16 creature type, i32 count}. Reading gives the result of the last
+// count read; a slot whose reads fail keeps its values.
+bool ReadArmy(MemoryStream& in, Army* target);
+bool WriteArmy(MemoryStream& out, const Army& source);
 
 // Clamps a 64-bit count or value into the signed 32-bit range.
 int32_t SaturateToInt32(int64_t value);

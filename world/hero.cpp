@@ -378,7 +378,7 @@ void ReadRecord(MemoryStream& in, HeroRecord& r) {
     }
     r.stages = HeroRecord::ArmyField;
     if (in.Remaining() < 42) return;
-    in.ReadArmy(&r.army);
+    ReadArmy(in, &r.army);
     r.stages = HeroRecord::SpellFlag;
     if (!in.ReadU8(&r.spellFlag)) return;
     r.stages = HeroRecord::Spells;
@@ -483,7 +483,7 @@ void Hero::Save(MemoryStream& out) const {
         out.WriteU16(static_cast<uint16_t>(i));
         out.WriteI16(static_cast<int16_t>(base_[i]));
     }
-    out.WriteArmy(army_);
+    WriteArmy(out, army_);
     out.WriteU8(1);
     const Array<uint16_t>& known = spellBook_.Known();
     out.WriteCount16(known.Count());

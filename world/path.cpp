@@ -3,6 +3,9 @@
 #include <cstring>
 #include <new>
 
+#include "engine/platform/sys/debug.h"
+#include "engine/util/string.h"
+
 const Point kPathDirections[8] = {{-1, -1}, {0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}};
 
 Path::Path(Point start_cell) : start(start_cell) {}
@@ -194,4 +197,14 @@ void Path::AppendSteps(const Path& other) {
         LinkLast(copy);
         c = c->next;
     } while (c != other.head_);
+}
+
+void Path::DebugDump() const {
+    if (!sys::DebugListening()) return;
+    const PathStep* last = LastStepConst();
+    const Point end = last ? Point(last->x, last->y) : start;
+    String s = String::Format(u"\n\nDumping path (%d, %d) -> (%d, %d):\n", start.x, start.y, end.x, end.y);
+    ForEachStep([&s](const PathStep& step) { s.AppendFormat(u"\tStep to (%d, %d) : cost:%d\n", step.x, step.y, step.cost); });
+    s.AppendFormat(u"-------------------------------\n\n");
+    sys::DebugOutput(s.Chars());
 }

@@ -87,6 +87,9 @@ public:
     int StepCount() const;
     // The i-th step in route order (0 = first); i must be below StepCount().
     const PathStep& StepAt(int i) const;
+    // The start, the last step's cell and every step with its cost, to the debugger output
+    // (only while someone listens).
+    void DebugDump() const;
 
     // Calls f(const PathStep&) for every step in route order.
     template <class F>

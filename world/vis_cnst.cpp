@@ -156,7 +156,7 @@ int PlayerMessageCnst::IsVisitedBy(const Hero* hero) const {
 // ---------------------------------------------------------------------------------------------
 
 void VisCnst::Save(MemoryStream& out) const {
-    out.WriteArmy(guards_);
+    WriteArmy(out, guards_);
     out.WriteString(message);
     out.WriteCount16(visitors.Count());
     for (uint16_t v : visitors) out.WriteU16(v);
@@ -165,7 +165,7 @@ void VisCnst::Save(MemoryStream& out) const {
 }
 
 bool VisCnst::Load(MemoryStream& in) {
-    if (in.Remaining() < 42 || !in.ReadArmy(&guards_)) return false;
+    if (in.Remaining() < 42 || !ReadArmy(in, &guards_)) return false;
     if (!in.ReadString(&message)) return false;
     uint16_t n = 0;
     if (!in.ReadU16(&n) || n * 2u > in.Remaining()) return false;

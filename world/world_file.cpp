@@ -108,7 +108,7 @@ public:
     bool ReadArmy(Army& army, const char* what) {
         if (in_.Remaining() < 42) return Fail("%s cut short", what);
         army.Clear();
-        in_.ReadArmy(&army);
+        ::ReadArmy(in_, &army);
         return ArmyIsValid(army) || Fail("%s names a creature outside -1..44 or a negative count", what);
     }
 
@@ -570,7 +570,7 @@ int World::Save(Stream& stream) {
         out.WriteU16(c->Template()->index);
         out.WriteU8(static_cast<uint8_t>(c->Owner()));
         WritePoint(out, c->x, c->y);
-        out.WriteArmy(c->Guards());
+        WriteArmy(out, c->Guards());
     };
     for (OwnCnst* c : neutralOwnCnsts_) writeOwnCnst(c);
     for (Player* p : players_)
@@ -584,7 +584,7 @@ int World::Save(Stream& stream) {
         out.WriteString(c->Name());
         out.WriteU8(static_cast<uint8_t>(c->Owner()));
         WritePoint(out, c->x, c->y);
-        out.WriteArmy(c->Garrison());
+        WriteArmy(out, c->Garrison());
         out.WriteU8(c->CanBuildToday() ? 1 : 0);
         c->Buildings().Save(out);
     };
@@ -596,7 +596,7 @@ int World::Save(Stream& stream) {
     for (MapItem* item : mapItems_) {
         out.WriteU8(static_cast<uint8_t>(item->kind));
         WritePoint(out, item->x, item->y);
-        out.WriteArmy(item->guards);
+        WriteArmy(out, item->guards);
         out.WriteString(item->message);
         item->SavePayload(out);
     }

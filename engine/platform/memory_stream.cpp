@@ -27,7 +27,14 @@ bool MemoryStream::LoadFile(const char16_t* path) {
     Free();
     FileStream* file = FileStream::OpenRead(path);
     if (!file) return false;
-    const u32 size = file->Size();
+    // A buffer holds at most 4 GiB - 1: a larger file is refused rather than read up to its
+    // size modulo 4 GiB, which could make it look like a good one.
+    const u64 whole = file->Size64();
+    if (whole > 0xFFFFFFFFu) {
+        delete file;
+        return false;
+    }
+    const u32 size = static_cast<u32>(whole);
     bool ok = true;
     if (size != 0) {
         data_ = new (std::nothrow) u8[size];

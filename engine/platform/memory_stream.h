@@ -6,7 +6,6 @@
 #include "engine/util/types.h"
 
 class String;
-class Army;
 
 class MemoryStream {
 public:
@@ -39,9 +38,6 @@ public:
     // A u32 count, then count UTF-16 units. A count the data cannot hold fails with the count
     // consumed and the target unchanged.
     bool ReadString(String* target);
-    // 7 x {i16 creature type, i32 count}; the result of the last count read. A slot whose
-    // reads fail keeps its values.
-    bool ReadArmy(Army* target);
 
     // Writes count x element_size bytes at the cursor (growing first); count, or 0 when the
     // source is null, nothing is to be written or no room could be had.
@@ -63,7 +59,6 @@ public:
     bool WriteCount16(u32 n);
     bool WriteCount8(u32 n);
     bool CountsFit() const { return countsFit_; }
-    bool WriteArmy(const Army& source);
 
     const u8* Data() const { return data_; }
     u8* Data() { return data_; }

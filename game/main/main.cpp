@@ -22,8 +22,8 @@ int main(int argc, char** argv) {
     const bool undriven = std::strcmp(sys::CurrentBackend().Name(), "headless") == 0;
     sys::headless::SetUndriven(undriven);
     const int result = RunProgram(String(line.c_str()));
-    // A start that failed has said why already.
-    if (!undriven || result != 0) return result;
+    // A start-up failure has said why and ends with -1 either way.
+    if (!undriven || result == -1) return result;
     std::fprintf(stderr,
                  "tarnwick: running without a window (TARNWICK_HEADLESS=1), nothing can play the game: it stopped "
                  "after showing the title. Play it in a window, or through a script with twtool shot.\n");

@@ -4,6 +4,7 @@
 // loaded again. With TW_SHOT_DIR set every step leaves a screenshot there.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <functional>
@@ -13,6 +14,9 @@
 #include "advmap/adventure_screen.h"
 #include "advmap/adventure_toolbars.h"
 #include "engine/platform/application.h"
+#include "engine/platform/file_stream.h"
+#include "engine/platform/text_table.h"
+#include "engine/ui/message_dialog.h"
 #include "engine/platform/program_paths.h"
 #include "engine/platform/settings.h"
 #include "engine/platform/sys/headless/headless.h"
@@ -262,6 +266,39 @@ TEST_F(PlayTest, ChestTurnAndSaveAndLoad) {
     EXPECT_EQ(again->GetResources()[0], savedGold);
     ASSERT_NE(again->CurrentHero(), nullptr);
     EXPECT_EQ(again->CurrentHero()->Cell(), savedCell);
+}
+
+// A map that cannot be played says what the loader found wrong (a good map refused because the
+// game data are damaged would otherwise look like a damaged map).
+TEST_F(PlayTest, AMapThatCannotBeLoadedSaysWhy) {
+    std::FILE* in = std::fopen((std::string(TW_GAME_DIR) + "/Maps/duel.twm").c_str(), "rb");
+    ASSERT_NE(in, nullptr);
+    std::string bytes(20000, '\0');
+    bytes.resize(std::fread(&bytes[0], 1, bytes.size(), in));
+    std::fclose(in);
+    ASSERT_TRUE(saves.Write("cut.twm", bytes.substr(0, bytes.size() * 2 / 3)));  // the body cut short
+    MapHeader header;
+    header.path = saves.Path("cut.twm");
+    {
+        FileStream* file = FileStream::OpenRead(header.path);
+        ASSERT_NE(file, nullptr);
+        u32 magic = 0;
+        ASSERT_EQ(file->Read(&magic, 4), 4u);
+        ASSERT_EQ(header.Read(*file), 1);
+        delete file;
+    }
+    String shown;
+    When([] { return Top() != nullptr && Top()->result == -1; }, [&] {
+        shown = static_cast<MessageDialog*>(Top())->text;
+        TapButton(DialogOk);
+    });
+    EXPECT_EQ(TheGame.StartGame(header), 0);
+    const std::string reason = TheGame.GetWorld().LoadError();
+    ASSERT_FALSE(reason.empty());
+    String expected = TheTextTable.Get(1900);
+    expected.Append(u"\n");
+    expected.Append(std::u16string(reason.begin(), reason.end()).c_str());
+    EXPECT_EQ(shown, expected);
 }
 
 }  // namespace

@@ -282,34 +282,63 @@ TEST_F(MapRendererTest, SurveyDrawingKeysAndWalkingHeroes) {
     EXPECT_TRUE(SameImage(before, again)) << "the running animation is not part of it";
 }
 
-TEST_F(MapRendererTest, Screenshots) {
+// The pictures of the scene (saved as well) at the map's centre, corners and a side, with the
+// grid, cursor and a map text, without fog, and the survey picture: the ground cache's copy
+// covers the whole view wherever it looks, and each extra layer changes the picture.
+TEST_F(MapRendererTest, PicturesCoverTheViewAndShowEachLayer) {
     Build(48);
     MapView view(kView, &owner);
+    constexpr u16 kUnder = 0xF81F;
     Image16 frame(Size(320, 240));
+    auto coversTheView = [&](const char* what) {
+        i32 left = 0;
+        for (i32 y = kView.y; y < kView.y + kView.height; ++y)
+            for (i32 x = kView.x; x < kView.x + kView.width; ++x) left += frame.At(x, y) == kUnder;
+        EXPECT_EQ(left, 0) << what;
+    };
     struct Place {
         Point cell;
         const char* name;
     } shots[] = {{{24, 24}, "map_centre"}, {{0, 0}, "map_top_corner"}, {{30, 20}, "map_east"}, {{47, 47}, "map_bottom_corner"}};
     for (const Place& s : shots) {
         view.CenterOn(s.cell);
-        frame.Fill(0x0000);
+        frame.Fill(kUnder);
         view.Draw(frame);
+        coversTheView(s.name);
         Shot(frame, s.name);
     }
     view.CenterOn(Point(24, 24));
+    frame.Fill(kUnder);
+    view.Draw(frame);
+    Image16 plain(Size(320, 240));
+    frame.Blit(plain, Point(0, 0));
+
     view.cursorCell = Point(27, 25);
     view.cursorSprite = 682;
     view.AddMapText(String(u"+1000"), Point(22, 25));
     view.Update(Fixed::FromRaw(40000));
+    view.Draw(frame);
+    Image16 marked(Size(320, 240));
+    frame.Blit(marked, Point(0, 0));
+    EXPECT_FALSE(SameImage(plain, marked)) << "the cursor and the text show";
     view.SetShowGrid(true);
     view.Draw(frame);
+    EXPECT_FALSE(SameImage(marked, frame)) << "the grid shows";
     Shot(frame, "map_grid_cursor_text");
+
     world().SetLocalPlayer(nullptr);
     view.SetShowGrid(false);
     view.Draw(frame);
+    EXPECT_FALSE(SameImage(marked, frame)) << "no fog without a viewed player";
     Shot(frame, "map_no_fog");
     world().SetLocalPlayer(local);
+
     Image16 survey(Size(1280, 824));
+    survey.Fill(kUnder);
     view.DrawSurvey(survey, view.Scroll() - Point(160 * 3, 103 * 3));
+    i32 untouched = 0;
+    for (i32 y = 0; y < 824; ++y)
+        for (i32 x = 0; x < 1280; ++x) untouched += survey.At(x, y) == kUnder;
+    EXPECT_LT(untouched, 1280 * 824) << "the survey picture holds the map";
     Shot(survey, "survey_picture");
 }

@@ -110,7 +110,10 @@ TEST_F(SurveyMapScreenTest, FogVeilsAndOwners) {
     EXPECT_EQ(pixel(Point(21, 19)), PlayerColours[1]) << "a rival hero in sight";
 }
 
-TEST_F(SurveyMapScreenTest, Screenshots) {
+TEST_F(SurveyMapScreenTest, EveryZoomFramesTheFocusAtTheScreenCentre) {
+    // The origin puts the focus cell's point at (160, 120); the white frame around it is
+    // (160 - 8s, 120 - 9s, 16s x 18s). Above the map's top corner (at y 120 - 48s for the focus
+    // (24, 24)) the screen keeps its fill 0x0200. The pictures are saved as well.
     Build(48);
     SurveyMapScreen screen(&ui.Root());
     ui.Root().SetMainView(&screen);
@@ -120,9 +123,26 @@ TEST_F(SurveyMapScreenTest, Screenshots) {
     Control* out = static_cast<Control*>(bar->FindChild(SurveyMapBar::kZoomOutId));
     for (int i = 0; i < 3; ++i) screen.OnCommand(out, NotifyTap, 0);
     for (int zoom = 1; zoom <= 4; ++zoom) {
+        SCOPED_TRACE(zoom);
         ASSERT_EQ(screen.Scale(), zoom);
         ui.Pump();
         Shot(ui.Back(), "survey_screen_zoom_" + std::to_string(zoom));
+        const Rect frame(160 - 8 * zoom, 120 - 9 * zoom, 16 * zoom, 18 * zoom);
+        const i32 right = frame.x + frame.width - 1, bottom = frame.y + frame.height - 1;
+        for (i32 x = frame.x; x <= right; ++x) {
+            EXPECT_EQ(ui.Pixel(x, frame.y), 0xFFFF) << x;
+            EXPECT_EQ(ui.Pixel(x, bottom), 0xFFFF) << x;
+        }
+        for (i32 y = frame.y; y <= bottom; ++y) {
+            EXPECT_EQ(ui.Pixel(frame.x, y), 0xFFFF) << y;
+            EXPECT_EQ(ui.Pixel(right, y), 0xFFFF) << y;
+        }
+        EXPECT_NE(ui.Pixel(frame.x - 1, frame.y + 1), 0xFFFF);
+        EXPECT_NE(ui.Pixel(right + 1, frame.y + 1), 0xFFFF);
+        if (120 - 48 * zoom > 2) {
+            EXPECT_EQ(ui.Pixel(2, 2), 0x0200);
+            EXPECT_EQ(ui.Pixel(317, 2), 0x0200);
+        }
         screen.OnCommand(in, NotifyTap, 0);
     }
     ui.Root().SetMainView(nullptr);

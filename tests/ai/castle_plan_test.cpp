@@ -3,6 +3,9 @@
 
 #include "ai/castle_planner.h"
 #include "ai_world.h"
+#include "engine/platform/text_table.h"
+#include "support/dialog_answerer.h"
+#include "world/game_core.h"
 #include "world/building.h"
 #include "world/dwelling_building.h"
 #include "world/tavern.h"
@@ -154,6 +157,36 @@ TEST_F(CastlePlanTest, ThreatenedCastleRecruitsThenHires) {
     Tavern* where = nullptr;
     tavern->SetHero(nullptr);
     EXPECT_EQ(plan.GetHireableHero(&cost, &where), nullptr);
+}
+
+TEST_F(CastlePlanTest, CastleValuationTraceEndsWithWhatThePlanHasToSpend) {
+    // One hero already (the limit on the smallest map): the tavern's hero is only valued.
+    world().SetMapSizeIndex(0);
+    for (int r = 0; r < Resources::kCount; ++r) ai->GetResources()[r] = 1000 + r;
+    Castle* castle = AddCastle(Point(8, 8), 0);
+    BuildAll(castle, {42});
+    castle->GetTavern(true)->SetHero(nullptr);
+    ASSERT_NE(castle->GetTavern(true)->GetHero(), nullptr);
+    Hero* hero = AddHero(ai, Point(20, 20));
+    world().SetCurrentPlayer(ai);
+    ai->BeginTurn(false);
+    hero->movementPoints = 0;
+    const Resources before = ai->GetResources();
+    std::u16string lng;
+    for (const char c : std::string(TW_GAME_DIR) + "/english.lng") lng += static_cast<char16_t>(c);
+    ASSERT_TRUE(TheTextTable.LoadFile(String(lng.data(), static_cast<u32>(lng.size()))));
+    const std::string text = Traced([&] {
+        for (int call = 0; call < 100 && world().CurrentPlayer() == ai; ++call) ai->Update(Fixed());
+    });
+    const size_t block = text.find("-- Castle Keep: value ");
+    ASSERT_NE(block, std::string::npos) << text;
+    // Every resource the player holds, "name: amount, " each, on the line after the block.
+    std::string expected = "\n---------------------------------------\n";
+    for (int r = 0; r < Resources::kCount; ++r)
+        expected += Utf8(GameText(351 + r)) + ": " + std::to_string(before[r]) + ", ";
+    expected += "\n";
+    TheTextTable.Clear();
+    EXPECT_NE(text.find(expected, block), std::string::npos) << text;
 }
 
 TEST_F(CastlePlanTest, HiringByMapSize) {

@@ -145,6 +145,28 @@ TEST_F(PlannerTest, FastFloodMatchesTheStraightforwardOneOnRandomFields) {
     }
 }
 
+// Planners hand their grids on to the next: one made after floods of every reach, fast and
+// straightforward, starts with every flood cell fresh, as a planner with new grids does.
+TEST_F(PlannerTest, APlannerMadeAfterOthersStartsFresh) {
+    Hero* hero = AddHero(ai, Point(10, 10));
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) world().TerrainCosts().At(x, y) = static_cast<int8_t>(4 + (x * y) % 5);
+    for (int limit : {30, 100000}) {
+        for (bool reference : {false, true}) {
+            {
+                HeroPlanner used(hero, &ai->GetDangerMap());
+                PlannerGrids::useReferenceForms = reference;
+                used.Flood(Point(3 + limit % 7, 20), 500, 0, 0, limit);
+                PlannerGrids::useReferenceForms = false;
+            }
+            HeroPlanner next(hero, &ai->GetDangerMap());
+            for (int y = 0; y < 32; ++y)
+                for (int x = 0; x < 32; ++x)
+                    ASSERT_EQ(next.flood.At(x, y), FloodCell::kFresh) << x << "," << y << " limit " << limit;
+        }
+    }
+}
+
 // With S = 1000 the threshold is 750: a guard of exactly 750 is accepted, 751 is too strong.
 TEST_F(PlannerTest, GuardThresholds) {
     Hero* hero = AddHero(ai, Point(10, 10));
@@ -249,6 +271,59 @@ TEST_F(PlannerTest, ExplorationRingOrder) {
     ASSERT_TRUE(CollectRingCells(search, 1, ring, costs));
     ASSERT_EQ(ring.Count(), 1u);
     EXPECT_EQ(ring[0], Point(0, 1));
+}
+
+TEST_F(PlannerTest, PathDumpListsTheStartTheEndAndEveryStep) {
+    Path path(Point(2, 3));
+    path.PushFront(5, 6, 14, PathStepKind::PickUp);
+    path.PushFront(4, 5, 10, PathStepKind::Move);
+    EXPECT_EQ(Traced([&] { path.DebugDump(); }),
+              "\n\nDumping path (2, 3) -> (5, 6):\n"
+              "\tStep to (4, 5) : cost:10\n"
+              "\tStep to (5, 6) : cost:14\n"
+              "-------------------------------\n\n");
+    EXPECT_EQ(Traced([] { Path(Point(7, 8)).DebugDump(); }),
+              "\n\nDumping path (7, 8) -> (7, 8):\n-------------------------------\n\n");
+}
+
+TEST_F(PlannerTest, DecisionTraceShowsTheRouteAndEndsOnlyWhereTheDecisionGoesOn) {
+    // A pile in reach: the route to it is dumped, then the block ends.
+    Hero* hero = AddHero(ai, Point(10, 10));
+    AddPile(Point(13, 10), 1, 5);
+    hero->Base()[Stat::Vision] = 8;
+    ai->RecomputeVisibility();
+    Array<MapObject*> known;
+    PlanningOrder(ai->KnownObjects(), known);
+    std::string text = Traced([&] { HeroPlanner(hero, &ai->GetDangerMap()).DecideHero(known); });
+    EXPECT_NE(text.find(">>> "), std::string::npos) << text;
+    EXPECT_NE(text.find("\tSelect object at (13,10)\n\n\nDumping path (10, 10) -> (13, 10):\n"
+                        "\tStep to (11, 10) : cost:8\n\tStep to (12, 10) : cost:8\n\tStep to (13, 10) : cost:"),
+              std::string::npos)
+        << text;
+    const std::string end = "-------------------------------\n\n<<<\n";
+    ASSERT_GE(text.size(), end.size());
+    EXPECT_EQ(text.substr(text.size() - end.size()), end) << text;
+}
+
+TEST_F(PlannerTest, AHeroWaitingInHisCastleShowsHisArmyAndNoEndLine) {
+    // In an own castle under a threat as strong as his army with the garrison's, the hero waits:
+    // his pooled army is dumped, and the block has no end line.
+    Castle* own = AddCastle(Point(8, 8), 0);
+    Hero* keeper = AddHero(ai, Point(own->x, own->y), 0, 0);
+    keeper->GetArmy() = ArmyOfPower(600);
+    own->Garrison() = ArmyOfPower(600);
+    Hero* raider = AddHero(enemy, Point(8, 11), 0, 0);
+    raider->GetArmy() = ArmyOfPower(1000);
+    ai->UpdateDangerMap();
+    ASSERT_EQ(ai->GetDangerMap().ThreatAt(own->x, own->y), 1000u);
+    Array<MapObject*> known;
+    PlanningOrder(ai->KnownObjects(), known);
+    const std::string text = Traced([&] { EXPECT_EQ(HeroPlanner(keeper, &ai->GetDangerMap()).DecideHero(known), 0); });
+    EXPECT_NE(text.find("(In danger) : "), std::string::npos) << text;
+    EXPECT_NE(text.find("\nArmy of "), std::string::npos) << text;
+    EXPECT_NE(text.find("\n----------------------\n\tSlot 1: "), std::string::npos) << text;
+    EXPECT_NE(text.find("Danger hero has army similar to ours, so, lets wait\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("<<<"), std::string::npos) << text;
 }
 
 TEST_F(PlannerTest, CastleValueSumsReachableTargets) {

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdint>
 #include <cstring>
 
 #include "engine/util/string.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -191,13 +195,13 @@ TEST(MemoryStream, ArmiesRoundTrip) {
     army.SetSlot(0, 12, 40);
     army.SetSlot(3, 0x1FFFF, 7);  // only the low 16 bits are stored
     MemoryStream w;
-    ASSERT_TRUE(w.WriteArmy(army));
+    ASSERT_TRUE(WriteArmy(w, army));
     EXPECT_EQ(w.Length(), 7u * 6u);
 
     MemoryStream r(w.Length(), 0);
     std::memcpy(r.Data(), w.Data(), w.Length());
     Army back;
-    ASSERT_TRUE(r.ReadArmy(&back));
+    ASSERT_TRUE(ReadArmy(r, &back));
     EXPECT_EQ(back[0].creature, 12);
     EXPECT_EQ(back[0].count, 40);
     EXPECT_EQ(back[1].creature, -1);  // empty slots stay empty (-1 sign-extends)
@@ -211,7 +215,7 @@ TEST(MemoryStream, ArmiesRoundTrip) {
     Army partial;
     partial.SetSlot(3, 99, 5);
     partial.SetSlot(6, 98, 4);
-    EXPECT_FALSE(cut.ReadArmy(&partial));
+    EXPECT_FALSE(ReadArmy(cut, &partial));
     EXPECT_EQ(partial[0].count, 40);
     EXPECT_EQ(partial[3].creature, -1);  // the type fitted, the count did not
     EXPECT_EQ(partial[3].count, 5);
@@ -220,3 +224,17 @@ TEST(MemoryStream, ArmiesRoundTrip) {
 }
 
 }  // namespace
+
+// A data file of 4 GiB and more is refused, not read as its size modulo 4 GiB (here the size
+// of the few good bytes in front).
+TEST(MemoryStream, LoadFileRefusesFilesOf4GiBAndMore) {
+    TempFolder folder;
+    ASSERT_TRUE(folder.Write("data.dat", "good"));
+    MemoryStream small;
+    ASSERT_TRUE(small.LoadFile(folder.Path("data.dat")));
+    EXPECT_EQ(small.Size(), 4u);
+    ASSERT_EQ(truncate(folder.NativePath("data.dat").c_str(), static_cast<off_t>((uint64_t{1} << 32) + 4)), 0);
+    MemoryStream huge;
+    EXPECT_FALSE(huge.LoadFile(folder.Path("data.dat")));
+    EXPECT_EQ(huge.Data(), nullptr);
+}

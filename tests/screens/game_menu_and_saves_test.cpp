@@ -2,12 +2,15 @@
 // and which selections the dialog accepts in each mode.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
+#include <vector>
 #include <sys/stat.h>
 
 #include "engine/platform/program_paths.h"
 #include "engine/platform/text_table.h"
 #include "engine/ui/message_dialog.h"
+#include "engine/ui/modal_window.h"
 #include "engine/ui/text_button.h"
 #include "engine/ui/ui_root.h"
 #include "screens/game_menu.h"
@@ -262,6 +265,7 @@ TEST_F(ScreensTest, CancelAndADoubleTapOnAnEmptyRowInLoadMode) {
 TEST_F(ScreensTest, SaveDialogLooksRight) {
     ASSERT_EQ(mkdir(folder.NativePath("Save").c_str(), 0755), 0);
     ASSERT_TRUE(folder.Write("Save/save02.tws", SavedGame(u"Two rivers", 1, {0, 1, 0})));
+    ASSERT_TRUE(folder.Write("Save/save04.tws", SavedGame(u"Torn", 1, {0}, 13)));  // damaged
     SaveLoadDialog dialog(&ui.Root(), SaveLoadDialog::kSave);
     ui.Script({[&] {
                    const Rect r = dialog.FindChild(SaveLoadDialog::kListId)->GetScreenRect();
@@ -274,6 +278,93 @@ TEST_F(ScreensTest, SaveDialogLooksRight) {
                    TapTop(ui, DialogCancel);
                }});
     EXPECT_EQ(dialog.RunModal(), DialogCancel);
+}
+
+// A slot whose file is there but cannot be read as a save (a damaged header, another version,
+// another magic number, a folder in its place) is not an empty slot.
+void WriteDamagedSlots(TempFolder& folder) {
+    ASSERT_EQ(mkdir(folder.NativePath("Save").c_str(), 0755), 0);
+    ASSERT_TRUE(folder.Write("Save/save02.tws", SavedGame(u"Old", 1, {0}, 13)));
+    ASSERT_TRUE(folder.Write("Save/save03.tws", SavedGame(u"Fine", 1, {0})));
+    ASSERT_TRUE(folder.Write("Save/save04.tws", SavedGame(u"Other", 1, {0}, 14, 0x12345678)));
+    ASSERT_TRUE(folder.Write("Save/save05.tws", std::string("\x78\x52\x23\x76\x0e", 5)));
+    ASSERT_EQ(mkdir(folder.NativePath("Save/save06.tws").c_str(), 0755), 0);
+}
+
+TEST_F(ScreensTest, DamagedSlotsAreToldFromEmptyOnes) {
+    WriteDamagedSlots(folder);
+    Array<MapHeader*> slots;
+    Array<u8> damaged;
+    ScanSaveSlots(slots, &damaged);
+    ASSERT_EQ(damaged.Count(), 8u);
+    const u8 expected[8] = {0, 1, 0, 1, 1, 1, 0, 0};
+    for (u32 i = 0; i < 8; ++i) {
+        EXPECT_EQ(damaged[i], expected[i]) << i;
+        EXPECT_EQ(slots[i] != nullptr, i == 2) << i;
+    }
+    Free(slots);
+
+    // The rows say so: the damaged second row looks other than it does once its file is gone,
+    // the empty first row the same.
+    auto rows = [&](bool* damagedSecond) {
+        std::vector<u16> pixels[2];
+        SaveLoadDialog dialog(&ui.Root(), SaveLoadDialog::kLoad);
+        ui.Script({[&] {},
+                   [&] {
+                       const Rect r = dialog.FindChild(SaveLoadDialog::kListId)->GetScreenRect();
+                       for (i32 n = 0; n < 2; ++n)
+                           for (i32 y = r.y + 15 * n + 1; y < r.y + 15 * n + 14; ++y)
+                               for (i32 x = r.x + 1; x < r.x + r.width - 1; ++x) pixels[n].push_back(ui.Pixel(x, y));
+                       *damagedSecond = dialog.IsDamaged(1);
+                       TapTop(ui, DialogCancel);
+                   }});
+        EXPECT_EQ(dialog.RunModal(), DialogCancel);
+        return std::vector<std::vector<u16>>{pixels[0], pixels[1]};
+    };
+    bool damagedSecond = false;
+    const auto withDamage = rows(&damagedSecond);
+    EXPECT_TRUE(damagedSecond);
+    std::remove(folder.NativePath("Save/save02.tws").c_str());
+    const auto empty = rows(&damagedSecond);
+    EXPECT_FALSE(damagedSecond);
+    EXPECT_EQ(withDamage[0], empty[0]) << "the empty row";
+    EXPECT_NE(withDamage[1], empty[1]) << "the damaged row shows as empty";
+    EXPECT_FALSE(TheTextTable.Get(kDamagedSlotText).IsEmpty());
+    EXPECT_NE(TheTextTable.Get(kDamagedSlotText), TheTextTable.Get(27));
+}
+
+TEST_F(ScreensTest, SavingOverADamagedSlotAsksFirst) {
+    WriteDamagedSlots(folder);
+    SaveLoadDialog dialog(&ui.Root(), SaveLoadDialog::kSave);
+    String asked;
+    int questions = 0;
+    auto answer = [&](i32 button) {
+        ModalWindow* top = ui.Root().TopModal();
+        ASSERT_NE(top, &dialog) << "no question";
+        asked = static_cast<MessageDialog*>(top)->text;
+        ++questions;
+        TapTop(ui, button);
+    };
+    ui.Script({[&] {
+                   const Rect r = dialog.FindChild(SaveLoadDialog::kListId)->GetScreenRect();
+                   ui.Tap(r.x + 20, r.y + 15 + 7);  // the damaged second slot
+               },
+               [&] { TapTop(ui, DialogOk); },
+               [&] { answer(DialogNo); },
+               [&] {},
+               [&] {
+                   EXPECT_EQ(dialog.result, -1) << "no: the dialog stays";
+                   EXPECT_EQ(ui.Root().TopModal(), &dialog);
+                   TapTop(ui, DialogOk);
+               },
+               [&] { answer(DialogYes); }});
+    EXPECT_EQ(dialog.RunModal(), DialogOk);
+    EXPECT_EQ(questions, 2);
+    EXPECT_EQ(asked, TheTextTable.Get(kOverwriteDamagedText));
+    String path, expected;
+    dialog.GetSelectedPath(path);
+    MakeSavePath(expected, 1);
+    EXPECT_EQ(path, expected);
 }
 
 }  // namespace

@@ -159,4 +159,50 @@ TEST(FogMap, RevealByRowsMatchesRevealTileByTile) {
             plain.DemoteVisible();
         }
     }
+}// Sight kept up circle by circle against the whole grid demoted and every circle revealed
+// again: heroes that step, stand still, stack on one cell, come and go, castles and
+// constructions that stay, radii from nothing to wider than the map, centres past the edges.
+TEST(FogMap, SightOfChangedCirclesMatchesTheWholeGridRedone) {
+    uint32_t h = 4242u;
+    auto next = [&h](uint32_t n) {
+        h = h * 1103515245u + 12345u;
+        return static_cast<int32_t>((h >> 16) % n);
+    };
+    for (const int size : {5, 40}) {
+        FogMap fast, plain;
+        ASSERT_TRUE(fast.Init(size, size + 3));
+        ASSERT_TRUE(plain.Init(size, size + 3));
+        Array<SightCircle> circles;
+        for (int i = 0; i < 6; ++i) circles.Append(SightCircle{next(size), next(size), next(9)});
+        for (int step = 0; step < 400; ++step) {
+            const int what = next(10);
+            if (what < 5 && !circles.IsEmpty()) {
+                // A step to a neighbour, now and then past the edge.
+                SightCircle& c = circles[static_cast<u32>(next(circles.Count()))];
+                c.x += next(3) - 1;
+                c.y += next(3) - 1;
+            } else if (what == 5) {
+                circles.Append(SightCircle{next(size + 20) - 10, next(size + 20) - 10, next(300)});
+            } else if (what == 6 && !circles.IsEmpty()) {
+                circles.RemoveAt(static_cast<u32>(next(circles.Count())));
+            } else if (what == 7 && !circles.IsEmpty()) {
+                circles.Append(circles[0]);  // two heroes' sight on one cell
+            } else if (what == 8 && !circles.IsEmpty()) {
+                circles[static_cast<u32>(next(circles.Count()))].radius = next(12);
+            }
+            fast.SetSight(circles);
+            FogMap::useReferenceForms = true;
+            plain.SetSight(circles);
+            FogMap::useReferenceForms = false;
+            ASSERT_TRUE(std::equal(fast.Cells(), fast.Cells() + fast.Width() * fast.Height(), plain.Cells()))
+                << "size " << size << " step " << step;
+            if (step == 200) {
+                // A reveal from elsewhere: the next sight starts afresh in both.
+                fast.Reveal(size / 2, size / 2, 4);
+                plain.Reveal(size / 2, size / 2, 4);
+            }
+        }
+    }
 }
+
+

@@ -188,3 +188,24 @@ TEST(Path, FirstStepFacing) {
     }
     EXPECT_EQ(Path(Point(1, 1)).FirstStepFacing(), 0);
 }
+
+// Finders hand their grid on to the next: a search after others, long and cut short, finds the
+// route a finder with a new grid finds (one kept alive holds the handed-on grid).
+TEST(PathFinder, ASearchAfterOthersFindsWhatAFreshOneFinds) {
+    CostGrid g(40, 30, 8, {0, 0});
+    for (int y = 3; y < 27; ++y) g.grid.At(20, y) = -1;
+    g.grid.At(0, 0) = 8;
+    const Point starts[] = {{0, 0}, {39, 29}, {5, 25}, {30, 2}};
+    const Point targets[] = {{39, 15}, {1, 1}, {38, 28}, {2, 27}};
+    for (int i = 0; i < 4; ++i) {
+        for (int j = 0; j < 4; ++j) {
+            Path before;
+            Find(g, starts[j], targets[(j + i) % 4], before);
+        }
+        Path reused, fresh;
+        const int found = Find(g, starts[i], targets[i], reused);
+        PathFinder holder(g.grid);  // takes the handed-on grid: the next finder makes its own
+        EXPECT_EQ(Find(g, starts[i], targets[i], fresh), found);
+        EXPECT_EQ(Cells(reused), Cells(fresh)) << "search " << i;
+    }
+}

@@ -1,0 +1,99 @@
+// The world asks the local player through the PlayerChoices it is given and applies the
+// answers; no screen or dialog takes part. Without one installed it keeps the first offer.
+#include <string>
+#include <vector>
+
+#include "game/game.h"
+#include "support/small_world.h"
+#include "world/map_item.h"
+#include "world/player_choices.h"
+
+namespace {
+
+// Answers from a script and writes down what was asked.
+class ScriptedChoices : public FirstOfferChoices {
+public:
+    bool ChooseToFightGuards(const String&, const CreatureStack*, int32_t frame, int32_t kind) override {
+        asked.push_back("fight? kind " + std::to_string(kind) + " frame " + std::to_string(frame));
+        return fight;
+    }
+    ChestReward ChooseChestReward(Hero*, const TreasureChestItem* chest) override {
+        asked.push_back("chest " + std::to_string(chest->value));
+        return reward;
+    }
+
+    bool fight = false;
+    ChestReward reward;
+    std::vector<std::string> asked;
+};
+
+class PlayerChoicesTest : public SmallWorld {
+protected:
+    void SetUp() override {
+        SmallWorld::SetUp();
+        MakeMap(16, 16);
+        AddHeroTemplate(0);
+        db().BuildHeroPool();
+        player = AddPlayer(0);
+        world().SetLocalPlayer(player);
+        hero = PlaceHero(0, player, Point(2, 2));
+        before = &TheGame.Choices();
+    }
+    void TearDown() override {
+        TheGame.SetChoices(before);
+        SmallWorld::TearDown();
+    }
+
+    PlayerChoices* before = nullptr;
+    Player* player = nullptr;
+    Hero* hero = nullptr;
+};
+
+TEST_F(PlayerChoicesTest, TheChestGivesWhatTheAnswerChose) {
+    ScriptedChoices choices;
+    TheGame.SetChoices(&choices);
+    const struct {
+        int32_t kind, amount;
+        int32_t gold;
+        int64_t experience;
+    } cases[] = {
+        {ChestReward::Gold, 1250, 1250, 0},
+        {ChestReward::Experience, 300, 0, 300},
+        {ChestReward::None, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        TreasureChestItem chest(Point(4, 4), 1000);
+        choices.reward.kind = c.kind;
+        choices.reward.amount = c.amount;
+        const int32_t gold = player->GetResources()[0];
+        const int64_t experience = hero->experience;
+        EXPECT_EQ(chest.Activate(hero, true, true), 1);
+        EXPECT_EQ(player->GetResources()[0] - gold, c.gold) << c.kind;
+        EXPECT_EQ(hero->experience - experience, c.experience) << c.kind;
+    }
+    EXPECT_EQ(choices.asked, (std::vector<std::string>{"chest 1000", "chest 1000", "chest 1000"}));
+}
+
+TEST_F(PlayerChoicesTest, RefusedGuardsKeepTheItemAndStartNoBattle) {
+    ScriptedChoices choices;
+    TheGame.SetChoices(&choices);
+    TreasureChestItem chest(Point(4, 4), 1000);
+    chest.guards.SetSlot(0, 17, 50);
+    EXPECT_EQ(chest.Activate(hero, true, true), 0);
+    EXPECT_EQ(TheGame.CurrentBattleHost(), nullptr);
+    EXPECT_EQ(choices.asked, (std::vector<std::string>{"fight? kind 2 frame -1"}));
+}
+
+TEST_F(PlayerChoicesTest, WithoutChoicesTheFirstOfferIsKept) {
+    TheGame.SetChoices(nullptr);
+    TreasureChestItem chest(Point(4, 4), 1000);
+    const int32_t gold = player->GetResources()[0];
+    EXPECT_EQ(chest.Activate(hero, true, true), 1);
+    EXPECT_EQ(player->GetResources()[0], gold + chest.GoldAmount());
+    LevelUpChoice offer;
+    offer.skillA = 3;
+    offer.skillB = 5;
+    EXPECT_EQ(TheGame.Choices().ChooseLevelUpSkill(hero, offer), 3);
+}
+
+}  // namespace
