@@ -114,7 +114,8 @@ void RoundCorners(std::vector<uint8_t>* ink, int cw, int rows) {
 // Glyphs the hinter cannot tell apart at the small size (M drawn as H, w and % as blobs, 4 as
 // d, 1 as I, B as 6, the brackets as bars), drawn by hand: one string per row from the top of
 // the capitals, '#' for ink. The wider M is paid for by an e as narrow as the other round
-// letters, so that the army-size words still fit their cells.
+// letters, so that the army-size words still fit their cells; the slash stands on the baseline
+// so that "10/10" stays inside the hero screen's value boxes.
 struct HandGlyph {
     char32_t c;
     const char* rows[8];
@@ -128,6 +129,7 @@ const HandGlyph kSmallHandGlyphs[] = {
     {U'B', {"###.", "#..#", "#..#", "###.", "#..#", "#..#", "###.", nullptr}},
     {U'e', {"...", "...", ".#.", "#.#", "###", "#..", ".##", nullptr}},
     {U'%', {"##...", "##..#", "...#.", "..#..", ".#...", "#..##", "...##", nullptr}},
+    {U'/', {".#", ".#", ".#", "#.", "#.", "#.", "#.", nullptr}},
     {U'(', {".#", "#.", "#.", "#.", "#.", "#.", "#.", ".#"}},
     {U')', {"#.", ".#", ".#", ".#", ".#", ".#", ".#", "#."}},
 };
