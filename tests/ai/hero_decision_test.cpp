@@ -59,7 +59,7 @@ TEST_F(HeroDecision, EveryBranchOfTheDecision) {
              const Decision r = Decide(hero, Array<MapObject*>());
              EXPECT_EQ(r.result, 0);
              EXPECT_TRUE(Has(r.trace, "Castle ")) << r.trace;
-             // The pooled army is dumped between the castle's state and the decision.
+             // The pooled army's dump stands between the two.
              EXPECT_TRUE(Has(r.trace, "(In danger) : ")) << r.trace;
              EXPECT_TRUE(Has(r.trace, "Danger hero has army similar to ours, so, lets wait\n")) << r.trace;
              EXPECT_EQ(RouteEnd(hero), kNonePoint);

@@ -78,8 +78,9 @@ TEST(Twtool, CheckAndRoundtripReadTheGameDataFromTheFolderGiven) {
 }
 
 TEST(Twtool, PlaySummaryCountsTheBattles) {
-    // Every guard that is gone was beaten in a battle; the first week on the duel map has some.
-    const ToolRun run = Twtool("play '" + kDuel + "' --seed 1 --days 7 --summary");
+    // Every guard that is gone was beaten in a battle; the first two weeks on the duel map have
+    // some (its guards stand more than a week's walk from the castles).
+    const ToolRun run = Twtool("play '" + kDuel + "' --seed 1 --days 14 --summary");
     ASSERT_EQ(run.status, 0) << run.output;
     std::smatch m;
     ASSERT_TRUE(std::regex_search(run.output, m, std::regex("battles (\\d+), guards gone (\\d+)"))) << run.output;
