@@ -1,5 +1,7 @@
 #include "ai/danger_map.h"
 
+#include <utility>
+
 #include "ai/hero_planner.h"
 #include "world/castle.h"
 #include "world/game_core.h"
@@ -12,7 +14,7 @@ uint32_t PowerOf(const Hero* hero) { return static_cast<uint32_t>(hero->GetArmy(
 }  // namespace
 
 DangerMap::DangerMap(int32_t playerId) : playerId_(playerId) {
-    const Grid<int8_t>& terrain = TheGameCore.GetWorld().TerrainCosts();
+    const Grid<int8_t>& terrain = std::as_const(TheGameCore.GetWorld()).TerrainCosts();
     if (grid_.Resize(terrain.Width(), terrain.Height())) grid_.Fill(kNone);
 }
 
@@ -20,7 +22,7 @@ DangerMap::~DangerMap() = default;
 
 void DangerMap::Rebuild() {
     World& world = TheGameCore.GetWorld();
-    const Grid<int8_t>& terrain = world.TerrainCosts();
+    const Grid<int8_t>& terrain = std::as_const(world).TerrainCosts();
     if (grid_.Width() != terrain.Width() || grid_.Height() != terrain.Height())
         grid_.Resize(terrain.Width(), terrain.Height());
     grid_.Fill(kNone);
