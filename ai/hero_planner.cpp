@@ -252,6 +252,60 @@ void PlannerGrids::FloodUntil(Point origin, uint32_t strength, int32_t pf, int32
     RunFast(stop, watch);
 }
 
+void PlannerGrids::FloodOrReplay(Point origin, uint32_t strength, int32_t pf, int32_t owner, int32_t limit,
+                                 FloodRecord* r) {
+    const int32_t w = cost.Width(), h = cost.Height();
+    const bool same = !useReferenceForms && r->origin == origin && r->strength == strength &&
+                      r->pathfinding == pf && r->owner == owner && r->limit == limit && r->width == w &&
+                      r->height == h && r->bx0 <= r->bx1 && flood.InBounds(origin.x, origin.y);
+    if (same) {
+        ResetFlood();
+        BuildCostGridIn(origin, strength, pf, owner, r->bx0, r->by0, r->bx1, r->by1);
+        const size_t n = static_cast<size_t>(r->bx1 - r->bx0 + 1);
+        bool unchanged = true;
+        for (int32_t y = r->by0; y <= r->by1 && unchanged; ++y) {
+            const size_t at = static_cast<size_t>(y - r->by0) * n;
+            unchanged = std::memcmp(&cost.At(r->bx0, y), &r->cost[at], n) == 0 &&
+                        std::memcmp(&masks.At(r->bx0, y), &r->masks[at], n) == 0 &&
+                        std::memcmp(&targets.At(r->bx0, y), &r->targets[at], n) == 0;
+        }
+        if (unchanged) {
+            const size_t m = static_cast<size_t>(r->dx1 - r->dx0 + 1);
+            for (int32_t y = r->dy0; y <= r->dy1; ++y)
+                std::copy_n(&r->cells[static_cast<size_t>(y - r->dy0) * m], m, &flood.At(r->dx0, y));
+            fastFlood_ = false;
+            origin_ = origin;
+            built_ = Box{r->bx0, r->by0, r->bx1, r->by1};
+            dirty_ = Box{r->dx0, r->dy0, r->dx1, r->dy1};
+            return;
+        }
+    }
+    Flood(origin, strength, pf, owner, limit);
+    // Emptied, keeping their memory for the next record.
+    r->bx1 = r->bx0 - 1;
+    r->cost.clear();
+    r->masks.clear();
+    r->targets.clear();
+    r->cells.clear();
+    if (useReferenceForms || built_.x0 > built_.x1 || dirty_.x0 > dirty_.x1) return;
+    r->origin = origin;
+    r->strength = strength;
+    r->pathfinding = pf;
+    r->owner = owner;
+    r->limit = limit;
+    r->width = w;
+    r->height = h;
+    r->bx0 = built_.x0, r->by0 = built_.y0, r->bx1 = built_.x1, r->by1 = built_.y1;
+    r->dx0 = dirty_.x0, r->dy0 = dirty_.y0, r->dx1 = dirty_.x1, r->dy1 = dirty_.y1;
+    for (int32_t y = r->by0; y <= r->by1; ++y) {
+        r->cost.insert(r->cost.end(), &cost.At(r->bx0, y), &cost.At(r->bx1, y) + 1);
+        r->masks.insert(r->masks.end(), &masks.At(r->bx0, y), &masks.At(r->bx1, y) + 1);
+        r->targets.insert(r->targets.end(), &targets.At(r->bx0, y), &targets.At(r->bx1, y) + 1);
+    }
+    for (int32_t y = r->dy0; y <= r->dy1; ++y)
+        r->cells.insert(r->cells.end(), &flood.At(r->dx0, y), &flood.At(r->dx1, y) + 1);
+}
+
 void PlannerGrids::GrowBuiltBox(Box wanted) {
     wanted.x0 = std::max(0, wanted.x0);
     wanted.y0 = std::max(0, wanted.y0);

@@ -1,6 +1,7 @@
 // The hero planner's flood and route, the target evaluation and the exploration ring.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "ai/castle_planner.h"
@@ -142,6 +143,38 @@ TEST_F(PlannerTest, FastFloodMatchesTheStraightforwardOneOnRandomFields) {
                     ASSERT_EQ(fast.flood.At(x, y), reference.flood.At(x, y))
                         << x << "," << y << " field " << field << " limit " << limit;
         }
+    }
+}
+
+// A flood kept with what it read and put back while that is unchanged: after every kind of
+// change near the flood and far from it, the grids are those of a new flood.
+TEST_F(PlannerTest, ReplayedFloodMatchesANewOne) {
+    Hero* hero = AddHero(ai, Point(10, 10));
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) world().TerrainCosts().At(x, y) = static_cast<int8_t>(6 + (x * 3 + y) % 7);
+    MapGuard* guard = AddGuard(Point(13, 11), 0, 3);
+    PlannerGrids::FloodRecord record;
+    uint32_t strength = 500;
+    int32_t limit = 60;
+    const std::vector<std::function<void()>> changes = {
+        [] {},
+        [&] { world().TerrainCosts().At(30, 30) = -1; },  // far beyond the flood
+        [&] { world().TerrainCosts().At(11, 11) = 14; },
+        [&] { guard->stack.count = 400; },                  // now too strong to pass
+        [&] { AddPile(Point(9, 12), 1, 5); },
+        [&] { strength = 10; },
+        [&] { limit = 200; },
+        [&] { world().MoveHero(hero->Cell(), Point(8, 8)); },
+        [] {},
+    };
+    for (size_t i = 0; i < changes.size(); ++i) {
+        changes[i]();
+        HeroPlanner kept(hero, &ai->GetDangerMap()), fresh(hero, &ai->GetDangerMap());
+        kept.FloodOrReplay(hero->Cell(), strength, 20, 0, limit, &record);
+        fresh.Flood(hero->Cell(), strength, 20, 0, limit);
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x)
+                ASSERT_EQ(kept.flood.At(x, y), fresh.flood.At(x, y)) << x << "," << y << " change " << i;
     }
 }
 
