@@ -287,6 +287,22 @@ void CombatScreen::OnPenUp(const Point& p) {
     dirty = 1;
 }
 
+// The pen-up is what orders a move, a strike, a shot or a cast: a stroke cut short orders none
+// of them. The aim is dropped; a spell being aimed stays aimed for the next stroke.
+void CombatScreen::OnPenCancel() {
+    if (infoPopup) CloseInfoPopup();
+    meleeTarget = nullptr;
+    meleeDirection = -1;
+    shotTarget = nullptr;
+    hoverCell = kNonePoint;
+    penPoint = kNonePoint;
+    if (targetBar)
+        SetSpellHint();
+    else
+        statusText = String();
+    dirty = 1;
+}
+
 bool CombatScreen::OnKeyDown(HardwareButton button) {
     if (!playerControls || static_cast<i32>(button) != TheSettings.helpButton) return false;
     infoKey = 1;

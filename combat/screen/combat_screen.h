@@ -55,6 +55,7 @@ public:
     void OnPenDown(const Point& point) override;
     void OnPenUp(const Point& point) override;
     void OnPenMove(const Point& point) override;
+    void OnPenCancel() override;
     bool OnKeyDown(HardwareButton button) override;
     bool OnKeyUp(HardwareButton button) override;
     bool Update(const Fixed& elapsed) override;

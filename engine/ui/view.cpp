@@ -113,7 +113,7 @@ void View::DispatchPenCancel() {
     if (penDown == 0) return;
     penDown = 0;
     root->ReleaseCapture();
-    OnPenUp(Point(-1, -1));
+    OnPenCancel();
 }
 
 void View::DispatchPenMove(const Point& point) {

@@ -37,6 +37,9 @@ public:
     virtual void OnPenUp(const Point& point) { (void)point; }
     virtual void OnTap(const Point& point) { (void)point; }
     virtual void OnPenMove(const Point& point) { (void)point; }
+    // The stroke ended without a pen-up (focus lost). A view that acts on its pen-up rather than
+    // on a tap drops what the stroke aimed at here; the others let go as at a pen-up off the screen.
+    virtual void OnPenCancel() { OnPenUp(Point(-1, -1)); }
 
     Point GetScreenPos() const;
     Rect GetScreenRect() const;
@@ -53,7 +56,7 @@ public:
     void DispatchPenDown(const Point& point);
     void DispatchPenUp(const Point& point);
     void DispatchPenMove(const Point& point);
-    // Ends the stroke this view holds without a tap: its pen-up comes at a point off the screen.
+    // Ends the stroke this view holds without a tap (OnPenCancel).
     void DispatchPenCancel();
     void DrawTree(Rect& present);
 

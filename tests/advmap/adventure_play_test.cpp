@@ -143,6 +143,9 @@ TEST_F(PlayTest, ChestTurnAndSaveAndLoad) {
     }
     ASSERT_NE(chest, nullptr) << "a chest in sight of the first hero";
     ASSERT_LE(best, hero->movementPoints) << "within today's walk";
+    // The chests of the first map are guarded; the guards are sent away here, as this walk is
+    // about the chest (the walk test wins a fight).
+    chest->guards = Army();
     const Point chestCell(chest->x, chest->y);
     const i32 goldBefore = me->GetResources()[0];
 

@@ -9,6 +9,7 @@
 #include "combat_screen_scene.h"
 #include "engine/platform/application.h"
 #include "engine/platform/program_paths.h"
+#include "engine/platform/sys/headless/headless.h"
 #include "engine/ui/message_dialog.h"
 #include "engine/ui/question_dialog.h"
 #include "engine/ui/text_button.h"
@@ -267,6 +268,39 @@ TEST_F(CombatPlay, SpellsAreAimedAtAStackAndAtAnArea) {
     ASSERT_TRUE(WaitForTurn());
     Shot("spell_area_after");
     EXPECT_LT(third->TotalHitPoints(), thirdBefore);
+}
+
+TEST_F(CombatPlay, AStrokeCutShortByAFocusLossOrdersNothing) {
+    // The battlefield acts on the pen-up: a stroke that ends because the window lost the focus
+    // casts no spell at the stack under it, and the aiming goes on for the next stroke.
+    hero->spellPoints = 200;
+    hero->Base()[Stat::SpellPower] = 6;
+    hero->Base()[Stat::SchoolMastery] = 2;
+    StartAgainstHero(MakeArmy({{5, 3}}), MakeArmy({{2, 10}, {3, 10}, {0, 30}}));
+    ASSERT_TRUE(WaitForTurn());
+    CombatScreen* screen = Screen();
+    CombatSpell* storm = ObjectAs<CombatSpell>(db().SpellAt(23));
+    ASSERT_EQ(screen->BeginSpellTargeting(storm), 1);
+    BattleUnit* target = GetBattle().defenderArmy.units[2];
+    const i32 before = target->TotalHitPoints();
+    const Point c = CellCentre(target->cell);
+    ui->PenDown(c.x, c.y);
+    ui->Pump();
+    ASSERT_EQ(screen->HoverCell(), target->cell);
+    sys::headless::FocusLost();
+    sys::headless::FocusGained();
+    ui->Pump();
+    ui->Pump();
+    EXPECT_EQ(target->TotalHitPoints(), before);
+    EXPECT_EQ(hero->spellPoints, 200);
+    EXPECT_NE(screen->TargetBar(), nullptr) << "still aiming";
+    EXPECT_TRUE(screen->HoverCell().IsNone());
+    // The next stroke casts.
+    ui->Tap(c.x, c.y);
+    ui->Pump();
+    ASSERT_TRUE(WaitForTurn());
+    EXPECT_EQ(screen->TargetBar(), nullptr);
+    EXPECT_LT(target->TotalHitPoints(), before);
 }
 
 }  // namespace

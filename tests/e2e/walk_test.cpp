@@ -283,7 +283,14 @@ TEST_F(WalkTest, AHeroTakesWhatLiesAroundAndWinsAFight) {
     }
     script.Call([site] {
         EXPECT_EQ(Point(FirstHero()->x, FirstHero()->y), *site) << "the hero stands in the site's entry";
-        EXPECT_EQ(e2e::Answered(), std::vector<std::string>{"ThreeTextDialog"}) << "the visit is told";
+        // A dwelling offers its creatures (the answerer takes them) instead of telling the visit.
+        bool dwelling = false;
+        for (VisCnst* c : TheGame.GetWorld().VisCnsts())
+            if (Point(c->x, c->y) == *site) dwelling = ObjectAs<CreatureDwelling>(c) != nullptr;
+        const std::vector<std::string> told =
+            dwelling ? std::vector<std::string>{"QuestionDialog", "PictureMessageDialog"}
+                     : std::vector<std::string>{"ThreeTextDialog"};
+        EXPECT_EQ(e2e::Answered(), told) << "the visit is told";
     });
     const twtool::ShotResult r = Run(script, "walk.bmp");
     ASSERT_TRUE(r.ok) << r.error;

@@ -8,15 +8,18 @@
 #include <vector>
 
 #include "engine/gfx/markup.h"
+#include "engine/gfx/sprite_store.h"
 #include "engine/ui/icon_tab_bar.h"
 #include "engine/ui/ui_root.h"
 #include "screens/castle_pages.h"
 #include "screens/castle_pages.h"
 #include "screens/castle_screen.h"
 #include "support/small_world.h"
+#include "support/gfx_fixtures.h"
 #include "support/ui_harness.h"
 #include "world/building.h"
 #include "world/castle.h"
+#include "world/creature_info.h"
 #include "world/dwelling_building.h"
 #include "world/dwelling_building.h"
 #include "world/hero_pool.h"
@@ -139,40 +142,45 @@ TEST_F(CastlePlaythroughTest, BuildRecruitTradeHire) {
 
 TEST_F(CastlePlaythroughTest, DwellingPortraitsStayOutOfTheNameRow) {
     // A dwelling button (106 x 53 on the army page) draws its creature's portrait centred in
-    // (x + 1, y + 11, 40, 38) and the name above it in (x + 1, y + 1, 102, 12). Over a plain
-    // backdrop, the portrait's columns above and below that box hold only the backdrop and the
-    // name's letters (colour and black border), whichever creature it is.
-    if (!UiHarness::HasGamePictures()) GTEST_SKIP() << "no game.gfx built";
+    // (x + 1, y + 11, 40, 38) and the name above it in (x + 1, y + 1, 102, 12). A portrait
+    // larger than that box, opaque to its edges (the game's portraits reach 44 x 44), is cut to
+    // the box: nothing of it above, below, left or right of it.
+    constexpr u16 kBackdrop = 0xF81F, kPortrait = 0x07E0;
+    tools::SpriteBankWriter writer;
+    tools::SpriteImage portrait(48, 46);
+    for (int y = 0; y < portrait.height; ++y)
+        for (int x = 0; x < portrait.width; ++x) portrait.Set(x, y, kPortrait);
+    for (int creature = 0; creature < kCreatureTypeCount; ++creature) writer.Set(785 + creature, portrait);
+    testgfx::ByteStream bank(testgfx::BankBytes(writer));
+    ASSERT_TRUE(TheSpriteStore.LoadBank(0, bank));
+
     MakeMap(24, 24);
     Player* player = AddPlayer(0);
     world().SetCurrentPlayer(player);
-    constexpr u16 kBackdrop = 0xF81F;
-    const u16 name = MarkupColour(0xF, 0xF, 0x6);
-    const Rect at(10, 10, 106, 53);
-    std::vector<i32> spilt;
-    for (int faction = 0; faction < 6; ++faction) {
-        Castle* castle = new Castle(AddCastleType(faction, 2), Point(2 + 3 * faction, 2), String(u"Keep"));
-        castle->SetOwner(0);
-        world().AddCastle(castle);
-        for (u32 i = 0; i < castle->Buildings().Count(); ++i) {
-            DwellingBuilding* dwelling = ObjectAs<DwellingBuilding>(castle->Buildings().At(i));
-            if (dwelling == nullptr) continue;
-            DwellingButton button(&ui.Root(), nullptr, at, 50);
-            button.dwelling = dwelling;
-            ui.Back().Fill(kBackdrop);
-            button.Draw();
-            i32 foreign = 0;
-            for (i32 y = at.y + 1; y < at.y + at.height - 1; ++y) {
-                if (y >= at.y + 11 && y < at.y + 11 + 38) continue;
-                for (i32 x = at.x + 1; x < at.x + 41; ++x) {
-                    const u16 c = ui.Pixel(x, y);
-                    foreign += c != kBackdrop && c != name && c != 0x0000;
-                }
-            }
-            if (foreign != 0) spilt.push_back(dwelling->Creature());
-        }
+    const Rect at(10, 10, 106, 53), box(at.x + 1, at.y + 11, 40, 38);
+    Castle* castle = new Castle(AddCastleType(0, 2), Point(2, 2), String(u"Keep"));
+    castle->SetOwner(0);
+    world().AddCastle(castle);
+    int dwellings = 0;
+    for (u32 i = 0; i < castle->Buildings().Count(); ++i) {
+        DwellingBuilding* dwelling = ObjectAs<DwellingBuilding>(castle->Buildings().At(i));
+        if (dwelling == nullptr) continue;
+        SCOPED_TRACE(dwelling->Creature());
+        ++dwellings;
+        DwellingButton button(&ui.Root(), nullptr, at, 50);
+        button.dwelling = dwelling;
+        ui.Back().Fill(kBackdrop);
+        button.Draw();
+        i32 inside = 0, outside = 0;
+        for (i32 y = at.y - 4; y < at.y + at.height + 4; ++y)
+            for (i32 x = at.x - 4; x < at.x + at.width + 4; ++x)
+                (box.Contains(Point(x, y)) ? inside : outside) += ui.Pixel(x, y) == kPortrait;
+        EXPECT_GT(inside, 40 * 30) << "the portrait fills its box";
+        EXPECT_EQ(outside, 0);
     }
-    EXPECT_TRUE(spilt.empty()) << ::testing::PrintToString(spilt);
+    EXPECT_GT(dwellings, 0);
+    // The game's own pictures for the tests that follow.
+    UiHarness::LoadGameContent();
 }
 
 }  // namespace

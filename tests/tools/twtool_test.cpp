@@ -49,6 +49,9 @@ TEST(Twtool, PlayRefusesASeedThatIsNotAPositiveNumber) {
         EXPECT_EQ(run.status, 2) << seed << ": " << run.output;
         EXPECT_NE(run.output.find("a seed is a positive number"), std::string::npos) << seed << ": " << run.output;
         EXPECT_EQ(run.output.find("final:"), std::string::npos) << seed;
+        const ToolRun shot = Twtool(std::string("shot no-script.txt out.bmp --seed ") + seed);
+        EXPECT_EQ(shot.status, 2) << seed << ": " << shot.output;
+        EXPECT_NE(shot.output.find("a seed is a positive number"), std::string::npos) << seed << ": " << shot.output;
     }
     const ToolRun run = Twtool("play '" + kDuel + "' --days 1 --seed 4294967295");
     EXPECT_EQ(run.status, 0) << run.output;
@@ -78,8 +81,9 @@ TEST(Twtool, CheckAndRoundtripReadTheGameDataFromTheFolderGiven) {
 }
 
 TEST(Twtool, PlaySummaryCountsTheBattles) {
-    // Every guard that is gone was beaten in a battle; the first week on the duel map has some.
-    const ToolRun run = Twtool("play '" + kDuel + "' --seed 1 --days 7 --summary");
+    // Every guard that is gone was beaten in a battle; the first two weeks on the duel map have
+    // some (its guards stand more than a week's walk from the castles).
+    const ToolRun run = Twtool("play '" + kDuel + "' --seed 1 --days 14 --summary");
     ASSERT_EQ(run.status, 0) << run.output;
     std::smatch m;
     ASSERT_TRUE(std::regex_search(run.output, m, std::regex("battles (\\d+), guards gone (\\d+)"))) << run.output;

@@ -11,6 +11,7 @@
 #include "world/castle.h"
 #include "world/castle_type.h"
 #include "game/game.h"
+#include "world/creature_info.h"
 #include "world/hero.h"
 #include "world/map_guard.h"
 #include "world/map_header.h"
@@ -33,6 +34,10 @@ constexpr int kGrass = 3;
 // Step cost of each land terrain: sand, dirt, grass, marsh, rocky ground, badlands.
 const int8_t kTerrainCost[7] = {kBlocked, 9, 7, 6, 11, 9, 8};
 constexpr int kAttempts = 24;
+// Creature stacks within a first week's walk of a start have this power (a starting army has
+// two to five times as much); the others are drawn at every start.
+constexpr int kFirstWeekReach = 10;
+constexpr int kGentleGuardPower = 300;
 
 // The generator's own sequence, apart from the game's, so that a map is the same on every
 // machine and for every build.
@@ -78,6 +83,16 @@ private:
     bool Passable(int x, int y) { return InMap(x, y) && Cost(x, y) >= 0 && Use(x, y) != Taken && Use(x, y) != Scenery; }
     int& Corner(int x, int y) { return corners_[y * (n_ + 1) + x]; }
 
+    // The cell turned about the map's middle by player turns of the circle: every player's
+    // share of mines, sites, guards and items stands where the first player's stands from its
+    // start, so that no start is richer or closer to danger than another.
+    Point2 Turned(Point2 p, int turns) const { return Turned(p, turns, src_.players); }
+    Point2 Turned(Point2 p, int turns, int parts) const {
+        const double a = 2 * 3.14159265358979 * turns / parts, c = (n_ - 1) / 2.0;
+        const double dx = p.x - c, dy = p.y - c;
+        return {static_cast<int>(std::lround(c + dx * std::cos(a) - dy * std::sin(a))),
+                static_cast<int>(std::lround(c + dx * std::sin(a) + dy * std::cos(a)))};
+    }
     int DistanceToCastles(int x, int y) const {
         int best = 1 << 30;
         for (const Point2& c : homes_) best = std::min(best, std::max(std::abs(c.x - x), std::abs(c.y - y)));
@@ -98,6 +113,14 @@ private:
     bool PlaceCastles(std::string* error);
     void PlaceRoads();
     void PlaceMines(int player);
+    bool FreeSpot(Point2 p, const std::vector<CellEntry>& cells, bool approach);
+    bool OpenCell(Point2 p);
+    struct FirstMine {
+        std::string id;
+        Point2 spot;
+        size_t order;  // in the first player's list: the near ones first, then the guarded ones
+    };
+    std::vector<FirstMine> firstMines_;
     void PlaceNeutralCastles();
     void PlaceSites();
     void PlaceGuards();
@@ -130,9 +153,18 @@ void Generator::MakeTerrain() {
         int x, y, terrain;
     };
     std::vector<Seed> seeds;
-    for (const Point2& h : homes_) seeds.push_back({h.x, h.y, rng_.Below(2) ? kGrass : 2});
-    const int extra = src_.players * 3 + n_ / 6;
-    for (int i = 0; i < extra; ++i) seeds.push_back({rng_.Below(n_ + 1), rng_.Below(n_ + 1), rng_.Range(1, 6)});
+    const int home = rng_.Below(2) ? kGrass : 2;
+    for (const Point2& h : homes_) seeds.push_back({h.x, h.y, home});
+    // The land, like everything on it, is the same seen from every start.
+    const int extra = 3 + (n_ / 6 + src_.players - 1) / src_.players;
+    for (int i = 0; i < extra; ++i) {
+        const Point2 first = {rng_.Below(n_ + 1), rng_.Below(n_ + 1)};
+        const int terrain = rng_.Range(1, 6);
+        for (int turn = 0; turn < src_.players; ++turn) {
+            const Point2 p = Turned(first, turn);
+            seeds.push_back({p.x, p.y, terrain});
+        }
+    }
     for (int y = 0; y <= n_; ++y)
         for (int x = 0; x <= n_; ++x) {
             int best = 1 << 30, terrain = kGrass;
@@ -145,13 +177,16 @@ void Generator::MakeTerrain() {
             }
             Corner(x, y) = terrain;
         }
-    for (int lake = 0; lake < src_.lakes; ++lake) {
+    for (int lake = 0; lake < (src_.lakes + src_.players - 1) / src_.players; ++lake) {
         const int r = rng_.Range(2, 3);
-        const int cx = rng_.Range(r + 2, n_ - r - 2), cy = rng_.Range(r + 2, n_ - r - 2);
-        if (DistanceToCastles(cx, cy) < r + 7) continue;
-        for (int y = cy - r; y <= cy + r; ++y)
-            for (int x = cx - r; x <= cx + r; ++x)
-                if ((x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r) Corner(x, y) = kWater;
+        const Point2 first = {rng_.Range(r + 2, n_ - r - 2), rng_.Range(r + 2, n_ - r - 2)};
+        for (int turn = 0; turn < src_.players; ++turn) {
+            const Point2 c = Turned(first, turn);
+            if (c.x < r || c.y < r || c.x > n_ - r || c.y > n_ - r || DistanceToCastles(c.x, c.y) < r + 7) continue;
+            for (int y = c.y - r; y <= c.y + r; ++y)
+                for (int x = c.x - r; x <= c.x + r; ++x)
+                    if ((x - c.x) * (x - c.x) + (y - c.y) * (y - c.y) <= r * r) Corner(x, y) = kWater;
+        }
     }
     // Home ground: land all around each castle.
     for (const Point2& h : homes_)
@@ -212,6 +247,15 @@ void Generator::Occupy(int x, int y, const std::vector<CellEntry>& cells, bool a
     if (avatar >= 0) SetAvatar(x, y, avatar);
 }
 
+bool Generator::FreeSpot(Point2 p, const std::vector<CellEntry>& cells, bool approach) {
+    if (!InMap(p.x, p.y) || !CanPlace(p.x, p.y, cells, approach)) return false;
+    // Keep a free ring around objects so that nothing closes a passage.
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            if (approach && InMap(p.x + dx + 1, p.y + dy + 1) && Use(p.x + dx + 1, p.y + dy + 1) == Taken) return false;
+    return true;
+}
+
 bool Generator::FindSpot(Point2 near, int minDistance, int maxDistance, const std::vector<CellEntry>& cells,
                          bool approach, Point2* out) {
     for (int tries = 0; tries < 400; ++tries) {
@@ -219,13 +263,7 @@ bool Generator::FindSpot(Point2 near, int minDistance, int maxDistance, const st
         const int y = near.y + rng_.Range(-maxDistance, maxDistance);
         const int d = std::max(std::abs(x - near.x), std::abs(y - near.y));
         if (d < minDistance || !InMap(x, y)) continue;
-        if (!CanPlace(x, y, cells, approach)) continue;
-        // Keep a free ring around objects so that nothing closes a passage.
-        bool crowded = false;
-        for (int dy = -1; dy <= 1 && !crowded; ++dy)
-            for (int dx = -1; dx <= 1 && !crowded; ++dx)
-                if (InMap(x + dx + 1, y + dy + 1) && Use(x + dx + 1, y + dy + 1) == Taken) crowded = true;
-        if (crowded && approach) continue;
+        if (!FreeSpot({x, y}, cells, approach)) continue;
         *out = {x, y};
         return true;
     }
@@ -295,42 +333,53 @@ void Generator::PlaceRoads() {
 }
 
 void Generator::PlaceMines(int player) {
-    // Sawmill and iron mine close by, then a rare mine and gold farther out, guarded.
+    // Sawmill and iron mine close by, then a rare mine and gold farther out, guarded; the other
+    // players' stand where the first player's stand, turned about the middle.
     static const char* const kNear[] = {"mine_timber", "mine_iron"};
     static const char* const kRare[] = {"mine_amber", "mine_quartz", "mine_silk", "mine_pearls"};
-    for (int i = 0; i < src_.mines_per_player; ++i) {
-        std::string id = i < 2 ? kNear[i] : i == 2 ? kRare[rng_.Below(4)] : i == 3 ? "mine_gold" : kRare[rng_.Below(4)];
+    std::vector<FirstMine> list;
+    for (int i = 0; i < src_.mines_per_player; ++i)
+        list.push_back({i < 2 ? kNear[i] : i == 2 ? kRare[rng_.Below(4)] : i == 3 ? "mine_gold" : kRare[rng_.Below(4)],
+                        {0, 0}, size_t(i)});
+    list.push_back({"watchtower", {0, 0}, list.size()});  // on the way out
+    if (player > 0) list = firstMines_;
+    for (const FirstMine& entry : list) {
+        const std::string& id = entry.id;
+        const size_t i = entry.order;
         int index = -1;
         for (size_t k = 0; k < objects_.own_cnsts.size(); ++k)
             if (objects_.own_cnsts[k].id == id) index = static_cast<int>(k);
         const OwnCnstTemplate* t = index < 0 ? nullptr : db_.OwnCnstTemplateAt(index);
         if (!t) continue;
-        const int minD = i < 2 ? 4 : 8, maxD = i < 2 ? 7 : 12;
+        const bool tower = id == "watchtower";
+        const int minD = tower ? 9 : i < 2 ? 4 : 8, maxD = tower ? 14 : i < 2 ? 7 : 12;
+        const std::vector<CellEntry>& cells = objects_.own_cnsts[index].cells;
         Point2 spot;
-        if (!FindSpot(homes_[player], minD, maxD, objects_.own_cnsts[index].cells, true, &spot)) continue;
-        Occupy(spot.x, spot.y, objects_.own_cnsts[index].cells, true, FindAvatar(avatars_, "owncnst_" + id));
+        if (player > 0) {
+            // The first player's offset from its castle, turned, from this player's castle.
+            const Point2 turned = Turned(entry.spot, player), origin = Turned(homes_[0], player);
+            spot = {homes_[player].x + turned.x - origin.x, homes_[player].y + turned.y - origin.y};
+            const int d = std::max(std::abs(spot.x - homes_[player].x), std::abs(spot.y - homes_[player].y));
+            const bool fits = d >= minD && d <= maxD && FreeSpot(spot, cells, true);
+            if (!fits && !FindSpot(homes_[player], minD, maxD, cells, true, &spot)) continue;
+        } else if (!FindSpot(homes_[player], minD, maxD, cells, true, &spot)) {
+            continue;
+        }
+        if (player == 0) firstMines_.push_back({id, spot, i});
+        Occupy(spot.x, spot.y, cells, true, FindAvatar(avatars_, "owncnst_" + id));
         OwnCnst* mine = static_cast<OwnCnst*>(const_cast<OwnCnstTemplate*>(t)->CreateInstance(Point(spot.x, spot.y)));
         mine->SetOwner(-1);
-        if (i >= 2) mine->Guards() = GuardArmy(1 + (i >= 3), 2);
+        if (!tower && i >= 2) mine->Guards() = GuardArmy(1 + (i >= 3), 2);
         world_.AddOwnCnst(mine);
-    }
-    // A watchtower on the way out.
-    for (size_t k = 0; k < objects_.own_cnsts.size(); ++k) {
-        if (objects_.own_cnsts[k].id != "watchtower") continue;
-        Point2 spot;
-        if (!FindSpot(homes_[player], 9, 14, objects_.own_cnsts[k].cells, true, &spot)) break;
-        Occupy(spot.x, spot.y, objects_.own_cnsts[k].cells, true, FindAvatar(avatars_, "owncnst_watchtower"));
-        OwnCnstTemplate* t = const_cast<OwnCnstTemplate*>(db_.OwnCnstTemplateAt(static_cast<uint32_t>(k)));
-        if (!t) break;
-        OwnCnst* tower = static_cast<OwnCnst*>(t->CreateInstance(Point(spot.x, spot.y)));
-        tower->SetOwner(-1);
-        world_.AddOwnCnst(tower);
-        break;
     }
 }
 
 void Generator::PlaceNeutralCastles() {
-    for (int i = 0; i < src_.neutral_castles; ++i) {
+    // In sets turned about the middle like the players' castles; a single one stands as near
+    // the middle as it fits.
+    for (int left = src_.neutral_castles; left > 0;) {
+        const int group = std::min(left, src_.players);
+        left -= group;
         const int faction = rng_.Below(6);
         const CastleType* type = nullptr;
         for (const CastleType* t : db_.castle_types)
@@ -338,106 +387,131 @@ void Generator::PlaceNeutralCastles() {
         if (!type) continue;
         std::vector<CellEntry> cells;
         for (const CellOffset& c : type->cells) cells.push_back({c.dx, c.dy});
-        Point2 spot{0, 0};
-        bool found = false;
-        for (int tries = 0; tries < 200 && !found; ++tries) {
-            const int x = rng_.Range(4, n_ - 4), y = rng_.Range(4, n_ - 4);
-            if (DistanceToCastles(x, y) < 12 || !CanPlace(x, y, cells, true)) continue;
-            spot = {x, y};
-            found = true;
+        auto fits = [&](Point2 p) {
+            return InMap(p.x, p.y) && p.x >= 4 && p.y >= 4 && p.x <= n_ - 4 && p.y <= n_ - 4 &&
+                   DistanceToCastles(p.x, p.y) >= 12 && CanPlace(p.x, p.y, cells, true);
+        };
+        std::vector<Point2> spots;
+        for (int tries = 0; tries < 200 && spots.empty(); ++tries) {
+            const int r = group == 1 ? tries / 8 : n_ / 2;
+            const Point2 first = {n_ / 2 + rng_.Range(-r, r), n_ / 2 + rng_.Range(-r, r)};
+            std::vector<Point2> set;
+            for (int turn = 0; turn < group; ++turn) {
+                const Point2 p = Turned(first, turn, group);
+                if (!fits(p)) break;
+                set.push_back(p);
+            }
+            if (static_cast<int>(set.size()) == group) spots = set;
         }
-        if (!found) continue;
-        Occupy(spot.x, spot.y, cells, true, FindAvatar(avatars_, objects_.castles[type->index].id));
-        homes_.push_back(spot);  // guards grow stronger away from it too
-        Castle* castle = new Castle(type, Point(spot.x, spot.y), String());
-        MemoryStream defaults(1);
-        castle->Buildings().Load(defaults);
-        castle->Garrison().Add(6 * faction, 1);
-        castle->Garrison().Add(6 * faction + 1, 1);
-        world_.AddCastle(castle);
-        castle->PostLoad();
-        // Counts are drawn at every start.
-        for (int s = 0; s < Army::kSlots; ++s)
-            if (!castle->Garrison()[s].IsEmpty()) castle->Garrison()[s].count = 0;
+        for (const Point2& spot : spots) {
+            Occupy(spot.x, spot.y, cells, true, FindAvatar(avatars_, objects_.castles[type->index].id));
+            homes_.push_back(spot);  // guards grow stronger away from it too
+            Castle* castle = new Castle(type, Point(spot.x, spot.y), String());
+            MemoryStream defaults(1);
+            castle->Buildings().Load(defaults);
+            castle->Garrison().Add(6 * faction, 1);
+            castle->Garrison().Add(6 * faction + 1, 1);
+            world_.AddCastle(castle);
+            castle->PostLoad();
+            // Counts are drawn at every start.
+            for (int s = 0; s < Army::kSlots; ++s)
+                if (!castle->Garrison()[s].IsEmpty()) castle->Garrison()[s].count = 0;
+        }
     }
 }
 
 void Generator::PlaceSites() {
-    const int total = src_.sites_per_player * src_.players;
-    for (int i = 0; i < total; ++i) {
+    for (int i = 0; i < src_.sites_per_player; ++i) {
         const int k = rng_.Below(static_cast<int>(objects_.vis_cnsts.size()));
         const VisCnstRecord& record = objects_.vis_cnsts[k];
         // Dwellings of the neutral creatures stay rare.
         if (record.kind == 8 && record.creature >= 36 && rng_.Below(3) != 0) continue;
         VisCnstTemplate* t = const_cast<VisCnstTemplate*>(db_.VisCnstTemplateAt(static_cast<uint32_t>(k)));
         if (!t) continue;
-        Point2 spot;
+        Point2 first;
         const Point2 centre = {n_ / 2, n_ / 2};
-        if (!FindSpot(centre, 0, n_ / 2, record.cells, true, &spot) || DistanceToCastles(spot.x, spot.y) < 4) continue;
-        Occupy(spot.x, spot.y, record.cells, true, FindAvatar(avatars_, "viscnst_" + record.id));
-        VisCnst* site = static_cast<VisCnst*>(t->CreateInstance(Point(spot.x, spot.y)));
-        if (record.kind == 9) static_cast<SkillTeacher*>(site)->skill = rng_.Below(kSkillCount);
-        if (record.kind == 8) {
-            CreatureDwelling* dwelling = static_cast<CreatureDwelling*>(site);
-            dwelling->available = dwelling->growth;
+        if (!FindSpot(centre, 0, n_ / 2, record.cells, true, &first)) continue;
+        const int skill = rng_.Below(kSkillCount);
+        for (int turn = 0; turn < src_.players; ++turn) {
+            const Point2 spot = Turned(first, turn);
+            if (!FreeSpot(spot, record.cells, true) || DistanceToCastles(spot.x, spot.y) < 4) continue;
+            Occupy(spot.x, spot.y, record.cells, true, FindAvatar(avatars_, "viscnst_" + record.id));
+            VisCnst* site = static_cast<VisCnst*>(t->CreateInstance(Point(spot.x, spot.y)));
+            if (record.kind == 9) static_cast<SkillTeacher*>(site)->skill = skill;
+            if (record.kind == 8) {
+                CreatureDwelling* dwelling = static_cast<CreatureDwelling*>(site);
+                dwelling->available = dwelling->growth;
+            }
+            if (TierAt(spot.x, spot.y) >= 2) site->Guards() = GuardArmy(TierAt(spot.x, spot.y), 2);
+            world_.AddVisCnst(site);
         }
-        if (TierAt(spot.x, spot.y) >= 2) site->Guards() = GuardArmy(TierAt(spot.x, spot.y), 2);
-        world_.AddVisCnst(site);
     }
 }
 
+bool Generator::OpenCell(Point2 p) {
+    return p.x >= 1 && p.y >= 1 && p.x <= n_ - 2 && p.y <= n_ - 2 && Cost(p.x, p.y) >= 0 && Use(p.x, p.y) == Free;
+}
+
 void Generator::PlaceGuards() {
-    const int total = src_.guards_per_player * src_.players;
-    for (int i = 0; i < total; ++i) {
-        const int x = rng_.Range(1, n_ - 2), y = rng_.Range(1, n_ - 2);
-        if (!InMap(x, y) || Cost(x, y) < 0 || Use(x, y) == Taken || Use(x, y) == Scenery) continue;
-        if (DistanceToCastles(x, y) < 5) continue;
-        const int creature = RandomCreature(TierAt(x, y));
-        MapGuard* guard = new MapGuard(Point(x, y), creature, 1, 0, MapGuard::MayJoin, 0);
-        guard->stack.count = 0;  // drawn at every start
-        guard->joinRoll = -1;
-        Use(x, y) = Taken;
-        world_.AddMapGuard(guard);
+    for (int i = 0; i < src_.guards_per_player; ++i) {
+        const Point2 first = {rng_.Range(1, n_ - 2), rng_.Range(1, n_ - 2)};
+        const int creature = RandomCreature(TierAt(first.x, first.y));
+        for (int turn = 0; turn < src_.players; ++turn) {
+            const Point2 p = Turned(first, turn);
+            if (!InMap(p.x, p.y) || Cost(p.x, p.y) < 0 || Use(p.x, p.y) == Taken || Use(p.x, p.y) == Scenery) continue;
+            const int d = DistanceToCastles(p.x, p.y);
+            if (d < 5) continue;
+            MapGuard* guard = new MapGuard(Point(p.x, p.y), creature, 1, 0, MapGuard::MayJoin, 0);
+            // Within a first week's walk of a start a stack is few, so that the starting army
+            // beats it.
+            guard->stack.count = d <= kFirstWeekReach ? std::max(1, kGentleGuardPower / int(kCreatureInfo[creature].power)) : 0;
+            guard->joinRoll = -1;
+            Use(p.x, p.y) = Taken;
+            world_.AddMapGuard(guard);
+        }
     }
 }
 
 void Generator::PlaceItems() {
-    const int total = src_.items_per_player * src_.players;
-    for (int i = 0; i < total; ++i) {
-        const int x = rng_.Range(1, n_ - 2), y = rng_.Range(1, n_ - 2);
-        if (Cost(x, y) < 0 || Use(x, y) != Free || DistanceToCastles(x, y) < 2) continue;
-        const Point cell(x, y);
-        MapItem* item = nullptr;
+    for (int i = 0; i < src_.items_per_player; ++i) {
+        const Point2 first = {rng_.Range(1, n_ - 2), rng_.Range(1, n_ - 2)};
         const int roll = rng_.Below(20);
-        if (roll < 9) {
-            ResourceItem* pile = new ResourceItem(cell, rng_.Below(7), 1);
-            pile->amount = 0;
-            item = pile;
-        } else if (roll < 13) {
-            TreasureChestItem* chest = new TreasureChestItem(cell, 500);
-            chest->value = -1;
-            item = chest;
-        } else if (roll < 15) {
-            CampItem* camp = new CampItem(cell, 400, 1, 4);
-            camp->gold = camp->type = camp->amount = -1;
-            item = camp;
-        } else if (roll < 17) {
-            const int count = static_cast<int>(db_.artifacts.Count());
-            int id = -1;
-            for (int tries = 0; tries < 20 && id < 0; ++tries) {
-                const int k = rng_.Below(count);
-                if (db_.ArtifactAt(k)) id = k;
-            }
-            if (id < 0) continue;
-            item = new ArtifactItem(cell, id);
-        } else if (roll < 19) {
-            item = new SpellScrollItem(cell, rng_.Below(kSpellCount));
-        } else {
-            item = new PlainItem(cell, 10);
+        const int resource = rng_.Below(7), spell = rng_.Below(kSpellCount);
+        int artifact = -1;
+        for (int tries = 0; tries < 20 && artifact < 0; ++tries) {
+            const int k = rng_.Below(static_cast<int>(db_.artifacts.Count()));
+            if (db_.ArtifactAt(k)) artifact = k;
         }
-        if (item->kind >= MapItem::TreasureChest && TierAt(x, y) >= 1) item->guards = GuardArmy(TierAt(x, y), 1);
-        Use(x, y) = Taken;
-        world_.AddMapItem(item);
+        if (roll >= 15 && roll < 17 && artifact < 0) continue;
+        for (int turn = 0; turn < src_.players; ++turn) {
+            const Point2 p = Turned(first, turn);
+            if (!OpenCell(p) || DistanceToCastles(p.x, p.y) < 2) continue;
+            const Point cell(p.x, p.y);
+            MapItem* item = nullptr;
+            if (roll < 9) {
+                ResourceItem* pile = new ResourceItem(cell, resource, 1);
+                pile->amount = 0;
+                item = pile;
+            } else if (roll < 13) {
+                TreasureChestItem* chest = new TreasureChestItem(cell, 500);
+                chest->value = -1;
+                item = chest;
+            } else if (roll < 15) {
+                CampItem* camp = new CampItem(cell, 400, 1, 4);
+                camp->gold = camp->type = camp->amount = -1;
+                item = camp;
+            } else if (roll < 17) {
+                item = new ArtifactItem(cell, artifact);
+            } else if (roll < 19) {
+                item = new SpellScrollItem(cell, spell);
+            } else {
+                item = new PlainItem(cell, 10);
+            }
+            const int tier = TierAt(p.x, p.y);
+            if (item->kind >= MapItem::TreasureChest && tier >= 1) item->guards = GuardArmy(tier, 1);
+            Use(p.x, p.y) = Taken;
+            world_.AddMapItem(item);
+        }
     }
 }
 
