@@ -39,6 +39,10 @@ void DangerMap::Rebuild() {
         for (Hero* hero : player->Heroes()) enemies_.Append(hero);
     }
 
+    // The records are only a cache (a replay is taken only when every input matches), so heroes
+    // long gone, or of an earlier game, are simply forgotten once there are many.
+    if (g_kept.size() > 4 * enemies_.Count() + 64) g_kept.clear();
+
     PlannerGrids grids;
     const int32_t w = grid_.Width();
     // Army powers do not change while the map is rebuilt.
