@@ -265,7 +265,7 @@ void HeroArtifactsPage::Draw() {
     if (target == nullptr) return;
     const Rect r = GetScreenRect();
     const i32 x = r.x + 65, y = r.y + 5;
-    DrawAt(*target, kPaperDoll, x, y);
+    TheSpriteStore.Draw(kPaperDoll, *target, x, y);
     TheSpriteStore.DrawWithEffect(kDollShade, *target, x, y, 1);
     TheSpriteStore.DrawWithEffect(kDollDeepShade, *target, x, y, 1);
     TheSpriteStore.DrawWithEffect(kDollDeepShade, *target, x, y, 1);

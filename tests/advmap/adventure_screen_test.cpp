@@ -750,6 +750,34 @@ TEST_F(AdventureScreenTest, ToolbarsFollowTheCurrentHeroAndCastle) {
     EXPECT_EQ(ui.Root().TopModal(), nullptr);
 }
 
+TEST_F(AdventureScreenTest, MovementAndManaBarsCountOutOf250And100) {
+    // The bars stand at (33, 220) and (96, 220), 62 x 3 each; the lit length is value x 62 /
+    // maximum, the rest is the colour at half brightness.
+    struct Case {
+        i32 movement, mana, movementLit, manaLit;
+    } cases[] = {
+        {125, 50, 31, 31},
+        {250, 100, 62, 62},
+        {72, 10, 17, 6},  // a day's walk at speed 4 and ten mana light a quarter and a tenth
+        {0, 0, 0, 0},
+    };
+    const auto lit = [&](i32 left, u16 colour) {
+        const u16 dim = static_cast<u16>((colour >> 1) & 0x7BEF);
+        for (i32 x = left; x < left + 62; ++x)
+            if (ui.Pixel(x, 221) == dim) return x - left;
+        return 62;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.movement);
+        hero->movementPoints = c.movement;
+        hero->spellPoints = c.mana;
+        screen->dirty = 1;
+        ui.Pump();
+        EXPECT_EQ(lit(33, 0x05E0), c.movementLit);
+        EXPECT_EQ(lit(96, 0x241F), c.manaLit);
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Help mode.
 

@@ -251,6 +251,46 @@ TEST_F(HeroScreens, EquippingThroughThePaperDollChangesTheStats) {
     EXPECT_EQ(hero->GetStat(Stat::Attack), attack);
 }
 
+TEST_F(HeroScreens, EquipSlotsSitApartOnThePaperDoll) {
+    // Page 1 lays its fourteen slots out from page (65, 5), some left of and above that point;
+    // the paper doll drawn there must lie under every slot and round it, the free page (the
+    // empty fourth page, same rectangle) showing nowhere next to a slot.
+    HeroScreen* screen = OpenHeroScreen();
+    ASSERT_NE(screen, nullptr);
+    screen->SelectPage(3);
+    ui.Pump();
+    const Rect pageRect = screen->pages[3]->GetScreenRect();
+    Image16 bare(ui.Back().Bounds().GetSize());
+    ui.Back().Blit(bare, Point(0, 0));
+    screen->SelectPage(1);
+    ui.Pump();
+    Shoot("hero_screen_equipment");
+    auto* page = static_cast<HeroArtifactsPage*>(screen->pages[1]);
+    for (int i = 0; i < HeroArtifactsPage::kSlots; ++i) {
+        SCOPED_TRACE("slot " + std::to_string(i));
+        const Rect r = page->slots[i]->GetScreenRect();
+        for (int j = 0; j < HeroArtifactsPage::kSlots; ++j) {
+            if (j == i) continue;
+            Rect withOutline = page->slots[j]->GetScreenRect();
+            withOutline.Inflate(1);
+            EXPECT_FALSE(r.Intersects(withOutline)) << "slot " << j;
+        }
+        // The pixels next to the slot's black outline, all four sides round.
+        Rect ring = r;
+        ring.Inflate(2);
+        int bareNext = 0;
+        for (i32 x = ring.x; x < ring.x + ring.width; ++x)
+            for (i32 y = ring.y; y < ring.y + ring.height; ++y) {
+                const bool edge = x == ring.x || y == ring.y || x == ring.x + ring.width - 1 ||
+                                  y == ring.y + ring.height - 1;
+                if (!edge) continue;
+                EXPECT_TRUE(pageRect.Contains(Point(x, y))) << x << ", " << y;
+                bareNext += ui.Pixel(x, y) == bare.At(x, y);
+            }
+        EXPECT_EQ(bareNext, 0) << "pixels of the bare page beside the slot";
+    }
+}
+
 TEST_F(HeroScreens, DismissAsksAndTheScreenFollowsTheResult) {
     // A castle keeps the player in the game without heroes.
     Castle* castle = new Castle(AddCastleType(0, 1), Point(8, 1), String(u"Keep"));

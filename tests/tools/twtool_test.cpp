@@ -49,6 +49,9 @@ TEST(Twtool, PlayRefusesASeedThatIsNotAPositiveNumber) {
         EXPECT_EQ(run.status, 2) << seed << ": " << run.output;
         EXPECT_NE(run.output.find("a seed is a positive number"), std::string::npos) << seed << ": " << run.output;
         EXPECT_EQ(run.output.find("final:"), std::string::npos) << seed;
+        const ToolRun shot = Twtool(std::string("shot no-script.txt out.bmp --seed ") + seed);
+        EXPECT_EQ(shot.status, 2) << seed << ": " << shot.output;
+        EXPECT_NE(shot.output.find("a seed is a positive number"), std::string::npos) << seed << ": " << shot.output;
     }
     const ToolRun run = Twtool("play '" + kDuel + "' --days 1 --seed 4294967295");
     EXPECT_EQ(run.status, 0) << run.output;

@@ -16,6 +16,7 @@
 #include "engine/platform/file_stream.h"
 #include "engine/platform/memory_stream.h"
 #include "engine/platform/stream.h"
+#include "support/bytes_stream.h"
 #include "support/small_world.h"
 #include "support/temp_folder.h"
 #include "world/building.h"
@@ -34,35 +35,6 @@ String Ascii(const std::string& text) {
     std::u16string wide(text.begin(), text.end());
     return String(wide.c_str());
 }
-
-// A Stream over a byte vector: the loader reads from it, the writer appends to it.
-class BytesStream : public Stream {
-public:
-    std::vector<uint8_t> bytes;
-    u32 at = 0;
-    u32 Seek(i32 offset, int origin) override {
-        const i64 base = origin == FROM_CURRENT ? at : origin == FROM_END ? static_cast<i64>(bytes.size()) : 0;
-        const i64 to = base + offset;
-        at = to < 0 ? 0 : to > static_cast<i64>(bytes.size()) ? static_cast<u32>(bytes.size()) : static_cast<u32>(to);
-        return at;
-    }
-    u32 Tell() override { return at; }
-    u32 Read(void* out, u32 n) override {
-        const u32 left = static_cast<u32>(bytes.size()) - at;
-        if (n > left) n = left;
-        if (n) std::memcpy(out, bytes.data() + at, n);
-        at += n;
-        return n;
-    }
-    u32 Write(const void* in, u32 n) override {
-        const uint8_t* p = static_cast<const uint8_t*>(in);
-        bytes.insert(bytes.end(), p, p + n);
-        return n;
-    }
-    bool IsOpen() override { return true; }
-    u32 Size() override { return static_cast<u32>(bytes.size()); }
-    bool Flush() override { return true; }
-};
 
 const char* const kShippedMaps[] = {"duel.twm", "three_crowns.twm", "four_winds.twm", "sixfold_realm.twm"};
 

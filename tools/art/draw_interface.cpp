@@ -478,33 +478,39 @@ void DrawInterface(Bank* bank) {
         c.ThickLine(2, 10, 10, 2, 0.9, kRed);
     }), true);
 
-    // Paper doll of the artifacts page and its two shading shapes.
+    // Paper doll of the artifacts page and its two shading shapes. The page draws it at the point
+    // its equipment slots are laid out from; some slots lie left of and above that point, so the
+    // board starts before it (the anchor) and is big enough to hold every slot with its outline.
     {
-        const int w = 132, h = 186;
+        const int w = 186, h = 197, ax = -10, ay = -5;
+        // The figure follows the slots: a slot's offset less the anchor is its board pixel.
         Canvas doll(w, h);
         doll.VGradient(0, 0, w, h, RGB(96, 80, 60), RGB(60, 48, 36));
         Canvas body(w, h);
         const Rgb skin = RGB(150, 128, 100);
-        body.Disc(66, 26, 14, skin);
-        body.ThickLine(66, 40, 66, 104, 20, skin);
-        body.ThickLine(50, 50, 28, 100, 6, skin);
-        body.ThickLine(82, 50, 104, 100, 6, skin);
-        body.ThickLine(58, 108, 52, 176, 7, skin);
-        body.ThickLine(74, 108, 80, 176, 7, skin);
+        body.Disc(99, 19, 13, skin);                    // head under the head slot
+        body.ThickLine(99, 28, 99, 44, 5, skin);        // neck
+        body.Polygon({{80, 42}, {118, 42}, {112, 100}, {114, 130}, {84, 130}, {86, 100}}, skin);  // torso
+        body.ThickLine(86, 46, 26, 48, 5, skin);        // the arm raised to the first hand slot
+        body.Disc(21, 50, 6, skin);
+        body.ThickLine(112, 46, 134, 104, 5, skin);     // the arm down to the second hand slot
+        body.Disc(136, 110, 6, skin);
+        body.ThickLine(92, 124, 88, 184, 7, skin);      // legs down to the feet slot
+        body.ThickLine(106, 124, 112, 184, 7, skin);
         body.EdgeShade(0.2);
         doll.Blit(body, 0, 0);
         doll.Rect(0, 0, w, h, RGB(40, 30, 20));
-        bank->Add(115, doll, false);
+        bank->Add(115, doll, false, ax, ay);
         Canvas vignette(w, h);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
                 if (x < 6 || y < 6 || x >= w - 6 || y >= h - 6) vignette.Put(x, y, RGB(0, 0, 0));
-        bank->Add(116, vignette, true);
+        bank->Add(116, vignette, true, ax, ay);
         Canvas side(w, h);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
                 if (body.On(x, y) && !body.On(x + 7, y + 4)) side.Put(x, y, RGB(0, 0, 0));
-        bank->Add(117, side, true);
+        bank->Add(117, side, true, ax, ay);
     }
     bank->Add(118, Icon(9, 9, [](Canvas& c) {
         c.ThickLine(2, 7, 6, 3, 0.7, kWood);

@@ -3,8 +3,8 @@
 // end goes into OUT.bmp. The script's own shots are written relative to --out (default: the
 // folder of OUT.bmp).
 #include <cstdio>
-#include <cstdlib>
 
+#include "tools/lib/play.h"
 #include "tools/lib/shot.h"
 #include "tools/twtool/command.h"
 
@@ -25,13 +25,10 @@ int Shot(const twtool::Args& args) {
             options.outDir = args[++i];
             outDirGiven = true;
         } else if (a == "--seed" && hasValue) {
-            char* end = nullptr;
-            const unsigned long seed = std::strtoul(args[++i].c_str(), &end, 10);
-            if (*end != 0) {
-                std::fprintf(stderr, "twtool shot: the seed is a number\n");
+            if (!twtool::ParseSeed(args[++i], &options.seed)) {
+                std::fprintf(stderr, "twtool shot: '%s' is not a seed: a seed is a positive number\n", args[i].c_str());
                 return 2;
             }
-            options.seed = static_cast<uint32_t>(seed);
         } else if (a.rfind("--", 0) != 0 && scriptPath.empty()) {
             scriptPath = a;
         } else if (a.rfind("--", 0) != 0 && outPath.empty()) {
