@@ -2,6 +2,8 @@
 // obstacles, rising texts, the toolbar, the hero, result, castle and log dialogs.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "combat/battle_actor.h"
 #include "combat/object_sides.h"
 #include "combat/screen/battlefield_input.h"
@@ -461,17 +463,21 @@ TEST_F(CombatGuardColumnTest, TheInformationTabShowsTheStackWhileThePenIsHeld) {
     ASSERT_EQ(screen->GetMode(), CombatScreen::ModeInfo);
     BattleUnit* cases[] = {Arbalesters(), GetBattle().defenderArmy.units[3]};
     for (BattleUnit* unit : cases) {
+        // The middle row of the picture, where either corner's pop-up lies.
+        std::vector<u16> row;
+        for (int x = 0; x < 320; ++x) row.push_back(ui->Pixel(x, 100));
         const Point c = CellCentre(unit->cell);
         ui->PenDown(c.x, c.y);
         ui->Pump();
         CombatUnitInfoPopup* popup = screen->InfoPopup();
         ASSERT_NE(popup, nullptr);
         EXPECT_EQ(popup->unit, unit);
-        // On the screen, not only in the tree: the frame's corner differs from the battlefield.
+        // On the screen, not only in the tree.
         const Rect r = popup->GetScreenRect();
-        int framed = 0;
-        for (int x = r.x; x < r.x + r.width; ++x) framed += ui->Pixel(x, r.y + r.height / 2) != ui->Pixel(x, 239 - 21 - 1);
-        EXPECT_GT(framed, r.width / 2);
+        ASSERT_TRUE(r.y < 100 && r.y + r.height > 100);
+        int changed = 0;
+        for (int x = r.x; x < r.x + r.width; ++x) changed += ui->Pixel(x, 100) != row[static_cast<size_t>(x)];
+        EXPECT_GT(changed, r.width / 2);
         ui->PenUp(c.x, c.y);
         ui->Pump();
         EXPECT_EQ(screen->InfoPopup(), nullptr);
