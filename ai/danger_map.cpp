@@ -1,5 +1,8 @@
 #include "ai/danger_map.h"
 
+#include <unordered_map>
+#include <utility>
+
 #include "ai/hero_planner.h"
 #include "world/castle.h"
 #include "world/game_core.h"
@@ -9,10 +12,14 @@
 
 namespace {
 uint32_t PowerOf(const Hero* hero) { return static_cast<uint32_t>(hero->GetArmy().Power()); }
+
+// Each enemy hero's last flood, whoever's map made it: the players' maps flood the same heroes
+// one turn after another, and most of them have not moved, nor has anything around them.
+std::unordered_map<const Hero*, PlannerGrids::FloodRecord> g_kept;
 }  // namespace
 
 DangerMap::DangerMap(int32_t playerId) : playerId_(playerId) {
-    const Grid<int8_t>& terrain = TheGameCore.GetWorld().TerrainCosts();
+    const Grid<int8_t>& terrain = std::as_const(TheGameCore.GetWorld()).TerrainCosts();
     if (grid_.Resize(terrain.Width(), terrain.Height())) grid_.Fill(kNone);
 }
 
@@ -20,7 +27,7 @@ DangerMap::~DangerMap() = default;
 
 void DangerMap::Rebuild() {
     World& world = TheGameCore.GetWorld();
-    const Grid<int8_t>& terrain = world.TerrainCosts();
+    const Grid<int8_t>& terrain = std::as_const(world).TerrainCosts();
     if (grid_.Width() != terrain.Width() || grid_.Height() != terrain.Height())
         grid_.Resize(terrain.Width(), terrain.Height());
     grid_.Fill(kNone);
@@ -42,7 +49,7 @@ void DangerMap::Rebuild() {
         if (enemy->offMap || !grid_.InBounds(enemy->x, enemy->y)) continue;
         const uint32_t power = powers[i];
         const int32_t owner = enemy->Owner() ? enemy->Owner()->ColourId() : -1;
-        grids.Flood(enemy->Cell(), power, enemy->GetPathfinding(), owner, enemy->MaxMovement());
+        grids.FloodOrReplay(enemy->Cell(), power, enemy->GetPathfinding(), owner, enemy->MaxMovement(), &g_kept[enemy]);
         // Only the cells around the flood's reach can have been reached.
         int32_t x0 = 0, y0 = 0, x1 = -1, y1 = -1;
         grids.ReachBox(&x0, &y0, &x1, &y1);

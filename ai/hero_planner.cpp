@@ -1,9 +1,11 @@
 #include "ai/hero_planner.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "ai/castle_planner.h"
@@ -30,6 +32,8 @@ constexpr int8_t kBlocked = -1;
 constexpr int8_t kConstructionCost = 5;
 // Distances live in 14 bits, 0x3FFF meaning unreached.
 constexpr int32_t kMaxLimit = 0x3FFE;
+// How far a castle's value looks.
+constexpr int32_t kCastleReach = 300;
 
 int32_t ReducedCost(int32_t c, int32_t pf) {
     if (pf != 0 && c > 8) return c - pf * (c - 8) / 100;
@@ -54,6 +58,14 @@ uint8_t ConstructionMask(const Object* object) {
 }
 
 Point Neighbour(Point p, uint32_t direction) { return p + kPathDirections[direction & 7]; }
+
+// No flood distance, walk or interaction, to a cell k cells away (in the larger of the two
+// axes) is less than k - 1 steps onto cells of the least cost a flood cell can have.
+int64_t LeastDistance(Point origin, const MapObject* object) {
+    const int64_t step = std::min<int32_t>(kConstructionCost, TheGameCore.GetWorld().LeastTerrainCost());
+    const int32_t k = std::max(std::abs(object->x - origin.x), std::abs(object->y - origin.y));
+    return std::max(0, k - 1) * step;
+}
 
 }  // namespace
 
@@ -92,7 +104,7 @@ std::vector<std::unique_ptr<SpareGrids>> g_spareGrids;
 }  // namespace
 
 PlannerGrids::PlannerGrids() {
-    const Grid<int8_t>& terrain = TheGameCore.GetWorld().TerrainCosts();
+    const Grid<int8_t>& terrain = std::as_const(TheGameCore.GetWorld()).TerrainCosts();
     const int32_t w = terrain.Width(), h = terrain.Height();
     while (!g_spareGrids.empty() && !useReferenceForms) {
         const std::unique_ptr<SpareGrids> spare = std::move(g_spareGrids.back());
@@ -132,7 +144,7 @@ void PlannerGrids::BuildCostGrid(Point origin, uint32_t strength, int32_t pf, in
 void PlannerGrids::BuildCostGridIn(Point origin, uint32_t strength, int32_t pf, int32_t owner, int32_t x0, int32_t y0,
                                    int32_t x1, int32_t y1) {
     World& world = TheGameCore.GetWorld();
-    const Grid<int8_t>& terrain = world.TerrainCosts();
+    const Grid<int8_t>& terrain = std::as_const(world).TerrainCosts();
     const Grid<MapObject*>& objects = world.ObjectGrid();
     pf = std::max(0, std::min(100, pf));
     for (int32_t y = y0; y <= y1; ++y) {
@@ -238,6 +250,60 @@ void PlannerGrids::FloodUntil(Point origin, uint32_t strength, int32_t pf, int32
     built_ = Box{origin.x, origin.y, origin.x - 1, origin.y - 1};
     StartFast(origin, limit);
     RunFast(stop, watch);
+}
+
+void PlannerGrids::FloodOrReplay(Point origin, uint32_t strength, int32_t pf, int32_t owner, int32_t limit,
+                                 FloodRecord* r) {
+    const int32_t w = cost.Width(), h = cost.Height();
+    const bool same = !useReferenceForms && r->origin == origin && r->strength == strength &&
+                      r->pathfinding == pf && r->owner == owner && r->limit == limit && r->width == w &&
+                      r->height == h && r->bx0 <= r->bx1 && flood.InBounds(origin.x, origin.y);
+    if (same) {
+        ResetFlood();
+        BuildCostGridIn(origin, strength, pf, owner, r->bx0, r->by0, r->bx1, r->by1);
+        const size_t n = static_cast<size_t>(r->bx1 - r->bx0 + 1);
+        bool unchanged = true;
+        for (int32_t y = r->by0; y <= r->by1 && unchanged; ++y) {
+            const size_t at = static_cast<size_t>(y - r->by0) * n;
+            unchanged = std::memcmp(&cost.At(r->bx0, y), &r->cost[at], n) == 0 &&
+                        std::memcmp(&masks.At(r->bx0, y), &r->masks[at], n) == 0 &&
+                        std::memcmp(&targets.At(r->bx0, y), &r->targets[at], n) == 0;
+        }
+        if (unchanged) {
+            const size_t m = static_cast<size_t>(r->dx1 - r->dx0 + 1);
+            for (int32_t y = r->dy0; y <= r->dy1; ++y)
+                std::copy_n(&r->cells[static_cast<size_t>(y - r->dy0) * m], m, &flood.At(r->dx0, y));
+            fastFlood_ = false;
+            origin_ = origin;
+            built_ = Box{r->bx0, r->by0, r->bx1, r->by1};
+            dirty_ = Box{r->dx0, r->dy0, r->dx1, r->dy1};
+            return;
+        }
+    }
+    Flood(origin, strength, pf, owner, limit);
+    // Emptied, keeping their memory for the next record.
+    r->bx1 = r->bx0 - 1;
+    r->cost.clear();
+    r->masks.clear();
+    r->targets.clear();
+    r->cells.clear();
+    if (useReferenceForms || built_.x0 > built_.x1 || dirty_.x0 > dirty_.x1) return;
+    r->origin = origin;
+    r->strength = strength;
+    r->pathfinding = pf;
+    r->owner = owner;
+    r->limit = limit;
+    r->width = w;
+    r->height = h;
+    r->bx0 = built_.x0, r->by0 = built_.y0, r->bx1 = built_.x1, r->by1 = built_.y1;
+    r->dx0 = dirty_.x0, r->dy0 = dirty_.y0, r->dx1 = dirty_.x1, r->dy1 = dirty_.y1;
+    for (int32_t y = r->by0; y <= r->by1; ++y) {
+        r->cost.insert(r->cost.end(), &cost.At(r->bx0, y), &cost.At(r->bx1, y) + 1);
+        r->masks.insert(r->masks.end(), &masks.At(r->bx0, y), &masks.At(r->bx1, y) + 1);
+        r->targets.insert(r->targets.end(), &targets.At(r->bx0, y), &targets.At(r->bx1, y) + 1);
+    }
+    for (int32_t y = r->dy0; y <= r->dy1; ++y)
+        r->cells.insert(r->cells.end(), &flood.At(r->dx0, y), &flood.At(r->dx1, y) + 1);
 }
 
 void PlannerGrids::GrowBuiltBox(Box wanted) {
@@ -567,6 +633,7 @@ MapObject* HeroPlanner::BestTargetFast(const Array<MapObject*>& known, int32_t l
         uint32_t order;
         int32_t cell;
         bool byWalk;  // constructions are valued by their walk distance, the rest by interaction
+        int64_t least;  // no distance of it is smaller
     };
 
     class Watch : public FloodWatch {
@@ -583,9 +650,10 @@ MapObject* HeroPlanner::BestTargetFast(const Array<MapObject*>& known, int32_t l
         }
         // The least Index the object can have at a distance beyond d.
         uint32_t LeastIndex(const Candidate& c, int64_t d) {
-            if (d >= limit_) return kNever;
-            const uint32_t near = IndexAt(c.object, d + 1);
-            if (static_cast<int64_t>(movement_) + 1 <= d + 1 || movement_ >= limit_) return near;
+            const int64_t from = std::max(d + 1, c.least);
+            if (from > limit_) return kNever;
+            const uint32_t near = IndexAt(c.object, from);
+            if (static_cast<int64_t>(movement_) + 1 <= from || movement_ >= limit_) return near;
             return std::min(near, IndexAt(c.object, static_cast<int64_t>(movement_) + 1));
         }
         // Whether the object, were it beyond d, could not be chosen over the best one.
@@ -664,7 +732,8 @@ MapObject* HeroPlanner::BestTargetFast(const Array<MapObject*>& known, int32_t l
         MapObject* object = known[n];
         if (!object || !flood.InBounds(object->x, object->y)) continue;
         const Candidate c{object, n, object->y * w + object->x,
-                          ObjectAs<OwnCnst>(object) || ObjectAs<Castle>(object) || ObjectAs<VisCnst>(object)};
+                          ObjectAs<OwnCnst>(object) || ObjectAs<Castle>(object) || ObjectAs<VisCnst>(object),
+                          LeastDistance(origin_, object)};
         // Declined at every distance: never chosen.
         if (watch.LeastIndex(c, -1) == kNever) continue;
         watch.open.Append(c);
@@ -689,7 +758,7 @@ int32_t HeroPlanner::CastleValue(const Array<MapObject*>& known, Array<ScoredTar
     const int flags = kSkipOrigin | kFlatDistance;
     const int32_t pf = evaluated_ ? evaluated_->GetPathfinding() : 0, owner = player_ ? player_->ColourId() : -1;
     if (useReferenceForms || tracing_) {
-        Flood(origin_, strength_, pf, owner, 300);
+        Flood(origin_, strength_, pf, owner, kCastleReach);
     } else {
         // Every reached distance counts alike, so the flood ends once each object that could
         // count is reached; the others are declined wherever they are.
@@ -724,10 +793,12 @@ int32_t HeroPlanner::CastleValue(const Array<MapObject*>& known, Array<ScoredTar
             if (!object || !flood.InBounds(object->x, object->y)) continue;
             uint32_t k = 0;
             if (EvaluateWith(object, 0, 0, &k, flags) != 0) continue;
+            // Beyond the flood's reach: unreached in any case.
+            if (LeastDistance(origin_, object) > kCastleReach) continue;
             watch.open.Append(Watch::Open{object->y * flood.Width() + object->x,
                                           ObjectAs<OwnCnst>(object) || ObjectAs<Castle>(object) || ObjectAs<VisCnst>(object)});
         }
-        Flood(origin_, strength_, pf, owner, 300, &watch);
+        Flood(origin_, strength_, pf, owner, kCastleReach, &watch);
     }
     for (MapObject* object : known) {
         uint32_t k = 0;

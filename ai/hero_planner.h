@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "engine/util/array.h"
 #include "engine/util/grid.h"
@@ -76,6 +77,25 @@ public:
                FloodWatch* watch = nullptr);
     // The cells the last flood may have reached, inclusive; the rest are unreached.
     void ReachBox(int32_t* x0, int32_t* y0, int32_t* x1, int32_t* y1) const;
+
+    // A whole flood (no watch) with what it read: its party, limit, and the cost, mask and
+    // target cells it built. A flood of the same party and limit over ground that gives the
+    // same cells there does the same, so Replay puts the kept flood cells back instead.
+    struct FloodRecord {
+        Point origin{0x7FFF, 0x7FFF};
+        uint32_t strength = 0;
+        int32_t pathfinding = 0, owner = -1, limit = -1;
+        int32_t width = 0, height = 0;
+        int32_t bx0 = 0, by0 = 0, bx1 = -1, by1 = -1;  // built
+        int32_t dx0 = 0, dy0 = 0, dx1 = -1, dy1 = -1;  // written
+        std::vector<int8_t> cost;
+        std::vector<uint8_t> masks, targets;
+        std::vector<uint32_t> cells;
+    };
+    // Flood, or the recorded flood again when nothing it read has changed; the record then
+    // holds this flood.
+    void FloodOrReplay(Point origin, uint32_t strength, int32_t pathfinding, int32_t owner, int32_t limit,
+                       FloodRecord* record);
 
     uint32_t WalkAt(int32_t x, int32_t y) const { return FloodCell::Walk(flood.At(x, y)); }
     uint32_t InteractionAt(int32_t x, int32_t y) const { return FloodCell::Interaction(flood.At(x, y)); }

@@ -129,7 +129,9 @@ void HeroStatTile::DrawValueTile(SpriteId picture, i32 lift, const String& value
     target.FrameRect(box, 0xC404, 255);
     box.Shrink(1);
     target.FillRect(box, 0x0000, 255);
-    TextStyle style{0, 0xFFE0, 0, 255};
+    // No border ring: the box is black already, and the 8-row box has no room for a ring under
+    // the digits, which would cut the outline.
+    TextStyle style{0, 0xFFE0, kTransparentKey, 255};
     TheFontSet.DrawLine(style, target, Point(box.x, box.y), value, box, ALIGN_CENTER);
 }
 

@@ -12,10 +12,18 @@ namespace {
 // The grid of the last finder gone, all ones again: a finder is made for every route, and a
 // whole-map grid allocated and filled each time costs more than most searches.
 PathStateGrid g_spareState;
+std::vector<PathFinder::OpenEntry> g_spareHeap;
+
+bool Later(const PathFinder::OpenEntry& a, const PathFinder::OpenEntry& b) {
+    return a.f != b.f ? a.f > b.f : a.order > b.order;
+}
 
 }  // namespace
 
+bool PathFinder::useReferenceForms = false;
+
 PathFinder::PathFinder(const Grid<int8_t>& costs) : costs_(costs) {
+    heap_.swap(g_spareHeap);
     if (g_spareState.Width() == costs.Width() && g_spareState.Height() == costs.Height() &&
         g_spareState.Cells() != nullptr) {
         state_.Swap(g_spareState);
@@ -25,6 +33,8 @@ PathFinder::PathFinder(const Grid<int8_t>& costs) : costs_(costs) {
 }
 
 PathFinder::~PathFinder() {
+    heap_.clear();
+    heap_.swap(g_spareHeap);
     if (state_.Cells() == nullptr) return;
     if (writtenX0_ <= writtenX1_)
         for (int32_t y = writtenY0_; y <= writtenY1_; ++y)
@@ -71,19 +81,59 @@ void PathFinder::InsertOpen(const PathNode& node) {
     open_.InsertAt(i, node);
 }
 
+void PathFinder::PushOpen(const PathNode& node) {
+    if (useReferenceForms) return InsertOpen(node);
+    heap_.push_back(OpenEntry{node.g + node.h, opened_++, node});
+    std::push_heap(heap_.begin(), heap_.end(), Later);
+}
+
+bool PathFinder::PopOpen(PathNode* node) {
+    if (useReferenceForms) {
+        if (open_.IsEmpty()) return false;
+        *node = open_[0];
+        open_.RemoveAt(0);
+        return true;
+    }
+    while (!heap_.empty()) {
+        std::pop_heap(heap_.begin(), heap_.end(), Later);
+        const PathNode n = heap_.back().node;
+        heap_.pop_back();
+        // Only a node's latest entry carries the cell's g; its older ones, and those of closed
+        // cells, are gone from the sorted list.
+        const uint32_t word = state_.At(n.x, n.y);
+        if (PathStateGrid::F(word) == PathStateGrid::kClosed || PathStateGrid::G(word) != static_cast<uint32_t>(n.g))
+            continue;
+        *node = n;
+        return true;
+    }
+    return false;
+}
+
+// The open node of the cell got a smaller g: it moves behind the nodes of its new f.
+void PathFinder::LowerOpen(const PathNode& node) {
+    if (!useReferenceForms) return PushOpen(node);
+    const int at = FindOpenNode(node.x, node.y);
+    if (at < 0) return;
+    PathNode moved = open_[static_cast<u32>(at)];
+    moved.g = node.g;
+    open_.RemoveAt(static_cast<u32>(at));
+    InsertOpen(moved);
+}
+
 int PathFinder::FindPath(Point start, Point target, Path& path, uint8_t exit_mask, uint8_t entry_mask) {
     iterations_ = 0;
     open_.Truncate(0);
+    heap_.clear();
+    opened_ = 0;
     if (!state_.InBounds(start.x, start.y)) return -1;
     PathNode first{static_cast<int16_t>(start.x), static_cast<int16_t>(start.y), 0, Heuristic(start, target)};
-    open_.Append(first);
+    PushOpen(first);
     state_.At(start.x, start.y) = PathStateGrid::Pack(PathStateGrid::kNoParent, static_cast<uint32_t>(first.h), 0);
     Written(start.x, start.y);
 
     bool reached = false;
-    while (!open_.IsEmpty()) {
-        PathNode node = open_[0];
-        open_.RemoveAt(0);
+    PathNode node{};
+    while (PopOpen(&node)) {
         uint32_t& word = state_.At(node.x, node.y);
         word = PathStateGrid::PackClosed(PathStateGrid::Parent(word), PathStateGrid::G(word));
         ++iterations_;
@@ -111,17 +161,11 @@ int PathFinder::FindPath(Point start, Point target, Path& path, uint8_t exit_mas
             const uint32_t back = static_cast<uint32_t>((d + 4) & 7);
             if (PathStateGrid::Parent(n) == PathStateGrid::kNoParent) {
                 n = PathStateGrid::Pack(back, static_cast<uint32_t>(g + h), static_cast<uint32_t>(g));
-                InsertOpen(PathNode{static_cast<int16_t>(nx), static_cast<int16_t>(ny), g, h});
+                PushOpen(PathNode{static_cast<int16_t>(nx), static_cast<int16_t>(ny), g, h});
             } else if (PathStateGrid::F(n) != PathStateGrid::kClosed &&
                        static_cast<uint32_t>(g) < PathStateGrid::G(n)) {
                 n = PathStateGrid::Pack(back, static_cast<uint32_t>(g + h), static_cast<uint32_t>(g));
-                int at = FindOpenNode(nx, ny);
-                if (at >= 0) {
-                    PathNode moved = open_[static_cast<u32>(at)];
-                    moved.g = g;
-                    open_.RemoveAt(static_cast<u32>(at));
-                    InsertOpen(moved);
-                }
+                LowerOpen(PathNode{static_cast<int16_t>(nx), static_cast<int16_t>(ny), g, h});
             }
         }
     }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/util/array.h"
 #include "engine/util/grid.h"
@@ -57,11 +58,29 @@ public:
     // Nodes taken from the open list by the last search.
     int Iterations() const { return iterations_; }
 
+    // The straightforward sorted open list instead of the heap (tests compare their routes).
+    static bool useReferenceForms;
+
+    // An open node in the heap: nodes leave by least f, equal f in the order they were opened
+    // (or last lowered), as from the sorted list. A lowered node's old entry stays behind and
+    // is passed over when it comes up.
+    struct OpenEntry {
+        int32_t f;
+        uint32_t order;
+        PathNode node;
+    };
+
 private:
     void InsertOpen(const PathNode& node);
+    // The open list in either form.
+    void PushOpen(const PathNode& node);
+    bool PopOpen(PathNode* node);
+    void LowerOpen(const PathNode& node);
 
     const Grid<int8_t>& costs_;
     Array<PathNode> open_;
+    std::vector<OpenEntry> heap_;
+    uint32_t opened_ = 0;
     PathStateGrid state_;
     int iterations_ = 0;
     // The cells the searches may have written, inclusive (empty when x0 > x1): only they are

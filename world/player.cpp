@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 #include "world/building.h"
 #include "world/castle.h"
@@ -280,7 +281,7 @@ void Player::BuildMoveCostGrid() {
     int32_t p = currentHero_ ? currentHero_->GetPathfinding() : 0;
     // Clamped so that no step cost falls below 8 or turns negative.
     p = std::max<int32_t>(0, std::min<int32_t>(100, p));
-    const Grid<int8_t>& terrain = world.TerrainCosts();
+    const Grid<int8_t>& terrain = std::as_const(world).TerrainCosts();
     if (moveCost_.Width() != terrain.Width() || moveCost_.Height() != terrain.Height())
         moveCost_.Resize(terrain.Width(), terrain.Height());
     const bool computer = GetKind() == PlayerKind::Computer;

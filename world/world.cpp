@@ -1,5 +1,7 @@
 #include "world/world.h"
 
+#include <algorithm>
+
 #include "world/avatar.h"
 #include "world/castle.h"
 #include "world/castle_type.h"
@@ -20,6 +22,7 @@ World::~World() { Clear(); }
 void World::Clear() {
     Free();
     terrainCosts_.Resize(0, 0);
+    ++terrainVersion_;
     objectGrid_.Resize(0, 0);
     for (Player* player : players_) player->ForgetAllObjects();
     visCnsts_.DeleteAll();
@@ -33,9 +36,23 @@ void World::Clear() {
     localPlayer_ = nullptr;
 }
 
+int32_t World::LeastTerrainCost() const {
+    if (leastCostVersion_ != terrainVersion_) {
+        // A blocked cost is negative, above 127 as a byte.
+        uint8_t least = 127;
+        const uint8_t* cells = reinterpret_cast<const uint8_t*>(terrainCosts_.Cells());
+        const size_t n = cells ? static_cast<size_t>(terrainCosts_.Width()) * static_cast<size_t>(terrainCosts_.Height()) : 0;
+        for (size_t k = 0; k < n; ++k) least = std::min(least, cells[k]);
+        leastCost_ = least;
+        leastCostVersion_ = terrainVersion_;
+    }
+    return leastCost_;
+}
+
 bool World::ResizeMap(int32_t width, int32_t height) {
     Clear();
     if (terrainCosts_.Resize(width, height)) terrainCosts_.Fill(0);
+    ++terrainVersion_;
     if (objectGrid_.Resize(width, height)) objectGrid_.Fill(nullptr);
     if (!Resize(width, height)) return false;
     Fill(0);

@@ -113,8 +113,15 @@ public:
     const WeekEvent& GetWeekEvent() const { return weekEvent_; }
     void SetWeekEvent(const WeekEvent& event) { weekEvent_ = event; }
     Grid<MapObject*>& ObjectGrid() { return objectGrid_; }
-    Grid<int8_t>& TerrainCosts() { return terrainCosts_; }
+    // An access that may write the ground marks it changed, so that what is derived from it
+    // is made again; readers use the const form.
+    Grid<int8_t>& TerrainCosts() {
+        ++terrainVersion_;
+        return terrainCosts_;
+    }
     const Grid<int8_t>& TerrainCosts() const { return terrainCosts_; }
+    // The least ground cost of 0 or more, 127 when every cell is blocked.
+    int32_t LeastTerrainCost() const;
     String& Name() { return name_; }
     String& Description() { return description_; }
     int32_t MapSizeIndex() const { return mapSizeIndex_; }
@@ -158,6 +165,9 @@ private:
     int32_t day_ = 1;
     Grid<MapObject*> objectGrid_;
     Grid<int8_t> terrainCosts_;
+    uint64_t terrainVersion_ = 0;
+    mutable uint64_t leastCostVersion_ = ~uint64_t{0};
+    mutable int32_t leastCost_ = 127;
     RandomSeed seed_;
     WeekEvent weekEvent_;
     Player* currentPlayer_ = nullptr;

@@ -116,10 +116,12 @@ void DrawProgressBar(Image16& target, bool vertical, Rect rect, u16 colour, i32 
     }
     if (vertical) target.FillRect(Rect(x, y + h - length, w, length), colour);
     else target.FillRect(Rect(x, y, length, h), colour);
+    // The side columns run from under the top row to above the bottom row; VLine leaves out
+    // its end row, so the end given is the bottom row itself.
     target.HLine(Point(x, y), x + w - 2, kLight, 48);
-    target.VLine(Point(x, y + 1), y + h - 2, kLight, 48);
+    target.VLine(Point(x, y + 1), y + h - 1, kLight, 48);
     target.HLine(Point(x + 1, y + h - 1), x + w - 1, kDark, 48);
-    target.VLine(Point(x + w - 1, y + 1), y + h - 2, kDark, 48);
+    target.VLine(Point(x + w - 1, y + 1), y + h - 1, kDark, 48);
 }
 
 void DrawSpellPips(Image16& target, Rect rect, i32 level, i32 school, i32 mastery) {

@@ -761,20 +761,26 @@ TEST_F(AdventureScreenTest, MovementAndManaBarsCountOutOf250And100) {
         {72, 10, 17, 6},  // a day's walk at speed 4 and ten mana light a quarter and a tenth
         {0, 0, 0, 0},
     };
+    // The end columns lie under the bar's shaded edges: only the 60 pixels between them show
+    // the colour itself, so a length L lights L - 1 of them (60 at most).
     const auto lit = [&](i32 left, u16 colour) {
         const u16 dim = static_cast<u16>((colour >> 1) & 0x7BEF);
-        for (i32 x = left; x < left + 62; ++x)
-            if (ui.Pixel(x, 221) == dim) return x - left;
-        return 62;
+        i32 n = 0;
+        for (i32 x = left + 1; x < left + 61; ++x) {
+            if (ui.Pixel(x, 221) == colour) ++n;
+            else EXPECT_EQ(ui.Pixel(x, 221), dim) << x;
+        }
+        return n;
     };
+    const auto interior = [](i32 length) { return length <= 1 ? 0 : length - 1 > 60 ? 60 : length - 1; };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.movement);
         hero->movementPoints = c.movement;
         hero->spellPoints = c.mana;
         screen->dirty = 1;
         ui.Pump();
-        EXPECT_EQ(lit(33, 0x05E0), c.movementLit);
-        EXPECT_EQ(lit(96, 0x241F), c.manaLit);
+        EXPECT_EQ(lit(33, 0x05E0), interior(c.movementLit));
+        EXPECT_EQ(lit(96, 0x241F), interior(c.manaLit));
     }
 }
 

@@ -25,7 +25,7 @@ class AiWorld : public SmallWorld {
 protected:
     void SetUp() override {
         SmallWorld::SetUp();
-        MakeMap(32, 32);
+        MakeMap(MapSize().x, MapSize().y);
         ai = static_cast<AIPlayer*>(AddPlayer(0, PlayerKind::Computer));
         enemy = AddPlayer(1, PlayerKind::Computer);
         Resources hireCost;
@@ -35,6 +35,7 @@ protected:
         db().ClearHeroPool();
         db().BuildHeroPool();
     }
+    virtual Point MapSize() const { return Point(32, 32); }
     void TearDown() override {
         sys::SetDebugHook(nullptr);
         SmallWorld::TearDown();

@@ -1,6 +1,7 @@
 // The hero planner's flood and route, the target evaluation and the exploration ring.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "ai/castle_planner.h"
@@ -142,6 +143,38 @@ TEST_F(PlannerTest, FastFloodMatchesTheStraightforwardOneOnRandomFields) {
                     ASSERT_EQ(fast.flood.At(x, y), reference.flood.At(x, y))
                         << x << "," << y << " field " << field << " limit " << limit;
         }
+    }
+}
+
+// A flood kept with what it read and put back while that is unchanged: after every kind of
+// change near the flood and far from it, the grids are those of a new flood.
+TEST_F(PlannerTest, ReplayedFloodMatchesANewOne) {
+    Hero* hero = AddHero(ai, Point(10, 10));
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) world().TerrainCosts().At(x, y) = static_cast<int8_t>(6 + (x * 3 + y) % 7);
+    MapGuard* guard = AddGuard(Point(13, 11), 0, 3);
+    PlannerGrids::FloodRecord record;
+    uint32_t strength = 500;
+    int32_t limit = 60;
+    const std::vector<std::function<void()>> changes = {
+        [] {},
+        [&] { world().TerrainCosts().At(30, 30) = -1; },  // far beyond the flood
+        [&] { world().TerrainCosts().At(11, 11) = 14; },
+        [&] { guard->stack.count = 400; },                  // now too strong to pass
+        [&] { AddPile(Point(9, 12), 1, 5); },
+        [&] { strength = 10; },
+        [&] { limit = 200; },
+        [&] { world().MoveHero(hero->Cell(), Point(8, 8)); },
+        [] {},
+    };
+    for (size_t i = 0; i < changes.size(); ++i) {
+        changes[i]();
+        HeroPlanner kept(hero, &ai->GetDangerMap()), fresh(hero, &ai->GetDangerMap());
+        kept.FloodOrReplay(hero->Cell(), strength, 20, 0, limit, &record);
+        fresh.Flood(hero->Cell(), strength, 20, 0, limit);
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x)
+                ASSERT_EQ(kept.flood.At(x, y), fresh.flood.At(x, y)) << x << "," << y << " change " << i;
     }
 }
 
@@ -491,5 +524,78 @@ TEST_P(TargetScanTest, CastleValueFromAShortFloodMatchesTheFullOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, TargetScanTest, ::testing::Values(1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u));
+
+// A long map whose far objects lie beyond what a flood of the limit can reach on the cheapest
+// ground: the scans that leave them out choose, value and route as the full ones, on dear
+// ground first and then on ground far cheaper than a construction (the least ground cost
+// follows the new ground).
+class FarTargetTest : public AiWorld, public ::testing::WithParamInterface<uint32_t> {
+protected:
+    Point MapSize() const override { return Point(120, 12); }
+    uint32_t Next() {
+        seed_ = seed_ * 1103515245u + 12345u;
+        return seed_ >> 16;
+    }
+    Point FreeCell() {
+        for (;;) {
+            const Point c(static_cast<int32_t>(Next() % 120), static_cast<int32_t>(Next() % 12));
+            if (world().TerrainCosts().At(c.x, c.y) >= 0 && !world().ObjectGrid().At(c.x, c.y)) return c;
+        }
+    }
+    uint32_t seed_ = 0;
+};
+
+TEST_P(FarTargetTest, ScansLeavingOutTheUnreachableChooseAsTheFullOnes) {
+    seed_ = GetParam();
+    const struct {
+        int8_t low, spread;
+    } grounds[] = {{6, 9}, {1, 3}};
+    for (const auto& ground : grounds) {
+        for (int y = 0; y < 12; ++y)
+            for (int x = 0; x < 120; ++x)
+                world().TerrainCosts().At(x, y) =
+                    static_cast<int8_t>(Next() % 12 == 0 ? -1 : ground.low + static_cast<int8_t>(Next() % ground.spread));
+        world().ObjectGrid().Fill(nullptr);
+        Array<MapObject*> objects;
+        Hero* hero = AddHero(ai, FreeCell(), 0, static_cast<int>(3 + Next() % 10));
+        hero->movementPoints = static_cast<int32_t>(Next() % 3 * 60);
+        for (int i = 0; i < 24; ++i) objects.Append(AddPile(FreeCell(), static_cast<int>(Next() % 7), 5));
+        for (int i = 0; i < 6; ++i)
+            objects.Append(AddGuard(FreeCell(), static_cast<int>(Next() % 3), static_cast<int>(1 + Next() % 12)));
+        for (int i = 0; i < 4; ++i) objects.Append(AddOwnCnst(FreeCell(), static_cast<int>(Next() % 3) - 1));
+        Array<MapObject*> known;
+        PlanningOrder(objects, known);
+        for (int limit : {20, 90, 300, 800}) {
+            HeroPlanner fast(hero, &ai->GetDangerMap()), reference(hero, &ai->GetDangerMap());
+            uint32_t fastIndex = 0, referenceIndex = 0;
+            MapObject* fastChoice = fast.BestTarget(known, limit, 0, &fastIndex);
+            PlannerGrids::useReferenceForms = true;
+            MapObject* referenceChoice = reference.BestTarget(known, limit, 0, &referenceIndex);
+            PlannerGrids::useReferenceForms = false;
+            ASSERT_EQ(fastChoice, referenceChoice) << "ground " << int(ground.low) << " limit " << limit;
+            ASSERT_EQ(fastIndex, referenceIndex);
+            if (fastChoice) {
+                Path a(hero->Cell()), b(hero->Cell());
+                const Point target(fastChoice->x, fastChoice->y);
+                EXPECT_EQ(fast.BuildPathTo(target, a), reference.BuildPathTo(target, b));
+                EXPECT_EQ(a.TotalCost(), b.TotalCost());
+            }
+        }
+        for (const Point origin : {hero->Cell(), Point(2, 6), Point(60, 5), Point(117, 6)}) {
+            auto fast = std::make_unique<HeroPlanner>(hero, &ai->GetDangerMap(), ai, origin, 1000u);
+            Array<ScoredTarget> fastList, referenceList;
+            const int32_t fastValue = fast->CastleValue(known, &fastList);
+            PlannerGrids::useReferenceForms = true;
+            auto reference = std::make_unique<HeroPlanner>(hero, &ai->GetDangerMap(), ai, origin, 1000u);
+            const int32_t referenceValue = reference->CastleValue(known, &referenceList);
+            PlannerGrids::useReferenceForms = false;
+            EXPECT_EQ(fastValue, referenceValue) << origin.x << "," << origin.y;
+            ASSERT_EQ(fastList.Count(), referenceList.Count());
+            for (u32 i = 0; i < fastList.Count(); ++i) EXPECT_EQ(fastList[i].value, referenceList[i].value);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, FarTargetTest, ::testing::Values(1u, 2u, 3u, 4u, 5u, 6u));
 
 }  // namespace

@@ -200,6 +200,13 @@ TEST_F(PainterTest, ProgressBars) {
     EXPECT_EQ(At(10, 10), blend::Blend256(colour, 0xFFFF, 48));
     EXPECT_EQ(At(59, 15), blend::Blend256(dim, 0, 48));
     EXPECT_EQ(At(10, 15), colour);  // corner left alone
+    // The side columns reach the row above the bottom edge, even on a bar 3 pixels high.
+    EXPECT_EQ(At(10, 14), blend::Mix255(colour, 0xFFFF, 48));
+    EXPECT_EQ(At(59, 14), blend::Mix255(dim, 0, 48));
+    image_.Fill(kBackground);
+    DrawProgressBar(image_, false, Rect(10, 10, 62, 3), colour, 62, 62);
+    EXPECT_EQ(At(10, 11), blend::Mix255(colour, 0xFFFF, 48));
+    EXPECT_EQ(At(71, 11), blend::Mix255(colour, 0, 48));
 }
 
 TEST_F(PainterTest, SpellPips) {

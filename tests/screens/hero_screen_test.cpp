@@ -115,6 +115,28 @@ TEST_F(HeroScreens, ExperienceTileTellsWhatTheNextLevelStillNeeds) {
     EXPECT_TRUE(dialogs.Shown().empty());
 }
 
+// The values of the experience, spell point and movement tiles stay inside their outlined boxes:
+// no part of a digit, nor a ring around it, cuts the outline.
+TEST_F(HeroScreens, StatValuesStayInsideTheirBoxes) {
+    hero->experience = 124;
+    hero->spellPoints = 10;
+    hero->movementPoints = 5;
+    HeroScreen* screen = OpenHeroScreen();
+    ASSERT_NE(screen, nullptr);
+    auto* page = static_cast<HeroSkillsPage*>(screen->pages[0]);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const Rect r = page->tiles[i]->GetScreenRect();
+        const Rect box(r.x + r.width / 2 - 16, r.y + r.height - 12, 33, 10);
+        EXPECT_EQ(ui.CountPixels(Rect(box.x, box.y, box.width, 1), 0xC404), box.width);
+        EXPECT_EQ(ui.CountPixels(Rect(box.x, box.y + box.height - 1, box.width, 1), 0xC404), box.width);
+        EXPECT_EQ(ui.CountPixels(Rect(box.x, box.y, 1, box.height), 0xC404), box.height);
+        EXPECT_EQ(ui.CountPixels(Rect(box.x + box.width - 1, box.y, 1, box.height), 0xC404), box.height);
+        // The digits are drawn.
+        EXPECT_GT(ui.CountPixels(Rect(box.x + 1, box.y + 1, box.width - 2, box.height - 2), 0xFFE0), 10);
+    }
+}
+
 // The rows of the portrait panel (0, 22, 56, 197) below the portrait holding a pixel of the colour,
 // grouped into runs of adjacent rows: {first row, last row}.
 std::vector<std::pair<i32, i32>> RowRuns(UiHarness& ui, u16 colour) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 #include "engine/util/grid.h"
@@ -207,5 +208,47 @@ TEST(PathFinder, ASearchAfterOthersFindsWhatAFreshOneFinds) {
         PathFinder holder(g.grid);  // takes the handed-on grid: the next finder makes its own
         EXPECT_EQ(Find(g, starts[i], targets[i], fresh), found);
         EXPECT_EQ(Cells(reused), Cells(fresh)) << "search " << i;
+    }
+}
+
+// The heap of open nodes takes them in the order of the sorted list: the same routes after the
+// same number of nodes, on fields full of equal costs (many ties), with walls, masks, an open
+// start cell (walked onto again) and routes long enough to reach the cost limit.
+TEST(PathFinder, HeapMatchesTheStraightforwardSortedList) {
+    std::mt19937 rng(31);
+    const int8_t costs[] = {8, 8, 8, 10, 12, 16, 25, 100, -1, -1};
+    for (int field = 0; field < 60; ++field) {
+        const int w = 8 + static_cast<int>(rng() % 40), h = 8 + static_cast<int>(rng() % 30);
+        Grid<int8_t> grid;
+        grid.Resize(w, h);
+        const int spread = 3 + field % 8;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) grid.At(x, y) = costs[rng() % spread];
+        for (int search = 0; search < 8; ++search) {
+            const Point start(static_cast<int>(rng() % w), static_cast<int>(rng() % h));
+            const Point target(static_cast<int>(rng() % w), static_cast<int>(rng() % h));
+            if (search % 2) grid.At(start.x, start.y) = -1;
+            const uint8_t exitMask = search % 3 ? 0xFF : static_cast<uint8_t>(rng());
+            const uint8_t entryMask = search % 4 ? 0xFF : static_cast<uint8_t>(rng());
+            int found[2] = {};
+            int iterations[2] = {};
+            std::vector<Point> cells[2];
+            int32_t total[2] = {};
+            for (int reference = 0; reference < 2; ++reference) {
+                PathFinder::useReferenceForms = reference == 1;
+                Path path(start);
+                PathFinder finder(grid);
+                found[reference] = finder.FindPath(start, target, path, exitMask, entryMask);
+                iterations[reference] = finder.Iterations();
+                cells[reference] = Cells(path);
+                total[reference] = path.TotalCost();
+            }
+            PathFinder::useReferenceForms = false;
+            SCOPED_TRACE(testing::Message() << "field " << field << " search " << search);
+            EXPECT_EQ(found[0], found[1]);
+            EXPECT_EQ(iterations[0], iterations[1]);
+            EXPECT_EQ(cells[0], cells[1]);
+            EXPECT_EQ(total[0], total[1]);
+        }
     }
 }

@@ -12,7 +12,7 @@ const char* const kFontFolder = "/usr/share/fonts/truetype/dejavu";
 
 const GameFontFile kGameFonts[3] = {
     // 6.7 x 9 pixels: army-size words still fit their cells.
-    {"sml.fnt", "DejaVuSansCondensed.ttf", {"", 9, true, 430, 580, true, true}},
+    {"sml.fnt", "DejaVuSansCondensed.ttf", {"", 9, true, 430, 580, true, true, true}},
     {"std.fnt", "DejaVuSans.ttf", {"", 11, false}},
     {"big.fnt", "DejaVuSans-Bold.ttf", {"", 14, true}},
 };
@@ -111,6 +111,64 @@ void RoundCorners(std::vector<uint8_t>* ink, int cw, int rows) {
     }
 }
 
+// Glyphs the hinter cannot tell apart at the small size (M drawn as H, w and % as blobs, 4 as
+// d, 1 as I, B as 6, the brackets as bars), drawn by hand: one string per row from the top of
+// the capitals, '#' for ink. The wider M is paid for by an e as narrow as the other round
+// letters, so that the army-size words still fit their cells; the slash stands on the baseline
+// so that "10/10" stays inside the hero screen's value boxes.
+struct HandGlyph {
+    char32_t c;
+    const char* rows[8];
+};
+const HandGlyph kSmallHandGlyphs[] = {
+    {U'M', {"#...#", "##.##", "#.#.#", "#.#.#", "#...#", "#...#", "#...#", nullptr}},
+    {U'W', {"#...#", "#...#", "#...#", "#.#.#", "#.#.#", "#.#.#", ".#.#.", nullptr}},
+    {U'w', {".....", ".....", "#...#", "#...#", "#.#.#", "#.#.#", ".#.#.", nullptr}},
+    {U'4', {"..#.", ".##.", "#.#.", "#.#.", "####", "..#.", "..#.", nullptr}},
+    {U'1', {".#", "##", ".#", ".#", ".#", ".#", ".#", nullptr}},
+    {U'B', {"###.", "#..#", "#..#", "###.", "#..#", "#..#", "###.", nullptr}},
+    {U'e', {"...", "...", ".#.", "#.#", "###", "#..", ".##", nullptr}},
+    {U'%', {"##...", "##..#", "...#.", "..#..", ".#...", "#..##", "...##", nullptr}},
+    {U'/', {".#", ".#", ".#", "#.", "#.", "#.", "#.", nullptr}},
+    {U'(', {".#", "#.", "#.", "#.", "#.", "#.", "#.", ".#"}},
+    {U')', {"#.", ".#", ".#", ".#", ".#", ".#", ".#", "#."}},
+};
+
+// The hand-drawn glyph of c, its first row on the capitals' top row (cap_top rows above the
+// baseline); false when c has none.
+bool HandDrawn(char32_t c, int cap_top, Rendered* r) {
+    for (const HandGlyph& g : kSmallHandGlyphs) {
+        if (g.c != c) continue;
+        int rows = 0;
+        while (rows < 8 && g.rows[rows]) ++rows;
+        r->width = int(std::char_traits<char>::length(g.rows[0]));
+        r->rows = rows;
+        r->top = cap_top;
+        r->left = 0;
+        r->advance = r->width + 1;
+        r->bits.assign(size_t(r->width) * rows, 0);
+        for (int y = 0; y < rows; ++y)
+            for (int x = 0; x < r->width; ++x) r->bits[size_t(y) * r->width + x] = g.rows[y][x] == '#';
+        return true;
+    }
+    return false;
+}
+
+// Sans-serif I is a bare stem like l; bars across its top and bottom, one column out on each
+// side, tell the two apart.
+void SerifI(Rendered* r) {
+    if (r->width == 0 || r->rows < 3) return;
+    const int w = r->width + 2;
+    std::vector<uint8_t> bits(size_t(w) * r->rows, 0);
+    for (int y = 0; y < r->rows; ++y)
+        for (int x = 0; x < r->width; ++x) bits[size_t(y) * w + x + 1] = r->bits[size_t(y) * r->width + x];
+    for (int x = 0; x < w; ++x) bits[size_t(x)] = bits[size_t(r->rows - 1) * w + x] = 1;
+    r->bits = std::move(bits);
+    r->width = w;
+    r->left -= 1;
+    r->advance += 2;
+}
+
 // Trims the glyph to its ink and sets the advance to the ink's width plus one clear column, so
 // that every pair of letters stands one border column apart.
 void InkBox(Rendered* r) {
@@ -167,6 +225,13 @@ bool RenderFont(const FontRenderSpec& spec, FontData* font, std::string* error) 
         baseline = std::min(above, h);
     }
 
+    // Rows of the capitals above the baseline, where the hand-drawn glyphs start.
+    int cap_top = 0;
+    if (spec.hand_glyphs) {
+        Rendered h_glyph;
+        if (RenderGlyph(ft.face, U'H', hinting, &h_glyph)) cap_top = h_glyph.top;
+    }
+
     *font = FontData();
     font->line_height = h;
     font->ascent = 1 + baseline;
@@ -177,7 +242,9 @@ bool RenderFont(const FontRenderSpec& spec, FontData* font, std::string* error) 
             if (error) *error = "FreeType cannot render character " + std::to_string(uint32_t(CharOfGlyph(g)));
             return false;
         }
+        if (CharOfGlyph(g) == U'I') SerifI(&r);
         if (spec.ink_spacing) InkBox(&r);
+        if (spec.hand_glyphs) HandDrawn(CharOfGlyph(g), cap_top, &r);
         // Glyphs that start left of the pen are moved right so that the border ring stays
         // inside the cell; the advance grows by the same amount.
         const int shift = std::max(0, -r.left);

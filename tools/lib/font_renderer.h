@@ -24,6 +24,8 @@ struct FontRenderSpec {
     // Each glyph's width from its ink plus one clear column, instead of the hinted advance: the
     // hinted advances leave gaps inside words at the smallest size.
     bool ink_spacing = false;
+    // Hand-drawn glyphs for the letters the hinter merges at the small size.
+    bool hand_glyphs = false;
 };
 
 // Picks the largest pixel size whose glyphs fit the line height and renders every glyph of the

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -112,6 +115,40 @@ TEST(FontRenderer, SmallFontLettersStandOneColumnApart) {
     EXPECT_NE(cell(U'i'), cell(U'l'));
     EXPECT_NE(cell(U'i'), cell(U'I'));
     EXPECT_NE(cell(U'j'), cell(U'J'));
+}
+
+// The text pixels of a glyph, shifted so that its first ink column is column 0.
+std::vector<std::pair<int, int>> InkPixels(const tools::FontData& font, char32_t c) {
+    const tools::FontGlyph& g = font.glyphs[size_t(tools::GlyphForChar(c))];
+    const int w = g.width + 2;
+    int first = 0, last = 0;
+    InkColumns(font, c, &first, &last);
+    std::vector<std::pair<int, int>> ink;
+    for (int y = 0; y < font.CellHeight(); ++y)
+        for (int x = 0; x < w; ++x)
+            if (g.cell[size_t(y) * w + x] == 1) ink.emplace_back(x - first, y);
+    std::sort(ink.begin(), ink.end());
+    return ink;
+}
+
+// Characters a reader mistakes for each other at 1x when they differ by a pixel or two (M read
+// as H, w as m, 4 as d, ( as |, I as l) stand at least four pixels apart in every font.
+TEST(FontRenderer, ConfusableGlyphsDifferInSeveralPixels) {
+    const char32_t pairs[][2] = {{U'M', U'H'}, {U'M', U'N'}, {U'H', U'N'}, {U'w', U'm'}, {U'W', U'M'},
+                                 {U'4', U'd'}, {U'(', U'|'}, {U')', U'|'}, {U'l', U'I'}, {U'I', U'1'},
+                                 {U'l', U'1'}, {U'0', U'O'}, {U'5', U'S'}, {U'8', U'B'}, {U'v', U'w'}};
+    for (const tools::GameFontFile& f : tools::kGameFonts) {
+        SCOPED_TRACE(f.file_name);
+        tools::FontData font;
+        std::string error;
+        ASSERT_TRUE(tools::RenderFont(tools::GameFontSpec(f), &font, &error)) << error;
+        for (const auto& pair : pairs) {
+            const auto a = InkPixels(font, pair[0]), b = InkPixels(font, pair[1]);
+            std::vector<std::pair<int, int>> apart;
+            std::set_symmetric_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(apart));
+            EXPECT_GE(apart.size(), 4u) << char(pair[0]) << " and " << char(pair[1]);
+        }
+    }
 }
 
 TEST(FontRenderer, MissingFontFails) {
