@@ -2,7 +2,10 @@
 // obstacles, rising texts, the toolbar, the hero, result, castle and log dialogs.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "combat/battle_actor.h"
+#include "combat/object_sides.h"
 #include "combat/screen/battlefield_input.h"
 #include "combat/screen/combat_toolbar.h"
 #include "combat/screen/interactive_battle_host.h"
@@ -389,6 +392,128 @@ TEST_F(CombatScreenTest, CancellingAnAreaSpellCastsNothing) {
     EXPECT_TRUE(screen->Toolbar()->visible);
     EXPECT_EQ(hero->spellPoints, 100);
     EXPECT_TRUE(PlayersTurn());
+}
+
+// The fight the trial reported: three Arbalesters and their spearmen against a guard of twelve
+// Reef Guards (creature 25) split into six stacks down the last column.
+class CombatGuardColumnTest : public CombatScreenTest {
+protected:
+    void StartAgainstSixStacks() {
+        hero->GetArmy() = MakeArmy({{0, 34}, {1, 3}});
+        guard = new MapGuard(Point(3, 3), 25, 12, 0, MapGuard::Hostile, 1);
+        world().AddMapGuard(guard);
+        BattleSide* mine = new HeroSide(hero, 0);
+        MapGuardSide* theirs = new MapGuardSide(guard);
+        mine->PrepareAgainst(theirs);
+        SplitGuardStack(*theirs->GetArmy(), 25, 12, 1, 0);  // as against a much weaker army
+        Start(mine, theirs);
+    }
+    BattleUnit* Arbalesters() const {
+        for (BattleUnit* u : GetBattle().attackerArmy.units)
+            if (u->creatureType == 1) return u;
+        return nullptr;
+    }
+    // A log line is the side's colour markup followed by the text.
+    bool LogEndsWith(const String& text) const {
+        for (const String& l : Screen()->Log())
+            if (l.Length() >= text.Length() && l.Mid(l.Length() - text.Length(), text.Length()) == text) return true;
+        return false;
+    }
+};
+
+TEST_F(CombatGuardColumnTest, AShotTapOnAStackInTheLastColumnShoots) {
+    StartAgainstSixStacks();
+    ASSERT_TRUE(RunUntil([&] { return PlayersTurn() && GetBattle().ActingUnit() == Arbalesters(); }));
+    BattleUnit* u = Arbalesters();
+    ASSERT_EQ(Screen()->GetMode(), CombatScreen::ModeShoot);
+    ASSERT_EQ(GetBattle().defenderArmy.units.Count(), 6u);
+    // The top stack: its figure reaches up into the sky band.
+    BattleUnit* t = GetBattle().defenderArmy.units[0];
+    ASSERT_EQ(t->cell, Point(12, 0));
+    const i32 shots = u->shotsLeft, before = t->TotalHitPoints();
+    const Point c = CellCentre(t->cell);
+    ui->PenDown(c.x, c.y);
+    ui->Pump();
+    ASSERT_NE(Screen()->ShotTarget(), nullptr);
+    EXPECT_EQ(Screen()->ShotTarget()->cell, t->cell);
+    const String name = GameText(CreatureNameText(t->creatureType));
+    const String hint = String::Format(GameText(132), name);
+    EXPECT_EQ(Screen()->StatusText().Left(hint.Length()), hint);
+    ui->PenUp(c.x, c.y);
+    ui->Pump();
+    EXPECT_FALSE(PlayersTurn()) << "the shot plays";
+    ASSERT_TRUE(RunUntil([&] { return PlayersTurn() || !BattleRunning(); }));
+    EXPECT_LT(u->shotsLeft, shots);
+    EXPECT_LT(t->TotalHitPoints(), before);
+    bool logged = false;
+    for (int d = 1; d <= 100 && !logged; ++d)
+        logged = LogEndsWith(String::Format(GameText(135), GameText(CreatureNameText(u->creatureType)), d));
+    EXPECT_TRUE(logged);
+}
+
+TEST_F(CombatGuardColumnTest, TheInformationTabShowsTheStackWhileThePenIsHeld) {
+    StartAgainstSixStacks();
+    ASSERT_TRUE(WaitForTurn());
+    CombatScreen* screen = Screen();
+    CombatToolbar* bar = screen->Toolbar();
+    // The tab as the player taps it: the third of three in the mode selector.
+    const Rect tabs = bar->modeSelector->GetScreenRect();
+    ui->Tap(tabs.x + tabs.width * 5 / 6, tabs.y + tabs.height / 2);
+    ui->Pump();
+    ASSERT_EQ(screen->GetMode(), CombatScreen::ModeInfo);
+    BattleUnit* cases[] = {Arbalesters(), GetBattle().defenderArmy.units[3]};
+    for (BattleUnit* unit : cases) {
+        // The middle row of the picture, where either corner's pop-up lies.
+        std::vector<u16> row;
+        for (int x = 0; x < 320; ++x) row.push_back(ui->Pixel(x, 100));
+        const Point c = CellCentre(unit->cell);
+        ui->PenDown(c.x, c.y);
+        ui->Pump();
+        CombatUnitInfoPopup* popup = screen->InfoPopup();
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(popup->unit, unit);
+        // On the screen, not only in the tree.
+        const Rect r = popup->GetScreenRect();
+        ASSERT_TRUE(r.y < 100 && r.y + r.height > 100);
+        int changed = 0;
+        for (int x = r.x; x < r.x + r.width; ++x) changed += ui->Pixel(x, 100) != row[static_cast<size_t>(x)];
+        EXPECT_GT(changed, r.width / 2);
+        ui->PenUp(c.x, c.y);
+        ui->Pump();
+        EXPECT_EQ(screen->InfoPopup(), nullptr);
+    }
+    EXPECT_TRUE(PlayersTurn());
+}
+
+TEST_F(CombatGuardColumnTest, SureStrikeOnTheOwnArbalestersIsCast) {
+    hero->spellPoints = 10;
+    StartAgainstSixStacks();
+    ASSERT_TRUE(WaitForTurn());
+    CombatScreen* screen = Screen();
+    CombatSpell* sure = ObjectAs<CombatSpell>(db().SpellAt(43));
+    ASSERT_EQ(GameText(SpellNameText(43)), String(u"Sure Strike"));
+    ASSERT_EQ(screen->BeginSpellTargeting(sure), 1);
+    BattleUnit* mine = Arbalesters();
+    const Point c = CellCentre(mine->cell);
+    ui->PenDown(c.x, c.y);
+    ui->Pump();
+    const String unitName = GameText(CreatureNameText(mine->creatureType));
+    EXPECT_EQ(screen->StatusText(), String::Format(GameText(143), GameText(SpellNameText(43)), unitName));
+    ui->PenUp(c.x, c.y);
+    ui->Pump();
+    EXPECT_EQ(screen->TargetBar(), nullptr);
+    ASSERT_TRUE(RunUntil([&] { return PlayersTurn() || !BattleRunning(); }));
+    EXPECT_EQ(hero->spellPoints, 10 - db().SpellAt(43)->Info().mana);
+    EXPECT_TRUE(LogEndsWith(String::Format(GameText(145), hero->GetName(), GameText(SpellNameText(43)), unitName)));
+    EXPECT_FALSE(mine->effects.IsEmpty());
+}
+
+TEST_F(CombatScreenTest, TheKillLineReadsForOneCreatureAsForMany) {
+    // Text 136 takes the kills and the stack's name, which is plural: the line must not make the
+    // verb agree with the number.
+    const String name = GameText(CreatureNameText(25));
+    EXPECT_EQ(String::Format(GameText(136), 1, name), String(u"1 slain among the Reef Guards."));
+    EXPECT_EQ(String::Format(GameText(136), 5, name), String(u"5 slain among the Reef Guards."));
 }
 
 class CombatResultTest : public CombatScreenTest {};
