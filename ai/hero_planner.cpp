@@ -1,6 +1,7 @@
 #include "ai/hero_planner.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -38,6 +39,18 @@ constexpr int32_t kCastleReach = 300;
 int32_t ReducedCost(int32_t c, int32_t pf) {
     if (pf != 0 && c > 8) return c - pf * (c - 8) / 100;
     return c;
+}
+
+// ReducedCost of every cost byte for one pathfinding value: the cost grids are built in many
+// small boxes, mostly for the same pathfinding.
+const int8_t* ReducedCostTable(int32_t pf) {
+    static int32_t tablePf = -1;
+    static int8_t table[256];
+    if (tablePf != pf) {
+        for (int32_t c = -128; c < 128; ++c) table[static_cast<uint8_t>(c)] = static_cast<int8_t>(ReducedCost(c, pf));
+        tablePf = pf;
+    }
+    return table;
 }
 
 uint32_t PowerOf(const Army& army) { return static_cast<uint32_t>(army.Power()); }
@@ -157,8 +170,22 @@ void PlannerGrids::BuildCostGridIn(Point origin, uint32_t strength, int32_t pf, 
         // A reduced cost stays within the terrain cost's range.
         const int8_t* terrainRow = &terrain.At(0, y);
         int8_t* costRow = &cost.At(0, y);
-        for (int32_t x = x0; x <= x1; ++x) costRow[x] = static_cast<int8_t>(ReducedCost(terrainRow[x], pf));
+        if (useReferenceForms) {
+            for (int32_t x = x0; x <= x1; ++x) costRow[x] = static_cast<int8_t>(ReducedCost(terrainRow[x], pf));
+        } else {
+            const int8_t* reduced = ReducedCostTable(pf);
+            for (int32_t x = x0; x <= x1; ++x) costRow[x] = reduced[static_cast<uint8_t>(terrainRow[x])];
+        }
+        // Most cells hold no object: the fast form passes over four empty cells at a time.
+        MapObject* const* objectRow = objectsCover ? &objects.At(0, y) : nullptr;
         for (int32_t x = x0; x <= x1; ++x) {
+            if (objectRow && !useReferenceForms) {
+                while (x + 3 <= x1 && (reinterpret_cast<uintptr_t>(objectRow[x]) | reinterpret_cast<uintptr_t>(objectRow[x + 1]) |
+                                       reinterpret_cast<uintptr_t>(objectRow[x + 2]) |
+                                       reinterpret_cast<uintptr_t>(objectRow[x + 3])) == 0)
+                    x += 4;
+                if (x > x1) break;
+            }
             MapObject* object = objectsCover ? objects.At(x, y) : objects.InBounds(x, y) ? objects.At(x, y) : nullptr;
             if (object && object->x == x && object->y == y) {
                 int32_t c = costRow[x];
@@ -409,13 +436,15 @@ void PlannerGrids::RunFast(int32_t stop, FloodWatch* watch) {
     const int8_t* costs = cost.Cells();
     const uint8_t* maskCells = masks.Cells();
     const uint8_t* flags = targets.Cells();
-    // The cells whose neighbours are all built (or off the map).
-    Box inner{};
+    // The cells whose neighbours are all built (or off the map); of those, the ones whose
+    // neighbours are all on the map.
+    Box inner{}, core{};
     auto setInner = [&] {
         inner.x0 = built_.x0 == 0 ? 0 : built_.x0 + 1;
         inner.y0 = built_.y0 == 0 ? 0 : built_.y0 + 1;
         inner.x1 = built_.x1 == w - 1 ? w - 1 : built_.x1 - 1;
         inner.y1 = built_.y1 == h - 1 ? h - 1 : built_.y1 - 1;
+        core = Box{std::max(inner.x0, 1), std::max(inner.y0, 1), std::min(inner.x1, w - 2), std::min(inner.y1, h - 2)};
     };
     setInner();
 
@@ -429,18 +458,19 @@ void PlannerGrids::RunFast(int32_t stop, FloodWatch* watch) {
             --waiting;
             const int32_t at = p.y * w + p.x;
             if (static_cast<uint32_t>(d) != FloodCell::Walk(cells[at])) continue;
-            if (p.x < inner.x0 || p.y < inner.y0 || p.x > inner.x1 || p.y > inner.y1) {
+            const bool inCore = p.x >= core.x0 && p.y >= core.y0 && p.x <= core.x1 && p.y <= core.y1;
+            if (!inCore && (p.x < inner.x0 || p.y < inner.y0 || p.x > inner.x1 || p.y > inner.y1)) {
                 GrowBuiltBox(Box{p.x - kGrowth, p.y - kGrowth, p.x + kGrowth, p.y + kGrowth});
                 setInner();
             }
             const uint8_t here = maskCells[at];
             // One neighbour, its direction fixed at compile time; off-map tests only at the edge.
-            auto relax = [&](auto direction, auto edge) {
+            auto relax = [&](auto direction, auto edge, auto open) {
                 constexpr int32_t i = decltype(direction)::value;
                 constexpr int32_t ddx = kDx[i], ddy = kDy[i];
                 constexpr uint32_t back = (i + 4) & 7;
                 constexpr bool diagonal = (i & 1) == 0;
-                if (!(here >> i & 1)) return;
+                if (!decltype(open)::value && !(here >> i & 1)) return;
                 const int32_t nx = p.x + ddx, ny = p.y + ddy;
                 if (decltype(edge)::value && (nx < 0 || ny < 0 || nx >= w || ny >= h)) return;
                 const int32_t n = at + ddy * w + ddx;
@@ -468,20 +498,23 @@ void PlannerGrids::RunFast(int32_t stop, FloodWatch* watch) {
                 }
                 if (cell != old) cells[n] = cell;
             };
-            auto relaxAll = [&](auto edge) {
-                relax(std::integral_constant<int32_t, 0>(), edge);
-                relax(std::integral_constant<int32_t, 1>(), edge);
-                relax(std::integral_constant<int32_t, 2>(), edge);
-                relax(std::integral_constant<int32_t, 3>(), edge);
-                relax(std::integral_constant<int32_t, 4>(), edge);
-                relax(std::integral_constant<int32_t, 5>(), edge);
-                relax(std::integral_constant<int32_t, 6>(), edge);
-                relax(std::integral_constant<int32_t, 7>(), edge);
+            auto relaxAll = [&](auto edge, auto open) {
+                relax(std::integral_constant<int32_t, 0>(), edge, open);
+                relax(std::integral_constant<int32_t, 1>(), edge, open);
+                relax(std::integral_constant<int32_t, 2>(), edge, open);
+                relax(std::integral_constant<int32_t, 3>(), edge, open);
+                relax(std::integral_constant<int32_t, 4>(), edge, open);
+                relax(std::integral_constant<int32_t, 5>(), edge, open);
+                relax(std::integral_constant<int32_t, 6>(), edge, open);
+                relax(std::integral_constant<int32_t, 7>(), edge, open);
             };
-            if (p.x > 0 && p.y > 0 && p.x < w - 1 && p.y < h - 1)
-                relaxAll(std::false_type());
+            // Cells of the core lie off the edge; most cells may be left in every direction.
+            if (inCore && here == 255)
+                relaxAll(std::false_type(), std::true_type());
+            else if (p.x > 0 && p.y > 0 && p.x < w - 1 && p.y < h - 1)
+                relaxAll(std::false_type(), std::false_type());
             else
-                relaxAll(std::true_type());
+                relaxAll(std::true_type(), std::false_type());
         }
         bucket.clear();
         if (watch && d >= watch->nextCheck && watch->Settled(d)) {

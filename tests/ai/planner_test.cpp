@@ -146,6 +146,39 @@ TEST_F(PlannerTest, FastFloodMatchesTheStraightforwardOneOnRandomFields) {
     }
 }
 
+// The cost, mask and target cells the fast form builds are those of the straightforward one:
+// every cost byte under every pathfinding, objects alone, in runs and at the row ends.
+TEST_F(PlannerTest, FastCostCellsMatchTheStraightforwardOnes) {
+    Hero* hero = AddHero(ai, Point(16, 16));
+    uint32_t h = 7;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            h = h * 1103515245u + 12345u;
+            world().TerrainCosts().At(x, y) = static_cast<int8_t>(h >> 16);
+        }
+    for (int x = 0; x < 32; x += 3) AddPile(Point(x, 2), 1, 5);
+    for (int x = 10; x < 16; ++x) AddGuard(Point(x, 5), 0, x % 3 == 0 ? 400 : 1);
+    for (int y = 0; y < 32; y += 5) AddPile(Point(31, y), 0, 3), AddPile(Point(0, y + 1), 0, 3);
+    AddCastle(Point(22, 9), 1)->Garrison().SetSlot(0, 0, 5);
+    AddOwnCnst(Point(6, 24), -1);
+    AddVisCnst(Point(26, 20));
+    AddHero(enemy, Point(4, 12), 0, 2);
+    AddHero(ai, Point(5, 12));
+    for (int pf = 0; pf <= 100; ++pf) {
+        HeroPlanner fast(hero, &ai->GetDangerMap()), reference(hero, &ai->GetDangerMap());
+        fast.BuildCostGrid(hero->Cell(), 500, pf, 0);
+        PlannerGrids::useReferenceForms = true;
+        reference.BuildCostGrid(hero->Cell(), 500, pf, 0);
+        PlannerGrids::useReferenceForms = false;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) {
+                ASSERT_EQ(fast.cost.At(x, y), reference.cost.At(x, y)) << x << "," << y << " pathfinding " << pf;
+                ASSERT_EQ(fast.masks.At(x, y), reference.masks.At(x, y)) << x << "," << y;
+                ASSERT_EQ(fast.targets.At(x, y), reference.targets.At(x, y)) << x << "," << y;
+            }
+    }
+}
+
 // A flood kept with what it read and put back while that is unchanged: after every kind of
 // change near the flood and far from it, the grids are those of a new flood.
 TEST_F(PlannerTest, ReplayedFloodMatchesANewOne) {
