@@ -172,6 +172,8 @@ void PlannerGrids::BuildCostGridIn(Point origin, uint32_t strength, int32_t pf, 
         int8_t* costRow = &cost.At(0, y);
         if (useReferenceForms) {
             for (int32_t x = x0; x <= x1; ++x) costRow[x] = static_cast<int8_t>(ReducedCost(terrainRow[x], pf));
+        } else if (pf == 0) {
+            std::memcpy(costRow + x0, terrainRow + x0, static_cast<size_t>(x1 - x0 + 1));
         } else {
             const int8_t* reduced = ReducedCostTable(pf);
             for (int32_t x = x0; x <= x1; ++x) costRow[x] = reduced[static_cast<uint8_t>(terrainRow[x])];
@@ -452,8 +454,10 @@ void PlannerGrids::RunFast(int32_t stop, FloodWatch* watch) {
     int32_t d = nextDistance_;
     for (; waiting != 0 && d <= stop; ++d) {
         std::vector<FloodPoint>& bucket = g_buckets[d & (kBucketRing - 1)];
-        // A step of no cost appends to the bucket being expanded.
-        for (size_t k = 0; k < bucket.size(); ++k) {
+        // A step of no cost appends to the bucket being expanded: its size is read again once
+        // the cells counted so far are done.
+        size_t count = bucket.size();
+        for (size_t k = 0; k < count || k < (count = bucket.size()); ++k) {
             const FloodPoint p = bucket[k];
             --waiting;
             const int32_t at = p.y * w + p.x;
