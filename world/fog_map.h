@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "engine/util/array.h"
 #include "engine/util/grid.h"
@@ -63,8 +64,8 @@ public:
         const int cx = x + kMargin, cy = y + kMargin;
         if (cx >= 0 && cy >= 0 && cx + 1 < width_ && cy + 1 < height_) {
             const uint8_t* row = cells_ + static_cast<int64_t>(cy) * width_ + cx;
-            return row[0] == Unexplored && row[1] == Unexplored && row[width_] == Unexplored &&
-                   row[width_ + 1] == Unexplored;
+            // All four are zero exactly when the or of the two rows' corner pairs is.
+            return (CornerPair(row) | CornerPair(row + width_)) == 0;
         }
         uint32_t unexplored = 0;
         GetCornerMasks(x, y, &unexplored, nullptr);
@@ -73,9 +74,10 @@ public:
     bool IsHidden(int x, int y) const {
         const int cx = x + kMargin, cy = y + kMargin;
         if (cx >= 0 && cy >= 0 && cx + 1 < width_ && cy + 1 < height_) {
-            // Never seen and seen before are the two values below in sight.
+            // Never seen and seen before are the two values below in sight: a byte is at most 1
+            // exactly when no bit above the lowest is set, in any of the four.
             const uint8_t* row = cells_ + static_cast<int64_t>(cy) * width_ + cx;
-            return row[0] <= Seen && row[1] <= Seen && row[width_] <= Seen && row[width_ + 1] <= Seen;
+            return ((CornerPair(row) | CornerPair(row + width_)) & 0xFEFEu) == 0;
         }
         uint32_t hidden = 0;
         GetCornerMasks(x, y, nullptr, &hidden);
@@ -105,6 +107,12 @@ public:
     static bool IsValidBlockSize(uint32_t size, int map_width, int map_height);
 
 private:
+    // The corner and the one right of it, read as one value (either byte order will do).
+    static uint16_t CornerPair(const uint8_t* corner) {
+        uint16_t pair;
+        std::memcpy(&pair, corner, sizeof pair);
+        return pair;
+    }
     void SetCorner(int cx, int cy, uint8_t value);
     // Reveal of the corners inside the box cx0..cx1, cy0..cy1 only.
     void RevealIn(int x, int y, int radius, int cx0, int cy0, int cx1, int cy1);

@@ -1,6 +1,7 @@
 #include "world/player.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <utility>
 
@@ -317,7 +318,8 @@ void Player::BuildMoveCostGrid() {
         // Most cells hold no object: four at a time are passed over with one test.
         if (objectRow)
             for (; x + 4 <= w; x += 4)
-                if (objectRow[x] || objectRow[x + 1] || objectRow[x + 2] || objectRow[x + 3])
+                if ((reinterpret_cast<uintptr_t>(objectRow[x]) | reinterpret_cast<uintptr_t>(objectRow[x + 1]) |
+                     reinterpret_cast<uintptr_t>(objectRow[x + 2]) | reinterpret_cast<uintptr_t>(objectRow[x + 3])) != 0)
                     for (int32_t k = x; k < x + 4; ++k) object(k);
         for (; x < w; ++x) object(x);
         if (p != 0)

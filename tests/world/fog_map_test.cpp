@@ -206,3 +206,26 @@ TEST(FogMap, SightOfChangedCirclesMatchesTheWholeGridRedone) {
 }
 
 
+
+// The inline tile tests read the four corners at once: every mix of corner states, on tiles
+// anywhere in the grid's rows (the left and right corner pairs straddle no row), against the
+// states themselves.
+TEST(FogMap, TileTestsMatchEveryMixOfCornerStates) {
+    const int tiles[][2] = {{3, 2}, {-FogMap::kMargin, -FogMap::kMargin}, {10 + FogMap::kMargin - 2, 7}};
+    for (const auto& tile : tiles)
+        for (int mix = 0; mix < 81; ++mix) {
+            FogMap fog;
+            ASSERT_TRUE(fog.Init(10, 8));
+            const int x = tile[0], y = tile[1];
+            bool allUnexplored = true, noneVisible = true;
+            int states = mix;
+            for (int k = 0; k < 4; ++k, states /= 3) {
+                const uint8_t state = static_cast<uint8_t>(states % 3);
+                fog.At(x + FogMap::kMargin + (k & 1), y + FogMap::kMargin + (k >> 1)) = state;
+                allUnexplored = allUnexplored && state == FogMap::Unexplored;
+                noneVisible = noneVisible && state != FogMap::Visible;
+            }
+            EXPECT_EQ(fog.IsUnexplored(x, y), allUnexplored) << x << " " << mix;
+            EXPECT_EQ(fog.IsHidden(x, y), noneVisible) << x << " " << mix;
+        }
+}
