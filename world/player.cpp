@@ -233,7 +233,9 @@ void Player::UpdateKnownObjects() {
         for (Hero* hero : player->heroes_)
             if (!fog_.IsHidden(hero->x, hero->y)) now.Append(hero);
     }
-    std::stable_sort(now.begin(), now.end(), IdentityLess);
+    // Pointers compare as a total order and an object listed twice is the same pointer twice,
+    // so every sort gives the same sequence: the in-place one needs no buffer.
+    std::sort(now.begin(), now.end(), IdentityLess);
 
     appeared_.Truncate(0);
     disappeared_.Truncate(0);
