@@ -320,11 +320,19 @@ void HexPathfinder::ShortestTwoCell(bool unlimited) {
 
 void HexPathfinder::FinalTwoCell(i32 head, u8 code, i32 d, bool unlimited) {
     const HexTables& t = Tables();
-    const i32 f = code & 1;
-    const i32 tail = t.tail[head][f];
+    const i32 tail = t.tail[head][code & 1];
     if (tail < 0 || (!unlimited && d > speed_)) return;
     const bool bothStandable = standable_[head] && standable_[tail];
     if (d > 0 && !flies_ && !bothStandable) return;
+    FinalTwoCellOn(head, tail, code, d, bothStandable);
+}
+
+// Every pair stepped to here has its final count from ShortestTwoCell, which queued it only
+// with its tail on the field, within the speed and, for a walker, on standable ground: the
+// entry tests hold without being made again.
+void HexPathfinder::FinalTwoCellOn(i32 head, i32 tail, u8 code, i32 d, bool bothStandable) {
+    const HexTables& t = Tables();
+    const i32 f = code & 1;
     const i32 heads[2] = {head, tail};
     const i32 facings[2] = {f, 1 - f};
     for (i32 pass = 0; pass < 2; ++pass) {
@@ -341,7 +349,7 @@ void HexPathfinder::FinalTwoCell(i32 head, u8 code, i32 d, bool unlimited) {
             // Both states of the pair at the final count: the visit would change nothing.
             const i32 wt = t.tail[w][g];
             if (wt < 0 || (reach_[w].facing[g].count <= d + 1 && reach_[wt].facing[1 - g].count <= d + 1)) continue;
-            FinalTwoCell(w, static_cast<u8>(((2 - j) << 1) | g), d + 1, unlimited);
+            FinalTwoCellOn(w, wt, static_cast<u8>(((2 - j) << 1) | g), d + 1, !flies_ || (standable_[w] && standable_[wt]));
         }
     }
 }

@@ -39,6 +39,8 @@ private:
     void ShortestTwoCell(bool unlimited);
     void FinalOneCell(i32 cell, u8 code, i32 count, bool unlimited);
     void FinalTwoCell(i32 cell, u8 code, i32 count, bool unlimited);
+    // The same from a pair whose entry tests hold: its tail and whether both cells are standable.
+    void FinalTwoCellOn(i32 head, i32 tail, u8 code, i32 count, bool bothStandable);
 
     u8 best_[kCells * 2];  // final count by cell (one-cell units) or by cell and facing
     u8 standable_[kCells];  // by cell: ground a walker may stand on
