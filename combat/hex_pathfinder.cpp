@@ -291,7 +291,6 @@ void HexPathfinder::ShortestTwoCell(bool unlimited) {
     auto enter = [&](i32 head, i32 f, i32 n) {
         const i32 tail = t.tail[head][f];
         if (tail < 0) return;
-        if (!unlimited && n > s) return;
         if (n > 0 && !flies_ && !(standable_[head] && standable_[tail])) return;
         const i32 a = head * 2 + f;
         if (n >= best_[a]) return;
@@ -305,11 +304,13 @@ void HexPathfinder::ShortestTwoCell(bool unlimited) {
             queue[end++] = {static_cast<i16>(b), static_cast<i16>(n)};
         }
     };
-    enter(CellIndex(u.cell.x, u.cell.y), u.facing & 1, 0);
+    // Pairs beyond the speed are not entered; the steps out of a state all have its count
+    // plus one, so the test is made once for the three.
+    if (unlimited || s >= 0) enter(CellIndex(u.cell.x, u.cell.y), u.facing & 1, 0);
     while (first < end) {
         const Queued q = queue[first++];
         const i32 st = q.state, d = q.count;
-        if (best_[st] != d || d + 1 >= 255) continue;
+        if (best_[st] != d || d + 1 >= 255 || (!unlimited && d + 1 > s)) continue;
         const i32 cell = st / 2, g = st % 2;
         for (i32 j = 0; j < 3; ++j) {
             const i32 w = t.forward[cell][g][j];
