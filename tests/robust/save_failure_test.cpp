@@ -16,43 +16,18 @@
 
 #include "engine/platform/sys/files.h"
 #include "engine/platform/sys/headless/headless.h"
+#include "support/file_helpers.h"
 #include "support/small_world.h"
 #include "support/temp_folder.h"
 #include "world/map_header.h"
 #include "world/world.h"
 
-#if __has_include("screens/save_load_dialog.h")
 #include "engine/platform/program_paths.h"
 #include "screens/save_load_dialog.h"
-#define TW_HAVE_SAVE_SLOTS 1
-#endif
 
 namespace {
 
 using sys::headless::FileFaults;
-
-String Wide(const std::string& text) {
-    std::u16string wide(text.begin(), text.end());
-    return String(wide.c_str());
-}
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-
-// The names in a folder, sorted.
-std::vector<std::string> Names(const std::string& folder) {
-    std::vector<std::string> names;
-    if (DIR* dir = opendir(folder.c_str())) {
-        while (dirent* e = readdir(dir))
-            if (e->d_name[0] != '.') names.push_back(e->d_name);
-        closedir(dir);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 // Makes a file look written the given number of seconds ago.
 void Age(const std::string& path, long seconds) {
@@ -93,7 +68,7 @@ protected:
     // The slot still holds the earlier save, byte for byte, and nothing else was left.
     void ExpectPreviousSaveKept(const std::string& what) {
         EXPECT_EQ(ReadAll(slot_), previous_) << what;
-        EXPECT_EQ(Names(folder_.NativePath("")), std::vector<std::string>{"save01.tws"}) << what;
+        EXPECT_EQ(FolderNames(folder_.NativePath("")), std::vector<std::string>{"save01.tws"}) << what;
     }
 
     // Write calls one whole save makes.
@@ -155,7 +130,7 @@ TEST_F(SaveFailureTest, TheNextSaveAfterAFailureSucceedsAndLoadsBack) {
     const uint64_t hash = world().Hash();
     ASSERT_EQ(world().SaveFile(folder_.Path("save01.tws")), 1);
     EXPECT_NE(ReadAll(slot_), previous_);
-    EXPECT_EQ(Names(folder_.NativePath("")), std::vector<std::string>{"save01.tws"});
+    EXPECT_EQ(FolderNames(folder_.NativePath("")), std::vector<std::string>{"save01.tws"});
     MapHeader header;
     ASSERT_EQ(world().LoadFile(folder_.Path("save01.tws"), header), 1) << world().LoadError();
     EXPECT_EQ(world().Hash(), hash);
@@ -178,7 +153,6 @@ TEST_F(SaveFailureTest, ALeftoverTemporaryFileIsNoSlotAndTheNextSaveReplacesIt) 
     if (find) sys::FindClose(find);
     EXPECT_EQ(names, std::vector<std::u16string>{u"save01.tws"});
 
-#ifdef TW_HAVE_SAVE_SLOTS
     const String savedFolder = TheSaveFolder;
     TheSaveFolder = folder_.Folder();
     Array<MapHeader*> slots;
@@ -190,11 +164,10 @@ TEST_F(SaveFailureTest, ALeftoverTemporaryFileIsNoSlotAndTheNextSaveReplacesIt) 
     EXPECT_NE(slots[0], nullptr);
     for (MapHeader* slot : slots) delete slot;
     TheSaveFolder = savedFolder;
-#endif
 
     ASSERT_EQ(world().SaveFile(folder_.Path("save01.tws")), 1);
     // The young one may belong to a save still running; it goes once it is old.
-    EXPECT_EQ(Names(folder_.NativePath("")), (std::vector<std::string>{"save01.tws", "save01.tws.4243-7.tmp"}));
+    EXPECT_EQ(FolderNames(folder_.NativePath("")), (std::vector<std::string>{"save01.tws", "save01.tws.4243-7.tmp"}));
     const std::string saved = ReadAll(slot_);
     EXPECT_NE(saved, previous_);
     MapHeader header;

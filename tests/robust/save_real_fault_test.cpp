@@ -20,32 +20,13 @@
 
 #include "engine/platform/sys/files.h"
 #include "engine/platform/sys/headless/headless.h"
+#include "support/file_helpers.h"
 #include "support/small_world.h"
 #include "support/temp_folder.h"
 #include "world/map_header.h"
 #include "world/world.h"
 
 namespace {
-
-String Wide(const std::string& text) {
-    std::u16string wide(text.begin(), text.end());
-    return String(wide.c_str());
-}
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::vector<std::string> Names(const std::string& folder) {
-    std::vector<std::string> names;
-    if (DIR* dir = opendir(folder.c_str())) {
-        while (dirent* e = readdir(dir))
-            if (e->d_name[0] != '.') names.push_back(e->d_name);
-        closedir(dir);
-    }
-    return names;
-}
 
 class SaveRealFaultTest : public SmallWorld {
 protected:
@@ -167,7 +148,7 @@ TEST_F(SaveRealFaultTest, AFullFileSystemAndAReadOnlyFolderKeepThePreviousSave) 
     EXPECT_EQ(world().SaveFile(slot), 0);
     EXPECT_EQ(sys::LastError(), static_cast<u32>(sys::ERR_DISK_FULL));
     EXPECT_EQ(ReadAll(native), previous);
-    EXPECT_EQ(Names(folder.NativePath("disk")).size(), 2u) << "the slot and the filler only";
+    EXPECT_EQ(FolderNames(folder.NativePath("disk")).size(), 2u) << "the slot and the filler only";
 
     std::remove(folder.NativePath("disk/filler").c_str());
     ASSERT_TRUE(disk.ReadOnly()) << std::strerror(errno);
