@@ -633,11 +633,11 @@ void PlanningOrder(const Array<MapObject*>& known, Array<MapObject*>& out) {
 }
 
 MapObject* HeroPlanner::BestTarget(const Array<MapObject*>& known, int32_t limit, int flags, uint32_t* index,
-                                   int32_t reach) {
+                                   int32_t reach, uint32_t cap) {
     tracing_ = AITracing();
     // The traced scan reports on every object, so it floods everything.
     if (!useReferenceForms && !tracing_ && !(flags & kFlatDistance))
-        return BestTargetFast(known, limit, flags, index, reach);
+        return BestTargetFast(known, limit, flags, index, reach, cap);
     uint32_t best = 0xFFFF;
     MapObject* chosen = nullptr;
     Hero* pathHero = planned_ ? planned_ : evaluated_;
@@ -659,7 +659,7 @@ MapObject* HeroPlanner::BestTarget(const Array<MapObject*>& known, int32_t limit
 // smaller of the two at d + 1 and at the first distance beyond the movement. The objects are
 // taken by lowest Index, then by their order in the list, as the full scan does.
 MapObject* HeroPlanner::BestTargetFast(const Array<MapObject*>& known, int32_t limit, int flags, uint32_t* index,
-                                       int32_t reach) {
+                                       int32_t reach, uint32_t cap) {
     constexpr uint32_t kNever = 0xFFFFFFFFu;
     constexpr uint32_t kNoBest = 0xFFFF;
     // Settled objects are looked for every few distances.
@@ -764,6 +764,9 @@ MapObject* HeroPlanner::BestTargetFast(const Array<MapObject*>& known, int32_t l
     };
 
     Watch watch(this, limit, flags);
+    // A stand-in best just above the cap, ahead of every object in the list: only objects
+    // below it are taken, and the flood ends once nothing can get below it.
+    if (cap < kNoBest - 1) watch.best = cap + 1;
     const int32_t w = flood.Width();
     for (uint32_t n = 0; n < known.Count(); ++n) {
         MapObject* object = known[n];
@@ -784,7 +787,7 @@ MapObject* HeroPlanner::BestTargetFast(const Array<MapObject*>& known, int32_t l
         FloodUntil(origin_, strength_, pf, owner, std::max(limit, reach), limit, &watch);
     // The flood ran out before the watch ended it: every distance is settled.
     if (!watch.ended) watch.Settled(limit);
-    if (index) *index = watch.best;
+    if (index) *index = watch.chosen ? watch.best : kNoBest;
     return watch.chosen;
 }
 
@@ -931,9 +934,18 @@ uint8_t HeroPlanner::DecideHero(const Array<MapObject*>& known) {
     if (!a) {
         Trace(u"\t\t:::Scan objects (6 turns):::\n");
         uint32_t k6 = 0xFFFF;
-        MapObject* a6 = BestTarget(known, sixDayLimit, 0, &k6);
+        MapObject* a6 = nullptr;
         Point cell = kNonePoint;
-        const int32_t c = search.FindCell(32, &cell);
+        int32_t c = -1;
+        if (tracing_ || useReferenceForms) {
+            a6 = BestTarget(known, sixDayLimit, 0, &k6);
+            c = search.FindCell(32, &cell);
+        } else {
+            // The cell to explore first: a target whose Index is above its route cost loses to
+            // it, so the scan need not look that far.
+            c = search.FindCell(32, &cell);
+            a6 = BestTarget(known, sixDayLimit, 0, &k6, 0, c == -1 ? 0xFFFFu : static_cast<uint32_t>(c));
+        }
         if (c != -1 && (!a6 || static_cast<uint32_t>(c) < k6)) {
             Trace(u"\t\t----- Found cell to explore at (%d,%d)----\n", cell.x, cell.y);
             explore = cell;

@@ -186,9 +186,10 @@ public:
     Point BuildPathTo(Point target, Path& path);
     // The accepted target of lowest Index within the limit, or null (Index 0xFFFF). A scan
     // with a larger limit that follows from the same origin goes on from this one's flood when
-    // reach names that limit.
+    // reach names that limit. Targets of an Index above cap are of no use to the caller: the
+    // scan may pass them over and answer null when the best is above it.
     MapObject* BestTarget(const Array<MapObject*>& known, int32_t limit, int flags, uint32_t* index,
-                          int32_t reach = 0);
+                          int32_t reach = 0, uint32_t cap = 0xFFFF);
     // 16.16 sum of 1 / Index over the accepted targets within 300 points of the origin.
     int32_t CastleValue(const Array<MapObject*>& known, Array<ScoredTarget>* list);
     // What the planned hero does next, and his first step; non-zero while he goes on acting.
@@ -222,7 +223,7 @@ private:
     // BestTarget's flood, ended as soon as no object still out of reach can beat the best one
     // reached: the same choice without flooding the rest of the map.
     MapObject* BestTargetFast(const Array<MapObject*>& known, int32_t limit, int flags, uint32_t* index,
-                              int32_t reach);
+                              int32_t reach, uint32_t cap);
 
     DangerMap* dangerMap_;
     Hero* evaluated_;

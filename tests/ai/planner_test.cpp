@@ -483,6 +483,44 @@ TEST_P(TargetScanTest, StoppedScanChoosesAsTheFullOne) {
     }
 }
 
+// A scan told that targets above an Index are of no use: the full scan's choice when its
+// Index is at most that, nothing otherwise.
+TEST_P(TargetScanTest, ScanWithACapChoosesAsTheFullOneUpToTheCap) {
+    Array<MapObject*> objects;
+    Hero* hero = BuildScene(objects);
+    Array<MapObject*> known;
+    PlanningOrder(objects, known);
+    int compared = 0;
+    for (int limit : {25, 120, 400, 5000}) {
+        PlannerGrids::useReferenceForms = true;
+        HeroPlanner reference(hero, &ai->GetDangerMap());
+        uint32_t referenceIndex = 0;
+        MapObject* referenceChoice = reference.BestTarget(known, limit, 0, &referenceIndex);
+        PlannerGrids::useReferenceForms = false;
+        if (!referenceChoice) continue;
+        ++compared;
+        for (uint32_t cap : {0u, referenceIndex - 1, referenceIndex, referenceIndex + 1, 3 * referenceIndex + 7}) {
+            if (cap > referenceIndex + 1000u) continue;  // one below an Index of 0
+            HeroPlanner fast(hero, &ai->GetDangerMap());
+            uint32_t fastIndex = 0;
+            MapObject* fastChoice = fast.BestTarget(known, limit, 0, &fastIndex, 0, cap);
+            if (referenceIndex > cap) {
+                EXPECT_EQ(fastChoice, nullptr) << "limit " << limit << " cap " << cap;
+                EXPECT_EQ(fastIndex, 0xFFFFu);
+                continue;
+            }
+            ASSERT_EQ(fastChoice, referenceChoice) << "limit " << limit << " cap " << cap;
+            EXPECT_EQ(fastIndex, referenceIndex);
+            Path a(hero->Cell()), b(hero->Cell());
+            const Point target(fastChoice->x, fastChoice->y);
+            EXPECT_EQ(fast.BuildPathTo(target, a), reference.BuildPathTo(target, b));
+            EXPECT_EQ(a.TotalCost(), b.TotalCost());
+            ASSERT_EQ(a.StepCount(), b.StepCount());
+        }
+    }
+    EXPECT_GT(compared, 0);
+}
+
 // A one-day scan whose flood reaches on for the six-day scan, and the six-day scan going on
 // from it, choose as two full scans do.
 TEST_P(TargetScanTest, WiderScanGoingOnFromTheNarrowerOneChoosesAsAFullScan) {
