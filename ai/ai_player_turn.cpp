@@ -1,6 +1,8 @@
 // The computer player's turn: its start, the one piece of work of each update, hiring, the
 // castle plans and the choice of a refuge castle.
 #include <algorithm>
+#include <cstdlib>
+#include <vector>
 
 #include "ai/ai_trace.h"
 #include "ai/castle_planner.h"
@@ -10,7 +12,9 @@
 #include "world/castle.h"
 #include "world/game_core.h"
 #include "world/hero.h"
+#include "world/own_cnst.h"
 #include "world/tavern.h"
+#include "world/vis_cnst.h"
 #include "world/world.h"
 
 namespace {
@@ -18,6 +22,207 @@ namespace {
 constexpr uint32_t kPlannerStrength = 1000;
 // However a hero's decisions go, he gets no more than this many in one turn.
 constexpr int32_t kMaxDecisionsPerTurn = 64;
+// How far a castle's value looks.
+constexpr int32_t kCastleReach = 300;
+constexpr uint64_t kValueCap = 0x7FFFFFFF;
+
+// A castle cell valued for a hero.
+struct CastleCandidate {
+    Hero* hero;
+    Point cell;
+};
+
+int32_t ValueOf(uint64_t sum) { return static_cast<int32_t>(std::min(sum, kValueCap)); }
+
+// A castle's value counts every accepted object its flood reaches alike, whatever the
+// distance: a candidate is the objects it may reach, each with what it would add.
+struct CandidateObjects {
+    struct Open {
+        int32_t cell;
+        int32_t x, y;
+        bool byWalk;  // constructions are reached by their walk distance, the rest by interaction
+        uint32_t add;
+    };
+    int32_t order;
+    uint64_t bound = 0;  // the sum of them all: no less than the value
+    std::vector<Open> open;
+};
+
+// The least a step onto a cell a route may go on from costs: pathfinding lowers no cost below
+// 8, and constructions, cheaper, are only ever a route's end. So no flood distance to a cell k
+// cells away (in the larger axis), walk or interaction, is less than k - 1 of these steps.
+int64_t CheapestStep() { return std::min<int32_t>(8, TheGameCore.GetWorld().LeastTerrainCost()); }
+
+CandidateObjects CollectObjects(AIPlayer* player, DangerMap* danger, const Array<MapObject*>& known,
+                                const CastleCandidate& c, int32_t order) {
+    CandidateObjects out;
+    out.order = order;
+    HeroPlanner planner(c.hero, danger, player, c.cell, kPlannerStrength);
+    const int64_t step = CheapestStep();
+    for (MapObject* object : known) {
+        if (!object || !planner.flood.InBounds(object->x, object->y)) continue;
+        const int32_t k = std::max(std::abs(object->x - c.cell.x), std::abs(object->y - c.cell.y));
+        if (std::max(0, k - 1) * step > kCastleReach) continue;
+        // Valued as if reached, the planner's flood cell given back as it was.
+        uint32_t& cell = planner.flood.At(object->x, object->y);
+        const uint32_t was = cell;
+        cell = 0;
+        uint32_t index = 0;
+        const bool accepted = planner.EvaluateTarget(object, &index, kSkipOrigin | kFlatDistance) == 0;
+        cell = was;
+        if (!accepted) continue;
+        const uint32_t add = 65536u / std::max<uint32_t>(index, 1);
+        const bool byWalk = ObjectAs<OwnCnst>(object) || ObjectAs<Castle>(object) || ObjectAs<VisCnst>(object);
+        out.open.push_back(
+            CandidateObjects::Open{object->y * planner.flood.Width() + object->x, object->x, object->y, byWalk, add});
+        out.bound += add;
+    }
+    return out;
+}
+
+// The candidate's flood of the castle reach, ended once every object is reached or out of
+// reach, or once the value cannot beat the best one found. An object not reached at distance
+// d is reached, if at all, over a first cell beyond d next to a cell the flood has written; so
+// no sooner than d + 1 plus the cheapest steps from there.
+class CastleReachWatch : public FloodWatch {
+public:
+    CastleReachWatch(const PlannerGrids& grids, CandidateObjects& objects, Point origin, int32_t bestValue,
+                     int32_t bestOrder)
+        : grids_(grids), objects_(objects), box_{origin.x, origin.y, origin.x, origin.y}, bestValue_(bestValue),
+          bestOrder_(bestOrder), step_(CheapestStep()) {
+        for (const CandidateObjects::Open& o : objects.open) possible_ += o.add;
+    }
+    bool Settled(int32_t d) override {
+        const uint32_t* cells = grids_.flood.Cells();
+        std::vector<CandidateObjects::Open>& open = objects_.open;
+        // Out of reach is looked for less often: the box costs more than the flood it saves.
+        const bool prune = d >= nextPrune_;
+        if (prune) {
+            GrowBox();
+            nextPrune_ = d + kPruneEvery;
+        }
+        for (size_t n = 0; n < open.size();) {
+            const CandidateObjects::Open& o = open[n];
+            const uint32_t cell = cells[o.cell];
+            const uint32_t v = o.byWalk ? FloodCell::Walk(cell) : FloodCell::Interaction(cell);
+            bool done = v <= static_cast<uint32_t>(d);
+            if (done) {
+                gained_ += o.add;
+            } else if (prune) {
+                const int32_t g = std::max({0, box_.x0 - o.x, o.x - box_.x1, box_.y0 - o.y, o.y - box_.y1});
+                done = d + 1 + std::max(0, g - 2) * step_ > kCastleReach;
+                if (done) possible_ -= o.add;
+            }
+            if (!done) {
+                ++n;
+                continue;
+            }
+            open[n] = open.back();
+            open.pop_back();
+        }
+        nextCheck = d + 4;
+        if (open.empty()) return true;
+        return lost_ = Loses(possible_);
+    }
+    // Whether a value no more than this could not be chosen over the best.
+    bool Loses(uint64_t most) const {
+        if (bestOrder_ < 0) return false;
+        const int32_t v = ValueOf(most);
+        return v < bestValue_ || (v == bestValue_ && objects_.order > bestOrder_);
+    }
+    // The value once the flood has run out: what is still open and reached counts too.
+    int32_t Value() {
+        const uint32_t* cells = grids_.flood.Cells();
+        for (const CandidateObjects::Open& o : objects_.open) {
+            const uint32_t cell = cells[o.cell];
+            if ((o.byWalk ? FloodCell::Walk(cell) : FloodCell::Interaction(cell)) != FloodCell::kUnreached)
+                gained_ += o.add;
+        }
+        objects_.open.clear();
+        return ValueOf(gained_);
+    }
+    bool Lost() const { return lost_; }
+
+private:
+    // The box of every cell the flood has written: it is connected, so it has grown out of the
+    // box only where the ring around it holds a written cell.
+    void GrowBox() {
+        const Grid<uint32_t>& f = grids_.flood;
+        const int32_t w = f.Width(), h = f.Height();
+        auto written = [&](int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+            x0 = std::max(x0, 0), y0 = std::max(y0, 0), x1 = std::min(x1, w - 1), y1 = std::min(y1, h - 1);
+            for (int32_t y = y0; y <= y1; ++y)
+                for (int32_t x = x0; x <= x1; ++x)
+                    if (f.Cells()[y * w + x] != FloodCell::kFresh) return true;
+            return false;
+        };
+        for (bool grew = true; grew;) {
+            grew = false;
+            Box& b = box_;
+            if (b.y0 > 0 && written(b.x0 - 1, b.y0 - 1, b.x1 + 1, b.y0 - 1)) --b.y0, grew = true;
+            if (b.y1 < h - 1 && written(b.x0 - 1, b.y1 + 1, b.x1 + 1, b.y1 + 1)) ++b.y1, grew = true;
+            if (b.x0 > 0 && written(b.x0 - 1, b.y0, b.x0 - 1, b.y1)) --b.x0, grew = true;
+            if (b.x1 < w - 1 && written(b.x1 + 1, b.y0, b.x1 + 1, b.y1)) ++b.x1, grew = true;
+        }
+    }
+    struct Box {
+        int32_t x0, y0, x1, y1;
+    };
+    const PlannerGrids& grids_;
+    CandidateObjects& objects_;
+    Box box_;
+    int32_t bestValue_;
+    int32_t bestOrder_;
+    int32_t step_;
+    static constexpr int32_t kPruneEvery = 16;
+    int32_t nextPrune_ = 0;
+    uint64_t gained_ = 0;
+    uint64_t possible_ = 0;  // gained and still open
+    bool lost_ = false;
+};
+
+// The candidate of the largest CastleValue, the first of them on a tie; -1 for none. The
+// fast form floods the candidates by falling bound, each only until its value is known or
+// cannot beat the best one found, and none whose bound cannot: the same choice, less flooded.
+int32_t BestCastleCandidate(AIPlayer* player, DangerMap* danger, const Array<MapObject*>& known,
+                            const Array<CastleCandidate>& candidates) {
+    const int32_t n = static_cast<int32_t>(candidates.Count());
+    int32_t best = -1;
+    int32_t bestValue = 0;
+    if (PlannerGrids::useReferenceForms || AITracing()) {
+        for (int32_t i = 0; i < n; ++i) {
+            HeroPlanner planner(candidates[i].hero, danger, player, candidates[i].cell, kPlannerStrength);
+            const int32_t v = planner.CastleValue(known, nullptr);
+            if (best == -1 || v > bestValue) {
+                best = i;
+                bestValue = v;
+            }
+        }
+        return best;
+    }
+    std::vector<CandidateObjects> order;
+    order.reserve(static_cast<size_t>(n));
+    for (int32_t i = 0; i < n; ++i) order.push_back(CollectObjects(player, danger, known, candidates[i], i));
+    std::sort(order.begin(), order.end(), [](const CandidateObjects& a, const CandidateObjects& b) {
+        return a.bound != b.bound ? a.bound > b.bound : a.order < b.order;
+    });
+    const int32_t owner = player ? player->ColourId() : -1;
+    for (CandidateObjects& objects : order) {
+        const CastleCandidate& c = candidates[static_cast<u32>(objects.order)];
+        PlannerGrids grids;
+        CastleReachWatch watch(grids, objects, c.cell, bestValue, best);
+        // Sorted by falling bound: no candidate after this one can win either.
+        if (watch.Loses(objects.bound)) break;
+        grids.Flood(c.cell, kPlannerStrength, c.hero ? c.hero->GetPathfinding() : 0, owner, kCastleReach, &watch);
+        if (watch.Lost()) continue;
+        const int32_t v = watch.Value();
+        if (best == -1 || v > bestValue || (v == bestValue && objects.order < best)) {
+            best = objects.order;
+            bestValue = v;
+        }
+    }
+    return best;
+}
 
 }  // namespace
 
@@ -190,10 +395,9 @@ void AIPlayer::Update(Fixed elapsed) {
 }
 
 Tavern* AIPlayer::BestCastleToHire() {
-    Tavern* best = nullptr;
-    int32_t bestValue = 0;
     Array<MapObject*> known;
-    bool ordered = false;
+    Array<CastleCandidate> candidates;
+    Array<Tavern*> taverns;
     for (CastlePlan* plan : plans_) {
         Resources cost;
         Tavern* tavern = nullptr;
@@ -203,35 +407,27 @@ Tavern* AIPlayer::BestCastleToHire() {
         for (int r = 0; r < Resources::kCount; ++r)
             if (GetResources()[r] < cost[r]) payable = false;
         if (!payable || GetResources().TimesAffordable(cost) == 0) continue;
-        if (!ordered) {
-            PlanningOrder(KnownObjects(), known);
-            ordered = true;
-        }
-        HeroPlanner planner(offered, &dangerMap_, this, Point(plan->castle->x, plan->castle->y), kPlannerStrength);
-        const int32_t v = planner.CastleValue(known, nullptr);
-        if (!best || v > bestValue) {
-            best = tavern;
-            bestValue = v;
-        }
+        candidates.Append(CastleCandidate{offered, Point(plan->castle->x, plan->castle->y)});
+        taverns.Append(tavern);
     }
-    return best;
+    if (candidates.IsEmpty()) return nullptr;
+    PlanningOrder(KnownObjects(), known);
+    const int32_t best = BestCastleCandidate(this, &dangerMap_, known, candidates);
+    return best < 0 ? nullptr : taverns[static_cast<u32>(best)];
 }
 
 Castle* AIPlayer::BestCastleForHero(Hero* hero) {
     RecomputeVisibility();
     UpdateDangerMap();
-    Castle* best = nullptr;
-    int32_t bestValue = 0;
     Array<MapObject*> known;
     PlanningOrder(KnownObjects(), known);
+    Array<CastleCandidate> candidates;
+    Array<Castle*> castles;
     for (Castle* castle : Castles()) {
         if (castle->GetVisitingHero()) continue;
-        HeroPlanner planner(hero, &dangerMap_, this, Point(castle->x, castle->y), kPlannerStrength);
-        const int32_t v = planner.CastleValue(known, nullptr);
-        if (!best || v > bestValue) {
-            best = castle;
-            bestValue = v;
-        }
+        candidates.Append(CastleCandidate{hero, Point(castle->x, castle->y)});
+        castles.Append(castle);
     }
-    return best;
+    const int32_t best = BestCastleCandidate(this, &dangerMap_, known, candidates);
+    return best < 0 ? nullptr : castles[static_cast<u32>(best)];
 }
