@@ -53,25 +53,40 @@ struct CandidateObjects {
 // cells away (in the larger axis), walk or interaction, is less than k - 1 of these steps.
 int64_t CheapestStep() { return std::min<int32_t>(8, TheGameCore.GetWorld().LeastTerrainCost()); }
 
+// What each known object would add to a castle's value for a hero, looked up once: with every
+// reached distance alike, it does not depend on the castle, but for the object on the castle's
+// own cell, which never counts.
+struct ObjectValues {
+    static constexpr uint32_t kUnknown = 0xFFFFFFFFu;
+    ObjectValues(Hero* h, u32 count) : hero(h), adds(count, kUnknown) {}
+    Hero* hero;
+    std::vector<uint32_t> adds;  // 0 when declined
+};
+
 CandidateObjects CollectObjects(AIPlayer* player, DangerMap* danger, const Array<MapObject*>& known,
-                                const CastleCandidate& c, int32_t order) {
+                                ObjectValues& values, const CastleCandidate& c, int32_t order) {
     CandidateObjects out;
     out.order = order;
     HeroPlanner planner(c.hero, danger, player, c.cell, kPlannerStrength);
     const int64_t step = CheapestStep();
-    for (MapObject* object : known) {
+    for (u32 n = 0; n < known.Count(); ++n) {
+        MapObject* object = known[n];
         if (!object || !planner.flood.InBounds(object->x, object->y)) continue;
+        if (object->x == c.cell.x && object->y == c.cell.y) continue;
         const int32_t k = std::max(std::abs(object->x - c.cell.x), std::abs(object->y - c.cell.y));
         if (std::max(0, k - 1) * step > kCastleReach) continue;
-        // Valued as if reached, the planner's flood cell given back as it was.
-        uint32_t& cell = planner.flood.At(object->x, object->y);
-        const uint32_t was = cell;
-        cell = 0;
-        uint32_t index = 0;
-        const bool accepted = planner.EvaluateTarget(object, &index, kSkipOrigin | kFlatDistance) == 0;
-        cell = was;
-        if (!accepted) continue;
-        const uint32_t add = 65536u / std::max<uint32_t>(index, 1);
+        uint32_t& add = values.adds[n];
+        if (add == ObjectValues::kUnknown) {
+            // Valued as if reached, the planner's flood cell given back as it was.
+            uint32_t& cell = planner.flood.At(object->x, object->y);
+            const uint32_t was = cell;
+            cell = 0;
+            uint32_t index = 0;
+            const bool accepted = planner.EvaluateTarget(object, &index, kFlatDistance) == 0;
+            cell = was;
+            add = accepted ? 65536u / std::max<uint32_t>(index, 1) : 0;
+        }
+        if (add == 0) continue;
         const bool byWalk = ObjectAs<OwnCnst>(object) || ObjectAs<Castle>(object) || ObjectAs<VisCnst>(object);
         out.open.push_back(
             CandidateObjects::Open{object->y * planner.flood.Width() + object->x, object->x, object->y, byWalk, add});
@@ -202,7 +217,18 @@ int32_t BestCastleCandidate(AIPlayer* player, DangerMap* danger, const Array<Map
     }
     std::vector<CandidateObjects> order;
     order.reserve(static_cast<size_t>(n));
-    for (int32_t i = 0; i < n; ++i) order.push_back(CollectObjects(player, danger, known, candidates[i], i));
+    std::vector<ObjectValues> values;
+    for (int32_t i = 0; i < n; ++i) {
+        const CastleCandidate& c = candidates[static_cast<u32>(i)];
+        ObjectValues* of = nullptr;
+        for (ObjectValues& v : values)
+            if (v.hero == c.hero) of = &v;
+        if (!of) {
+            values.emplace_back(c.hero, known.Count());
+            of = &values.back();
+        }
+        order.push_back(CollectObjects(player, danger, known, *of, c, i));
+    }
     std::sort(order.begin(), order.end(), [](const CandidateObjects& a, const CandidateObjects& b) {
         return a.bound != b.bound ? a.bound > b.bound : a.order < b.order;
     });
