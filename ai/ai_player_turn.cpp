@@ -39,8 +39,7 @@ int32_t ValueOf(uint64_t sum) { return static_cast<int32_t>(std::min(sum, kValue
 struct CandidateObjects {
     struct Open {
         int32_t cell;
-        int32_t x, y;
-        bool byWalk;  // constructions are reached by their walk distance, the rest by interaction
+        bool byWalk;
         uint32_t add;
     };
     int32_t order;
@@ -88,117 +87,55 @@ CandidateObjects CollectObjects(AIPlayer* player, DangerMap* danger, const Array
         }
         if (add == 0) continue;
         const bool byWalk = ObjectAs<OwnCnst>(object) || ObjectAs<Castle>(object) || ObjectAs<VisCnst>(object);
-        out.open.push_back(
-            CandidateObjects::Open{object->y * planner.flood.Width() + object->x, object->x, object->y, byWalk, add});
+        out.open.push_back(CandidateObjects::Open{object->y * planner.flood.Width() + object->x, byWalk, add});
         out.bound += add;
     }
     return out;
 }
 
-// The candidate's flood of the castle reach, ended once every object is reached or out of
-// reach, or once the value cannot beat the best one found. An object not reached at distance
-// d is reached, if at all, over a first cell beyond d next to a cell the flood has written; so
-// no sooner than d + 1 plus the cheapest steps from there.
+// Constructions are reached by their walk distance, the rest by interaction.
+uint32_t DistanceTo(const CandidateObjects::Open& o, uint32_t cell) {
+    return o.byWalk ? FloodCell::Walk(cell) : FloodCell::Interaction(cell);
+}
+
+// The candidate's flood of the castle reach, ended once every object that could count is
+// reached; the value then is what they add.
 class CastleReachWatch : public FloodWatch {
 public:
-    CastleReachWatch(const PlannerGrids& grids, CandidateObjects& objects, Point origin, int32_t bestValue,
-                     int32_t bestOrder)
-        : grids_(grids), objects_(objects), box_{origin.x, origin.y, origin.x, origin.y}, bestValue_(bestValue),
-          bestOrder_(bestOrder), step_(CheapestStep()) {
-        for (const CandidateObjects::Open& o : objects.open) possible_ += o.add;
-    }
+    CastleReachWatch(const PlannerGrids& grids, CandidateObjects& objects) : grids_(grids), objects_(objects) {}
     bool Settled(int32_t d) override {
         const uint32_t* cells = grids_.flood.Cells();
         std::vector<CandidateObjects::Open>& open = objects_.open;
-        // Out of reach is looked for less often: the box costs more than the flood it saves.
-        const bool prune = d >= nextPrune_;
-        if (prune) {
-            GrowBox();
-            nextPrune_ = d + kPruneEvery;
-        }
         for (size_t n = 0; n < open.size();) {
-            const CandidateObjects::Open& o = open[n];
-            const uint32_t cell = cells[o.cell];
-            const uint32_t v = o.byWalk ? FloodCell::Walk(cell) : FloodCell::Interaction(cell);
-            bool done = v <= static_cast<uint32_t>(d);
-            if (done) {
-                gained_ += o.add;
-            } else if (prune) {
-                const int32_t g = std::max({0, box_.x0 - o.x, o.x - box_.x1, box_.y0 - o.y, o.y - box_.y1});
-                done = d + 1 + std::max(0, g - 2) * step_ > kCastleReach;
-                if (done) possible_ -= o.add;
-            }
-            if (!done) {
+            if (DistanceTo(open[n], cells[open[n].cell]) > static_cast<uint32_t>(d)) {
                 ++n;
                 continue;
             }
+            gained_ += open[n].add;
             open[n] = open.back();
             open.pop_back();
         }
         nextCheck = d + 4;
-        if (open.empty()) return true;
-        return lost_ = Loses(possible_);
+        return open.empty();
     }
-    // Whether a value no more than this could not be chosen over the best.
-    bool Loses(uint64_t most) const {
-        if (bestOrder_ < 0) return false;
-        const int32_t v = ValueOf(most);
-        return v < bestValue_ || (v == bestValue_ && objects_.order > bestOrder_);
-    }
-    // The value once the flood has run out: what is still open and reached counts too.
+    // The value once the flood has ended: the objects still open count when reached.
     int32_t Value() {
         const uint32_t* cells = grids_.flood.Cells();
-        for (const CandidateObjects::Open& o : objects_.open) {
-            const uint32_t cell = cells[o.cell];
-            if ((o.byWalk ? FloodCell::Walk(cell) : FloodCell::Interaction(cell)) != FloodCell::kUnreached)
-                gained_ += o.add;
-        }
+        for (const CandidateObjects::Open& o : objects_.open)
+            if (DistanceTo(o, cells[o.cell]) != FloodCell::kUnreached) gained_ += o.add;
         objects_.open.clear();
         return ValueOf(gained_);
     }
-    bool Lost() const { return lost_; }
 
 private:
-    // The box of every cell the flood has written: it is connected, so it has grown out of the
-    // box only where the ring around it holds a written cell.
-    void GrowBox() {
-        const Grid<uint32_t>& f = grids_.flood;
-        const int32_t w = f.Width(), h = f.Height();
-        auto written = [&](int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
-            x0 = std::max(x0, 0), y0 = std::max(y0, 0), x1 = std::min(x1, w - 1), y1 = std::min(y1, h - 1);
-            for (int32_t y = y0; y <= y1; ++y)
-                for (int32_t x = x0; x <= x1; ++x)
-                    if (f.Cells()[y * w + x] != FloodCell::kFresh) return true;
-            return false;
-        };
-        for (bool grew = true; grew;) {
-            grew = false;
-            Box& b = box_;
-            if (b.y0 > 0 && written(b.x0 - 1, b.y0 - 1, b.x1 + 1, b.y0 - 1)) --b.y0, grew = true;
-            if (b.y1 < h - 1 && written(b.x0 - 1, b.y1 + 1, b.x1 + 1, b.y1 + 1)) ++b.y1, grew = true;
-            if (b.x0 > 0 && written(b.x0 - 1, b.y0, b.x0 - 1, b.y1)) --b.x0, grew = true;
-            if (b.x1 < w - 1 && written(b.x1 + 1, b.y0, b.x1 + 1, b.y1)) ++b.x1, grew = true;
-        }
-    }
-    struct Box {
-        int32_t x0, y0, x1, y1;
-    };
     const PlannerGrids& grids_;
     CandidateObjects& objects_;
-    Box box_;
-    int32_t bestValue_;
-    int32_t bestOrder_;
-    int32_t step_;
-    static constexpr int32_t kPruneEvery = 16;
-    int32_t nextPrune_ = 0;
     uint64_t gained_ = 0;
-    uint64_t possible_ = 0;  // gained and still open
-    bool lost_ = false;
 };
 
 // The candidate of the largest CastleValue, the first of them on a tie; -1 for none. The
-// fast form floods the candidates by falling bound, each only until its value is known or
-// cannot beat the best one found, and none whose bound cannot: the same choice, less flooded.
+// fast form floods the candidates by falling bound and stops at the first whose bound cannot
+// beat the best value found: the same choice from fewer floods.
 int32_t BestCastleCandidate(AIPlayer* player, DangerMap* danger, const Array<MapObject*>& known,
                             const Array<CastleCandidate>& candidates) {
     const int32_t n = static_cast<int32_t>(candidates.Count());
@@ -234,13 +171,13 @@ int32_t BestCastleCandidate(AIPlayer* player, DangerMap* danger, const Array<Map
     });
     const int32_t owner = player ? player->ColourId() : -1;
     for (CandidateObjects& objects : order) {
+        // Sorted by falling bound: no candidate from this one on can beat the best.
+        const int32_t most = ValueOf(objects.bound);
+        if (best != -1 && (most < bestValue || (most == bestValue && objects.order > best))) break;
         const CastleCandidate& c = candidates[static_cast<u32>(objects.order)];
         PlannerGrids grids;
-        CastleReachWatch watch(grids, objects, c.cell, bestValue, best);
-        // Sorted by falling bound: no candidate after this one can win either.
-        if (watch.Loses(objects.bound)) break;
+        CastleReachWatch watch(grids, objects);
         grids.Flood(c.cell, kPlannerStrength, c.hero ? c.hero->GetPathfinding() : 0, owner, kCastleReach, &watch);
-        if (watch.Lost()) continue;
         const int32_t v = watch.Value();
         if (best == -1 || v > bestValue || (v == bestValue && objects.order < best)) {
             best = objects.order;
