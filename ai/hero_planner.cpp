@@ -55,6 +55,24 @@ const int8_t* ReducedCostTable(int32_t pf) {
 
 uint32_t PowerOf(const Army& army) { return static_cast<uint32_t>(army.Power()); }
 
+// A cell's steps word (PlannerGrids::steps).
+constexpr uint32_t kStepTarget = static_cast<uint32_t>(kTargetCell) << 24;
+constexpr uint32_t kStepEntryOnly = static_cast<uint32_t>(kEntryOnly) << 24;
+constexpr uint32_t PackSteps(int32_t c, uint8_t mask, uint8_t flag) {
+    if (c < 0) return 0;
+    const uint32_t enter = ((mask >> 4) | (mask << 4)) & 0xFFu;
+    return enter | static_cast<uint32_t>(c) << 8 | static_cast<uint32_t>(c + (c >> 1)) << 16 |
+           static_cast<uint32_t>(flag) << 24;
+}
+// The steps word of every cost byte on open ground.
+struct GroundSteps {
+    uint32_t of[256];
+    constexpr GroundSteps() : of() {
+        for (int32_t c = -128; c < 128; ++c) of[static_cast<uint8_t>(c)] = PackSteps(c, 255, 0);
+    }
+};
+constexpr GroundSteps kGroundSteps;
+
 uint32_t GuardPower(const MapGuard* guard) {
     if (!IsCreatureType(guard->stack.creature)) return 0;
     const uint64_t p = static_cast<uint64_t>(static_cast<uint32_t>(std::max(0, guard->stack.count))) *
@@ -110,6 +128,7 @@ struct SpareGrids {
     Grid<int8_t> cost;
     Grid<uint8_t> masks;
     Grid<uint8_t> targets;
+    Grid<uint32_t> steps;
 };
 constexpr size_t kSpareGrids = 4;
 std::vector<std::unique_ptr<SpareGrids>> g_spareGrids;
@@ -128,6 +147,7 @@ PlannerGrids::PlannerGrids() {
             cost.Swap(spare->cost);
             masks.Swap(spare->masks);
             targets.Swap(spare->targets);
+            steps.Swap(spare->steps);
         }
         if (fits) return;
     }
@@ -135,6 +155,7 @@ PlannerGrids::PlannerGrids() {
     cost.Resize(w, h);
     masks.Resize(w, h);
     targets.Resize(w, h);
+    steps.Resize(w, h);
     flood.Fill(FloodCell::kFresh);
 }
 
@@ -147,6 +168,7 @@ PlannerGrids::~PlannerGrids() {
     spare->cost.Swap(cost);
     spare->masks.Swap(masks);
     spare->targets.Swap(targets);
+    spare->steps.Swap(steps);
     g_spareGrids.push_back(std::move(spare));
 }
 
@@ -178,6 +200,8 @@ void PlannerGrids::BuildCostGridIn(Point origin, uint32_t strength, int32_t pf, 
             const int8_t* reduced = ReducedCostTable(pf);
             for (int32_t x = x0; x <= x1; ++x) costRow[x] = reduced[static_cast<uint8_t>(terrainRow[x])];
         }
+        uint32_t* stepRow = &steps.At(0, y);
+        for (int32_t x = x0; x <= x1; ++x) stepRow[x] = kGroundSteps.of[static_cast<uint8_t>(costRow[x])];
         // Most cells hold no object: the fast form passes over four empty cells at a time.
         MapObject* const* objectRow = objectsCover ? &objects.At(0, y) : nullptr;
         for (int32_t x = x0; x <= x1; ++x) {
@@ -233,7 +257,9 @@ void PlannerGrids::BuildCostGridIn(Point origin, uint32_t strength, int32_t pf, 
                         }
                     }
                 }
-                cost.At(x, y) = static_cast<int8_t>(std::max(-128, std::min(127, c)));
+                const int8_t stored = static_cast<int8_t>(std::max(-128, std::min(127, c)));
+                cost.At(x, y) = stored;
+                stepRow[x] = PackSteps(stored, mask, flag);
             }
         }
     }
@@ -435,9 +461,8 @@ void PlannerGrids::RunFast(int32_t stop, FloodWatch* watch) {
     stop = std::min(stop, limit);
     const int32_t w = cost.Width(), h = cost.Height();
     uint32_t* cells = flood.Cells();
-    const int8_t* costs = cost.Cells();
+    const uint32_t* stepCells = steps.Cells();
     const uint8_t* maskCells = masks.Cells();
-    const uint8_t* flags = targets.Cells();
     // The cells whose neighbours are all built (or off the map); of those, the ones whose
     // neighbours are all on the map.
     Box inner{}, core{};
@@ -472,20 +497,18 @@ void PlannerGrids::RunFast(int32_t stop, FloodWatch* watch) {
             auto relax = [&](auto direction, auto edge, auto open) {
                 constexpr int32_t i = decltype(direction)::value;
                 constexpr int32_t ddx = kDx[i], ddy = kDy[i];
-                constexpr uint32_t back = (i + 4) & 7;
                 constexpr bool diagonal = (i & 1) == 0;
                 if (!decltype(open)::value && !(here >> i & 1)) return;
                 const int32_t nx = p.x + ddx, ny = p.y + ddy;
                 if (decltype(edge)::value && (nx < 0 || ny < 0 || nx >= w || ny >= h)) return;
                 const int32_t n = at + ddy * w + ddx;
-                const int32_t c = costs[n];
-                if (c < 0 || !(maskCells[n] >> back & 1)) return;
-                const int32_t a = c + (diagonal ? c >> 1 : 0);
-                const uint8_t flag = flags[n];
+                const uint32_t step = stepCells[n];
+                if (!(step >> i & 1)) return;
+                const int32_t a = static_cast<int32_t>((step >> (diagonal ? 16 : 8)) & 0xFF);
                 const uint32_t old = cells[n];
                 uint32_t cell = old;
                 int32_t b = 0;
-                if (flag & kTargetCell) {
+                if (step & kStepTarget) {
                     b = diagonal ? 7 : 5;
                     const int32_t act = d + b;
                     if (act <= limit && static_cast<uint32_t>(act) < FloodCell::Interaction(cell))
@@ -494,7 +517,7 @@ void PlannerGrids::RunFast(int32_t stop, FloodWatch* watch) {
                 const int32_t e = d + a + b;
                 if (e <= limit && static_cast<uint32_t>(e) < FloodCell::Walk(cell)) {
                     cell = FloodCell::WithWalk(cell, static_cast<uint32_t>(e));
-                    if (!(flag & kEntryOnly)) {
+                    if (!(step & kStepEntryOnly)) {
                         g_buckets[e & (kBucketRing - 1)].push_back(
                             FloodPoint{static_cast<int16_t>(nx), static_cast<int16_t>(ny), e});
                         ++waiting;
