@@ -105,7 +105,9 @@ namespace {
 // One step costs at most 127 + 63 + 7, so every cell waiting to be expanded lies within this many
 // distances of the one being expanded: a ring of buckets by distance replaces a heap.
 constexpr int32_t kBucketRing = 256;
-std::vector<FloodPoint> g_buckets[kBucketRing];
+// A waiting cell: x in the low half, y in the high half.
+std::vector<uint32_t> g_buckets[kBucketRing];
+inline uint32_t Waiting(int32_t x, int32_t y) { return static_cast<uint32_t>(x & 0xFFFF) | static_cast<uint32_t>(y) << 16; }
 
 // The flood whose state the buckets hold.
 const PlannerGrids* g_bucketOwner = nullptr;
@@ -438,9 +440,9 @@ void PlannerGrids::StartFast(Point origin, int32_t limit) {
     // Cells beyond the built box by this much are built at once when the flood needs them.
     GrowBuiltBox(Box{origin.x - kGrowth, origin.y - kGrowth, origin.x + kGrowth, origin.y + kGrowth});
     const int32_t w = cost.Width();
-    for (std::vector<FloodPoint>& b : g_buckets) b.clear();
+    for (std::vector<uint32_t>& b : g_buckets) b.clear();
     flood.Cells()[origin.y * w + origin.x] = FloodCell::WithWalk(FloodCell::kFresh, 0);
-    g_buckets[0].push_back(FloodPoint{static_cast<int16_t>(origin.x), static_cast<int16_t>(origin.y), 0});
+    g_buckets[0].push_back(Waiting(origin.x, origin.y));
     g_bucketOwner = this;
     fastFlood_ = true;
     floodLimit_ = limit;
@@ -456,12 +458,92 @@ bool PlannerGrids::CanGoOn(Point origin, uint32_t strength, int32_t pf, int32_t 
 
 void PlannerGrids::GoOnFlood(int32_t stop, FloodWatch* watch) { RunFast(stop, watch); }
 
+namespace {
+
+// What a fast flood's expansion reads and writes, kept together so that it stays in registers.
+struct Expansion {
+    uint32_t* cells;
+    const uint32_t* steps;
+    std::vector<uint32_t>* buckets;
+    int32_t w;
+    int32_t limit;
+};
+
+// A step onto a cell to fight or pick up: its interaction distance too. Rare, so kept out of the
+// loop.
+[[gnu::noinline]] uint32_t RelaxTarget(const Expansion& x, int32_t n, uint32_t waiting, uint32_t step, int32_t a,
+                                       int32_t b, int32_t d) {
+    uint32_t* cells = x.cells;
+    const uint32_t old = cells[n];
+    uint32_t cell = old;
+    const int32_t act = d + b;
+    if (act <= x.limit && static_cast<uint32_t>(act) < FloodCell::Interaction(cell))
+        cell = FloodCell::WithInteraction(cell, static_cast<uint32_t>(act));
+    const int32_t e = d + a + b;
+    uint32_t pushed = 0;
+    if (e <= x.limit && static_cast<uint32_t>(e) < FloodCell::Walk(cell)) {
+        cell = FloodCell::WithWalk(cell, static_cast<uint32_t>(e));
+        if (!(step & kStepEntryOnly)) {
+            x.buckets[e & (kBucketRing - 1)].push_back(waiting);
+            pushed = 1;
+        }
+    }
+    if (cell != old) cells[n] = cell;
+    return pushed;
+}
+
+// Relaxes the neighbours of a cell at distance d in the open directions (all eight, known at
+// compile time, for a cell inside the map that may be left every way); the cells pushed.
+template <bool kAllOpen>
+inline uint32_t Expand(const Expansion& x, int32_t px, int32_t py, int32_t d, uint32_t open) {
+    const int32_t w = x.w, limit = x.limit;
+    uint32_t* const cells = x.cells;
+    const uint32_t* const steps = x.steps;
+    std::vector<uint32_t>* const buckets = x.buckets;
+    const int32_t at = py * w + px;
+    const uint32_t here = Waiting(px, py);
+    uint32_t pushed = 0;
+    auto relax = [&](auto direction) {
+        constexpr int32_t i = decltype(direction)::value;
+        constexpr int32_t ddx = kDx[i], ddy = kDy[i];
+        constexpr bool diagonal = (i & 1) == 0;
+        if (!kAllOpen && !(open >> i & 1)) return;
+        const int32_t n = at + ddy * w + ddx;
+        const uint32_t step = steps[n];
+        if (!(step >> i & 1)) return;
+        const int32_t a = static_cast<int32_t>((step >> (diagonal ? 16 : 8)) & 0xFF);
+        const uint32_t next = here + static_cast<uint32_t>(ddx + ddy * 65536);
+        if (step & kStepTarget) {
+            pushed += RelaxTarget(x, n, next, step, a, diagonal ? 7 : 5, d);
+            return;
+        }
+        const int32_t e = d + a;
+        const uint32_t old = cells[n];
+        if (e > limit || static_cast<uint32_t>(e) >= FloodCell::Walk(old)) return;
+        cells[n] = FloodCell::WithWalk(old, static_cast<uint32_t>(e));
+        // A construction is a place to end a route at, never to pass through.
+        if (step & kStepEntryOnly) return;
+        buckets[e & (kBucketRing - 1)].push_back(next);
+        ++pushed;
+    };
+    relax(std::integral_constant<int32_t, 0>());
+    relax(std::integral_constant<int32_t, 1>());
+    relax(std::integral_constant<int32_t, 2>());
+    relax(std::integral_constant<int32_t, 3>());
+    relax(std::integral_constant<int32_t, 4>());
+    relax(std::integral_constant<int32_t, 5>());
+    relax(std::integral_constant<int32_t, 6>());
+    relax(std::integral_constant<int32_t, 7>());
+    return pushed;
+}
+
+}  // namespace
+
 void PlannerGrids::RunFast(int32_t stop, FloodWatch* watch) {
     const int32_t limit = floodLimit_;
     stop = std::min(stop, limit);
     const int32_t w = cost.Width(), h = cost.Height();
-    uint32_t* cells = flood.Cells();
-    const uint32_t* stepCells = steps.Cells();
+    const Expansion x{flood.Cells(), steps.Cells(), g_buckets, w, limit};
     const uint8_t* maskCells = masks.Cells();
     // The cells whose neighbours are all built (or off the map); of those, the ones whose
     // neighbours are all on the map.
@@ -478,70 +560,33 @@ void PlannerGrids::RunFast(int32_t stop, FloodWatch* watch) {
     size_t waiting = waiting_;
     int32_t d = nextDistance_;
     for (; waiting != 0 && d <= stop; ++d) {
-        std::vector<FloodPoint>& bucket = g_buckets[d & (kBucketRing - 1)];
+        std::vector<uint32_t>& bucket = g_buckets[d & (kBucketRing - 1)];
         // A step of no cost appends to the bucket being expanded: its size is read again once
         // the cells counted so far are done.
         size_t count = bucket.size();
         for (size_t k = 0; k < count || k < (count = bucket.size()); ++k) {
-            const FloodPoint p = bucket[k];
+            const uint32_t q = bucket[k];
+            const Point p(static_cast<int32_t>(q & 0xFFFF), static_cast<int32_t>(q >> 16));
             --waiting;
             const int32_t at = p.y * w + p.x;
-            if (static_cast<uint32_t>(d) != FloodCell::Walk(cells[at])) continue;
+            if (static_cast<uint32_t>(d) != FloodCell::Walk(x.cells[at])) continue;
             const bool inCore = p.x >= core.x0 && p.y >= core.y0 && p.x <= core.x1 && p.y <= core.y1;
             if (!inCore && (p.x < inner.x0 || p.y < inner.y0 || p.x > inner.x1 || p.y > inner.y1)) {
                 GrowBuiltBox(Box{p.x - kGrowth, p.y - kGrowth, p.x + kGrowth, p.y + kGrowth});
                 setInner();
             }
-            const uint8_t here = maskCells[at];
-            // One neighbour, its direction fixed at compile time; off-map tests only at the edge.
-            auto relax = [&](auto direction, auto edge, auto open) {
-                constexpr int32_t i = decltype(direction)::value;
-                constexpr int32_t ddx = kDx[i], ddy = kDy[i];
-                constexpr bool diagonal = (i & 1) == 0;
-                if (!decltype(open)::value && !(here >> i & 1)) return;
-                const int32_t nx = p.x + ddx, ny = p.y + ddy;
-                if (decltype(edge)::value && (nx < 0 || ny < 0 || nx >= w || ny >= h)) return;
-                const int32_t n = at + ddy * w + ddx;
-                const uint32_t step = stepCells[n];
-                if (!(step >> i & 1)) return;
-                const int32_t a = static_cast<int32_t>((step >> (diagonal ? 16 : 8)) & 0xFF);
-                const uint32_t old = cells[n];
-                uint32_t cell = old;
-                int32_t b = 0;
-                if (step & kStepTarget) {
-                    b = diagonal ? 7 : 5;
-                    const int32_t act = d + b;
-                    if (act <= limit && static_cast<uint32_t>(act) < FloodCell::Interaction(cell))
-                        cell = FloodCell::WithInteraction(cell, static_cast<uint32_t>(act));
-                }
-                const int32_t e = d + a + b;
-                if (e <= limit && static_cast<uint32_t>(e) < FloodCell::Walk(cell)) {
-                    cell = FloodCell::WithWalk(cell, static_cast<uint32_t>(e));
-                    if (!(step & kStepEntryOnly)) {
-                        g_buckets[e & (kBucketRing - 1)].push_back(
-                            FloodPoint{static_cast<int16_t>(nx), static_cast<int16_t>(ny), e});
-                        ++waiting;
-                    }
-                }
-                if (cell != old) cells[n] = cell;
-            };
-            auto relaxAll = [&](auto edge, auto open) {
-                relax(std::integral_constant<int32_t, 0>(), edge, open);
-                relax(std::integral_constant<int32_t, 1>(), edge, open);
-                relax(std::integral_constant<int32_t, 2>(), edge, open);
-                relax(std::integral_constant<int32_t, 3>(), edge, open);
-                relax(std::integral_constant<int32_t, 4>(), edge, open);
-                relax(std::integral_constant<int32_t, 5>(), edge, open);
-                relax(std::integral_constant<int32_t, 6>(), edge, open);
-                relax(std::integral_constant<int32_t, 7>(), edge, open);
-            };
+            uint32_t open = maskCells[at];
             // Cells of the core lie off the edge; most cells may be left in every direction.
-            if (inCore && here == 255)
-                relaxAll(std::false_type(), std::true_type());
-            else if (p.x > 0 && p.y > 0 && p.x < w - 1 && p.y < h - 1)
-                relaxAll(std::false_type(), std::false_type());
-            else
-                relaxAll(std::true_type(), std::false_type());
+            if (inCore && open == 255) {
+                waiting += Expand<true>(x, p.x, p.y, d, open);
+                continue;
+            }
+            // Directions 0, 6 and 7 go left, 2, 3 and 4 right, 0, 1 and 2 up, 4, 5 and 6 down.
+            if (p.x == 0) open &= ~0xC1u;
+            if (p.x == w - 1) open &= ~0x1Cu;
+            if (p.y == 0) open &= ~0x07u;
+            if (p.y == h - 1) open &= ~0x70u;
+            waiting += Expand<false>(x, p.x, p.y, d, open);
         }
         bucket.clear();
         if (watch && d >= watch->nextCheck && watch->Settled(d)) {
