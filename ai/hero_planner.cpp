@@ -113,6 +113,40 @@ inline uint32_t Waiting(int32_t x, int32_t y) { return static_cast<uint32_t>(x &
 const PlannerGrids* g_bucketOwner = nullptr;
 constexpr int32_t kGrowth = 12;
 
+// The ground's cost and steps cells for one pathfinding value, over the whole map, kept while
+// the ground stays the same: the floods of a turn are for a few pathfinding values, and each
+// builds its cells in many small boxes.
+struct GroundCells {
+    uint64_t version = 0;
+    int32_t pf = -1, w = 0, h = 0;
+    std::vector<int8_t> cost;
+    std::vector<uint32_t> steps;
+};
+constexpr size_t kGroundKept = 4;
+GroundCells g_ground[kGroundKept];
+size_t g_groundNext = 0;
+
+const GroundCells& GroundFor(const Grid<int8_t>& terrain, uint64_t version, int32_t pf) {
+    const int32_t w = terrain.Width(), h = terrain.Height();
+    for (const GroundCells& g : g_ground)
+        if (g.version == version && g.pf == pf && g.w == w && g.h == h) return g;
+    GroundCells& g = g_ground[g_groundNext++ % kGroundKept];
+    const size_t n = static_cast<size_t>(w) * static_cast<size_t>(h);
+    g.cost.resize(n);
+    g.steps.resize(n);
+    const int8_t* reduced = ReducedCostTable(pf);
+    const int8_t* cells = terrain.Cells();
+    for (size_t k = 0; k < n; ++k) {
+        g.cost[k] = reduced[static_cast<uint8_t>(cells[k])];
+        g.steps[k] = kGroundSteps.of[static_cast<uint8_t>(g.cost[k])];
+    }
+    g.version = version;
+    g.pf = pf;
+    g.w = w;
+    g.h = h;
+    return g;
+}
+
 // The eight move directions (as kPathDirections), known to the compiler.
 constexpr int32_t kDx[8] = {-1, 0, 1, 1, 1, 0, -1, -1};
 constexpr int32_t kDy[8] = {-1, -1, -1, 0, 1, 1, 1, 0};
@@ -189,21 +223,24 @@ void PlannerGrids::BuildCostGridIn(Point origin, uint32_t strength, int32_t pf, 
         std::memset(&targets.At(x0, y), 0, static_cast<size_t>(x1 - x0 + 1));
     }
     const bool objectsCover = objects.Width() == cost.Width() && objects.Height() == cost.Height();
+    const bool sameSize = terrain.Width() == cost.Width() && terrain.Height() == cost.Height();
+    const GroundCells* ground =
+        useReferenceForms || !sameSize ? nullptr : &GroundFor(terrain, world.TerrainVersion(), pf);
+    const size_t n = static_cast<size_t>(x1 - x0 + 1);
     for (int32_t y = y0; y <= y1; ++y) {
-        // The ground first, in a loop without branches; then the few cells that hold an object.
-        // A reduced cost stays within the terrain cost's range.
+        // The ground first, copied or in a loop without branches; then the few cells that hold
+        // an object. A reduced cost stays within the terrain cost's range.
         const int8_t* terrainRow = &terrain.At(0, y);
         int8_t* costRow = &cost.At(0, y);
-        if (useReferenceForms) {
-            for (int32_t x = x0; x <= x1; ++x) costRow[x] = static_cast<int8_t>(ReducedCost(terrainRow[x], pf));
-        } else if (pf == 0) {
-            std::memcpy(costRow + x0, terrainRow + x0, static_cast<size_t>(x1 - x0 + 1));
-        } else {
-            const int8_t* reduced = ReducedCostTable(pf);
-            for (int32_t x = x0; x <= x1; ++x) costRow[x] = reduced[static_cast<uint8_t>(terrainRow[x])];
-        }
         uint32_t* stepRow = &steps.At(0, y);
-        for (int32_t x = x0; x <= x1; ++x) stepRow[x] = kGroundSteps.of[static_cast<uint8_t>(costRow[x])];
+        if (ground) {
+            const size_t at = static_cast<size_t>(y) * static_cast<size_t>(ground->w) + static_cast<size_t>(x0);
+            std::memcpy(costRow + x0, &ground->cost[at], n);
+            std::memcpy(stepRow + x0, &ground->steps[at], n * sizeof(uint32_t));
+        } else {
+            for (int32_t x = x0; x <= x1; ++x) costRow[x] = static_cast<int8_t>(ReducedCost(terrainRow[x], pf));
+            for (int32_t x = x0; x <= x1; ++x) stepRow[x] = kGroundSteps.of[static_cast<uint8_t>(costRow[x])];
+        }
         // Most cells hold no object: the fast form passes over four empty cells at a time.
         MapObject* const* objectRow = objectsCover ? &objects.At(0, y) : nullptr;
         for (int32_t x = x0; x <= x1; ++x) {
