@@ -9,6 +9,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include "ai/castle_planner.h"
 #include "ai/danger_map.h"
 #include "ai/ai_player.h"
@@ -24,6 +28,7 @@
 #include "world/world.h"
 
 bool PlannerGrids::useReferenceForms = false;
+bool PlannerGrids::useNarrowExpansion = false;
 
 namespace {
 
@@ -576,63 +581,186 @@ inline uint32_t Expand(const Expansion& x, int32_t px, int32_t py, int32_t d, ui
 
 }  // namespace
 
-void PlannerGrids::RunFast(int32_t stop, FloodWatch* watch) {
-    const int32_t limit = floodLimit_;
-    stop = std::min(stop, limit);
-    const int32_t w = cost.Width(), h = cost.Height();
-    const Expansion x{flood.Cells(), steps.Cells(), g_buckets, w, limit};
-    const uint8_t* maskCells = masks.Cells();
+namespace {
+
+#if defined(__GNUC__) && defined(__x86_64__)
+// Expand<true> for a cell of the core with all eight neighbours at once, where the processor
+// has AVX2: the same tests lane by lane, the improved neighbours then written and pushed in
+// direction order as the one-at-a-time form does. A neighbour to fight or pick up is left to
+// that form (kTargetOnTheWay).
+constexpr uint32_t kTargetOnTheWay = 0xFFFFFFFFu;
+// The eight neighbours of a cell of the core in direction order: 0-2 the row above left to
+// right, 3 the right, 4-6 the row below right to left, 7 the left. Each row is read as four
+// cells, all within the map.
+__attribute__((target("avx2"), always_inline)) inline __m256i Neighbours(const uint32_t* grid, int32_t at, int32_t w) {
+    const __m128i up = _mm_loadu_si128(reinterpret_cast<const __m128i*>(grid + at - w - 1));
+    const __m128i mid = _mm_loadu_si128(reinterpret_cast<const __m128i*>(grid + at - 1));
+    const __m128i down = _mm_loadu_si128(reinterpret_cast<const __m128i*>(grid + at + w - 2));
+    const __m256i rows = _mm256_permutevar8x32_epi32(_mm256_set_m128i(down, up), _mm256_setr_epi32(0, 1, 2, 0, 7, 6, 5, 0));
+    const __m256i sides = _mm256_permutevar8x32_epi32(_mm256_castsi128_si256(mid), _mm256_setr_epi32(0, 0, 0, 2, 0, 0, 0, 0));
+    return _mm256_blend_epi32(rows, sides, 0x88);
+}
+
+__attribute__((target("avx2"))) uint32_t ExpandWide(const Expansion& x, int32_t px, int32_t py, int32_t d) {
+    const int32_t w = x.w;
+    const int32_t at = py * w + px;
+    const __m256i step = Neighbours(x.steps, at, w);
+    const __m256i bit = _mm256_setr_epi32(1, 2, 4, 8, 16, 32, 64, 128);
+    const __m256i enter = _mm256_cmpeq_epi32(_mm256_and_si256(step, bit), bit);
+    const __m256i target = _mm256_and_si256(step, _mm256_set1_epi32(static_cast<int>(kStepTarget)));
+    if (!_mm256_testz_si256(enter, target)) return kTargetOnTheWay;
+    const __m256i cost = _mm256_and_si256(_mm256_srlv_epi32(step, _mm256_setr_epi32(16, 8, 16, 8, 16, 8, 16, 8)),
+                                          _mm256_set1_epi32(0xFF));
+    const __m256i e = _mm256_add_epi32(_mm256_set1_epi32(d), cost);
+    const __m256i cell = Neighbours(x.cells, at, w);
+    const __m256i walk = _mm256_and_si256(_mm256_srli_epi32(cell, 4), _mm256_set1_epi32(0x3FFF));
+    const __m256i better = _mm256_and_si256(
+        enter, _mm256_and_si256(_mm256_cmpgt_epi32(walk, e), _mm256_cmpgt_epi32(_mm256_set1_epi32(x.limit + 1), e)));
+    uint32_t lanes = static_cast<uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(better)));
+    if (!lanes) return 0;
+    alignas(32) int32_t distances[8];
+    alignas(32) uint32_t steps[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(distances), e);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(steps), step);
+    const uint32_t here = Waiting(px, py);
+    uint32_t pushed = 0;
+    for (; lanes; lanes &= lanes - 1) {
+        const int32_t i = __builtin_ctz(lanes);
+        const int32_t n = at + kDy[i] * w + kDx[i];
+        x.cells[n] = FloodCell::WithWalk(x.cells[n], static_cast<uint32_t>(distances[i]));
+        // A construction is a place to end a route at, never to pass through.
+        if (steps[i] & kStepEntryOnly) continue;
+        x.buckets[distances[i] & (kBucketRing - 1)].push_back(here + static_cast<uint32_t>(kDx[i] + kDy[i] * 65536));
+        ++pushed;
+    }
+    return pushed;
+}
+bool HasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+#else
+constexpr uint32_t kTargetOnTheWay = 0xFFFFFFFFu;
+uint32_t ExpandWide(const Expansion&, int32_t, int32_t, int32_t) { return kTargetOnTheWay; }
+bool HasAvx2() { return false; }
+#endif
+
+}  // namespace
+
+namespace {
+
+// A rectangle of cells, inclusive.
+struct Rect {
+    int32_t x0, y0, x1, y1;
+    bool Holds(int32_t x, int32_t y) const { return x >= x0 && y >= y0 && x <= x1 && y <= y1; }
+};
+
+// What the loop of a fast flood reads and updates.
+struct FloodLoop {
+    Expansion x;
+    const uint8_t* masks;
+    int32_t h;
+    int32_t stop;
+    FloodWatch* watch;
+    size_t waiting;
+    int32_t d;
     // The cells whose neighbours are all built (or off the map); of those, the ones whose
     // neighbours are all on the map.
-    Box inner{}, core{};
-    auto setInner = [&] {
-        inner.x0 = built_.x0 == 0 ? 0 : built_.x0 + 1;
-        inner.y0 = built_.y0 == 0 ? 0 : built_.y0 + 1;
-        inner.x1 = built_.x1 == w - 1 ? w - 1 : built_.x1 - 1;
-        inner.y1 = built_.y1 == h - 1 ? h - 1 : built_.y1 - 1;
-        core = Box{std::max(inner.x0, 1), std::max(inner.y0, 1), std::min(inner.x1, w - 2), std::min(inner.y1, h - 2)};
-    };
-    setInner();
+    Rect inner, core;
+    // Builds the cells around the cell and sets inner and core again.
+    void (*grow)(void* grids, int32_t x, int32_t y, FloodLoop* loop);
+    void* grids;
+};
 
-    size_t waiting = waiting_;
-    int32_t d = nextDistance_;
-    for (; waiting != 0 && d <= stop; ++d) {
+// The loop's inner and core cells for the built box (x0, y0)-(x1, y1) on a map of w x h.
+void SetInnerAndCore(FloodLoop* loop, int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t w, int32_t h) {
+    Rect& inner = loop->inner;
+    inner.x0 = x0 == 0 ? 0 : x0 + 1;
+    inner.y0 = y0 == 0 ? 0 : y0 + 1;
+    inner.x1 = x1 == w - 1 ? w - 1 : x1 - 1;
+    inner.y1 = y1 == h - 1 ? h - 1 : y1 - 1;
+    loop->core = Rect{std::max(inner.x0, 1), std::max(inner.y0, 1), std::min(inner.x1, w - 2), std::min(inner.y1, h - 2)};
+}
+
+template <bool kWide>
+inline void RunBuckets(FloodLoop& f) {
+    const Expansion& x = f.x;
+    const int32_t w = x.w, h = f.h;
+    size_t waiting = f.waiting;
+    int32_t d = f.d;
+    for (; waiting != 0 && d <= f.stop; ++d) {
         std::vector<uint32_t>& bucket = g_buckets[d & (kBucketRing - 1)];
         // A step of no cost appends to the bucket being expanded: its size is read again once
         // the cells counted so far are done.
         size_t count = bucket.size();
         for (size_t k = 0; k < count || k < (count = bucket.size()); ++k) {
             const uint32_t q = bucket[k];
-            const Point p(static_cast<int32_t>(q & 0xFFFF), static_cast<int32_t>(q >> 16));
+            const int32_t px = static_cast<int32_t>(q & 0xFFFF), py = static_cast<int32_t>(q >> 16);
             --waiting;
-            const int32_t at = p.y * w + p.x;
+            const int32_t at = py * w + px;
             if (static_cast<uint32_t>(d) != FloodCell::Walk(x.cells[at])) continue;
-            const bool inCore = p.x >= core.x0 && p.y >= core.y0 && p.x <= core.x1 && p.y <= core.y1;
-            if (!inCore && (p.x < inner.x0 || p.y < inner.y0 || p.x > inner.x1 || p.y > inner.y1)) {
-                GrowBuiltBox(Box{p.x - kGrowth, p.y - kGrowth, p.x + kGrowth, p.y + kGrowth});
-                setInner();
-            }
-            uint32_t open = maskCells[at];
+            const bool inCore = f.core.Holds(px, py);
+            if (!inCore && !f.inner.Holds(px, py)) f.grow(f.grids, px, py, &f);
+            uint32_t open = f.masks[at];
             // Cells of the core lie off the edge; most cells may be left in every direction.
             if (inCore && open == 255) {
-                waiting += Expand<true>(x, p.x, p.y, d, open);
+                if constexpr (kWide) {
+                    const uint32_t pushed = ExpandWide(x, px, py, d);
+                    if (pushed != kTargetOnTheWay) {
+                        waiting += pushed;
+                        continue;
+                    }
+                }
+                waiting += Expand<true>(x, px, py, d, open);
                 continue;
             }
             // Directions 0, 6 and 7 go left, 2, 3 and 4 right, 0, 1 and 2 up, 4, 5 and 6 down.
-            if (p.x == 0) open &= ~0xC1u;
-            if (p.x == w - 1) open &= ~0x1Cu;
-            if (p.y == 0) open &= ~0x07u;
-            if (p.y == h - 1) open &= ~0x70u;
-            waiting += Expand<false>(x, p.x, p.y, d, open);
+            if (px == 0) open &= ~0xC1u;
+            if (px == w - 1) open &= ~0x1Cu;
+            if (py == 0) open &= ~0x07u;
+            if (py == h - 1) open &= ~0x70u;
+            waiting += Expand<false>(x, px, py, d, open);
         }
         bucket.clear();
-        if (watch && d >= watch->nextCheck && watch->Settled(d)) {
+        if (f.watch && d >= f.watch->nextCheck && f.watch->Settled(d)) {
             ++d;
             break;
         }
     }
-    waiting_ = waiting;
-    nextDistance_ = d;
+    f.waiting = waiting;
+    f.d = d;
+}
+
+#if defined(__GNUC__) && defined(__x86_64__)
+// The whole loop compiled for AVX2, the eight-at-once expansion within it.
+__attribute__((target("avx2"), flatten)) void RunBucketsWide(FloodLoop& f) { RunBuckets<true>(f); }
+#else
+void RunBucketsWide(FloodLoop& f) { RunBuckets<false>(f); }
+#endif
+void RunBucketsNarrow(FloodLoop& f) { RunBuckets<false>(f); }
+
+}  // namespace
+
+void PlannerGrids::RunFast(int32_t stop, FloodWatch* watch) {
+    const int32_t limit = floodLimit_;
+    const int32_t w = cost.Width(), h = cost.Height();
+    FloodLoop f{Expansion{flood.Cells(), steps.Cells(), g_buckets, w, limit}, masks.Cells(), h, std::min(stop, limit),
+                watch, waiting_, nextDistance_, Rect{}, Rect{}, nullptr, this};
+    // Grows the built box around a cell the loop is to expand.
+    static void (*const grow)(void*, int32_t, int32_t, FloodLoop*) = [](void* grids, int32_t x, int32_t y, FloodLoop* loop) {
+        PlannerGrids& g = *static_cast<PlannerGrids*>(grids);
+        g.GrowBuiltBox(Box{x - kGrowth, y - kGrowth, x + kGrowth, y + kGrowth});
+        const Box& b = g.built_;
+        SetInnerAndCore(loop, b.x0, b.y0, b.x1, b.y1, g.cost.Width(), g.cost.Height());
+    };
+    f.grow = grow;
+    SetInnerAndCore(&f, built_.x0, built_.y0, built_.x1, built_.y1, w, h);
+    if (HasAvx2() && !useNarrowExpansion)
+        RunBucketsWide(f);
+    else
+        RunBucketsNarrow(f);
+    waiting_ = f.waiting;
+    nextDistance_ = f.d;
 }
 
 bool PlannerGrids::StepInto(Point from, uint32_t i, Point to, int32_t* walkCost, int32_t* actCost) const {

@@ -103,6 +103,9 @@ public:
     // The straightforward floods and full target scans instead of the fast ones (tests compare
     // their decisions).
     static bool useReferenceForms;
+    // The fast flood takes its neighbours one at a time even where the processor could take
+    // eight at once (tests compare both).
+    static bool useNarrowExpansion;
 
 protected:
     // The fast flood in parts: this one settles the distances up to stop, while its cells take
