@@ -47,10 +47,22 @@ struct CandidateObjects {
     std::vector<Open> open;
 };
 
-// The least a step onto a cell a route may go on from costs: pathfinding lowers no cost below
-// 8, and constructions, cheaper, are only ever a route's end. So no flood distance to a cell k
-// cells away (in the larger axis), walk or interaction, is less than k - 1 of these steps.
-int64_t CheapestStep() { return std::min<int32_t>(8, TheGameCore.GetWorld().LeastTerrainCost()); }
+// The least a flood distance to a cell can be, walk or interaction: the way there goes over
+// the cells of a route to a neighbour of it, and a step onto such a cell costs at least the
+// least ground cost (pathfinding lowers no cost below 8; constructions, cheaper, are only ever
+// a route's end), half as much again on a diagonal.
+class LeastDistance {
+public:
+    LeastDistance() : straight_(std::min<int32_t>(8, TheGameCore.GetWorld().LeastTerrainCost())) {}
+    int64_t To(Point from, Point to) const {
+        const int64_t dx = std::max(0, std::abs(to.x - from.x) - 1), dy = std::max(0, std::abs(to.y - from.y) - 1);
+        const int64_t diagonal = straight_ + (straight_ >> 1);
+        return (std::max(dx, dy) - std::min(dx, dy)) * straight_ + std::min(dx, dy) * diagonal;
+    }
+
+private:
+    int64_t straight_;
+};
 
 // What each known object would add to a castle's value for a hero, looked up once: with every
 // reached distance alike, it does not depend on the castle, but for the object on the castle's
@@ -67,13 +79,12 @@ CandidateObjects CollectObjects(AIPlayer* player, DangerMap* danger, const Array
     CandidateObjects out;
     out.order = order;
     HeroPlanner planner(c.hero, danger, player, c.cell, kPlannerStrength);
-    const int64_t step = CheapestStep();
+    const LeastDistance least;
     for (u32 n = 0; n < known.Count(); ++n) {
         MapObject* object = known[n];
         if (!object || !planner.flood.InBounds(object->x, object->y)) continue;
         if (object->x == c.cell.x && object->y == c.cell.y) continue;
-        const int32_t k = std::max(std::abs(object->x - c.cell.x), std::abs(object->y - c.cell.y));
-        if (std::max(0, k - 1) * step > kCastleReach) continue;
+        if (least.To(c.cell, Point(object->x, object->y)) > kCastleReach) continue;
         uint32_t& add = values.adds[n];
         if (add == ObjectValues::kUnknown) {
             // Valued as if reached, the planner's flood cell given back as it was.

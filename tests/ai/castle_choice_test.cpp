@@ -33,13 +33,16 @@ protected:
             if (world().TerrainCosts().At(c.x, c.y) >= 0 && !world().ObjectGrid().At(c.x, c.y)) return c;
         }
     }
-    // Ground of varied cost with walls; castles of the player spread over it, some of them
-    // with a visitor, and every kind of target, some too strongly guarded, some in danger.
-    // The returned hero sees the whole map.
+    // Ground of varied cost with walls, or open ground of the least cost, where a castle reaches
+    // as far as any can; castles of the player spread over it, some of them with a visitor, and
+    // every kind of target, some too strongly guarded, some in danger. The returned hero sees
+    // the whole map.
     Hero* BuildScene(int castles) {
+        const bool open = seed_ % 3 == 0;
         for (int y = 0; y < kSide; ++y)
             for (int x = 0; x < kSide; ++x)
-                world().TerrainCosts().At(x, y) = static_cast<int8_t>(Next() % 7 == 0 ? -1 : 6 + Next() % 10);
+                world().TerrainCosts().At(x, y) =
+                    static_cast<int8_t>(open ? (Next() % 40 == 0 ? -1 : 6) : Next() % 7 == 0 ? -1 : 6 + Next() % 10);
         for (int i = 0; i < castles; ++i) {
             Castle* castle = AddCastle(FreeCell(), 0);
             castle->FindBuilding(42)->Complete();
