@@ -129,7 +129,7 @@ void Battle::BeginTurn() {
     if (!u) return;
     RefreshUnitGrids();
     const bool unlimited = SideIsComputerControlled(u->side);
-    HexPathfinder(u).ComputeReach(unlimited);
+    HexPathfinder(u).UpdateReach(unlimited);
     PrepareOptions(u);
 }
 

@@ -177,6 +177,16 @@ public:
     i32 facing = 0;
     ReachMap reach;
     BattleGrid grid;
+    // What the last reach flood read (the grid copy before its marks, cell, facing, speed,
+    // limit) and the grid copy it left: a turn that starts from the same gets the same reach.
+    struct ReachMemo {
+        u8 before[kBattleColumns * kBattleRows];
+        u8 after[kBattleColumns * kBattleRows];
+        Point cell;
+        i32 facing, speed;
+        u8 flies, unlimited, valid = 0;
+    };
+    ReachMemo reachMemo;
     Array<UnitOption> meleeOptions;
     Array<UnitOption> moveOptions;
     Array<UnitOption> shotOptions;

@@ -1,5 +1,7 @@
 #include "combat/hex_pathfinder.h"
 
+#include <cstring>
+
 #include "combat/battle_action.h"
 #include "combat/battle_actions.h"
 #include "combat/battle_unit.h"
@@ -42,6 +44,7 @@ private:
 
 bool HexPathfinder::Prepare() {
     BattleUnit& u = *unit_;
+    u.reachMemo.valid = 0;
     u.reach.Reset();
     if (!InBattleField(u.cell) || u.grid.Cells() == nullptr || u.reach.Cells() == nullptr) return false;
     if (u.grid.Width() != kBattleColumns || u.grid.Height() != kBattleRows) return false;
@@ -60,6 +63,30 @@ void HexPathfinder::ComputeReachPlain(bool unlimited) {
         FloodTwoCell(u.cell.x, u.cell.y, start, 0, unlimited);
     else
         FloodOneCell(u.cell.x, u.cell.y, start, 0, unlimited);
+}
+
+void HexPathfinder::UpdateReach(bool unlimited) {
+    BattleUnit& u = *unit_;
+    u8* cells = u.grid.Cells();
+    if (useReferenceForms || !cells || u.grid.Width() != kBattleColumns || u.grid.Height() != kBattleRows)
+        return ComputeReach(unlimited);
+    BattleUnit::ReachMemo& m = u.reachMemo;
+    const i32 speed = u.Speed();
+    const bool flies = u.Flies();
+    if (m.valid && m.cell == u.cell && m.facing == u.facing && m.speed == speed && m.flies == flies &&
+        m.unlimited == unlimited && std::memcmp(m.before, cells, kCells) == 0) {
+        std::memcpy(cells, m.after, kCells);
+        return;
+    }
+    std::memcpy(m.before, cells, kCells);
+    ComputeReach(unlimited);
+    std::memcpy(m.after, cells, kCells);
+    m.cell = u.cell;
+    m.facing = u.facing;
+    m.speed = speed;
+    m.flies = flies;
+    m.unlimited = unlimited;
+    m.valid = 1;
 }
 
 void HexPathfinder::ComputeReach(bool unlimited) {

@@ -19,7 +19,10 @@ public:
     // The same flood done the plain way: every improving visit floods on. Slow; kept to check the
     // fast flood against.
     void ComputeReachPlain(bool unlimited);
-    // ComputeReach floods the plain way (tests compare whole battles fought with both).
+    // ComputeReach, unless the unit's last flood read the same grid copy, cell, facing, speed
+    // and limit: then its reach stands and its marks are put back.
+    void UpdateReach(bool unlimited);
+    // ComputeReach floods the plain way and UpdateReach always floods (tests compare whole battles fought with both).
     static bool useReferenceForms;
     // Queues the route to the target in the facing (the other one when that is not reached):
     // 0 with nothing queued when the target was reached in neither facing.
