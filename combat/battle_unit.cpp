@@ -444,18 +444,6 @@ i32 BattleUnit::EffectPolarity() const {
 // ---------------------------------------------------------------------------------------------
 // Position
 
-Point BattleUnit::SecondCell() const {
-    if (size != 2) return cell;
-    return Point(cell.x + SecondCellOffset[facing & 1], cell.y);
-}
-
-bool BattleUnit::Occupies(const Point& p) const { return p == cell || (size == 2 && p == SecondCell()); }
-
-bool BattleUnit::CanReach(i32 x, i32 y) const {
-    if (!grid.InBounds(x, y)) return false;
-    return (grid.At(x, y) & CellReachable) != 0 || Occupies(Point(x, y));
-}
-
 void BattleUnit::SetPosition(const Point& p) {
     bool moat = false;
     if (grid.InBounds(p.x, p.y)) {

@@ -128,9 +128,15 @@ public:
     void EnterMoat();
     void LeaveMoat();
     void TurnAround();
-    Point SecondCell() const;
-    bool Occupies(const Point& p) const;
-    bool CanReach(i32 x, i32 y) const;
+    Point SecondCell() const {
+        if (size != 2) return cell;
+        return Point(cell.x + SecondCellOffset[facing & 1], cell.y);
+    }
+    bool Occupies(const Point& p) const { return p == cell || (size == 2 && p == SecondCell()); }
+    bool CanReach(i32 x, i32 y) const {
+        if (!grid.InBounds(x, y)) return false;
+        return (grid.At(x, y) & CellReachable) != 0 || Occupies(Point(x, y));
+    }
     bool CanReach(const Point& p) const { return CanReach(p.x, p.y); }
     // The cell from which this unit strikes an enemy on the target cell from direction d, and the
     // facing it has there.
