@@ -96,9 +96,13 @@ void HexPathfinder::ComputeReach(bool unlimited) {
     grid_ = u.grid.Cells();
     reach_ = u.reach.Cells();
     // Only a walker pays more than one for a step, in the moat.
+    // Most fields have none: the whole grid is looked at, without a branch per cell.
     bool moat = false;
-    if (!flies_)
-        for (i32 i = 0; i < kCells && !moat; ++i) moat = (grid_[i] & kCellCodeMask) == CellMoat;
+    if (!flies_) {
+        u8 any = 0;
+        for (i32 i = 0; i < kCells; ++i) any |= (grid_[i] & kCellCodeMask) == CellMoat;
+        moat = any != 0;
+    }
     const u8 start = static_cast<u8>(u.facing & 1);
     if (u.size != 2) {
         if (moat) {
