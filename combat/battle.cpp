@@ -92,7 +92,7 @@ void Battle::NewRound() {
     for (BattleUnit* u : attackerArmy.units) u->BeginRound();
     for (BattleUnit* u : defenderArmy.units) u->BeginRound();
     turnQueue.BeginRound(attackerArmy, defenderArmy, fortification);
-    if (host) {
+    if (WantsTexts(host)) {
         String line(u"#S1#FFFF");
         line.AppendFormat(BattleText(130), round);
         host->AddLogLine(line);
