@@ -136,7 +136,8 @@ struct HexTables {
     // step off the field goes to cell 143, which is never entered.
     struct Step {
         i16 cell;
-        u8 code;  // the arrival code of the cell stepped to
+        i16 next;  // the cell stepped to and the facing it arrives in, as cell * 2 + facing
+        u8 code;   // the arrival code of the cell stepped to
     };
     static constexpr i16 kOffField = 13 * 11;
     Step steps[13 * 11][2][6];
@@ -164,7 +165,7 @@ struct HexTables {
                     for (i32 k = 0; k < 6; ++k) {
                         const i32 f = k < 3 ? a : 1 - a, j = k % 3;
                         const i16 to = forward[c][f][j] < 0 ? kOffField : forward[c][f][j];
-                        steps[c][a][k] = {to, static_cast<u8>(((2 - j) << 1) | f)};
+                        steps[c][a][k] = {to, static_cast<i16>(to * 2 + f), static_cast<u8>(((2 - j) << 1) | f)};
                     }
             }
         for (i32 c = 0; c < 13 * 11; ++c)
@@ -215,25 +216,29 @@ void HexPathfinder::LevelsOneCell(bool unlimited) {
     const u8 startCode = static_cast<u8>(u.facing & 1);
     fresh[start] = 0;
     reach[start].facing[0] = reach[start].facing[1] = {0, startCode};
-    struct Queued {
-        i16 cell;
-        u8 facing, count;
-    };
-    Queued queue[kCells];
+    // Cells by cell * 2 + arrival facing, in the order entered: each count follows the one
+    // before, so the count goes up where the entries of the count before end.
+    i16 queue[kCells];
     i32 first = 0, end = 0;
-    queue[end++] = {static_cast<i16>(start), startCode, 0};
-    while (first < end) {
-        const Queued q = queue[first++];
-        const i32 n = q.count + 1;
-        if (n > limit) continue;
-        const HexTables::Step* step = t.steps[q.cell][q.facing];
-        for (i32 k = 0; k < 6; ++k) {
-            const HexTables::Step s = step[k];
-            if (!fresh[s.cell]) continue;
+    queue[end++] = static_cast<i16>(start * 2 + startCode);
+    for (i32 n = 1, countEnd = end; first < end && n <= limit;) {
+        const HexTables::Step* step = &t.steps[0][0][0] + queue[first++] * 6;
+        auto visit = [&](const HexTables::Step& s) {
+            if (!fresh[s.cell]) return;
             fresh[s.cell] = 0;
             if (standable[s.cell]) grid[s.cell] |= CellReachable;
             reach[s.cell].facing[0] = reach[s.cell].facing[1] = {static_cast<u8>(n), s.code};
-            queue[end++] = {s.cell, static_cast<u8>(s.code & 1), static_cast<u8>(n)};
+            queue[end++] = s.next;
+        };
+        visit(step[0]);
+        visit(step[1]);
+        visit(step[2]);
+        visit(step[3]);
+        visit(step[4]);
+        visit(step[5]);
+        if (first == countEnd) {
+            ++n;
+            countEnd = end;
         }
     }
 }
@@ -264,10 +269,8 @@ void HexPathfinder::LevelsTwoCell(bool unlimited) {
         open[i] = marks[i] = 0;
     }
     open[kCells] = 0;
-    struct Queued {
-        i16 state, count;
-    };
-    Queued queue[kCells];
+    // Pairs by the state they were entered in, counts in order as for one cell.
+    i16 queue[kCells];
     i32 first = 0, end = 0;
     auto enter = [&](i32 state, i32 pair, u8 code, i32 n) {
         open[pair] = 0;
@@ -278,19 +281,25 @@ void HexPathfinder::LevelsTwoCell(bool unlimited) {
             grid[h] |= CellReachable;
             grid[tl] |= CellReachable;
         }
-        queue[end++] = {static_cast<i16>(state), static_cast<i16>(n)};
+        queue[end++] = static_cast<i16>(state);
     };
     const i32 startPair = start < startTail ? start : startTail;
     // The start is entered wherever it stands.
     enter(start * 2 + f, startPair, static_cast<u8>(f), 0);
-    while (first < end) {
-        const Queued q = queue[first++];
-        const i32 n = q.count + 1;
-        if (n > limit) continue;
-        const HexTables::PairStep* step = t.pairSteps[q.state];
-        for (i32 k = 0; k < 6; ++k) {
-            const HexTables::PairStep ps = step[k];
+    for (i32 n = 1, countEnd = end; first < end && n <= limit;) {
+        const HexTables::PairStep* step = t.pairSteps[queue[first++]];
+        auto visit = [&](const HexTables::PairStep& ps) {
             if (open[ps.pair]) enter(ps.state, ps.pair, ps.code, n);
+        };
+        visit(step[0]);
+        visit(step[1]);
+        visit(step[2]);
+        visit(step[3]);
+        visit(step[4]);
+        visit(step[5]);
+        if (first == countEnd) {
+            ++n;
+            countEnd = end;
         }
     }
 }
