@@ -120,6 +120,10 @@ public:
     Grid<int8_t> cost;
     Grid<uint8_t> masks;
     Grid<uint8_t> targets;
+    // The cost, mask and target cells packed for the fast flood: bits 0-7 the directions a
+    // step may enter the cell in (none when blocked), 8-15 an orthogonal step's cost onto it,
+    // 16-23 a diagonal step's, then kTargetCell and kEntryOnly from bit 24.
+    Grid<uint32_t> steps;
     Array<FloodPoint> stack;
 
     // The way back after a flood: the direction from the cell to the neighbour it is walked
