@@ -21,7 +21,8 @@ public:
     virtual void OnFinish() = 0;
     virtual void AddLogLine(const String& line) = 0;
     virtual void ShowFloatingText(const String& text, const Point& cell) = 0;
-    // False for a host that drops both: the battle then does not make them.
+    // False for a host that drops its log lines and floating texts: the battle then does not
+    // make them.
     virtual bool WantsTexts() const { return true; }
 
     // The only entry from the map. The result is not used.

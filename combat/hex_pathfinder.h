@@ -22,7 +22,8 @@ public:
     // ComputeReach, unless the unit's last flood read the same grid copy, cell, facing, speed
     // and limit: then its reach stands and its marks are put back.
     void UpdateReach(bool unlimited);
-    // ComputeReach floods the plain way and UpdateReach always floods (tests compare whole battles fought with both).
+    // ComputeReach floods the plain way and UpdateReach always floods (tests compare whole
+    // battles fought with both).
     static bool useReferenceForms;
     // Queues the route to the target in the facing (the other one when that is not reached):
     // 0 with nothing queued when the target was reached in neither facing.
