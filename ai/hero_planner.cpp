@@ -153,12 +153,15 @@ const GroundCells& GroundFor(const Grid<int8_t>& terrain, uint64_t version, int3
 // least ground cost or 5 (a construction, or the extra of acting on a target). A cell a route
 // passes costs at least the least ground cost, or 10 for a hero on a construction (5 and the 5
 // of meeting him).
-int64_t LeastDistance(Point origin, const MapObject* object, int32_t pf) {
+// The least ground cost for the pathfinding value.
+int32_t LeastGroundCost(int32_t pf) {
+    const World& world = TheGameCore.GetWorld();
+    return GroundFor(world.TerrainCosts(), world.TerrainVersion(), std::max(0, std::min(100, pf))).least;
+}
+int64_t LeastDistance(Point origin, const MapObject* object, int32_t leastGround) {
     const int32_t k = std::max(std::abs(object->x - origin.x), std::abs(object->y - origin.y));
     if (k == 0) return 0;
-    const World& world = TheGameCore.GetWorld();
-    const int32_t least = GroundFor(world.TerrainCosts(), world.TerrainVersion(), std::max(0, std::min(100, pf))).least;
-    return static_cast<int64_t>(k - 1) * std::min(10, least) + std::min<int32_t>(kConstructionCost, least);
+    return static_cast<int64_t>(k - 1) * std::min(10, leastGround) + std::min<int32_t>(kConstructionCost, leastGround);
 }
 
 // The eight move directions (as kPathDirections), known to the compiler.
@@ -1007,6 +1010,7 @@ MapObject* HeroPlanner::BestTargetFast(const Array<MapObject*>& known, int32_t l
 
     Hero* pathHero = planned_ ? planned_ : evaluated_;
     const int32_t pf = pathHero ? pathHero->GetPathfinding() : 0, owner = player_ ? player_->ColourId() : -1;
+    const int32_t leastGround = LeastGroundCost(pf);
     Watch watch(this, limit, flags);
     // A stand-in best just above the cap, ahead of every object in the list: only objects
     // below it are taken, and the flood ends once nothing can get below it.
@@ -1017,7 +1021,7 @@ MapObject* HeroPlanner::BestTargetFast(const Array<MapObject*>& known, int32_t l
         if (!object || !flood.InBounds(object->x, object->y)) continue;
         const Candidate c{object, n, object->y * w + object->x,
                           ObjectAs<OwnCnst>(object) || ObjectAs<Castle>(object) || ObjectAs<VisCnst>(object),
-                          LeastDistance(origin_, object, pf)};
+                          LeastDistance(origin_, object, leastGround)};
         // Declined at every distance: never chosen.
         if (watch.LeastIndex(c, -1) == kNever) continue;
         watch.open.Append(c);
@@ -1071,12 +1075,13 @@ int32_t HeroPlanner::CastleValue(const Array<MapObject*>& known, Array<ScoredTar
             const Grid<uint32_t>& flood_;
         };
         Watch watch(flood);
+        const int32_t leastGround = LeastGroundCost(pf);
         for (MapObject* object : known) {
             if (!object || !flood.InBounds(object->x, object->y)) continue;
             uint32_t k = 0;
             if (EvaluateWith(object, 0, 0, &k, flags) != 0) continue;
             // Beyond the flood's reach: unreached in any case.
-            if (LeastDistance(origin_, object, pf) > kCastleReach) continue;
+            if (LeastDistance(origin_, object, leastGround) > kCastleReach) continue;
             watch.open.Append(Watch::Open{object->y * flood.Width() + object->x,
                                           ObjectAs<OwnCnst>(object) || ObjectAs<Castle>(object) || ObjectAs<VisCnst>(object)});
         }
