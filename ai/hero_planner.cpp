@@ -135,12 +135,22 @@ const GroundCells& GroundFor(const Grid<int8_t>& terrain, uint64_t version, int3
     g.steps.resize(n);
     const int8_t* reduced = ReducedCostTable(pf);
     const int8_t* cells = terrain.Cells();
-    g.least = 127;
+    // Plain loops the compiler makes wide: a copy or a look-up, then the steps words and the
+    // least cost by arithmetic.
+    int8_t* cost = g.cost.data();
+    uint32_t* steps = g.steps.data();
+    if (pf == 0)
+        std::memcpy(cost, cells, n);
+    else
+        for (size_t k = 0; k < n; ++k) cost[k] = reduced[static_cast<uint8_t>(cells[k])];
+    uint8_t least = 127;  // a blocked cost is above 127 as a byte
     for (size_t k = 0; k < n; ++k) {
-        g.cost[k] = reduced[static_cast<uint8_t>(cells[k])];
-        g.steps[k] = kGroundSteps.of[static_cast<uint8_t>(g.cost[k])];
-        if (g.cost[k] >= 0) g.least = std::min<int32_t>(g.least, g.cost[k]);
+        const int32_t c = cost[k];
+        const uint32_t packed = 0xFFu | static_cast<uint32_t>(c) << 8 | static_cast<uint32_t>(c + (c >> 1)) << 16;
+        steps[k] = c < 0 ? 0u : packed;
+        least = std::min(least, static_cast<uint8_t>(c));
     }
+    g.least = least;
     g.version = version;
     g.pf = pf;
     g.w = w;
