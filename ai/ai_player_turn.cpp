@@ -87,13 +87,8 @@ CandidateObjects CollectObjects(AIPlayer* player, DangerMap* danger, const Array
         if (least.To(c.cell, Point(object->x, object->y)) > kCastleReach) continue;
         uint32_t& add = values.adds[n];
         if (add == ObjectValues::kUnknown) {
-            // Valued as if reached, the planner's flood cell given back as it was.
-            uint32_t& cell = planner.flood.At(object->x, object->y);
-            const uint32_t was = cell;
-            cell = 0;
             uint32_t index = 0;
-            const bool accepted = planner.EvaluateTarget(object, &index, kFlatDistance) == 0;
-            cell = was;
+            const bool accepted = planner.EvaluateReached(object, &index, kFlatDistance) == 0;
             add = accepted ? 65536u / std::max<uint32_t>(index, 1) : 0;
         }
         if (add == 0) continue;

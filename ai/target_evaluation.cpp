@@ -42,6 +42,11 @@ int HeroPlanner::EvaluateTarget(MapObject* object, uint32_t* index, int flags) {
     return Evaluate(object, index, flags);
 }
 
+int HeroPlanner::EvaluateReached(MapObject* object, uint32_t* index, int flags) {
+    tracing_ = AITracing();
+    return object ? EvaluateWith(object, 0, 0, index, flags) : kDeclined;
+}
+
 int HeroPlanner::Evaluate(MapObject* object, uint32_t* index, int flags) {
     if (!object) return kDeclined;
     uint32_t w = kUnreached, i = kUnreached;
