@@ -409,6 +409,19 @@ void PlannerGrids::FloodOrReplay(Point origin, uint32_t strength, int32_t pf, in
     r->targets.clear();
     r->cells.clear();
     if (useReferenceForms || built_.x0 > built_.x1 || dirty_.x0 > dirty_.x1) return;
+    // What the flood read: the cells it expanded (the origin and every reached cell a route
+    // may go on from, as it ran to its limit) and their neighbours. It wrote only there too.
+    Box read{origin.x, origin.y, origin.x, origin.y};
+    for (int32_t y = dirty_.y0; y <= dirty_.y1; ++y)
+        for (int32_t x = dirty_.x0; x <= dirty_.x1; ++x)
+            if (FloodCell::Walk(flood.At(x, y)) != FloodCell::kUnreached && !(targets.At(x, y) & kEntryOnly)) {
+                read.x0 = std::min(read.x0, x);
+                read.y0 = std::min(read.y0, y);
+                read.x1 = std::max(read.x1, x);
+                read.y1 = std::max(read.y1, y);
+            }
+    read = Box{std::max(read.x0 - 1, built_.x0), std::max(read.y0 - 1, built_.y0), std::min(read.x1 + 1, built_.x1),
+               std::min(read.y1 + 1, built_.y1)};
     r->origin = origin;
     r->strength = strength;
     r->pathfinding = pf;
@@ -416,8 +429,8 @@ void PlannerGrids::FloodOrReplay(Point origin, uint32_t strength, int32_t pf, in
     r->limit = limit;
     r->width = w;
     r->height = h;
-    r->bx0 = built_.x0, r->by0 = built_.y0, r->bx1 = built_.x1, r->by1 = built_.y1;
-    r->dx0 = dirty_.x0, r->dy0 = dirty_.y0, r->dx1 = dirty_.x1, r->dy1 = dirty_.y1;
+    r->bx0 = read.x0, r->by0 = read.y0, r->bx1 = read.x1, r->by1 = read.y1;
+    r->dx0 = read.x0, r->dy0 = read.y0, r->dx1 = read.x1, r->dy1 = read.y1;
     for (int32_t y = r->by0; y <= r->by1; ++y) {
         r->cost.insert(r->cost.end(), &cost.At(r->bx0, y), &cost.At(r->bx1, y) + 1);
         r->masks.insert(r->masks.end(), &masks.At(r->bx0, y), &masks.At(r->bx1, y) + 1);

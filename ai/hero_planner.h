@@ -79,8 +79,9 @@ public:
     void ReachBox(int32_t* x0, int32_t* y0, int32_t* x1, int32_t* y1) const;
 
     // A whole flood (no watch) with what it read: its party, limit, and the cost, mask and
-    // target cells it built. A flood of the same party and limit over ground that gives the
-    // same cells there does the same, so Replay puts the kept flood cells back instead.
+    // target cells of the cells it expanded and their neighbours. A flood of the same party and
+    // limit over ground that gives the same cells there does the same, so Replay puts the kept
+    // flood cells back instead.
     struct FloodRecord {
         Point origin{0x7FFF, 0x7FFF};
         uint32_t strength = 0;

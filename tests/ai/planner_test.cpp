@@ -203,6 +203,22 @@ TEST_F(PlannerTest, ReplayedFloodMatchesANewOne) {
         [&] { world().TerrainCosts().At(11, 11) = 14; },
         [&] { guard->stack.count = 400; },                  // now too strong to pass
         [&] { AddPile(Point(9, 12), 1, 5); },
+        // A cell east of the flood's eastmost column, beyond its reach, made cheap enough to
+        // be reached.
+        [&] {
+            HeroPlanner probe(hero, &ai->GetDangerMap());
+            probe.Flood(hero->Cell(), strength, 20, 0, limit);
+            int east = 0;
+            for (int y = 0; y < 32; ++y)
+                for (int x = 0; x < 32; ++x)
+                    if (probe.WalkAt(x, y) != FloodCell::kUnreached) east = std::max(east, x);
+            ASSERT_LT(east, 31);
+            for (int y = 0; y < 32; ++y)
+                if (probe.WalkAt(east, y) < static_cast<uint32_t>(limit)) {
+                    world().TerrainCosts().At(east + 1, y) = 1;
+                    return;
+                }
+        },
         [&] { strength = 10; },
         [&] { limit = 200; },
         [&] { world().MoveHero(hero->Cell(), Point(8, 8)); },
