@@ -431,6 +431,7 @@ void PlannerGrids::FloodOrReplay(Point origin, uint32_t strength, int32_t pf, in
     r->height = h;
     r->bx0 = read.x0, r->by0 = read.y0, r->bx1 = read.x1, r->by1 = read.y1;
     r->dx0 = read.x0, r->dy0 = read.y0, r->dx1 = read.x1, r->dy1 = read.y1;
+    dirty_ = read;
     for (int32_t y = r->by0; y <= r->by1; ++y) {
         r->cost.insert(r->cost.end(), &cost.At(r->bx0, y), &cost.At(r->bx1, y) + 1);
         r->masks.insert(r->masks.end(), &masks.At(r->bx0, y), &masks.At(r->bx1, y) + 1);
