@@ -192,6 +192,34 @@ const HexTables& Tables() {
 
 bool HexPathfinder::useReferenceForms = false;
 
+namespace {
+
+// The six steps out of a state, in their order, written out.
+template <class Step, class Visit>
+inline void VisitSix(const Step* step, Visit visit) {
+    visit(step[0]);
+    visit(step[1]);
+    visit(step[2]);
+    visit(step[3]);
+    visit(step[4]);
+    visit(step[5]);
+}
+
+// A breadth-first pass over the queue: each state taken in turn with its count, the count going
+// up where the states entered at the count before end; counts above the limit are not taken.
+template <class Expand>
+inline void ByLevels(i32& first, i32& end, i32 limit, Expand expand, const i16* queue) {
+    for (i32 n = 1, countEnd = end; first < end && n <= limit;) {
+        expand(queue[first++], n);
+        if (first == countEnd) {
+            ++n;
+            countEnd = end;
+        }
+    }
+}
+
+}  // namespace
+
 // Where every step costs one, the depth-first flood over final counts (below) visits the states
 // of each count in a set order: those entered from an earlier state of the count before, and
 // from one state by the order of its steps, a pair's turned state right after its own. That is
@@ -221,26 +249,16 @@ void HexPathfinder::LevelsOneCell(bool unlimited) {
     i16 queue[kCells];
     i32 first = 0, end = 0;
     queue[end++] = static_cast<i16>(start * 2 + startCode);
-    for (i32 n = 1, countEnd = end; first < end && n <= limit;) {
-        const HexTables::Step* step = &t.steps[0][0][0] + queue[first++] * 6;
-        auto visit = [&](const HexTables::Step& s) {
+    ByLevels(first, end, limit, [&](i32 state, i32 n) {
+        const HexTables::Step* step = &t.steps[0][0][0] + state * 6;
+        VisitSix(step, [&](const HexTables::Step& s) {
             if (!fresh[s.cell]) return;
             fresh[s.cell] = 0;
             if (standable[s.cell]) grid[s.cell] |= CellReachable;
             reach[s.cell].facing[0] = reach[s.cell].facing[1] = {static_cast<u8>(n), s.code};
             queue[end++] = s.next;
-        };
-        visit(step[0]);
-        visit(step[1]);
-        visit(step[2]);
-        visit(step[3]);
-        visit(step[4]);
-        visit(step[5]);
-        if (first == countEnd) {
-            ++n;
-            countEnd = end;
-        }
-    }
+        });
+    }, queue);
 }
 
 void HexPathfinder::LevelsTwoCell(bool unlimited) {
@@ -286,22 +304,11 @@ void HexPathfinder::LevelsTwoCell(bool unlimited) {
     const i32 startPair = start < startTail ? start : startTail;
     // The start is entered wherever it stands.
     enter(start * 2 + f, startPair, static_cast<u8>(f), 0);
-    for (i32 n = 1, countEnd = end; first < end && n <= limit;) {
-        const HexTables::PairStep* step = t.pairSteps[queue[first++]];
-        auto visit = [&](const HexTables::PairStep& ps) {
+    ByLevels(first, end, limit, [&](i32 state, i32 n) {
+        VisitSix(t.pairSteps[state], [&](const HexTables::PairStep& ps) {
             if (open[ps.pair]) enter(ps.state, ps.pair, ps.code, n);
-        };
-        visit(step[0]);
-        visit(step[1]);
-        visit(step[2]);
-        visit(step[3]);
-        visit(step[4]);
-        visit(step[5]);
-        if (first == countEnd) {
-            ++n;
-            countEnd = end;
-        }
-    }
+        });
+    }, queue);
 }
 
 // A walker in the moat: counts by buckets, then the depth-first walk over final counts.
