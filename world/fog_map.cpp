@@ -66,6 +66,9 @@ bool FogMap::Init(int map_width, int map_height) {
     if (!Resize(map_width + 2 * kMargin, map_height + 2 * kMargin)) return false;
     Fill(Unexplored);
     sightKnown_ = false;
+    rowWritten_.Truncate(0);
+    for (int y = 0; y < height_; ++y) rowWritten_.Append(0);
+    MarkAllWritten();
     return true;
 }
 
@@ -125,6 +128,7 @@ const RevealShape& CachedCircle(int radius) {
 // Written from outside SetSight: the next one starts afresh.
 void FogMap::Reveal(int x, int y, int radius) {
     sightKnown_ = false;
+    MarkAllWritten();
     RevealIn(x, y, radius, 0, 0, width_ - 1, height_ - 1);
 }
 
@@ -192,6 +196,7 @@ void FogMap::SetSight(const Array<SightCircle>& circles) {
         const int x0 = std::max(0, box.x0), y0 = std::max(0, box.y0);
         const int x1 = std::min(width_ - 1, box.x1), y1 = std::min(height_ - 1, box.y1);
         if (x0 > x1 || y0 > y1) continue;
+        MarkRowsWritten(y0, y1);
         for (int y = y0; y <= y1; ++y) {
             uint8_t* row = cells_ + static_cast<int64_t>(y) * width_;
             for (int x = x0; x <= x1; ++x) row[x] = static_cast<uint8_t>(row[x] - (row[x] == Visible ? 1 : 0));
@@ -202,7 +207,17 @@ void FogMap::SetSight(const Array<SightCircle>& circles) {
     if (!changed.IsEmpty()) sight_ = circles;
 }
 
+void FogMap::MarkRowsWritten(int y0, int y1) {
+    const uint64_t stamp = ++writeStamp_;
+    if (rowWritten_.Count() != static_cast<u32>(height_)) {
+        allWritten_ = stamp;
+        return;
+    }
+    for (int y = std::max(0, y0); y <= y1 && y < height_; ++y) rowWritten_[static_cast<u32>(y)] = stamp;
+}
+
 void FogMap::RevealTileByTile(int x, int y, int radius) {
+    MarkAllWritten();
     RevealShape shape(RevealShape::Circle, radius & 0xFF);
     for (const RevealRow& row : shape.Rows()) {
         const int ty = y + row.dy + kMargin;
@@ -218,6 +233,7 @@ void FogMap::RevealTileByTile(int x, int y, int radius) {
 
 void FogMap::DemoteVisible() {
     sightKnown_ = false;
+    MarkAllWritten();
     const int64_t n = static_cast<int64_t>(width_) * height_;
     // Every byte is written back, less one where in sight, so that the loop vectorises.
     uint8_t* cells = cells_;

@@ -97,8 +97,18 @@ public:
     // are touched. The first call after Init or ForgetSight goes over the whole grid.
     void SetSight(const Array<SightCircle>& circles);
     // The corners were written from elsewhere (a saved game loaded): the next SetSight starts
-    // afresh.
-    void ForgetSight() { sightKnown_ = false; }
+    // afresh. Whoever writes the cells directly calls it.
+    void ForgetSight() {
+        sightKnown_ = false;
+        MarkAllWritten();
+    }
+    // Which rows of corners were written when, for those that keep what they derive from the
+    // fog: a stamp taken now; after it, whether any row from r0 to r1 may have been written.
+    uint64_t WriteStamp() const { return writeStamp_; }
+    bool AllWrittenSince(uint64_t stamp) const { return allWritten_ > stamp; }
+    bool RowWrittenSince(int row, uint64_t stamp) const {
+        return allWritten_ > stamp || (row >= 0 && static_cast<u32>(row) < rowWritten_.Count() && rowWritten_[static_cast<u32>(row)] > stamp);
+    }
     // SetSight the straightforward way every time (tests compare the two).
     static bool useReferenceForms;
 
@@ -117,6 +127,12 @@ private:
     // Reveal of the corners inside the box cx0..cx1, cy0..cy1 only.
     void RevealIn(int x, int y, int radius, int cx0, int cy0, int cx1, int cy1);
 
+    void MarkAllWritten() { allWritten_ = ++writeStamp_; }
+    void MarkRowsWritten(int y0, int y1);
+
     Array<SightCircle> sight_;  // the circles of the last SetSight
+    uint64_t writeStamp_ = 1;
+    uint64_t allWritten_ = 1;
+    Array<uint64_t> rowWritten_;
     bool sightKnown_ = false;   // whether the corners in sight are exactly theirs
 };

@@ -94,11 +94,23 @@ public:
     // castles and constructions one by one and recomputes every player's sight once at the end.
     void SetVisibilityDeferred(bool deferred) { visibilityDeferred_ = deferred; }
     void UpdateKnownObjects();
+    // The objects the fog lets the player know now, in identity order: kept lists of the
+    // objects that never move (the fast form) or a scan of the whole world (tests compare them).
+    void CollectKnownObjects(Array<MapObject*>& out);
+    void ScanKnownObjects(Array<MapObject*>& out) const;
     void ClearObjectChanges();
+    // Makes the grid again when it was marked changed: only the rows whose sources changed
+    // since the last build.
     void BuildMoveCostGrid();
+    // The whole grid made afresh into out, as BuildMoveCostGrid makes it (tests compare them).
+    void BuildMoveCostGridAfresh(Grid<int8_t>& out);
+    // BuildMoveCostGrid and UpdateKnownObjects the straightforward way every time.
+    static bool useReferenceForms;
     // Drops an object that is being deleted from the known set and the change lists.
     void ForgetObject(const MapObject* object);
     void ForgetAllObjects();
+    // Takes a deleted object out of the kept lists only (ForgetObject does this too).
+    void DropKnownCandidate(const MapObject* object);
     bool Knows(const MapObject* object) const;
     const Array<MapObject*>& KnownObjects() const { return known_; }
     const Array<MapObject*>& Appeared() const { return appeared_; }
@@ -121,10 +133,38 @@ public:
 
 private:
     TypedObjectList<OwnCnst, MapObject> owned_;
+    // A castle, construction, item or guard that may be known, with its cell and its test.
+    struct KnownCandidate {
+        enum : uint8_t { InSight, Explored, CastleSeen };
+        MapObject* object;
+        int32_t x, y;
+        int32_t rowLo, rowHi;  // the fog rows its test reads
+        uint8_t test;
+        uint8_t known;  // what the test gave at the last collection
+    };
+    bool IsKnownCandidate(const KnownCandidate& c) const;
+    void GatherKnownCandidates();
+
     Array<MapObject*> known_;  // ascending identity
+    Array<MapObject*> knownScratch_;
+    Array<KnownCandidate> candidates_;  // ascending identity; derived state, never saved
+    uint64_t candidatesVersion_ = 0;
+    Array<MapObject*> heroesSeen_;
+    uint64_t knownStamp_ = 0;  // the fog's write stamp at the last collection
+    Array<int32_t> changedBefore_;
+    bool candidatesTested_ = false;
     Array<MapObject*> appeared_;
     Array<MapObject*> disappeared_;
     Grid<int8_t> moveCost_;
+    // The costs before Pathfinding and the sources of the last build, for rebuilding only
+    // what changed. Derived state: never saved.
+    Grid<int8_t> baseCost_;
+    Grid<int8_t> keptTerrain_;
+    Grid<MapObject*> keptObjects_;
+    Grid<uint8_t> keptFog_;  // the corners tiles read, from the fog's margin on
+    Array<uint8_t> dirtyRows_;
+    int32_t costPathfinding_ = 0;
+    bool costKept_ = false;
     uint8_t changed_ = 1;
     bool visibilityDeferred_ = false;
     StatBlock bonus_;
@@ -137,6 +177,11 @@ private:
     FogMap fog_;
     int32_t flagPicture_;
 };
+
+// Called whenever an object joins or leaves the world's or a player's lists of castles,
+// constructions, items and guards: the players' kept lists of possibly known objects are
+// gathered again.
+void MarkObjectListsChanged();
 
 // The date line shown at the start of a human player's turn for day d (from 1).
 String FormatDateLine(int32_t day);

@@ -32,6 +32,7 @@ void World::Clear() {
     mapGuards_.DeleteAll();
     players_.DeleteAll();
     DeleteEliminatedPlayers();
+    MarkObjectListsChanged();
     currentPlayer_ = nullptr;
     localPlayer_ = nullptr;
 }
@@ -70,6 +71,7 @@ Player* World::CreatePlayer(int32_t colourId, int32_t flagPicture, int kind) {
                          ? computerPlayerMaker(colourId, flagPicture, Width(), Height())
                          : new Player(colourId, flagPicture, Width(), Height());
     players_.Append(player);
+    MarkObjectListsChanged();
     return player;
 }
 
@@ -91,6 +93,7 @@ void World::StampFootprint(Construction* object, const ObjectTemplate* footprint
 
 void World::AddVisCnst(VisCnst* object) {
     visCnsts_.Append(object);
+    MarkObjectListsChanged();
     StampFootprint(object, object->Template());
 }
 
@@ -102,11 +105,13 @@ void World::AddOwnCnst(OwnCnst* object) {
         owner->AddOwnedObject(object);
     else
         neutralOwnCnsts_.Append(object);
+    MarkObjectListsChanged();
     StampFootprint(object, object->Template());
 }
 
 void World::UnlinkNeutralOwnCnst(OwnCnst* object) {
     if (neutralOwnCnsts_.Contains(object)) neutralOwnCnsts_.Unlink(object);
+    MarkObjectListsChanged();
 }
 
 void World::AddCastle(Castle* castle) {
@@ -116,21 +121,27 @@ void World::AddCastle(Castle* castle) {
         owner->AddCastle(castle);
     else
         neutralCastles_.Append(castle);
+    MarkObjectListsChanged();
     StampFootprint(castle, castle->Type());
 }
 
 void World::AddMapItem(MapItem* item) {
     mapItems_.Append(item);
+    MarkObjectListsChanged();
     SetCell(item->x, item->y, item);
 }
 
 void World::AddMapGuard(MapGuard* guard) {
     mapGuards_.Append(guard);
+    MarkObjectListsChanged();
     SetCell(guard->x, guard->y, guard);
 }
 
+// The players' kept lists of possibly known objects lose it too, those of players out of the
+// game and not yet deleted among them.
 void World::ForgetObject(const MapObject* object) {
     for (Player* player : players_) player->ForgetObject(object);
+    for (Player* player : eliminated_) player->DropKnownCandidate(object);
 }
 
 void World::RemoveMapGuard(MapGuard* guard) {
@@ -308,11 +319,13 @@ void World::EliminatePlayer(Player* player) {
         player->UnlinkOwnedObject(c);
         c->SetOwner(-1);
         neutralOwnCnsts_.Append(c);
+        MarkObjectListsChanged();
     }
     while (Castle* castle = player->Castles().First()) {
         player->RemoveCastle(castle);
         castle->SetOwner(-1);
         neutralCastles_.Append(castle);
+        MarkObjectListsChanged();
     }
     GameCore& game = TheGameCore;
     game.ShowPlayerEliminated(player->ColourId());
@@ -322,9 +335,13 @@ void World::EliminatePlayer(Player* player) {
     }
     if (player == currentPlayer_) NextPlayer();
     players_.Unlink(player);
+    MarkObjectListsChanged();
     if (currentPlayer_ == player) currentPlayer_ = nullptr;
     eliminated_.Append(player);
     if (players_.Count() == 1) game.ShowVictory();
 }
 
-void World::UnlinkNeutralCastle(Castle* castle) { neutralCastles_.Unlink(castle); }
+void World::UnlinkNeutralCastle(Castle* castle) {
+    neutralCastles_.Unlink(castle);
+    MarkObjectListsChanged();
+}
