@@ -236,26 +236,53 @@ uint64_t objectListsVersion = 1;
 
 void MarkObjectListsChanged() { ++objectListsVersion; }
 
-bool Player::IsKnownCandidate(const KnownCandidate& c) const {
+namespace {
+
+// A castle, construction, item or guard that a player may know, with its cell, the fog rows
+// its test reads and the test. The list is the same for every player: it is gathered once for
+// all after each change of the lists.
+struct KnownCandidate {
+    enum : uint8_t { InSight, Explored, CastleSeen };
+    MapObject* object;
+    int32_t x, y;
+    int32_t rowLo, rowHi;
+    uint8_t test;
+    uint8_t deleted;  // taken off the map since the list was gathered
+};
+
+struct KnownCandidates {
+    uint64_t version = 0;
+    int32_t fogHeight = 0;
+    Array<KnownCandidate> list;  // ascending identity
+    Array<u32> byRow;            // indices into list by ascending rowLo
+    Array<u32> rowFirst;         // rowFirst[r]: the first place in byRow whose rowLo is r or more
+    int32_t widest = 0;          // the most rows one candidate reads, less one
+};
+
+KnownCandidates& SharedCandidates() {
+    static KnownCandidates candidates;
+    return candidates;
+}
+
+bool PassesTest(const KnownCandidate& c, const FogMap& fog) {
     switch (c.test) {
         case KnownCandidate::InSight:
-            return !fog_.IsHidden(c.x, c.y);
+            return !fog.IsHidden(c.x, c.y);
         case KnownCandidate::Explored:
-            return !fog_.IsUnexplored(c.x, c.y);
+            return !fog.IsUnexplored(c.x, c.y);
         default:
-            return CastleExplored(static_cast<const Castle*>(c.object), fog_);
+            return CastleExplored(static_cast<const Castle*>(c.object), fog);
     }
 }
 
-void Player::GatherKnownCandidates() {
-    World& world = TheGameCore.GetWorld();
-    candidates_.Truncate(0);
-    const int32_t last = fog_.Height() - 1;
-    // The fog rows the object's test reads: its tiles' corner rows.
+void Gather(KnownCandidates& k, World& world) {
+    k.list.Truncate(0);
+    k.fogHeight = world.Height() + 2 * FogMap::kMargin;
+    const int32_t last = k.fogHeight - 1;
     auto add = [&](MapObject* o, uint8_t test, int32_t top, int32_t bottom) {
         int32_t lo = std::max<int32_t>(0, top + FogMap::kMargin), hi = std::min<int32_t>(last, bottom + FogMap::kMargin + 1);
         if (lo > hi) lo = 0, hi = last;
-        candidates_.Append(KnownCandidate{o, o->x, o->y, lo, hi, test, 0});
+        k.list.Append(KnownCandidate{o, o->x, o->y, lo, hi, test, 0});
     };
     auto addCastle = [&](Castle* castle) {
         int32_t top = castle->y, bottom = castle->y;
@@ -271,20 +298,56 @@ void Player::GatherKnownCandidates() {
     for (OwnCnst* c : world.NeutralOwnCnsts()) add(c, KnownCandidate::Explored, c->y, c->y);
     for (Castle* castle : world.NeutralCastles()) addCastle(castle);
     for (Player* player : world.Players()) {
-        for (OwnCnst* c : player->owned_) add(c, KnownCandidate::Explored, c->y, c->y);
-        for (Castle* castle : player->castles_) addCastle(castle);
+        for (OwnCnst* c : player->OwnedObjects()) add(c, KnownCandidate::Explored, c->y, c->y);
+        for (Castle* castle : player->Castles()) addCastle(castle);
     }
-    std::sort(candidates_.begin(), candidates_.end(),
+    std::sort(k.list.begin(), k.list.end(),
               [](const KnownCandidate& a, const KnownCandidate& b) { return IdentityLess(a.object, b.object); });
-    candidatesVersion_ = objectListsVersion;
-    candidatesTested_ = false;
+    // Counted into rows: the first place of each row, then the indices.
+    k.rowFirst.Truncate(0);
+    for (int32_t r = 0; r <= k.fogHeight; ++r) k.rowFirst.Append(0);
+    k.widest = 0;
+    for (const KnownCandidate& c : k.list) {
+        ++k.rowFirst[static_cast<u32>(c.rowLo + 1)];
+        k.widest = std::max(k.widest, c.rowHi - c.rowLo);
+    }
+    for (int32_t r = 1; r <= k.fogHeight; ++r) k.rowFirst[static_cast<u32>(r)] += k.rowFirst[static_cast<u32>(r - 1)];
+    k.byRow.Truncate(0);
+    for (u32 i = 0; i < k.list.Count(); ++i) k.byRow.Append(0);
+    Array<u32> next;
+    for (int32_t r = 0; r < k.fogHeight; ++r) next.Append(k.rowFirst[static_cast<u32>(r)]);
+    for (u32 i = 0; i < k.list.Count(); ++i) k.byRow[next[static_cast<u32>(k.list[i].rowLo)]++] = i;
+    k.version = objectListsVersion;
 }
 
+void InsertSorted(Array<MapObject*>& list, MapObject* object) {
+    MapObject** at = std::upper_bound(list.begin(), list.end(), object, IdentityLess);
+    list.InsertAt(static_cast<u32>(at - list.begin()), object);
+}
+
+void RemoveSorted(Array<MapObject*>& list, const MapObject* object) {
+    MapObject** at = std::lower_bound(list.begin(), list.end(), object, IdentityLess);
+    if (at != list.end() && *at == object) list.RemoveAt(static_cast<u32>(at - list.begin()));
+}
+
+}  // namespace
+
+// Every player is called for a deleted object: the entry is marked for all, and each player
+// whose flags are of the list takes the object out of its own sorted list.
 void Player::DropKnownCandidate(const MapObject* object) {
-    const KnownCandidate* at = std::lower_bound(
-        candidates_.begin(), candidates_.end(), object,
-        [](const KnownCandidate& c, const MapObject* o) { return IdentityLess(c.object, o); });
-    if (at != candidates_.end() && at->object == object) candidates_.RemoveAt(static_cast<u32>(at - candidates_.begin()));
+    KnownCandidates& k = SharedCandidates();
+    if (k.version != objectListsVersion) return;  // gathered again before it is used
+    const bool mine = candidatesVersion_ == k.version;
+    KnownCandidate* at = std::lower_bound(k.list.begin(), k.list.end(), object,
+                                          [](const KnownCandidate& c, const MapObject* o) { return IdentityLess(c.object, o); });
+    for (; at != k.list.end() && at->object == object; ++at) {
+        at->deleted = 1;
+        const u32 i = static_cast<u32>(at - k.list.begin());
+        if (mine && knownFlags_[i]) {
+            knownFlags_[i] = 0;
+            RemoveSorted(knownStatic_, object);
+        }
+    }
 }
 
 void Player::ScanKnownObjects(Array<MapObject*>& now) const {
@@ -314,35 +377,56 @@ void Player::ScanKnownObjects(Array<MapObject*>& now) const {
     std::sort(now.begin(), now.end(), IdentityLess);
 }
 
-// The objects that never move are kept in identity order between changes of the lists, each
-// with what its test gave; only those whose fog rows changed since are tested again. A pass
-// over them and a merge with the few heroes in sight give the scan's sorted list.
+// The objects that never move are kept in identity order between changes of the lists, with
+// what each player's test gave; only those whose fog rows were written since are tested again,
+// and the player's sorted list of those known changes by them alone. A merge with the few
+// heroes in sight gives the scan's sorted list.
 void Player::CollectKnownObjects(Array<MapObject*>& now) {
-    if (useReferenceForms) {
+    World& world = TheGameCore.GetWorld();
+    const int32_t fh = fog_.Height();
+    if (useReferenceForms || fh != world.Height() + 2 * FogMap::kMargin) {
         ScanKnownObjects(now);
+        candidatesVersion_ = 0;
         return;
     }
-    if (candidatesVersion_ != objectListsVersion) GatherKnownCandidates();
-    const int32_t fh = fog_.Height();
-    if (!candidatesTested_ || fog_.AllWrittenSince(knownStamp_)) {
-        for (KnownCandidate& c : candidates_) c.known = IsKnownCandidate(c) ? 1 : 0;
-        candidatesTested_ = true;
-    } else {
-        // changedBefore_[r]: how many of the fog rows above r were written.
-        changedBefore_.Truncate(0);
-        int32_t changed = 0;
-        for (int32_t r = 0; r < fh; ++r) {
-            changedBefore_.Append(changed);
-            if (fog_.RowWrittenSince(r, knownStamp_)) ++changed;
+    KnownCandidates& k = SharedCandidates();
+    if (k.version != objectListsVersion || k.fogHeight != fh) Gather(k, world);
+    if (candidatesVersion_ != k.version || fog_.AllWrittenSince(knownStamp_)) {
+        knownFlags_.Truncate(0);
+        knownStatic_.Truncate(0);
+        for (const KnownCandidate& c : k.list) {
+            const bool known = !c.deleted && PassesTest(c, fog_);
+            knownFlags_.Append(known ? 1 : 0);
+            if (known) knownStatic_.Append(c.object);
         }
-        changedBefore_.Append(changed);
-        if (changed != 0)
-            for (KnownCandidate& c : candidates_)
-                if (changedBefore_[static_cast<u32>(c.rowHi + 1)] != changedBefore_[static_cast<u32>(c.rowLo)])
-                    c.known = IsKnownCandidate(c) ? 1 : 0;
+        candidatesVersion_ = k.version;
+    } else {
+        // The runs of rows written: each candidate starting from widest rows above a run's
+        // first row to its last may read one of them.
+        int32_t r = 0;
+        while (r < fh) {
+            if (!fog_.RowWrittenSince(r, knownStamp_)) {
+                ++r;
+                continue;
+            }
+            const int32_t first = r;
+            while (r < fh && fog_.RowWrittenSince(r, knownStamp_)) ++r;
+            const int32_t from = std::max(0, first - k.widest);
+            for (u32 b = k.rowFirst[static_cast<u32>(from)]; b < k.rowFirst[static_cast<u32>(r)]; ++b) {
+                const u32 i = k.byRow[b];
+                const KnownCandidate& c = k.list[i];
+                if (c.rowHi < first || c.deleted) continue;
+                const uint8_t known = PassesTest(c, fog_) ? 1 : 0;
+                if (known == knownFlags_[i]) continue;
+                knownFlags_[i] = known;
+                if (known)
+                    InsertSorted(knownStatic_, c.object);
+                else
+                    RemoveSorted(knownStatic_, c.object);
+            }
+        }
     }
     knownStamp_ = fog_.WriteStamp();
-    World& world = TheGameCore.GetWorld();
     heroesSeen_.Truncate(0);
     for (Player* player : world.Players()) {
         if (player->colourId_ == colourId_) continue;
@@ -352,10 +436,9 @@ void Player::CollectKnownObjects(Array<MapObject*>& now) {
     std::sort(heroesSeen_.begin(), heroesSeen_.end(), IdentityLess);
     now.Truncate(0);
     u32 h = 0;
-    for (const KnownCandidate& c : candidates_) {
-        if (!c.known) continue;
-        while (h < heroesSeen_.Count() && IdentityLess(heroesSeen_[h], c.object)) now.Append(heroesSeen_[h++]);
-        now.Append(c.object);
+    for (MapObject* object : knownStatic_) {
+        while (h < heroesSeen_.Count() && IdentityLess(heroesSeen_[h], object)) now.Append(heroesSeen_[h++]);
+        now.Append(object);
     }
     while (h < heroesSeen_.Count()) now.Append(heroesSeen_[h++]);
 }

@@ -133,26 +133,16 @@ public:
 
 private:
     TypedObjectList<OwnCnst, MapObject> owned_;
-    // A castle, construction, item or guard that may be known, with its cell and its test.
-    struct KnownCandidate {
-        enum : uint8_t { InSight, Explored, CastleSeen };
-        MapObject* object;
-        int32_t x, y;
-        int32_t rowLo, rowHi;  // the fog rows its test reads
-        uint8_t test;
-        uint8_t known;  // what the test gave at the last collection
-    };
-    bool IsKnownCandidate(const KnownCandidate& c) const;
-    void GatherKnownCandidates();
-
     Array<MapObject*> known_;  // ascending identity
     Array<MapObject*> knownScratch_;
-    Array<KnownCandidate> candidates_;  // ascending identity; derived state, never saved
+    // Derived state, never saved: for the shared list of objects that may be known (of the
+    // version kept), what this player's test gave each, and those that passed in identity
+    // order; the fog's write stamp when they were tested.
     uint64_t candidatesVersion_ = 0;
+    Array<uint8_t> knownFlags_;
+    Array<MapObject*> knownStatic_;
+    uint64_t knownStamp_ = 0;
     Array<MapObject*> heroesSeen_;
-    uint64_t knownStamp_ = 0;  // the fog's write stamp at the last collection
-    Array<int32_t> changedBefore_;
-    bool candidatesTested_ = false;
     Array<MapObject*> appeared_;
     Array<MapObject*> disappeared_;
     Grid<int8_t> moveCost_;
