@@ -154,10 +154,8 @@ bool FogMap::useReferenceForms = false;
 
 namespace {
 
-// The corners a circle can reveal, inclusive: its tiles' rows and columns and the ones after.
-struct CornerBox {
-    int x0, y0, x1, y1;
-};
+// The corners a circle can reveal: its tiles' rows and columns and the ones after.
+using CornerBox = FogCornerBox;
 CornerBox BoxOf(const SightCircle& c) {
     const int r = c.radius & 0xFF;
     return CornerBox{c.x - r + FogMap::kMargin, c.y - r + FogMap::kMargin, c.x + r + FogMap::kMargin + 1,
@@ -175,14 +173,16 @@ void FogMap::SetSight(const Array<SightCircle>& circles) {
     if (!sightKnown_ || useReferenceForms) {
         DemoteVisible();
         for (const SightCircle& c : circles) RevealIn(c.x, c.y, c.radius, 0, 0, width_ - 1, height_ - 1);
-        sight_ = circles;
+        CopyCircles(circles);
         sightKnown_ = true;
         return;
     }
     // The circles of the last call without a match in the new list, and the new ones without a
     // match in the old: a circle may appear more than once.
-    Array<CornerBox> changed;
-    Array<uint8_t> matched;
+    Array<CornerBox>& changed = changed_;
+    Array<uint8_t>& matched = matched_;
+    changed.Truncate(0);
+    matched.Truncate(0);
     for (u32 j = 0; j < circles.Count(); ++j) matched.Append(0);
     for (const SightCircle& old : sight_) {
         bool found = false;
@@ -204,7 +204,13 @@ void FogMap::SetSight(const Array<SightCircle>& circles) {
         for (const SightCircle& c : circles)
             if (Overlap(BoxOf(c), box)) RevealIn(c.x, c.y, c.radius, x0, y0, x1, y1);
     }
-    if (!changed.IsEmpty()) sight_ = circles;
+    if (!changed.IsEmpty()) CopyCircles(circles);
+}
+
+// Into the kept list's own memory.
+void FogMap::CopyCircles(const Array<SightCircle>& circles) {
+    sight_.Truncate(0);
+    for (const SightCircle& c : circles) sight_.Append(c);
 }
 
 void FogMap::MarkRowsWritten(int y0, int y1) {

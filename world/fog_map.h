@@ -47,6 +47,11 @@ struct SightCircle {
     bool operator==(const SightCircle& o) const { return x == o.x && y == o.y && radius == o.radius; }
 };
 
+// The corners of the fog grid a circle can reveal, inclusive.
+struct FogCornerBox {
+    int x0, y0, x1, y1;
+};
+
 class FogMap : public Grid<uint8_t> {
 public:
     static constexpr int kMargin = 16;
@@ -129,8 +134,12 @@ private:
 
     void MarkAllWritten() { allWritten_ = ++writeStamp_; }
     void MarkRowsWritten(int y0, int y1);
+    void CopyCircles(const Array<SightCircle>& circles);
 
     Array<SightCircle> sight_;  // the circles of the last SetSight
+    // Kept between calls, so that a step asks for no memory.
+    Array<FogCornerBox> changed_;
+    Array<uint8_t> matched_;
     uint64_t writeStamp_ = 1;
     uint64_t allWritten_ = 1;
     Array<uint64_t> rowWritten_;

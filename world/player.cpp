@@ -599,9 +599,10 @@ void Player::BuildMoveCostGridAfresh(Grid<int8_t>& out) {
     }
 }
 
-// The grid is made again only in the rows whose ground, objects or fog corners differ from
-// those of the last build: a hero's step changes the rows of its sight circle and its two
-// cells. An object keeps its cell and kind while its pointer stays in the object grid.
+// The grid is made again only in the rows whose ground or objects differ from those of the
+// last build or whose fog corners were written since: a hero's step changes the rows of its
+// sight circle and its two cells. An object keeps its cell and kind while its pointer stays in
+// the object grid.
 void Player::BuildMoveCostGrid() {
     if (!changed_) return;
     changed_ = 0;
@@ -616,12 +617,11 @@ void Player::BuildMoveCostGrid() {
         costKept_ = false;
     }
     if (w <= 0 || h <= 0 || moveCost_.Width() != w || baseCost_.Width() != w) return;
-    // The kept sources: the ground, the object grid and the fog corners the rows read.
+    // The kept sources: the ground and the object grid; the fog tells which rows it wrote.
     const bool canKeep = sources.objectsCover && sources.fogCovers && !useReferenceForms;
     if (canKeep && (keptTerrain_.Width() != w || keptTerrain_.Height() != h)) {
         keptTerrain_.Resize(w, h);
         keptObjects_.Resize(w, h);
-        keptFog_.Resize(w + 1, h + 1);
         costKept_ = false;
     }
     if (!canKeep || !costKept_) {
@@ -631,16 +631,15 @@ void Player::BuildMoveCostGrid() {
         }
         costPathfinding_ = p;
         costKept_ = canKeep && keptTerrain_.Width() == w && keptTerrain_.Height() == h && keptObjects_.Width() == w &&
-                    keptObjects_.Height() == h && keptFog_.Width() == w + 1 && keptFog_.Height() == h + 1;
+                    keptObjects_.Height() == h;
         if (costKept_) {
             // Row by row: small copies run in vector registers.
             for (int32_t y = 0; y < h; ++y) {
                 std::memcpy(&keptTerrain_.At(0, y), &terrain.At(0, y), static_cast<size_t>(w));
                 std::memcpy(&keptObjects_.At(0, y), &objects.At(0, y), sizeof(MapObject*) * static_cast<size_t>(w));
             }
-            for (int32_t r = 0; r <= h; ++r)
-                std::memcpy(&keptFog_.At(0, r), &fog_.At(FogMap::kMargin, r + FogMap::kMargin), static_cast<size_t>(w) + 1);
         }
+        costFogStamp_ = fog_.WriteStamp();
         return;
     }
     // Every changed source is found before any row is made: a fog row is read by two rows.
@@ -650,11 +649,14 @@ void Player::BuildMoveCostGrid() {
         const bool cells = KeepRow(&objects.At(0, y), &keptObjects_.At(0, y), w);
         dirtyRows_.Append(ground || cells ? 1 : 0);
     }
+    // Tile row y reads the corner rows y and y + 1 below the margin.
+    const bool allFog = fog_.AllWrittenSince(costFogStamp_);
     for (int32_t r = 0; r <= h; ++r)
-        if (KeepRow(&fog_.At(FogMap::kMargin, r + FogMap::kMargin), &keptFog_.At(0, r), w + 1)) {
+        if (allFog || fog_.RowWrittenSince(r + FogMap::kMargin, costFogStamp_)) {
             if (r < h) dirtyRows_[static_cast<u32>(r)] = 1;
             if (r > 0) dirtyRows_[static_cast<u32>(r - 1)] = 1;
         }
+    costFogStamp_ = fog_.WriteStamp();
     const bool allRows = p != costPathfinding_;
     costPathfinding_ = p;
     for (int32_t y = 0; y < h; ++y) {

@@ -151,7 +151,7 @@ private:
     Grid<int8_t> baseCost_;
     Grid<int8_t> keptTerrain_;
     Grid<MapObject*> keptObjects_;
-    Grid<uint8_t> keptFog_;  // the corners tiles read, from the fog's margin on
+    uint64_t costFogStamp_ = 0;  // the fog's write stamp at the last build
     Array<uint8_t> dirtyRows_;
     int32_t costPathfinding_ = 0;
     bool costKept_ = false;
