@@ -139,7 +139,14 @@ void FogMap::RevealIn(int x, int y, int radius, int bx0, int by0, int bx1, int b
     by0 = std::max(0, by0);
     bx1 = std::min(width_ - 1, bx1);
     by1 = std::min(height_ - 1, by1);
-    for (const RevealRow& row : shape.Rows()) {
+    // Only the rows whose corner rows cy and cy + 1 can meet the box: cy from by0 - 1 to by1.
+    const Array<RevealRow>& rows = shape.Rows();
+    const int count = static_cast<int>(rows.Count());
+    if (count == 0) return;
+    const int top = y + kMargin + rows[0].dy;  // the corner row of the first shape row; dy rises by one a row
+    const int first = std::max(0, by0 - 1 - top), last = std::min(count - 1, by1 - top);
+    for (int i = first; i <= last; ++i) {
+        const RevealRow& row = rows[static_cast<u32>(i)];
         if (row.x1 < row.x0) continue;
         const int cx0 = std::max(bx0, x + row.x0 + kMargin);
         const int cx1 = std::min(bx1, x + row.x1 + kMargin + 1);

@@ -111,6 +111,9 @@ public:
     // fog: a stamp taken now; after it, whether any row from r0 to r1 may have been written.
     uint64_t WriteStamp() const { return writeStamp_; }
     bool AllWrittenSince(uint64_t stamp) const { return allWritten_ > stamp; }
+    // The stamp of each row's last write, one per row of corners (none when unknown: then
+    // every row counts as written).
+    const Array<uint64_t>& RowStamps() const { return rowWritten_; }
     bool RowWrittenSince(int row, uint64_t stamp) const {
         return allWritten_ > stamp || (row >= 0 && static_cast<u32>(row) < rowWritten_.Count() && rowWritten_[static_cast<u32>(row)] > stamp);
     }

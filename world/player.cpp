@@ -391,7 +391,8 @@ void Player::CollectKnownObjects(Array<MapObject*>& now) {
     }
     KnownCandidates& k = SharedCandidates();
     if (k.version != objectListsVersion || k.fogHeight != fh) Gather(k, world);
-    if (candidatesVersion_ != k.version || fog_.AllWrittenSince(knownStamp_)) {
+    const Array<uint64_t>& written = fog_.RowStamps();
+    if (candidatesVersion_ != k.version || fog_.AllWrittenSince(knownStamp_) || written.Count() != static_cast<u32>(fh)) {
         knownFlags_.Truncate(0);
         knownStatic_.Truncate(0);
         for (const KnownCandidate& c : k.list) {
@@ -403,14 +404,16 @@ void Player::CollectKnownObjects(Array<MapObject*>& now) {
     } else {
         // The runs of rows written: each candidate starting from widest rows above a run's
         // first row to its last may read one of them.
+        const uint64_t* stamps = written.Items();
+        const uint64_t since = knownStamp_;
         int32_t r = 0;
         while (r < fh) {
-            if (!fog_.RowWrittenSince(r, knownStamp_)) {
+            if (stamps[r] <= since) {
                 ++r;
                 continue;
             }
             const int32_t first = r;
-            while (r < fh && fog_.RowWrittenSince(r, knownStamp_)) ++r;
+            while (r < fh && stamps[r] > since) ++r;
             const int32_t from = std::max(0, first - k.widest);
             for (u32 b = k.rowFirst[static_cast<u32>(from)]; b < k.rowFirst[static_cast<u32>(r)]; ++b) {
                 const u32 i = k.byRow[b];
@@ -650,9 +653,11 @@ void Player::BuildMoveCostGrid() {
         dirtyRows_.Append(ground || cells ? 1 : 0);
     }
     // Tile row y reads the corner rows y and y + 1 below the margin.
-    const bool allFog = fog_.AllWrittenSince(costFogStamp_);
+    const Array<uint64_t>& written = fog_.RowStamps();
+    const bool allFog = fog_.AllWrittenSince(costFogStamp_) || written.Count() != static_cast<u32>(h + 2 * FogMap::kMargin);
+    const uint64_t* stamps = allFog ? nullptr : written.Items() + FogMap::kMargin;
     for (int32_t r = 0; r <= h; ++r)
-        if (allFog || fog_.RowWrittenSince(r + FogMap::kMargin, costFogStamp_)) {
+        if (allFog || stamps[r] > costFogStamp_) {
             if (r < h) dirtyRows_[static_cast<u32>(r)] = 1;
             if (r > 0) dirtyRows_[static_cast<u32>(r - 1)] = 1;
         }
