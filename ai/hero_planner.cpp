@@ -9,6 +9,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include "ai/castle_planner.h"
 #include "ai/danger_map.h"
 #include "ai/ai_player.h"
@@ -24,6 +28,7 @@
 #include "world/world.h"
 
 bool PlannerGrids::useReferenceForms = false;
+bool PlannerGrids::useNarrowExpansion = false;
 
 namespace {
 
@@ -54,6 +59,24 @@ const int8_t* ReducedCostTable(int32_t pf) {
 }
 
 uint32_t PowerOf(const Army& army) { return static_cast<uint32_t>(army.Power()); }
+
+// A cell's steps word (PlannerGrids::steps).
+constexpr uint32_t kStepTarget = static_cast<uint32_t>(kTargetCell) << 24;
+constexpr uint32_t kStepEntryOnly = static_cast<uint32_t>(kEntryOnly) << 24;
+constexpr uint32_t PackSteps(int32_t c, uint8_t mask, uint8_t flag) {
+    if (c < 0) return 0;
+    const uint32_t enter = ((mask >> 4) | (mask << 4)) & 0xFFu;
+    return enter | static_cast<uint32_t>(c) << 8 | static_cast<uint32_t>(c + (c >> 1)) << 16 |
+           static_cast<uint32_t>(flag) << 24;
+}
+// The steps word of every cost byte on open ground.
+struct GroundSteps {
+    uint32_t of[256];
+    constexpr GroundSteps() : of() {
+        for (int32_t c = -128; c < 128; ++c) of[static_cast<uint8_t>(c)] = PackSteps(c, 255, 0);
+    }
+};
+constexpr GroundSteps kGroundSteps;
 
 uint32_t GuardPower(const MapGuard* guard) {
     if (!IsCreatureType(guard->stack.creature)) return 0;
@@ -87,11 +110,47 @@ namespace {
 // One step costs at most 127 + 63 + 7, so every cell waiting to be expanded lies within this many
 // distances of the one being expanded: a ring of buckets by distance replaces a heap.
 constexpr int32_t kBucketRing = 256;
-std::vector<FloodPoint> g_buckets[kBucketRing];
+// A waiting cell: x in the low half, y in the high half.
+std::vector<uint32_t> g_buckets[kBucketRing];
+inline uint32_t Waiting(int32_t x, int32_t y) { return static_cast<uint32_t>(x & 0xFFFF) | static_cast<uint32_t>(y) << 16; }
 
 // The flood whose state the buckets hold.
 const PlannerGrids* g_bucketOwner = nullptr;
 constexpr int32_t kGrowth = 12;
+
+// The ground's cost and steps cells for one pathfinding value, over the whole map, kept while
+// the ground stays the same: the floods of a turn are for a few pathfinding values, and each
+// builds its cells in many small boxes.
+struct GroundCells {
+    uint64_t version = 0;
+    int32_t pf = -1, w = 0, h = 0;
+    std::vector<int8_t> cost;
+    std::vector<uint32_t> steps;
+};
+constexpr size_t kGroundKept = 4;
+GroundCells g_ground[kGroundKept];
+size_t g_groundNext = 0;
+
+const GroundCells& GroundFor(const Grid<int8_t>& terrain, uint64_t version, int32_t pf) {
+    const int32_t w = terrain.Width(), h = terrain.Height();
+    for (const GroundCells& g : g_ground)
+        if (g.version == version && g.pf == pf && g.w == w && g.h == h) return g;
+    GroundCells& g = g_ground[g_groundNext++ % kGroundKept];
+    const size_t n = static_cast<size_t>(w) * static_cast<size_t>(h);
+    g.cost.resize(n);
+    g.steps.resize(n);
+    const int8_t* reduced = ReducedCostTable(pf);
+    const int8_t* cells = terrain.Cells();
+    for (size_t k = 0; k < n; ++k) {
+        g.cost[k] = reduced[static_cast<uint8_t>(cells[k])];
+        g.steps[k] = kGroundSteps.of[static_cast<uint8_t>(g.cost[k])];
+    }
+    g.version = version;
+    g.pf = pf;
+    g.w = w;
+    g.h = h;
+    return g;
+}
 
 // The eight move directions (as kPathDirections), known to the compiler.
 constexpr int32_t kDx[8] = {-1, 0, 1, 1, 1, 0, -1, -1};
@@ -110,6 +169,7 @@ struct SpareGrids {
     Grid<int8_t> cost;
     Grid<uint8_t> masks;
     Grid<uint8_t> targets;
+    Grid<uint32_t> steps;
 };
 constexpr size_t kSpareGrids = 4;
 std::vector<std::unique_ptr<SpareGrids>> g_spareGrids;
@@ -128,6 +188,7 @@ PlannerGrids::PlannerGrids() {
             cost.Swap(spare->cost);
             masks.Swap(spare->masks);
             targets.Swap(spare->targets);
+            steps.Swap(spare->steps);
         }
         if (fits) return;
     }
@@ -135,6 +196,7 @@ PlannerGrids::PlannerGrids() {
     cost.Resize(w, h);
     masks.Resize(w, h);
     targets.Resize(w, h);
+    steps.Resize(w, h);
     flood.Fill(FloodCell::kFresh);
 }
 
@@ -147,6 +209,7 @@ PlannerGrids::~PlannerGrids() {
     spare->cost.Swap(cost);
     spare->masks.Swap(masks);
     spare->targets.Swap(targets);
+    spare->steps.Swap(steps);
     g_spareGrids.push_back(std::move(spare));
 }
 
@@ -165,18 +228,23 @@ void PlannerGrids::BuildCostGridIn(Point origin, uint32_t strength, int32_t pf, 
         std::memset(&targets.At(x0, y), 0, static_cast<size_t>(x1 - x0 + 1));
     }
     const bool objectsCover = objects.Width() == cost.Width() && objects.Height() == cost.Height();
+    const bool sameSize = terrain.Width() == cost.Width() && terrain.Height() == cost.Height();
+    const GroundCells* ground =
+        useReferenceForms || !sameSize ? nullptr : &GroundFor(terrain, world.TerrainVersion(), pf);
+    const size_t n = static_cast<size_t>(x1 - x0 + 1);
     for (int32_t y = y0; y <= y1; ++y) {
-        // The ground first, in a loop without branches; then the few cells that hold an object.
-        // A reduced cost stays within the terrain cost's range.
+        // The ground first, copied or in a loop without branches; then the few cells that hold
+        // an object. A reduced cost stays within the terrain cost's range.
         const int8_t* terrainRow = &terrain.At(0, y);
         int8_t* costRow = &cost.At(0, y);
-        if (useReferenceForms) {
-            for (int32_t x = x0; x <= x1; ++x) costRow[x] = static_cast<int8_t>(ReducedCost(terrainRow[x], pf));
-        } else if (pf == 0) {
-            std::memcpy(costRow + x0, terrainRow + x0, static_cast<size_t>(x1 - x0 + 1));
+        uint32_t* stepRow = &steps.At(0, y);
+        if (ground) {
+            const size_t at = static_cast<size_t>(y) * static_cast<size_t>(ground->w) + static_cast<size_t>(x0);
+            std::memcpy(costRow + x0, &ground->cost[at], n);
+            std::memcpy(stepRow + x0, &ground->steps[at], n * sizeof(uint32_t));
         } else {
-            const int8_t* reduced = ReducedCostTable(pf);
-            for (int32_t x = x0; x <= x1; ++x) costRow[x] = reduced[static_cast<uint8_t>(terrainRow[x])];
+            for (int32_t x = x0; x <= x1; ++x) costRow[x] = static_cast<int8_t>(ReducedCost(terrainRow[x], pf));
+            for (int32_t x = x0; x <= x1; ++x) stepRow[x] = kGroundSteps.of[static_cast<uint8_t>(costRow[x])];
         }
         // Most cells hold no object: the fast form passes over four empty cells at a time.
         MapObject* const* objectRow = objectsCover ? &objects.At(0, y) : nullptr;
@@ -233,7 +301,9 @@ void PlannerGrids::BuildCostGridIn(Point origin, uint32_t strength, int32_t pf, 
                         }
                     }
                 }
-                cost.At(x, y) = static_cast<int8_t>(std::max(-128, std::min(127, c)));
+                const int8_t stored = static_cast<int8_t>(std::max(-128, std::min(127, c)));
+                cost.At(x, y) = stored;
+                stepRow[x] = PackSteps(stored, mask, flag);
             }
         }
     }
@@ -412,9 +482,9 @@ void PlannerGrids::StartFast(Point origin, int32_t limit) {
     // Cells beyond the built box by this much are built at once when the flood needs them.
     GrowBuiltBox(Box{origin.x - kGrowth, origin.y - kGrowth, origin.x + kGrowth, origin.y + kGrowth});
     const int32_t w = cost.Width();
-    for (std::vector<FloodPoint>& b : g_buckets) b.clear();
+    for (std::vector<uint32_t>& b : g_buckets) b.clear();
     flood.Cells()[origin.y * w + origin.x] = FloodCell::WithWalk(FloodCell::kFresh, 0);
-    g_buckets[0].push_back(FloodPoint{static_cast<int16_t>(origin.x), static_cast<int16_t>(origin.y), 0});
+    g_buckets[0].push_back(Waiting(origin.x, origin.y));
     g_bucketOwner = this;
     fastFlood_ = true;
     floodLimit_ = limit;
@@ -430,104 +500,267 @@ bool PlannerGrids::CanGoOn(Point origin, uint32_t strength, int32_t pf, int32_t 
 
 void PlannerGrids::GoOnFlood(int32_t stop, FloodWatch* watch) { RunFast(stop, watch); }
 
-void PlannerGrids::RunFast(int32_t stop, FloodWatch* watch) {
-    const int32_t limit = floodLimit_;
-    stop = std::min(stop, limit);
-    const int32_t w = cost.Width(), h = cost.Height();
-    uint32_t* cells = flood.Cells();
-    const int8_t* costs = cost.Cells();
-    const uint8_t* maskCells = masks.Cells();
-    const uint8_t* flags = targets.Cells();
+namespace {
+
+// What a fast flood's expansion reads and writes, kept together so that it stays in registers.
+struct Expansion {
+    uint32_t* cells;
+    const uint32_t* steps;
+    std::vector<uint32_t>* buckets;
+    int32_t w;
+    int32_t limit;
+};
+
+// A step onto a cell to fight or pick up: its interaction distance too. Rare, so kept out of the
+// loop.
+[[gnu::noinline]] uint32_t RelaxTarget(const Expansion& x, int32_t n, uint32_t waiting, uint32_t step, int32_t a,
+                                       int32_t b, int32_t d) {
+    uint32_t* cells = x.cells;
+    const uint32_t old = cells[n];
+    uint32_t cell = old;
+    const int32_t act = d + b;
+    if (act <= x.limit && static_cast<uint32_t>(act) < FloodCell::Interaction(cell))
+        cell = FloodCell::WithInteraction(cell, static_cast<uint32_t>(act));
+    const int32_t e = d + a + b;
+    uint32_t pushed = 0;
+    if (e <= x.limit && static_cast<uint32_t>(e) < FloodCell::Walk(cell)) {
+        cell = FloodCell::WithWalk(cell, static_cast<uint32_t>(e));
+        if (!(step & kStepEntryOnly)) {
+            x.buckets[e & (kBucketRing - 1)].push_back(waiting);
+            pushed = 1;
+        }
+    }
+    if (cell != old) cells[n] = cell;
+    return pushed;
+}
+
+// Relaxes the neighbours of a cell at distance d in the open directions (all eight, known at
+// compile time, for a cell inside the map that may be left every way); the cells pushed.
+template <bool kAllOpen>
+inline uint32_t Expand(const Expansion& x, int32_t px, int32_t py, int32_t d, uint32_t open) {
+    const int32_t w = x.w, limit = x.limit;
+    uint32_t* const cells = x.cells;
+    const uint32_t* const steps = x.steps;
+    std::vector<uint32_t>* const buckets = x.buckets;
+    const int32_t at = py * w + px;
+    const uint32_t here = Waiting(px, py);
+    uint32_t pushed = 0;
+    auto relax = [&](auto direction) {
+        constexpr int32_t i = decltype(direction)::value;
+        constexpr int32_t ddx = kDx[i], ddy = kDy[i];
+        constexpr bool diagonal = (i & 1) == 0;
+        if (!kAllOpen && !(open >> i & 1)) return;
+        const int32_t n = at + ddy * w + ddx;
+        const uint32_t step = steps[n];
+        if (!(step >> i & 1)) return;
+        const int32_t a = static_cast<int32_t>((step >> (diagonal ? 16 : 8)) & 0xFF);
+        const uint32_t next = here + static_cast<uint32_t>(ddx + ddy * 65536);
+        if (step & kStepTarget) {
+            pushed += RelaxTarget(x, n, next, step, a, diagonal ? 7 : 5, d);
+            return;
+        }
+        const int32_t e = d + a;
+        const uint32_t old = cells[n];
+        if (e > limit || static_cast<uint32_t>(e) >= FloodCell::Walk(old)) return;
+        cells[n] = FloodCell::WithWalk(old, static_cast<uint32_t>(e));
+        // A construction is a place to end a route at, never to pass through.
+        if (step & kStepEntryOnly) return;
+        buckets[e & (kBucketRing - 1)].push_back(next);
+        ++pushed;
+    };
+    relax(std::integral_constant<int32_t, 0>());
+    relax(std::integral_constant<int32_t, 1>());
+    relax(std::integral_constant<int32_t, 2>());
+    relax(std::integral_constant<int32_t, 3>());
+    relax(std::integral_constant<int32_t, 4>());
+    relax(std::integral_constant<int32_t, 5>());
+    relax(std::integral_constant<int32_t, 6>());
+    relax(std::integral_constant<int32_t, 7>());
+    return pushed;
+}
+
+}  // namespace
+
+namespace {
+
+#if defined(__GNUC__) && defined(__x86_64__)
+// Expand<true> for a cell of the core with all eight neighbours at once, where the processor
+// has AVX2: the same tests lane by lane, the improved neighbours then written and pushed in
+// direction order as the one-at-a-time form does. A neighbour to fight or pick up is left to
+// that form (kTargetOnTheWay).
+constexpr uint32_t kTargetOnTheWay = 0xFFFFFFFFu;
+// The eight neighbours of a cell of the core in direction order: 0-2 the row above left to
+// right, 3 the right, 4-6 the row below right to left, 7 the left. Each row is read as four
+// cells, all within the map.
+__attribute__((target("avx2"), always_inline)) inline __m256i Neighbours(const uint32_t* grid, int32_t at, int32_t w) {
+    const __m128i up = _mm_loadu_si128(reinterpret_cast<const __m128i*>(grid + at - w - 1));
+    const __m128i mid = _mm_loadu_si128(reinterpret_cast<const __m128i*>(grid + at - 1));
+    const __m128i down = _mm_loadu_si128(reinterpret_cast<const __m128i*>(grid + at + w - 2));
+    const __m256i rows = _mm256_permutevar8x32_epi32(_mm256_set_m128i(down, up), _mm256_setr_epi32(0, 1, 2, 0, 7, 6, 5, 0));
+    const __m256i sides = _mm256_permutevar8x32_epi32(_mm256_castsi128_si256(mid), _mm256_setr_epi32(0, 0, 0, 2, 0, 0, 0, 0));
+    return _mm256_blend_epi32(rows, sides, 0x88);
+}
+
+__attribute__((target("avx2"))) uint32_t ExpandWide(const Expansion& x, int32_t px, int32_t py, int32_t d) {
+    const int32_t w = x.w;
+    const int32_t at = py * w + px;
+    const __m256i step = Neighbours(x.steps, at, w);
+    const __m256i bit = _mm256_setr_epi32(1, 2, 4, 8, 16, 32, 64, 128);
+    const __m256i enter = _mm256_cmpeq_epi32(_mm256_and_si256(step, bit), bit);
+    const __m256i target = _mm256_and_si256(step, _mm256_set1_epi32(static_cast<int>(kStepTarget)));
+    if (!_mm256_testz_si256(enter, target)) return kTargetOnTheWay;
+    const __m256i cost = _mm256_and_si256(_mm256_srlv_epi32(step, _mm256_setr_epi32(16, 8, 16, 8, 16, 8, 16, 8)),
+                                          _mm256_set1_epi32(0xFF));
+    const __m256i e = _mm256_add_epi32(_mm256_set1_epi32(d), cost);
+    const __m256i cell = Neighbours(x.cells, at, w);
+    const __m256i walk = _mm256_and_si256(_mm256_srli_epi32(cell, 4), _mm256_set1_epi32(0x3FFF));
+    const __m256i better = _mm256_and_si256(
+        enter, _mm256_and_si256(_mm256_cmpgt_epi32(walk, e), _mm256_cmpgt_epi32(_mm256_set1_epi32(x.limit + 1), e)));
+    uint32_t lanes = static_cast<uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(better)));
+    if (!lanes) return 0;
+    alignas(32) int32_t distances[8];
+    alignas(32) uint32_t steps[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(distances), e);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(steps), step);
+    const uint32_t here = Waiting(px, py);
+    uint32_t pushed = 0;
+    for (; lanes; lanes &= lanes - 1) {
+        const int32_t i = __builtin_ctz(lanes);
+        const int32_t n = at + kDy[i] * w + kDx[i];
+        x.cells[n] = FloodCell::WithWalk(x.cells[n], static_cast<uint32_t>(distances[i]));
+        // A construction is a place to end a route at, never to pass through.
+        if (steps[i] & kStepEntryOnly) continue;
+        x.buckets[distances[i] & (kBucketRing - 1)].push_back(here + static_cast<uint32_t>(kDx[i] + kDy[i] * 65536));
+        ++pushed;
+    }
+    return pushed;
+}
+bool HasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+#else
+constexpr uint32_t kTargetOnTheWay = 0xFFFFFFFFu;
+uint32_t ExpandWide(const Expansion&, int32_t, int32_t, int32_t) { return kTargetOnTheWay; }
+bool HasAvx2() { return false; }
+#endif
+
+}  // namespace
+
+namespace {
+
+// A rectangle of cells, inclusive.
+struct Rect {
+    int32_t x0, y0, x1, y1;
+    bool Holds(int32_t x, int32_t y) const { return x >= x0 && y >= y0 && x <= x1 && y <= y1; }
+};
+
+// What the loop of a fast flood reads and updates.
+struct FloodLoop {
+    Expansion x;
+    const uint8_t* masks;
+    int32_t h;
+    int32_t stop;
+    FloodWatch* watch;
+    size_t waiting;
+    int32_t d;
     // The cells whose neighbours are all built (or off the map); of those, the ones whose
     // neighbours are all on the map.
-    Box inner{}, core{};
-    auto setInner = [&] {
-        inner.x0 = built_.x0 == 0 ? 0 : built_.x0 + 1;
-        inner.y0 = built_.y0 == 0 ? 0 : built_.y0 + 1;
-        inner.x1 = built_.x1 == w - 1 ? w - 1 : built_.x1 - 1;
-        inner.y1 = built_.y1 == h - 1 ? h - 1 : built_.y1 - 1;
-        core = Box{std::max(inner.x0, 1), std::max(inner.y0, 1), std::min(inner.x1, w - 2), std::min(inner.y1, h - 2)};
-    };
-    setInner();
+    Rect inner, core;
+    // Builds the cells around the cell and sets inner and core again.
+    void (*grow)(void* grids, int32_t x, int32_t y, FloodLoop* loop);
+    void* grids;
+};
 
-    size_t waiting = waiting_;
-    int32_t d = nextDistance_;
-    for (; waiting != 0 && d <= stop; ++d) {
-        std::vector<FloodPoint>& bucket = g_buckets[d & (kBucketRing - 1)];
+// The loop's inner and core cells for the built box (x0, y0)-(x1, y1) on a map of w x h.
+void SetInnerAndCore(FloodLoop* loop, int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t w, int32_t h) {
+    Rect& inner = loop->inner;
+    inner.x0 = x0 == 0 ? 0 : x0 + 1;
+    inner.y0 = y0 == 0 ? 0 : y0 + 1;
+    inner.x1 = x1 == w - 1 ? w - 1 : x1 - 1;
+    inner.y1 = y1 == h - 1 ? h - 1 : y1 - 1;
+    loop->core = Rect{std::max(inner.x0, 1), std::max(inner.y0, 1), std::min(inner.x1, w - 2), std::min(inner.y1, h - 2)};
+}
+
+template <bool kWide>
+inline void RunBuckets(FloodLoop& f) {
+    const Expansion& x = f.x;
+    const int32_t w = x.w, h = f.h;
+    size_t waiting = f.waiting;
+    int32_t d = f.d;
+    for (; waiting != 0 && d <= f.stop; ++d) {
+        std::vector<uint32_t>& bucket = g_buckets[d & (kBucketRing - 1)];
         // A step of no cost appends to the bucket being expanded: its size is read again once
         // the cells counted so far are done.
         size_t count = bucket.size();
         for (size_t k = 0; k < count || k < (count = bucket.size()); ++k) {
-            const FloodPoint p = bucket[k];
+            const uint32_t q = bucket[k];
+            const int32_t px = static_cast<int32_t>(q & 0xFFFF), py = static_cast<int32_t>(q >> 16);
             --waiting;
-            const int32_t at = p.y * w + p.x;
-            if (static_cast<uint32_t>(d) != FloodCell::Walk(cells[at])) continue;
-            const bool inCore = p.x >= core.x0 && p.y >= core.y0 && p.x <= core.x1 && p.y <= core.y1;
-            if (!inCore && (p.x < inner.x0 || p.y < inner.y0 || p.x > inner.x1 || p.y > inner.y1)) {
-                GrowBuiltBox(Box{p.x - kGrowth, p.y - kGrowth, p.x + kGrowth, p.y + kGrowth});
-                setInner();
-            }
-            const uint8_t here = maskCells[at];
-            // One neighbour, its direction fixed at compile time; off-map tests only at the edge.
-            auto relax = [&](auto direction, auto edge, auto open) {
-                constexpr int32_t i = decltype(direction)::value;
-                constexpr int32_t ddx = kDx[i], ddy = kDy[i];
-                constexpr uint32_t back = (i + 4) & 7;
-                constexpr bool diagonal = (i & 1) == 0;
-                if (!decltype(open)::value && !(here >> i & 1)) return;
-                const int32_t nx = p.x + ddx, ny = p.y + ddy;
-                if (decltype(edge)::value && (nx < 0 || ny < 0 || nx >= w || ny >= h)) return;
-                const int32_t n = at + ddy * w + ddx;
-                const int32_t c = costs[n];
-                if (c < 0 || !(maskCells[n] >> back & 1)) return;
-                const int32_t a = c + (diagonal ? c >> 1 : 0);
-                const uint8_t flag = flags[n];
-                const uint32_t old = cells[n];
-                uint32_t cell = old;
-                int32_t b = 0;
-                if (flag & kTargetCell) {
-                    b = diagonal ? 7 : 5;
-                    const int32_t act = d + b;
-                    if (act <= limit && static_cast<uint32_t>(act) < FloodCell::Interaction(cell))
-                        cell = FloodCell::WithInteraction(cell, static_cast<uint32_t>(act));
-                }
-                const int32_t e = d + a + b;
-                if (e <= limit && static_cast<uint32_t>(e) < FloodCell::Walk(cell)) {
-                    cell = FloodCell::WithWalk(cell, static_cast<uint32_t>(e));
-                    if (!(flag & kEntryOnly)) {
-                        g_buckets[e & (kBucketRing - 1)].push_back(
-                            FloodPoint{static_cast<int16_t>(nx), static_cast<int16_t>(ny), e});
-                        ++waiting;
+            const int32_t at = py * w + px;
+            if (static_cast<uint32_t>(d) != FloodCell::Walk(x.cells[at])) continue;
+            const bool inCore = f.core.Holds(px, py);
+            if (!inCore && !f.inner.Holds(px, py)) f.grow(f.grids, px, py, &f);
+            uint32_t open = f.masks[at];
+            // Cells of the core lie off the edge; most cells may be left in every direction.
+            if (inCore && open == 255) {
+                if constexpr (kWide) {
+                    const uint32_t pushed = ExpandWide(x, px, py, d);
+                    if (pushed != kTargetOnTheWay) {
+                        waiting += pushed;
+                        continue;
                     }
                 }
-                if (cell != old) cells[n] = cell;
-            };
-            auto relaxAll = [&](auto edge, auto open) {
-                relax(std::integral_constant<int32_t, 0>(), edge, open);
-                relax(std::integral_constant<int32_t, 1>(), edge, open);
-                relax(std::integral_constant<int32_t, 2>(), edge, open);
-                relax(std::integral_constant<int32_t, 3>(), edge, open);
-                relax(std::integral_constant<int32_t, 4>(), edge, open);
-                relax(std::integral_constant<int32_t, 5>(), edge, open);
-                relax(std::integral_constant<int32_t, 6>(), edge, open);
-                relax(std::integral_constant<int32_t, 7>(), edge, open);
-            };
-            // Cells of the core lie off the edge; most cells may be left in every direction.
-            if (inCore && here == 255)
-                relaxAll(std::false_type(), std::true_type());
-            else if (p.x > 0 && p.y > 0 && p.x < w - 1 && p.y < h - 1)
-                relaxAll(std::false_type(), std::false_type());
-            else
-                relaxAll(std::true_type(), std::false_type());
+                waiting += Expand<true>(x, px, py, d, open);
+                continue;
+            }
+            // Directions 0, 6 and 7 go left, 2, 3 and 4 right, 0, 1 and 2 up, 4, 5 and 6 down.
+            if (px == 0) open &= ~0xC1u;
+            if (px == w - 1) open &= ~0x1Cu;
+            if (py == 0) open &= ~0x07u;
+            if (py == h - 1) open &= ~0x70u;
+            waiting += Expand<false>(x, px, py, d, open);
         }
         bucket.clear();
-        if (watch && d >= watch->nextCheck && watch->Settled(d)) {
+        if (f.watch && d >= f.watch->nextCheck && f.watch->Settled(d)) {
             ++d;
             break;
         }
     }
-    waiting_ = waiting;
-    nextDistance_ = d;
+    f.waiting = waiting;
+    f.d = d;
+}
+
+#if defined(__GNUC__) && defined(__x86_64__)
+// The whole loop compiled for AVX2, the eight-at-once expansion within it.
+__attribute__((target("avx2"), flatten)) void RunBucketsWide(FloodLoop& f) { RunBuckets<true>(f); }
+#else
+void RunBucketsWide(FloodLoop& f) { RunBuckets<false>(f); }
+#endif
+void RunBucketsNarrow(FloodLoop& f) { RunBuckets<false>(f); }
+
+}  // namespace
+
+void PlannerGrids::RunFast(int32_t stop, FloodWatch* watch) {
+    const int32_t limit = floodLimit_;
+    const int32_t w = cost.Width(), h = cost.Height();
+    FloodLoop f{Expansion{flood.Cells(), steps.Cells(), g_buckets, w, limit}, masks.Cells(), h, std::min(stop, limit),
+                watch, waiting_, nextDistance_, Rect{}, Rect{}, nullptr, this};
+    // Grows the built box around a cell the loop is to expand.
+    static void (*const grow)(void*, int32_t, int32_t, FloodLoop*) = [](void* grids, int32_t x, int32_t y, FloodLoop* loop) {
+        PlannerGrids& g = *static_cast<PlannerGrids*>(grids);
+        g.GrowBuiltBox(Box{x - kGrowth, y - kGrowth, x + kGrowth, y + kGrowth});
+        const Box& b = g.built_;
+        SetInnerAndCore(loop, b.x0, b.y0, b.x1, b.y1, g.cost.Width(), g.cost.Height());
+    };
+    f.grow = grow;
+    SetInnerAndCore(&f, built_.x0, built_.y0, built_.x1, built_.y1, w, h);
+    if (HasAvx2() && !useNarrowExpansion)
+        RunBucketsWide(f);
+    else
+        RunBucketsNarrow(f);
+    waiting_ = f.waiting;
+    nextDistance_ = f.d;
 }
 
 bool PlannerGrids::StepInto(Point from, uint32_t i, Point to, int32_t* walkCost, int32_t* actCost) const {

@@ -103,6 +103,9 @@ public:
     // The straightforward floods and full target scans instead of the fast ones (tests compare
     // their decisions).
     static bool useReferenceForms;
+    // The fast flood takes its neighbours one at a time even where the processor could take
+    // eight at once (tests compare both).
+    static bool useNarrowExpansion;
 
 protected:
     // The fast flood in parts: this one settles the distances up to stop, while its cells take
@@ -120,6 +123,10 @@ public:
     Grid<int8_t> cost;
     Grid<uint8_t> masks;
     Grid<uint8_t> targets;
+    // The cost, mask and target cells packed for the fast flood: bits 0-7 the directions a
+    // step may enter the cell in (none when blocked), 8-15 an orthogonal step's cost onto it,
+    // 16-23 a diagonal step's, then kTargetCell and kEntryOnly from bit 24.
+    Grid<uint32_t> steps;
     Array<FloodPoint> stack;
 
     // The way back after a flood: the direction from the cell to the neighbour it is walked

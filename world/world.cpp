@@ -17,12 +17,17 @@
 
 World::World() = default;
 
+uint64_t World::NewTerrainVersion() {
+    static uint64_t last = 0;
+    return ++last;
+}
+
 World::~World() { Clear(); }
 
 void World::Clear() {
     Free();
     terrainCosts_.Resize(0, 0);
-    ++terrainVersion_;
+    terrainVersion_ = NewTerrainVersion();
     objectGrid_.Resize(0, 0);
     for (Player* player : players_) player->ForgetAllObjects();
     visCnsts_.DeleteAll();
@@ -53,7 +58,7 @@ int32_t World::LeastTerrainCost() const {
 bool World::ResizeMap(int32_t width, int32_t height) {
     Clear();
     if (terrainCosts_.Resize(width, height)) terrainCosts_.Fill(0);
-    ++terrainVersion_;
+    terrainVersion_ = NewTerrainVersion();
     if (objectGrid_.Resize(width, height)) objectGrid_.Fill(nullptr);
     if (!Resize(width, height)) return false;
     Fill(0);

@@ -116,10 +116,13 @@ public:
     // An access that may write the ground marks it changed, so that what is derived from it
     // is made again; readers use the const form.
     Grid<int8_t>& TerrainCosts() {
-        ++terrainVersion_;
+        terrainVersion_ = NewTerrainVersion();
         return terrainCosts_;
     }
     const Grid<int8_t>& TerrainCosts() const { return terrainCosts_; }
+    // Changes whenever the ground may have changed; no two grounds of any world share one, so
+    // what is derived from the ground can be kept under it.
+    uint64_t TerrainVersion() const { return terrainVersion_; }
     // The least ground cost of 0 or more, 127 when every cell is blocked.
     int32_t LeastTerrainCost() const;
     String& Name() { return name_; }
@@ -165,7 +168,8 @@ private:
     int32_t day_ = 1;
     Grid<MapObject*> objectGrid_;
     Grid<int8_t> terrainCosts_;
-    uint64_t terrainVersion_ = 0;
+    static uint64_t NewTerrainVersion();
+    uint64_t terrainVersion_ = NewTerrainVersion();
     mutable uint64_t leastCostVersion_ = ~uint64_t{0};
     mutable int32_t leastCost_ = 127;
     RandomSeed seed_;

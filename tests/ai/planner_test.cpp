@@ -112,7 +112,8 @@ TEST_F(PlannerTest, FastFloodMatchesTheStraightforwardOne) {
 }
 
 // Fields of random costs from free steps to the dearest a cell can have, with walls, targets and
-// constructions: the distance-ordered flood gives the grids of the straightforward one.
+// constructions: the distance-ordered flood gives the grids of the straightforward one, taking
+// the neighbours of a cell eight at once or one at a time.
 TEST_F(PlannerTest, FastFloodMatchesTheStraightforwardOneOnRandomFields) {
     Hero* hero = AddHero(ai, Point(16, 16));
     AddCastle(Point(22, 9), 1)->Garrison().SetSlot(0, 0, 5);
@@ -133,15 +134,22 @@ TEST_F(PlannerTest, FastFloodMatchesTheStraightforwardOneOnRandomFields) {
             }
         world().TerrainCosts().At(16, 16) = 8;
         for (int limit : {0, 7, 190, 600, 2500}) {
-            HeroPlanner fast(hero, &ai->GetDangerMap()), reference(hero, &ai->GetDangerMap());
+            HeroPlanner fast(hero, &ai->GetDangerMap()), narrow(hero, &ai->GetDangerMap()),
+                reference(hero, &ai->GetDangerMap());
             fast.Flood(hero->Cell(), 500, (field % 2) * 40, 0, limit);
+            PlannerGrids::useNarrowExpansion = true;
+            narrow.Flood(hero->Cell(), 500, (field % 2) * 40, 0, limit);
+            PlannerGrids::useNarrowExpansion = false;
             PlannerGrids::useReferenceForms = true;
             reference.Flood(hero->Cell(), 500, (field % 2) * 40, 0, limit);
             PlannerGrids::useReferenceForms = false;
             for (int y = 0; y < 32; ++y)
-                for (int x = 0; x < 32; ++x)
+                for (int x = 0; x < 32; ++x) {
                     ASSERT_EQ(fast.flood.At(x, y), reference.flood.At(x, y))
                         << x << "," << y << " field " << field << " limit " << limit;
+                    ASSERT_EQ(narrow.flood.At(x, y), reference.flood.At(x, y))
+                        << x << "," << y << " field " << field << " limit " << limit;
+                }
         }
     }
 }
