@@ -643,12 +643,17 @@ void Player::BuildMoveCostGrid() {
             }
         }
         costFogStamp_ = fog_.WriteStamp();
+        costTerrainVersion_ = sources.world.TerrainVersion();
         return;
     }
     // Every changed source is found before any row is made: a fog row is read by two rows.
     dirtyRows_.Truncate(0);
+    // The kept ground is the ground of its version.
+    const uint64_t terrainVersion = sources.world.TerrainVersion();
+    const bool groundSame = terrainVersion == costTerrainVersion_;
+    costTerrainVersion_ = terrainVersion;
     for (int32_t y = 0; y < h; ++y) {
-        const bool ground = KeepRow(&terrain.At(0, y), &keptTerrain_.At(0, y), w);
+        const bool ground = !groundSame && KeepRow(&terrain.At(0, y), &keptTerrain_.At(0, y), w);
         const bool cells = KeepRow(&objects.At(0, y), &keptObjects_.At(0, y), w);
         dirtyRows_.Append(ground || cells ? 1 : 0);
     }
