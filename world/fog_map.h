@@ -108,7 +108,7 @@ public:
         MarkAllWritten();
     }
     // Which rows of corners were written when, for those that keep what they derive from the
-    // fog: a stamp taken now; after it, whether any row from r0 to r1 may have been written.
+    // fog: the stamp of now; whether every row, or the row, may have been written after one.
     uint64_t WriteStamp() const { return writeStamp_; }
     bool AllWrittenSince(uint64_t stamp) const { return allWritten_ > stamp; }
     // The stamp of each row's last write, one per row of corners (none when unknown: then
