@@ -172,6 +172,24 @@ bool Overlap(const CornerBox& a, const CornerBox& b) {
     return a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1;
 }
 
+int64_t Area(const CornerBox& b) { return int64_t{b.x1 - b.x0 + 1} * int64_t{b.y1 - b.y0 + 1}; }
+
+// A box redone leaves its corners exactly as sight makes them, so two boxes may be redone as
+// the one around both: worth it when that one is no larger than the two (a hero's step moves
+// its circle by a cell).
+void MergeOverlapping(Array<CornerBox>& boxes) {
+    for (u32 i = 0; i < boxes.Count(); ++i)
+        for (u32 j = i + 1; j < boxes.Count(); ++j) {
+            const CornerBox& a = boxes[i];
+            const CornerBox& b = boxes[j];
+            const CornerBox both{std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+            if (Area(both) > Area(a) + Area(b)) continue;
+            boxes[i] = both;
+            boxes.RemoveAt(j);
+            j = i;  // the grown box is tried against all the others again
+        }
+}
+
 }  // namespace
 
 // Outside the boxes of the circles that went or came, sight is the same as before. Inside each,
@@ -199,6 +217,7 @@ void FogMap::SetSight(const Array<SightCircle>& circles) {
     }
     for (u32 j = 0; j < circles.Count(); ++j)
         if (!matched[j]) changed.Append(BoxOf(circles[j]));
+    MergeOverlapping(changed);
     for (const CornerBox& box : changed) {
         const int x0 = std::max(0, box.x0), y0 = std::max(0, box.y0);
         const int x1 = std::min(width_ - 1, box.x1), y1 = std::min(height_ - 1, box.y1);
