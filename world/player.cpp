@@ -116,7 +116,7 @@ u32 Player::CurrentHeroIndex() const {
 
 void Player::AddCastle(Castle* castle) {
     castles_.Append(castle);
-    MarkObjectListsChanged();
+    ObjectListed(castle, 1);
     if (!currentCastle_) currentCastle_ = castle;
     RecomputeVisibility();
     TheGameCore.OnCastleAdded();
@@ -124,7 +124,7 @@ void Player::AddCastle(Castle* castle) {
 
 void Player::RemoveCastle(Castle* castle) {
     castles_.Unlink(castle);
-    MarkObjectListsChanged();
+    ObjectListed(castle, -1);
     if (currentCastle_ == castle) currentCastle_ = castles_.First();
     RecomputeVisibility();
     TheGameCore.OnCastleRemoved();
@@ -170,13 +170,13 @@ void Player::OnCastleCaptured(Castle* castle) { SetCurrentCastle(castle); }
 
 void Player::AddOwnedObject(OwnCnst* construction) {
     owned_.Append(construction);
-    MarkObjectListsChanged();
+    ObjectListed(construction, 1);
     RecomputeVisibility();
 }
 
 void Player::UnlinkOwnedObject(OwnCnst* construction) {
     owned_.Unlink(construction);
-    MarkObjectListsChanged();
+    ObjectListed(construction, -1);
 }
 
 void Player::AddResource(int index, int32_t amount) {
@@ -229,18 +229,12 @@ void Player::RecomputeVisibility() {
 }
 
 namespace {
-// Bumped whenever an object joins or leaves one of the lists the known objects are drawn
-// from; the objects in them never move (heroes, which do, are looked at every time).
+// Bumped whenever the kept list of possibly known objects must be gathered again.
 uint64_t objectListsVersion = 1;
-}  // namespace
-
-void MarkObjectListsChanged() { ++objectListsVersion; }
-
-namespace {
 
 // A castle, construction, item or guard that a player may know, with its cell, the fog rows
-// its test reads and the test. The list is the same for every player: it is gathered once for
-// all after each change of the lists.
+// its test reads, the test and how many of the lists hold it (a scan lists it that many times).
+// The list is the same for every player: it is gathered once for all.
 struct KnownCandidate {
     enum : uint8_t { InSight, Explored, CastleSeen };
     MapObject* object;
@@ -248,15 +242,19 @@ struct KnownCandidate {
     int32_t rowLo, rowHi;
     uint8_t test;
     uint8_t deleted;  // taken off the map since the list was gathered
+    uint16_t lists;
 };
 
 struct KnownCandidates {
     uint64_t version = 0;
     int32_t fogHeight = 0;
-    Array<KnownCandidate> list;  // ascending identity
+    Array<KnownCandidate> list;  // ascending identity, each object once
     Array<u32> byRow;            // indices into list by ascending rowLo
     Array<u32> rowFirst;         // rowFirst[r]: the first place in byRow whose rowLo is r or more
     int32_t widest = 0;          // the most rows one candidate reads, less one
+    // The entries whose lists or deletion changed since the gathering, in order: each player
+    // brings its own list up to date from where it last read.
+    Array<u32> changes;
 };
 
 KnownCandidates& SharedCandidates() {
@@ -275,14 +273,25 @@ bool PassesTest(const KnownCandidate& c, const FogMap& fog) {
     }
 }
 
+bool CandidateLess(const KnownCandidate& a, const KnownCandidate& b) { return IdentityLess(a.object, b.object); }
+
+// The live entry of the object in a list gathered now, or null.
+KnownCandidate* FindCandidate(KnownCandidates& k, const MapObject* object) {
+    if (k.version != objectListsVersion) return nullptr;
+    KnownCandidate* at = std::lower_bound(k.list.begin(), k.list.end(), object,
+                                          [](const KnownCandidate& c, const MapObject* o) { return IdentityLess(c.object, o); });
+    return at != k.list.end() && at->object == object && !at->deleted ? at : nullptr;
+}
+
 void Gather(KnownCandidates& k, World& world) {
     k.list.Truncate(0);
+    k.changes.Truncate(0);
     k.fogHeight = world.Height() + 2 * FogMap::kMargin;
     const int32_t last = k.fogHeight - 1;
     auto add = [&](MapObject* o, uint8_t test, int32_t top, int32_t bottom) {
         int32_t lo = std::max<int32_t>(0, top + FogMap::kMargin), hi = std::min<int32_t>(last, bottom + FogMap::kMargin + 1);
         if (lo > hi) lo = 0, hi = last;
-        k.list.Append(KnownCandidate{o, o->x, o->y, lo, hi, test, 0});
+        k.list.Append(KnownCandidate{o, o->x, o->y, lo, hi, test, 0, 1});
     };
     auto addCastle = [&](Castle* castle) {
         int32_t top = castle->y, bottom = castle->y;
@@ -301,8 +310,17 @@ void Gather(KnownCandidates& k, World& world) {
         for (OwnCnst* c : player->OwnedObjects()) add(c, KnownCandidate::Explored, c->y, c->y);
         for (Castle* castle : player->Castles()) addCastle(castle);
     }
-    std::sort(k.list.begin(), k.list.end(),
-              [](const KnownCandidate& a, const KnownCandidate& b) { return IdentityLess(a.object, b.object); });
+    std::sort(k.list.begin(), k.list.end(), CandidateLess);
+    // An object in two lists becomes one entry that counts both.
+    u32 kept = 0;
+    for (u32 i = 0; i < k.list.Count(); ++i) {
+        if (kept > 0 && k.list[kept - 1].object == k.list[i].object) {
+            ++k.list[kept - 1].lists;
+            continue;
+        }
+        k.list[kept++] = k.list[i];
+    }
+    k.list.Truncate(kept);
     // Counted into rows: the first place of each row, then the indices.
     k.rowFirst.Truncate(0);
     for (int32_t r = 0; r <= k.fogHeight; ++r) k.rowFirst.Append(0);
@@ -332,22 +350,27 @@ void RemoveSorted(Array<MapObject*>& list, const MapObject* object) {
 
 }  // namespace
 
-// Every player is called for a deleted object: the entry is marked for all, and each player
-// whose flags are of the list takes the object out of its own sorted list.
-void Player::DropKnownCandidate(const MapObject* object) {
+void MarkObjectListsChanged() { ++objectListsVersion; }
+
+// A new object, or one the list does not hold, has the list gathered again.
+void ObjectListed(MapObject* object, int change) {
     KnownCandidates& k = SharedCandidates();
-    if (k.version != objectListsVersion) return;  // gathered again before it is used
-    const bool mine = candidatesVersion_ == k.version;
-    KnownCandidate* at = std::lower_bound(k.list.begin(), k.list.end(), object,
-                                          [](const KnownCandidate& c, const MapObject* o) { return IdentityLess(c.object, o); });
-    for (; at != k.list.end() && at->object == object; ++at) {
-        at->deleted = 1;
-        const u32 i = static_cast<u32>(at - k.list.begin());
-        if (mine && knownFlags_[i]) {
-            knownFlags_[i] = 0;
-            RemoveSorted(knownStatic_, object);
-        }
+    KnownCandidate* c = FindCandidate(k, object);
+    if (!c || (change < 0 && c->lists == 0)) {
+        MarkObjectListsChanged();
+        return;
     }
+    c->lists = static_cast<uint16_t>(c->lists + change);
+    k.changes.Append(static_cast<u32>(c - k.list.begin()));
+}
+
+// Marked for all; each player takes it out of its own list when it next collects.
+void ObjectDeleted(const MapObject* object) {
+    KnownCandidates& k = SharedCandidates();
+    KnownCandidate* c = FindCandidate(k, object);
+    if (!c) return;
+    c->deleted = 1;
+    k.changes.Append(static_cast<u32>(c - k.list.begin()));
 }
 
 void Player::ScanKnownObjects(Array<MapObject*>& now) const {
@@ -377,10 +400,10 @@ void Player::ScanKnownObjects(Array<MapObject*>& now) const {
     std::sort(now.begin(), now.end(), IdentityLess);
 }
 
-// The objects that never move are kept in identity order between changes of the lists, with
-// what each player's test gave; only those whose fog rows were written since are tested again,
-// and the player's sorted list of those known changes by them alone. A merge with the few
-// heroes in sight gives the scan's sorted list.
+// The objects that never move are kept in identity order between gatherings, with what each
+// player's test gave; only those whose fog rows were written since are tested again, and the
+// player's sorted list of those known changes by them and by the objects that joined or left
+// lists. A merge with the few heroes in sight gives the scan's sorted list.
 void Player::CollectKnownObjects(Array<MapObject*>& now) {
     World& world = TheGameCore.GetWorld();
     const int32_t fh = fog_.Height();
@@ -392,16 +415,28 @@ void Player::CollectKnownObjects(Array<MapObject*>& now) {
     KnownCandidates& k = SharedCandidates();
     if (k.version != objectListsVersion || k.fogHeight != fh) Gather(k, world);
     const Array<uint64_t>& written = fog_.RowStamps();
+    // The copies of the entry in the sorted list follow its test and its lists.
+    auto sync = [&](u32 i) {
+        const KnownCandidate& c = k.list[i];
+        const uint16_t want = knownFlags_[i] && !c.deleted ? c.lists : 0;
+        for (; knownCopies_[i] < want; ++knownCopies_[i]) InsertSorted(knownStatic_, c.object);
+        for (; knownCopies_[i] > want; --knownCopies_[i]) RemoveSorted(knownStatic_, c.object);
+    };
     if (candidatesVersion_ != k.version || fog_.AllWrittenSince(knownStamp_) || written.Count() != static_cast<u32>(fh)) {
         knownFlags_.Truncate(0);
+        knownCopies_.Truncate(0);
         knownStatic_.Truncate(0);
         for (const KnownCandidate& c : k.list) {
             const bool known = !c.deleted && PassesTest(c, fog_);
+            const uint16_t copies = known ? c.lists : 0;
             knownFlags_.Append(known ? 1 : 0);
-            if (known) knownStatic_.Append(c.object);
+            knownCopies_.Append(copies);
+            for (uint16_t n = 0; n < copies; ++n) knownStatic_.Append(c.object);
         }
         candidatesVersion_ = k.version;
+        changesRead_ = k.changes.Count();
     } else {
+        for (; changesRead_ < k.changes.Count(); ++changesRead_) sync(k.changes[changesRead_]);
         // The runs of rows written: each candidate starting from widest rows above a run's
         // first row to its last may read one of them.
         const uint64_t* stamps = written.Items();
@@ -422,10 +457,7 @@ void Player::CollectKnownObjects(Array<MapObject*>& now) {
                 const uint8_t known = PassesTest(c, fog_) ? 1 : 0;
                 if (known == knownFlags_[i]) continue;
                 knownFlags_[i] = known;
-                if (known)
-                    InsertSorted(knownStatic_, c.object);
-                else
-                    RemoveSorted(knownStatic_, c.object);
+                sync(i);
             }
         }
     }
@@ -479,7 +511,6 @@ void Player::ClearObjectChanges() {
 }
 
 void Player::ForgetObject(const MapObject* object) {
-    DropKnownCandidate(object);
     RemoveFrom(known_, object);
     RemoveFrom(appeared_, object);
     RemoveFrom(disappeared_, object);

@@ -109,8 +109,6 @@ public:
     // Drops an object that is being deleted from the known set and the change lists.
     void ForgetObject(const MapObject* object);
     void ForgetAllObjects();
-    // Takes a deleted object out of the kept lists only (ForgetObject does this too).
-    void DropKnownCandidate(const MapObject* object);
     bool Knows(const MapObject* object) const;
     const Array<MapObject*>& KnownObjects() const { return known_; }
     const Array<MapObject*>& Appeared() const { return appeared_; }
@@ -136,11 +134,14 @@ private:
     Array<MapObject*> known_;  // ascending identity
     Array<MapObject*> knownScratch_;
     // Derived state, never saved: for the shared list of objects that may be known (of the
-    // version kept), what this player's test gave each, and those that passed in identity
-    // order; the fog's write stamp when they were tested.
+    // version kept), what this player's test gave each and how many times it stands in the
+    // player's sorted list of them; the changes of the list read, and the fog's write stamp
+    // when they were tested.
     uint64_t candidatesVersion_ = 0;
     Array<uint8_t> knownFlags_;
+    Array<uint16_t> knownCopies_;
     Array<MapObject*> knownStatic_;
+    u32 changesRead_ = 0;
     uint64_t knownStamp_ = 0;
     Array<MapObject*> heroesSeen_;
     Array<MapObject*> appeared_;
@@ -169,10 +170,14 @@ private:
     int32_t flagPicture_;
 };
 
-// Called whenever an object joins or leaves the world's or a player's lists of castles,
-// constructions, items and guards: the players' kept lists of possibly known objects are
-// gathered again.
+// The players' kept lists of possibly known objects follow the world's and the players' lists
+// of castles, constructions, items and guards: ObjectListed is called whenever an object joins
+// (1) or leaves (-1) one of them, ObjectDeleted before an item or guard out of them is deleted,
+// MarkObjectListsChanged when objects go in any other way (all are gathered again then).
+void ObjectListed(MapObject* object, int change);
 void MarkObjectListsChanged();
+// An item or guard taken off the map is about to be deleted.
+void ObjectDeleted(const MapObject* object);
 
 // The date line shown at the start of a human player's turn for day d (from 1).
 String FormatDateLine(int32_t day);

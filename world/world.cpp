@@ -98,7 +98,7 @@ void World::StampFootprint(Construction* object, const ObjectTemplate* footprint
 
 void World::AddVisCnst(VisCnst* object) {
     visCnsts_.Append(object);
-    MarkObjectListsChanged();
+    ObjectListed(object, 1);
     StampFootprint(object, object->Template());
 }
 
@@ -106,47 +106,48 @@ void World::AddOwnCnst(OwnCnst* object) {
     // An owner that matches no player leaves the construction neutral.
     Player* owner = object->Owner() == -1 ? nullptr : FindPlayer(object->Owner());
     if (!owner && object->Owner() != -1) object->SetOwner(-1);
-    if (owner)
+    if (owner) {
         owner->AddOwnedObject(object);
-    else
+    } else {
         neutralOwnCnsts_.Append(object);
-    MarkObjectListsChanged();
+        ObjectListed(object, 1);
+    }
     StampFootprint(object, object->Template());
 }
 
 void World::UnlinkNeutralOwnCnst(OwnCnst* object) {
-    if (neutralOwnCnsts_.Contains(object)) neutralOwnCnsts_.Unlink(object);
-    MarkObjectListsChanged();
+    if (!neutralOwnCnsts_.Contains(object)) return;
+    neutralOwnCnsts_.Unlink(object);
+    ObjectListed(object, -1);
 }
 
 void World::AddCastle(Castle* castle) {
     Player* owner = castle->Owner() == -1 ? nullptr : FindPlayer(castle->Owner());
     if (!owner && castle->Owner() != -1) castle->SetOwner(-1);
-    if (owner)
+    if (owner) {
         owner->AddCastle(castle);
-    else
+    } else {
         neutralCastles_.Append(castle);
-    MarkObjectListsChanged();
+        ObjectListed(castle, 1);
+    }
     StampFootprint(castle, castle->Type());
 }
 
 void World::AddMapItem(MapItem* item) {
     mapItems_.Append(item);
-    MarkObjectListsChanged();
+    ObjectListed(item, 1);
     SetCell(item->x, item->y, item);
 }
 
 void World::AddMapGuard(MapGuard* guard) {
     mapGuards_.Append(guard);
-    MarkObjectListsChanged();
+    ObjectListed(guard, 1);
     SetCell(guard->x, guard->y, guard);
 }
 
-// The players' kept lists of possibly known objects lose it too, those of players out of the
-// game and not yet deleted among them.
 void World::ForgetObject(const MapObject* object) {
     for (Player* player : players_) player->ForgetObject(object);
-    for (Player* player : eliminated_) player->DropKnownCandidate(object);
+    ObjectDeleted(object);
 }
 
 void World::RemoveMapGuard(MapGuard* guard) {
@@ -324,13 +325,13 @@ void World::EliminatePlayer(Player* player) {
         player->UnlinkOwnedObject(c);
         c->SetOwner(-1);
         neutralOwnCnsts_.Append(c);
-        MarkObjectListsChanged();
+        ObjectListed(c, 1);
     }
     while (Castle* castle = player->Castles().First()) {
         player->RemoveCastle(castle);
         castle->SetOwner(-1);
         neutralCastles_.Append(castle);
-        MarkObjectListsChanged();
+        ObjectListed(castle, 1);
     }
     GameCore& game = TheGameCore;
     game.ShowPlayerEliminated(player->ColourId());
@@ -348,5 +349,5 @@ void World::EliminatePlayer(Player* player) {
 
 void World::UnlinkNeutralCastle(Castle* castle) {
     neutralCastles_.Unlink(castle);
-    MarkObjectListsChanged();
+    ObjectListed(castle, -1);
 }

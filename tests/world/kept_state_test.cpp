@@ -47,7 +47,7 @@ void ExpectKeptStateMatchesFresh(const char* map, uint32_t seed, int32_t days) {
                                std::memcmp(kept.Cells(), fresh.Cells(), static_cast<size_t>(kept.Width()) *
                                                                             static_cast<size_t>(kept.Height())) == 0;
             EXPECT_TRUE(grids) << map << " day " << world.Day() << " tick " << ticks << " player " << player->ColourId();
-            ok = same && grids;
+            ok = ok && same && grids;
         }
     }
     EXPECT_GT(world.Day(), 1) << map;
