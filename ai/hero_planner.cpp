@@ -95,13 +95,6 @@ uint8_t ConstructionMask(const Object* object) {
 
 Point Neighbour(Point p, uint32_t direction) { return p + kPathDirections[direction & 7]; }
 
-// No flood distance, walk or interaction, to a cell k cells away (in the larger of the two
-// axes) is less than k - 1 steps onto cells of the least cost a flood cell can have.
-int64_t LeastDistance(Point origin, const MapObject* object) {
-    const int64_t step = std::min<int32_t>(kConstructionCost, TheGameCore.GetWorld().LeastTerrainCost());
-    const int32_t k = std::max(std::abs(object->x - origin.x), std::abs(object->y - origin.y));
-    return std::max(0, k - 1) * step;
-}
 
 }  // namespace
 
@@ -126,6 +119,7 @@ struct GroundCells {
     int32_t pf = -1, w = 0, h = 0;
     std::vector<int8_t> cost;
     std::vector<uint32_t> steps;
+    int32_t least = 127;  // of the costs of 0 or more
 };
 constexpr size_t kGroundKept = 4;
 GroundCells g_ground[kGroundKept];
@@ -141,15 +135,43 @@ const GroundCells& GroundFor(const Grid<int8_t>& terrain, uint64_t version, int3
     g.steps.resize(n);
     const int8_t* reduced = ReducedCostTable(pf);
     const int8_t* cells = terrain.Cells();
+    // Plain loops the compiler makes wide: a copy or a look-up, then the steps words and the
+    // least cost by arithmetic.
+    int8_t* cost = g.cost.data();
+    uint32_t* steps = g.steps.data();
+    if (pf == 0)
+        std::memcpy(cost, cells, n);
+    else
+        for (size_t k = 0; k < n; ++k) cost[k] = reduced[static_cast<uint8_t>(cells[k])];
+    uint8_t least = 127;  // a blocked cost is above 127 as a byte
     for (size_t k = 0; k < n; ++k) {
-        g.cost[k] = reduced[static_cast<uint8_t>(cells[k])];
-        g.steps[k] = kGroundSteps.of[static_cast<uint8_t>(g.cost[k])];
+        const int32_t c = cost[k];
+        const uint32_t packed = 0xFFu | static_cast<uint32_t>(c) << 8 | static_cast<uint32_t>(c + (c >> 1)) << 16;
+        steps[k] = c < 0 ? 0u : packed;
+        least = std::min(least, static_cast<uint8_t>(c));
     }
+    g.least = least;
     g.version = version;
     g.pf = pf;
     g.w = w;
     g.h = h;
     return g;
+}
+
+// No flood distance, walk or interaction, to a cell k > 0 cells away (in the larger of the two
+// axes) is less than k - 1 steps onto cells a route may pass and a last step of at least the
+// least ground cost or 5 (a construction, or the extra of acting on a target). A cell a route
+// passes costs at least the least ground cost, or 10 for a hero on a construction (5 and the 5
+// of meeting him).
+// The least ground cost for the pathfinding value.
+int32_t LeastGroundCost(int32_t pf) {
+    const World& world = TheGameCore.GetWorld();
+    return GroundFor(world.TerrainCosts(), world.TerrainVersion(), std::max(0, std::min(100, pf))).least;
+}
+int64_t LeastDistance(Point origin, const MapObject* object, int32_t leastGround) {
+    const int32_t k = std::max(std::abs(object->x - origin.x), std::abs(object->y - origin.y));
+    if (k == 0) return 0;
+    return static_cast<int64_t>(k - 1) * std::min(10, leastGround) + std::min<int32_t>(kConstructionCost, leastGround);
 }
 
 // The eight move directions (as kPathDirections), known to the compiler.
@@ -996,6 +1018,9 @@ MapObject* HeroPlanner::BestTargetFast(const Array<MapObject*>& known, int32_t l
         bool first_ = true;
     };
 
+    Hero* pathHero = planned_ ? planned_ : evaluated_;
+    const int32_t pf = pathHero ? pathHero->GetPathfinding() : 0, owner = player_ ? player_->ColourId() : -1;
+    const int32_t leastGround = LeastGroundCost(pf);
     Watch watch(this, limit, flags);
     // A stand-in best just above the cap, ahead of every object in the list: only objects
     // below it are taken, and the flood ends once nothing can get below it.
@@ -1006,13 +1031,11 @@ MapObject* HeroPlanner::BestTargetFast(const Array<MapObject*>& known, int32_t l
         if (!object || !flood.InBounds(object->x, object->y)) continue;
         const Candidate c{object, n, object->y * w + object->x,
                           ObjectAs<OwnCnst>(object) || ObjectAs<Castle>(object) || ObjectAs<VisCnst>(object),
-                          LeastDistance(origin_, object)};
+                          LeastDistance(origin_, object, leastGround)};
         // Declined at every distance: never chosen.
         if (watch.LeastIndex(c, -1) == kNever) continue;
         watch.open.Append(c);
     }
-    Hero* pathHero = planned_ ? planned_ : evaluated_;
-    const int32_t pf = pathHero ? pathHero->GetPathfinding() : 0, owner = player_ ? player_->ColourId() : -1;
     // Going on from a narrower scan's flood, or flooding so that a wider scan can go on.
     if (CanGoOn(origin_, strength_, pf, owner, limit))
         GoOnFlood(limit, &watch);
@@ -1062,12 +1085,13 @@ int32_t HeroPlanner::CastleValue(const Array<MapObject*>& known, Array<ScoredTar
             const Grid<uint32_t>& flood_;
         };
         Watch watch(flood);
+        const int32_t leastGround = LeastGroundCost(pf);
         for (MapObject* object : known) {
             if (!object || !flood.InBounds(object->x, object->y)) continue;
             uint32_t k = 0;
             if (EvaluateWith(object, 0, 0, &k, flags) != 0) continue;
             // Beyond the flood's reach: unreached in any case.
-            if (LeastDistance(origin_, object) > kCastleReach) continue;
+            if (LeastDistance(origin_, object, leastGround) > kCastleReach) continue;
             watch.open.Append(Watch::Open{object->y * flood.Width() + object->x,
                                           ObjectAs<OwnCnst>(object) || ObjectAs<Castle>(object) || ObjectAs<VisCnst>(object)});
         }

@@ -92,7 +92,7 @@ void Battle::NewRound() {
     for (BattleUnit* u : attackerArmy.units) u->BeginRound();
     for (BattleUnit* u : defenderArmy.units) u->BeginRound();
     turnQueue.BeginRound(attackerArmy, defenderArmy, fortification);
-    if (host) {
+    if (WantsTexts(host)) {
         String line(u"#S1#FFFF");
         line.AppendFormat(BattleText(130), round);
         host->AddLogLine(line);
@@ -129,7 +129,7 @@ void Battle::BeginTurn() {
     if (!u) return;
     RefreshUnitGrids();
     const bool unlimited = SideIsComputerControlled(u->side);
-    HexPathfinder(u).ComputeReach(unlimited);
+    HexPathfinder(u).UpdateReach(unlimited);
     PrepareOptions(u);
 }
 

@@ -23,7 +23,7 @@ void Battle::Pause() { actionQueue.PushBack(new DelayAction()); }
 MoatActor* Battle::NewMoatActor() { return new MoatActor(sides.defender, host); }
 
 void Battle::LogUnitLine(BattleUnit* u, i32 text) {
-    if (!host) return;
+    if (!WantsTexts(host)) return;
     String line(u"#S0");
     line.Append(PlayerColourMarkup(u->side ? u->side->PlayerIndex() : -1));
     line.AppendFormat(BattleText(text), BattleText(CreatureNameText(u->creatureType)));

@@ -21,6 +21,9 @@ public:
     virtual void OnFinish() = 0;
     virtual void AddLogLine(const String& line) = 0;
     virtual void ShowFloatingText(const String& text, const Point& cell) = 0;
+    // False for a host that drops its log lines and floating texts: the battle then does not
+    // make them.
+    virtual bool WantsTexts() const { return true; }
 
     // The only entry from the map. The result is not used.
     int StartBattle(BattleSide* attacker, BattleSide* defender);
@@ -36,6 +39,8 @@ private:
     // during the battle) deletes the sides it was given.
     bool ownsSides_ = false;
 };
+
+inline bool WantsTexts(const BattleHost* host) { return host && host->WantsTexts(); }
 
 // Makes the host the game's battle host and starts the battle.
 void RunBattleWithHost(BattleHost* host, const BattleSides& sides);

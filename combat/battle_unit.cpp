@@ -169,7 +169,7 @@ void BattleUnit::DealDamage(BattleUnit* target, bool shot, i32 divisor, i32 luck
     }
 
     if (creatureType == 39 && BattleRandom().Random(10) == 0) {
-        if (host) {
+        if (WantsTexts(host)) {
             String line(u"#S0");
             line.Append(PlayerColourMarkup(SideColour(side)));
             line.AppendFormat(BattleText(141), BattleText(631 + 3 * creatureType));
@@ -181,7 +181,7 @@ void BattleUnit::DealDamage(BattleUnit* target, bool shot, i32 divisor, i32 luck
         return;
     }
 
-    if (host) {
+    if (WantsTexts(host)) {
         String line(u"#S0");
         line.Append(PlayerColourMarkup(SideColour(side)));
         line.AppendFormat(BattleText(135), BattleText(CreatureNameText(creatureType)), damage);
@@ -199,7 +199,9 @@ void BattleUnit::DealDamage(BattleUnit* target, bool shot, i32 divisor, i32 luck
 }
 
 i32 BattleUnit::TakeDamage(i32* damage) {
-    String floating = String::Format(u"%d", *damage);
+    const bool texts = WantsTexts(host);
+    String floating;
+    if (texts) floating.SetFormat(u"%d", *damage);
     if (disabledMode == 1)
         RemoveEffectsOfSpell(31);
     else if (disabledMode == 2)
@@ -226,16 +228,14 @@ i32 BattleUnit::TakeDamage(i32* damage) {
         topHitPoints = 0;
         state = SLAIN;
     }
-    if (kills > 0) {
-        if (host) {
-            String line(PlayerColourMarkup(SideColour(side)));
-            line.Append(u"#S0--- ");
-            line.AppendFormat(BattleText(136), kills, BattleText(CreatureNameText(creatureType)));
-            host->AddLogLine(line);
-        }
+    if (kills > 0 && texts) {
+        String line(PlayerColourMarkup(SideColour(side)));
+        line.Append(u"#S0--- ");
+        line.AppendFormat(BattleText(136), kills, BattleText(CreatureNameText(creatureType)));
+        host->AddLogLine(line);
         floating.AppendFormat(u" (-%d)", kills);
     }
-    if (host) host->ShowFloatingText(floating, cell);
+    if (texts) host->ShowFloatingText(floating, cell);
     return kills;
 }
 
@@ -253,7 +253,7 @@ i32 BattleUnit::KillHalf(i32* damage) {
         const i64 left = static_cast<i64>(MaxHitPoints()) * (count - 1) + topHitPoints;
         *damage = left > kMaxI32 / k ? static_cast<i32>(kMaxI32) : Sat(static_cast<i64>(k) * left);
     }
-    if (host) {
+    if (WantsTexts(host)) {
         String line(PlayerColourMarkup(SideColour(side)));
         line.Append(u"#S0--- ");
         line.AppendFormat(BattleText(136), k, BattleText(CreatureNameText(creatureType)));
@@ -311,7 +311,7 @@ i32 BattleUnit::Revive(i32 amount) {
 
 void BattleUnit::TakeMoatDamage(MoatActor* source) {
     BattleHost* h = source ? source->host : host;
-    if (h) {
+    if (WantsTexts(h)) {
         String line(u"#S0");
         line.Append(PlayerColourMarkup(SideColour(source ? source->side : nullptr)));
         line.AppendFormat(BattleText(140), 50);
@@ -323,7 +323,7 @@ void BattleUnit::TakeMoatDamage(MoatActor* source) {
 
 void BattleUnit::TakeTowerShot(TowerActor* source) {
     BattleHost* h = source ? source->host : host;
-    if (h) {
+    if (WantsTexts(h)) {
         String line(u"#S0");
         line.Append(PlayerColourMarkup(SideColour(source ? source->side : nullptr)));
         line.AppendFormat(BattleText(139), 50);
@@ -348,7 +348,7 @@ i32 BattleUnit::RollLuck() { return RollValue(GetLuck()); }
 void BattleUnit::RollMorale() { moraleResult = RollValue(GetMorale()); }
 
 void BattleUnit::LogWithName(i32 text) {
-    if (!host) return;
+    if (!WantsTexts(host)) return;
     String line(u"#S0");
     line.Append(PlayerColourMarkup(SideColour(side)));
     line.AppendFormat(BattleText(text), BattleText(CreatureNameText(creatureType)));
@@ -356,7 +356,7 @@ void BattleUnit::LogWithName(i32 text) {
 }
 
 static void ShowIcon(BattleHost* host, const Point& cell, i32 icon) {
-    if (host) host->ShowFloatingText(String::Format(u"#I%04X", icon), cell);
+    if (WantsTexts(host)) host->ShowFloatingText(String::Format(u"#I%04X", icon), cell);
 }
 
 void BattleUnit::NoticeGoodMorale() {
@@ -443,18 +443,6 @@ i32 BattleUnit::EffectPolarity() const {
 
 // ---------------------------------------------------------------------------------------------
 // Position
-
-Point BattleUnit::SecondCell() const {
-    if (size != 2) return cell;
-    return Point(cell.x + SecondCellOffset[facing & 1], cell.y);
-}
-
-bool BattleUnit::Occupies(const Point& p) const { return p == cell || (size == 2 && p == SecondCell()); }
-
-bool BattleUnit::CanReach(i32 x, i32 y) const {
-    if (!grid.InBounds(x, y)) return false;
-    return (grid.At(x, y) & CellReachable) != 0 || Occupies(Point(x, y));
-}
 
 void BattleUnit::SetPosition(const Point& p) {
     bool moat = false;

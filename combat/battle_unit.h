@@ -128,9 +128,15 @@ public:
     void EnterMoat();
     void LeaveMoat();
     void TurnAround();
-    Point SecondCell() const;
-    bool Occupies(const Point& p) const;
-    bool CanReach(i32 x, i32 y) const;
+    Point SecondCell() const {
+        if (size != 2) return cell;
+        return Point(cell.x + SecondCellOffset[facing & 1], cell.y);
+    }
+    bool Occupies(const Point& p) const { return p == cell || (size == 2 && p == SecondCell()); }
+    bool CanReach(i32 x, i32 y) const {
+        if (!grid.InBounds(x, y)) return false;
+        return (grid.At(x, y) & CellReachable) != 0 || Occupies(Point(x, y));
+    }
     bool CanReach(const Point& p) const { return CanReach(p.x, p.y); }
     // The cell from which this unit strikes an enemy on the target cell from direction d, and the
     // facing it has there.
@@ -177,6 +183,16 @@ public:
     i32 facing = 0;
     ReachMap reach;
     BattleGrid grid;
+    // What the last reach flood read (the grid copy before its marks, cell, facing, speed,
+    // limit) and the grid copy it left: a turn that starts from the same gets the same reach.
+    struct ReachMemo {
+        u8 before[kBattleColumns * kBattleRows];
+        u8 after[kBattleColumns * kBattleRows];
+        Point cell;
+        i32 facing, speed;
+        u8 flies, unlimited, valid = 0;
+    };
+    ReachMemo reachMemo;
     Array<UnitOption> meleeOptions;
     Array<UnitOption> moveOptions;
     Array<UnitOption> shotOptions;

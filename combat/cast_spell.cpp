@@ -93,7 +93,7 @@ void Battle::SpellTargetCells(CombatSpell* spell, Array<Point>& out) {
 }
 
 void Battle::LogSpell(HeroCasterActor* caster, CombatSpell* spell, const BattleUnit* first) {
-    if (!host) return;
+    if (!WantsTexts(host)) return;
     Hero* hero = caster->CasterHero();
     Player* owner = hero ? hero->Owner() : nullptr;
     String line(u"#S0");

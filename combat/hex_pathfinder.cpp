@@ -1,5 +1,7 @@
 #include "combat/hex_pathfinder.h"
 
+#include <cstring>
+
 #include "combat/battle_action.h"
 #include "combat/battle_actions.h"
 #include "combat/battle_unit.h"
@@ -42,6 +44,7 @@ private:
 
 bool HexPathfinder::Prepare() {
     BattleUnit& u = *unit_;
+    u.reachMemo.valid = 0;
     u.reach.Reset();
     if (!InBattleField(u.cell) || u.grid.Cells() == nullptr || u.reach.Cells() == nullptr) return false;
     if (u.grid.Width() != kBattleColumns || u.grid.Height() != kBattleRows) return false;
@@ -62,28 +65,63 @@ void HexPathfinder::ComputeReachPlain(bool unlimited) {
         FloodOneCell(u.cell.x, u.cell.y, start, 0, unlimited);
 }
 
+void HexPathfinder::UpdateReach(bool unlimited) {
+    BattleUnit& u = *unit_;
+    u8* cells = u.grid.Cells();
+    if (useReferenceForms || !cells || u.grid.Width() != kBattleColumns || u.grid.Height() != kBattleRows)
+        return ComputeReach(unlimited);
+    BattleUnit::ReachMemo& m = u.reachMemo;
+    const i32 speed = u.Speed();
+    const bool flies = u.Flies();
+    if (m.valid && m.cell == u.cell && m.facing == u.facing && m.speed == speed && m.flies == flies &&
+        m.unlimited == unlimited && std::memcmp(m.before, cells, kCells) == 0) {
+        std::memcpy(cells, m.after, kCells);
+        return;
+    }
+    std::memcpy(m.before, cells, kCells);
+    ComputeReach(unlimited);
+    std::memcpy(m.after, cells, kCells);
+    m.cell = u.cell;
+    m.facing = u.facing;
+    m.speed = speed;
+    m.flies = flies;
+    m.unlimited = unlimited;
+    m.valid = 1;
+}
+
 void HexPathfinder::ComputeReach(bool unlimited) {
     if (useReferenceForms) return ComputeReachPlain(unlimited);
     if (!Prepare()) return;
     BattleUnit& u = *unit_;
+    grid_ = u.grid.Cells();
+    reach_ = u.reach.Cells();
+    // Only a walker pays more than one for a step, in the moat.
+    // Most fields have none: the whole grid is looked at, without a branch per cell.
+    bool moat = false;
+    if (!flies_) {
+        u8 any = 0;
+        for (i32 i = 0; i < kCells; ++i) any |= (grid_[i] & kCellCodeMask) == CellMoat;
+        moat = any != 0;
+    }
     const u8 start = static_cast<u8>(u.facing & 1);
     if (u.size != 2) {
-        ShortestOneCell(unlimited);
-        FinalOneCell(CellIndex(u.cell.x, u.cell.y), start, 0, unlimited);
+        if (moat) {
+            ShortestOneCell(unlimited);
+            FinalOneCell(CellIndex(u.cell.x, u.cell.y), start, 0, unlimited);
+        } else {
+            LevelsOneCell(unlimited);
+        }
+        MarkStartRevisit(unlimited);
         return;
     }
     // Whether a two-cell walker in the moat floods on depends on the cell it entered by, so the
     // final counts depend on the visiting order: such fields take the plain flood.
-    bool moat = false;
-    const u8* cells = u.grid.Cells();
-    for (i32 i = 0; i < kCells && !moat; ++i) moat = (cells[i] & kCellCodeMask) == CellMoat;
     if (moat) {
         pruned_ = false;
         FloodTwoCell(u.cell.x, u.cell.y, start, 0, unlimited);
         return;
     }
-    ShortestTwoCell(unlimited);
-    FinalTwoCell(CellIndex(u.cell.x, u.cell.y), start, 0, unlimited);
+    LevelsTwoCell(unlimited);
 }
 
 namespace {
@@ -95,14 +133,23 @@ struct HexTables {
     i16 tail[13 * 11][2];        // a two-cell unit's second cell by facing
     // The steps out of a cell in the order the depth-first flood takes them, by the facing the
     // unit arrived in: the three forward cells in that facing, then the three in the other. A
-    // step off the field goes to cell 143, whose count is never set (one-cell units count by
-    // cell in the first half of their counts).
+    // step off the field goes to cell 143, which is never entered.
     struct Step {
         i16 cell;
-        u8 code;  // the arrival code of the cell stepped to
+        i16 next;  // the cell stepped to and the facing it arrives in, as cell * 2 + facing
+        u8 code;   // the arrival code of the cell stepped to
     };
     static constexpr i16 kOffField = 13 * 11;
     Step steps[13 * 11][2][6];
+    // The same for a two-cell unit by state head * 2 + facing: the three steps of the state,
+    // then the three of the same two cells turned round. A pair of cells goes by its left cell
+    // (143 off the field).
+    struct PairStep {
+        i16 state;  // of the head stepped to
+        i16 pair;
+        u8 code;
+    };
+    PairStep pairSteps[13 * 11 * 2][6];
     HexTables() {
         for (i32 y = 0; y < kBattleRows; ++y)
             for (i32 x = 0; x < kBattleColumns; ++x) {
@@ -118,8 +165,20 @@ struct HexTables {
                     for (i32 k = 0; k < 6; ++k) {
                         const i32 f = k < 3 ? a : 1 - a, j = k % 3;
                         const i16 to = forward[c][f][j] < 0 ? kOffField : forward[c][f][j];
-                        steps[c][a][k] = {to, static_cast<u8>(((2 - j) << 1) | f)};
+                        steps[c][a][k] = {to, static_cast<i16>(to * 2 + f), static_cast<u8>(((2 - j) << 1) | f)};
                     }
+            }
+        for (i32 c = 0; c < 13 * 11; ++c)
+            for (i32 f = 0; f < 2; ++f) {
+                const i32 heads[2] = {c, tail[c][f] < 0 ? c : tail[c][f]}, facings[2] = {f, 1 - f};
+                for (i32 k = 0; k < 6; ++k) {
+                    const i32 g = facings[k / 3], j = k % 3, w = forward[heads[k / 3]][g][j];
+                    const i32 wt = w < 0 ? -1 : tail[w][g];
+                    PairStep& ps = pairSteps[c * 2 + f][k];
+                    ps.state = static_cast<i16>(w < 0 ? 0 : w * 2 + g);
+                    ps.pair = static_cast<i16>(wt < 0 ? kOffField : (w < wt ? w : wt));
+                    ps.code = static_cast<u8>(((2 - j) << 1) | g);
+                }
             }
     }
 };
@@ -133,85 +192,168 @@ const HexTables& Tables() {
 
 bool HexPathfinder::useReferenceForms = false;
 
+// Where every step costs one, the depth-first flood over final counts (below) visits the states
+// of each count in a set order: those entered from an earlier state of the count before, and
+// from one state by the order of its steps, a pair's turned state right after its own. That is
+// the order of a breadth-first flood that enters each state at its first visit, so one pass
+// sets every count, code and mark.
+void HexPathfinder::LevelsOneCell(bool unlimited) {
+    BattleUnit& u = *unit_;
+    const HexTables& t = Tables();
+    u8* const grid = grid_;
+    ReachCell* const reach = reach_;
+    const i32 limit = unlimited || speed_ > 254 ? 254 : speed_;
+    // Cells a step may still enter: open and not entered yet (the last one stands for every
+    // cell off the field). A walker enters only standable ground, so standing marks.
+    u8 standable[kCells];
+    u8 fresh[kCells + 1];
+    for (i32 i = 0; i < kCells; ++i) {
+        standable[i] = IsStandable(grid[i]);
+        fresh[i] = flies_ || standable[i];
+    }
+    fresh[kCells] = 0;
+    const i32 start = CellIndex(u.cell.x, u.cell.y);
+    const u8 startCode = static_cast<u8>(u.facing & 1);
+    fresh[start] = 0;
+    reach[start].facing[0] = reach[start].facing[1] = {0, startCode};
+    // Cells by cell * 2 + arrival facing, in the order entered: each count follows the one
+    // before, so the count goes up where the entries of the count before end.
+    i16 queue[kCells];
+    i32 first = 0, end = 0;
+    queue[end++] = static_cast<i16>(start * 2 + startCode);
+    for (i32 n = 1, countEnd = end; first < end && n <= limit;) {
+        const HexTables::Step* step = &t.steps[0][0][0] + queue[first++] * 6;
+        auto visit = [&](const HexTables::Step& s) {
+            if (!fresh[s.cell]) return;
+            fresh[s.cell] = 0;
+            if (standable[s.cell]) grid[s.cell] |= CellReachable;
+            reach[s.cell].facing[0] = reach[s.cell].facing[1] = {static_cast<u8>(n), s.code};
+            queue[end++] = s.next;
+        };
+        visit(step[0]);
+        visit(step[1]);
+        visit(step[2]);
+        visit(step[3]);
+        visit(step[4]);
+        visit(step[5]);
+        if (first == countEnd) {
+            ++n;
+            countEnd = end;
+        }
+    }
+}
+
+void HexPathfinder::LevelsTwoCell(bool unlimited) {
+    BattleUnit& u = *unit_;
+    const HexTables& t = Tables();
+    u8* const grid = grid_;
+    ReachCell* const reach = reach_;
+    const bool flies = flies_;
+    const i32 limit = unlimited || speed_ > 254 ? 254 : speed_;
+    const i32 start = CellIndex(u.cell.x, u.cell.y);
+    const i32 f = u.facing & 1;
+    const i32 startTail = t.tail[start][f];
+    if (startTail < 0) return;
+    // A visit of a pair of cells sets the head looking to the facing and the same two cells
+    // turned round: both states of a pair are set together, so a pair is entered once. By left
+    // cell: whether a visit may still enter it, and whether entering marks its cells.
+    u8 open[kCells + 1], marks[kCells];
+    for (i32 y = 0, i = 0; y < kBattleRows; ++y, ++i) {
+        bool left = IsStandable(grid[i]);
+        for (i32 x = 0; x + 1 < kBattleColumns; ++x, ++i) {
+            const bool right = IsStandable(grid[i + 1]);
+            open[i] = flies || (left && right);
+            marks[i] = !flies || (left && right);
+            left = right;
+        }
+        open[i] = marks[i] = 0;
+    }
+    open[kCells] = 0;
+    // Pairs by the state they were entered in, counts in order as for one cell.
+    i16 queue[kCells];
+    i32 first = 0, end = 0;
+    auto enter = [&](i32 state, i32 pair, u8 code, i32 n) {
+        open[pair] = 0;
+        const i32 h = state >> 1, g = state & 1, tl = h - 1 + 2 * g;
+        reach[h].facing[g] = {static_cast<u8>(n), code};
+        reach[tl].facing[1 - g] = {static_cast<u8>(n), code};
+        if (marks[pair]) {
+            grid[h] |= CellReachable;
+            grid[tl] |= CellReachable;
+        }
+        queue[end++] = static_cast<i16>(state);
+    };
+    const i32 startPair = start < startTail ? start : startTail;
+    // The start is entered wherever it stands.
+    enter(start * 2 + f, startPair, static_cast<u8>(f), 0);
+    for (i32 n = 1, countEnd = end; first < end && n <= limit;) {
+        const HexTables::PairStep* step = t.pairSteps[queue[first++]];
+        auto visit = [&](const HexTables::PairStep& ps) {
+            if (open[ps.pair]) enter(ps.state, ps.pair, ps.code, n);
+        };
+        visit(step[0]);
+        visit(step[1]);
+        visit(step[2]);
+        visit(step[3]);
+        visit(step[4]);
+        visit(step[5]);
+        if (first == countEnd) {
+            ++n;
+            countEnd = end;
+        }
+    }
+}
+
+// A walker in the moat: counts by buckets, then the depth-first walk over final counts.
 void HexPathfinder::ShortestOneCell(bool unlimited) {
     BattleUnit& u = *unit_;
     const HexTables& t = Tables();
     const i32 s = speed_;
-    grid_ = u.grid.Cells();
-    reach_ = u.reach.Cells();
-    // Where a unit may step: anywhere for a flyer.
     u8 open[kCells];
-    bool moat = false;
-    for (i32 i = 0; i < kCells; ++i) {
-        open[i] = flies_ || IsStandable(grid_[i]);
-        moat |= (grid_[i] & kCellCodeMask) == CellMoat;
-    }
+    for (i32 i = 0; i < kCells; ++i) open[i] = IsStandable(grid_[i]);
     for (u8& b : best_) b = kNotReached;
     const i32 start = CellIndex(u.cell.x, u.cell.y);
     best_[start] = 0;
-    if (moat && !flies_) {
-        // A walker in the moat stops, or goes on at 20 more without limit: counts by buckets.
-        CountBuckets buckets;
-        buckets.Push(0, start);
-        for (i32 d = 0; d < 255; ++d) {
-            for (i32 v = buckets.Pop(d); v >= 0; v = buckets.Pop(d)) {
-                if (best_[v] != d) continue;
-                const u8 k = grid_[v] & kCellCodeMask;
-                const bool walkerInMoat = d > 0 && k == CellMoat;
-                if (walkerInMoat && !unlimited) continue;
-                const i32 n = (walkerInMoat && unlimited) ? d + 20 : d + 1;
-                if (n >= 255 || (!unlimited && n > s)) continue;
-                for (i32 i = 0; i < 6; ++i) {
-                    const i32 w = t.around[v][i];
-                    if (w < 0 || !open[w]) continue;
-                    if (n < best_[w]) {
-                        best_[w] = static_cast<u8>(n);
-                        buckets.Push(n, w);
-                    }
+    // A walker in the moat stops, or goes on at 20 more without limit.
+    CountBuckets buckets;
+    buckets.Push(0, start);
+    for (i32 d = 0; d < 255; ++d) {
+        for (i32 v = buckets.Pop(d); v >= 0; v = buckets.Pop(d)) {
+            if (best_[v] != d) continue;
+            const u8 k = grid_[v] & kCellCodeMask;
+            const bool walkerInMoat = d > 0 && k == CellMoat;
+            if (walkerInMoat && !unlimited) continue;
+            const i32 n = (walkerInMoat && unlimited) ? d + 20 : d + 1;
+            if (n >= 255 || (!unlimited && n > s)) continue;
+            for (i32 i = 0; i < 6; ++i) {
+                const i32 w = t.around[v][i];
+                if (w < 0 || !open[w]) continue;
+                if (n < best_[w]) {
+                    best_[w] = static_cast<u8>(n);
+                    buckets.Push(n, w);
                 }
             }
         }
-    } else {
-        // Every step costs one: a breadth-first flood reaches each cell first at its count.
-        // Cells a step may still go to: open and not reached yet (the last one stands for
-        // every cell off the field).
-        u8 fresh[kCells + 1];
-        for (i32 i = 0; i < kCells; ++i) fresh[i] = open[i];
-        fresh[kCells] = 0;
-        fresh[start] = 0;
-        i16 queue[kCells];
-        u8 count[kCells];
-        i32 head = 0, end = 0;
-        queue[end] = static_cast<i16>(start);
-        count[end++] = 0;
-        while (head < end) {
-            const i32 v = queue[head];
-            const i32 n = count[head++] + 1;
-            if (!unlimited && n > s) continue;
-            const i16* around = t.around[v];
-            for (i32 i = 0; i < 6; ++i) {
-                const i32 w = around[i] < 0 ? kCells : around[i];
-                if (!fresh[w]) continue;
-                fresh[w] = 0;
-                best_[w] = static_cast<u8>(n);
-                queue[end] = static_cast<i16>(w);
-                count[end++] = static_cast<u8>(n);
-            }
-        }
     }
-    // A visit back onto the start cell marks it like any other; it comes from a neighbour that
-    // floods on.
+}
+
+// A visit back onto the start cell marks it like any other; it comes from a neighbour that
+// floods on.
+void HexPathfinder::MarkStartRevisit(bool unlimited) {
+    BattleUnit& u = *unit_;
+    const HexTables& t = Tables();
+    const i32 start = CellIndex(u.cell.x, u.cell.y);
     u8& startCode = grid_[start];
     if (!IsStandable(startCode)) return;
     for (i32 i = 0; i < 6; ++i) {
         const i32 w = t.around[start][i];
         if (w < 0) continue;
-        const i32 d = best_[w];
+        const i32 d = reach_[w].facing[0].count;
         if (d == kNotReached) continue;
         const bool walkerInMoat = (grid_[w] & kCellCodeMask) == CellMoat && !flies_;
         if (walkerInMoat && !unlimited) continue;
         const i32 n = (walkerInMoat && unlimited) ? d + 20 : d + 1;
-        if (n < 255 && (unlimited || n <= s)) {
+        if (n < 255 && (unlimited || n <= speed_)) {
             startCode |= CellReachable;
             return;
         }
@@ -269,89 +411,6 @@ void HexPathfinder::FinalOneCell(i32 start, u8 startCode, i32 startCount, bool u
         step = back.step;
         end = back.end;
         n = back.next;
-    }
-}
-
-void HexPathfinder::ShortestTwoCell(bool unlimited) {
-    BattleUnit& u = *unit_;
-    const HexTables& t = Tables();
-    const i32 s = speed_;
-    grid_ = u.grid.Cells();
-    reach_ = u.reach.Cells();
-    for (i32 i = 0; i < kCells; ++i) standable_[i] = IsStandable(grid_[i]);
-    for (u8& b : best_) b = kNotReached;
-    // Every step costs one (fields with a moat take the plain flood): breadth first, each
-    // entry with the count it was queued at; one that was bettered since is skipped.
-    struct Queued {
-        i16 state, count;
-    };
-    Queued queue[kCells * 4 + 2];
-    i32 first = 0, end = 0;
-    // A pair visit (head, f) stores the head cell looking to f and the same two cells turned round.
-    auto enter = [&](i32 head, i32 f, i32 n) {
-        const i32 tail = t.tail[head][f];
-        if (tail < 0) return;
-        if (n > 0 && !flies_ && !(standable_[head] && standable_[tail])) return;
-        const i32 a = head * 2 + f;
-        if (n >= best_[a]) return;
-        const i32 b = tail * 2 + (1 - f);
-        best_[a] = static_cast<u8>(n);
-        if (end + 2 > kCells * 4 + 2) return;
-        queue[end++] = {static_cast<i16>(a), static_cast<i16>(n)};
-        // The turned state only when it is bettered: queued at its count already otherwise.
-        if (n < best_[b]) {
-            best_[b] = static_cast<u8>(n);
-            queue[end++] = {static_cast<i16>(b), static_cast<i16>(n)};
-        }
-    };
-    // Pairs beyond the speed are not entered; the steps out of a state all have its count
-    // plus one, so the test is made once for the three.
-    if (unlimited || s >= 0) enter(CellIndex(u.cell.x, u.cell.y), u.facing & 1, 0);
-    while (first < end) {
-        const Queued q = queue[first++];
-        const i32 st = q.state, d = q.count;
-        if (best_[st] != d || d + 1 >= 255 || (!unlimited && d + 1 > s)) continue;
-        const i32 cell = st / 2, g = st % 2;
-        for (i32 j = 0; j < 3; ++j) {
-            const i32 w = t.forward[cell][g][j];
-            if (w >= 0) enter(w, g, d + 1);
-        }
-    }
-}
-
-void HexPathfinder::FinalTwoCell(i32 head, u8 code, i32 d, bool unlimited) {
-    const HexTables& t = Tables();
-    const i32 tail = t.tail[head][code & 1];
-    if (tail < 0 || (!unlimited && d > speed_)) return;
-    const bool bothStandable = standable_[head] && standable_[tail];
-    if (d > 0 && !flies_ && !bothStandable) return;
-    FinalTwoCellOn(head, tail, code, d, bothStandable);
-}
-
-// Every pair stepped to here has its final count from ShortestTwoCell, which queued it only
-// with its tail on the field, within the speed and, for a walker, on standable ground: the
-// entry tests hold without being made again.
-void HexPathfinder::FinalTwoCellOn(i32 head, i32 tail, u8 code, i32 d, bool bothStandable) {
-    const HexTables& t = Tables();
-    const i32 f = code & 1;
-    const i32 heads[2] = {head, tail};
-    const i32 facings[2] = {f, 1 - f};
-    for (i32 pass = 0; pass < 2; ++pass) {
-        const i32 h = heads[pass], g = facings[pass];
-        ReachState& st = reach_[h].facing[g];
-        if (d >= st.count) continue;
-        st.count = static_cast<u8>(d);
-        st.code = code;
-        if (!flies_ || bothStandable) grid_[h] |= CellReachable;
-        if (d + 1 >= 255) continue;
-        for (i32 j = 0; j < 3; ++j) {
-            const i32 w = t.forward[h][g][j];
-            if (w < 0 || best_[w * 2 + g] != d + 1) continue;
-            // Both states of the pair at the final count: the visit would change nothing.
-            const i32 wt = t.tail[w][g];
-            if (wt < 0 || (reach_[w].facing[g].count <= d + 1 && reach_[wt].facing[1 - g].count <= d + 1)) continue;
-            FinalTwoCellOn(w, wt, static_cast<u8>(((2 - j) << 1) | g), d + 1, !flies_ || (standable_[w] && standable_[wt]));
-        }
     }
 }
 

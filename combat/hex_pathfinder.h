@@ -19,7 +19,11 @@ public:
     // The same flood done the plain way: every improving visit floods on. Slow; kept to check the
     // fast flood against.
     void ComputeReachPlain(bool unlimited);
-    // ComputeReach floods the plain way (tests compare whole battles fought with both).
+    // ComputeReach, unless the unit's last flood read the same grid copy, cell, facing, speed
+    // and limit: then its reach stands and its marks are put back.
+    void UpdateReach(bool unlimited);
+    // ComputeReach floods the plain way and UpdateReach always floods (tests compare whole
+    // battles fought with both).
     static bool useReferenceForms;
     // Queues the route to the target in the facing (the other one when that is not reached):
     // 0 with nothing queued when the target was reached in neither facing.
@@ -31,19 +35,19 @@ private:
     bool Prepare();
     void FloodOneCell(i32 x, i32 y, u8 code, i32 count, bool unlimited);
     void FloodTwoCell(i32 x, i32 y, u8 code, i32 count, bool unlimited);
-    // Shortest counts first, then the depth-first flood visiting only states at their final
-    // count: a visit at a higher count can only lead to higher counts, which are overwritten
-    // later, so the stored counts, codes and marks come out as those of the plain flood.
-    // Cells are indexes y * 13 + x here, their neighbours taken from tables.
+    // Where every step costs one: a single breadth-first pass. Cells are indexes y * 13 + x
+    // here, their neighbours taken from tables.
+    void LevelsOneCell(bool unlimited);
+    void LevelsTwoCell(bool unlimited);
+    // A one-cell walker on a field with a moat: shortest counts first, then the depth-first
+    // flood visiting only states at their final count: a visit at a higher count can only lead
+    // to higher counts, which are overwritten later, so the stored counts, codes and marks come
+    // out as those of the plain flood.
     void ShortestOneCell(bool unlimited);
-    void ShortestTwoCell(bool unlimited);
     void FinalOneCell(i32 cell, u8 code, i32 count, bool unlimited);
-    void FinalTwoCell(i32 cell, u8 code, i32 count, bool unlimited);
-    // The same from a pair whose entry tests hold: its tail and whether both cells are standable.
-    void FinalTwoCellOn(i32 head, i32 tail, u8 code, i32 count, bool bothStandable);
+    void MarkStartRevisit(bool unlimited);
 
-    u8 best_[kCells * 2];  // final count by cell (one-cell units) or by cell and facing
-    u8 standable_[kCells];  // by cell: ground a walker may stand on
+    u8 best_[kCells + 1];  // final count by cell; the last one, off the field, never set
     u8* grid_ = nullptr;   // the unit's grid copy and reach, row by row
     ReachCell* reach_ = nullptr;
     bool pruned_ = false;

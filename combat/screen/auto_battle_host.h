@@ -16,4 +16,6 @@ public:
     void OnFinish() override {}
     void AddLogLine(const String&) override {}
     void ShowFloatingText(const String&, const Point&) override {}
+    // Nobody reads the texts of a battle fought unseen.
+    bool WantsTexts() const override { return false; }
 };

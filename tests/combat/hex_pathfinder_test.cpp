@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "combat/battle_actions.h"
 #include "combat/hex_pathfinder.h"
@@ -165,6 +166,44 @@ TEST(HexPathfinder, ClipMoveTargetStaysInReach) {
             ASSERT_LE(s.unit->reach.Count(target, facing), s.unit->Speed()) << scene;
         }
     }
+}
+
+// A turn that starts from the unit's last field, cell, facing, speed and limit keeps its reach;
+// a change of any of them floods again. Each case changes one input of a unit that has just
+// flooded and puts its grid copy back as a new turn would, then compares with a new flood.
+TEST(HexPathfinder, UpdateReachFloodsAgainWhenAnInputChanged) {
+    enum Change { None, Field, Cell, Facing, Speed, Limit };
+    const int creatures[] = {3, 24, 4, 15};  // one and two cells, walking and flying
+    RandomSeed rng(777);
+    for (int creature : creatures)
+        for (Change change : {None, Field, Cell, Facing, Speed, Limit}) {
+            Scene a(creature, 0, Point(5, 5));
+            Scene b(creature, 0, Point(5, 5));
+            RandomField(rng, a.unit->grid, false);
+            for (const Point& p : {Point(4, 5), Point(5, 5), Point(6, 5), Point(7, 5)}) a.unit->grid.At(p.x, p.y) = CellFree;
+            std::vector<u8> field(a.unit->grid.Cells(), a.unit->grid.Cells() + kBattleColumns * kBattleRows);
+            HexPathfinder(a.unit.get()).UpdateReach(false);
+            bool unlimited = false;
+            switch (change) {
+                case None: break;
+                case Field: field[static_cast<size_t>(5 * kBattleColumns + 9)] = CellBlocked; break;
+                case Cell: a.unit->cell = Point(6, 5); break;
+                case Facing: a.unit->facing = 1; break;
+                case Speed: a.unit->stats[Stat::SpeedBonus] = 2; break;
+                case Limit: unlimited = true; break;
+            }
+            std::memcpy(a.unit->grid.Cells(), field.data(), field.size());
+            std::memcpy(b.unit->grid.Cells(), field.data(), field.size());
+            b.unit->cell = a.unit->cell;
+            b.unit->facing = a.unit->facing;
+            b.unit->stats[Stat::SpeedBonus] = a.unit->stats[Stat::SpeedBonus];
+            HexPathfinder(a.unit.get()).UpdateReach(unlimited);
+            HexPathfinder(b.unit.get()).ComputeReach(unlimited);
+            EXPECT_EQ(std::memcmp(a.unit->reach.Cells(), b.unit->reach.Cells(), sizeof(ReachCell) * kBattleColumns * kBattleRows), 0)
+                << "creature " << creature << " change " << change;
+            EXPECT_EQ(std::memcmp(a.unit->grid.Cells(), b.unit->grid.Cells(), kBattleColumns * kBattleRows), 0)
+                << "creature " << creature << " change " << change;
+        }
 }
 
 }  // namespace

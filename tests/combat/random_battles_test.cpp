@@ -4,6 +4,7 @@
 #include <string>
 
 #include "combat/screen/auto_battle_host.h"
+#include "combat/battle_random.h"
 #include "combat/hex_pathfinder.h"
 #include "combat/turn_queue.h"
 #include "support/battle_harness.h"
@@ -118,6 +119,53 @@ TEST(RandomBattles, WriteBackAndResult) {
     EXPECT_EQ(run.attacker[0].creature, 17);
     EXPECT_EQ(run.attacker[0].count, 10 - run.winnerLosses);
     for (int slot = 0; slot < Army::kSlots; ++slot) EXPECT_EQ(run.defender[slot].creature, -1);
+}
+
+// Counts the texts it is given; one that does not want them must be given none.
+class TextCountingHost : public AutoBattleHost {
+public:
+    TextCountingHost(bool wants, int* texts, std::string* out) : wants_(wants), texts_(texts), out_(out) {}
+    bool WantsTexts() const override { return wants_; }
+    void AddLogLine(const String&) override { ++*texts_; }
+    void ShowFloatingText(const String&, const Point&) override { ++*texts_; }
+    void OnFinish() override {
+        *out_ = std::to_string(result.outcome) + " " + std::to_string(result.endKind) + " " +
+                std::to_string(result.winnerLosses) + " " + std::to_string(result.loserLosses) + " " +
+                std::to_string(result.experience) + " " + std::to_string(battle.round);
+    }
+
+private:
+    bool wants_;
+    int* texts_;
+    std::string* out_;
+};
+
+// The same battle fought for a host that does not want the log and floating texts: none are
+// made, and nothing else of the battle changes.
+TEST(RandomBattles, AHostWithoutTextsSeesTheSameBattles) {
+    RandomSeed master(31337);
+    int kept = 0;
+    for (int i = 0; i < 40; ++i) {
+        const BattleSetup s = RandomSetup(master);
+        std::string described[2];
+        int texts[2] = {0, 0};
+        for (int wants = 0; wants < 2; ++wants) {
+            BattleRandom().SetState(s.seed);
+            Army attacker, defender;
+            BattleSides sides;
+            sides.attacker = new PlainBattleSide(0, s.attacker, s.attackerStats, -1, &attacker);
+            sides.defender = new PlainBattleSide(1, s.defender, s.defenderStats, -1, &defender);
+            RunBattleWithHost(new TextCountingHost(wants != 0, &texts[wants], &described[wants]), sides);
+            described[wants] += " " + std::to_string(BattleRandom().State());
+            for (const Army* army : {&attacker, &defender})
+                for (int slot = 0; slot < Army::kSlots; ++slot)
+                    described[wants] += " " + std::to_string((*army)[slot].creature) + "x" + std::to_string((*army)[slot].count);
+        }
+        EXPECT_EQ(texts[0], 0) << "battle " << i;
+        EXPECT_EQ(described[0], described[1]) << "battle " << i;
+        kept += texts[1];
+    }
+    EXPECT_GT(kept, 0);
 }
 
 }  // namespace

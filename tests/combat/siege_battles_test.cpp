@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <vector>
+
 #include "ai/combat_ai.h"
 #include "combat/screen/auto_battle_host.h"
 #include "combat/battle_actor.h"
@@ -85,9 +88,29 @@ protected:
         ASSERT_EQ(TheGame.CurrentBattleHost(), nullptr) << "siege " << i;
     }
 
+    // The acting unit's reach must be what a flood of the field as it stands gives, also where
+    // the turn took the reach kept from the unit's last flood.
+    static void ExpectFreshReach(Battle& b, int i) {
+        BattleUnit* u = b.ActingUnit();
+        if (!u) return;
+        const std::vector<u8> grid(u->grid.Cells(), u->grid.Cells() + kBattleColumns * kBattleRows);
+        const std::vector<ReachCell> reach(u->reach.Cells(), u->reach.Cells() + kBattleColumns * kBattleRows);
+        const Array<UnitOption> melee = u->meleeOptions, move = u->moveOptions, shot = u->shotOptions;
+        const BattleUnit::ReachMemo memo = u->reachMemo;
+        b.RefreshUnitGrids();
+        HexPathfinder(u).ComputeReach(SideIsComputerControlled(u->side));
+        ASSERT_EQ(std::memcmp(grid.data(), u->grid.Cells(), grid.size()), 0) << "battle " << i << " round " << b.round;
+        ASSERT_EQ(std::memcmp(reach.data(), u->reach.Cells(), reach.size() * sizeof(ReachCell)), 0)
+            << "battle " << i << " round " << b.round;
+        u->meleeOptions = melee;
+        u->moveOptions = move;
+        u->shotOptions = shot;
+        u->reachMemo = memo;
+    }
+
     // A random battle, a siege or not, where the heroes also cast any battle spell at random,
     // wherever the spell can go; the combat AI does the rest.
-    void SpellStorm(RandomSeed& master, int i) {
+    void SpellStorm(RandomSeed& master, int i, bool checkReach = false) {
         NewWorld();
         Castle* castle = master.Random(2) == 0 ? RandomCastle(master) : nullptr;
         RandomHero(master, attacker);
@@ -99,6 +122,10 @@ protected:
         Battle& b = battle();
         for (;;) {
             if (b.CheckVictory() != 0 || b.round > AutoBattleHost::kRoundCap) break;
+            if (checkReach) {
+                ExpectFreshReach(b, i);
+                if (HasFatalFailure()) return;
+            }
             BattleActor* acting = b.ActingEntry();
             if (!acting) {
                 b.NewRound();
@@ -178,6 +205,16 @@ TEST_F(SiegeBattles, BattlesWithEverySpellEnd) {
     const int n = 150;
     for (int i = 0; i < n; ++i) {
         SpellStorm(master, i);
+        if (HasFatalFailure()) return;
+    }
+}
+
+// Spells change speeds, fields and units between turns; after every turn's start the reach is
+// checked against a new flood.
+TEST_F(SiegeBattles, EveryTurnsReachIsTheFieldsFlood) {
+    RandomSeed master(8086);
+    for (int i = 0; i < 120; ++i) {
+        SpellStorm(master, i, true);
         if (HasFatalFailure()) return;
     }
 }

@@ -15,6 +15,7 @@ class RecordingHost : public AutoBattleHost {
 public:
     explicit RecordingHost(BattleRun* run) : run_(run) {}
 
+    bool WantsTexts() const override { return true; }
     void AddLogLine(const String& line) override { run_->log.push_back(line); }
     void OnFinish() override {
         run_->outcome = result.outcome;
