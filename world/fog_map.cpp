@@ -182,7 +182,8 @@ void MergeOverlapping(Array<CornerBox>& boxes) {
         for (u32 j = i + 1; j < boxes.Count(); ++j) {
             const CornerBox& a = boxes[i];
             const CornerBox& b = boxes[j];
-            const CornerBox both{std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+            const CornerBox both{std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1),
+                                 std::max(a.y1, b.y1)};
             if (Area(both) > Area(a) + Area(b)) continue;
             boxes[i] = both;
             boxes.RemoveAt(j);

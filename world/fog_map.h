@@ -115,7 +115,8 @@ public:
     // every row counts as written).
     const Array<uint64_t>& RowStamps() const { return rowWritten_; }
     bool RowWrittenSince(int row, uint64_t stamp) const {
-        return allWritten_ > stamp || (row >= 0 && static_cast<u32>(row) < rowWritten_.Count() && rowWritten_[static_cast<u32>(row)] > stamp);
+        return allWritten_ > stamp ||
+               (row >= 0 && static_cast<u32>(row) < rowWritten_.Count() && rowWritten_[static_cast<u32>(row)] > stamp);
     }
     // SetSight the straightforward way every time (tests compare the two).
     static bool useReferenceForms;

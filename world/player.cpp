@@ -278,8 +278,8 @@ bool CandidateLess(const KnownCandidate& a, const KnownCandidate& b) { return Id
 // The live entry of the object in a list gathered now, or null.
 KnownCandidate* FindCandidate(KnownCandidates& k, const MapObject* object) {
     if (k.version != objectListsVersion) return nullptr;
-    KnownCandidate* at = std::lower_bound(k.list.begin(), k.list.end(), object,
-                                          [](const KnownCandidate& c, const MapObject* o) { return IdentityLess(c.object, o); });
+    auto before = [](const KnownCandidate& c, const MapObject* o) { return IdentityLess(c.object, o); };
+    KnownCandidate* at = std::lower_bound(k.list.begin(), k.list.end(), object, before);
     return at != k.list.end() && at->object == object && !at->deleted ? at : nullptr;
 }
 
@@ -289,7 +289,8 @@ void Gather(KnownCandidates& k, World& world) {
     k.fogHeight = world.Height() + 2 * FogMap::kMargin;
     const int32_t last = k.fogHeight - 1;
     auto add = [&](MapObject* o, uint8_t test, int32_t top, int32_t bottom) {
-        int32_t lo = std::max<int32_t>(0, top + FogMap::kMargin), hi = std::min<int32_t>(last, bottom + FogMap::kMargin + 1);
+        int32_t lo = std::max<int32_t>(0, top + FogMap::kMargin);
+        int32_t hi = std::min<int32_t>(last, bottom + FogMap::kMargin + 1);
         if (lo > hi) lo = 0, hi = last;
         k.list.Append(KnownCandidate{o, o->x, o->y, lo, hi, test, 0, 1});
     };
@@ -422,7 +423,9 @@ void Player::CollectKnownObjects(Array<MapObject*>& now) {
         for (; knownCopies_[i] < want; ++knownCopies_[i]) InsertSorted(knownStatic_, c.object);
         for (; knownCopies_[i] > want; --knownCopies_[i]) RemoveSorted(knownStatic_, c.object);
     };
-    if (candidatesVersion_ != k.version || fog_.AllWrittenSince(knownStamp_) || written.Count() != static_cast<u32>(fh)) {
+    const bool retestAll = candidatesVersion_ != k.version || fog_.AllWrittenSince(knownStamp_) ||
+                           written.Count() != static_cast<u32>(fh);
+    if (retestAll) {
         knownFlags_.Truncate(0);
         knownCopies_.Truncate(0);
         knownStatic_.Truncate(0);
@@ -690,7 +693,8 @@ void Player::BuildMoveCostGrid() {
     }
     // Tile row y reads the corner rows y and y + 1 below the margin.
     const Array<uint64_t>& written = fog_.RowStamps();
-    const bool allFog = fog_.AllWrittenSince(costFogStamp_) || written.Count() != static_cast<u32>(h + 2 * FogMap::kMargin);
+    const bool allFog =
+        fog_.AllWrittenSince(costFogStamp_) || written.Count() != static_cast<u32>(h + 2 * FogMap::kMargin);
     const uint64_t* stamps = allFog ? nullptr : written.Items() + FogMap::kMargin;
     for (int32_t r = 0; r <= h; ++r)
         if (allFog || stamps[r] > costFogStamp_) {

@@ -46,7 +46,8 @@ void ExpectKeptStateMatchesFresh(const char* map, uint32_t seed, int32_t days) {
             const bool grids = kept.Width() == fresh.Width() && kept.Height() == fresh.Height() &&
                                std::memcmp(kept.Cells(), fresh.Cells(), static_cast<size_t>(kept.Width()) *
                                                                             static_cast<size_t>(kept.Height())) == 0;
-            EXPECT_TRUE(grids) << map << " day " << world.Day() << " tick " << ticks << " player " << player->ColourId();
+            EXPECT_TRUE(grids) << map << " day " << world.Day() << " tick " << ticks << " player "
+                               << player->ColourId();
             ok = ok && same && grids;
         }
     }
@@ -71,7 +72,8 @@ TEST(KeptPlayerState, ReferenceFormsPlayTheSameGame) {
         options.days = 6;
         options.maxUpdatesPerTurn = 20000;
         std::string lines;
-        const twtool::PlayResult result = twtool::PlayMap(options, [&lines](const std::string& l) { lines += l + "\n"; });
+        const twtool::PlayResult result =
+            twtool::PlayMap(options, [&lines](const std::string& l) { lines += l + "\n"; });
         Player::useReferenceForms = false;
         EXPECT_TRUE(result.ok) << result.error;
         return lines;
