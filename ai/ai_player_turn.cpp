@@ -1,6 +1,8 @@
 // The computer player's turn: its start, the one piece of work of each update, hiring, the
 // castle plans and the choice of a refuge castle.
 #include <algorithm>
+#include <cstdlib>
+#include <vector>
 
 #include "ai/ai_trace.h"
 #include "ai/castle_planner.h"
@@ -10,7 +12,9 @@
 #include "world/castle.h"
 #include "world/game_core.h"
 #include "world/hero.h"
+#include "world/own_cnst.h"
 #include "world/tavern.h"
+#include "world/vis_cnst.h"
 #include "world/world.h"
 
 namespace {
@@ -18,6 +22,176 @@ namespace {
 constexpr uint32_t kPlannerStrength = 1000;
 // However a hero's decisions go, he gets no more than this many in one turn.
 constexpr int32_t kMaxDecisionsPerTurn = 64;
+// How far a castle's value looks.
+constexpr int32_t kCastleReach = 300;
+constexpr uint64_t kValueCap = 0x7FFFFFFF;
+
+// A castle cell valued for a hero.
+struct CastleCandidate {
+    Hero* hero;
+    Point cell;
+};
+
+int32_t ValueOf(uint64_t sum) { return static_cast<int32_t>(std::min(sum, kValueCap)); }
+
+// A castle's value counts every accepted object its flood reaches alike, whatever the
+// distance: a candidate is the objects it may reach, each with what it would add.
+struct CandidateObjects {
+    struct Open {
+        int32_t cell;
+        bool byWalk;
+        uint32_t add;
+    };
+    int32_t order;
+    uint64_t bound = 0;  // the sum of them all: no less than the value
+    std::vector<Open> open;
+};
+
+// The least a flood distance to a cell can be, walk or interaction: the way there goes over
+// the cells of a route to a neighbour of it, and a step onto such a cell costs at least the
+// least ground cost (pathfinding lowers no cost below 8; constructions, cheaper, are only ever
+// a route's end), half as much again on a diagonal.
+class LeastDistance {
+public:
+    LeastDistance() : straight_(std::min<int32_t>(8, TheGameCore.GetWorld().LeastTerrainCost())) {}
+    int64_t To(Point from, Point to) const {
+        const int64_t dx = std::max(0, std::abs(to.x - from.x) - 1), dy = std::max(0, std::abs(to.y - from.y) - 1);
+        const int64_t diagonal = straight_ + (straight_ >> 1);
+        return (std::max(dx, dy) - std::min(dx, dy)) * straight_ + std::min(dx, dy) * diagonal;
+    }
+
+private:
+    int64_t straight_;
+};
+
+// What each known object would add to a castle's value for a hero, looked up once: with every
+// reached distance alike, it does not depend on the castle, but for the object on the castle's
+// own cell, which never counts.
+struct ObjectValues {
+    static constexpr uint32_t kUnknown = 0xFFFFFFFFu;
+    ObjectValues(Hero* h, u32 count) : hero(h), adds(count, kUnknown) {}
+    Hero* hero;
+    std::vector<uint32_t> adds;  // 0 when declined
+};
+
+CandidateObjects CollectObjects(AIPlayer* player, DangerMap* danger, const Array<MapObject*>& known,
+                                ObjectValues& values, const CastleCandidate& c, int32_t order) {
+    CandidateObjects out;
+    out.order = order;
+    HeroPlanner planner(c.hero, danger, player, c.cell, kPlannerStrength);
+    const LeastDistance least;
+    for (u32 n = 0; n < known.Count(); ++n) {
+        MapObject* object = known[n];
+        if (!object || !planner.flood.InBounds(object->x, object->y)) continue;
+        if (object->x == c.cell.x && object->y == c.cell.y) continue;
+        if (least.To(c.cell, Point(object->x, object->y)) > kCastleReach) continue;
+        uint32_t& add = values.adds[n];
+        if (add == ObjectValues::kUnknown) {
+            uint32_t index = 0;
+            const bool accepted = planner.EvaluateReached(object, &index, kFlatDistance) == 0;
+            add = accepted ? 65536u / std::max<uint32_t>(index, 1) : 0;
+        }
+        if (add == 0) continue;
+        const bool byWalk = ObjectAs<OwnCnst>(object) || ObjectAs<Castle>(object) || ObjectAs<VisCnst>(object);
+        out.open.push_back(CandidateObjects::Open{object->y * planner.flood.Width() + object->x, byWalk, add});
+        out.bound += add;
+    }
+    return out;
+}
+
+// Constructions are reached by their walk distance, the rest by interaction.
+uint32_t DistanceTo(const CandidateObjects::Open& o, uint32_t cell) {
+    return o.byWalk ? FloodCell::Walk(cell) : FloodCell::Interaction(cell);
+}
+
+// The candidate's flood of the castle reach, ended once every object that could count is
+// reached; the value then is what they add.
+class CastleReachWatch : public FloodWatch {
+public:
+    CastleReachWatch(const PlannerGrids& grids, CandidateObjects& objects) : grids_(grids), objects_(objects) {}
+    bool Settled(int32_t d) override {
+        const uint32_t* cells = grids_.flood.Cells();
+        std::vector<CandidateObjects::Open>& open = objects_.open;
+        for (size_t n = 0; n < open.size();) {
+            if (DistanceTo(open[n], cells[open[n].cell]) > static_cast<uint32_t>(d)) {
+                ++n;
+                continue;
+            }
+            gained_ += open[n].add;
+            open[n] = open.back();
+            open.pop_back();
+        }
+        nextCheck = d + 4;
+        return open.empty();
+    }
+    // The value once the flood has ended: the objects still open count when reached.
+    int32_t Value() {
+        const uint32_t* cells = grids_.flood.Cells();
+        for (const CandidateObjects::Open& o : objects_.open)
+            if (DistanceTo(o, cells[o.cell]) != FloodCell::kUnreached) gained_ += o.add;
+        objects_.open.clear();
+        return ValueOf(gained_);
+    }
+
+private:
+    const PlannerGrids& grids_;
+    CandidateObjects& objects_;
+    uint64_t gained_ = 0;
+};
+
+// The candidate of the largest CastleValue, the first of them on a tie; -1 for none. The
+// fast form floods the candidates by falling bound and stops at the first whose bound cannot
+// beat the best value found: the same choice from fewer floods.
+int32_t BestCastleCandidate(AIPlayer* player, DangerMap* danger, const Array<MapObject*>& known,
+                            const Array<CastleCandidate>& candidates) {
+    const int32_t n = static_cast<int32_t>(candidates.Count());
+    int32_t best = -1;
+    int32_t bestValue = 0;
+    if (PlannerGrids::useReferenceForms || AITracing()) {
+        for (int32_t i = 0; i < n; ++i) {
+            HeroPlanner planner(candidates[i].hero, danger, player, candidates[i].cell, kPlannerStrength);
+            const int32_t v = planner.CastleValue(known, nullptr);
+            if (best == -1 || v > bestValue) {
+                best = i;
+                bestValue = v;
+            }
+        }
+        return best;
+    }
+    std::vector<CandidateObjects> order;
+    order.reserve(static_cast<size_t>(n));
+    std::vector<ObjectValues> values;
+    for (int32_t i = 0; i < n; ++i) {
+        const CastleCandidate& c = candidates[static_cast<u32>(i)];
+        ObjectValues* of = nullptr;
+        for (ObjectValues& v : values)
+            if (v.hero == c.hero) of = &v;
+        if (!of) {
+            values.emplace_back(c.hero, known.Count());
+            of = &values.back();
+        }
+        order.push_back(CollectObjects(player, danger, known, *of, c, i));
+    }
+    std::sort(order.begin(), order.end(), [](const CandidateObjects& a, const CandidateObjects& b) {
+        return a.bound != b.bound ? a.bound > b.bound : a.order < b.order;
+    });
+    const int32_t owner = player ? player->ColourId() : -1;
+    for (CandidateObjects& objects : order) {
+        // Sorted by falling bound: no candidate from this one on can beat the best.
+        const int32_t most = ValueOf(objects.bound);
+        if (best != -1 && (most < bestValue || (most == bestValue && objects.order > best))) break;
+        const CastleCandidate& c = candidates[static_cast<u32>(objects.order)];
+        PlannerGrids grids;
+        CastleReachWatch watch(grids, objects);
+        grids.Flood(c.cell, kPlannerStrength, c.hero ? c.hero->GetPathfinding() : 0, owner, kCastleReach, &watch);
+        const int32_t v = watch.Value();
+        if (best == -1 || v > bestValue || (v == bestValue && objects.order < best)) {
+            best = objects.order;
+            bestValue = v;
+        }
+    }
+    return best;
+}
 
 }  // namespace
 
@@ -190,10 +364,9 @@ void AIPlayer::Update(Fixed elapsed) {
 }
 
 Tavern* AIPlayer::BestCastleToHire() {
-    Tavern* best = nullptr;
-    int32_t bestValue = 0;
     Array<MapObject*> known;
-    bool ordered = false;
+    Array<CastleCandidate> candidates;
+    Array<Tavern*> taverns;
     for (CastlePlan* plan : plans_) {
         Resources cost;
         Tavern* tavern = nullptr;
@@ -203,35 +376,27 @@ Tavern* AIPlayer::BestCastleToHire() {
         for (int r = 0; r < Resources::kCount; ++r)
             if (GetResources()[r] < cost[r]) payable = false;
         if (!payable || GetResources().TimesAffordable(cost) == 0) continue;
-        if (!ordered) {
-            PlanningOrder(KnownObjects(), known);
-            ordered = true;
-        }
-        HeroPlanner planner(offered, &dangerMap_, this, Point(plan->castle->x, plan->castle->y), kPlannerStrength);
-        const int32_t v = planner.CastleValue(known, nullptr);
-        if (!best || v > bestValue) {
-            best = tavern;
-            bestValue = v;
-        }
+        candidates.Append(CastleCandidate{offered, Point(plan->castle->x, plan->castle->y)});
+        taverns.Append(tavern);
     }
-    return best;
+    if (candidates.IsEmpty()) return nullptr;
+    PlanningOrder(KnownObjects(), known);
+    const int32_t best = BestCastleCandidate(this, &dangerMap_, known, candidates);
+    return best < 0 ? nullptr : taverns[static_cast<u32>(best)];
 }
 
 Castle* AIPlayer::BestCastleForHero(Hero* hero) {
     RecomputeVisibility();
     UpdateDangerMap();
-    Castle* best = nullptr;
-    int32_t bestValue = 0;
     Array<MapObject*> known;
     PlanningOrder(KnownObjects(), known);
+    Array<CastleCandidate> candidates;
+    Array<Castle*> castles;
     for (Castle* castle : Castles()) {
         if (castle->GetVisitingHero()) continue;
-        HeroPlanner planner(hero, &dangerMap_, this, Point(castle->x, castle->y), kPlannerStrength);
-        const int32_t v = planner.CastleValue(known, nullptr);
-        if (!best || v > bestValue) {
-            best = castle;
-            bestValue = v;
-        }
+        candidates.Append(CastleCandidate{hero, Point(castle->x, castle->y)});
+        castles.Append(castle);
     }
-    return best;
+    const int32_t best = BestCastleCandidate(this, &dangerMap_, known, candidates);
+    return best < 0 ? nullptr : castles[static_cast<u32>(best)];
 }

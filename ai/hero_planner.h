@@ -203,6 +203,8 @@ public:
     uint8_t DecideHero(const Array<MapObject*>& known);
     // 0 accepted (Index written), 2 declined.
     int EvaluateTarget(MapObject* object, uint32_t* index, int flags);
+    // EvaluateTarget as though the flood had reached the object at distance 0.
+    int EvaluateReached(MapObject* object, uint32_t* index, int flags);
 
     // What the last DecideHero chose, for telling a hero that makes no progress.
     struct Decision {

@@ -42,6 +42,11 @@ int HeroPlanner::EvaluateTarget(MapObject* object, uint32_t* index, int flags) {
     return Evaluate(object, index, flags);
 }
 
+int HeroPlanner::EvaluateReached(MapObject* object, uint32_t* index, int flags) {
+    tracing_ = AITracing();
+    return object ? EvaluateWith(object, 0, 0, index, flags) : kDeclined;
+}
+
 int HeroPlanner::Evaluate(MapObject* object, uint32_t* index, int flags) {
     if (!object) return kDeclined;
     uint32_t w = kUnreached, i = kUnreached;
@@ -53,7 +58,8 @@ int HeroPlanner::Evaluate(MapObject* object, uint32_t* index, int flags) {
 }
 
 // Whether the object is accepted depends on its distance only through the unreached mark and
-// the hero's movement points; otherwise its Index grows with the distance.
+// the hero's movement points; otherwise its Index grows with the distance. The names the trace
+// shows are looked up only while it is listened to: this runs for every object of every scan.
 int HeroPlanner::EvaluateWith(MapObject* object, uint32_t w, uint32_t i, uint32_t* index, int flags) {
     const uint32_t s = strength_;
     const uint32_t t = s - (s >> 2);
@@ -73,7 +79,7 @@ int HeroPlanner::EvaluateWith(MapObject* object, uint32_t w, uint32_t i, uint32_
     uint32_t k = 0;
 
     if (OwnCnst* own = ObjectAs<OwnCnst>(object)) {
-        Trace(u"\t\tOwnCnst %s at (%d,%d): ", GameText(own->Template()->name_text), own->x, own->y);
+        if (tracing_) Trace(u"\t\tOwnCnst %s at (%d,%d): ", GameText(own->Template()->name_text), own->x, own->y);
         if (w == kUnreached) return Trace(u"Declined (not accessible)\n"), kDeclined;
         if (own->Owner() == colour) return Trace(u"Declined (already captured)\n"), kDeclined;
         if (PowerOf(own->Guards()) > t) return Trace(u"Declined (guard is too strong)\n"), kDeclined;
@@ -88,14 +94,15 @@ int HeroPlanner::EvaluateWith(MapObject* object, uint32_t w, uint32_t i, uint32_
         }
         Trace(u"Accepted: (Distance = %d, Index = %d)\n", w, k);
     } else if (Castle* castle = ObjectAs<Castle>(object)) {
-        Trace(u"\t\tCastle %s at (%d,%d): ", GameText(castle->Type()->name_text), castle->x, castle->y);
+        if (tracing_) Trace(u"\t\tCastle %s at (%d,%d): ", GameText(castle->Type()->name_text), castle->x, castle->y);
         if (w == kUnreached) return Trace(u"Declined (not accessible)\n"), kDeclined;
         if (castle->Owner() == colour) {
             if (castle->GetVisitingHero()) return Trace(u"Declined (has visitor)\n"), kDeclined;
             if (threat != 0 && PowerOf(castle->Garrison()) < threat && static_cast<int64_t>(movement) >= w) {
                 const Hero* danger = dangerMap_->ThreatHeroAt(castle->x, castle->y);
-                Trace(u"Accepted: (to protect from %s) (Distance = %d, Index = %d)\n",
-                      danger ? danger->GetName() : String(), w, 1);
+                if (tracing_)
+                    Trace(u"Accepted: (to protect from %s) (Distance = %d, Index = %d)\n",
+                          danger ? danger->GetName() : String(), w, 1);
                 if (index) *index = 1;
                 return kAccepted;
             }
@@ -133,7 +140,7 @@ int HeroPlanner::EvaluateWith(MapObject* object, uint32_t w, uint32_t i, uint32_
             Trace(u"Accepted: (to capture) (Distance = %d, Index = %d)\n", w, k);
         }
     } else if (VisCnst* site = ObjectAs<VisCnst>(object)) {
-        Trace(u"\t\tVisCnst %s at (%d,%d): ", GameText(site->Template()->name_text), site->x, site->y);
+        if (tracing_) Trace(u"\t\tVisCnst %s at (%d,%d): ", GameText(site->Template()->name_text), site->x, site->y);
         if (w == kUnreached) return Trace(u"Declined (not accessible)\n"), kDeclined;
         if (GetVisitingHero(site)) return Trace(u"Declined (has visitor)\n"), kDeclined;
         if (hero && site->IsVisitedBy(hero)) return Trace(u"Declined (already visited)\n"), kDeclined;
@@ -154,8 +161,9 @@ int HeroPlanner::EvaluateWith(MapObject* object, uint32_t w, uint32_t i, uint32_
         k = w / 2;
         Trace(u"Accepted: (Distance = %d, Index = %d)\n", w, k);
     } else if (MapGuard* guard = ObjectAs<MapGuard>(object)) {
-        Trace(u"\t\tMapGuard %d of %s at (%d,%d): ", guard->stack.count,
-              GameText(CreatureNameText(guard->stack.creature)), guard->x, guard->y);
+        if (tracing_)
+            Trace(u"\t\tMapGuard %d of %s at (%d,%d): ", guard->stack.count,
+                  GameText(CreatureNameText(guard->stack.creature)), guard->x, guard->y);
         if (i == kUnreached) return Trace(u"Declined (not accessible)\n"), kDeclined;
         if (inDanger) return Trace(u"Declined (cell in danger)\n"), kDeclined;
         const uint64_t power = IsCreatureType(guard->stack.creature)
@@ -166,7 +174,7 @@ int HeroPlanner::EvaluateWith(MapObject* object, uint32_t w, uint32_t i, uint32_
         k = i / 2;
         Trace(u"Accepted: (Distance = %d, Index = %d)\n", w, k);
     } else if (Hero* other = ObjectAs<Hero>(object)) {
-        Trace(u"\t\tHero %s at (%d,%d): ", other->GetName(), other->x, other->y);
+        if (tracing_) Trace(u"\t\tHero %s at (%d,%d): ", other->GetName(), other->x, other->y);
         if (i == kUnreached) return Trace(u"Declined (not accessible)\n"), kDeclined;
         if (PowerOf(other->GetArmy()) > t) return Trace(u"Declined (army is too strong)\n"), kDeclined;
         if (dangerMap_ && dangerMap_->IsDangerActor(other) && static_cast<int64_t>(movement) >= i) {
@@ -178,7 +186,7 @@ int HeroPlanner::EvaluateWith(MapObject* object, uint32_t w, uint32_t i, uint32_
         if (ObjectAs<Castle>(other->objectUnder)) k /= 2;
         Trace(u"Accepted: (Distance = %d, Index = %d)\n", i, k);
     } else if (MapItem* item = AsMapItem(object)) {
-        Trace(u"\t\t%s at (%d,%d): ", GameText(item->GetNameTextId()), item->x, item->y);
+        if (tracing_) Trace(u"\t\t%s at (%d,%d): ", GameText(item->GetNameTextId()), item->x, item->y);
         if (i == kUnreached) return Trace(u"Declined (not accessible)\n"), kDeclined;
         if (PowerOf(item->guards) > t) return Trace(u"Declined (army is too strong)\n"), kDeclined;
         int64_t weight = 2;
