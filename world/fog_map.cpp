@@ -66,6 +66,9 @@ bool FogMap::Init(int map_width, int map_height) {
     if (!Resize(map_width + 2 * kMargin, map_height + 2 * kMargin)) return false;
     Fill(Unexplored);
     sightKnown_ = false;
+    rowWritten_.Truncate(0);
+    for (int y = 0; y < height_; ++y) rowWritten_.Append(0);
+    MarkAllWritten();
     return true;
 }
 
@@ -125,6 +128,7 @@ const RevealShape& CachedCircle(int radius) {
 // Written from outside SetSight: the next one starts afresh.
 void FogMap::Reveal(int x, int y, int radius) {
     sightKnown_ = false;
+    MarkAllWritten();
     RevealIn(x, y, radius, 0, 0, width_ - 1, height_ - 1);
 }
 
@@ -135,7 +139,14 @@ void FogMap::RevealIn(int x, int y, int radius, int bx0, int by0, int bx1, int b
     by0 = std::max(0, by0);
     bx1 = std::min(width_ - 1, bx1);
     by1 = std::min(height_ - 1, by1);
-    for (const RevealRow& row : shape.Rows()) {
+    // Only the rows whose corner rows cy and cy + 1 can meet the box: cy from by0 - 1 to by1.
+    const Array<RevealRow>& rows = shape.Rows();
+    const int count = static_cast<int>(rows.Count());
+    if (count == 0) return;
+    const int top = y + kMargin + rows[0].dy;  // the corner row of the first shape row; dy rises by one a row
+    const int first = std::max(0, by0 - 1 - top), last = std::min(count - 1, by1 - top);
+    for (int i = first; i <= last; ++i) {
+        const RevealRow& row = rows[static_cast<u32>(i)];
         if (row.x1 < row.x0) continue;
         const int cx0 = std::max(bx0, x + row.x0 + kMargin);
         const int cx1 = std::min(bx1, x + row.x1 + kMargin + 1);
@@ -150,10 +161,8 @@ bool FogMap::useReferenceForms = false;
 
 namespace {
 
-// The corners a circle can reveal, inclusive: its tiles' rows and columns and the ones after.
-struct CornerBox {
-    int x0, y0, x1, y1;
-};
+// The corners a circle can reveal: its tiles' rows and columns and the ones after.
+using CornerBox = FogCornerBox;
 CornerBox BoxOf(const SightCircle& c) {
     const int r = c.radius & 0xFF;
     return CornerBox{c.x - r + FogMap::kMargin, c.y - r + FogMap::kMargin, c.x + r + FogMap::kMargin + 1,
@@ -161,6 +170,25 @@ CornerBox BoxOf(const SightCircle& c) {
 }
 bool Overlap(const CornerBox& a, const CornerBox& b) {
     return a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1;
+}
+
+int64_t Area(const CornerBox& b) { return int64_t{b.x1 - b.x0 + 1} * int64_t{b.y1 - b.y0 + 1}; }
+
+// A box redone leaves its corners exactly as sight makes them, so two boxes may be redone as
+// the one around both: worth it when that one is no larger than the two (a hero's step moves
+// its circle by a cell).
+void MergeOverlapping(Array<CornerBox>& boxes) {
+    for (u32 i = 0; i < boxes.Count(); ++i)
+        for (u32 j = i + 1; j < boxes.Count(); ++j) {
+            const CornerBox& a = boxes[i];
+            const CornerBox& b = boxes[j];
+            const CornerBox both{std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1),
+                                 std::max(a.y1, b.y1)};
+            if (Area(both) > Area(a) + Area(b)) continue;
+            boxes[i] = both;
+            boxes.RemoveAt(j);
+            j = i;  // the grown box is tried against all the others again
+        }
 }
 
 }  // namespace
@@ -171,14 +199,16 @@ void FogMap::SetSight(const Array<SightCircle>& circles) {
     if (!sightKnown_ || useReferenceForms) {
         DemoteVisible();
         for (const SightCircle& c : circles) RevealIn(c.x, c.y, c.radius, 0, 0, width_ - 1, height_ - 1);
-        sight_ = circles;
+        CopyCircles(circles);
         sightKnown_ = true;
         return;
     }
     // The circles of the last call without a match in the new list, and the new ones without a
     // match in the old: a circle may appear more than once.
-    Array<CornerBox> changed;
-    Array<uint8_t> matched;
+    Array<CornerBox>& changed = changed_;
+    Array<uint8_t>& matched = matched_;
+    changed.Truncate(0);
+    matched.Truncate(0);
     for (u32 j = 0; j < circles.Count(); ++j) matched.Append(0);
     for (const SightCircle& old : sight_) {
         bool found = false;
@@ -188,10 +218,12 @@ void FogMap::SetSight(const Array<SightCircle>& circles) {
     }
     for (u32 j = 0; j < circles.Count(); ++j)
         if (!matched[j]) changed.Append(BoxOf(circles[j]));
+    MergeOverlapping(changed);
     for (const CornerBox& box : changed) {
         const int x0 = std::max(0, box.x0), y0 = std::max(0, box.y0);
         const int x1 = std::min(width_ - 1, box.x1), y1 = std::min(height_ - 1, box.y1);
         if (x0 > x1 || y0 > y1) continue;
+        MarkRowsWritten(y0, y1);
         for (int y = y0; y <= y1; ++y) {
             uint8_t* row = cells_ + static_cast<int64_t>(y) * width_;
             for (int x = x0; x <= x1; ++x) row[x] = static_cast<uint8_t>(row[x] - (row[x] == Visible ? 1 : 0));
@@ -199,10 +231,26 @@ void FogMap::SetSight(const Array<SightCircle>& circles) {
         for (const SightCircle& c : circles)
             if (Overlap(BoxOf(c), box)) RevealIn(c.x, c.y, c.radius, x0, y0, x1, y1);
     }
-    if (!changed.IsEmpty()) sight_ = circles;
+    if (!changed.IsEmpty()) CopyCircles(circles);
+}
+
+// Into the kept list's own memory.
+void FogMap::CopyCircles(const Array<SightCircle>& circles) {
+    sight_.Truncate(0);
+    for (const SightCircle& c : circles) sight_.Append(c);
+}
+
+void FogMap::MarkRowsWritten(int y0, int y1) {
+    const uint64_t stamp = ++writeStamp_;
+    if (rowWritten_.Count() != static_cast<u32>(height_)) {
+        allWritten_ = stamp;
+        return;
+    }
+    for (int y = std::max(0, y0); y <= y1 && y < height_; ++y) rowWritten_[static_cast<u32>(y)] = stamp;
 }
 
 void FogMap::RevealTileByTile(int x, int y, int radius) {
+    MarkAllWritten();
     RevealShape shape(RevealShape::Circle, radius & 0xFF);
     for (const RevealRow& row : shape.Rows()) {
         const int ty = y + row.dy + kMargin;
@@ -218,6 +266,7 @@ void FogMap::RevealTileByTile(int x, int y, int radius) {
 
 void FogMap::DemoteVisible() {
     sightKnown_ = false;
+    MarkAllWritten();
     const int64_t n = static_cast<int64_t>(width_) * height_;
     // Every byte is written back, less one where in sight, so that the loop vectorises.
     uint8_t* cells = cells_;

@@ -47,6 +47,11 @@ struct SightCircle {
     bool operator==(const SightCircle& o) const { return x == o.x && y == o.y && radius == o.radius; }
 };
 
+// The corners of the fog grid a circle can reveal, inclusive.
+struct FogCornerBox {
+    int x0, y0, x1, y1;
+};
+
 class FogMap : public Grid<uint8_t> {
 public:
     static constexpr int kMargin = 16;
@@ -97,8 +102,22 @@ public:
     // are touched. The first call after Init or ForgetSight goes over the whole grid.
     void SetSight(const Array<SightCircle>& circles);
     // The corners were written from elsewhere (a saved game loaded): the next SetSight starts
-    // afresh.
-    void ForgetSight() { sightKnown_ = false; }
+    // afresh. Whoever writes the cells directly calls it.
+    void ForgetSight() {
+        sightKnown_ = false;
+        MarkAllWritten();
+    }
+    // Which rows of corners were written when, for those that keep what they derive from the
+    // fog: the stamp of now; whether every row, or the row, may have been written after one.
+    uint64_t WriteStamp() const { return writeStamp_; }
+    bool AllWrittenSince(uint64_t stamp) const { return allWritten_ > stamp; }
+    // The stamp of each row's last write, one per row of corners (none when unknown: then
+    // every row counts as written).
+    const Array<uint64_t>& RowStamps() const { return rowWritten_; }
+    bool RowWrittenSince(int row, uint64_t stamp) const {
+        return allWritten_ > stamp ||
+               (row >= 0 && static_cast<u32>(row) < rowWritten_.Count() && rowWritten_[static_cast<u32>(row)] > stamp);
+    }
     // SetSight the straightforward way every time (tests compare the two).
     static bool useReferenceForms;
 
@@ -117,6 +136,16 @@ private:
     // Reveal of the corners inside the box cx0..cx1, cy0..cy1 only.
     void RevealIn(int x, int y, int radius, int cx0, int cy0, int cx1, int cy1);
 
+    void MarkAllWritten() { allWritten_ = ++writeStamp_; }
+    void MarkRowsWritten(int y0, int y1);
+    void CopyCircles(const Array<SightCircle>& circles);
+
     Array<SightCircle> sight_;  // the circles of the last SetSight
+    // Kept between calls, so that a step asks for no memory.
+    Array<FogCornerBox> changed_;
+    Array<uint8_t> matched_;
+    uint64_t writeStamp_ = 1;
+    uint64_t allWritten_ = 1;
+    Array<uint64_t> rowWritten_;
     bool sightKnown_ = false;   // whether the corners in sight are exactly theirs
 };

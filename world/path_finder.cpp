@@ -12,10 +12,10 @@ namespace {
 // The grid of the last finder gone, all ones again: a finder is made for every route, and a
 // whole-map grid allocated and filled each time costs more than most searches.
 PathStateGrid g_spareState;
-std::vector<PathFinder::OpenEntry> g_spareHeap;
-
-bool Later(const PathFinder::OpenEntry& a, const PathFinder::OpenEntry& b) {
-    return a.f != b.f ? a.f > b.f : a.order > b.order;
+// Kept to the end of the program: a few thousand buckets are not worth freeing one by one.
+std::vector<PathFinder::OpenBucket>& SpareBuckets() {
+    static auto* spare = new std::vector<PathFinder::OpenBucket>();
+    return *spare;
 }
 
 }  // namespace
@@ -23,7 +23,7 @@ bool Later(const PathFinder::OpenEntry& a, const PathFinder::OpenEntry& b) {
 bool PathFinder::useReferenceForms = false;
 
 PathFinder::PathFinder(const Grid<int8_t>& costs) : costs_(costs) {
-    heap_.swap(g_spareHeap);
+    buckets_.swap(SpareBuckets());
     if (g_spareState.Width() == costs.Width() && g_spareState.Height() == costs.Height() &&
         g_spareState.Cells() != nullptr) {
         state_.Swap(g_spareState);
@@ -33,8 +33,8 @@ PathFinder::PathFinder(const Grid<int8_t>& costs) : costs_(costs) {
 }
 
 PathFinder::~PathFinder() {
-    heap_.clear();
-    heap_.swap(g_spareHeap);
+    ResetBuckets();
+    buckets_.swap(SpareBuckets());
     if (state_.Cells() == nullptr) return;
     if (writtenX0_ <= writtenX1_)
         for (int32_t y = writtenY0_; y <= writtenY1_; ++y)
@@ -81,10 +81,29 @@ void PathFinder::InsertOpen(const PathNode& node) {
     open_.InsertAt(i, node);
 }
 
+void PathFinder::ResetBuckets() {
+    for (int32_t f = usedLo_; f <= usedHi_; ++f) {
+        buckets_[static_cast<size_t>(f)].nodes.clear();
+        buckets_[static_cast<size_t>(f)].head = 0;
+    }
+    usedLo_ = 0;
+    usedHi_ = -1;
+    queued_ = 0;
+}
+
 void PathFinder::PushOpen(const PathNode& node) {
     if (useReferenceForms) return InsertOpen(node);
-    heap_.push_back(OpenEntry{node.g + node.h, opened_++, node});
-    std::push_heap(heap_.begin(), heap_.end(), Later);
+    const int32_t f = std::max(0, node.g + node.h);
+    if (static_cast<size_t>(f) >= buckets_.size()) buckets_.resize(static_cast<size_t>(f) + 1);
+    buckets_[static_cast<size_t>(f)].nodes.push_back(node);
+    if (usedLo_ > usedHi_) {
+        usedLo_ = usedHi_ = f;
+    } else {
+        usedLo_ = std::min(usedLo_, f);
+        usedHi_ = std::max(usedHi_, f);
+    }
+    if (queued_ == 0 || f < leastF_) leastF_ = f;
+    ++queued_;
 }
 
 bool PathFinder::PopOpen(PathNode* node) {
@@ -94,10 +113,11 @@ bool PathFinder::PopOpen(PathNode* node) {
         open_.RemoveAt(0);
         return true;
     }
-    while (!heap_.empty()) {
-        std::pop_heap(heap_.begin(), heap_.end(), Later);
-        const PathNode n = heap_.back().node;
-        heap_.pop_back();
+    while (queued_ > 0) {
+        OpenBucket* bucket = &buckets_[static_cast<size_t>(leastF_)];
+        while (bucket->head == bucket->nodes.size()) bucket = &buckets_[static_cast<size_t>(++leastF_)];
+        const PathNode n = bucket->nodes[bucket->head++];
+        --queued_;
         // Only a node's latest entry carries the cell's g; its older ones, and those of closed
         // cells, are gone from the sorted list.
         const uint32_t word = state_.At(n.x, n.y);
@@ -123,8 +143,7 @@ void PathFinder::LowerOpen(const PathNode& node) {
 int PathFinder::FindPath(Point start, Point target, Path& path, uint8_t exit_mask, uint8_t entry_mask) {
     iterations_ = 0;
     open_.Truncate(0);
-    heap_.clear();
-    opened_ = 0;
+    ResetBuckets();
     if (!state_.InBounds(start.x, start.y)) return -1;
     PathNode first{static_cast<int16_t>(start.x), static_cast<int16_t>(start.y), 0, Heuristic(start, target)};
     PushOpen(first);
@@ -154,16 +173,19 @@ int PathFinder::FindPath(Point start, Point target, Path& path, uint8_t exit_mas
             const bool is_target = nx == target.x && ny == target.y;
             if (is_target && !(entry_mask >> d & 1)) continue;
             if (at_start && !(exit_mask >> d & 1)) continue;
-            const int32_t step = (d & 1) ? c : c + c / 2;
+            // c is not negative here: half of it is a shift.
+            const int32_t step = (d & 1) ? c : c + (c >> 1);
             const int32_t g = node.g + step;
-            const int32_t h = Heuristic(Point(nx, ny), target);
             uint32_t& n = state_.At(nx, ny);
             const uint32_t back = static_cast<uint32_t>((d + 4) & 7);
+            // The estimate only for a cell that is opened or lowered.
             if (PathStateGrid::Parent(n) == PathStateGrid::kNoParent) {
+                const int32_t h = Heuristic(Point(nx, ny), target);
                 n = PathStateGrid::Pack(back, static_cast<uint32_t>(g + h), static_cast<uint32_t>(g));
                 PushOpen(PathNode{static_cast<int16_t>(nx), static_cast<int16_t>(ny), g, h});
             } else if (PathStateGrid::F(n) != PathStateGrid::kClosed &&
                        static_cast<uint32_t>(g) < PathStateGrid::G(n)) {
+                const int32_t h = Heuristic(Point(nx, ny), target);
                 n = PathStateGrid::Pack(back, static_cast<uint32_t>(g + h), static_cast<uint32_t>(g));
                 LowerOpen(PathNode{static_cast<int16_t>(nx), static_cast<int16_t>(ny), g, h});
             }

@@ -58,16 +58,15 @@ public:
     // Nodes taken from the open list by the last search.
     int Iterations() const { return iterations_; }
 
-    // The straightforward sorted open list instead of the heap (tests compare their routes).
+    // The straightforward sorted open list instead of the buckets (tests compare their routes).
     static bool useReferenceForms;
 
-    // An open node in the heap: nodes leave by least f, equal f in the order they were opened
-    // (or last lowered), as from the sorted list. A lowered node's old entry stays behind and
-    // is passed over when it comes up.
-    struct OpenEntry {
-        int32_t f;
-        uint32_t order;
-        PathNode node;
+    // The open nodes of one f, in the order they were opened (or last lowered): nodes leave by
+    // least f, equal f first in first out, as from the sorted list. A lowered node's old entry
+    // stays behind and is passed over when it comes up.
+    struct OpenBucket {
+        std::vector<PathNode> nodes;
+        size_t head = 0;
     };
 
 private:
@@ -79,8 +78,12 @@ private:
 
     const Grid<int8_t>& costs_;
     Array<PathNode> open_;
-    std::vector<OpenEntry> heap_;
-    uint32_t opened_ = 0;
+    void ResetBuckets();
+
+    std::vector<OpenBucket> buckets_;  // by f
+    int32_t leastF_ = 0;               // no entry waits below
+    int32_t usedLo_ = 0, usedHi_ = -1; // the buckets written since the last reset
+    size_t queued_ = 0;                // entries waiting
     PathStateGrid state_;
     int iterations_ = 0;
     // The cells the searches may have written, inclusive (empty when x0 > x1): only they are

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <utility>
 
@@ -29,6 +30,15 @@ void RemoveFrom(Array<MapObject*>& list, const MapObject* object) {
         }
 }
 
+// Copies the row from the kept one when they differ; true when they did.
+template <typename T>
+bool KeepRow(const T* now, T* kept, int32_t n) {
+    const size_t bytes = static_cast<size_t>(n) * sizeof(T);
+    if (std::memcmp(now, kept, bytes) == 0) return false;
+    std::memcpy(kept, now, bytes);
+    return true;
+}
+
 // True when some footprint cell of the castle has ever been seen.
 bool CastleExplored(const Castle* castle, const FogMap& fog) {
     if (!fog.IsUnexplored(castle->x, castle->y)) return true;
@@ -45,6 +55,7 @@ Player::Player(int32_t colourId, int32_t flagPicture, int32_t mapWidth, int32_t 
 }
 
 Player::~Player() {
+    MarkObjectListsChanged();
     castles_.DeleteAll();
     heroes_.DeleteAll();
     owned_.DeleteAll();
@@ -105,6 +116,7 @@ u32 Player::CurrentHeroIndex() const {
 
 void Player::AddCastle(Castle* castle) {
     castles_.Append(castle);
+    ObjectListed(castle, 1);
     if (!currentCastle_) currentCastle_ = castle;
     RecomputeVisibility();
     TheGameCore.OnCastleAdded();
@@ -112,6 +124,7 @@ void Player::AddCastle(Castle* castle) {
 
 void Player::RemoveCastle(Castle* castle) {
     castles_.Unlink(castle);
+    ObjectListed(castle, -1);
     if (currentCastle_ == castle) currentCastle_ = castles_.First();
     RecomputeVisibility();
     TheGameCore.OnCastleRemoved();
@@ -157,10 +170,14 @@ void Player::OnCastleCaptured(Castle* castle) { SetCurrentCastle(castle); }
 
 void Player::AddOwnedObject(OwnCnst* construction) {
     owned_.Append(construction);
+    ObjectListed(construction, 1);
     RecomputeVisibility();
 }
 
-void Player::UnlinkOwnedObject(OwnCnst* construction) { owned_.Unlink(construction); }
+void Player::UnlinkOwnedObject(OwnCnst* construction) {
+    owned_.Unlink(construction);
+    ObjectListed(construction, -1);
+}
 
 void Player::AddResource(int index, int32_t amount) {
     if (index < 0 || index >= Resources::kCount) return;
@@ -211,9 +228,155 @@ void Player::RecomputeVisibility() {
     changed_ = 1;
 }
 
-void Player::UpdateKnownObjects() {
+namespace {
+// Bumped whenever the kept list of possibly known objects must be gathered again.
+uint64_t objectListsVersion = 1;
+
+// A castle, construction, item or guard that a player may know, with its cell, the fog rows
+// its test reads, the test and how many of the lists hold it (a scan lists it that many times).
+// The list is the same for every player: it is gathered once for all.
+struct KnownCandidate {
+    enum : uint8_t { InSight, Explored, CastleSeen };
+    MapObject* object;
+    int32_t x, y;
+    int32_t rowLo, rowHi;
+    uint8_t test;
+    uint8_t deleted;  // taken off the map since the list was gathered
+    uint16_t lists;
+};
+
+struct KnownCandidates {
+    uint64_t version = 0;
+    int32_t fogHeight = 0;
+    Array<KnownCandidate> list;  // ascending identity, each object once
+    Array<u32> byRow;            // indices into list by ascending rowLo
+    Array<u32> rowFirst;         // rowFirst[r]: the first place in byRow whose rowLo is r or more
+    int32_t widest = 0;          // the most rows one candidate reads, less one
+    // The entries whose lists or deletion changed since the gathering, in order: each player
+    // brings its own list up to date from where it last read.
+    Array<u32> changes;
+};
+
+KnownCandidates& SharedCandidates() {
+    static KnownCandidates candidates;
+    return candidates;
+}
+
+bool PassesTest(const KnownCandidate& c, const FogMap& fog) {
+    switch (c.test) {
+        case KnownCandidate::InSight:
+            return !fog.IsHidden(c.x, c.y);
+        case KnownCandidate::Explored:
+            return !fog.IsUnexplored(c.x, c.y);
+        default:
+            return CastleExplored(static_cast<const Castle*>(c.object), fog);
+    }
+}
+
+bool CandidateLess(const KnownCandidate& a, const KnownCandidate& b) { return IdentityLess(a.object, b.object); }
+
+// The live entry of the object in a list gathered now, or null.
+KnownCandidate* FindCandidate(KnownCandidates& k, const MapObject* object) {
+    if (k.version != objectListsVersion) return nullptr;
+    auto before = [](const KnownCandidate& c, const MapObject* o) { return IdentityLess(c.object, o); };
+    KnownCandidate* at = std::lower_bound(k.list.begin(), k.list.end(), object, before);
+    return at != k.list.end() && at->object == object && !at->deleted ? at : nullptr;
+}
+
+void Gather(KnownCandidates& k, World& world) {
+    k.list.Truncate(0);
+    k.changes.Truncate(0);
+    k.fogHeight = world.Height() + 2 * FogMap::kMargin;
+    const int32_t last = k.fogHeight - 1;
+    auto add = [&](MapObject* o, uint8_t test, int32_t top, int32_t bottom) {
+        int32_t lo = std::max<int32_t>(0, top + FogMap::kMargin);
+        int32_t hi = std::min<int32_t>(last, bottom + FogMap::kMargin + 1);
+        if (lo > hi) lo = 0, hi = last;
+        k.list.Append(KnownCandidate{o, o->x, o->y, lo, hi, test, 0, 1});
+    };
+    auto addCastle = [&](Castle* castle) {
+        int32_t top = castle->y, bottom = castle->y;
+        for (const CellOffset& c : castle->Type()->cells) {
+            top = std::min<int32_t>(top, castle->y + c.dy);
+            bottom = std::max<int32_t>(bottom, castle->y + c.dy);
+        }
+        add(castle, KnownCandidate::CastleSeen, top, bottom);
+    };
+    for (MapItem* item : world.MapItems()) add(item, KnownCandidate::InSight, item->y, item->y);
+    for (MapGuard* guard : world.MapGuards()) add(guard, KnownCandidate::InSight, guard->y, guard->y);
+    for (VisCnst* c : world.VisCnsts()) add(c, KnownCandidate::Explored, c->y, c->y);
+    for (OwnCnst* c : world.NeutralOwnCnsts()) add(c, KnownCandidate::Explored, c->y, c->y);
+    for (Castle* castle : world.NeutralCastles()) addCastle(castle);
+    for (Player* player : world.Players()) {
+        for (OwnCnst* c : player->OwnedObjects()) add(c, KnownCandidate::Explored, c->y, c->y);
+        for (Castle* castle : player->Castles()) addCastle(castle);
+    }
+    std::sort(k.list.begin(), k.list.end(), CandidateLess);
+    // An object in two lists becomes one entry that counts both.
+    u32 kept = 0;
+    for (u32 i = 0; i < k.list.Count(); ++i) {
+        if (kept > 0 && k.list[kept - 1].object == k.list[i].object) {
+            ++k.list[kept - 1].lists;
+            continue;
+        }
+        k.list[kept++] = k.list[i];
+    }
+    k.list.Truncate(kept);
+    // Counted into rows: the first place of each row, then the indices.
+    k.rowFirst.Truncate(0);
+    for (int32_t r = 0; r <= k.fogHeight; ++r) k.rowFirst.Append(0);
+    k.widest = 0;
+    for (const KnownCandidate& c : k.list) {
+        ++k.rowFirst[static_cast<u32>(c.rowLo + 1)];
+        k.widest = std::max(k.widest, c.rowHi - c.rowLo);
+    }
+    for (int32_t r = 1; r <= k.fogHeight; ++r) k.rowFirst[static_cast<u32>(r)] += k.rowFirst[static_cast<u32>(r - 1)];
+    k.byRow.Truncate(0);
+    for (u32 i = 0; i < k.list.Count(); ++i) k.byRow.Append(0);
+    Array<u32> next;
+    for (int32_t r = 0; r < k.fogHeight; ++r) next.Append(k.rowFirst[static_cast<u32>(r)]);
+    for (u32 i = 0; i < k.list.Count(); ++i) k.byRow[next[static_cast<u32>(k.list[i].rowLo)]++] = i;
+    k.version = objectListsVersion;
+}
+
+void InsertSorted(Array<MapObject*>& list, MapObject* object) {
+    MapObject** at = std::upper_bound(list.begin(), list.end(), object, IdentityLess);
+    list.InsertAt(static_cast<u32>(at - list.begin()), object);
+}
+
+void RemoveSorted(Array<MapObject*>& list, const MapObject* object) {
+    MapObject** at = std::lower_bound(list.begin(), list.end(), object, IdentityLess);
+    if (at != list.end() && *at == object) list.RemoveAt(static_cast<u32>(at - list.begin()));
+}
+
+}  // namespace
+
+void MarkObjectListsChanged() { ++objectListsVersion; }
+
+// A new object, or one the list does not hold, has the list gathered again.
+void ObjectListed(MapObject* object, int change) {
+    KnownCandidates& k = SharedCandidates();
+    KnownCandidate* c = FindCandidate(k, object);
+    if (!c || (change < 0 && c->lists == 0)) {
+        MarkObjectListsChanged();
+        return;
+    }
+    c->lists = static_cast<uint16_t>(c->lists + change);
+    k.changes.Append(static_cast<u32>(c - k.list.begin()));
+}
+
+// Marked for all; each player takes it out of its own list when it next collects.
+void ObjectDeleted(const MapObject* object) {
+    KnownCandidates& k = SharedCandidates();
+    KnownCandidate* c = FindCandidate(k, object);
+    if (!c) return;
+    c->deleted = 1;
+    k.changes.Append(static_cast<u32>(c - k.list.begin()));
+}
+
+void Player::ScanKnownObjects(Array<MapObject*>& now) const {
     World& world = TheGameCore.GetWorld();
-    Array<MapObject*> now;
+    now.Truncate(0);
     for (MapItem* item : world.MapItems())
         if (!fog_.IsHidden(item->x, item->y)) now.Append(item);
     for (MapGuard* guard : world.MapGuards())
@@ -236,6 +399,91 @@ void Player::UpdateKnownObjects() {
     // Pointers compare as a total order and an object listed twice is the same pointer twice,
     // so every sort gives the same sequence: the in-place one needs no buffer.
     std::sort(now.begin(), now.end(), IdentityLess);
+}
+
+// The objects that never move are kept in identity order between gatherings, with what each
+// player's test gave; only those whose fog rows were written since are tested again, and the
+// player's sorted list of those known changes by them and by the objects that joined or left
+// lists. A merge with the few heroes in sight gives the scan's sorted list.
+void Player::CollectKnownObjects(Array<MapObject*>& now) {
+    World& world = TheGameCore.GetWorld();
+    const int32_t fh = fog_.Height();
+    if (useReferenceForms || fh != world.Height() + 2 * FogMap::kMargin) {
+        ScanKnownObjects(now);
+        candidatesVersion_ = 0;
+        return;
+    }
+    KnownCandidates& k = SharedCandidates();
+    if (k.version != objectListsVersion || k.fogHeight != fh) Gather(k, world);
+    const Array<uint64_t>& written = fog_.RowStamps();
+    // The copies of the entry in the sorted list follow its test and its lists.
+    auto sync = [&](u32 i) {
+        const KnownCandidate& c = k.list[i];
+        const uint16_t want = knownFlags_[i] && !c.deleted ? c.lists : 0;
+        for (; knownCopies_[i] < want; ++knownCopies_[i]) InsertSorted(knownStatic_, c.object);
+        for (; knownCopies_[i] > want; --knownCopies_[i]) RemoveSorted(knownStatic_, c.object);
+    };
+    const bool retestAll = candidatesVersion_ != k.version || fog_.AllWrittenSince(knownStamp_) ||
+                           written.Count() != static_cast<u32>(fh);
+    if (retestAll) {
+        knownFlags_.Truncate(0);
+        knownCopies_.Truncate(0);
+        knownStatic_.Truncate(0);
+        for (const KnownCandidate& c : k.list) {
+            const bool known = !c.deleted && PassesTest(c, fog_);
+            const uint16_t copies = known ? c.lists : 0;
+            knownFlags_.Append(known ? 1 : 0);
+            knownCopies_.Append(copies);
+            for (uint16_t n = 0; n < copies; ++n) knownStatic_.Append(c.object);
+        }
+        candidatesVersion_ = k.version;
+        changesRead_ = k.changes.Count();
+    } else {
+        for (; changesRead_ < k.changes.Count(); ++changesRead_) sync(k.changes[changesRead_]);
+        // The runs of rows written: each candidate starting from widest rows above a run's
+        // first row to its last may read one of them.
+        const uint64_t* stamps = written.Items();
+        const uint64_t since = knownStamp_;
+        int32_t r = 0;
+        while (r < fh) {
+            if (stamps[r] <= since) {
+                ++r;
+                continue;
+            }
+            const int32_t first = r;
+            while (r < fh && stamps[r] > since) ++r;
+            const int32_t from = std::max(0, first - k.widest);
+            for (u32 b = k.rowFirst[static_cast<u32>(from)]; b < k.rowFirst[static_cast<u32>(r)]; ++b) {
+                const u32 i = k.byRow[b];
+                const KnownCandidate& c = k.list[i];
+                if (c.rowHi < first || c.deleted) continue;
+                const uint8_t known = PassesTest(c, fog_) ? 1 : 0;
+                if (known == knownFlags_[i]) continue;
+                knownFlags_[i] = known;
+                sync(i);
+            }
+        }
+    }
+    knownStamp_ = fog_.WriteStamp();
+    heroesSeen_.Truncate(0);
+    for (Player* player : world.Players()) {
+        if (player->colourId_ == colourId_) continue;
+        for (Hero* hero : player->heroes_)
+            if (!fog_.IsHidden(hero->x, hero->y)) heroesSeen_.Append(hero);
+    }
+    std::sort(heroesSeen_.begin(), heroesSeen_.end(), IdentityLess);
+    now.Truncate(0);
+    u32 h = 0;
+    for (MapObject* object : knownStatic_) {
+        while (h < heroesSeen_.Count() && IdentityLess(heroesSeen_[h], object)) now.Append(heroesSeen_[h++]);
+        now.Append(object);
+    }
+    while (h < heroesSeen_.Count()) now.Append(heroesSeen_[h++]);
+}
+
+void Player::UpdateKnownObjects() {
+    Array<MapObject*>& now = knownScratch_;
+    CollectKnownObjects(now);
 
     appeared_.Truncate(0);
     disappeared_.Truncate(0);
@@ -250,7 +498,7 @@ void Player::UpdateKnownObjects() {
             ++j;
         }
     }
-    known_ = std::move(now);
+    std::swap(known_, now);
     if (!appeared_.IsEmpty() || !disappeared_.IsEmpty()) changed_ = 1;
 }
 
@@ -277,57 +525,188 @@ bool Player::Knows(const MapObject* object) const {
     return false;
 }
 
+bool Player::useReferenceForms = false;
+
+namespace {
+
+// What a row of the move-cost grid is made from.
+struct CostSources {
+    World& world;
+    const FogMap& fog;
+    const Grid<int8_t>& terrain;
+    const Grid<MapObject*>& objects;
+    int32_t w;
+    bool computer;
+    bool objectsCover;
+    bool fogCovers;
+};
+
+// Row y of the costs before the current hero's Pathfinding: the ground, -1 where never seen,
+// -2 on an object's own cell unless it is out of a human player's sight and may have moved.
+void BaseCostRow(const CostSources& s, int32_t y, int8_t* __restrict out) {
+    const FogMap& fog = s.fog;
+    const int32_t w = s.w;
+    const int8_t* terrainRow = &s.terrain.At(0, y);
+    MapObject* const* objectRow = s.objectsCover ? &s.objects.At(0, y) : nullptr;
+    auto unexploredAt = [&](int32_t x) { return fog.IsUnexplored(x, y); };
+    if (s.fogCovers) {
+        // Never-seen tiles first, in a loop without branches; then the few objects.
+        const uint8_t* __restrict top = &fog.At(FogMap::kMargin, y + FogMap::kMargin);
+        const uint8_t* __restrict bottom = &fog.At(FogMap::kMargin, y + FogMap::kMargin + 1);
+        for (int32_t x = 0; x < w; ++x) {
+            const uint8_t seen = static_cast<uint8_t>(top[x] | top[x + 1] | bottom[x] | bottom[x + 1]);
+            // All bits set (-1) where no corner was ever seen.
+            out[x] = static_cast<int8_t>(terrainRow[x] | -static_cast<int8_t>(seen == FogMap::Unexplored));
+        }
+    } else {
+        for (int32_t x = 0; x < w; ++x) out[x] = unexploredAt(x) ? int8_t(-1) : terrainRow[x];
+    }
+    auto object = [&](int32_t x) {
+        MapObject* o = objectRow ? objectRow[x] : s.world.ObjectAt(Point(x, y));
+        if (!o || o->x != x || o->y != y || unexploredAt(x)) return;
+        const bool seeThrough = o->movable && !s.computer && fog.IsHidden(x, y);
+        if (!seeThrough) out[x] = -2;
+    };
+    int32_t x = 0;
+    // Most cells hold no object: four at a time are passed over with one test.
+    if (objectRow)
+        for (; x + 4 <= w; x += 4)
+            if ((reinterpret_cast<uintptr_t>(objectRow[x]) | reinterpret_cast<uintptr_t>(objectRow[x + 1]) |
+                 reinterpret_cast<uintptr_t>(objectRow[x + 2]) | reinterpret_cast<uintptr_t>(objectRow[x + 3])) != 0)
+                for (int32_t k = x; k < x + 4; ++k) object(k);
+    for (; x < w; ++x) object(x);
+}
+
+// The cost each byte becomes at Pathfinding p (0 to 100), which takes that share off every
+// cost above 8.
+const int8_t* PathfindingTable(int32_t p) {
+    static int8_t tables[101][256];
+    static bool made[101] = {};
+    if (!made[p]) {
+        for (int v = 0; v < 256; ++v) {
+            const int8_t c = static_cast<int8_t>(v);
+            tables[p][v] = c > 8 ? static_cast<int8_t>(c - p * (c - 8) / 100) : c;
+        }
+        made[p] = true;
+    }
+    return tables[p];
+}
+
+void PathfindingRow(const int8_t* base, int8_t* out, int32_t w, int32_t p) {
+    if (p == 0) {
+        std::memcpy(out, base, static_cast<size_t>(w));
+        return;
+    }
+    const int8_t* table = PathfindingTable(p);
+    for (int32_t x = 0; x < w; ++x) out[x] = table[static_cast<uint8_t>(base[x])];
+}
+
+CostSources SourcesOf(World& world, const FogMap& fog, bool computer) {
+    const Grid<int8_t>& terrain = std::as_const(world).TerrainCosts();
+    const Grid<MapObject*>& objects = world.ObjectGrid();
+    const int32_t w = terrain.Width(), h = terrain.Height();
+    return CostSources{world,
+                       fog,
+                       terrain,
+                       objects,
+                       w,
+                       computer,
+                       objects.Width() == w && objects.Height() == h,
+                       fog.Width() == w + 2 * FogMap::kMargin && fog.Height() == h + 2 * FogMap::kMargin};
+}
+
+// Clamped so that no step cost falls below 8 or turns negative.
+int32_t ClampedPathfinding(const Hero* hero) {
+    const int32_t p = hero ? hero->GetPathfinding() : 0;
+    return std::max<int32_t>(0, std::min<int32_t>(100, p));
+}
+
+}  // namespace
+
+void Player::BuildMoveCostGridAfresh(Grid<int8_t>& out) {
+    const CostSources sources = SourcesOf(TheGameCore.GetWorld(), fog_, GetKind() == PlayerKind::Computer);
+    const int32_t p = ClampedPathfinding(currentHero_);
+    const int32_t w = sources.w, h = sources.terrain.Height();
+    if (!out.Resize(w, h) || w <= 0) return;
+    Array<int8_t> base;
+    for (int32_t x = 0; x < w; ++x) base.Append(0);
+    for (int32_t y = 0; y < h; ++y) {
+        BaseCostRow(sources, y, &base[0]);
+        PathfindingRow(&base[0], &out.At(0, y), w, p);
+    }
+}
+
+// The grid is made again only in the rows whose ground or objects differ from those of the
+// last build or whose fog corners were written since: a hero's step changes the rows of its
+// sight circle and its two cells. An object keeps its cell and kind while its pointer stays in
+// the object grid.
 void Player::BuildMoveCostGrid() {
     if (!changed_) return;
     changed_ = 0;
-    World& world = TheGameCore.GetWorld();
-    int32_t p = currentHero_ ? currentHero_->GetPathfinding() : 0;
-    // Clamped so that no step cost falls below 8 or turns negative.
-    p = std::max<int32_t>(0, std::min<int32_t>(100, p));
-    const Grid<int8_t>& terrain = std::as_const(world).TerrainCosts();
-    if (moveCost_.Width() != terrain.Width() || moveCost_.Height() != terrain.Height())
-        moveCost_.Resize(terrain.Width(), terrain.Height());
-    const bool computer = GetKind() == PlayerKind::Computer;
+    const CostSources sources = SourcesOf(TheGameCore.GetWorld(), fog_, GetKind() == PlayerKind::Computer);
+    const int32_t p = ClampedPathfinding(currentHero_);
+    const Grid<int8_t>& terrain = sources.terrain;
+    const Grid<MapObject*>& objects = sources.objects;
     const int32_t w = terrain.Width(), h = terrain.Height();
-    const Grid<MapObject*>& objects = world.ObjectGrid();
-    const bool objectsCover = objects.Width() == w && objects.Height() == h;
-    // Every tile's four corners lie inside the fog grid, whose rows are read directly.
-    const bool fogCovers = fog_.Width() == w + 2 * FogMap::kMargin && fog_.Height() == h + 2 * FogMap::kMargin;
-    for (int32_t y = 0; y < h; ++y) {
-        const int8_t* terrainRow = &terrain.At(0, y);
-        MapObject* const* objectRow = objectsCover ? &objects.At(0, y) : nullptr;
-        int8_t* __restrict out = &moveCost_.At(0, y);
-        auto unexploredAt = [&](int32_t x) { return fog_.IsUnexplored(x, y); };
-        if (fogCovers) {
-            // Never-seen tiles first, in a loop without branches; then the few objects.
-            const uint8_t* __restrict top = &fog_.At(FogMap::kMargin, y + FogMap::kMargin);
-            const uint8_t* __restrict bottom = &fog_.At(FogMap::kMargin, y + FogMap::kMargin + 1);
-            for (int32_t x = 0; x < w; ++x) {
-                const uint8_t seen = static_cast<uint8_t>(top[x] | top[x + 1] | bottom[x] | bottom[x + 1]);
-                // All bits set (-1) where no corner was ever seen.
-                out[x] = static_cast<int8_t>(terrainRow[x] | -static_cast<int8_t>(seen == FogMap::Unexplored));
-            }
-        } else {
-            for (int32_t x = 0; x < w; ++x) out[x] = unexploredAt(x) ? int8_t(-1) : terrainRow[x];
+    if (moveCost_.Width() != w || moveCost_.Height() != h || baseCost_.Width() != w || baseCost_.Height() != h) {
+        moveCost_.Resize(w, h);
+        baseCost_.Resize(w, h);
+        costKept_ = false;
+    }
+    if (w <= 0 || h <= 0 || moveCost_.Width() != w || baseCost_.Width() != w) return;
+    // The kept sources: the ground and the object grid; the fog tells which rows it wrote.
+    const bool canKeep = sources.objectsCover && sources.fogCovers && !useReferenceForms;
+    if (canKeep && (keptTerrain_.Width() != w || keptTerrain_.Height() != h)) {
+        keptTerrain_.Resize(w, h);
+        keptObjects_.Resize(w, h);
+        costKept_ = false;
+    }
+    if (!canKeep || !costKept_) {
+        for (int32_t y = 0; y < h; ++y) {
+            BaseCostRow(sources, y, &baseCost_.At(0, y));
+            PathfindingRow(&baseCost_.At(0, y), &moveCost_.At(0, y), w, p);
         }
-        auto object = [&](int32_t x) {
-            MapObject* o = objectRow ? objectRow[x] : world.ObjectAt(Point(x, y));
-            if (!o || o->x != x || o->y != y || unexploredAt(x)) return;
-            const bool seeThrough = o->movable && !computer && fog_.IsHidden(x, y);
-            if (!seeThrough) out[x] = -2;
-        };
-        int32_t x = 0;
-        // Most cells hold no object: four at a time are passed over with one test.
-        if (objectRow)
-            for (; x + 4 <= w; x += 4)
-                if ((reinterpret_cast<uintptr_t>(objectRow[x]) | reinterpret_cast<uintptr_t>(objectRow[x + 1]) |
-                     reinterpret_cast<uintptr_t>(objectRow[x + 2]) | reinterpret_cast<uintptr_t>(objectRow[x + 3])) != 0)
-                    for (int32_t k = x; k < x + 4; ++k) object(k);
-        for (; x < w; ++x) object(x);
-        if (p != 0)
-            for (int32_t x = 0; x < w; ++x) {
-                const int8_t c = out[x];
-                if (c > 8) out[x] = static_cast<int8_t>(c - p * (c - 8) / 100);
+        costPathfinding_ = p;
+        costKept_ = canKeep && keptTerrain_.Width() == w && keptTerrain_.Height() == h && keptObjects_.Width() == w &&
+                    keptObjects_.Height() == h;
+        if (costKept_) {
+            // Row by row: small copies run in vector registers.
+            for (int32_t y = 0; y < h; ++y) {
+                std::memcpy(&keptTerrain_.At(0, y), &terrain.At(0, y), static_cast<size_t>(w));
+                std::memcpy(&keptObjects_.At(0, y), &objects.At(0, y), sizeof(MapObject*) * static_cast<size_t>(w));
             }
+        }
+        costFogStamp_ = fog_.WriteStamp();
+        costTerrainVersion_ = sources.world.TerrainVersion();
+        return;
+    }
+    // Every changed source is found before any row is made: a fog row is read by two rows.
+    dirtyRows_.Truncate(0);
+    // The kept ground is the ground of its version.
+    const uint64_t terrainVersion = sources.world.TerrainVersion();
+    const bool groundSame = terrainVersion == costTerrainVersion_;
+    costTerrainVersion_ = terrainVersion;
+    for (int32_t y = 0; y < h; ++y) {
+        const bool ground = !groundSame && KeepRow(&terrain.At(0, y), &keptTerrain_.At(0, y), w);
+        const bool cells = KeepRow(&objects.At(0, y), &keptObjects_.At(0, y), w);
+        dirtyRows_.Append(ground || cells ? 1 : 0);
+    }
+    // Tile row y reads the corner rows y and y + 1 below the margin.
+    const Array<uint64_t>& written = fog_.RowStamps();
+    const bool allFog =
+        fog_.AllWrittenSince(costFogStamp_) || written.Count() != static_cast<u32>(h + 2 * FogMap::kMargin);
+    const uint64_t* stamps = allFog ? nullptr : written.Items() + FogMap::kMargin;
+    for (int32_t r = 0; r <= h; ++r)
+        if (allFog || stamps[r] > costFogStamp_) {
+            if (r < h) dirtyRows_[static_cast<u32>(r)] = 1;
+            if (r > 0) dirtyRows_[static_cast<u32>(r - 1)] = 1;
+        }
+    costFogStamp_ = fog_.WriteStamp();
+    const bool allRows = p != costPathfinding_;
+    costPathfinding_ = p;
+    for (int32_t y = 0; y < h; ++y) {
+        const bool dirty = dirtyRows_[static_cast<u32>(y)] != 0;
+        if (dirty) BaseCostRow(sources, y, &baseCost_.At(0, y));
+        if (dirty || allRows) PathfindingRow(&baseCost_.At(0, y), &moveCost_.At(0, y), w, p);
     }
 }

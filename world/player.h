@@ -94,8 +94,18 @@ public:
     // castles and constructions one by one and recomputes every player's sight once at the end.
     void SetVisibilityDeferred(bool deferred) { visibilityDeferred_ = deferred; }
     void UpdateKnownObjects();
+    // The objects the fog lets the player know now, in identity order: kept lists of the
+    // objects that never move (the fast form) or a scan of the whole world (tests compare them).
+    void CollectKnownObjects(Array<MapObject*>& out);
+    void ScanKnownObjects(Array<MapObject*>& out) const;
     void ClearObjectChanges();
+    // Makes the grid again when it was marked changed: only the rows whose sources changed
+    // since the last build.
     void BuildMoveCostGrid();
+    // The whole grid made afresh into out, as BuildMoveCostGrid makes it (tests compare them).
+    void BuildMoveCostGridAfresh(Grid<int8_t>& out);
+    // BuildMoveCostGrid and UpdateKnownObjects the straightforward way every time.
+    static bool useReferenceForms;
     // Drops an object that is being deleted from the known set and the change lists.
     void ForgetObject(const MapObject* object);
     void ForgetAllObjects();
@@ -122,9 +132,31 @@ public:
 private:
     TypedObjectList<OwnCnst, MapObject> owned_;
     Array<MapObject*> known_;  // ascending identity
+    Array<MapObject*> knownScratch_;
+    // Derived state, never saved: for the shared list of objects that may be known (of the
+    // version kept), what this player's test gave each and how many times it stands in the
+    // player's sorted list of them; the changes of the list read, and the fog's write stamp
+    // when they were tested.
+    uint64_t candidatesVersion_ = 0;
+    Array<uint8_t> knownFlags_;
+    Array<uint16_t> knownCopies_;
+    Array<MapObject*> knownStatic_;
+    u32 changesRead_ = 0;
+    uint64_t knownStamp_ = 0;
+    Array<MapObject*> heroesSeen_;
     Array<MapObject*> appeared_;
     Array<MapObject*> disappeared_;
     Grid<int8_t> moveCost_;
+    // The costs before Pathfinding and the sources of the last build, for rebuilding only
+    // what changed. Derived state: never saved.
+    Grid<int8_t> baseCost_;
+    Grid<int8_t> keptTerrain_;
+    Grid<MapObject*> keptObjects_;
+    uint64_t costFogStamp_ = 0;        // the fog's write stamp at the last build
+    uint64_t costTerrainVersion_ = 0;  // the ground's version at the last build
+    Array<uint8_t> dirtyRows_;
+    int32_t costPathfinding_ = 0;
+    bool costKept_ = false;
     uint8_t changed_ = 1;
     bool visibilityDeferred_ = false;
     StatBlock bonus_;
@@ -137,6 +169,15 @@ private:
     FogMap fog_;
     int32_t flagPicture_;
 };
+
+// The players' kept lists of possibly known objects follow the world's and the players' lists
+// of castles, constructions, items and guards: ObjectListed is called whenever an object joins
+// (1) or leaves (-1) one of them, ObjectDeleted before an item or guard out of them is deleted,
+// MarkObjectListsChanged when objects go in any other way (all are gathered again then).
+void ObjectListed(MapObject* object, int change);
+void MarkObjectListsChanged();
+// An item or guard taken off the map is about to be deleted.
+void ObjectDeleted(const MapObject* object);
 
 // The date line shown at the start of a human player's turn for day d (from 1).
 String FormatDateLine(int32_t day);

@@ -37,6 +37,7 @@ void World::Clear() {
     mapGuards_.DeleteAll();
     players_.DeleteAll();
     DeleteEliminatedPlayers();
+    MarkObjectListsChanged();
     currentPlayer_ = nullptr;
     localPlayer_ = nullptr;
 }
@@ -75,6 +76,7 @@ Player* World::CreatePlayer(int32_t colourId, int32_t flagPicture, int kind) {
                          ? computerPlayerMaker(colourId, flagPicture, Width(), Height())
                          : new Player(colourId, flagPicture, Width(), Height());
     players_.Append(player);
+    MarkObjectListsChanged();
     return player;
 }
 
@@ -96,6 +98,7 @@ void World::StampFootprint(Construction* object, const ObjectTemplate* footprint
 
 void World::AddVisCnst(VisCnst* object) {
     visCnsts_.Append(object);
+    ObjectListed(object, 1);
     StampFootprint(object, object->Template());
 }
 
@@ -103,39 +106,48 @@ void World::AddOwnCnst(OwnCnst* object) {
     // An owner that matches no player leaves the construction neutral.
     Player* owner = object->Owner() == -1 ? nullptr : FindPlayer(object->Owner());
     if (!owner && object->Owner() != -1) object->SetOwner(-1);
-    if (owner)
+    if (owner) {
         owner->AddOwnedObject(object);
-    else
+    } else {
         neutralOwnCnsts_.Append(object);
+        ObjectListed(object, 1);
+    }
     StampFootprint(object, object->Template());
 }
 
 void World::UnlinkNeutralOwnCnst(OwnCnst* object) {
-    if (neutralOwnCnsts_.Contains(object)) neutralOwnCnsts_.Unlink(object);
+    if (!neutralOwnCnsts_.Contains(object)) return;
+    neutralOwnCnsts_.Unlink(object);
+    ObjectListed(object, -1);
 }
 
 void World::AddCastle(Castle* castle) {
     Player* owner = castle->Owner() == -1 ? nullptr : FindPlayer(castle->Owner());
     if (!owner && castle->Owner() != -1) castle->SetOwner(-1);
-    if (owner)
+    if (owner) {
         owner->AddCastle(castle);
-    else
+    } else {
         neutralCastles_.Append(castle);
+        ObjectListed(castle, 1);
+    }
     StampFootprint(castle, castle->Type());
 }
 
 void World::AddMapItem(MapItem* item) {
     mapItems_.Append(item);
+    ObjectListed(item, 1);
     SetCell(item->x, item->y, item);
 }
 
 void World::AddMapGuard(MapGuard* guard) {
     mapGuards_.Append(guard);
+    ObjectListed(guard, 1);
     SetCell(guard->x, guard->y, guard);
 }
 
 void World::ForgetObject(const MapObject* object) {
     for (Player* player : players_) player->ForgetObject(object);
+    ObjectDeleted(object);
 }
 
 void World::RemoveMapGuard(MapGuard* guard) {
@@ -313,11 +325,13 @@ void World::EliminatePlayer(Player* player) {
         player->UnlinkOwnedObject(c);
         c->SetOwner(-1);
         neutralOwnCnsts_.Append(c);
+        ObjectListed(c, 1);
     }
     while (Castle* castle = player->Castles().First()) {
         player->RemoveCastle(castle);
         castle->SetOwner(-1);
         neutralCastles_.Append(castle);
+        ObjectListed(castle, 1);
     }
     GameCore& game = TheGameCore;
     game.ShowPlayerEliminated(player->ColourId());
@@ -327,9 +341,13 @@ void World::EliminatePlayer(Player* player) {
     }
     if (player == currentPlayer_) NextPlayer();
     players_.Unlink(player);
+    MarkObjectListsChanged();
     if (currentPlayer_ == player) currentPlayer_ = nullptr;
     eliminated_.Append(player);
     if (players_.Count() == 1) game.ShowVictory();
 }
 
-void World::UnlinkNeutralCastle(Castle* castle) { neutralCastles_.Unlink(castle); }
+void World::UnlinkNeutralCastle(Castle* castle) {
+    neutralCastles_.Unlink(castle);
+    ObjectListed(castle, -1);
+}

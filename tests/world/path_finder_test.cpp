@@ -211,10 +211,10 @@ TEST(PathFinder, ASearchAfterOthersFindsWhatAFreshOneFinds) {
     }
 }
 
-// The heap of open nodes takes them in the order of the sorted list: the same routes after the
-// same number of nodes, on fields full of equal costs (many ties), with walls, masks, an open
-// start cell (walked onto again) and routes long enough to reach the cost limit.
-TEST(PathFinder, HeapMatchesTheStraightforwardSortedList) {
+// The buckets of open nodes give them up in the order of the sorted list: the same routes
+// after the same number of nodes, on fields full of equal costs (many ties), with walls, masks,
+// an open start cell (walked onto again) and routes long enough to reach the cost limit.
+TEST(PathFinder, OpenBucketsMatchTheStraightforwardSortedList) {
     std::mt19937 rng(31);
     const int8_t costs[] = {8, 8, 8, 10, 12, 16, 25, 100, -1, -1};
     for (int field = 0; field < 60; ++field) {

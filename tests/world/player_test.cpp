@@ -6,6 +6,7 @@
 #include "world/castle.h"
 #include "world/hero.h"
 #include "world/map_guard.h"
+#include "world/map_item.h"
 #include "world/world.h"
 
 namespace {
@@ -147,6 +148,7 @@ TEST_F(PlayerTest, MoveCostGridFollowsFogTerrainAndObjects) {
             const uint8_t values[] = {0, 0, 1, 2, 2, 9};
             FogMap& fog = p->Fog();
             for (int i = 0; i < fog.Width() * fog.Height(); ++i) fog.Cells()[i] = values[next() % 6];
+            fog.ForgetSight();  // written directly, as a load writes it
             p->SetChanged();
             p->BuildMoveCostGrid();
             const int pf = p->CurrentHero() ? std::max(0, std::min(100, p->CurrentHero()->GetPathfinding())) : 0;
@@ -164,6 +166,40 @@ TEST_F(PlayerTest, MoveCostGridFollowsFogTerrainAndObjects) {
                 }
         }
     }
+}
+
+// Objects joining and leaving the world between collections, in and out of sight: the kept
+// lists give what a scan of the world gives.
+TEST_F(PlayerTest, KnownObjectsFollowObjectsAddedAndRemoved) {
+    Player* one = AddPlayer(0);
+    Player* two = AddPlayer(1, PlayerKind::Computer);
+    Hero* hero = PlaceHero(0, one, Point(4, 4));
+    hero->Base()[Stat::Vision] = 4;
+    PlaceHero(1, two, Point(6, 4));
+    one->RecomputeVisibility();
+    Array<MapObject*> fast, scanned;
+    auto expectSame = [&](const char* when) {
+        one->CollectKnownObjects(fast);
+        one->ScanKnownObjects(scanned);
+        ASSERT_EQ(fast.Count(), scanned.Count()) << when;
+        for (u32 i = 0; i < fast.Count(); ++i) EXPECT_EQ(fast[i], scanned[i]) << when << " " << i;
+    };
+    expectSame("start");
+    MapGuard* near = new MapGuard(Point(5, 5), 0, 10, 50, MapGuard::MayJoin, 0);
+    MapGuard* far = new MapGuard(Point(14, 14), 0, 10, 50, MapGuard::MayJoin, 0);
+    world().AddMapGuard(near);
+    world().AddMapGuard(far);
+    expectSame("guards added");
+    EXPECT_EQ(fast.Count(), 2u);  // the other player's hero and the near guard
+    world().AddMapItem(new PlainItem(Point(3, 4), 5));
+    expectSame("item added");
+    world().RemoveMapGuard(near);
+    expectSame("guard removed");
+    one->Fog().Reveal(14, 14, 1);
+    expectSame("far side revealed");
+    one->Fog().DemoteVisible();
+    expectSame("all out of sight");
+    EXPECT_EQ(fast.Count(), 0u);
 }
 
 }  // namespace
