@@ -158,20 +158,23 @@ const GroundCells& GroundFor(const Grid<int8_t>& terrain, uint64_t version, int3
     return g;
 }
 
-// No flood distance, walk or interaction, to a cell k > 0 cells away (in the larger of the two
-// axes) is less than k - 1 steps onto cells a route may pass and a last step of at least the
-// least ground cost or 5 (a construction, or the extra of acting on a target). A cell a route
-// passes costs at least the least ground cost, or 10 for a hero on a construction (5 and the 5
-// of meeting him).
+// No flood distance, walk or interaction, to a cell is less than the steps onto cells a route
+// may pass to its nearest neighbour, and a last step of at least the least ground cost or 5 (a
+// construction, or the extra of acting on a target). A cell a route passes costs at least the
+// least ground cost, half as much again on a diagonal, or 10 and 14 for a hero on a
+// construction (5 or 7 and the same again for meeting him).
 // The least ground cost for the pathfinding value.
 int32_t LeastGroundCost(int32_t pf) {
     const World& world = TheGameCore.GetWorld();
     return GroundFor(world.TerrainCosts(), world.TerrainVersion(), std::max(0, std::min(100, pf))).least;
 }
 int64_t LeastDistance(Point origin, const MapObject* object, int32_t leastGround) {
-    const int32_t k = std::max(std::abs(object->x - origin.x), std::abs(object->y - origin.y));
-    if (k == 0) return 0;
-    return static_cast<int64_t>(k - 1) * std::min(10, leastGround) + std::min<int32_t>(kConstructionCost, leastGround);
+    const int64_t dx = std::abs(object->x - origin.x), dy = std::abs(object->y - origin.y);
+    if (dx == 0 && dy == 0) return 0;
+    const int64_t straight = std::min(10, leastGround);
+    const int64_t diagonal = std::min(14, leastGround + (leastGround >> 1));
+    const int64_t far = std::max<int64_t>(0, std::max(dx, dy) - 1), near = std::max<int64_t>(0, std::min(dx, dy) - 1);
+    return (far - near) * straight + near * diagonal + std::min<int32_t>(kConstructionCost, leastGround);
 }
 
 // The eight move directions (as kPathDirections), known to the compiler.

@@ -693,40 +693,49 @@ TEST_P(FarTargetTest, ScansLeavingOutTheUnreachableChooseAsTheFullOnes) {
 
 INSTANTIATE_TEST_SUITE_P(Seeds, FarTargetTest, ::testing::Values(1u, 2u, 3u, 4u, 5u, 6u));
 
-// Constructions reached along a corridor of the map's cheapest ground, at exactly the least
-// distance their cells can have, against piles at many distances around them: the scan that
+// A construction reached along a corridor of the map's cheapest ground, straight or diagonal,
+// from further and further away, against piles at many distances around it: the scan that
 // leaves out what cannot be reached in time chooses as the full one (a bound only a little too
-// high would pass a construction over).
+// high, straight or on diagonals, would pass the construction over).
 TEST_F(PlannerTest, TargetAtItsLeastPossibleDistanceIsNotPassedOver) {
-    for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 32; ++x) world().TerrainCosts().At(x, y) = static_cast<int8_t>(y == 5 ? 6 : 7);
-    // Entered from the east: the hero comes along the corridor from there, from further and
-    // further away.
+    // Entered from the east: the corridor ends at its east neighbour (5, 5).
     OwnCnst* site = AddOwnCnst(Point(4, 5), -1);
     Hero* hero = AddHero(ai, Point(6, 5));
     hero->movementPoints = 0;
     int compared = 0;
-    for (int heroX = 10; heroX <= 18; heroX += 4) {
-        const Point from = hero->Cell();
-        hero->x = heroX;
-        world().MoveHero(from, hero->Cell());
-        for (int row = 7; row < 15; ++row) {
-            ResourceItem* pile = AddPile(Point(heroX, row), 0, 5);
-            Array<MapObject*> objects, known;
-            objects.Append(site);
-            objects.Append(pile);
-            PlanningOrder(objects, known);
-            HeroPlanner fast(hero, &ai->GetDangerMap()), reference(hero, &ai->GetDangerMap());
-            uint32_t fastIndex = 0, referenceIndex = 0;
-            MapObject* fastChoice = fast.BestTarget(known, 1000, 0, &fastIndex);
-            PlannerGrids::useReferenceForms = true;
-            MapObject* referenceChoice = reference.BestTarget(known, 1000, 0, &referenceIndex);
-            PlannerGrids::useReferenceForms = false;
-            ASSERT_EQ(reference.WalkAt(4, 5), static_cast<uint32_t>((heroX - 5) * 6 + 5));
-            EXPECT_EQ(fastChoice, referenceChoice) << "hero at " << heroX << ", pile on row " << row;
-            EXPECT_EQ(fastIndex, referenceIndex) << "hero at " << heroX << ", pile on row " << row;
-            compared += referenceChoice == site;
-            world().RemoveMapItem(pile);
+    for (const bool diagonal : {false, true}) {
+        // The corridor from (5, 5) east or south-east; the ground beside it dearer.
+        // Walls around the part of the map the test uses keep the full scan's flood small.
+        auto onCorridor = [&](int x, int y) { return x >= 5 && (diagonal ? y - 5 == x - 5 : y == 5); };
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x)
+                world().TerrainCosts().At(x, y) =
+                    static_cast<int8_t>(x < 4 || y < 4 || x > 22 ? -1 : onCorridor(x, y) ? 6 : 7);
+        for (int steps = 5; steps <= 13; steps += 4) {
+            const Point from = hero->Cell();
+            hero->x = 5 + steps;
+            hero->y = diagonal ? 5 + steps : 5;
+            world().MoveHero(from, hero->Cell());
+            // Piles below the hero and to his right, at distances a step or two apart.
+            for (int pileAt = 0; pileAt < 24; ++pileAt) {
+                ResourceItem* pile = AddPile(Point(hero->x + pileAt % 3, hero->y + 2 + pileAt / 3), 0, 5);
+                Array<MapObject*> objects, known;
+                objects.Append(site);
+                objects.Append(pile);
+                PlanningOrder(objects, known);
+                HeroPlanner fast(hero, &ai->GetDangerMap()), reference(hero, &ai->GetDangerMap());
+                uint32_t fastIndex = 0, referenceIndex = 0;
+                MapObject* fastChoice = fast.BestTarget(known, 1000, 0, &fastIndex);
+                PlannerGrids::useReferenceForms = true;
+                MapObject* referenceChoice = reference.BestTarget(known, 1000, 0, &referenceIndex);
+                PlannerGrids::useReferenceForms = false;
+                // Six a step along the corridor, nine a diagonal one, and five onto the site.
+                ASSERT_EQ(reference.WalkAt(4, 5), static_cast<uint32_t>(steps * (diagonal ? 9 : 6) + 5));
+                EXPECT_EQ(fastChoice, referenceChoice) << (diagonal ? "diagonal, " : "") << steps << " steps, pile " << pileAt;
+                EXPECT_EQ(fastIndex, referenceIndex) << (diagonal ? "diagonal, " : "") << steps << " steps, pile " << pileAt;
+                compared += referenceChoice == site;
+                world().RemoveMapItem(pile);
+            }
         }
     }
     EXPECT_GT(compared, 0);
