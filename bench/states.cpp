@@ -1,7 +1,8 @@
 // The computer players, saving and loading on real states: the saved games of day 30 and day
 // 100 of a six-player computer game on the largest shipped map. A whole round (every player's
-// turn of the day the game resumes), the single steps of that round (median and worst), the
-// worst single step of a 200-day game, and a save and a load of each state.
+// turn of the day the game resumes, and the round after it), the single steps of that round
+// (median and worst), the worst single step of a 200-day game, and a save and a load of each
+// state.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -32,6 +33,23 @@ void BM_ComputerRound(benchmark::State& state) {
             state.SkipWithError("no saved game");
             break;
         }
+        state.ResumeTiming();
+        PlayRound(nullptr);
+    }
+    twtool::EndComputerGame();
+}
+
+// The round after that one: what a game played on from the state costs once the caches a load
+// empties (kept floods, cost grids) are warm again.
+void BM_ComputerRoundAfterOne(benchmark::State& state) {
+    const int32_t day = static_cast<int32_t>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!bench::LoadState(day)) {
+            state.SkipWithError("no saved game");
+            break;
+        }
+        PlayRound(nullptr);
         state.ResumeTiming();
         PlayRound(nullptr);
     }
@@ -117,6 +135,7 @@ void BM_LoadGame(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_ComputerRound)->Arg(30)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ComputerRoundAfterOne)->Arg(30)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ComputerRoundStep)->Arg(30)->Arg(100)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ComputerStepLongGame)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveGame)->Arg(30)->Arg(100)->Unit(benchmark::kMicrosecond);
