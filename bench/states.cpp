@@ -25,7 +25,8 @@ namespace {
     }
 }
 
-void BM_ComputerRound(benchmark::State& state) {
+// The round of the loaded state after `untimed` rounds played untimed.
+void TimeRound(benchmark::State& state, int untimed) {
     const int32_t day = static_cast<int32_t>(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
@@ -33,28 +34,18 @@ void BM_ComputerRound(benchmark::State& state) {
             state.SkipWithError("no saved game");
             break;
         }
+        for (int i = 0; i < untimed; ++i) PlayRound(nullptr);
         state.ResumeTiming();
         PlayRound(nullptr);
     }
     twtool::EndComputerGame();
 }
 
+void BM_ComputerRound(benchmark::State& state) { TimeRound(state, 0); }
+
 // The round after that one: what a game played on from the state costs once the caches a load
 // empties (kept floods, cost grids) are warm again.
-void BM_ComputerRoundAfterOne(benchmark::State& state) {
-    const int32_t day = static_cast<int32_t>(state.range(0));
-    for (auto _ : state) {
-        state.PauseTiming();
-        if (!bench::LoadState(day)) {
-            state.SkipWithError("no saved game");
-            break;
-        }
-        PlayRound(nullptr);
-        state.ResumeTiming();
-        PlayRound(nullptr);
-    }
-    twtool::EndComputerGame();
-}
+void BM_ComputerRoundAfterOne(benchmark::State& state) { TimeRound(state, 1); }
 
 // The round replayed a few times, each step keeping its fastest time: the replays make the
 // same steps, and the fastest takes out most of a busy machine's noise.
