@@ -95,7 +95,6 @@ uint8_t ConstructionMask(const Object* object) {
 
 Point Neighbour(Point p, uint32_t direction) { return p + kPathDirections[direction & 7]; }
 
-
 }  // namespace
 
 namespace {
@@ -158,16 +157,17 @@ const GroundCells& GroundFor(const Grid<int8_t>& terrain, uint64_t version, int3
     return g;
 }
 
-// No flood distance, walk or interaction, to a cell is less than the steps onto cells a route
-// may pass to its nearest neighbour, and a last step of at least the least ground cost or 5 (a
-// construction, or the extra of acting on a target). A cell a route passes costs at least the
-// least ground cost, half as much again on a diagonal, or 10 and 14 for a hero on a
-// construction (5 or 7 and the same again for meeting him).
 // The least ground cost for the pathfinding value.
 int32_t LeastGroundCost(int32_t pf) {
     const World& world = TheGameCore.GetWorld();
     return GroundFor(world.TerrainCosts(), world.TerrainVersion(), std::max(0, std::min(100, pf))).least;
 }
+
+// No flood distance, walk or interaction, to a cell is less than the steps onto cells a route
+// may pass to its nearest neighbour, and a last step of at least the least ground cost or 5 (a
+// construction, or the extra of acting on a target). A cell a route passes costs at least the
+// least ground cost, half as much again on a diagonal, or 10 and 14 for a hero on a
+// construction (5 or 7 and the same again for meeting him).
 int64_t LeastDistance(Point origin, const MapObject* object, int32_t leastGround) {
     const int64_t dx = std::abs(object->x - origin.x), dy = std::abs(object->y - origin.y);
     if (dx == 0 && dy == 0) return 0;
