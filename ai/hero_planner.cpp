@@ -138,7 +138,7 @@ const GroundCells& GroundFor(const Grid<int8_t>& terrain, uint64_t version, int3
     // least cost by arithmetic.
     int8_t* cost = g.cost.data();
     uint32_t* steps = g.steps.data();
-    if (pf == 0)
+    if (pf == 0 && n != 0)
         std::memcpy(cost, cells, n);
     else
         for (size_t k = 0; k < n; ++k) cost[k] = reduced[static_cast<uint8_t>(cells[k])];
