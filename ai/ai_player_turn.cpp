@@ -1,7 +1,6 @@
 // The computer player's turn: its start, the one piece of work of each update, hiring, the
 // castle plans and the choice of a refuge castle.
 #include <algorithm>
-#include <cstdlib>
 #include <vector>
 
 #include "ai/ai_trace.h"
@@ -47,23 +46,6 @@ struct CandidateObjects {
     std::vector<Open> open;
 };
 
-// The least a flood distance to a cell can be, walk or interaction: the way there goes over
-// the cells of a route to a neighbour of it, and a step onto such a cell costs at least the
-// least ground cost (pathfinding lowers no cost below 8; constructions, cheaper, are only ever
-// a route's end), half as much again on a diagonal.
-class LeastDistance {
-public:
-    LeastDistance() : straight_(std::min<int32_t>(8, TheGameCore.GetWorld().LeastTerrainCost())) {}
-    int64_t To(Point from, Point to) const {
-        const int64_t dx = std::max(0, std::abs(to.x - from.x) - 1), dy = std::max(0, std::abs(to.y - from.y) - 1);
-        const int64_t diagonal = straight_ + (straight_ >> 1);
-        return (std::max(dx, dy) - std::min(dx, dy)) * straight_ + std::min(dx, dy) * diagonal;
-    }
-
-private:
-    int64_t straight_;
-};
-
 // What each known object would add to a castle's value for a hero, looked up once: with every
 // reached distance alike, it does not depend on the castle, but for the object on the castle's
 // own cell, which never counts.
@@ -79,12 +61,12 @@ CandidateObjects CollectObjects(AIPlayer* player, DangerMap* danger, const Array
     CandidateObjects out;
     out.order = order;
     HeroPlanner planner(c.hero, danger, player, c.cell, kPlannerStrength);
-    const LeastDistance least;
+    const int32_t pf = c.hero ? c.hero->GetPathfinding() : 0;
     for (u32 n = 0; n < known.Count(); ++n) {
         MapObject* object = known[n];
         if (!object || !planner.flood.InBounds(object->x, object->y)) continue;
         if (object->x == c.cell.x && object->y == c.cell.y) continue;
-        if (least.To(c.cell, Point(object->x, object->y)) > kCastleReach) continue;
+        if (LeastFloodDistance(c.cell, Point(object->x, object->y), pf) > kCastleReach) continue;
         uint32_t& add = values.adds[n];
         if (add == ObjectValues::kUnknown) {
             uint32_t index = 0;

@@ -168,8 +168,8 @@ int32_t LeastGroundCost(int32_t pf) {
 // construction, or the extra of acting on a target). A cell a route passes costs at least the
 // least ground cost, half as much again on a diagonal, or 10 and 14 for a hero on a
 // construction (5 or 7 and the same again for meeting him).
-int64_t LeastDistance(Point origin, const MapObject* object, int32_t leastGround) {
-    const int64_t dx = std::abs(object->x - origin.x), dy = std::abs(object->y - origin.y);
+int64_t LeastDistance(Point origin, Point cell, int32_t leastGround) {
+    const int64_t dx = std::abs(cell.x - origin.x), dy = std::abs(cell.y - origin.y);
     if (dx == 0 && dy == 0) return 0;
     const int64_t straight = std::min(10, leastGround);
     const int64_t diagonal = std::min(14, leastGround + (leastGround >> 1));
@@ -894,6 +894,10 @@ Point HeroPlanner::BuildPathTo(Point target, Path& path) {
     return result;
 }
 
+int64_t LeastFloodDistance(Point from, Point to, int32_t pathfinding) {
+    return LeastDistance(from, to, LeastGroundCost(pathfinding));
+}
+
 void PlanningOrder(const Array<MapObject*>& known, Array<MapObject*>& out) {
     out = known;
     std::stable_sort(out.begin(), out.end(), [](const MapObject* a, const MapObject* b) {
@@ -1048,7 +1052,7 @@ MapObject* HeroPlanner::BestTargetFast(const Array<MapObject*>& known, int32_t l
         if (!object || !flood.InBounds(object->x, object->y)) continue;
         const Candidate c{object, n, object->y * w + object->x,
                           ObjectAs<OwnCnst>(object) || ObjectAs<Castle>(object) || ObjectAs<VisCnst>(object),
-                          LeastDistance(origin_, object, leastGround)};
+                          LeastDistance(origin_, Point(object->x, object->y), leastGround)};
         // Declined at every distance: never chosen.
         if (watch.LeastIndex(c, -1) == kNever) continue;
         watch.open.Append(c);
@@ -1108,7 +1112,7 @@ int32_t HeroPlanner::CastleValue(const Array<MapObject*>& known, Array<ScoredTar
             uint32_t k = 0;
             if (EvaluateWith(object, 0, 0, &k, flags) != 0) continue;
             // Beyond the flood's reach: unreached in any case.
-            if (LeastDistance(origin_, object, leastGround) > kCastleReach) continue;
+            if (LeastDistance(origin_, Point(object->x, object->y), leastGround) > kCastleReach) continue;
             watch.open.Append(Watch::Open{object->y * flood.Width() + object->x,
                                           ObjectAs<OwnCnst>(object) || ObjectAs<Castle>(object) || ObjectAs<VisCnst>(object)});
         }

@@ -245,6 +245,10 @@ private:
     Decision decision_;
 };
 
+// No flood from `from` for a party of that pathfinding reaches `to` at a walk or interaction
+// distance below this.
+int64_t LeastFloodDistance(Point from, Point to, int32_t pathfinding);
+
 // The known objects in the order the planner visits them: by cell, row by row, a
 // construction before the hero standing on it. Tie-breaking by it does not depend on where
 // the objects happen to live in memory.
