@@ -63,12 +63,22 @@ uint32_t PowerOf(const Army& army) { return static_cast<uint32_t>(army.Power());
 // A cell's steps word (PlannerGrids::steps).
 constexpr uint32_t kStepTarget = static_cast<uint32_t>(kTargetCell) << 24;
 constexpr uint32_t kStepEntryOnly = static_cast<uint32_t>(kEntryOnly) << 24;
+// The directions a cell may be entered in from those it may be left in, and back.
+constexpr uint32_t TurnMask(uint32_t mask) { return ((mask >> 4) | (mask << 4)) & 0xFFu; }
 constexpr uint32_t PackSteps(int32_t c, uint8_t mask, uint8_t flag) {
-    if (c < 0) return 0;
-    const uint32_t enter = ((mask >> 4) | (mask << 4)) & 0xFFu;
-    return enter | static_cast<uint32_t>(c) << 8 | static_cast<uint32_t>(c + (c >> 1)) << 16 |
-           static_cast<uint32_t>(flag) << 24;
+    const uint32_t flags = static_cast<uint32_t>(flag) << 24;
+    if (c < 0) return static_cast<uint32_t>(mask) << 8 | static_cast<uint32_t>(static_cast<uint8_t>(c)) << 16 | flags;
+    return TurnMask(mask) | static_cast<uint32_t>(c) << 8 | static_cast<uint32_t>(c + (c >> 1)) << 16 | flags;
 }
+// The cells a steps word was packed from.
+constexpr int8_t StepsCost(uint32_t s) {
+    return static_cast<int8_t>(static_cast<uint8_t>((s & 0xFFu) ? s >> 8 : s >> 16));
+}
+constexpr uint8_t StepsMask(uint32_t s) { return static_cast<uint8_t>((s & 0xFFu) ? TurnMask(s & 0xFFu) : s >> 8 & 0xFFu); }
+constexpr uint8_t StepsTarget(uint32_t s) { return static_cast<uint8_t>(s >> 24 & 3u); }
+// Set while a fast flood runs on a cell of the core that may be left in every direction.
+constexpr uint32_t kStepCore = 1u << 26;
+constexpr uint32_t kWideCell = kStepCore | 0xFFu;
 // The steps word of every cost byte on open ground.
 struct GroundSteps {
     uint32_t of[256];
@@ -102,9 +112,27 @@ namespace {
 // One step costs at most 127 + 63 + 7, so every cell waiting to be expanded lies within this many
 // distances of the one being expanded: a ring of buckets by distance replaces a heap.
 constexpr int32_t kBucketRing = 256;
-// A waiting cell: x in the low half, y in the high half.
-std::vector<uint32_t> g_buckets[kBucketRing];
-inline uint32_t Waiting(int32_t x, int32_t y) { return static_cast<uint32_t>(x & 0xFFFF) | static_cast<uint32_t>(y) << 16; }
+// A waiting cell by its index, y * width + x.
+// Kept as bare arrays that only grow: a push is a store and a count.
+struct Bucket {
+    uint32_t* cells = nullptr;
+    uint32_t count = 0;
+    uint32_t room = 0;
+    std::unique_ptr<uint32_t[]> store;
+};
+Bucket g_buckets[kBucketRing];
+[[gnu::noinline]] void Enlarge(Bucket& b) {
+    const uint32_t room = std::max<uint32_t>(256, b.room * 2);
+    std::unique_ptr<uint32_t[]> store(new uint32_t[room]);
+    if (b.count) std::memcpy(store.get(), b.cells, b.count * sizeof(uint32_t));
+    b.store = std::move(store);
+    b.cells = b.store.get();
+    b.room = room;
+}
+inline void Push(Bucket& b, uint32_t waiting) {
+    if (b.count == b.room) Enlarge(b);
+    b.cells[b.count++] = waiting;
+}
 
 // The flood whose state the buckets hold.
 const PlannerGrids* g_bucketOwner = nullptr;
@@ -146,7 +174,8 @@ const GroundCells& GroundFor(const Grid<int8_t>& terrain, uint64_t version, int3
     for (size_t k = 0; k < n; ++k) {
         const int32_t c = cost[k];
         const uint32_t packed = 0xFFu | static_cast<uint32_t>(c) << 8 | static_cast<uint32_t>(c + (c >> 1)) << 16;
-        steps[k] = c < 0 ? 0u : packed;
+        const uint32_t blocked = 0xFF00u | static_cast<uint32_t>(static_cast<uint8_t>(c)) << 16;
+        steps[k] = c < 0 ? blocked : packed;
         least = std::min(least, static_cast<uint8_t>(c));
     }
     g.least = least;
@@ -239,24 +268,124 @@ PlannerGrids::~PlannerGrids() {
 }
 
 void PlannerGrids::BuildCostGrid(Point origin, uint32_t strength, int32_t pf, int32_t owner) {
-    BuildCostGridIn(origin, strength, pf, owner, 0, 0, cost.Width() - 1, cost.Height() - 1);
+    BuildCostGridIn(origin, strength, pf, owner, 0, 0, cost.Width() - 1, cost.Height() - 1, true);
 }
 
+int8_t PlannerGrids::CostAt(int32_t x, int32_t y) const { return StepsCost(steps.At(x, y)); }
+uint8_t PlannerGrids::MaskAt(int32_t x, int32_t y) const { return StepsMask(steps.At(x, y)); }
+uint8_t PlannerGrids::TargetAt(int32_t x, int32_t y) const { return StepsTarget(steps.At(x, y)); }
+
+namespace {
+
+// The cost, mask and target cells of a cell whose object stands on it, from the ground's cost
+// c. The kinds of object are tried likeliest first: an object is of one kind only.
+void ObjectCells(MapObject* object, bool atOrigin, uint32_t strength, int32_t owner, int32_t* cost, uint8_t* mask,
+                 uint8_t* flag) {
+    int32_t c = *cost;
+    auto construction = [&]() {
+        if (Castle* castle = ObjectAs<Castle>(object)) {
+            *mask = kCastleMask;
+            *flag = kEntryOnly;
+            c = castle->Owner() != owner && PowerOf(castle->Garrison()) > strength ? kBlocked : kConstructionCost;
+        } else if (OwnCnst* own = ObjectAs<OwnCnst>(object)) {
+            *mask = kConstructionMask;
+            *flag = kEntryOnly;
+            c = own->Owner() != owner && PowerOf(own->Guards()) > strength ? kBlocked : kConstructionCost;
+        } else if (VisCnst* site = ObjectAs<VisCnst>(object)) {
+            *mask = kConstructionMask;
+            *flag = kEntryOnly;
+            c = PowerOf(site->Guards()) > strength ? kBlocked : kConstructionCost;
+        } else {
+            return false;
+        }
+        return true;
+    };
+    auto movable = [&]() {
+        if (MapItem* item = AsMapItem(object)) {
+            if (PowerOf(item->guards) > strength) {
+                c = kBlocked;
+            } else {
+                *flag = kTargetCell;
+            }
+        } else if (MapGuard* guard = ObjectAs<MapGuard>(object)) {
+            if (GuardPower(guard) > strength) {
+                c = kBlocked;
+            } else {
+                *flag = kTargetCell;
+            }
+        } else if (Hero* hero = ObjectAs<Hero>(object)) {
+            const uint8_t under = ConstructionMask(hero->objectUnder);
+            if (atOrigin) {
+                c = kBlocked;
+                if (under) *mask = under;
+            } else if ((hero->Owner() && hero->Owner()->ColourId() == owner) || PowerOf(hero->GetArmy()) > strength) {
+                c = kBlocked;
+            } else {
+                *flag = kTargetCell;
+                if (under) {
+                    *mask = under;
+                    c = kConstructionCost;
+                }
+            }
+        } else {
+            return false;
+        }
+        return true;
+    };
+    if (object->movable) {
+        if (!movable()) construction();
+    } else {
+        if (!construction()) movable();
+    }
+    *cost = c;
+}
+
+// The first cell of the row from x to x1 that holds an object, or x1 + 1.
+int32_t NextObjectNarrow(MapObject* const* row, int32_t x, int32_t x1) {
+    while (x + 3 <= x1 && (reinterpret_cast<uintptr_t>(row[x]) | reinterpret_cast<uintptr_t>(row[x + 1]) |
+                           reinterpret_cast<uintptr_t>(row[x + 2]) | reinterpret_cast<uintptr_t>(row[x + 3])) == 0)
+        x += 4;
+    while (x <= x1 && !row[x]) ++x;
+    return x;
+}
+#if defined(__GNUC__) && defined(__x86_64__)
+__attribute__((target("avx2"))) int32_t NextObjectWide(MapObject* const* row, int32_t x, int32_t x1) {
+    for (; x + 7 <= x1; x += 8) {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + x));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + x + 4));
+        const __m256i any = _mm256_or_si256(a, b);
+        if (!_mm256_testz_si256(any, any)) break;
+    }
+    while (x <= x1 && !row[x]) ++x;
+    return x;
+}
+#else
+int32_t NextObjectWide(MapObject* const* row, int32_t x, int32_t x1) { return NextObjectNarrow(row, x, x1); }
+#endif
+bool HasAvx2();
+
+}  // namespace
+
 void PlannerGrids::BuildCostGridIn(Point origin, uint32_t strength, int32_t pf, int32_t owner, int32_t x0, int32_t y0,
-                                   int32_t x1, int32_t y1) {
+                                   int32_t x1, int32_t y1, bool allCells) {
     World& world = TheGameCore.GetWorld();
     const Grid<int8_t>& terrain = std::as_const(world).TerrainCosts();
     const Grid<MapObject*>& objects = world.ObjectGrid();
     pf = std::max(0, std::min(100, pf));
-    for (int32_t y = y0; y <= y1; ++y) {
-        std::memset(&masks.At(x0, y), 255, static_cast<size_t>(x1 - x0 + 1));
-        std::memset(&targets.At(x0, y), 0, static_cast<size_t>(x1 - x0 + 1));
+    const size_t n = static_cast<size_t>(x1 - x0 + 1);
+    if (allCells) {
+        for (int32_t y = y0; y <= y1; ++y) {
+            std::memset(&masks.At(x0, y), 255, n);
+            std::memset(&targets.At(x0, y), 0, n);
+        }
     }
     const bool objectsCover = objects.Width() == cost.Width() && objects.Height() == cost.Height();
     const bool sameSize = terrain.Width() == cost.Width() && terrain.Height() == cost.Height();
     const GroundCells* ground =
         useReferenceForms || !sameSize ? nullptr : &GroundFor(terrain, world.TerrainVersion(), pf);
-    const size_t n = static_cast<size_t>(x1 - x0 + 1);
+    // Most cells hold no object: the fast form passes over several empty cells at a time.
+    int32_t (*const nextObject)(MapObject* const*, int32_t, int32_t) =
+        useReferenceForms || !objectsCover ? nullptr : HasAvx2() ? NextObjectWide : NextObjectNarrow;
     for (int32_t y = y0; y <= y1; ++y) {
         // The ground first, copied or in a loop without branches; then the few cells that hold
         // an object. A reduced cost stays within the terrain cost's range.
@@ -265,71 +394,31 @@ void PlannerGrids::BuildCostGridIn(Point origin, uint32_t strength, int32_t pf, 
         uint32_t* stepRow = &steps.At(0, y);
         if (ground) {
             const size_t at = static_cast<size_t>(y) * static_cast<size_t>(ground->w) + static_cast<size_t>(x0);
-            std::memcpy(costRow + x0, &ground->cost[at], n);
+            if (allCells) std::memcpy(costRow + x0, &ground->cost[at], n);
             std::memcpy(stepRow + x0, &ground->steps[at], n * sizeof(uint32_t));
         } else {
             for (int32_t x = x0; x <= x1; ++x) costRow[x] = static_cast<int8_t>(ReducedCost(terrainRow[x], pf));
             for (int32_t x = x0; x <= x1; ++x) stepRow[x] = kGroundSteps.of[static_cast<uint8_t>(costRow[x])];
         }
-        // Most cells hold no object: the fast form passes over four empty cells at a time.
         MapObject* const* objectRow = objectsCover ? &objects.At(0, y) : nullptr;
         for (int32_t x = x0; x <= x1; ++x) {
-            if (objectRow && !useReferenceForms) {
-                while (x + 3 <= x1 && (reinterpret_cast<uintptr_t>(objectRow[x]) | reinterpret_cast<uintptr_t>(objectRow[x + 1]) |
-                                       reinterpret_cast<uintptr_t>(objectRow[x + 2]) |
-                                       reinterpret_cast<uintptr_t>(objectRow[x + 3])) == 0)
-                    x += 4;
+            if (nextObject) {
+                x = nextObject(objectRow, x, x1);
                 if (x > x1) break;
             }
             MapObject* object = objectsCover ? objects.At(x, y) : objects.InBounds(x, y) ? objects.At(x, y) : nullptr;
-            if (object && object->x == x && object->y == y) {
-                int32_t c = costRow[x];
-                uint8_t& mask = masks.At(x, y);
-                uint8_t& flag = targets.At(x, y);
-                if (Castle* castle = ObjectAs<Castle>(object)) {
-                    mask = kCastleMask;
-                    flag = kEntryOnly;
-                    c = castle->Owner() != owner && PowerOf(castle->Garrison()) > strength ? kBlocked : kConstructionCost;
-                } else if (OwnCnst* own = ObjectAs<OwnCnst>(object)) {
-                    mask = kConstructionMask;
-                    flag = kEntryOnly;
-                    c = own->Owner() != owner && PowerOf(own->Guards()) > strength ? kBlocked : kConstructionCost;
-                } else if (VisCnst* site = ObjectAs<VisCnst>(object)) {
-                    mask = kConstructionMask;
-                    flag = kEntryOnly;
-                    c = PowerOf(site->Guards()) > strength ? kBlocked : kConstructionCost;
-                } else if (MapItem* item = AsMapItem(object)) {
-                    if (PowerOf(item->guards) > strength) {
-                        c = kBlocked;
-                    } else {
-                        flag = kTargetCell;
-                    }
-                } else if (MapGuard* guard = ObjectAs<MapGuard>(object)) {
-                    if (GuardPower(guard) > strength) {
-                        c = kBlocked;
-                    } else {
-                        flag = kTargetCell;
-                    }
-                } else if (Hero* hero = ObjectAs<Hero>(object)) {
-                    const uint8_t under = ConstructionMask(hero->objectUnder);
-                    if (x == origin.x && y == origin.y) {
-                        c = kBlocked;
-                        if (under) mask = under;
-                    } else if ((hero->Owner() && hero->Owner()->ColourId() == owner) ||
-                               PowerOf(hero->GetArmy()) > strength) {
-                        c = kBlocked;
-                    } else {
-                        flag = kTargetCell;
-                        if (under) {
-                            mask = under;
-                            c = kConstructionCost;
-                        }
-                    }
-                }
-                const int8_t stored = static_cast<int8_t>(std::max(-128, std::min(127, c)));
-                cost.At(x, y) = stored;
-                stepRow[x] = PackSteps(stored, mask, flag);
+            if (!object || object->x != x || object->y != y) continue;
+            // The ground's cost: the steps word of a blocked ground cell keeps it too.
+            int32_t c = ground && !allCells ? StepsCost(stepRow[x]) : costRow[x];
+            uint8_t mask = 255, flag = 0;
+            ObjectCells(object, x == origin.x && y == origin.y, strength, owner, &c, &mask, &flag);
+            const int8_t stored = static_cast<int8_t>(std::max(-128, std::min(127, c)));
+            if (allCells) {
+                costRow[x] = stored;
+                masks.At(x, y) = mask;
+                targets.At(x, y) = flag;
             }
+            stepRow[x] = PackSteps(stored, mask, flag);
         }
     }
 }
@@ -341,7 +430,38 @@ void PlannerGrids::ReachBox(int32_t* x0, int32_t* y0, int32_t* x1, int32_t* y1) 
     *y1 = dirty_.y1;
 }
 
+void PlannerGrids::MarkCore(Box core) {
+    if (core.x0 > core.x1 || core.y0 > core.y1) return;
+    const Box m = marked_;
+    const bool none = m.x0 > m.x1 || m.y0 > m.y1;
+    auto mark = [this](int32_t y, int32_t x0, int32_t x1) {
+        uint32_t* const row = &steps.At(0, y);
+        for (int32_t x = x0; x <= x1; ++x) row[x] |= kStepCore;
+    };
+    for (int32_t y = core.y0; y <= core.y1; ++y) {
+        if (none || y < m.y0 || y > m.y1) {
+            mark(y, core.x0, core.x1);
+        } else {
+            mark(y, core.x0, std::min(core.x1, m.x0 - 1));
+            mark(y, std::max(core.x0, m.x1 + 1), core.x1);
+        }
+    }
+    marked_ = none ? core
+                   : Box{std::min(core.x0, m.x0), std::min(core.y0, m.y0), std::max(core.x1, m.x1), std::max(core.y1, m.y1)};
+}
+
+void PlannerGrids::ClearCore() {
+    const Box m = marked_;
+    marked_ = Box{0, 0, -1, -1};
+    if (m.x0 > m.x1 || m.y0 > m.y1) return;
+    for (int32_t y = m.y0; y <= m.y1; ++y) {
+        uint32_t* const row = &steps.At(0, y);
+        for (int32_t x = m.x0; x <= m.x1; ++x) row[x] &= ~kStepCore;
+    }
+}
+
 void PlannerGrids::ResetFlood() {
+    ClearCore();
     if (dirty_.x0 > dirty_.x1 || dirty_.y0 > dirty_.y1) return;
     const size_t n = static_cast<size_t>(dirty_.x1 - dirty_.x0 + 1);
     for (int32_t y = dirty_.y0; y <= dirty_.y1; ++y) std::fill_n(&flood.At(dirty_.x0, y), n, FloodCell::kFresh);
@@ -384,14 +504,12 @@ void PlannerGrids::FloodOrReplay(Point origin, uint32_t strength, int32_t pf, in
                       r->height == h && r->bx0 <= r->bx1 && flood.InBounds(origin.x, origin.y);
     if (same) {
         ResetFlood();
-        BuildCostGridIn(origin, strength, pf, owner, r->bx0, r->by0, r->bx1, r->by1);
+        BuildCostGridIn(origin, strength, pf, owner, r->bx0, r->by0, r->bx1, r->by1, false);
         const size_t n = static_cast<size_t>(r->bx1 - r->bx0 + 1);
         bool unchanged = true;
         for (int32_t y = r->by0; y <= r->by1 && unchanged; ++y) {
             const size_t at = static_cast<size_t>(y - r->by0) * n;
-            unchanged = std::memcmp(&cost.At(r->bx0, y), &r->cost[at], n) == 0 &&
-                        std::memcmp(&masks.At(r->bx0, y), &r->masks[at], n) == 0 &&
-                        std::memcmp(&targets.At(r->bx0, y), &r->targets[at], n) == 0;
+            unchanged = std::memcmp(&steps.At(r->bx0, y), &r->steps[at], n * sizeof(uint32_t)) == 0;
         }
         if (unchanged) {
             const size_t m = static_cast<size_t>(r->dx1 - r->dx0 + 1);
@@ -405,11 +523,11 @@ void PlannerGrids::FloodOrReplay(Point origin, uint32_t strength, int32_t pf, in
         }
     }
     Flood(origin, strength, pf, owner, limit);
+    // The record holds the words as they are built.
+    ClearCore();
     // Emptied, keeping their memory for the next record.
     r->bx1 = r->bx0 - 1;
-    r->cost.clear();
-    r->masks.clear();
-    r->targets.clear();
+    r->steps.clear();
     r->cells.clear();
     if (useReferenceForms || built_.x0 > built_.x1 || dirty_.x0 > dirty_.x1) return;
     // What the flood read: the cells it expanded (the origin and every reached cell a route
@@ -417,7 +535,7 @@ void PlannerGrids::FloodOrReplay(Point origin, uint32_t strength, int32_t pf, in
     Box read{origin.x, origin.y, origin.x, origin.y};
     for (int32_t y = dirty_.y0; y <= dirty_.y1; ++y)
         for (int32_t x = dirty_.x0; x <= dirty_.x1; ++x)
-            if (FloodCell::Walk(flood.At(x, y)) != FloodCell::kUnreached && !(targets.At(x, y) & kEntryOnly)) {
+            if (FloodCell::Walk(flood.At(x, y)) != FloodCell::kUnreached && !(TargetAt(x, y) & kEntryOnly)) {
                 read.x0 = std::min(read.x0, x);
                 read.y0 = std::min(read.y0, y);
                 read.x1 = std::max(read.x1, x);
@@ -435,11 +553,8 @@ void PlannerGrids::FloodOrReplay(Point origin, uint32_t strength, int32_t pf, in
     r->bx0 = read.x0, r->by0 = read.y0, r->bx1 = read.x1, r->by1 = read.y1;
     r->dx0 = read.x0, r->dy0 = read.y0, r->dx1 = read.x1, r->dy1 = read.y1;
     dirty_ = read;
-    for (int32_t y = r->by0; y <= r->by1; ++y) {
-        r->cost.insert(r->cost.end(), &cost.At(r->bx0, y), &cost.At(r->bx1, y) + 1);
-        r->masks.insert(r->masks.end(), &masks.At(r->bx0, y), &masks.At(r->bx1, y) + 1);
-        r->targets.insert(r->targets.end(), &targets.At(r->bx0, y), &targets.At(r->bx1, y) + 1);
-    }
+    for (int32_t y = r->by0; y <= r->by1; ++y)
+        r->steps.insert(r->steps.end(), &steps.At(r->bx0, y), &steps.At(r->bx1, y) + 1);
     for (int32_t y = r->dy0; y <= r->dy1; ++y)
         r->cells.insert(r->cells.end(), &flood.At(r->dx0, y), &flood.At(r->dx1, y) + 1);
 }
@@ -452,7 +567,7 @@ void PlannerGrids::GrowBuiltBox(Box wanted) {
     Box& b = built_;
     auto build = [this](int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
         if (x0 <= x1 && y0 <= y1)
-            BuildCostGridIn(origin_, floodStrength_, floodPathfinding_, floodOwner_, x0, y0, x1, y1);
+            BuildCostGridIn(origin_, floodStrength_, floodPathfinding_, floodOwner_, x0, y0, x1, y1, false);
     };
     if (b.x0 > b.x1 || b.y0 > b.y1) {
         build(wanted.x0, wanted.y0, wanted.x1, wanted.y1);
@@ -521,9 +636,9 @@ void PlannerGrids::StartFast(Point origin, int32_t limit) {
     // Cells beyond the built box by this much are built at once when the flood needs them.
     GrowBuiltBox(Box{origin.x - kGrowth, origin.y - kGrowth, origin.x + kGrowth, origin.y + kGrowth});
     const int32_t w = cost.Width();
-    for (std::vector<uint32_t>& b : g_buckets) b.clear();
+    for (Bucket& b : g_buckets) b.count = 0;
     flood.Cells()[origin.y * w + origin.x] = FloodCell::WithWalk(FloodCell::kFresh, 0);
-    g_buckets[0].push_back(Waiting(origin.x, origin.y));
+    Push(g_buckets[0], static_cast<uint32_t>(origin.y * w + origin.x));
     g_bucketOwner = this;
     fastFlood_ = true;
     floodLimit_ = limit;
@@ -545,15 +660,20 @@ namespace {
 struct Expansion {
     uint32_t* cells;
     const uint32_t* steps;
-    std::vector<uint32_t>* buckets;
+    Bucket* buckets;
     int32_t w;
     int32_t limit;
+    // The offset of the neighbour in each direction.
+    int32_t next[8];
+    // For the wide form, lane by lane: limit + 1, and the masks of a walk distance's bits. Kept
+    // here, they are read as they are rather than made again at every cell.
+    alignas(32) int32_t limits[8];
+    alignas(32) uint32_t walkBits[8];
 };
 
 // A step onto a cell to fight or pick up: its interaction distance too. Rare, so kept out of the
 // loop.
-[[gnu::noinline]] uint32_t RelaxTarget(const Expansion& x, int32_t n, uint32_t waiting, uint32_t step, int32_t a,
-                                       int32_t b, int32_t d) {
+[[gnu::noinline]] uint32_t RelaxTarget(const Expansion& x, int32_t n, uint32_t step, int32_t a, int32_t b, int32_t d) {
     uint32_t* cells = x.cells;
     const uint32_t old = cells[n];
     uint32_t cell = old;
@@ -565,7 +685,7 @@ struct Expansion {
     if (e <= x.limit && static_cast<uint32_t>(e) < FloodCell::Walk(cell)) {
         cell = FloodCell::WithWalk(cell, static_cast<uint32_t>(e));
         if (!(step & kStepEntryOnly)) {
-            x.buckets[e & (kBucketRing - 1)].push_back(waiting);
+            Push(x.buckets[e & (kBucketRing - 1)], static_cast<uint32_t>(n));
             pushed = 1;
         }
     }
@@ -576,13 +696,11 @@ struct Expansion {
 // Relaxes the neighbours of a cell at distance d in the open directions (all eight, known at
 // compile time, for a cell inside the map that may be left every way); the cells pushed.
 template <bool kAllOpen>
-inline uint32_t Expand(const Expansion& x, int32_t px, int32_t py, int32_t d, uint32_t open) {
+inline uint32_t Expand(const Expansion& x, int32_t at, int32_t d, uint32_t open) {
     const int32_t w = x.w, limit = x.limit;
     uint32_t* const cells = x.cells;
     const uint32_t* const steps = x.steps;
-    std::vector<uint32_t>* const buckets = x.buckets;
-    const int32_t at = py * w + px;
-    const uint32_t here = Waiting(px, py);
+    Bucket* const buckets = x.buckets;
     uint32_t pushed = 0;
     auto relax = [&](auto direction) {
         constexpr int32_t i = decltype(direction)::value;
@@ -593,9 +711,8 @@ inline uint32_t Expand(const Expansion& x, int32_t px, int32_t py, int32_t d, ui
         const uint32_t step = steps[n];
         if (!(step >> i & 1)) return;
         const int32_t a = static_cast<int32_t>((step >> (diagonal ? 16 : 8)) & 0xFF);
-        const uint32_t next = here + static_cast<uint32_t>(ddx + ddy * 65536);
         if (step & kStepTarget) {
-            pushed += RelaxTarget(x, n, next, step, a, diagonal ? 7 : 5, d);
+            pushed += RelaxTarget(x, n, step, a, diagonal ? 7 : 5, d);
             return;
         }
         const int32_t e = d + a;
@@ -604,7 +721,7 @@ inline uint32_t Expand(const Expansion& x, int32_t px, int32_t py, int32_t d, ui
         cells[n] = FloodCell::WithWalk(old, static_cast<uint32_t>(e));
         // A construction is a place to end a route at, never to pass through.
         if (step & kStepEntryOnly) return;
-        buckets[e & (kBucketRing - 1)].push_back(next);
+        Push(buckets[e & (kBucketRing - 1)], static_cast<uint32_t>(n));
         ++pushed;
     };
     relax(std::integral_constant<int32_t, 0>());
@@ -624,10 +741,9 @@ namespace {
 
 #if defined(__GNUC__) && defined(__x86_64__)
 // Expand<true> for a cell of the core with all eight neighbours at once, where the processor
-// has AVX2: the same tests lane by lane, the improved neighbours then written and pushed in
-// direction order as the one-at-a-time form does. A neighbour to fight or pick up is left to
-// that form (kTargetOnTheWay).
-constexpr uint32_t kTargetOnTheWay = 0xFFFFFFFFu;
+// has AVX2: the same tests lane by lane, the improved neighbours then written and pushed. A
+// neighbour to fight or pick up is left to RelaxTarget, as in the one-at-a-time form. The
+// order in which neighbours are pushed does not change the distances.
 // The eight neighbours of a cell of the core in direction order: 0-2 the row above left to
 // right, 3 the right, 4-6 the row below right to left, 7 the left. Each row is read as four
 // cells, all within the map.
@@ -640,47 +756,69 @@ __attribute__((target("avx2"), always_inline)) inline __m256i Neighbours(const u
     return _mm256_blend_epi32(rows, sides, 0x88);
 }
 
-__attribute__((target("avx2"))) uint32_t ExpandWide(const Expansion& x, int32_t px, int32_t py, int32_t d) {
+// The lanes' sign bits, as movemask reads them: the steps word shifted left by 31 less the
+// direction brings the bit for entering in that direction there.
+__attribute__((target("avx2"), always_inline)) inline uint32_t Signs(__m256i v) {
+    return static_cast<uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(v)));
+}
+
+__attribute__((target("avx2"))) inline uint32_t ExpandWide(const Expansion& x, int32_t at, int32_t d) {
     const int32_t w = x.w;
-    const int32_t at = py * w + px;
     const __m256i step = Neighbours(x.steps, at, w);
-    const __m256i bit = _mm256_setr_epi32(1, 2, 4, 8, 16, 32, 64, 128);
-    const __m256i enter = _mm256_cmpeq_epi32(_mm256_and_si256(step, bit), bit);
-    const __m256i target = _mm256_and_si256(step, _mm256_set1_epi32(static_cast<int>(kStepTarget)));
-    if (!_mm256_testz_si256(enter, target)) return kTargetOnTheWay;
-    const __m256i cost = _mm256_and_si256(_mm256_srlv_epi32(step, _mm256_setr_epi32(16, 8, 16, 8, 16, 8, 16, 8)),
-                                          _mm256_set1_epi32(0xFF));
+    const uint32_t entered = Signs(_mm256_sllv_epi32(step, _mm256_setr_epi32(31, 30, 29, 28, 27, 26, 25, 24)));
+    if (!entered) return 0;
+    // The diagonal cost byte (2) in even lanes, the orthogonal one (1) in odd lanes, by byte of
+    // each half.
+    const __m256i cost = _mm256_shuffle_epi8(
+        step, _mm256_setr_epi8(2, -1, -1, -1, 5, -1, -1, -1, 10, -1, -1, -1, 13, -1, -1, -1, 2, -1, -1, -1, 5, -1, -1, -1,
+                               10, -1, -1, -1, 13, -1, -1, -1));
     const __m256i e = _mm256_add_epi32(_mm256_set1_epi32(d), cost);
     const __m256i cell = Neighbours(x.cells, at, w);
-    const __m256i walk = _mm256_and_si256(_mm256_srli_epi32(cell, 4), _mm256_set1_epi32(0x3FFF));
-    const __m256i better = _mm256_and_si256(
-        enter, _mm256_and_si256(_mm256_cmpgt_epi32(walk, e), _mm256_cmpgt_epi32(_mm256_set1_epi32(x.limit + 1), e)));
-    uint32_t lanes = static_cast<uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(better)));
-    if (!lanes) return 0;
-    alignas(32) int32_t distances[8];
-    alignas(32) uint32_t steps[8];
-    _mm256_store_si256(reinterpret_cast<__m256i*>(distances), e);
-    _mm256_store_si256(reinterpret_cast<__m256i*>(steps), step);
-    const uint32_t here = Waiting(px, py);
+    const __m256i walkBits = _mm256_load_si256(reinterpret_cast<const __m256i*>(x.walkBits));
+    // A walk distance beyond the limit is as good as none: the least of it and limit + 1 is
+    // above e only when both are.
+    const __m256i walk = _mm256_min_epi32(_mm256_srli_epi32(_mm256_and_si256(cell, walkBits), 4),
+                                          _mm256_load_si256(reinterpret_cast<const __m256i*>(x.limits)));
+    const uint32_t better = Signs(_mm256_cmpgt_epi32(walk, e)) & entered;
+    static_assert(kStepTarget == 1u << 24 && kStepEntryOnly == 1u << 25, "the flags' sign shifts");
+    const uint32_t targets = Signs(_mm256_slli_epi32(step, 7)) & entered;
     uint32_t pushed = 0;
-    for (; lanes; lanes &= lanes - 1) {
-        const int32_t i = __builtin_ctz(lanes);
-        const int32_t n = at + kDy[i] * w + kDx[i];
-        x.cells[n] = FloodCell::WithWalk(x.cells[n], static_cast<uint32_t>(distances[i]));
-        // A construction is a place to end a route at, never to pass through.
-        if (steps[i] & kStepEntryOnly) continue;
-        x.buckets[distances[i] & (kBucketRing - 1)].push_back(here + static_cast<uint32_t>(kDx[i] + kDy[i] * 65536));
-        ++pushed;
+    if (targets) {
+        alignas(32) uint32_t steps[8];
+        alignas(32) int32_t costs[8];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(steps), step);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(costs), cost);
+        for (uint32_t m = targets; m; m &= m - 1) {
+            const int32_t i = __builtin_ctz(m);
+            pushed += RelaxTarget(x, at + x.next[i], steps[i], costs[i], (i & 1) ? 5 : 7, d);
+        }
     }
-    return pushed;
+    const uint32_t lanes = better & ~targets;
+    if (!lanes) return pushed;
+    // A construction is a place to end a route at, never to pass through.
+    const uint32_t passed = lanes & ~Signs(_mm256_slli_epi32(step, 6));
+    alignas(32) int32_t distances[8];
+    alignas(32) uint32_t improved[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(distances), e);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(improved),
+                       _mm256_or_si256(_mm256_andnot_si256(walkBits, cell), _mm256_slli_epi32(e, 4)));
+    uint32_t* const cells = x.cells + at;
+    for (uint32_t m = lanes; m; m &= m - 1) {
+        const int32_t i = __builtin_ctz(m);
+        cells[x.next[i]] = improved[i];
+    }
+    for (uint32_t m = passed; m; m &= m - 1) {
+        const int32_t i = __builtin_ctz(m);
+        Push(x.buckets[distances[i] & (kBucketRing - 1)], static_cast<uint32_t>(at + x.next[i]));
+    }
+    return pushed + static_cast<uint32_t>(__builtin_popcount(passed));
 }
 bool HasAvx2() {
     static const bool has = __builtin_cpu_supports("avx2");
     return has;
 }
 #else
-constexpr uint32_t kTargetOnTheWay = 0xFFFFFFFFu;
-uint32_t ExpandWide(const Expansion&, int32_t, int32_t, int32_t) { return kTargetOnTheWay; }
+uint32_t ExpandWide(const Expansion& x, int32_t at, int32_t d) { return Expand<true>(x, at, d, 255); }
 bool HasAvx2() { return false; }
 #endif
 
@@ -697,7 +835,6 @@ struct Rect {
 // What the loop of a fast flood reads and updates.
 struct FloodLoop {
     Expansion x;
-    const uint8_t* masks;
     int32_t h;
     int32_t stop;
     FloodWatch* watch;
@@ -721,46 +858,47 @@ void SetInnerAndCore(FloodLoop* loop, int32_t x0, int32_t y0, int32_t x1, int32_
     loop->core = Rect{std::max(inner.x0, 1), std::max(inner.y0, 1), std::min(inner.x1, w - 2), std::min(inner.y1, h - 2)};
 }
 
+// The cells not marked as of the core: out of the loop, which keeps its registers for the
+// common case. The cells around one not yet inner are built first.
+[[gnu::noinline]] uint32_t ExpandEdge(FloodLoop& f, int32_t at, int32_t d) {
+    const int32_t w = f.x.w, h = f.h;
+    const int32_t py = at / w, px = at - py * w;
+    if (!f.inner.Holds(px, py)) f.grow(f.grids, px, py, &f);
+    uint32_t open = StepsMask(f.x.steps[at]);
+    // Directions 0, 6 and 7 go left, 2, 3 and 4 right, 0, 1 and 2 up, 4, 5 and 6 down.
+    if (px == 0) open &= ~0xC1u;
+    if (px == w - 1) open &= ~0x1Cu;
+    if (py == 0) open &= ~0x07u;
+    if (py == h - 1) open &= ~0x70u;
+    return Expand<false>(f.x, at, d, open);
+}
+
 template <bool kWide>
 inline void RunBuckets(FloodLoop& f) {
     const Expansion& x = f.x;
-    const int32_t w = x.w, h = f.h;
+    const uint32_t* const steps = x.steps;
+    const uint32_t* const cells = x.cells;
     size_t waiting = f.waiting;
     int32_t d = f.d;
     for (; waiting != 0 && d <= f.stop; ++d) {
-        std::vector<uint32_t>& bucket = g_buckets[d & (kBucketRing - 1)];
-        // A step of no cost appends to the bucket being expanded: its size is read again once
-        // the cells counted so far are done.
-        size_t count = bucket.size();
-        for (size_t k = 0; k < count || k < (count = bucket.size()); ++k) {
-            const uint32_t q = bucket[k];
-            const int32_t px = static_cast<int32_t>(q & 0xFFFF), py = static_cast<int32_t>(q >> 16);
+        Bucket& bucket = g_buckets[d & (kBucketRing - 1)];
+        // A step of no cost appends to the bucket being expanded: its count is read again after
+        // each cell.
+        for (uint32_t k = 0; k < bucket.count; ++k) {
+            const int32_t at = static_cast<int32_t>(bucket.cells[k]);
             --waiting;
-            const int32_t at = py * w + px;
-            if (static_cast<uint32_t>(d) != FloodCell::Walk(x.cells[at])) continue;
-            const bool inCore = f.core.Holds(px, py);
-            if (!inCore && !f.inner.Holds(px, py)) f.grow(f.grids, px, py, &f);
-            uint32_t open = f.masks[at];
+            if (static_cast<uint32_t>(d) != FloodCell::Walk(cells[at])) continue;
             // Cells of the core lie off the edge; most cells may be left in every direction.
-            if (inCore && open == 255) {
-                if constexpr (kWide) {
-                    const uint32_t pushed = ExpandWide(x, px, py, d);
-                    if (pushed != kTargetOnTheWay) {
-                        waiting += pushed;
-                        continue;
-                    }
-                }
-                waiting += Expand<true>(x, px, py, d, open);
+            if ((steps[at] & kWideCell) == kWideCell) {
+                if constexpr (kWide)
+                    waiting += ExpandWide(x, at, d);
+                else
+                    waiting += Expand<true>(x, at, d, 255);
                 continue;
             }
-            // Directions 0, 6 and 7 go left, 2, 3 and 4 right, 0, 1 and 2 up, 4, 5 and 6 down.
-            if (px == 0) open &= ~0xC1u;
-            if (px == w - 1) open &= ~0x1Cu;
-            if (py == 0) open &= ~0x07u;
-            if (py == h - 1) open &= ~0x70u;
-            waiting += Expand<false>(x, px, py, d, open);
+            waiting += ExpandEdge(f, at, d);
         }
-        bucket.clear();
+        bucket.count = 0;
         if (f.watch && d >= f.watch->nextCheck && f.watch->Settled(d)) {
             ++d;
             break;
@@ -783,17 +921,24 @@ void RunBucketsNarrow(FloodLoop& f) { RunBuckets<false>(f); }
 void PlannerGrids::RunFast(int32_t stop, FloodWatch* watch) {
     const int32_t limit = floodLimit_;
     const int32_t w = cost.Width(), h = cost.Height();
-    FloodLoop f{Expansion{flood.Cells(), steps.Cells(), g_buckets, w, limit}, masks.Cells(), h, std::min(stop, limit),
-                watch, waiting_, nextDistance_, Rect{}, Rect{}, nullptr, this};
+    FloodLoop f{Expansion{flood.Cells(), steps.Cells(), g_buckets, w, limit, {}, {}, {}}, h, std::min(stop, limit), watch,
+                waiting_, nextDistance_, Rect{}, Rect{}, nullptr, this};
+    for (int32_t i = 0; i < 8; ++i) {
+        f.x.next[i] = kDy[i] * w + kDx[i];
+        f.x.limits[i] = limit + 1;
+        f.x.walkBits[i] = 0x3FFFu << 4;
+    }
     // Grows the built box around a cell the loop is to expand.
     static void (*const grow)(void*, int32_t, int32_t, FloodLoop*) = [](void* grids, int32_t x, int32_t y, FloodLoop* loop) {
         PlannerGrids& g = *static_cast<PlannerGrids*>(grids);
         g.GrowBuiltBox(Box{x - kGrowth, y - kGrowth, x + kGrowth, y + kGrowth});
         const Box& b = g.built_;
         SetInnerAndCore(loop, b.x0, b.y0, b.x1, b.y1, g.cost.Width(), g.cost.Height());
+        g.MarkCore(Box{loop->core.x0, loop->core.y0, loop->core.x1, loop->core.y1});
     };
     f.grow = grow;
     SetInnerAndCore(&f, built_.x0, built_.y0, built_.x1, built_.y1, w, h);
+    MarkCore(Box{f.core.x0, f.core.y0, f.core.x1, f.core.y1});
     if (HasAvx2() && !useNarrowExpansion)
         RunBucketsWide(f);
     else
@@ -806,11 +951,11 @@ bool PlannerGrids::StepInto(Point from, uint32_t i, Point to, int32_t* walkCost,
     if (!cost.InBounds(from.x, from.y)) return false;
     const uint32_t w = WalkAt(from.x, from.y);
     if (w == FloodCell::kUnreached) return false;
-    if (from != origin_ && (targets.At(from.x, from.y) & kEntryOnly)) return false;
-    const int32_t c = cost.At(to.x, to.y);
-    if (c < 0 || !(masks.At(from.x, from.y) >> i & 1) || !(masks.At(to.x, to.y) >> ((i + 4) & 7) & 1)) return false;
+    if (from != origin_ && (TargetAt(from.x, from.y) & kEntryOnly)) return false;
+    const int32_t c = CostAt(to.x, to.y);
+    if (c < 0 || !(MaskAt(from.x, from.y) >> i & 1) || !(MaskAt(to.x, to.y) >> ((i + 4) & 7) & 1)) return false;
     const bool diagonal = (i & 1) == 0;
-    const int32_t b = (targets.At(to.x, to.y) & kTargetCell) ? (diagonal ? 7 : 5) : 0;
+    const int32_t b = (TargetAt(to.x, to.y) & kTargetCell) ? (diagonal ? 7 : 5) : 0;
     *walkCost = static_cast<int32_t>(w) + c + (diagonal ? c >> 1 : 0) + b;
     *actCost = static_cast<int32_t>(w) + b;
     return true;
@@ -829,7 +974,7 @@ uint32_t PlannerGrids::WalkBack(Point cell) const {
 
 uint32_t PlannerGrids::ActBack(Point cell) const {
     const uint32_t target = InteractionAt(cell.x, cell.y);
-    if (target == FloodCell::kUnreached || !(targets.At(cell.x, cell.y) & kTargetCell)) return FloodCell::kNoDirection;
+    if (target == FloodCell::kUnreached || !(TargetAt(cell.x, cell.y) & kTargetCell)) return FloodCell::kNoDirection;
     for (uint32_t i = 0; i < 8; ++i) {
         const Point from = cell - kPathDirections[i];
         int32_t walk = 0, act = 0;
@@ -855,7 +1000,7 @@ Point HeroPlanner::BuildPathTo(Point target, Path& path) {
     if (!flood.InBounds(target.x, target.y)) return target;
     Point current = target;
     const int32_t maxSteps = flood.Width() * flood.Height();
-    if (targets.At(target.x, target.y) & kTargetCell) {
+    if (TargetAt(target.x, target.y) & kTargetCell) {
         const uint32_t back = ActBack(target);
         if (back == FloodCell::kNoDirection) return target;
         const Point from = Neighbour(target, back);
@@ -880,7 +1025,7 @@ Point HeroPlanner::BuildPathTo(Point target, Path& path) {
     int cut = count;
     for (int i = 0; i < count; ++i) {
         const PathStep& s = steps.StepAt(i);
-        if (targets.At(s.x, s.y) & kTargetCell) {
+        if (TargetAt(s.x, s.y) & kTargetCell) {
             cut = i + 1;
             result = Point(s.x, s.y);
             break;

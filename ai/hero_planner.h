@@ -89,8 +89,7 @@ public:
         int32_t width = 0, height = 0;
         int32_t bx0 = 0, by0 = 0, bx1 = -1, by1 = -1;  // built
         int32_t dx0 = 0, dy0 = 0, dx1 = -1, dy1 = -1;  // written
-        std::vector<int8_t> cost;
-        std::vector<uint8_t> masks, targets;
+        std::vector<uint32_t> steps;  // the steps words, which hold the cost, mask and target cells
         std::vector<uint32_t> cells;
     };
     // Flood, or the recorded flood again when nothing it read has changed; the record then
@@ -99,6 +98,11 @@ public:
                        FloodRecord* record);
 
     uint32_t WalkAt(int32_t x, int32_t y) const { return FloodCell::Walk(flood.At(x, y)); }
+    // The cost, mask and target cells of the last flood, read from its steps words: the fast
+    // flood builds only those.
+    int8_t CostAt(int32_t x, int32_t y) const;
+    uint8_t MaskAt(int32_t x, int32_t y) const;
+    uint8_t TargetAt(int32_t x, int32_t y) const;
     uint32_t InteractionAt(int32_t x, int32_t y) const { return FloodCell::Interaction(flood.At(x, y)); }
 
     // The straightforward floods and full target scans instead of the fast ones (tests compare
@@ -121,12 +125,15 @@ protected:
 public:
 
     Grid<uint32_t> flood;
+    // Filled by BuildCostGrid and the straightforward flood; the fast one fills only steps.
     Grid<int8_t> cost;
     Grid<uint8_t> masks;
     Grid<uint8_t> targets;
     // The cost, mask and target cells packed for the fast flood: bits 0-7 the directions a
-    // step may enter the cell in (none when blocked), 8-15 an orthogonal step's cost onto it,
-    // 16-23 a diagonal step's, then kTargetCell and kEntryOnly from bit 24.
+    // step may enter the cell in, 8-15 an orthogonal step's cost onto it, 16-23 a diagonal
+    // step's, then kTargetCell and kEntryOnly from bit 24. A blocked cell may be entered in no
+    // direction and keeps its mask in bits 8-15 and its cost in 16-23. While a fast flood runs,
+    // bit 26 marks the cells it may expand eight neighbours at once.
     Grid<uint32_t> steps;
     Array<FloodPoint> stack;
 
@@ -141,8 +148,9 @@ private:
     // that move gives the next cell.
     bool StepInto(Point from, uint32_t i, Point to, int32_t* walkCost, int32_t* actCost) const;
 
+    // With allCells false only the steps words.
     void BuildCostGridIn(Point origin, uint32_t strength, int32_t pf, int32_t owner, int32_t x0, int32_t y0, int32_t x1,
-                         int32_t y1);
+                         int32_t y1, bool allCells);
 
     // A rectangle of cells, inclusive; empty when x0 > x1.
     struct Box {
@@ -150,12 +158,18 @@ private:
     };
     // Builds the cost, mask and target cells of the box not yet built.
     void GrowBuiltBox(Box wanted);
+    // Marks the steps words of the box's cells as of the core (all neighbours built and on the
+    // map), the cells marked before staying so; ClearCore takes every mark away again.
+    void MarkCore(Box core);
+    void ClearCore();
 
     Point origin_{0x7FFF, 0x7FFF};
     // The cost, mask and target cells built for the current flood.
     Box built_{0, 0, -1, -1};
     // Where flood cells may differ from fresh.
     Box dirty_{0, 0, -1, -1};
+    // Where steps words may be marked as of the core.
+    Box marked_{0, 0, -1, -1};
     // The party the current flood is for.
     uint32_t floodStrength_ = 0;
     int32_t floodPathfinding_ = 0;
