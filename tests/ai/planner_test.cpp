@@ -150,6 +150,16 @@ TEST_F(PlannerTest, FastFloodMatchesTheStraightforwardOneOnRandomFields) {
                     ASSERT_EQ(narrow.flood.At(x, y), reference.flood.At(x, y))
                         << x << "," << y << " field " << field << " limit " << limit;
                 }
+            // The fast flood builds only the steps words, around what it reached; read back, they
+            // are the straightforward flood's cells.
+            int32_t x0 = 0, y0 = 0, x1 = -1, y1 = -1;
+            fast.ReachBox(&x0, &y0, &x1, &y1);
+            for (int y = y0; y <= y1; ++y)
+                for (int x = x0; x <= x1; ++x) {
+                    ASSERT_EQ(fast.CostAt(x, y), reference.cost.At(x, y)) << x << "," << y << " field " << field;
+                    ASSERT_EQ(fast.MaskAt(x, y), reference.masks.At(x, y)) << x << "," << y << " field " << field;
+                    ASSERT_EQ(fast.TargetAt(x, y), reference.targets.At(x, y)) << x << "," << y << " field " << field;
+                }
         }
     }
 }
@@ -183,6 +193,12 @@ TEST_F(PlannerTest, FastCostCellsMatchTheStraightforwardOnes) {
                 ASSERT_EQ(fast.cost.At(x, y), reference.cost.At(x, y)) << x << "," << y << " pathfinding " << pf;
                 ASSERT_EQ(fast.masks.At(x, y), reference.masks.At(x, y)) << x << "," << y;
                 ASSERT_EQ(fast.targets.At(x, y), reference.targets.At(x, y)) << x << "," << y;
+                // The steps words hold the same cells, blocked ones too.
+                for (const PlannerGrids* grids : {static_cast<const PlannerGrids*>(&fast), static_cast<const PlannerGrids*>(&reference)}) {
+                    ASSERT_EQ(grids->CostAt(x, y), reference.cost.At(x, y)) << x << "," << y << " pathfinding " << pf;
+                    ASSERT_EQ(grids->MaskAt(x, y), reference.masks.At(x, y)) << x << "," << y;
+                    ASSERT_EQ(grids->TargetAt(x, y), reference.targets.At(x, y)) << x << "," << y;
+                }
             }
     }
 }
