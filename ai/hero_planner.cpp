@@ -461,7 +461,8 @@ void PlannerGrids::ClearCore() {
 }
 
 void PlannerGrids::ResetFlood() {
-    ClearCore();
+    // Marks left from an earlier flood lie in cells a new one builds again before it reads them.
+    marked_ = Box{0, 0, -1, -1};
     if (dirty_.x0 > dirty_.x1 || dirty_.y0 > dirty_.y1) return;
     const size_t n = static_cast<size_t>(dirty_.x1 - dirty_.x0 + 1);
     for (int32_t y = dirty_.y0; y <= dirty_.y1; ++y) std::fill_n(&flood.At(dirty_.x0, y), n, FloodCell::kFresh);

@@ -159,7 +159,7 @@ private:
     // Builds the cost, mask and target cells of the box not yet built.
     void GrowBuiltBox(Box wanted);
     // Marks the steps words of the box's cells as of the core (all neighbours built and on the
-    // map), the cells marked before staying so; ClearCore takes every mark away again.
+    // map), the cells marked before staying so; ClearCore takes this flood's marks away again.
     void MarkCore(Box core);
     void ClearCore();
 

@@ -248,6 +248,15 @@ TEST_F(PlannerTest, ReplayedFloodMatchesANewOne) {
         for (int y = 0; y < 32; ++y)
             for (int x = 0; x < 32; ++x)
                 ASSERT_EQ(kept.flood.At(x, y), fresh.flood.At(x, y)) << x << "," << y << " change " << i;
+        // The record holds the steps words as they are built, which the next call compares.
+        HeroPlanner built(hero, &ai->GetDangerMap());
+        built.BuildCostGrid(hero->Cell(), strength, 20, 0);
+        const int32_t n = record.bx1 - record.bx0 + 1;
+        ASSERT_EQ(record.steps.size(), static_cast<size_t>(n) * static_cast<size_t>(record.by1 - record.by0 + 1));
+        for (int y = record.by0; y <= record.by1; ++y)
+            for (int x = record.bx0; x <= record.bx1; ++x)
+                ASSERT_EQ(record.steps[static_cast<size_t>((y - record.by0) * n + (x - record.bx0))], built.steps.At(x, y))
+                    << x << "," << y << " change " << i;
     }
 }
 
