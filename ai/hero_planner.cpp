@@ -134,8 +134,9 @@ inline void Push(Bucket& b, uint32_t waiting) {
     b.cells[b.count++] = waiting;
 }
 
-// The flood whose state the buckets hold.
+// The flood whose state the buckets hold, and whether it left cells waiting in them.
 const PlannerGrids* g_bucketOwner = nullptr;
+bool g_bucketsHeld = false;
 constexpr int32_t kGrowth = 12;
 
 // The ground's cost and steps cells for one pathfinding value, over the whole map, kept while
@@ -730,7 +731,8 @@ void PlannerGrids::StartFast(Point origin, int32_t limit) {
     // Cells beyond the built box by this much are built at once when the flood needs them.
     GrowBuiltBox(Box{origin.x - kGrowth, origin.y - kGrowth, origin.x + kGrowth, origin.y + kGrowth});
     const int32_t w = cost.Width();
-    for (Bucket& b : g_buckets) b.count = 0;
+    if (g_bucketsHeld)
+        for (Bucket& b : g_buckets) b.count = 0;
     flood.Cells()[origin.y * w + origin.x] = FloodCell::WithWalk(FloodCell::kFresh, 0);
     Push(g_buckets[0], static_cast<uint32_t>(origin.y * w + origin.x));
     g_bucketOwner = this;
@@ -1039,6 +1041,8 @@ void PlannerGrids::RunFast(int32_t stop, FloodWatch* watch) {
         RunBucketsNarrow(f);
     waiting_ = f.waiting;
     nextDistance_ = f.d;
+    // Every bucket is emptied as it is expanded: none holds a cell once none waits.
+    g_bucketsHeld = waiting_ != 0;
 }
 
 bool PlannerGrids::StepInto(Point from, uint32_t i, Point to, int32_t* walkCost, int32_t* actCost) const {
