@@ -878,7 +878,28 @@ __attribute__((target("avx2"))) inline uint32_t ExpandWide(const Expansion& x, i
     const uint32_t better = Signs(_mm256_cmpgt_epi32(walk, e)) & entered;
     static_assert(kStepTarget == 1u << 24 && kStepEntryOnly == 1u << 25, "the flags' sign shifts");
     const uint32_t targets = Signs(_mm256_slli_epi32(step, 7)) & entered;
+    const uint32_t lanes = better & ~targets;
     uint32_t pushed = 0;
+    if (lanes) {
+        // A construction is a place to end a route at, never to pass through.
+        const uint32_t passed = lanes & ~Signs(_mm256_slli_epi32(step, 6));
+        alignas(32) int32_t distances[8];
+        alignas(32) uint32_t improved[8];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(distances), e);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(improved),
+                           _mm256_or_si256(_mm256_andnot_si256(walkBits, cell), _mm256_slli_epi32(e, 4)));
+        uint32_t* const cells = x.cells + at;
+        for (uint32_t m = lanes; m; m &= m - 1) {
+            const int32_t i = __builtin_ctz(m);
+            cells[x.next[i]] = improved[i];
+        }
+        for (uint32_t m = passed; m; m &= m - 1) {
+            const int32_t i = __builtin_ctz(m);
+            Push(x.buckets[distances[i] & (kBucketRing - 1)], static_cast<uint32_t>(at + x.next[i]));
+        }
+        pushed = static_cast<uint32_t>(__builtin_popcount(passed));
+    }
+    // Last, so that no wide value has to outlive the calls.
     if (targets) {
         alignas(32) uint32_t steps[8];
         alignas(32) int32_t costs[8];
@@ -889,25 +910,7 @@ __attribute__((target("avx2"))) inline uint32_t ExpandWide(const Expansion& x, i
             pushed += RelaxTarget(x, at + x.next[i], steps[i], costs[i], (i & 1) ? 5 : 7, d);
         }
     }
-    const uint32_t lanes = better & ~targets;
-    if (!lanes) return pushed;
-    // A construction is a place to end a route at, never to pass through.
-    const uint32_t passed = lanes & ~Signs(_mm256_slli_epi32(step, 6));
-    alignas(32) int32_t distances[8];
-    alignas(32) uint32_t improved[8];
-    _mm256_store_si256(reinterpret_cast<__m256i*>(distances), e);
-    _mm256_store_si256(reinterpret_cast<__m256i*>(improved),
-                       _mm256_or_si256(_mm256_andnot_si256(walkBits, cell), _mm256_slli_epi32(e, 4)));
-    uint32_t* const cells = x.cells + at;
-    for (uint32_t m = lanes; m; m &= m - 1) {
-        const int32_t i = __builtin_ctz(m);
-        cells[x.next[i]] = improved[i];
-    }
-    for (uint32_t m = passed; m; m &= m - 1) {
-        const int32_t i = __builtin_ctz(m);
-        Push(x.buckets[distances[i] & (kBucketRing - 1)], static_cast<uint32_t>(at + x.next[i]));
-    }
-    return pushed + static_cast<uint32_t>(__builtin_popcount(passed));
+    return pushed;
 }
 bool HasAvx2() {
     static const bool has = __builtin_cpu_supports("avx2");
