@@ -118,15 +118,16 @@ struct Bucket {
     uint32_t* cells = nullptr;
     uint32_t count = 0;
     uint32_t room = 0;
-    std::unique_ptr<uint32_t[]> store;
 };
 Bucket g_buckets[kBucketRing];
+std::unique_ptr<uint32_t[]> g_bucketStores[kBucketRing];
 [[gnu::noinline]] void Enlarge(Bucket& b) {
     const uint32_t room = std::max<uint32_t>(256, b.room * 2);
     std::unique_ptr<uint32_t[]> store(new uint32_t[room]);
     if (b.count) std::memcpy(store.get(), b.cells, b.count * sizeof(uint32_t));
-    b.store = std::move(store);
-    b.cells = b.store.get();
+    std::unique_ptr<uint32_t[]>& kept = g_bucketStores[&b - g_buckets];
+    kept = std::move(store);
+    b.cells = kept.get();
     b.room = room;
 }
 inline void Push(Bucket& b, uint32_t waiting) {
@@ -888,14 +889,11 @@ __attribute__((target("avx2"))) inline uint32_t ExpandWide(const Expansion& x, i
         _mm256_store_si256(reinterpret_cast<__m256i*>(distances), e);
         _mm256_store_si256(reinterpret_cast<__m256i*>(improved),
                            _mm256_or_si256(_mm256_andnot_si256(walkBits, cell), _mm256_slli_epi32(e, 4)));
-        uint32_t* const cells = x.cells + at;
         for (uint32_t m = lanes; m; m &= m - 1) {
             const int32_t i = __builtin_ctz(m);
-            cells[x.next[i]] = improved[i];
-        }
-        for (uint32_t m = passed; m; m &= m - 1) {
-            const int32_t i = __builtin_ctz(m);
-            Push(x.buckets[distances[i] & (kBucketRing - 1)], static_cast<uint32_t>(at + x.next[i]));
+            const int32_t n = at + x.next[i];
+            x.cells[n] = improved[i];
+            if (passed >> i & 1) Push(x.buckets[distances[i] & (kBucketRing - 1)], static_cast<uint32_t>(n));
         }
         pushed = static_cast<uint32_t>(__builtin_popcount(passed));
     }
