@@ -211,6 +211,8 @@ int64_t LeastDistance(Point origin, Point cell, int32_t leastGround) {
 // The eight move directions (as kPathDirections), known to the compiler.
 constexpr int32_t kDx[8] = {-1, 0, 1, 1, 1, 0, -1, -1};
 constexpr int32_t kDy[8] = {-1, -1, -1, 0, 1, 1, 1, 0};
+// The direction of each lane of the wide expansion, in the order the neighbours lie in memory.
+constexpr int32_t kLaneDirection[8] = {0, 1, 2, 3, 7, 6, 5, 4};
 
 }  // namespace
 
@@ -760,7 +762,7 @@ struct Expansion {
     Bucket* buckets;
     int32_t w;
     int32_t limit;
-    // The offset of the neighbour in each direction.
+    // The offset of the neighbour in each lane of the wide form (kLaneDirection).
     int32_t next[8];
     // For the wide form, lane by lane: limit + 1, and the masks of a walk distance's bits. Kept
     // here, they are read as they are rather than made again at every cell.
@@ -841,16 +843,16 @@ namespace {
 // has AVX2: the same tests lane by lane, the improved neighbours then written and pushed. A
 // neighbour to fight or pick up is left to RelaxTarget, as in the one-at-a-time form. The
 // order in which neighbours are pushed does not change the distances.
-// The eight neighbours of a cell of the core in direction order: 0-2 the row above left to
-// right, 3 the right, 4-6 the row below right to left, 7 the left. Each row is read as four
-// cells, all within the map.
+// The eight neighbours of a cell of the core as they lie in memory: the row above left to
+// right, the right and the left, the row below left to right (kLaneDirection). Each row is
+// read as four cells, all within the map.
 __attribute__((target("avx2"), always_inline)) inline __m256i Neighbours(const uint32_t* grid, int32_t at, int32_t w) {
-    const __m128i up = _mm_loadu_si128(reinterpret_cast<const __m128i*>(grid + at - w - 1));
+    const __m256i rows =
+        _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(grid + at - w - 1))),
+                                _mm_loadu_si128(reinterpret_cast<const __m128i*>(grid + at + w - 2)), 1);
     const __m128i mid = _mm_loadu_si128(reinterpret_cast<const __m128i*>(grid + at - 1));
-    const __m128i down = _mm_loadu_si128(reinterpret_cast<const __m128i*>(grid + at + w - 2));
-    const __m256i rows = _mm256_permutevar8x32_epi32(_mm256_set_m128i(down, up), _mm256_setr_epi32(0, 1, 2, 0, 7, 6, 5, 0));
     const __m256i sides = _mm256_permutevar8x32_epi32(_mm256_castsi128_si256(mid), _mm256_setr_epi32(0, 0, 0, 2, 0, 0, 0, 0));
-    return _mm256_blend_epi32(rows, sides, 0x88);
+    return _mm256_blend_epi32(rows, sides, 0x18);
 }
 
 // The lanes' sign bits, as movemask reads them: the steps word shifted left by 31 less the
@@ -862,13 +864,13 @@ __attribute__((target("avx2"), always_inline)) inline uint32_t Signs(__m256i v) 
 __attribute__((target("avx2"))) inline uint32_t ExpandWide(const Expansion& x, int32_t at, int32_t d) {
     const int32_t w = x.w;
     const __m256i step = Neighbours(x.steps, at, w);
-    const uint32_t entered = Signs(_mm256_sllv_epi32(step, _mm256_setr_epi32(31, 30, 29, 28, 27, 26, 25, 24)));
+    const uint32_t entered = Signs(_mm256_sllv_epi32(step, _mm256_setr_epi32(31, 30, 29, 28, 24, 25, 26, 27)));
     if (!entered) return 0;
-    // The diagonal cost byte (2) in even lanes, the orthogonal one (1) in odd lanes, by byte of
-    // each half.
+    // The diagonal cost byte (2) in the lanes of directions 0, 2, 6 and 4, the orthogonal one
+    // (1) in the others, by byte of each half.
     const __m256i cost = _mm256_shuffle_epi8(
-        step, _mm256_setr_epi8(2, -1, -1, -1, 5, -1, -1, -1, 10, -1, -1, -1, 13, -1, -1, -1, 2, -1, -1, -1, 5, -1, -1, -1,
-                               10, -1, -1, -1, 13, -1, -1, -1));
+        step, _mm256_setr_epi8(2, -1, -1, -1, 5, -1, -1, -1, 10, -1, -1, -1, 13, -1, -1, -1, 1, -1, -1, -1, 6, -1, -1, -1,
+                               9, -1, -1, -1, 14, -1, -1, -1));
     const __m256i e = _mm256_add_epi32(_mm256_set1_epi32(d), cost);
     const __m256i cell = Neighbours(x.cells, at, w);
     const __m256i walkBits = _mm256_load_si256(reinterpret_cast<const __m256i*>(x.walkBits));
@@ -905,7 +907,7 @@ __attribute__((target("avx2"))) inline uint32_t ExpandWide(const Expansion& x, i
         _mm256_store_si256(reinterpret_cast<__m256i*>(costs), cost);
         for (uint32_t m = targets; m; m &= m - 1) {
             const int32_t i = __builtin_ctz(m);
-            pushed += RelaxTarget(x, at + x.next[i], steps[i], costs[i], (i & 1) ? 5 : 7, d);
+            pushed += RelaxTarget(x, at + x.next[i], steps[i], costs[i], (kLaneDirection[i] & 1) ? 5 : 7, d);
         }
     }
     return pushed;
@@ -1021,7 +1023,7 @@ void PlannerGrids::RunFast(int32_t stop, FloodWatch* watch) {
     FloodLoop f{Expansion{flood.Cells(), steps.Cells(), g_buckets, w, limit, {}, {}, {}}, h, std::min(stop, limit), watch,
                 waiting_, nextDistance_, Rect{}, Rect{}, nullptr, this};
     for (int32_t i = 0; i < 8; ++i) {
-        f.x.next[i] = kDy[i] * w + kDx[i];
+        f.x.next[i] = kDy[kLaneDirection[i]] * w + kDx[kLaneDirection[i]];
         f.x.limits[i] = limit + 1;
         f.x.walkBits[i] = 0x3FFFu << 4;
     }
