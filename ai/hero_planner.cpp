@@ -768,6 +768,8 @@ struct Expansion {
     // here, they are read as they are rather than made again at every cell.
     alignas(32) int32_t limits[8];
     alignas(32) uint32_t walkBits[8];
+    // The distance being expanded, in every lane.
+    alignas(32) int32_t distance[8];
 };
 
 // A step onto a cell to fight or pick up: its interaction distance too. Rare, so kept out of the
@@ -871,7 +873,7 @@ __attribute__((target("avx2"))) inline uint32_t ExpandWide(const Expansion& x, i
     const __m256i cost = _mm256_shuffle_epi8(
         step, _mm256_setr_epi8(2, -1, -1, -1, 5, -1, -1, -1, 10, -1, -1, -1, 13, -1, -1, -1, 1, -1, -1, -1, 6, -1, -1, -1,
                                9, -1, -1, -1, 14, -1, -1, -1));
-    const __m256i e = _mm256_add_epi32(_mm256_set1_epi32(d), cost);
+    const __m256i e = _mm256_add_epi32(_mm256_load_si256(reinterpret_cast<const __m256i*>(x.distance)), cost);
     const __m256i cell = Neighbours(x.cells, at, w);
     const __m256i walkBits = _mm256_load_si256(reinterpret_cast<const __m256i*>(x.walkBits));
     // A walk distance beyond the limit is as good as none: the least of it and limit + 1 is
@@ -981,6 +983,7 @@ inline void RunBuckets(FloodLoop& f) {
     int32_t d = f.d;
     for (; waiting != 0 && d <= f.stop; ++d) {
         Bucket& bucket = g_buckets[d & (kBucketRing - 1)];
+        for (int32_t& lane : f.x.distance) lane = d;
         // A step of no cost appends to the bucket being expanded: its count is read again after
         // each cell.
         for (uint32_t k = 0; k < bucket.count; ++k) {
@@ -1020,7 +1023,7 @@ void RunBucketsNarrow(FloodLoop& f) { RunBuckets<false>(f); }
 void PlannerGrids::RunFast(int32_t stop, FloodWatch* watch) {
     const int32_t limit = floodLimit_;
     const int32_t w = cost.Width(), h = cost.Height();
-    FloodLoop f{Expansion{flood.Cells(), steps.Cells(), g_buckets, w, limit, {}, {}, {}}, h, std::min(stop, limit), watch,
+    FloodLoop f{Expansion{flood.Cells(), steps.Cells(), g_buckets, w, limit, {}, {}, {}, {}}, h, std::min(stop, limit), watch,
                 waiting_, nextDistance_, Rect{}, Rect{}, nullptr, this};
     for (int32_t i = 0; i < 8; ++i) {
         f.x.next[i] = kDy[kLaneDirection[i]] * w + kDx[kLaneDirection[i]];
