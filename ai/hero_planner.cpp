@@ -984,11 +984,12 @@ inline void RunBuckets(FloodLoop& f) {
     for (; waiting != 0 && d <= f.stop; ++d) {
         Bucket& bucket = g_buckets[d & (kBucketRing - 1)];
         for (int32_t& lane : f.x.distance) lane = d;
-        // A step of no cost appends to the bucket being expanded: its count is read again after
-        // each cell.
-        for (uint32_t k = 0; k < bucket.count; ++k) {
-            const int32_t at = static_cast<int32_t>(bucket.cells[k]);
-            --waiting;
+        // A step of no cost appends to the bucket being expanded: it is read again after each
+        // expansion.
+        const uint32_t* items = bucket.cells;
+        uint32_t count = bucket.count;
+        for (uint32_t k = 0; k < count; ++k) {
+            const int32_t at = static_cast<int32_t>(items[k]);
             if (static_cast<uint32_t>(d) != FloodCell::Walk(cells[at])) continue;
             // Cells of the core lie off the edge; most cells may be left in every direction.
             if ((steps[at] & kWideCell) == kWideCell) {
@@ -996,10 +997,13 @@ inline void RunBuckets(FloodLoop& f) {
                     waiting += ExpandWide(x, at, d);
                 else
                     waiting += Expand<true>(x, at, d, 255);
-                continue;
+            } else {
+                waiting += ExpandEdge(f, at, d);
             }
-            waiting += ExpandEdge(f, at, d);
+            items = bucket.cells;
+            count = bucket.count;
         }
+        waiting -= count;
         bucket.count = 0;
         if (f.watch && d >= f.watch->nextCheck && f.watch->Settled(d)) {
             ++d;
