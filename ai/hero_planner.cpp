@@ -1055,40 +1055,40 @@ void PlannerGrids::RunFast(int32_t stop, FloodWatch* watch) {
     g_bucketsHeld = waiting_ != 0;
 }
 
-bool PlannerGrids::StepInto(Point from, uint32_t i, Point to, int32_t* walkCost, int32_t* actCost) const {
-    if (!cost.InBounds(from.x, from.y)) return false;
-    const uint32_t w = WalkAt(from.x, from.y);
-    if (w == FloodCell::kUnreached) return false;
-    if (from != origin_ && (TargetAt(from.x, from.y) & kEntryOnly)) return false;
-    const int32_t c = CostAt(to.x, to.y);
-    if (c < 0 || !(MaskAt(from.x, from.y) >> i & 1) || !(MaskAt(to.x, to.y) >> ((i + 4) & 7) & 1)) return false;
-    const bool diagonal = (i & 1) == 0;
-    const int32_t b = (TargetAt(to.x, to.y) & kTargetCell) ? (diagonal ? 7 : 5) : 0;
-    *walkCost = static_cast<int32_t>(w) + c + (diagonal ? c >> 1 : 0) + b;
-    *actCost = static_cast<int32_t>(w) + b;
-    return true;
+uint32_t PlannerGrids::BackTo(Point cell, uint32_t target, bool byAct) const {
+    // What the cell stepped onto gives, read once for every direction.
+    const uint32_t onto = steps.At(cell.x, cell.y);
+    const int32_t c = StepsCost(onto);
+    if (c < 0) return FloodCell::kNoDirection;
+    const uint32_t ontoMask = StepsMask(onto);
+    const bool ontoTarget = (StepsTarget(onto) & kTargetCell) != 0;
+    for (uint32_t i = 0; i < 8; ++i) {
+        const Point from = cell - kPathDirections[i];
+        if (!cost.InBounds(from.x, from.y)) continue;
+        const uint32_t w = WalkAt(from.x, from.y);
+        if (w == FloodCell::kUnreached) continue;
+        const uint32_t step = steps.At(from.x, from.y);
+        // A construction is a place to end a route at, never to pass through.
+        if (from != origin_ && (StepsTarget(step) & kEntryOnly)) continue;
+        if (!(StepsMask(step) >> i & 1) || !(ontoMask >> ((i + 4) & 7) & 1)) continue;
+        const bool diagonal = (i & 1) == 0;
+        const int32_t b = ontoTarget ? (diagonal ? 7 : 5) : 0;
+        const int32_t v = byAct ? static_cast<int32_t>(w) + b : static_cast<int32_t>(w) + c + (diagonal ? c >> 1 : 0) + b;
+        if (static_cast<uint32_t>(v) == target) return (i + 4) & 7;
+    }
+    return FloodCell::kNoDirection;
 }
 
 uint32_t PlannerGrids::WalkBack(Point cell) const {
     const uint32_t target = WalkAt(cell.x, cell.y);
     if (cell == origin_ || target == FloodCell::kUnreached) return FloodCell::kNoDirection;
-    for (uint32_t i = 0; i < 8; ++i) {
-        const Point from = cell - kPathDirections[i];
-        int32_t walk = 0, act = 0;
-        if (StepInto(from, i, cell, &walk, &act) && static_cast<uint32_t>(walk) == target) return (i + 4) & 7;
-    }
-    return FloodCell::kNoDirection;
+    return BackTo(cell, target, false);
 }
 
 uint32_t PlannerGrids::ActBack(Point cell) const {
     const uint32_t target = InteractionAt(cell.x, cell.y);
     if (target == FloodCell::kUnreached || !(TargetAt(cell.x, cell.y) & kTargetCell)) return FloodCell::kNoDirection;
-    for (uint32_t i = 0; i < 8; ++i) {
-        const Point from = cell - kPathDirections[i];
-        int32_t walk = 0, act = 0;
-        if (StepInto(from, i, cell, &walk, &act) && static_cast<uint32_t>(act) == target) return (i + 4) & 7;
-    }
-    return FloodCell::kNoDirection;
+    return BackTo(cell, target, true);
 }
 
 HeroPlanner::HeroPlanner(Hero* hero, DangerMap* dangerMap)

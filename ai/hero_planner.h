@@ -144,9 +144,9 @@ public:
     uint32_t ActBack(Point cell) const;
 
 private:
-    // Whether the flood may move from one cell into the next in direction i, and the distances
-    // that move gives the next cell.
-    bool StepInto(Point from, uint32_t i, Point to, int32_t* walkCost, int32_t* actCost) const;
+    // The first direction from the cell to a neighbour the flood may step onto it from whose
+    // step gives the cell the target walk distance, or interaction distance when byAct.
+    uint32_t BackTo(Point cell, uint32_t target, bool byAct) const;
 
     // With allCells false only the steps words.
     void BuildCostGridIn(Point origin, uint32_t strength, int32_t pf, int32_t owner, int32_t x0, int32_t y0, int32_t x1,
