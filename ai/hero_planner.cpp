@@ -177,8 +177,17 @@ const GroundCells& GroundFor(const Grid<int8_t>& terrain, uint64_t version, int3
         const int32_t c = cost[k];
         const uint32_t packed = 0xFFu | static_cast<uint32_t>(c) << 8 | static_cast<uint32_t>(c + (c >> 1)) << 16;
         const uint32_t blocked = 0xFF00u | static_cast<uint32_t>(static_cast<uint8_t>(c)) << 16;
-        steps[k] = c < 0 ? blocked : packed;
+        steps[k] = (c < 0 ? blocked : packed) | kStepCore;
         least = std::min(least, static_cast<uint8_t>(c));
+    }
+    // The cells at the map's edge are never of the core.
+    for (int32_t x = 0; x < w && h > 0; ++x) {
+        steps[static_cast<size_t>(x)] &= ~kStepCore;
+        steps[static_cast<size_t>(h - 1) * static_cast<size_t>(w) + static_cast<size_t>(x)] &= ~kStepCore;
+    }
+    for (int32_t y = 0; y < h && w > 0; ++y) {
+        steps[static_cast<size_t>(y) * static_cast<size_t>(w)] &= ~kStepCore;
+        steps[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(w - 1)] &= ~kStepCore;
     }
     g.least = least;
     g.version = version;
@@ -477,7 +486,7 @@ void PlannerGrids::BuildCostGridIn(Point origin, uint32_t strength, int32_t pf, 
             int32_t c = StepsCost(word);
             uint8_t mask = 255, flag = 0;
             ObjectCells(object, x == origin.x && y == origin.y, strength, owner, &c, &mask, &flag);
-            word = PackSteps(static_cast<int8_t>(std::max(-128, std::min(127, c))), mask, flag);
+            word = PackSteps(static_cast<int8_t>(std::max(-128, std::min(127, c))), mask, flag) | (word & kStepCore);
         }
         return;
     }
@@ -515,7 +524,7 @@ void PlannerGrids::BuildCostGridIn(Point origin, uint32_t strength, int32_t pf, 
                 masks.At(x, y) = mask;
                 targets.At(x, y) = flag;
             }
-            stepRow[x] = PackSteps(stored, mask, flag);
+            stepRow[x] = PackSteps(stored, mask, flag) | (stepRow[x] & kStepCore);
         }
     }
 }
@@ -527,39 +536,31 @@ void PlannerGrids::ReachBox(int32_t* x0, int32_t* y0, int32_t* x1, int32_t* y1) 
     *y1 = dirty_.y1;
 }
 
-void PlannerGrids::MarkCore(Box core) {
-    if (core.x0 > core.x1 || core.y0 > core.y1) return;
-    const Box m = marked_;
-    const bool none = m.x0 > m.x1 || m.y0 > m.y1;
-    auto mark = [this](int32_t y, int32_t x0, int32_t x1) {
-        uint32_t* const row = &steps.At(0, y);
-        for (int32_t x = x0; x <= x1; ++x) row[x] |= kStepCore;
+void PlannerGrids::MarkEdge(Box box, bool mark) {
+    if (box.x0 > box.x1 || box.y0 > box.y1) return;
+    const int32_t w = steps.Width(), h = steps.Height();
+    const uint32_t set = mark ? kStepCore : 0u, keep = ~kStepCore;
+    uint32_t* const cells = steps.Cells();
+    const int32_t x0 = std::max(box.x0, 1), x1 = std::min(box.x1, w - 2);
+    auto row = [&](int32_t y) {
+        if (y < 1 || y > h - 2) return;
+        uint32_t* __restrict const at = cells + static_cast<size_t>(y) * static_cast<size_t>(w);
+        for (int32_t x = x0; x <= x1; ++x) at[x] = (at[x] & keep) | set;
     };
-    for (int32_t y = core.y0; y <= core.y1; ++y) {
-        if (none || y < m.y0 || y > m.y1) {
-            mark(y, core.x0, core.x1);
-        } else {
-            mark(y, core.x0, std::min(core.x1, m.x0 - 1));
-            mark(y, std::max(core.x0, m.x1 + 1), core.x1);
+    auto column = [&](int32_t x) {
+        if (x < 1 || x > w - 2) return;
+        for (int32_t y = std::max(box.y0 + 1, 1); y <= std::min(box.y1 - 1, h - 2); ++y) {
+            uint32_t& word = cells[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)];
+            word = (word & keep) | set;
         }
-    }
-    marked_ = none ? core
-                   : Box{std::min(core.x0, m.x0), std::min(core.y0, m.y0), std::max(core.x1, m.x1), std::max(core.y1, m.y1)};
-}
-
-void PlannerGrids::ClearCore() {
-    const Box m = marked_;
-    marked_ = Box{0, 0, -1, -1};
-    if (m.x0 > m.x1 || m.y0 > m.y1) return;
-    for (int32_t y = m.y0; y <= m.y1; ++y) {
-        uint32_t* const row = &steps.At(0, y);
-        for (int32_t x = m.x0; x <= m.x1; ++x) row[x] &= ~kStepCore;
-    }
+    };
+    row(box.y0);
+    if (box.y1 != box.y0) row(box.y1);
+    column(box.x0);
+    if (box.x1 != box.x0) column(box.x1);
 }
 
 void PlannerGrids::ResetFlood() {
-    // Marks left from an earlier flood lie in cells a new one builds again before it reads them.
-    marked_ = Box{0, 0, -1, -1};
     if (dirty_.x0 > dirty_.x1 || dirty_.y0 > dirty_.y1) return;
     const size_t n = static_cast<size_t>(dirty_.x1 - dirty_.x0 + 1);
     for (int32_t y = dirty_.y0; y <= dirty_.y1; ++y) std::fill_n(&flood.At(dirty_.x0, y), n, FloodCell::kFresh);
@@ -621,8 +622,6 @@ void PlannerGrids::FloodOrReplay(Point origin, uint32_t strength, int32_t pf, in
         }
     }
     Flood(origin, strength, pf, owner, limit);
-    // The record holds the words as they are built.
-    ClearCore();
     // Emptied, keeping their memory for the next record.
     r->bx1 = r->bx0 - 1;
     r->steps.clear();
@@ -653,6 +652,16 @@ void PlannerGrids::FloodOrReplay(Point origin, uint32_t strength, int32_t pf, in
     dirty_ = read;
     for (int32_t y = r->by0; y <= r->by1; ++y)
         r->steps.insert(r->steps.end(), &steps.At(r->bx0, y), &steps.At(r->bx1, y) + 1);
+    // The record holds the words as they are built, before the flood took the marks of its
+    // built box's edge away.
+    const size_t n = static_cast<size_t>(r->bx1 - r->bx0 + 1);
+    for (int32_t y = r->by0; y <= r->by1; ++y) {
+        uint32_t* __restrict const row = &r->steps[static_cast<size_t>(y - r->by0) * n];
+        const uint32_t set = y == 0 || y == h - 1 ? 0u : kStepCore;
+        for (size_t k = 0; k < n; ++k) row[k] = (row[k] & ~kStepCore) | set;
+        if (r->bx0 == 0) row[0] &= ~kStepCore;
+        if (r->bx1 == w - 1) row[n - 1] &= ~kStepCore;
+    }
     for (int32_t y = r->dy0; y <= r->dy1; ++y)
         r->cells.insert(r->cells.end(), &flood.At(r->dx0, y), &flood.At(r->dx1, y) + 1);
 }
@@ -670,6 +679,7 @@ void PlannerGrids::GrowBuiltBox(Box wanted) {
     if (b.x0 > b.x1 || b.y0 > b.y1) {
         build(wanted.x0, wanted.y0, wanted.x1, wanted.y1);
         b = wanted;
+        MarkEdge(b, false);
     } else {
         const Box n{std::min(b.x0, wanted.x0), std::min(b.y0, wanted.y0), std::max(b.x1, wanted.x1),
                     std::max(b.y1, wanted.y1)};
@@ -677,7 +687,9 @@ void PlannerGrids::GrowBuiltBox(Box wanted) {
         build(n.x0, b.y1 + 1, n.x1, n.y1);            // below
         build(n.x0, b.y0, b.x0 - 1, b.y1);            // left
         build(b.x1 + 1, b.y0, n.x1, b.y1);            // right
+        MarkEdge(b, true);
         b = n;
+        MarkEdge(b, false);
     }
     // Flood cells are written only inside the built box.
     Box& d = dirty_;
@@ -1040,11 +1052,9 @@ void PlannerGrids::RunFast(int32_t stop, FloodWatch* watch) {
         g.GrowBuiltBox(Box{x - kGrowth, y - kGrowth, x + kGrowth, y + kGrowth});
         const Box& b = g.built_;
         SetInnerAndCore(loop, b.x0, b.y0, b.x1, b.y1, g.cost.Width(), g.cost.Height());
-        g.MarkCore(Box{loop->core.x0, loop->core.y0, loop->core.x1, loop->core.y1});
     };
     f.grow = grow;
     SetInnerAndCore(&f, built_.x0, built_.y0, built_.x1, built_.y1, w, h);
-    MarkCore(Box{f.core.x0, f.core.y0, f.core.x1, f.core.y1});
     if (HasAvx2() && !useNarrowExpansion)
         RunBucketsWide(f);
     else

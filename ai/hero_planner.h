@@ -132,8 +132,8 @@ public:
     // The cost, mask and target cells packed for the fast flood: bits 0-7 the directions a
     // step may enter the cell in, 8-15 an orthogonal step's cost onto it, 16-23 a diagonal
     // step's, then kTargetCell and kEntryOnly from bit 24. A blocked cell may be entered in no
-    // direction and keeps its mask in bits 8-15 and its cost in 16-23. While a fast flood runs,
-    // bit 26 marks the cells it may expand eight neighbours at once.
+    // direction and keeps its mask in bits 8-15 and its cost in 16-23. Bit 26 marks the cells a
+    // fast flood may expand eight neighbours at once: those of the built box's core.
     Grid<uint32_t> steps;
     Array<FloodPoint> stack;
 
@@ -156,20 +156,18 @@ private:
     struct Box {
         int32_t x0, y0, x1, y1;
     };
-    // Builds the cost, mask and target cells of the box not yet built.
+    // Builds the cost, mask and target cells of the box not yet built. The steps words come
+    // marked as of the core (all neighbours built and on the map) but at the map's edge; the
+    // marks of the built box's edge are taken away, those of the edge it had put back.
     void GrowBuiltBox(Box wanted);
-    // Marks the steps words of the box's cells as of the core (all neighbours built and on the
-    // map), the cells marked before staying so; ClearCore takes this flood's marks away again.
-    void MarkCore(Box core);
-    void ClearCore();
+    // Sets or takes away the core mark of the box's edge cells, but for those at the map's edge.
+    void MarkEdge(Box box, bool mark);
 
     Point origin_{0x7FFF, 0x7FFF};
     // The cost, mask and target cells built for the current flood.
     Box built_{0, 0, -1, -1};
     // Where flood cells may differ from fresh.
     Box dirty_{0, 0, -1, -1};
-    // Where steps words may be marked as of the core.
-    Box marked_{0, 0, -1, -1};
     // The party the current flood is for.
     uint32_t floodStrength_ = 0;
     int32_t floodPathfinding_ = 0;
