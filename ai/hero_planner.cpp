@@ -580,28 +580,55 @@ void PlannerGrids::ReachBox(int32_t* x0, int32_t* y0, int32_t* x1, int32_t* y1) 
     *y1 = dirty_.y1;
 }
 
-void PlannerGrids::MarkEdge(Box box, bool mark) {
-    if (box.x0 > box.x1 || box.y0 > box.y1) return;
+void PlannerGrids::MarkEdges(Box before, Box now) {
     const int32_t w = steps.Width(), h = steps.Height();
-    const uint32_t set = mark ? kStepCore : 0u, keep = ~kStepCore;
     uint32_t* const cells = steps.Cells();
-    const int32_t x0 = std::max(box.x0, 1), x1 = std::min(box.x1, w - 2);
-    auto row = [&](int32_t y) {
+    // Rows and columns of cells, clipped to the map less its edge.
+    auto row = [&](int32_t y, int32_t x0, int32_t x1, bool mark) {
         if (y < 1 || y > h - 2) return;
         uint32_t* __restrict const at = cells + static_cast<size_t>(y) * static_cast<size_t>(w);
-        for (int32_t x = x0; x <= x1; ++x) at[x] = (at[x] & keep) | set;
+        const uint32_t set = mark ? kStepCore : 0u;
+        for (int32_t x = std::max(x0, 1); x <= std::min(x1, w - 2); ++x) at[x] = (at[x] & ~kStepCore) | set;
     };
-    auto column = [&](int32_t x) {
+    auto column = [&](int32_t x, int32_t y0, int32_t y1, bool mark) {
         if (x < 1 || x > w - 2) return;
-        for (int32_t y = std::max(box.y0 + 1, 1); y <= std::min(box.y1 - 1, h - 2); ++y) {
+        const uint32_t set = mark ? kStepCore : 0u;
+        for (int32_t y = std::max(y0, 1); y <= std::min(y1, h - 2); ++y) {
             uint32_t& word = cells[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)];
-            word = (word & keep) | set;
+            word = (word & ~kStepCore) | set;
         }
     };
-    row(box.y0);
-    if (box.y1 != box.y0) row(box.y1);
-    column(box.x0);
-    if (box.x1 != box.x0) column(box.x1);
+    const Box& b = before;
+    const Box& n = now;
+    if (b.x0 > b.x1 || b.y0 > b.y1) {
+        row(n.y0, n.x0, n.x1, false);
+        row(n.y1, n.x0, n.x1, false);
+        column(n.x0, n.y0, n.y1, false);
+        column(n.x1, n.y0, n.y1, false);
+        return;
+    }
+    // The old edges on the sides that moved lie inside now.
+    if (n.y0 < b.y0) row(b.y0, std::max(b.x0, n.x0 + 1), std::min(b.x1, n.x1 - 1), true);
+    if (n.y1 > b.y1) row(b.y1, std::max(b.x0, n.x0 + 1), std::min(b.x1, n.x1 - 1), true);
+    if (n.x0 < b.x0) column(b.x0, std::max(b.y0, n.y0 + 1), std::min(b.y1, n.y1 - 1), true);
+    if (n.x1 > b.x1) column(b.x1, std::max(b.y0, n.y0 + 1), std::min(b.y1, n.y1 - 1), true);
+    // The new edges: whole where they moved, else the cells newly built on them.
+    for (const int32_t y : {n.y0, n.y1}) {
+        if (y != b.y0 && y != b.y1) {
+            row(y, n.x0, n.x1, false);
+        } else {
+            row(y, n.x0, b.x0 - 1, false);
+            row(y, b.x1 + 1, n.x1, false);
+        }
+    }
+    for (const int32_t x : {n.x0, n.x1}) {
+        if (x != b.x0 && x != b.x1) {
+            column(x, n.y0, n.y1, false);
+        } else {
+            column(x, n.y0, b.y0 - 1, false);
+            column(x, b.y1 + 1, n.y1, false);
+        }
+    }
 }
 
 void PlannerGrids::ResetFlood() {
@@ -722,8 +749,8 @@ void PlannerGrids::GrowBuiltBox(Box wanted) {
     };
     if (b.x0 > b.x1 || b.y0 > b.y1) {
         build(wanted.x0, wanted.y0, wanted.x1, wanted.y1);
+        MarkEdges(b, wanted);
         b = wanted;
-        MarkEdge(b, false);
     } else {
         const Box n{std::min(b.x0, wanted.x0), std::min(b.y0, wanted.y0), std::max(b.x1, wanted.x1),
                     std::max(b.y1, wanted.y1)};
@@ -731,9 +758,8 @@ void PlannerGrids::GrowBuiltBox(Box wanted) {
         build(n.x0, b.y1 + 1, n.x1, n.y1);            // below
         build(n.x0, b.y0, b.x0 - 1, b.y1);            // left
         build(b.x1 + 1, b.y0, n.x1, b.y1);            // right
-        MarkEdge(b, true);
+        MarkEdges(b, n);
         b = n;
-        MarkEdge(b, false);
     }
     // Flood cells are written only inside the built box.
     Box& d = dirty_;

@@ -160,8 +160,9 @@ private:
     // marked as of the core (all neighbours built and on the map) but at the map's edge; the
     // marks of the built box's edge are taken away, those of the edge it had put back.
     void GrowBuiltBox(Box wanted);
-    // Sets or takes away the core mark of the box's edge cells, but for those at the map's edge.
-    void MarkEdge(Box box, bool mark);
+    // Marks the cells of the old built box's edges that now lie inside the new one, and takes
+    // the marks of the new box's edge cells away.
+    void MarkEdges(Box before, Box now);
 
     Point origin_{0x7FFF, 0x7FFF};
     // The cost, mask and target cells built for the current flood.
