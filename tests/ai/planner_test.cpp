@@ -164,6 +164,48 @@ TEST_F(PlannerTest, FastFloodMatchesTheStraightforwardOneOnRandomFields) {
     }
 }
 
+// A map on which the fast flood grows its built box many times, one or two sides at a time,
+// over cells that a flood of the same grids on far cheaper ground built before: the cells it
+// expands eight neighbours at once must have them all built for this flood.
+class PlannerLargeMapTest : public PlannerTest {
+protected:
+    Point MapSize() const override { return Point(72, 60); }
+};
+
+TEST_F(PlannerLargeMapTest, FastFloodMatchesTheStraightforwardOneAsItsBoxGrows) {
+    Hero* hero = AddHero(ai, Point(36, 30));
+    AddGuard(Point(40, 31), 0, 3);
+    AddPile(Point(30, 26), 2, 3);
+    AddOwnCnst(Point(15, 45), -1);
+    const int8_t kinds[] = {-1, 1, 4, 6, 10, 10, 10, 25, 60};
+    uint32_t h = 31;
+    std::vector<int8_t> ground(72 * 60);
+    for (int field = 0; field < 3; ++field) {
+        for (int8_t& c : ground) {
+            h = h * 1103515245u + 12345u;
+            c = kinds[(h >> 16) % sizeof(kinds)];
+        }
+        ground[30 * 72 + 36] = 8;
+        for (const Point origin : {Point(36, 30), Point(35, 30), Point(5, 52), Point(68, 3), Point(50, 16)}) {
+            for (int limit : {90, 250}) {
+                HeroPlanner fast(hero, &ai->GetDangerMap()), reference(hero, &ai->GetDangerMap());
+                world().TerrainCosts().Fill(1);
+                fast.Flood(origin, 500, field * 30, 0, 2000);
+                std::copy(ground.begin(), ground.end(), world().TerrainCosts().Cells());
+                fast.Flood(origin, 500, field * 30, 0, limit);
+                PlannerGrids::useReferenceForms = true;
+                reference.Flood(origin, 500, field * 30, 0, limit);
+                PlannerGrids::useReferenceForms = false;
+                for (int y = 0; y < 60; ++y)
+                    for (int x = 0; x < 72; ++x)
+                        ASSERT_EQ(fast.flood.At(x, y), reference.flood.At(x, y))
+                            << x << "," << y << " field " << field << " from " << origin.x << "," << origin.y
+                            << " limit " << limit;
+            }
+        }
+    }
+}
+
 // The cost, mask and target cells the fast form builds are those of the straightforward one:
 // every cost byte under every pathfinding, objects alone, in runs and at the row ends.
 TEST_F(PlannerTest, FastCostCellsMatchTheStraightforwardOnes) {
