@@ -103,12 +103,6 @@ int FogMap::GetCornerMasks(int x, int y, uint32_t* unexplored_mask, uint32_t* hi
 }
 
 
-bool FogMap::AnyCornerUnexplored(int x, int y) const {
-    uint32_t unexplored = 0;
-    GetCornerMasks(x, y, &unexplored, nullptr);
-    return unexplored != 0;
-}
-
 void FogMap::SetCorner(int cx, int cy, uint8_t value) {
     if (InBounds(cx, cy)) At(cx, cy) = value;
 }

@@ -88,7 +88,19 @@ public:
         GetCornerMasks(x, y, nullptr, &hidden);
         return hidden == 15;
     }
-    bool AnyCornerUnexplored(int x, int y) const;
+    // Inline too: the explore search asks it of every cell of its rings.
+    bool AnyCornerUnexplored(int x, int y) const {
+        const int cx = x + kMargin, cy = y + kMargin;
+        if (cx >= 0 && cy >= 0 && cx + 1 < width_ && cy + 1 < height_) {
+            const uint8_t* row = cells_ + static_cast<int64_t>(cy) * width_ + cx;
+            const uint32_t v = CornerPair(row) | static_cast<uint32_t>(CornerPair(row + width_)) << 16;
+            // Some byte of the four is zero exactly when this is not.
+            return ((v - 0x01010101u) & ~v & 0x80808080u) != 0;
+        }
+        uint32_t unexplored = 0;
+        GetCornerMasks(x, y, &unexplored, nullptr);
+        return unexplored != 0;
+    }
 
     // Sets the four corners of every tile of the circle of the radius (taken as a byte) to 2.
     // Like DemoteVisible, it makes the next SetSight start afresh.

@@ -140,26 +140,18 @@ void PathFinder::LowerOpen(const PathNode& node) {
     InsertOpen(moved);
 }
 
-int PathFinder::FindPath(Point start, Point target, Path& path, uint8_t exit_mask, uint8_t entry_mask) {
-    iterations_ = 0;
-    open_.Truncate(0);
-    ResetBuckets();
-    if (!state_.InBounds(start.x, start.y)) return -1;
+bool PathFinder::SearchPlain(Point start, Point target, uint8_t exit_mask, uint8_t entry_mask) {
     PathNode first{static_cast<int16_t>(start.x), static_cast<int16_t>(start.y), 0, Heuristic(start, target)};
     PushOpen(first);
     state_.At(start.x, start.y) = PathStateGrid::Pack(PathStateGrid::kNoParent, static_cast<uint32_t>(first.h), 0);
     Written(start.x, start.y);
 
-    bool reached = false;
     PathNode node{};
     while (PopOpen(&node)) {
         uint32_t& word = state_.At(node.x, node.y);
         word = PathStateGrid::PackClosed(PathStateGrid::Parent(word), PathStateGrid::G(word));
         ++iterations_;
-        if (node.x == target.x && node.y == target.y) {
-            reached = true;
-            break;
-        }
+        if (node.x == target.x && node.y == target.y) return true;
         if (node.g >= kCostLimit) continue;
         // Its neighbours are written below.
         Written(node.x, node.y);
@@ -191,6 +183,113 @@ int PathFinder::FindPath(Point start, Point target, Path& path, uint8_t exit_mas
             }
         }
     }
+    return false;
+}
+
+namespace {
+
+// kPathDirections as constants, so that the unrolled neighbour loop folds them (the routes of
+// the two forms are compared in the tests).
+constexpr int kDx[8] = {-1, 0, 1, 1, 1, 0, -1, -1};
+constexpr int kDy[8] = {-1, -1, -1, 0, 1, 1, 1, 0};
+
+}  // namespace
+
+// The cells and grids as the plain form has them, read through cell indices: a node in from
+// the edges has all eight neighbours on the grid. The box of written cells is that of the
+// start and the nodes expanded, one cell wider, as Written makes it.
+bool PathFinder::SearchFast(Point start, Point target, uint8_t exit_mask, uint8_t entry_mask) {
+    const int32_t w = costs_.Width(), h = costs_.Height();
+    const int8_t* cost = costs_.Cells();
+    uint32_t* state = state_.Cells();
+    const int64_t startIndex = static_cast<int64_t>(start.y) * w + start.x;
+    const bool targetOnGrid = costs_.InBounds(target.x, target.y);
+    const int64_t targetIndex = targetOnGrid ? static_cast<int64_t>(target.y) * w + target.x : -1;
+    int32_t minX = start.x, minY = start.y, maxX = start.x, maxY = start.y;
+
+    auto push = [&](int32_t x, int32_t y, int32_t g, int32_t est) {
+        const int32_t f = std::max(0, g + est);
+        if (static_cast<size_t>(f) >= buckets_.size()) buckets_.resize(static_cast<size_t>(f) + 1);
+        buckets_[static_cast<size_t>(f)].nodes.push_back(
+            PathNode{static_cast<int16_t>(x), static_cast<int16_t>(y), g, est});
+        if (usedLo_ > usedHi_) {
+            usedLo_ = usedHi_ = f;
+        } else {
+            usedLo_ = std::min(usedLo_, f);
+            usedHi_ = std::max(usedHi_, f);
+        }
+        if (queued_ == 0 || f < leastF_) leastF_ = f;
+        ++queued_;
+    };
+    // The step onto neighbour d of the node: opens the cell or lowers its g.
+    auto relax = [&](int d, const PathNode& node, int64_t index, uint8_t allowed) {
+        const int32_t nx = node.x + kDx[d], ny = node.y + kDy[d];
+        const int64_t n = index + static_cast<int64_t>(kDy[d]) * w + kDx[d];
+        const int c = cost[n];
+        if (c < 0 || !(allowed >> d & 1)) return;
+        if (n == targetIndex && !(entry_mask >> d & 1)) return;
+        const int32_t g = node.g + ((d & 1) ? c : c + (c >> 1));
+        const uint32_t was = state[n];
+        if (PathStateGrid::Parent(was) != PathStateGrid::kNoParent &&
+            (PathStateGrid::F(was) == PathStateGrid::kClosed || static_cast<uint32_t>(g) >= PathStateGrid::G(was)))
+            return;
+        const int32_t est = Heuristic(Point(nx, ny), target);
+        state[n] = PathStateGrid::Pack(static_cast<uint32_t>((d + 4) & 7), static_cast<uint32_t>(g + est),
+                                       static_cast<uint32_t>(g));
+        push(nx, ny, g, est);
+    };
+
+    const int32_t firstH = Heuristic(start, target);
+    push(start.x, start.y, 0, firstH);
+    state[startIndex] = PathStateGrid::Pack(PathStateGrid::kNoParent, static_cast<uint32_t>(firstH), 0);
+
+    bool reached = false;
+    while (queued_ > 0) {
+        OpenBucket* bucket = &buckets_[static_cast<size_t>(leastF_)];
+        while (bucket->head == bucket->nodes.size()) bucket = &buckets_[static_cast<size_t>(++leastF_)];
+        const PathNode node = bucket->nodes[bucket->head++];
+        --queued_;
+        const int64_t index = static_cast<int64_t>(node.y) * w + node.x;
+        const uint32_t word = state[index];
+        // Only a node's latest entry carries the cell's g; its older ones, and those of closed
+        // cells, are passed over.
+        if (PathStateGrid::F(word) == PathStateGrid::kClosed || PathStateGrid::G(word) != static_cast<uint32_t>(node.g))
+            continue;
+        state[index] = PathStateGrid::PackClosed(PathStateGrid::Parent(word), PathStateGrid::G(word));
+        ++iterations_;
+        if (index == targetIndex) {
+            reached = true;
+            break;
+        }
+        if (node.g >= kCostLimit) continue;
+        minX = std::min<int32_t>(minX, node.x);
+        maxX = std::max<int32_t>(maxX, node.x);
+        minY = std::min<int32_t>(minY, node.y);
+        maxY = std::max<int32_t>(maxY, node.y);
+        const uint8_t allowed = index == startIndex ? exit_mask : 0xFF;
+        if (node.x > 0 && node.y > 0 && node.x < w - 1 && node.y < h - 1) {
+#pragma GCC unroll 8
+            for (int d = 0; d < 8; ++d) relax(d, node, index, allowed);
+        } else {
+            for (int d = 0; d < 8; ++d) {
+                const int32_t nx = node.x + kDx[d], ny = node.y + kDy[d];
+                if (nx >= 0 && ny >= 0 && nx < w && ny < h) relax(d, node, index, allowed);
+            }
+        }
+    }
+    Written(minX, minY);
+    Written(maxX, maxY);
+    return reached;
+}
+
+int PathFinder::FindPath(Point start, Point target, Path& path, uint8_t exit_mask, uint8_t entry_mask) {
+    iterations_ = 0;
+    open_.Truncate(0);
+    ResetBuckets();
+    if (!state_.InBounds(start.x, start.y)) return -1;
+    const bool fast = !useReferenceForms && state_.Width() == costs_.Width() && state_.Height() == costs_.Height();
+    const bool reached = fast ? SearchFast(start, target, exit_mask, entry_mask)
+                              : SearchPlain(start, target, exit_mask, entry_mask);
 
     sys::DebugOutput(String::Format(u"Total iterations: %d\n", iterations_).Chars());
 

@@ -70,6 +70,11 @@ public:
     };
 
 private:
+    // The search itself: the straightforward form through PushOpen and PopOpen, and the same
+    // search on cell indices with the buckets inline and no bounds tests away from the edges.
+    // Both leave the cells' words for the route to be read back; true when the target closed.
+    bool SearchPlain(Point start, Point target, uint8_t exit_mask, uint8_t entry_mask);
+    bool SearchFast(Point start, Point target, uint8_t exit_mask, uint8_t entry_mask);
     void InsertOpen(const PathNode& node);
     // The open list in either form.
     void PushOpen(const PathNode& node);

@@ -568,37 +568,41 @@ void BaseCostRow(const CostSources& s, int32_t y, int8_t* __restrict out) {
         if (!seeThrough) out[x] = -2;
     };
     int32_t x = 0;
-    // Most cells hold no object: four at a time are passed over with one test.
+    // Most cells hold no object: eight at a time are passed over with one test.
     if (objectRow)
-        for (; x + 4 <= w; x += 4)
-            if ((reinterpret_cast<uintptr_t>(objectRow[x]) | reinterpret_cast<uintptr_t>(objectRow[x + 1]) |
-                 reinterpret_cast<uintptr_t>(objectRow[x + 2]) | reinterpret_cast<uintptr_t>(objectRow[x + 3])) != 0)
-                for (int32_t k = x; k < x + 4; ++k) object(k);
+        for (; x + 8 <= w; x += 8) {
+            uintptr_t any = 0;
+            for (int32_t k = x; k < x + 8; ++k) any |= reinterpret_cast<uintptr_t>(objectRow[k]);
+            if (any != 0)
+                for (int32_t k = x; k < x + 8; ++k) object(k);
+        }
     for (; x < w; ++x) object(x);
 }
 
-// The cost each byte becomes at Pathfinding p (0 to 100), which takes that share off every
-// cost above 8.
-const int8_t* PathfindingTable(int32_t p) {
-    static int8_t tables[101][256];
-    static bool made[101] = {};
-    if (!made[p]) {
-        for (int v = 0; v < 256; ++v) {
-            const int8_t c = static_cast<int8_t>(v);
-            tables[p][v] = c > 8 ? static_cast<int8_t>(c - p * (c - 8) / 100) : c;
-        }
-        made[p] = true;
-    }
-    return tables[p];
+// The cost of one cell as BaseCostRow makes it, read cell by cell (tests compare the two).
+int8_t BaseCostCell(const CostSources& s, int32_t x, int32_t y) {
+    if (s.fog.IsUnexplored(x, y)) return -1;
+    const MapObject* o = s.world.ObjectAt(Point(x, y));
+    if (o && o->x == x && o->y == y && !(o->movable && !s.computer && s.fog.IsHidden(x, y))) return -2;
+    return s.terrain.At(x, y);
 }
 
-void PathfindingRow(const int8_t* base, int8_t* out, int32_t w, int32_t p) {
+// Pathfinding p (0 to 100) takes that share off every cost above 8.
+int8_t PathfindingCost(int8_t c, int32_t p) { return c > 8 ? static_cast<int8_t>(c - p * (c - 8) / 100) : c; }
+
+// The same on a row, in 16-bit lanes that vectorise: p * (c - 8) is at most 100 * 119.
+void PathfindingRow(const int8_t* __restrict base, int8_t* __restrict out, int32_t w, int32_t p) {
     if (p == 0) {
         std::memcpy(out, base, static_cast<size_t>(w));
         return;
     }
-    const int8_t* table = PathfindingTable(p);
-    for (int32_t x = 0; x < w; ++x) out[x] = table[static_cast<uint8_t>(base[x])];
+    const uint16_t share = static_cast<uint16_t>(p);
+    for (int32_t x = 0; x < w; ++x) {
+        const int8_t c = base[x];
+        const uint16_t excess = static_cast<uint16_t>(c > 8 ? c - 8 : 0);
+        const uint16_t cut = static_cast<uint16_t>(static_cast<uint16_t>(share * excess) / 100u);
+        out[x] = static_cast<int8_t>(c - cut);
+    }
 }
 
 CostSources SourcesOf(World& world, const FogMap& fog, bool computer) {
@@ -627,13 +631,9 @@ void Player::BuildMoveCostGridAfresh(Grid<int8_t>& out) {
     const CostSources sources = SourcesOf(TheGameCore.GetWorld(), fog_, GetKind() == PlayerKind::Computer);
     const int32_t p = ClampedPathfinding(currentHero_);
     const int32_t w = sources.w, h = sources.terrain.Height();
-    if (!out.Resize(w, h) || w <= 0) return;
-    Array<int8_t> base;
-    for (int32_t x = 0; x < w; ++x) base.Append(0);
-    for (int32_t y = 0; y < h; ++y) {
-        BaseCostRow(sources, y, &base[0]);
-        PathfindingRow(&base[0], &out.At(0, y), w, p);
-    }
+    if ((out.Width() != w || out.Height() != h) && !out.Resize(w, h)) return;
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x) out.At(x, y) = PathfindingCost(BaseCostCell(sources, x, y), p);
 }
 
 // The grid is made again only in the rows whose ground or objects differ from those of the
@@ -643,6 +643,11 @@ void Player::BuildMoveCostGridAfresh(Grid<int8_t>& out) {
 void Player::BuildMoveCostGrid() {
     if (!changed_) return;
     changed_ = 0;
+    if (useReferenceForms) {
+        BuildMoveCostGridAfresh(moveCost_);
+        costKept_ = false;
+        return;
+    }
     const CostSources sources = SourcesOf(TheGameCore.GetWorld(), fog_, GetKind() == PlayerKind::Computer);
     const int32_t p = ClampedPathfinding(currentHero_);
     const Grid<int8_t>& terrain = sources.terrain;

@@ -113,7 +113,7 @@ TEST(FogMap, FastCornerReadsAndDemotionMatchThePlainForms) {
         }
         for (int y = -FogMap::kMargin - 2; y < size + 3 + FogMap::kMargin + 1; ++y)
             for (int x = -FogMap::kMargin - 2; x < size + FogMap::kMargin + 1; ++x) {
-                bool allUnexplored = true, allHidden = true, any = false;
+                bool allUnexplored = true, allHidden = true, any = false, anyUnexplored = false;
                 for (const auto& c : {std::pair<int, int>{0, 0}, {1, 0}, {1, 1}, {0, 1}}) {
                     const int cx = x + FogMap::kMargin + c.first, cy = y + FogMap::kMargin + c.second;
                     if (!fog.InBounds(cx, cy)) {
@@ -121,11 +121,13 @@ TEST(FogMap, FastCornerReadsAndDemotionMatchThePlainForms) {
                         continue;
                     }
                     any = true;
+                    if (fog.At(cx, cy) == FogMap::Unexplored) anyUnexplored = true;
                     if (fog.At(cx, cy) != FogMap::Unexplored) allUnexplored = false;
                     if (fog.At(cx, cy) != FogMap::Unexplored && fog.At(cx, cy) != FogMap::Seen) allHidden = false;
                 }
                 ASSERT_EQ(fog.IsUnexplored(x, y), any && allUnexplored) << x << "," << y << " size " << size;
                 ASSERT_EQ(fog.IsHidden(x, y), any && allHidden) << x << "," << y << " size " << size;
+                ASSERT_EQ(fog.AnyCornerUnexplored(x, y), anyUnexplored) << x << "," << y << " size " << size;
             }
         std::vector<uint8_t> plain(fog.Cells(), fog.Cells() + fog.Width() * fog.Height());
         for (uint8_t& v : plain)
@@ -217,15 +219,17 @@ TEST(FogMap, TileTestsMatchEveryMixOfCornerStates) {
             FogMap fog;
             ASSERT_TRUE(fog.Init(10, 8));
             const int x = tile[0], y = tile[1];
-            bool allUnexplored = true, noneVisible = true;
+            bool allUnexplored = true, noneVisible = true, anyUnexplored = false;
             int states = mix;
             for (int k = 0; k < 4; ++k, states /= 3) {
                 const uint8_t state = static_cast<uint8_t>(states % 3);
                 fog.At(x + FogMap::kMargin + (k & 1), y + FogMap::kMargin + (k >> 1)) = state;
                 allUnexplored = allUnexplored && state == FogMap::Unexplored;
+                anyUnexplored = anyUnexplored || state == FogMap::Unexplored;
                 noneVisible = noneVisible && state != FogMap::Visible;
             }
             EXPECT_EQ(fog.IsUnexplored(x, y), allUnexplored) << x << " " << mix;
             EXPECT_EQ(fog.IsHidden(x, y), noneVisible) << x << " " << mix;
+            EXPECT_EQ(fog.AnyCornerUnexplored(x, y), anyUnexplored) << x << " " << mix;
         }
 }
