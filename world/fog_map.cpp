@@ -198,13 +198,17 @@ void FogMap::SetSight(const Array<SightCircle>& circles) {
         return;
     }
     // The circles of the last call without a match in the new list, and the new ones without a
-    // match in the old: a circle may appear more than once.
+    // match in the old: a circle may appear more than once. The lists come in the same order
+    // each time, so a circle in its old place is matched there; the few others are looked for.
     Array<CornerBox>& changed = changed_;
     Array<uint8_t>& matched = matched_;
     changed.Truncate(0);
     matched.Truncate(0);
-    for (u32 j = 0; j < circles.Count(); ++j) matched.Append(0);
-    for (const SightCircle& old : sight_) {
+    const bool samePlaces = sight_.Count() == circles.Count();
+    for (u32 j = 0; j < circles.Count(); ++j) matched.Append(samePlaces && circles[j] == sight_[j] ? 1 : 0);
+    for (u32 i = 0; i < sight_.Count(); ++i) {
+        const SightCircle& old = sight_[i];
+        if (samePlaces && circles[i] == old) continue;
         bool found = false;
         for (u32 j = 0; j < circles.Count() && !found; ++j)
             if (!matched[j] && circles[j] == old) matched[j] = found = true;

@@ -406,12 +406,20 @@ void Player::ScanKnownObjects(Array<MapObject*>& now) const {
 // player's sorted list of those known changes by them and by the objects that joined or left
 // lists. A merge with the few heroes in sight gives the scan's sorted list.
 void Player::CollectKnownObjects(Array<MapObject*>& now) {
+    if (!RefreshKnownStatic()) {
+        ScanKnownObjects(now);
+        return;
+    }
+    CollectHeroesSeen();
+    MergeKnown(now);
+}
+
+bool Player::RefreshKnownStatic() {
     World& world = TheGameCore.GetWorld();
     const int32_t fh = fog_.Height();
     if (useReferenceForms || fh != world.Height() + 2 * FogMap::kMargin) {
-        ScanKnownObjects(now);
         candidatesVersion_ = 0;
-        return;
+        return false;
     }
     KnownCandidates& k = SharedCandidates();
     if (k.version != objectListsVersion || k.fogHeight != fh) Gather(k, world);
@@ -420,12 +428,14 @@ void Player::CollectKnownObjects(Array<MapObject*>& now) {
     auto sync = [&](u32 i) {
         const KnownCandidate& c = k.list[i];
         const uint16_t want = knownFlags_[i] && !c.deleted ? c.lists : 0;
+        if (knownCopies_[i] != want) ++staticVersion_;
         for (; knownCopies_[i] < want; ++knownCopies_[i]) InsertSorted(knownStatic_, c.object);
         for (; knownCopies_[i] > want; --knownCopies_[i]) RemoveSorted(knownStatic_, c.object);
     };
     const bool retestAll = candidatesVersion_ != k.version || fog_.AllWrittenSince(knownStamp_) ||
                            written.Count() != static_cast<u32>(fh);
     if (retestAll) {
+        ++staticVersion_;
         knownFlags_.Truncate(0);
         knownCopies_.Truncate(0);
         knownStatic_.Truncate(0);
@@ -465,13 +475,20 @@ void Player::CollectKnownObjects(Array<MapObject*>& now) {
         }
     }
     knownStamp_ = fog_.WriteStamp();
+    return true;
+}
+
+void Player::CollectHeroesSeen() {
     heroesSeen_.Truncate(0);
-    for (Player* player : world.Players()) {
+    for (Player* player : TheGameCore.GetWorld().Players()) {
         if (player->colourId_ == colourId_) continue;
         for (Hero* hero : player->heroes_)
             if (!fog_.IsHidden(hero->x, hero->y)) heroesSeen_.Append(hero);
     }
     std::sort(heroesSeen_.begin(), heroesSeen_.end(), IdentityLess);
+}
+
+void Player::MergeKnown(Array<MapObject*>& now) const {
     now.Truncate(0);
     u32 h = 0;
     for (MapObject* object : knownStatic_) {
@@ -481,9 +498,28 @@ void Player::CollectKnownObjects(Array<MapObject*>& now) {
     while (h < heroesSeen_.Count()) now.Append(heroesSeen_[h++]);
 }
 
+// The known list is the merge of the kept objects and the heroes in sight: when neither
+// changed since the merge that made it, and nothing was taken out of it, it stands.
 void Player::UpdateKnownObjects() {
     Array<MapObject*>& now = knownScratch_;
-    CollectKnownObjects(now);
+    if (!RefreshKnownStatic()) {
+        ScanKnownObjects(now);
+        knownMerged_ = false;
+    } else {
+        CollectHeroesSeen();
+        bool same = knownMerged_ && mergedVersion_ == staticVersion_ && heroesMerged_.Count() == heroesSeen_.Count();
+        for (u32 i = 0; same && i < heroesSeen_.Count(); ++i) same = heroesMerged_[i] == heroesSeen_[i];
+        if (same) {
+            appeared_.Truncate(0);
+            disappeared_.Truncate(0);
+            return;
+        }
+        MergeKnown(now);
+        knownMerged_ = true;
+        mergedVersion_ = staticVersion_;
+        heroesMerged_.Truncate(0);
+        for (MapObject* hero : heroesSeen_) heroesMerged_.Append(hero);
+    }
 
     appeared_.Truncate(0);
     disappeared_.Truncate(0);
@@ -503,6 +539,7 @@ void Player::UpdateKnownObjects() {
 }
 
 void Player::ForgetAllObjects() {
+    knownMerged_ = false;
     known_.Clear();
     appeared_.Clear();
     disappeared_.Clear();
@@ -514,6 +551,7 @@ void Player::ClearObjectChanges() {
 }
 
 void Player::ForgetObject(const MapObject* object) {
+    knownMerged_ = false;
     RemoveFrom(known_, object);
     RemoveFrom(appeared_, object);
     RemoveFrom(disappeared_, object);

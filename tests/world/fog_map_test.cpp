@@ -162,8 +162,9 @@ TEST(FogMap, RevealByRowsMatchesRevealTileByTile) {
         }
     }
 }// Sight kept up circle by circle against the whole grid demoted and every circle revealed
-// again: heroes that step, stand still, stack on one cell, come and go, castles and
-// constructions that stay, radii from nothing to wider than the map, centres past the edges.
+// again: heroes that step, stand still, stack on one cell, come and go, trade places in the
+// list, castles and constructions that stay, radii from nothing to wider than the map, centres
+// past the edges.
 TEST(FogMap, SightOfChangedCirclesMatchesTheWholeGridRedone) {
     uint32_t h = 4242u;
     auto next = [&h](uint32_t n) {
@@ -191,6 +192,11 @@ TEST(FogMap, SightOfChangedCirclesMatchesTheWholeGridRedone) {
                 circles.Append(circles[0]);  // two heroes' sight on one cell
             } else if (what == 8 && !circles.IsEmpty()) {
                 circles[static_cast<u32>(next(circles.Count()))].radius = next(12);
+            } else if (what == 9 && !circles.IsEmpty()) {
+                // Two circles trade places in the list, one of them moved.
+                const u32 a = static_cast<u32>(next(circles.Count())), b = static_cast<u32>(next(circles.Count()));
+                std::swap(circles[a], circles[b]);
+                circles[a].x += next(3) - 1;
             }
             fast.SetSight(circles);
             FogMap::useReferenceForms = true;
