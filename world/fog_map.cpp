@@ -221,7 +221,7 @@ void FogMap::SetSight(const Array<SightCircle>& circles) {
         const int x0 = std::max(0, box.x0), y0 = std::max(0, box.y0);
         const int x1 = std::min(width_ - 1, box.x1), y1 = std::min(height_ - 1, box.y1);
         if (x0 > x1 || y0 > y1) continue;
-        MarkRowsWritten(y0, y1);
+        MarkBoxWritten(x0, y0, x1, y1);
         for (int y = y0; y <= y1; ++y) {
             uint8_t* row = cells_ + static_cast<int64_t>(y) * width_;
             for (int x = x0; x <= x1; ++x) row[x] = static_cast<uint8_t>(row[x] - (row[x] == Visible ? 1 : 0));
@@ -238,13 +238,18 @@ void FogMap::CopyCircles(const Array<SightCircle>& circles) {
     for (const SightCircle& c : circles) sight_.Append(c);
 }
 
-void FogMap::MarkRowsWritten(int y0, int y1) {
+void FogMap::MarkBoxWritten(int x0, int y0, int x1, int y1) {
     const uint64_t stamp = ++writeStamp_;
     if (rowWritten_.Count() != static_cast<u32>(height_)) {
         allWritten_ = stamp;
         return;
     }
     for (int y = std::max(0, y0); y <= y1 && y < height_; ++y) rowWritten_[static_cast<u32>(y)] = stamp;
+    LoggedBox& slot = log_[logNext_];
+    if (logCount_ == kLogSize) droppedStamp_ = std::max(droppedStamp_, slot.stamp);
+    slot = LoggedBox{stamp, FogCornerBox{x0, y0, x1, y1}};
+    logNext_ = (logNext_ + 1) % kLogSize;
+    logCount_ = std::min(logCount_ + 1, kLogSize);
 }
 
 void FogMap::RevealTileByTile(int x, int y, int radius) {

@@ -240,6 +240,7 @@ struct KnownCandidate {
     MapObject* object;
     int32_t x, y;
     int32_t rowLo, rowHi;
+    int32_t colLo, colHi;  // the fog columns its test reads
     uint8_t test;
     uint8_t deleted;  // taken off the map since the list was gathered
     uint16_t lists;
@@ -288,27 +289,35 @@ void Gather(KnownCandidates& k, World& world) {
     k.changes.Truncate(0);
     k.fogHeight = world.Height() + 2 * FogMap::kMargin;
     const int32_t last = k.fogHeight - 1;
-    auto add = [&](MapObject* o, uint8_t test, int32_t top, int32_t bottom) {
+    const int32_t lastColumn = world.Width() + 2 * FogMap::kMargin - 1;
+    // The corners read by the tiles from left to right and top to bottom.
+    auto add = [&](MapObject* o, uint8_t test, int32_t left, int32_t right, int32_t top, int32_t bottom) {
         int32_t lo = std::max<int32_t>(0, top + FogMap::kMargin);
         int32_t hi = std::min<int32_t>(last, bottom + FogMap::kMargin + 1);
         if (lo > hi) lo = 0, hi = last;
-        k.list.Append(KnownCandidate{o, o->x, o->y, lo, hi, test, 0, 1});
+        int32_t colLo = std::max<int32_t>(0, left + FogMap::kMargin);
+        int32_t colHi = std::min<int32_t>(lastColumn, right + FogMap::kMargin + 1);
+        if (colLo > colHi) colLo = 0, colHi = lastColumn;
+        k.list.Append(KnownCandidate{o, o->x, o->y, lo, hi, colLo, colHi, test, 0, 1});
     };
+    auto addCell = [&](MapObject* o, uint8_t test) { add(o, test, o->x, o->x, o->y, o->y); };
     auto addCastle = [&](Castle* castle) {
-        int32_t top = castle->y, bottom = castle->y;
+        int32_t left = castle->x, right = castle->x, top = castle->y, bottom = castle->y;
         for (const CellOffset& c : castle->Type()->cells) {
+            left = std::min<int32_t>(left, castle->x + c.dx);
+            right = std::max<int32_t>(right, castle->x + c.dx);
             top = std::min<int32_t>(top, castle->y + c.dy);
             bottom = std::max<int32_t>(bottom, castle->y + c.dy);
         }
-        add(castle, KnownCandidate::CastleSeen, top, bottom);
+        add(castle, KnownCandidate::CastleSeen, left, right, top, bottom);
     };
-    for (MapItem* item : world.MapItems()) add(item, KnownCandidate::InSight, item->y, item->y);
-    for (MapGuard* guard : world.MapGuards()) add(guard, KnownCandidate::InSight, guard->y, guard->y);
-    for (VisCnst* c : world.VisCnsts()) add(c, KnownCandidate::Explored, c->y, c->y);
-    for (OwnCnst* c : world.NeutralOwnCnsts()) add(c, KnownCandidate::Explored, c->y, c->y);
+    for (MapItem* item : world.MapItems()) addCell(item, KnownCandidate::InSight);
+    for (MapGuard* guard : world.MapGuards()) addCell(guard, KnownCandidate::InSight);
+    for (VisCnst* c : world.VisCnsts()) addCell(c, KnownCandidate::Explored);
+    for (OwnCnst* c : world.NeutralOwnCnsts()) addCell(c, KnownCandidate::Explored);
     for (Castle* castle : world.NeutralCastles()) addCastle(castle);
     for (Player* player : world.Players()) {
-        for (OwnCnst* c : player->OwnedObjects()) add(c, KnownCandidate::Explored, c->y, c->y);
+        for (OwnCnst* c : player->OwnedObjects()) addCell(c, KnownCandidate::Explored);
         for (Castle* castle : player->Castles()) addCastle(castle);
     }
     std::sort(k.list.begin(), k.list.end(), CandidateLess);
@@ -417,7 +426,8 @@ void Player::CollectKnownObjects(Array<MapObject*>& now) {
 bool Player::RefreshKnownStatic() {
     World& world = TheGameCore.GetWorld();
     const int32_t fh = fog_.Height();
-    if (useReferenceForms || fh != world.Height() + 2 * FogMap::kMargin) {
+    if (useReferenceForms || fh != world.Height() + 2 * FogMap::kMargin ||
+        fog_.Width() != world.Width() + 2 * FogMap::kMargin) {
         candidatesVersion_ = 0;
         return false;
     }
@@ -450,28 +460,35 @@ bool Player::RefreshKnownStatic() {
         changesRead_ = k.changes.Count();
     } else {
         for (; changesRead_ < k.changes.Count(); ++changesRead_) sync(k.changes[changesRead_]);
-        // The runs of rows written: each candidate starting from widest rows above a run's
-        // first row to its last may read one of them.
-        const uint64_t* stamps = written.Items();
+        // Each candidate starting from widest rows above the first row written to the last may
+        // read one of them; of those, the ones reading the columns written are tested again.
+        auto retest = [&](int32_t first, int32_t end, int32_t x0, int32_t x1) {
+            const int32_t from = std::max(0, first - k.widest);
+            for (u32 b = k.rowFirst[static_cast<u32>(from)]; b < k.rowFirst[static_cast<u32>(end)]; ++b) {
+                const u32 i = k.byRow[b];
+                const KnownCandidate& c = k.list[i];
+                if (c.rowHi < first || c.colHi < x0 || c.colLo > x1 || c.deleted) continue;
+                const uint8_t known = PassesTest(c, fog_) ? 1 : 0;
+                if (known == knownFlags_[i]) continue;
+                knownFlags_[i] = known;
+                sync(i);
+            }
+        };
         const uint64_t since = knownStamp_;
+        const bool boxed = fog_.ForEachBoxWrittenSince(since, [&](const FogCornerBox& box) {
+            retest(std::max(0, box.y0), std::min(fh, box.y1 + 1), box.x0, box.x1);
+        });
+        // Else the runs of rows written, every column.
+        const uint64_t* stamps = written.Items();
         int32_t r = 0;
-        while (r < fh) {
+        while (!boxed && r < fh) {
             if (stamps[r] <= since) {
                 ++r;
                 continue;
             }
             const int32_t first = r;
             while (r < fh && stamps[r] > since) ++r;
-            const int32_t from = std::max(0, first - k.widest);
-            for (u32 b = k.rowFirst[static_cast<u32>(from)]; b < k.rowFirst[static_cast<u32>(r)]; ++b) {
-                const u32 i = k.byRow[b];
-                const KnownCandidate& c = k.list[i];
-                if (c.rowHi < first || c.deleted) continue;
-                const uint8_t known = PassesTest(c, fog_) ? 1 : 0;
-                if (known == knownFlags_[i]) continue;
-                knownFlags_[i] = known;
-                sync(i);
-            }
+            retest(first, r, 0, INT32_MAX);
         }
     }
     knownStamp_ = fog_.WriteStamp();
