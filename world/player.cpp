@@ -596,11 +596,12 @@ struct CostSources {
     bool fogCovers;
 };
 
-// Row y of the costs before the current hero's Pathfinding: the ground, -1 where never seen,
-// -2 on an object's own cell unless it is out of a human player's sight and may have moved.
-void BaseCostRow(const CostSources& s, int32_t y, int8_t* __restrict out) {
+// Cells x0 to x1 of row y of the costs before the current hero's Pathfinding: the ground, -1
+// where never seen, -2 on an object's own cell unless it is out of a human player's sight and
+// may have moved.
+void BaseCostSpan(const CostSources& s, int32_t y, int32_t x0, int32_t x1, int8_t* __restrict out) {
     const FogMap& fog = s.fog;
-    const int32_t w = s.w;
+    const int32_t end = x1 + 1;
     const int8_t* terrainRow = &s.terrain.At(0, y);
     MapObject* const* objectRow = s.objectsCover ? &s.objects.At(0, y) : nullptr;
     auto unexploredAt = [&](int32_t x) { return fog.IsUnexplored(x, y); };
@@ -608,13 +609,13 @@ void BaseCostRow(const CostSources& s, int32_t y, int8_t* __restrict out) {
         // Never-seen tiles first, in a loop without branches; then the few objects.
         const uint8_t* __restrict top = &fog.At(FogMap::kMargin, y + FogMap::kMargin);
         const uint8_t* __restrict bottom = &fog.At(FogMap::kMargin, y + FogMap::kMargin + 1);
-        for (int32_t x = 0; x < w; ++x) {
+        for (int32_t x = x0; x < end; ++x) {
             const uint8_t seen = static_cast<uint8_t>(top[x] | top[x + 1] | bottom[x] | bottom[x + 1]);
             // All bits set (-1) where no corner was ever seen.
             out[x] = static_cast<int8_t>(terrainRow[x] | -static_cast<int8_t>(seen == FogMap::Unexplored));
         }
     } else {
-        for (int32_t x = 0; x < w; ++x) out[x] = unexploredAt(x) ? int8_t(-1) : terrainRow[x];
+        for (int32_t x = x0; x < end; ++x) out[x] = unexploredAt(x) ? int8_t(-1) : terrainRow[x];
     }
     auto object = [&](int32_t x) {
         MapObject* o = objectRow ? objectRow[x] : s.world.ObjectAt(Point(x, y));
@@ -622,17 +623,19 @@ void BaseCostRow(const CostSources& s, int32_t y, int8_t* __restrict out) {
         const bool seeThrough = o->movable && !s.computer && fog.IsHidden(x, y);
         if (!seeThrough) out[x] = -2;
     };
-    int32_t x = 0;
+    int32_t x = x0;
     // Most cells hold no object: eight at a time are passed over with one test.
     if (objectRow)
-        for (; x + 8 <= w; x += 8) {
+        for (; x + 8 <= end; x += 8) {
             uintptr_t any = 0;
             for (int32_t k = x; k < x + 8; ++k) any |= reinterpret_cast<uintptr_t>(objectRow[k]);
             if (any != 0)
                 for (int32_t k = x; k < x + 8; ++k) object(k);
         }
-    for (; x < w; ++x) object(x);
+    for (; x < end; ++x) object(x);
 }
+
+void BaseCostRow(const CostSources& s, int32_t y, int8_t* out) { BaseCostSpan(s, y, 0, s.w - 1, out); }
 
 // The cost of one cell as BaseCostRow makes it, read cell by cell (tests compare the two).
 int8_t BaseCostCell(const CostSources& s, int32_t x, int32_t y) {
@@ -646,19 +649,21 @@ int8_t BaseCostCell(const CostSources& s, int32_t x, int32_t y) {
 int8_t PathfindingCost(int8_t c, int32_t p) { return c > 8 ? static_cast<int8_t>(c - p * (c - 8) / 100) : c; }
 
 // The same on a row, in 16-bit lanes that vectorise: p * (c - 8) is at most 100 * 119.
-void PathfindingRow(const int8_t* __restrict base, int8_t* __restrict out, int32_t w, int32_t p) {
+void PathfindingSpan(const int8_t* __restrict base, int8_t* __restrict out, int32_t x0, int32_t x1, int32_t p) {
     if (p == 0) {
-        std::memcpy(out, base, static_cast<size_t>(w));
+        std::memcpy(out + x0, base + x0, static_cast<size_t>(x1 - x0 + 1));
         return;
     }
     const uint16_t share = static_cast<uint16_t>(p);
-    for (int32_t x = 0; x < w; ++x) {
+    for (int32_t x = x0; x <= x1; ++x) {
         const int8_t c = base[x];
         const uint16_t excess = static_cast<uint16_t>(c > 8 ? c - 8 : 0);
         const uint16_t cut = static_cast<uint16_t>(static_cast<uint16_t>(share * excess) / 100u);
         out[x] = static_cast<int8_t>(c - cut);
     }
 }
+
+void PathfindingRow(const int8_t* base, int8_t* out, int32_t w, int32_t p) { PathfindingSpan(base, out, 0, w - 1, p); }
 
 CostSources SourcesOf(World& world, const FogMap& fog, bool computer) {
     const Grid<int8_t>& terrain = std::as_const(world).TerrainCosts();
@@ -751,22 +756,47 @@ void Player::BuildMoveCostGrid() {
         const bool cells = KeepRow(&objects.At(0, y), &keptObjects_.At(0, y), w);
         dirtyRows_.Append(ground || cells ? 1 : 0);
     }
-    // Tile row y reads the corner rows y and y + 1 below the margin.
-    const Array<uint64_t>& written = fog_.RowStamps();
-    const bool allFog =
-        fog_.AllWrittenSince(costFogStamp_) || written.Count() != static_cast<u32>(h + 2 * FogMap::kMargin);
-    const uint64_t* stamps = allFog ? nullptr : written.Items() + FogMap::kMargin;
-    for (int32_t r = 0; r <= h; ++r)
-        if (allFog || stamps[r] > costFogStamp_) {
-            if (r < h) dirtyRows_[static_cast<u32>(r)] = 1;
-            if (r > 0) dirtyRows_[static_cast<u32>(r - 1)] = 1;
-        }
+    // Each row is made again from spanLo_ to spanHi_: whole where its ground or objects changed,
+    // in the columns of the fog boxes written since. Tile (x, y) reads the corners x and x + 1
+    // of the rows y and y + 1, past the margin.
+    spanLo_.Truncate(0);
+    spanHi_.Truncate(0);
+    for (int32_t y = 0; y < h; ++y) {
+        const bool whole = dirtyRows_[static_cast<u32>(y)] != 0;
+        spanLo_.Append(whole ? 0 : w);
+        spanHi_.Append(whole ? w - 1 : -1);
+    }
+    auto widen = [&](int32_t y, int32_t x0, int32_t x1) {
+        spanLo_[static_cast<u32>(y)] = std::min(spanLo_[static_cast<u32>(y)], x0);
+        spanHi_[static_cast<u32>(y)] = std::max(spanHi_[static_cast<u32>(y)], x1);
+    };
+    const bool boxed = fog_.ForEachBoxWrittenSince(costFogStamp_, [&](const FogCornerBox& box) {
+        const int32_t x0 = std::max(0, box.x0 - FogMap::kMargin - 1), x1 = std::min(w - 1, box.x1 - FogMap::kMargin);
+        const int32_t y0 = std::max(0, box.y0 - FogMap::kMargin - 1), y1 = std::min(h - 1, box.y1 - FogMap::kMargin);
+        if (x0 <= x1)
+            for (int32_t y = y0; y <= y1; ++y) widen(y, x0, x1);
+    });
+    if (!boxed) {
+        // Else every row whose fog rows were written, whole.
+        const Array<uint64_t>& written = fog_.RowStamps();
+        const bool allFog =
+            fog_.AllWrittenSince(costFogStamp_) || written.Count() != static_cast<u32>(h + 2 * FogMap::kMargin);
+        const uint64_t* stamps = allFog ? nullptr : written.Items() + FogMap::kMargin;
+        for (int32_t r = 0; r <= h; ++r)
+            if (allFog || stamps[r] > costFogStamp_) {
+                if (r < h) widen(r, 0, w - 1);
+                if (r > 0) widen(r - 1, 0, w - 1);
+            }
+    }
     costFogStamp_ = fog_.WriteStamp();
     const bool allRows = p != costPathfinding_;
     costPathfinding_ = p;
     for (int32_t y = 0; y < h; ++y) {
-        const bool dirty = dirtyRows_[static_cast<u32>(y)] != 0;
-        if (dirty) BaseCostRow(sources, y, &baseCost_.At(0, y));
-        if (dirty || allRows) PathfindingRow(&baseCost_.At(0, y), &moveCost_.At(0, y), w, p);
+        const int32_t x0 = spanLo_[static_cast<u32>(y)], x1 = spanHi_[static_cast<u32>(y)];
+        if (x0 <= x1) BaseCostSpan(sources, y, x0, x1, &baseCost_.At(0, y));
+        if (allRows)
+            PathfindingRow(&baseCost_.At(0, y), &moveCost_.At(0, y), w, p);
+        else if (x0 <= x1)
+            PathfindingSpan(&baseCost_.At(0, y), &moveCost_.At(0, y), x0, x1, p);
     }
 }

@@ -167,6 +167,7 @@ private:
     uint64_t costFogStamp_ = 0;        // the fog's write stamp at the last build
     uint64_t costTerrainVersion_ = 0;  // the ground's version at the last build
     Array<uint8_t> dirtyRows_;
+    Array<int32_t> spanLo_, spanHi_;
     int32_t costPathfinding_ = 0;
     bool costKept_ = false;
     uint8_t changed_ = 1;
