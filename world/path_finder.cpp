@@ -95,7 +95,7 @@ void PathFinder::PushOpen(const PathNode& node) {
     if (useReferenceForms) return InsertOpen(node);
     const int32_t f = std::max(0, node.g + node.h);
     if (static_cast<size_t>(f) >= buckets_.size()) buckets_.resize(static_cast<size_t>(f) + 1);
-    buckets_[static_cast<size_t>(f)].nodes.push_back(node);
+    buckets_[static_cast<size_t>(f)].nodes.push_back(OpenEntry{node.x, node.y, node.g});
     if (usedLo_ > usedHi_) {
         usedLo_ = usedHi_ = f;
     } else {
@@ -116,7 +116,8 @@ bool PathFinder::PopOpen(PathNode* node) {
     while (queued_ > 0) {
         OpenBucket* bucket = &buckets_[static_cast<size_t>(leastF_)];
         while (bucket->head == bucket->nodes.size()) bucket = &buckets_[static_cast<size_t>(++leastF_)];
-        const PathNode n = bucket->nodes[bucket->head++];
+        const OpenEntry e = bucket->nodes[bucket->head++];
+        const PathNode n{e.x, e.y, e.g, leastF_ - e.g};
         --queued_;
         // Only a node's latest entry carries the cell's g; its older ones, and those of closed
         // cells, are gone from the sorted list.
@@ -221,7 +222,7 @@ bool PathFinder::SearchFast(Point start, Point target, uint8_t exit_mask, uint8_
             buckets = buckets_.data();
             bucketCount = buckets_.size();
         }
-        buckets[f].nodes.push_back(PathNode{static_cast<int16_t>(x), static_cast<int16_t>(y), g, est});
+        buckets[f].nodes.push_back(OpenEntry{static_cast<int16_t>(x), static_cast<int16_t>(y), g});
         if (usedLo > usedHi) {
             usedLo = usedHi = f;
         } else {
@@ -259,7 +260,7 @@ bool PathFinder::SearchFast(Point start, Point target, uint8_t exit_mask, uint8_
     while (queued > 0) {
         OpenBucket* bucket = &buckets[leastF];
         while (bucket->head == bucket->nodes.size()) bucket = &buckets[++leastF];
-        const PathNode node = bucket->nodes[bucket->head++];
+        const OpenEntry node = bucket->nodes[bucket->head++];
         --queued;
         const int32_t x = node.x, y = node.y, g0 = node.g;
         const int64_t index = static_cast<int64_t>(y) * w + x;
