@@ -223,12 +223,9 @@ bool PathFinder::SearchFast(Point start, Point target, uint8_t exit_mask, uint8_
             bucketCount = buckets_.size();
         }
         buckets[f].nodes.push_back(OpenEntry{static_cast<int16_t>(x), static_cast<int16_t>(y), g});
-        if (usedLo > usedHi) {
-            usedLo = usedHi = f;
-        } else {
-            usedLo = std::min(usedLo, f);
-            usedHi = std::max(usedHi, f);
-        }
+        // The start's entry is pushed first, onto no written buckets.
+        usedLo = std::min(usedLo, f);
+        usedHi = std::max(usedHi, f);
         if (queued == 0 || f < leastF) leastF = f;
         ++queued;
     };
@@ -253,6 +250,7 @@ bool PathFinder::SearchFast(Point start, Point target, uint8_t exit_mask, uint8_
     };
 
     const int32_t firstH = Heuristic(start, target);
+    usedLo = usedHi = std::max(0, firstH);
     push(start.x, start.y, 0, firstH);
     state[startIndex] = PathStateGrid::Pack(PathStateGrid::kNoParent, static_cast<uint32_t>(firstH), 0);
 
