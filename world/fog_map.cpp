@@ -118,6 +118,33 @@ const RevealShape& CachedCircle(int radius) {
     return *shape;
 }
 
+// The corner rows of the circle of the radius, from the one above its first tile row to the one
+// below its last: corner row i lies below tile row i - 1 and above tile row i, and spans the
+// wider of the two (both are centred on the tile), x1 < x0 where neither has tiles.
+const Array<RevealRow>& CachedCornerRows(int radius) {
+    static Array<RevealRow>* spans[256] = {};
+    Array<RevealRow>*& rows = spans[radius & 0xFF];
+    if (!rows) {
+        rows = new Array<RevealRow>();
+        const Array<RevealRow>& tiles = CachedCircle(radius).Rows();
+        const int count = static_cast<int>(tiles.Count());
+        for (int i = 0; i <= count; ++i) {
+            int lo = INT32_MAX, hi = INT32_MIN;
+            for (int k = i - 1; k <= i; ++k) {
+                if (k < 0 || k >= count) continue;
+                const RevealRow& row = tiles[static_cast<u32>(k)];
+                if (row.x1 < row.x0) continue;
+                lo = std::min<int>(lo, row.x0);
+                hi = std::max<int>(hi, row.x1);
+            }
+            const bool any = lo <= hi;
+            rows->Append(RevealRow{static_cast<int16_t>(i), static_cast<int16_t>(any ? lo : 0),
+                                   static_cast<int16_t>(any ? hi : -1)});
+        }
+    }
+    return *rows;
+}
+
 }  // namespace
 
 // Written from outside SetSight: the next one starts afresh.
@@ -127,33 +154,22 @@ void FogMap::Reveal(int x, int y, int radius) {
     RevealIn(x, y, radius, 0, 0, width_ - 1, height_ - 1);
 }
 
-// A row of tiles x0..x1 covers the corners x0..x1 + 1 of the corner rows above and below it, so
-// corner row r is covered by the shape rows above and below it: the wider of the two, as both
-// are centred on the tile, is written once.
+// A row of tiles x0..x1 covers the corners x0..x1 + 1 of the corner rows above and below it:
+// each corner row is written once, as wide as the wider tile row beside it.
 void FogMap::RevealIn(int x, int y, int radius, int bx0, int by0, int bx1, int by1) {
-    const RevealShape& shape = CachedCircle(radius & 0xFF);
+    const Array<RevealRow>& rows = CachedCornerRows(radius & 0xFF);
     bx0 = std::max(0, bx0);
     by0 = std::max(0, by0);
     bx1 = std::min(width_ - 1, bx1);
     by1 = std::min(height_ - 1, by1);
-    const Array<RevealRow>& rows = shape.Rows();
     const int count = static_cast<int>(rows.Count());
-    if (count == 0) return;
-    const int top = y + kMargin + rows[0].dy;  // the corner row of the first shape row; dy rises by one a row
-    // Corner row top + i lies below shape row i - 1 and above shape row i.
-    const int first = std::max(0, by0 - top), last = std::min(count, by1 - top);
+    const int top = y + kMargin - (radius & 0xFF);  // the corner row above the first tile row
+    const int first = std::max(0, by0 - top), last = std::min(count - 1, by1 - top);
     for (int i = first; i <= last; ++i) {
-        int lo = INT32_MAX, hi = INT32_MIN;
-        for (int k = i - 1; k <= i; ++k) {
-            if (k < 0 || k >= count) continue;
-            const RevealRow& row = rows[static_cast<u32>(k)];
-            if (row.x1 < row.x0) continue;
-            lo = std::min<int>(lo, row.x0);
-            hi = std::max<int>(hi, row.x1);
-        }
-        if (lo > hi) continue;
-        const int cx0 = std::max(bx0, x + lo + kMargin);
-        const int cx1 = std::min(bx1, x + hi + kMargin + 1);
+        const RevealRow& row = rows[static_cast<u32>(i)];
+        if (row.x1 < row.x0) continue;
+        const int cx0 = std::max(bx0, x + row.x0 + kMargin);
+        const int cx1 = std::min(bx1, x + row.x1 + kMargin + 1);
         if (cx0 <= cx1) std::memset(cells_ + static_cast<int64_t>(top + i) * width_ + cx0, Visible, cx1 - cx0 + 1);
     }
 }
