@@ -118,6 +118,27 @@ const RevealShape& CachedCircle(int radius) {
     return *shape;
 }
 
+// In sight becomes seen on n corners. A box's rows are a few words wide: eight corners at a
+// time, the last eight overlapping the ones before (demoting twice is demoting once).
+void DemoteSpan(uint8_t* at, int n) {
+    if (n < 8) {
+        for (int i = 0; i < n; ++i) at[i] = static_cast<uint8_t>(at[i] - (at[i] == FogMap::Visible ? 1 : 0));
+        return;
+    }
+    auto demote = [](uint8_t* p) {
+        uint64_t v;
+        std::memcpy(&v, p, sizeof v);
+        constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+        const uint64_t t = v ^ (0x0101010101010101ull * FogMap::Visible);
+        // The top bit of each byte where t is zero, that is where the corner is in sight.
+        const uint64_t inSight = ~(((t & kLow7) + kLow7) | t | kLow7);
+        v -= inSight >> 7;
+        std::memcpy(p, &v, sizeof v);
+    };
+    for (int i = 0; i + 8 < n; i += 8) demote(at + i);
+    demote(at + n - 8);
+}
+
 // The corner rows of the circle of the radius, from the one above its first tile row to the one
 // below its last: corner row i lies below tile row i - 1 and above tile row i, and spans the
 // wider of the two (both are centred on the tile), x1 < x0 where neither has tiles.
@@ -245,10 +266,7 @@ void FogMap::SetSight(const Array<SightCircle>& circles) {
         const int x1 = std::min(width_ - 1, box.x1), y1 = std::min(height_ - 1, box.y1);
         if (x0 > x1 || y0 > y1) continue;
         MarkBoxWritten(x0, y0, x1, y1);
-        for (int y = y0; y <= y1; ++y) {
-            uint8_t* row = cells_ + static_cast<int64_t>(y) * width_;
-            for (int x = x0; x <= x1; ++x) row[x] = static_cast<uint8_t>(row[x] - (row[x] == Visible ? 1 : 0));
-        }
+        for (int y = y0; y <= y1; ++y) DemoteSpan(cells_ + static_cast<int64_t>(y) * width_ + x0, x1 - x0 + 1);
         for (const SightCircle& c : circles)
             if (Overlap(BoxOf(c), box)) RevealIn(c.x, c.y, c.radius, x0, y0, x1, y1);
     }

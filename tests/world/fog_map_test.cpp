@@ -164,7 +164,7 @@ TEST(FogMap, RevealByRowsMatchesRevealTileByTile) {
 }// Sight kept up circle by circle against the whole grid demoted and every circle revealed
 // again: heroes that step, stand still, stack on one cell, come and go, trade places in the
 // list, castles and constructions that stay, radii from nothing to wider than the map, centres
-// past the edges.
+// past the edges, on stored corners of any byte.
 TEST(FogMap, SightOfChangedCirclesMatchesTheWholeGridRedone) {
     uint32_t h = 4242u;
     auto next = [&h](uint32_t n) {
@@ -175,6 +175,11 @@ TEST(FogMap, SightOfChangedCirclesMatchesTheWholeGridRedone) {
         FogMap fast, plain;
         ASSERT_TRUE(fast.Init(size, size + 3));
         ASSERT_TRUE(plain.Init(size, size + 3));
+        // As a saved game may leave them: any byte, kept through every demotion but in sight.
+        const uint8_t stored[] = {0, 0, 1, 2, 2, 7, 130, 255};
+        for (int i = 0; i < fast.Width() * fast.Height(); ++i) fast.Cells()[i] = plain.Cells()[i] = stored[next(8)];
+        fast.ForgetSight();
+        plain.ForgetSight();
         Array<SightCircle> circles;
         for (int i = 0; i < 6; ++i) circles.Append(SightCircle{next(size), next(size), next(9)});
         for (int step = 0; step < 400; ++step) {
