@@ -61,15 +61,16 @@ public:
     // The straightforward sorted open list instead of the buckets (tests compare their routes).
     static bool useReferenceForms;
 
-    // The open nodes of one f, in the order they were opened (or last lowered): nodes leave by
-    // least f, equal f first in first out, as from the sorted list. A lowered node's old entry
-    // stays behind and is passed over when it comes up.
-    // An entry holds the cell and its g only: f is the bucket's, and eight bytes index by a shift.
+    // An open node in a bucket: the cell and its g only, f is the bucket's (and eight bytes
+    // index by a shift).
     struct OpenEntry {
         int16_t x;
         int16_t y;
         int32_t g;
     };
+    // The open nodes of one f, in the order they were opened (or last lowered): nodes leave by
+    // least f, equal f first in first out, as from the sorted list. A lowered node's old entry
+    // stays behind and is passed over when it comes up.
     struct OpenBucket {
         std::vector<OpenEntry> nodes;
         size_t head = 0;
