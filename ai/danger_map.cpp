@@ -1,5 +1,6 @@
 #include "ai/danger_map.h"
 
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <unordered_map>
@@ -176,16 +177,22 @@ void Keep(KeptFlood* k, const PlannerGrids& grids, Point origin, uint32_t streng
     k->width = w;
     k->height = grids.flood.Height();
     k->x0 = r.bx0, k->y0 = r.by0, k->x1 = r.bx1, k->y1 = r.by1;
-    k->objects.reserve(static_cast<size_t>(k->x1 - k->x0 + 1) * static_cast<size_t>(k->y1 - k->y0 + 1));
-    for (int32_t y = k->y0; y <= k->y1; ++y)
+    for (int32_t y = k->y0; y <= k->y1; ++y) {
+        MapObject* const* row = &objects.At(0, y);
+        k->objects.insert(k->objects.end(), row + k->x0, row + k->x1 + 1);
+        // Most cells hold nothing: four of them are passed over at a time.
         for (int32_t x = k->x0; x <= k->x1; ++x) {
-            MapObject* object = objects.At(x, y);
-            k->objects.push_back(object);
+            while (x + 3 <= k->x1 && (reinterpret_cast<uintptr_t>(row[x]) | reinterpret_cast<uintptr_t>(row[x + 1]) |
+                                      reinterpret_cast<uintptr_t>(row[x + 2]) | reinterpret_cast<uintptr_t>(row[x + 3])) == 0)
+                x += 4;
+            if (x > k->x1) break;
+            MapObject* object = row[x];
             if (!object) continue;
             KeptFlood::Held h{x, y, CostInputs()};
             InputsOfKind(object, x, y, KindOf(object, x, y), &h.inputs);
             k->held.push_back(h);
         }
+    }
 }
 }  // namespace
 
