@@ -126,6 +126,24 @@ void HexPathfinder::ComputeReach(bool unlimited) {
 
 namespace {
 
+// The reach cell with the count and code in both facings, as one word.
+u32 BothFacings(u8 count, u8 code) {
+    const ReachCell cell{{{count, code}, {count, code}}};
+    static_assert(sizeof cell == sizeof(u32), "a reach cell is one word");
+    u32 word;
+    std::memcpy(&word, &cell, sizeof word);
+    return word;
+}
+
+// The reach state of the count and code, as one half-word.
+u16 OneFacing(u8 count, u8 code) {
+    const ReachState state{count, code};
+    static_assert(sizeof state == sizeof(u16), "a reach state is one half-word");
+    u16 half;
+    std::memcpy(&half, &state, sizeof half);
+    return half;
+}
+
 // Neighbours by cell index, -1 off the field, in the order of the point tables.
 struct HexTables {
     i16 around[13 * 11][6];      // HexNeighbours
@@ -136,8 +154,9 @@ struct HexTables {
     // step off the field goes to cell 143, which is never entered.
     struct Step {
         i16 cell;
-        i16 next;  // the cell stepped to and the facing it arrives in, as cell * 2 + facing
-        u8 code;   // the arrival code of the cell stepped to
+        i16 next;   // the steps of the cell stepped to in the facing it arrives in: (cell * 2 + facing) * 6
+        u8 code;    // the arrival code of the cell stepped to
+        u32 codes;  // the code in both facings of a ReachCell, counts 0
     };
     static constexpr i16 kOffField = 13 * 11;
     Step steps[13 * 11][2][6];
@@ -145,10 +164,25 @@ struct HexTables {
     // then the three of the same two cells turned round. A pair of cells goes by its left cell
     // (143 off the field).
     struct PairStep {
-        i16 state;  // of the head stepped to
+        i16 state;   // of the head stepped to
         i16 pair;
+        i16 turned;  // the same two cells turned round: the tail's state in the other facing
+        i16 head, tail;
         u8 code;
+        u16 entry;  // the code as a reach state, count 0
     };
+    // The cells and states a step into the state enters (a pair off the field when the state's
+    // tail is).
+    static PairStep Entering(i32 state) {
+        const i32 h = state >> 1, g = state & 1, tl = h - 1 + 2 * g;
+        PairStep ps{};
+        ps.state = static_cast<i16>(state);
+        ps.turned = static_cast<i16>(tl * 2 + 1 - g);
+        ps.head = static_cast<i16>(h);
+        ps.tail = static_cast<i16>(tl);
+        ps.pair = static_cast<i16>(h < tl ? h : tl);
+        return ps;
+    }
     PairStep pairSteps[13 * 11 * 2][6];
     HexTables() {
         for (i32 y = 0; y < kBattleRows; ++y)
@@ -165,7 +199,8 @@ struct HexTables {
                     for (i32 k = 0; k < 6; ++k) {
                         const i32 f = k < 3 ? a : 1 - a, j = k % 3;
                         const i16 to = forward[c][f][j] < 0 ? kOffField : forward[c][f][j];
-                        steps[c][a][k] = {to, static_cast<i16>(to * 2 + f), static_cast<u8>(((2 - j) << 1) | f)};
+                        const u8 code = static_cast<u8>(((2 - j) << 1) | f);
+                        steps[c][a][k] = {to, static_cast<i16>((to * 2 + f) * 6), code, BothFacings(0, code)};
                     }
             }
         for (i32 c = 0; c < 13 * 11; ++c)
@@ -175,9 +210,11 @@ struct HexTables {
                     const i32 g = facings[k / 3], j = k % 3, w = forward[heads[k / 3]][g][j];
                     const i32 wt = w < 0 ? -1 : tail[w][g];
                     PairStep& ps = pairSteps[c * 2 + f][k];
+                    ps = Entering(w < 0 || wt < 0 ? 0 : w * 2 + g);
                     ps.state = static_cast<i16>(w < 0 ? 0 : w * 2 + g);
                     ps.pair = static_cast<i16>(wt < 0 ? kOffField : (w < wt ? w : wt));
                     ps.code = static_cast<u8>(((2 - j) << 1) | g);
+                    ps.entry = OneFacing(0, ps.code);
                 }
             }
     }
@@ -209,13 +246,8 @@ inline void VisitSix(const Step* step, Visit visit) {
 // up where the states entered at the count before end; counts above the limit are not taken.
 template <class Expand>
 inline void ByLevels(i32& first, i32& end, i32 limit, Expand expand, const i16* queue) {
-    for (i32 n = 1, countEnd = end; first < end && n <= limit;) {
-        expand(queue[first++], n);
-        if (first == countEnd) {
-            ++n;
-            countEnd = end;
-        }
-    }
+    for (i32 n = 1; first < end && n <= limit; ++n)
+        for (const i32 levelEnd = end; first < levelEnd;) expand(queue[first++], n);
 }
 
 }  // namespace
@@ -233,29 +265,35 @@ void HexPathfinder::LevelsOneCell(bool unlimited) {
     const i32 limit = unlimited || speed_ > 254 ? 254 : speed_;
     // Cells a step may still enter: open and not entered yet (the last one stands for every
     // cell off the field). A walker enters only standable ground, so standing marks.
-    u8 standable[kCells];
+    u8 mark[kCells];
     u8 fresh[kCells + 1];
     for (i32 i = 0; i < kCells; ++i) {
-        standable[i] = IsStandable(grid[i]);
-        fresh[i] = flies_ || standable[i];
+        const bool standable = IsStandable(grid[i]);
+        mark[i] = static_cast<u8>(standable * CellReachable);
+        fresh[i] = flies_ || standable;
     }
     fresh[kCells] = 0;
     const i32 start = CellIndex(u.cell.x, u.cell.y);
     const u8 startCode = static_cast<u8>(u.facing & 1);
     fresh[start] = 0;
     reach[start].facing[0] = reach[start].facing[1] = {0, startCode};
-    // Cells by cell * 2 + arrival facing, in the order entered: each count follows the one
-    // before, so the count goes up where the entries of the count before end.
+    // The steps of the cells in the order entered, by cell * 2 + arrival facing: each count
+    // follows the one before, so the count goes up where the entries of the count before end.
     i16 queue[kCells];
     i32 first = 0, end = 0;
-    queue[end++] = static_cast<i16>(start * 2 + startCode);
-    ByLevels(first, end, limit, [&](i32 state, i32 n) {
-        const HexTables::Step* step = &t.steps[0][0][0] + state * 6;
-        VisitSix(step, [&](const HexTables::Step& s) {
+    queue[end++] = static_cast<i16>((start * 2 + startCode) * 6);
+    const HexTables::Step* const steps = &t.steps[0][0][0];
+    // The count in both facings: a count below 256 times the word of count 1.
+    const u32 countUnit = BothFacings(1, 0);
+    ByLevels(first, end, limit, [&](i32 at, i32 n) {
+        // Both facings of a cell take the same count and code, written at once.
+        const u32 count = static_cast<u32>(n) * countUnit;
+        VisitSix(steps + at, [&](const HexTables::Step& s) {
             if (!fresh[s.cell]) return;
             fresh[s.cell] = 0;
-            if (standable[s.cell]) grid[s.cell] |= CellReachable;
-            reach[s.cell].facing[0] = reach[s.cell].facing[1] = {static_cast<u8>(n), s.code};
+            grid[s.cell] |= mark[s.cell];
+            const u32 both = count | s.codes;
+            std::memcpy(&reach[s.cell], &both, sizeof both);
             queue[end++] = s.next;
         });
     }, queue);
@@ -281,32 +319,36 @@ void HexPathfinder::LevelsTwoCell(bool unlimited) {
         for (i32 x = 0; x + 1 < kBattleColumns; ++x, ++i) {
             const bool right = IsStandable(grid[i + 1]);
             open[i] = flies || (left && right);
-            marks[i] = !flies || (left && right);
+            marks[i] = static_cast<u8>((!flies || (left && right)) * CellReachable);
             left = right;
         }
         open[i] = marks[i] = 0;
     }
     open[kCells] = 0;
-    // Pairs by the state they were entered in, counts in order as for one cell.
+    // Pairs by the state they were entered in, counts in order as for one cell. The reach
+    // states one after another: the head's is the state's own, the tail's the other facing of
+    // the cell beside it.
+    static_assert(sizeof(ReachCell) == 2 * sizeof(ReachState), "reach states follow one another");
+    u8* const states = reinterpret_cast<u8*>(reach);
     i16 queue[kCells];
     i32 first = 0, end = 0;
-    auto enter = [&](i32 state, i32 pair, u8 code, i32 n) {
-        open[pair] = 0;
-        const i32 h = state >> 1, g = state & 1, tl = h - 1 + 2 * g;
-        reach[h].facing[g] = {static_cast<u8>(n), code};
-        reach[tl].facing[1 - g] = {static_cast<u8>(n), code};
-        if (marks[pair]) {
-            grid[h] |= CellReachable;
-            grid[tl] |= CellReachable;
-        }
-        queue[end++] = static_cast<i16>(state);
+    auto enter = [&](const HexTables::PairStep& ps, u16 entry) {
+        open[ps.pair] = 0;
+        std::memcpy(states + 2 * ps.state, &entry, sizeof entry);
+        std::memcpy(states + 2 * ps.turned, &entry, sizeof entry);
+        const u8 mark = marks[ps.pair];
+        grid[ps.head] |= mark;
+        grid[ps.tail] |= mark;
+        queue[end++] = ps.state;
     };
-    const i32 startPair = start < startTail ? start : startTail;
     // The start is entered wherever it stands.
-    enter(start * 2 + f, startPair, static_cast<u8>(f), 0);
+    enter(HexTables::Entering(start * 2 + f), OneFacing(0, static_cast<u8>(f)));
+    // The count of an entry: a count below 256 times the entry of count 1.
+    const u16 countUnit = OneFacing(1, 0);
     ByLevels(first, end, limit, [&](i32 state, i32 n) {
+        const u16 count = static_cast<u16>(n * countUnit);
         VisitSix(t.pairSteps[state], [&](const HexTables::PairStep& ps) {
-            if (open[ps.pair]) enter(ps.state, ps.pair, ps.code, n);
+            if (open[ps.pair]) enter(ps, static_cast<u16>(count | ps.entry));
         });
     }, queue);
 }
