@@ -154,12 +154,17 @@ struct HexTables {
     // step off the field goes to cell 143, which is never entered.
     struct Step {
         i16 cell;
-        i16 next;   // the steps of the cell stepped to in the facing it arrives in: (cell * 2 + facing) * 6
+        i16 next;   // the cell stepped to as it is entered: its far steps (below), (cell * 6 + code) * 3
         u8 code;    // the arrival code of the cell stepped to
         u32 codes;  // the code in both facings of a ReachCell, counts 0
     };
     static constexpr i16 kOffField = 13 * 11;
     Step steps[13 * 11][2][6];
+    // The steps worth trying out of a cell entered with an arrival code, in their order: by the
+    // time a breadth-first flood takes the cell, the cell it came from has tried all its steps,
+    // so that cell and the two beside both are never still open. Three are left (some off the
+    // field), by cell * 6 + code.
+    Step far[13 * 11 * 6][3];
     // The same for a two-cell unit by state head * 2 + facing: the three steps of the state,
     // then the three of the same two cells turned round. A pair of cells goes by its left cell
     // (143 off the field).
@@ -200,8 +205,21 @@ struct HexTables {
                         const i32 f = k < 3 ? a : 1 - a, j = k % 3;
                         const i16 to = forward[c][f][j] < 0 ? kOffField : forward[c][f][j];
                         const u8 code = static_cast<u8>(((2 - j) << 1) | f);
-                        steps[c][a][k] = {to, static_cast<i16>((to * 2 + f) * 6), code, BothFacings(0, code)};
+                        steps[c][a][k] = {to, static_cast<i16>((to * 6 + code) * 3), code, BothFacings(0, code)};
                     }
+            }
+        // The cell a step came from is the one whose step with that code leads to the cell.
+        for (i32 p = 0; p < 13 * 11; ++p)
+            for (i32 k = 0; k < 6; ++k) {
+                const Step& into = steps[p][0][k];
+                if (into.cell == kOffField) continue;
+                bool closed[kOffField + 1] = {};
+                closed[p] = true;
+                for (const Step& s : steps[p][0]) closed[s.cell] = true;
+                i32 n = 0;
+                for (const Step& s : steps[into.cell][into.code & 1])
+                    if (!closed[s.cell] && n < 3) far[into.cell * 6 + into.code][n++] = s;
+                while (n < 3) far[into.cell * 6 + into.code][n++] = Step{kOffField, 0, 0, 0};
             }
         for (i32 c = 0; c < 13 * 11; ++c)
             for (i32 f = 0; f < 2; ++f) {
@@ -281,22 +299,30 @@ void HexPathfinder::LevelsOneCell(bool unlimited) {
     // follows the one before, so the count goes up where the entries of the count before end.
     i16 queue[kCells];
     i32 first = 0, end = 0;
-    queue[end++] = static_cast<i16>((start * 2 + startCode) * 6);
-    const HexTables::Step* const steps = &t.steps[0][0][0];
     // The count in both facings: a count below 256 times the word of count 1.
     const u32 countUnit = BothFacings(1, 0);
-    ByLevels(first, end, limit, [&](i32 at, i32 n) {
+    auto visit = [&](const HexTables::Step& s, u32 count) {
+        if (!fresh[s.cell]) return;
+        fresh[s.cell] = 0;
+        grid[s.cell] |= mark[s.cell];
         // Both facings of a cell take the same count and code, written at once.
+        const u32 both = count | s.codes;
+        std::memcpy(&reach[s.cell], &both, sizeof both);
+        queue[end++] = s.next;
+    };
+    // The start tries all six steps, every other cell its far ones.
+    if (limit >= 1) VisitSix(t.steps[start][startCode], [&](const HexTables::Step& s) { visit(s, countUnit); });
+    first = 0;
+    const HexTables::Step* const far = &t.far[0][0];
+    for (i32 n = 2; first < end && n <= limit; ++n) {
         const u32 count = static_cast<u32>(n) * countUnit;
-        VisitSix(steps + at, [&](const HexTables::Step& s) {
-            if (!fresh[s.cell]) return;
-            fresh[s.cell] = 0;
-            grid[s.cell] |= mark[s.cell];
-            const u32 both = count | s.codes;
-            std::memcpy(&reach[s.cell], &both, sizeof both);
-            queue[end++] = s.next;
-        });
-    }, queue);
+        for (const i32 levelEnd = end; first < levelEnd;) {
+            const HexTables::Step* s = far + queue[first++];
+            visit(s[0], count);
+            visit(s[1], count);
+            visit(s[2], count);
+        }
+    }
 }
 
 void HexPathfinder::LevelsTwoCell(bool unlimited) {
