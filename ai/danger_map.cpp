@@ -122,7 +122,7 @@ struct KeptFlood {
         CostInputs inputs;
     };
     std::vector<Held> held;  // the box's cells that hold an object
-    std::vector<uint32_t> reached;    // y * width + x
+    std::vector<uint32_t> reached;  // y * width + x
 };
 std::unordered_map<const Hero*, KeptFlood> g_kept;
 
