@@ -156,7 +156,6 @@ struct HexTables {
         i16 cell;
         i16 next;   // the cell stepped to as it is entered: its far steps (below), (cell * 6 + code) * 3
         u8 code;    // the arrival code of the cell stepped to
-        u32 codes;  // the code in both facings of a ReachCell, counts 0
     };
     static constexpr i16 kOffField = 13 * 11;
     Step steps[13 * 11][2][6];
@@ -205,7 +204,7 @@ struct HexTables {
                         const i32 f = k < 3 ? a : 1 - a, j = k % 3;
                         const i16 to = forward[c][f][j] < 0 ? kOffField : forward[c][f][j];
                         const u8 code = static_cast<u8>(((2 - j) << 1) | f);
-                        steps[c][a][k] = {to, static_cast<i16>((to * 6 + code) * 3), code, BothFacings(0, code)};
+                        steps[c][a][k] = {to, static_cast<i16>((to * 6 + code) * 3), code};
                     }
             }
         // The cell a step came from is the one whose step with that code leads to the cell.
@@ -219,7 +218,7 @@ struct HexTables {
                 i32 n = 0;
                 for (const Step& s : steps[into.cell][into.code & 1])
                     if (!closed[s.cell] && n < 3) far[into.cell * 6 + into.code][n++] = s;
-                while (n < 3) far[into.cell * 6 + into.code][n++] = Step{kOffField, 0, 0, 0};
+                while (n < 3) far[into.cell * 6 + into.code][n++] = Step{kOffField, 0, 0};
             }
         for (i32 c = 0; c < 13 * 11; ++c)
             for (i32 f = 0; f < 2; ++f) {
@@ -299,14 +298,14 @@ void HexPathfinder::LevelsOneCell(bool unlimited) {
     // follows the one before, so the count goes up where the entries of the count before end.
     i16 queue[kCells];
     i32 first = 0, end = 0;
-    // The count in both facings: a count below 256 times the word of count 1.
-    const u32 countUnit = BothFacings(1, 0);
+    // The count and the code in both facings: a count or code below 256 times the word of 1.
+    const u32 countUnit = BothFacings(1, 0), codeUnit = BothFacings(0, 1);
     auto visit = [&](const HexTables::Step& s, u32 count) {
         if (!fresh[s.cell]) return;
         fresh[s.cell] = 0;
         grid[s.cell] |= mark[s.cell];
         // Both facings of a cell take the same count and code, written at once.
-        const u32 both = count | s.codes;
+        const u32 both = count | s.code * codeUnit;
         std::memcpy(&reach[s.cell], &both, sizeof both);
         queue[end++] = s.next;
     };
