@@ -172,6 +172,7 @@ struct HexTables {
         i16 pair;
         i16 turned;  // the same two cells turned round: the tail's state in the other facing
         i16 head, tail;
+        i16 next;  // the state stepped to as it is entered: its far steps (below), (state * 6 + code) * 3
         u8 code;
         u16 entry;  // the code as a reach state, count 0
     };
@@ -188,6 +189,11 @@ struct HexTables {
         return ps;
     }
     PairStep pairSteps[13 * 11 * 2][6];
+    // As far for one cell: the steps worth trying out of a state entered with a code, by state
+    // * 6 + code. The state that stepped (the code tells it) has tried all its steps by then,
+    // so its own pair and every pair its steps go to are no longer open; three are left (some
+    // into no pair).
+    PairStep pairFar[13 * 11 * 2 * 6][3];
     HexTables() {
         for (i32 y = 0; y < kBattleRows; ++y)
             for (i32 x = 0; x < kBattleColumns; ++x) {
@@ -232,8 +238,27 @@ struct HexTables {
                     ps.pair = static_cast<i16>(wt < 0 ? kOffField : (w < wt ? w : wt));
                     ps.code = static_cast<u8>(((2 - j) << 1) | g);
                     ps.entry = OneFacing(0, ps.code);
+                    ps.next = static_cast<i16>((ps.state * 6 + ps.code) * 3);
                 }
             }
+        PairStep none{};
+        none.pair = kOffField;
+        for (auto& tries : pairFar) tries[0] = tries[1] = tries[2] = none;
+        for (i32 from = 0; from < 13 * 11 * 2; ++from) {
+            // A state whose tail is off the field is never entered.
+            const i32 h = from >> 1, ft = tail[h][from & 1];
+            if (ft < 0) continue;
+            bool closed[kOffField + 1] = {};
+            closed[h < ft ? h : ft] = true;
+            for (const PairStep& ps : pairSteps[from]) closed[ps.pair] = true;
+            closed[kOffField] = true;
+            for (const PairStep& into : pairSteps[from]) {
+                if (into.pair == kOffField) continue;
+                i32 n = 0;
+                for (const PairStep& ps : pairSteps[into.state])
+                    if (!closed[ps.pair] && n < 3) pairFar[into.next / 3][n++] = ps;
+            }
+        }
     }
 };
 
@@ -364,18 +389,29 @@ void HexPathfinder::LevelsTwoCell(bool unlimited) {
         const u8 mark = marks[ps.pair];
         grid[ps.head] |= mark;
         grid[ps.tail] |= mark;
-        queue[end++] = ps.state;
+        queue[end++] = ps.next;
     };
     // The start is entered wherever it stands.
-    enter(HexTables::Entering(start * 2 + f), OneFacing(0, static_cast<u8>(f)));
+    const i32 startState = start * 2 + f;
+    enter(HexTables::Entering(startState), OneFacing(0, static_cast<u8>(f)));
+    end = 0;
     // The count of an entry: a count below 256 times the entry of count 1.
     const u16 countUnit = OneFacing(1, 0);
-    ByLevels(first, end, limit, [&](i32 state, i32 n) {
+    auto visit = [&](const HexTables::PairStep& ps, u16 count) {
+        if (open[ps.pair]) enter(ps, static_cast<u16>(count | ps.entry));
+    };
+    // The start tries all six steps, every other state the three its way in leaves open.
+    if (limit >= 1) VisitSix(t.pairSteps[startState], [&](const HexTables::PairStep& ps) { visit(ps, countUnit); });
+    const HexTables::PairStep* const far = &t.pairFar[0][0];
+    for (i32 n = 2; first < end && n <= limit; ++n) {
         const u16 count = static_cast<u16>(n * countUnit);
-        VisitSix(t.pairSteps[state], [&](const HexTables::PairStep& ps) {
-            if (open[ps.pair]) enter(ps, static_cast<u16>(count | ps.entry));
-        });
-    }, queue);
+        for (const i32 levelEnd = end; first < levelEnd;) {
+            const HexTables::PairStep* ps = far + queue[first++];
+            visit(ps[0], count);
+            visit(ps[1], count);
+            visit(ps[2], count);
+        }
+    }
 }
 
 // A walker in the moat: counts by buckets, then the depth-first walk over final counts.
