@@ -363,17 +363,16 @@ void HexPathfinder::LevelsTwoCell(bool unlimited) {
     // A visit of a pair of cells sets the head looking to the facing and the same two cells
     // turned round: both states of a pair are set together, so a pair is entered once. By left
     // cell: whether a visit may still enter it, and whether entering marks its cells.
-    u8 open[kCells + 1], marks[kCells];
-    for (i32 y = 0, i = 0; y < kBattleRows; ++y, ++i) {
-        bool left = IsStandable(grid[i]);
-        for (i32 x = 0; x + 1 < kBattleColumns; ++x, ++i) {
-            const bool right = IsStandable(grid[i + 1]);
-            open[i] = flies || (left && right);
-            marks[i] = static_cast<u8>((!flies || (left && right)) * CellReachable);
-            left = right;
-        }
-        open[i] = marks[i] = 0;
+    u8 open[kCells + 1], marks[kCells], standable[kCells + 1];
+    for (i32 i = 0; i < kCells; ++i) standable[i] = IsStandable(grid[i]);
+    standable[kCells] = 0;
+    for (i32 i = 0; i < kCells; ++i) {
+        const bool both = (standable[i] & standable[i + 1]) != 0;
+        open[i] = flies || both;
+        marks[i] = static_cast<u8>((!flies || both) * CellReachable);
     }
+    // A pair goes by its left cell: none starts in the last column.
+    for (i32 i = kBattleColumns - 1; i < kCells; i += kBattleColumns) open[i] = marks[i] = 0;
     open[kCells] = 0;
     // Pairs by the state they were entered in, counts in order as for one cell. The reach
     // states one after another: the head's is the state's own, the tail's the other facing of
