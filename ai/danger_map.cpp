@@ -1,21 +1,199 @@
 #include "ai/danger_map.h"
 
+#include <cstdint>
+#include <cstring>
+#include <memory>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "ai/hero_planner.h"
 #include "world/castle.h"
 #include "world/game_core.h"
 #include "world/hero.h"
+#include "world/map_guard.h"
+#include "world/map_item.h"
+#include "world/own_cnst.h"
 #include "world/player.h"
+#include "world/vis_cnst.h"
 #include "world/world.h"
 
 namespace {
 uint32_t PowerOf(const Hero* hero) { return static_cast<uint32_t>(hero->GetArmy().Power()); }
+uint32_t PowerOf(const Army& army) { return static_cast<uint32_t>(army.Power()); }
 
-// Each enemy hero's last flood, whoever's map made it: the players' maps flood the same heroes
-// one turn after another, and most of them have not moved, nor has anything around them.
-std::unordered_map<const Hero*, PlannerGrids::FloodRecord> g_kept;
+// What the cost, mask and target cells of a flood read of an object on a cell: whether the
+// object stands there, its kind, and for that kind its owner and the power of its army (of a
+// guard, the stack itself), of a hero also the construction under him.
+struct CostInputs {
+    int32_t kind = 0;  // 0: the object does not stand on the cell
+    int32_t owner = 0;
+    uint32_t power = 0, count = 0;
+    int32_t under = 0;  // 1 a castle, 2 another construction, 3 something else
+    bool operator==(const CostInputs& o) const {
+        return kind == o.kind && owner == o.owner && power == o.power && count == o.count && under == o.under;
+    }
+};
+
+// The kind of the object on the cell as CostInputs gives it; in the order the planner asks
+// for the kinds.
+int32_t KindOf(MapObject* object, int32_t x, int32_t y) {
+    if (object->x != x || object->y != y) return 0;
+    if (ObjectAs<Castle>(object)) return 1;
+    if (ObjectAs<OwnCnst>(object)) return 2;
+    if (ObjectAs<VisCnst>(object)) return 3;
+    if (AsMapItem(object)) return 4;
+    if (ObjectAs<MapGuard>(object)) return 5;
+    if (ObjectAs<Hero>(object)) return 6;
+    return 7;
+}
+
+// The inputs of an object of a kind known to be the one KindOf gives. An object of one kind is
+// of no other (the kinds are distinct classes), so one cast tells whether it still is.
+bool InputsOfKind(MapObject* object, int32_t x, int32_t y, int32_t kind, CostInputs* in) {
+    *in = CostInputs();
+    in->kind = kind;
+    if (kind == 0 || kind == 7) return KindOf(object, x, y) == kind;
+    if (object->x != x || object->y != y) return false;
+    switch (kind) {
+        case 1:
+            if (Castle* castle = ObjectAs<Castle>(object)) {
+                in->owner = castle->Owner();
+                in->power = PowerOf(castle->Garrison());
+                return true;
+            }
+            return false;
+        case 2:
+            if (OwnCnst* own = ObjectAs<OwnCnst>(object)) {
+                in->owner = own->Owner();
+                in->power = PowerOf(own->Guards());
+                return true;
+            }
+            return false;
+        case 3:
+            if (VisCnst* site = ObjectAs<VisCnst>(object)) {
+                in->power = PowerOf(site->Guards());
+                return true;
+            }
+            return false;
+        case 4:
+            if (MapItem* item = AsMapItem(object)) {
+                in->power = PowerOf(item->guards);
+                return true;
+            }
+            return false;
+        case 5:
+            if (MapGuard* guard = ObjectAs<MapGuard>(object)) {
+                in->owner = guard->stack.creature;
+                in->count = static_cast<uint32_t>(guard->stack.count);
+                return true;
+            }
+            return false;
+        default:
+            if (Hero* hero = ObjectAs<Hero>(object)) {
+                in->owner = hero->Owner() ? hero->Owner()->ColourId() : -1;
+                in->power = PowerOf(hero);
+                if (Object* under = hero->objectUnder)
+                    in->under = ObjectAs<Castle>(under) ? 1 : ObjectAs<OwnCnst>(under) || ObjectAs<VisCnst>(under) ? 2 : 3;
+                return true;
+            }
+            return false;
+    }
+}
+
+// An enemy hero's last flood, whoever's map made it: the players' maps flood the same heroes
+// one turn after another, and most of them have not moved, nor has anything around them. Beside
+// the planner's record (what the flood read and wrote) it keeps the cells the flood reached and
+// what the record's cost cells were made of: the ground's version, and the objects over the
+// box the flood read with their cost inputs. While those are the same the record would be
+// replayed, so its reached cells stand without asking the planner.
+struct KeptFlood {
+    PlannerGrids::FloodRecord record;
+    bool known = false;
+    Point origin;
+    uint32_t strength = 0;
+    int32_t pathfinding = 0, owner = -1, limit = -1;
+    uint64_t terrainVersion = 0;
+    int32_t width = 0, height = 0;
+    int32_t x0 = 0, y0 = 0, x1 = -1, y1 = -1;
+    std::vector<MapObject*> objects;  // the object cells of the box, row by row
+    struct Held {
+        int32_t x, y;
+        CostInputs inputs;
+    };
+    std::vector<Held> held;  // the box's cells that hold an object
+    std::vector<uint32_t> reached;  // y * width + x
+};
+std::unordered_map<const Hero*, KeptFlood> g_kept;
+
+bool StillHolds(const KeptFlood& k, Point origin, uint32_t strength, int32_t pf, int32_t owner, int32_t limit) {
+    World& world = TheGameCore.GetWorld();
+    const Grid<MapObject*>& objects = world.ObjectGrid();
+    if (!k.known || k.origin != origin || k.strength != strength || k.pathfinding != pf || k.owner != owner ||
+        k.limit != limit || k.terrainVersion != world.TerrainVersion() || k.width != objects.Width() ||
+        k.height != objects.Height())
+        return false;
+    const size_t n = static_cast<size_t>(k.x1 - k.x0 + 1);
+    const MapObject* const* kept = k.objects.data();
+    for (int32_t y = k.y0; y <= k.y1; ++y, kept += n)
+        if (std::memcmp(&objects.At(k.x0, y), kept, n * sizeof(MapObject*)) != 0) return false;
+    for (const KeptFlood::Held& h : k.held) {
+        CostInputs now;
+        if (!InputsOfKind(objects.At(h.x, h.y), h.x, h.y, h.inputs.kind, &now) || !(now == h.inputs)) return false;
+    }
+    return true;
+}
+
+// After the planner's flood (or replay) for the record: what the record now stands for.
+void Keep(KeptFlood* k, const PlannerGrids& grids, Point origin, uint32_t strength, int32_t pf, int32_t owner,
+          int32_t limit) {
+    World& world = TheGameCore.GetWorld();
+    const Grid<MapObject*>& objects = world.ObjectGrid();
+    const PlannerGrids::FloodRecord& r = k->record;
+    const int32_t w = grids.flood.Width();
+    k->known = r.bx0 <= r.bx1 && r.by0 <= r.by1 && objects.Width() == w && objects.Height() == grids.flood.Height();
+    k->reached.clear();
+    k->objects.clear();
+    k->held.clear();
+    // Only the cells around the flood's reach can have been reached.
+    int32_t x0 = 0, y0 = 0, x1 = -1, y1 = -1;
+    grids.ReachBox(&x0, &y0, &x1, &y1);
+    const uint32_t* cells = grids.flood.Cells();
+    for (int32_t y = y0; y <= y1; ++y)
+        for (int32_t i = y * w + x0, end = y * w + x1; i <= end; ++i) {
+            const uint32_t c = cells[i];
+            if (c == FloodCell::kFresh) continue;
+            if (FloodCell::Walk(c) == FloodCell::kUnreached && FloodCell::Interaction(c) == FloodCell::kUnreached)
+                continue;
+            k->reached.push_back(static_cast<uint32_t>(i));
+        }
+    if (!k->known) return;
+    k->origin = origin;
+    k->strength = strength;
+    k->pathfinding = pf;
+    k->owner = owner;
+    k->limit = limit;
+    k->terrainVersion = world.TerrainVersion();
+    k->width = w;
+    k->height = grids.flood.Height();
+    k->x0 = r.bx0, k->y0 = r.by0, k->x1 = r.bx1, k->y1 = r.by1;
+    for (int32_t y = k->y0; y <= k->y1; ++y) {
+        MapObject* const* row = &objects.At(0, y);
+        k->objects.insert(k->objects.end(), row + k->x0, row + k->x1 + 1);
+        // Most cells hold nothing: four of them are passed over at a time.
+        for (int32_t x = k->x0; x <= k->x1; ++x) {
+            while (x + 3 <= k->x1 && (reinterpret_cast<uintptr_t>(row[x]) | reinterpret_cast<uintptr_t>(row[x + 1]) |
+                                      reinterpret_cast<uintptr_t>(row[x + 2]) | reinterpret_cast<uintptr_t>(row[x + 3])) == 0)
+                x += 4;
+            if (x > k->x1) break;
+            MapObject* object = row[x];
+            if (!object) continue;
+            KeptFlood::Held h{x, y, CostInputs()};
+            InputsOfKind(object, x, y, KindOf(object, x, y), &h.inputs);
+            k->held.push_back(h);
+        }
+    }
+}
 }  // namespace
 
 DangerMap::DangerMap(int32_t playerId) : playerId_(playerId) {
@@ -43,31 +221,26 @@ void DangerMap::Rebuild() {
     // long gone, or of an earlier game, are simply forgotten once there are many.
     if (g_kept.size() > 4 * enemies_.Count() + 64) g_kept.clear();
 
-    PlannerGrids grids;
-    const int32_t w = grid_.Width();
+    // The planner's grids are made only when some flood has to be asked for.
+    std::unique_ptr<PlannerGrids> grids;
     // Army powers do not change while the map is rebuilt.
     Array<uint32_t> powers;
     for (Hero* enemy : enemies_) powers.Append(PowerOf(enemy));
+    uint8_t* marks = grid_.Cells();
     for (u32 i = 0; i < enemies_.Count() && i < kNone; ++i) {
         Hero* enemy = enemies_[i];
         if (enemy->offMap || !grid_.InBounds(enemy->x, enemy->y)) continue;
         const uint32_t power = powers[i];
         const int32_t owner = enemy->Owner() ? enemy->Owner()->ColourId() : -1;
-        grids.FloodOrReplay(enemy->Cell(), power, enemy->GetPathfinding(), owner, enemy->MaxMovement(), &g_kept[enemy]);
-        // Only the cells around the flood's reach can have been reached.
-        int32_t x0 = 0, y0 = 0, x1 = -1, y1 = -1;
-        grids.ReachBox(&x0, &y0, &x1, &y1);
-        const uint32_t* cells = grids.flood.Cells();
-        uint8_t* marks = grid_.Cells();
-        for (int32_t y = y0; y <= y1; ++y) {
-            for (int32_t k = y * w + x0, end = y * w + x1; k <= end; ++k) {
-                const uint32_t c = cells[k];
-                if (c == FloodCell::kFresh) continue;
-                if (FloodCell::Walk(c) == FloodCell::kUnreached && FloodCell::Interaction(c) == FloodCell::kUnreached)
-                    continue;
-                if (marks[k] == kNone || powers[marks[k]] < power) marks[k] = static_cast<uint8_t>(i);
-            }
+        const int32_t pf = enemy->GetPathfinding(), limit = enemy->MaxMovement();
+        KeptFlood& kept = g_kept[enemy];
+        if (PlannerGrids::useReferenceForms || !StillHolds(kept, enemy->Cell(), power, pf, owner, limit)) {
+            if (!grids) grids.reset(new PlannerGrids);
+            grids->FloodOrReplay(enemy->Cell(), power, pf, owner, limit, &kept.record);
+            Keep(&kept, *grids, enemy->Cell(), power, pf, owner, limit);
         }
+        for (const uint32_t k : kept.reached)
+            if (marks[k] == kNone || powers[marks[k]] < power) marks[k] = static_cast<uint8_t>(i);
     }
 
     if (Player* own = world.FindPlayer(playerId_))

@@ -126,6 +126,24 @@ void HexPathfinder::ComputeReach(bool unlimited) {
 
 namespace {
 
+// The reach cell with the count and code in both facings, as one word.
+u32 BothFacings(u8 count, u8 code) {
+    const ReachCell cell{{{count, code}, {count, code}}};
+    static_assert(sizeof cell == sizeof(u32), "a reach cell is one word");
+    u32 word;
+    std::memcpy(&word, &cell, sizeof word);
+    return word;
+}
+
+// The reach state of the count and code, as one half-word.
+u16 OneFacing(u8 count, u8 code) {
+    const ReachState state{count, code};
+    static_assert(sizeof state == sizeof(u16), "a reach state is one half-word");
+    u16 half;
+    std::memcpy(&half, &state, sizeof half);
+    return half;
+}
+
 // Neighbours by cell index, -1 off the field, in the order of the point tables.
 struct HexTables {
     i16 around[13 * 11][6];      // HexNeighbours
@@ -136,20 +154,46 @@ struct HexTables {
     // step off the field goes to cell 143, which is never entered.
     struct Step {
         i16 cell;
-        i16 next;  // the cell stepped to and the facing it arrives in, as cell * 2 + facing
-        u8 code;   // the arrival code of the cell stepped to
+        i16 next;   // the cell stepped to as it is entered: its far steps (below), (cell * 6 + code) * 3
+        u8 code;    // the arrival code of the cell stepped to
     };
     static constexpr i16 kOffField = 13 * 11;
     Step steps[13 * 11][2][6];
+    // The steps worth trying out of a cell entered with an arrival code, in their order: by the
+    // time a breadth-first flood takes the cell, the cell it came from has tried all its steps,
+    // so that cell and the two beside both are never still open. Three are left (some off the
+    // field), by cell * 6 + code.
+    Step far[13 * 11 * 6][3];
     // The same for a two-cell unit by state head * 2 + facing: the three steps of the state,
     // then the three of the same two cells turned round. A pair of cells goes by its left cell
     // (143 off the field).
     struct PairStep {
-        i16 state;  // of the head stepped to
+        i16 state;   // of the head stepped to
         i16 pair;
+        i16 turned;  // the same two cells turned round: the tail's state in the other facing
+        i16 head, tail;
+        i16 next;  // the state stepped to as it is entered: its far steps (below), (state * 6 + code) * 3
         u8 code;
+        u16 entry;  // the code as a reach state, count 0
     };
+    // The cells and states a step into the state enters (a pair off the field when the state's
+    // tail is).
+    static PairStep Entering(i32 state) {
+        const i32 h = state >> 1, g = state & 1, tl = h - 1 + 2 * g;
+        PairStep ps{};
+        ps.state = static_cast<i16>(state);
+        ps.turned = static_cast<i16>(tl * 2 + 1 - g);
+        ps.head = static_cast<i16>(h);
+        ps.tail = static_cast<i16>(tl);
+        ps.pair = static_cast<i16>(h < tl ? h : tl);
+        return ps;
+    }
     PairStep pairSteps[13 * 11 * 2][6];
+    // As far for one cell: the steps worth trying out of a state entered with a code, by state
+    // * 6 + code. The state that stepped (the code tells it) has tried all its steps by then,
+    // so its own pair and every pair its steps go to are no longer open; three are left (some
+    // into no pair).
+    PairStep pairFar[13 * 11 * 2 * 6][3];
     HexTables() {
         for (i32 y = 0; y < kBattleRows; ++y)
             for (i32 x = 0; x < kBattleColumns; ++x) {
@@ -165,8 +209,22 @@ struct HexTables {
                     for (i32 k = 0; k < 6; ++k) {
                         const i32 f = k < 3 ? a : 1 - a, j = k % 3;
                         const i16 to = forward[c][f][j] < 0 ? kOffField : forward[c][f][j];
-                        steps[c][a][k] = {to, static_cast<i16>(to * 2 + f), static_cast<u8>(((2 - j) << 1) | f)};
+                        const u8 code = static_cast<u8>(((2 - j) << 1) | f);
+                        steps[c][a][k] = {to, static_cast<i16>((to * 6 + code) * 3), code};
                     }
+            }
+        // The cell a step came from is the one whose step with that code leads to the cell.
+        for (i32 p = 0; p < 13 * 11; ++p)
+            for (i32 k = 0; k < 6; ++k) {
+                const Step& into = steps[p][0][k];
+                if (into.cell == kOffField) continue;
+                bool closed[kOffField + 1] = {};
+                closed[p] = true;
+                for (const Step& s : steps[p][0]) closed[s.cell] = true;
+                i32 n = 0;
+                for (const Step& s : steps[into.cell][into.code & 1])
+                    if (!closed[s.cell] && n < 3) far[into.cell * 6 + into.code][n++] = s;
+                while (n < 3) far[into.cell * 6 + into.code][n++] = Step{kOffField, 0, 0};
             }
         for (i32 c = 0; c < 13 * 11; ++c)
             for (i32 f = 0; f < 2; ++f) {
@@ -175,11 +233,32 @@ struct HexTables {
                     const i32 g = facings[k / 3], j = k % 3, w = forward[heads[k / 3]][g][j];
                     const i32 wt = w < 0 ? -1 : tail[w][g];
                     PairStep& ps = pairSteps[c * 2 + f][k];
+                    ps = Entering(w < 0 || wt < 0 ? 0 : w * 2 + g);
                     ps.state = static_cast<i16>(w < 0 ? 0 : w * 2 + g);
                     ps.pair = static_cast<i16>(wt < 0 ? kOffField : (w < wt ? w : wt));
                     ps.code = static_cast<u8>(((2 - j) << 1) | g);
+                    ps.entry = OneFacing(0, ps.code);
+                    ps.next = static_cast<i16>((ps.state * 6 + ps.code) * 3);
                 }
             }
+        PairStep none{};
+        none.pair = kOffField;
+        for (auto& tries : pairFar) tries[0] = tries[1] = tries[2] = none;
+        for (i32 from = 0; from < 13 * 11 * 2; ++from) {
+            // A state whose tail is off the field is never entered.
+            const i32 h = from >> 1, ft = tail[h][from & 1];
+            if (ft < 0) continue;
+            bool closed[kOffField + 1] = {};
+            closed[h < ft ? h : ft] = true;
+            for (const PairStep& ps : pairSteps[from]) closed[ps.pair] = true;
+            closed[kOffField] = true;
+            for (const PairStep& into : pairSteps[from]) {
+                if (into.pair == kOffField) continue;
+                i32 n = 0;
+                for (const PairStep& ps : pairSteps[into.state])
+                    if (!closed[ps.pair] && n < 3) pairFar[into.next / 3][n++] = ps;
+            }
+        }
     }
 };
 
@@ -209,13 +288,8 @@ inline void VisitSix(const Step* step, Visit visit) {
 // up where the states entered at the count before end; counts above the limit are not taken.
 template <class Expand>
 inline void ByLevels(i32& first, i32& end, i32 limit, Expand expand, const i16* queue) {
-    for (i32 n = 1, countEnd = end; first < end && n <= limit;) {
-        expand(queue[first++], n);
-        if (first == countEnd) {
-            ++n;
-            countEnd = end;
-        }
-    }
+    for (i32 n = 1; first < end && n <= limit; ++n)
+        for (const i32 levelEnd = end; first < levelEnd;) expand(queue[first++], n);
 }
 
 }  // namespace
@@ -233,32 +307,46 @@ void HexPathfinder::LevelsOneCell(bool unlimited) {
     const i32 limit = unlimited || speed_ > 254 ? 254 : speed_;
     // Cells a step may still enter: open and not entered yet (the last one stands for every
     // cell off the field). A walker enters only standable ground, so standing marks.
-    u8 standable[kCells];
+    u8 mark[kCells];
     u8 fresh[kCells + 1];
     for (i32 i = 0; i < kCells; ++i) {
-        standable[i] = IsStandable(grid[i]);
-        fresh[i] = flies_ || standable[i];
+        const bool standable = IsStandable(grid[i]);
+        mark[i] = static_cast<u8>(standable * CellReachable);
+        fresh[i] = flies_ || standable;
     }
     fresh[kCells] = 0;
     const i32 start = CellIndex(u.cell.x, u.cell.y);
     const u8 startCode = static_cast<u8>(u.facing & 1);
     fresh[start] = 0;
     reach[start].facing[0] = reach[start].facing[1] = {0, startCode};
-    // Cells by cell * 2 + arrival facing, in the order entered: each count follows the one
-    // before, so the count goes up where the entries of the count before end.
+    // The steps of the cells in the order entered, by cell * 2 + arrival facing: each count
+    // follows the one before, so the count goes up where the entries of the count before end.
     i16 queue[kCells];
     i32 first = 0, end = 0;
-    queue[end++] = static_cast<i16>(start * 2 + startCode);
-    ByLevels(first, end, limit, [&](i32 state, i32 n) {
-        const HexTables::Step* step = &t.steps[0][0][0] + state * 6;
-        VisitSix(step, [&](const HexTables::Step& s) {
-            if (!fresh[s.cell]) return;
-            fresh[s.cell] = 0;
-            if (standable[s.cell]) grid[s.cell] |= CellReachable;
-            reach[s.cell].facing[0] = reach[s.cell].facing[1] = {static_cast<u8>(n), s.code};
-            queue[end++] = s.next;
-        });
-    }, queue);
+    // The count and the code in both facings: a count or code below 256 times the word of 1.
+    const u32 countUnit = BothFacings(1, 0), codeUnit = BothFacings(0, 1);
+    auto visit = [&](const HexTables::Step& s, u32 count) {
+        if (!fresh[s.cell]) return;
+        fresh[s.cell] = 0;
+        grid[s.cell] |= mark[s.cell];
+        // Both facings of a cell take the same count and code, written at once.
+        const u32 both = count | s.code * codeUnit;
+        std::memcpy(&reach[s.cell], &both, sizeof both);
+        queue[end++] = s.next;
+    };
+    // The start tries all six steps, every other cell its far ones.
+    if (limit >= 1) VisitSix(t.steps[start][startCode], [&](const HexTables::Step& s) { visit(s, countUnit); });
+    first = 0;
+    const HexTables::Step* const far = &t.far[0][0];
+    for (i32 n = 2; first < end && n <= limit; ++n) {
+        const u32 count = static_cast<u32>(n) * countUnit;
+        for (const i32 levelEnd = end; first < levelEnd;) {
+            const HexTables::Step* s = far + queue[first++];
+            visit(s[0], count);
+            visit(s[1], count);
+            visit(s[2], count);
+        }
+    }
 }
 
 void HexPathfinder::LevelsTwoCell(bool unlimited) {
@@ -275,40 +363,54 @@ void HexPathfinder::LevelsTwoCell(bool unlimited) {
     // A visit of a pair of cells sets the head looking to the facing and the same two cells
     // turned round: both states of a pair are set together, so a pair is entered once. By left
     // cell: whether a visit may still enter it, and whether entering marks its cells.
-    u8 open[kCells + 1], marks[kCells];
-    for (i32 y = 0, i = 0; y < kBattleRows; ++y, ++i) {
-        bool left = IsStandable(grid[i]);
-        for (i32 x = 0; x + 1 < kBattleColumns; ++x, ++i) {
-            const bool right = IsStandable(grid[i + 1]);
-            open[i] = flies || (left && right);
-            marks[i] = !flies || (left && right);
-            left = right;
-        }
-        open[i] = marks[i] = 0;
+    u8 open[kCells + 1], marks[kCells], standable[kCells + 1];
+    for (i32 i = 0; i < kCells; ++i) standable[i] = IsStandable(grid[i]);
+    standable[kCells] = 0;
+    for (i32 i = 0; i < kCells; ++i) {
+        const bool both = (standable[i] & standable[i + 1]) != 0;
+        open[i] = flies || both;
+        marks[i] = static_cast<u8>((!flies || both) * CellReachable);
     }
+    // A pair goes by its left cell: none starts in the last column.
+    for (i32 i = kBattleColumns - 1; i < kCells; i += kBattleColumns) open[i] = marks[i] = 0;
     open[kCells] = 0;
-    // Pairs by the state they were entered in, counts in order as for one cell.
+    // Pairs by the state they were entered in, counts in order as for one cell. The reach
+    // states one after another: the head's is the state's own, the tail's the other facing of
+    // the cell beside it.
+    static_assert(sizeof(ReachCell) == 2 * sizeof(ReachState), "reach states follow one another");
+    u8* const states = reinterpret_cast<u8*>(reach);
     i16 queue[kCells];
     i32 first = 0, end = 0;
-    auto enter = [&](i32 state, i32 pair, u8 code, i32 n) {
-        open[pair] = 0;
-        const i32 h = state >> 1, g = state & 1, tl = h - 1 + 2 * g;
-        reach[h].facing[g] = {static_cast<u8>(n), code};
-        reach[tl].facing[1 - g] = {static_cast<u8>(n), code};
-        if (marks[pair]) {
-            grid[h] |= CellReachable;
-            grid[tl] |= CellReachable;
-        }
-        queue[end++] = static_cast<i16>(state);
+    auto enter = [&](const HexTables::PairStep& ps, u16 entry) {
+        open[ps.pair] = 0;
+        std::memcpy(states + 2 * ps.state, &entry, sizeof entry);
+        std::memcpy(states + 2 * ps.turned, &entry, sizeof entry);
+        const u8 mark = marks[ps.pair];
+        grid[ps.head] |= mark;
+        grid[ps.tail] |= mark;
+        queue[end++] = ps.next;
     };
-    const i32 startPair = start < startTail ? start : startTail;
     // The start is entered wherever it stands.
-    enter(start * 2 + f, startPair, static_cast<u8>(f), 0);
-    ByLevels(first, end, limit, [&](i32 state, i32 n) {
-        VisitSix(t.pairSteps[state], [&](const HexTables::PairStep& ps) {
-            if (open[ps.pair]) enter(ps.state, ps.pair, ps.code, n);
-        });
-    }, queue);
+    const i32 startState = start * 2 + f;
+    enter(HexTables::Entering(startState), OneFacing(0, static_cast<u8>(f)));
+    end = 0;
+    // The count of an entry: a count below 256 times the entry of count 1.
+    const u16 countUnit = OneFacing(1, 0);
+    auto visit = [&](const HexTables::PairStep& ps, u16 count) {
+        if (open[ps.pair]) enter(ps, static_cast<u16>(count | ps.entry));
+    };
+    // The start tries all six steps, every other state the three its way in leaves open.
+    if (limit >= 1) VisitSix(t.pairSteps[startState], [&](const HexTables::PairStep& ps) { visit(ps, countUnit); });
+    const HexTables::PairStep* const far = &t.pairFar[0][0];
+    for (i32 n = 2; first < end && n <= limit; ++n) {
+        const u16 count = static_cast<u16>(n * countUnit);
+        for (const i32 levelEnd = end; first < levelEnd;) {
+            const HexTables::PairStep* ps = far + queue[first++];
+            visit(ps[0], count);
+            visit(ps[1], count);
+            visit(ps[2], count);
+        }
+    }
 }
 
 // A walker in the moat: counts by buckets, then the depth-first walk over final counts.

@@ -44,6 +44,7 @@ bool TurnQueue::Inactive(const BattleUnit* unit) { return unit->state == SLAIN |
 bool TurnQueue::useReferenceForms = false;
 
 void TurnQueue::ClearEntries() {
+    readValid_ = false;
     for (BattleActor* a : entries) {
         if (UnitActor* ua = ObjectAs<UnitActor>(a))
             if (!useReferenceForms && spare_.Append(ua)) continue;
@@ -78,7 +79,25 @@ void TurnQueue::BeginRound(BattleArmy& attacker, BattleArmy& defender, Fortifica
     NextEntry();
 }
 
+bool TurnQueue::ReadsTheSame() const {
+    u32 k = 0;
+    for (i32 s = 0; s < 2; ++s)
+        for (const SortedArray<BattleUnit*>* array : {&turn[s], &wait[s]})
+            for (const Keyed<BattleUnit*>& pair : *array) {
+                const BattleUnit* u = pair.value;
+                if (k >= read_.Count() || read_[k].unit != u || Inactive(u) || read_[k].speed != u->Speed() ||
+                    read_[k].row != u->cell.y)
+                    return false;
+                ++k;
+            }
+    for (const BattleUnit* u : inactive)
+        if (k >= read_.Count() || read_[k++].unit != u || !Inactive(u)) return false;
+    return k == read_.Count();
+}
+
 void TurnQueue::Rebuild(i32 flags) {
+    const bool memo = flags == (Resort | Readmit) && !useReferenceForms;
+    if (memo && readValid_ && ReadsTheSame()) return;
     ClearEntries();
     if (flags & Resort) {
         for (i32 s = 0; s < 2; ++s) {
@@ -145,6 +164,15 @@ void TurnQueue::Rebuild(i32 flags) {
             }
         }
     }
+    if (!memo) return;
+    read_.Truncate(0);
+    bool kept = true;
+    for (i32 s = 0; s < 2; ++s)
+        for (const SortedArray<BattleUnit*>* array : {&turn[s], &wait[s]})
+            for (const Keyed<BattleUnit*>& pair : *array)
+                kept = kept && read_.Append(Read{pair.value, pair.value->Speed(), pair.value->cell.y});
+    for (BattleUnit* u : inactive) kept = kept && read_.Append(Read{u, 0, 0});
+    readValid_ = kept;
 }
 
 void TurnQueue::Merge(SortedArray<BattleUnit*>* arrays, bool slowerFirst, i32* priority) {
@@ -183,6 +211,7 @@ void TurnQueue::Merge(SortedArray<BattleUnit*>* arrays, bool slowerFirst, i32* p
 }
 
 i32 TurnQueue::NextEntry() {
+    readValid_ = false;
     delete current;
     current = nullptr;
     if (entries.IsEmpty()) return 0;

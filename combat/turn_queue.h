@@ -56,6 +56,17 @@ private:
     // Unit entries taken out by a rebuild, made into the next rebuild's entries instead of new
     // ones (a rebuild comes with every turn).
     Array<UnitActor*> spare_;
+    // What the last rebuild that resorted and readmitted read: the units of the turn and wait
+    // lists with their speeds and rows, then the inactive ones. One comes after every action;
+    // while nothing else changed the queue and every unit reads the same, it would make the
+    // same entries, so they stand.
+    struct Read {
+        BattleUnit* unit;
+        i32 speed, row;
+    };
+    Array<Read> read_;
+    bool readValid_ = false;
+    bool ReadsTheSame() const;
 
     void Merge(SortedArray<BattleUnit*>* arrays, bool slowerFirst, i32* priority);
     static bool Inactive(const BattleUnit* unit);

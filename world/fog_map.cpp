@@ -1,6 +1,7 @@
 #include "world/fog_map.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 RevealShape::RevealShape(int shape, int radius) {
@@ -103,12 +104,6 @@ int FogMap::GetCornerMasks(int x, int y, uint32_t* unexplored_mask, uint32_t* hi
 }
 
 
-bool FogMap::AnyCornerUnexplored(int x, int y) const {
-    uint32_t unexplored = 0;
-    GetCornerMasks(x, y, &unexplored, nullptr);
-    return unexplored != 0;
-}
-
 void FogMap::SetCorner(int cx, int cy, uint8_t value) {
     if (InBounds(cx, cy)) At(cx, cy) = value;
 }
@@ -123,6 +118,54 @@ const RevealShape& CachedCircle(int radius) {
     return *shape;
 }
 
+// In sight becomes seen on n corners. A box's rows are a few words wide: eight corners at a
+// time, the last eight overlapping the ones before (demoting twice is demoting once).
+void DemoteSpan(uint8_t* at, int n) {
+    if (n < 8) {
+        for (int i = 0; i < n; ++i) at[i] = static_cast<uint8_t>(at[i] - (at[i] == FogMap::Visible ? 1 : 0));
+        return;
+    }
+    auto demote = [](uint8_t* p) {
+        uint64_t v;
+        std::memcpy(&v, p, sizeof v);
+        constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+        const uint64_t t = v ^ (0x0101010101010101ull * FogMap::Visible);
+        // The top bit of each byte where t is zero, that is where the corner is in sight.
+        const uint64_t inSight = ~(((t & kLow7) + kLow7) | t | kLow7);
+        v -= inSight >> 7;
+        std::memcpy(p, &v, sizeof v);
+    };
+    for (int i = 0; i + 8 < n; i += 8) demote(at + i);
+    demote(at + n - 8);
+}
+
+// The corner rows of the circle of the radius, from the one above its first tile row to the one
+// below its last: corner row i lies below tile row i - 1 and above tile row i, and spans the
+// wider of the two (both are centred on the tile), x1 < x0 where neither has tiles.
+const Array<RevealRow>& CachedCornerRows(int radius) {
+    static Array<RevealRow>* spans[256] = {};
+    Array<RevealRow>*& rows = spans[radius & 0xFF];
+    if (!rows) {
+        rows = new Array<RevealRow>();
+        const Array<RevealRow>& tiles = CachedCircle(radius).Rows();
+        const int count = static_cast<int>(tiles.Count());
+        for (int i = 0; i <= count; ++i) {
+            int lo = INT32_MAX, hi = INT32_MIN;
+            for (int k = i - 1; k <= i; ++k) {
+                if (k < 0 || k >= count) continue;
+                const RevealRow& row = tiles[static_cast<u32>(k)];
+                if (row.x1 < row.x0) continue;
+                lo = std::min<int>(lo, row.x0);
+                hi = std::max<int>(hi, row.x1);
+            }
+            const bool any = lo <= hi;
+            rows->Append(RevealRow{static_cast<int16_t>(i), static_cast<int16_t>(any ? lo : 0),
+                                   static_cast<int16_t>(any ? hi : -1)});
+        }
+    }
+    return *rows;
+}
+
 }  // namespace
 
 // Written from outside SetSight: the next one starts afresh.
@@ -132,28 +175,23 @@ void FogMap::Reveal(int x, int y, int radius) {
     RevealIn(x, y, radius, 0, 0, width_ - 1, height_ - 1);
 }
 
-// A row of tiles x0..x1 covers the corners x0..x1 + 1 of the corner rows above and below it.
+// A row of tiles x0..x1 covers the corners x0..x1 + 1 of the corner rows above and below it:
+// each corner row is written once, as wide as the wider tile row beside it.
 void FogMap::RevealIn(int x, int y, int radius, int bx0, int by0, int bx1, int by1) {
-    const RevealShape& shape = CachedCircle(radius & 0xFF);
+    const Array<RevealRow>& rows = CachedCornerRows(radius & 0xFF);
     bx0 = std::max(0, bx0);
     by0 = std::max(0, by0);
     bx1 = std::min(width_ - 1, bx1);
     by1 = std::min(height_ - 1, by1);
-    // Only the rows whose corner rows cy and cy + 1 can meet the box: cy from by0 - 1 to by1.
-    const Array<RevealRow>& rows = shape.Rows();
     const int count = static_cast<int>(rows.Count());
-    if (count == 0) return;
-    const int top = y + kMargin + rows[0].dy;  // the corner row of the first shape row; dy rises by one a row
-    const int first = std::max(0, by0 - 1 - top), last = std::min(count - 1, by1 - top);
+    const int top = y + kMargin - (radius & 0xFF);  // the corner row above the first tile row
+    const int first = std::max(0, by0 - top), last = std::min(count - 1, by1 - top);
     for (int i = first; i <= last; ++i) {
         const RevealRow& row = rows[static_cast<u32>(i)];
         if (row.x1 < row.x0) continue;
         const int cx0 = std::max(bx0, x + row.x0 + kMargin);
         const int cx1 = std::min(bx1, x + row.x1 + kMargin + 1);
-        if (cx0 > cx1) continue;
-        const int cy = y + row.dy + kMargin;
-        for (int r = cy; r <= cy + 1; ++r)
-            if (r >= by0 && r <= by1) std::memset(cells_ + static_cast<int64_t>(r) * width_ + cx0, Visible, cx1 - cx0 + 1);
+        if (cx0 <= cx1) std::memset(cells_ + static_cast<int64_t>(top + i) * width_ + cx0, Visible, cx1 - cx0 + 1);
     }
 }
 
@@ -204,13 +242,17 @@ void FogMap::SetSight(const Array<SightCircle>& circles) {
         return;
     }
     // The circles of the last call without a match in the new list, and the new ones without a
-    // match in the old: a circle may appear more than once.
+    // match in the old: a circle may appear more than once. The lists come in the same order
+    // each time, so a circle in its old place is matched there; the few others are looked for.
     Array<CornerBox>& changed = changed_;
     Array<uint8_t>& matched = matched_;
     changed.Truncate(0);
     matched.Truncate(0);
-    for (u32 j = 0; j < circles.Count(); ++j) matched.Append(0);
-    for (const SightCircle& old : sight_) {
+    const bool samePlaces = sight_.Count() == circles.Count();
+    for (u32 j = 0; j < circles.Count(); ++j) matched.Append(samePlaces && circles[j] == sight_[j] ? 1 : 0);
+    for (u32 i = 0; i < sight_.Count(); ++i) {
+        const SightCircle& old = sight_[i];
+        if (samePlaces && circles[i] == old) continue;
         bool found = false;
         for (u32 j = 0; j < circles.Count() && !found; ++j)
             if (!matched[j] && circles[j] == old) matched[j] = found = true;
@@ -223,11 +265,8 @@ void FogMap::SetSight(const Array<SightCircle>& circles) {
         const int x0 = std::max(0, box.x0), y0 = std::max(0, box.y0);
         const int x1 = std::min(width_ - 1, box.x1), y1 = std::min(height_ - 1, box.y1);
         if (x0 > x1 || y0 > y1) continue;
-        MarkRowsWritten(y0, y1);
-        for (int y = y0; y <= y1; ++y) {
-            uint8_t* row = cells_ + static_cast<int64_t>(y) * width_;
-            for (int x = x0; x <= x1; ++x) row[x] = static_cast<uint8_t>(row[x] - (row[x] == Visible ? 1 : 0));
-        }
+        MarkBoxWritten(x0, y0, x1, y1);
+        for (int y = y0; y <= y1; ++y) DemoteSpan(cells_ + static_cast<int64_t>(y) * width_ + x0, x1 - x0 + 1);
         for (const SightCircle& c : circles)
             if (Overlap(BoxOf(c), box)) RevealIn(c.x, c.y, c.radius, x0, y0, x1, y1);
     }
@@ -240,13 +279,18 @@ void FogMap::CopyCircles(const Array<SightCircle>& circles) {
     for (const SightCircle& c : circles) sight_.Append(c);
 }
 
-void FogMap::MarkRowsWritten(int y0, int y1) {
+void FogMap::MarkBoxWritten(int x0, int y0, int x1, int y1) {
     const uint64_t stamp = ++writeStamp_;
     if (rowWritten_.Count() != static_cast<u32>(height_)) {
         allWritten_ = stamp;
         return;
     }
     for (int y = std::max(0, y0); y <= y1 && y < height_; ++y) rowWritten_[static_cast<u32>(y)] = stamp;
+    LoggedBox& slot = log_[logNext_];
+    if (logCount_ == kLogSize) droppedStamp_ = std::max(droppedStamp_, slot.stamp);
+    slot = LoggedBox{stamp, FogCornerBox{x0, y0, x1, y1}};
+    logNext_ = (logNext_ + 1) % kLogSize;
+    logCount_ = std::min(logCount_ + 1, kLogSize);
 }
 
 void FogMap::RevealTileByTile(int x, int y, int radius) {

@@ -88,7 +88,19 @@ public:
         GetCornerMasks(x, y, nullptr, &hidden);
         return hidden == 15;
     }
-    bool AnyCornerUnexplored(int x, int y) const;
+    // Inline too: the explore search asks it of every cell of its rings.
+    bool AnyCornerUnexplored(int x, int y) const {
+        const int cx = x + kMargin, cy = y + kMargin;
+        if (cx >= 0 && cy >= 0 && cx + 1 < width_ && cy + 1 < height_) {
+            const uint8_t* row = cells_ + static_cast<int64_t>(cy) * width_ + cx;
+            const uint32_t v = CornerPair(row) | static_cast<uint32_t>(CornerPair(row + width_)) << 16;
+            // Some byte of the four is zero exactly when this is not.
+            return ((v - 0x01010101u) & ~v & 0x80808080u) != 0;
+        }
+        uint32_t unexplored = 0;
+        GetCornerMasks(x, y, &unexplored, nullptr);
+        return unexplored != 0;
+    }
 
     // Sets the four corners of every tile of the circle of the radius (taken as a byte) to 2.
     // Like DemoteVisible, it makes the next SetSight start afresh.
@@ -118,6 +130,19 @@ public:
         return allWritten_ > stamp ||
                (row >= 0 && static_cast<u32>(row) < rowWritten_.Count() && rowWritten_[static_cast<u32>(row)] > stamp);
     }
+    // Calls f with each box of corners SetSight wrote since the stamp, newest first: false,
+    // calling nothing, when the whole grid was written since or the log of boxes no longer
+    // reaches back that far (then the row stamps tell).
+    template <typename F>
+    bool ForEachBoxWrittenSince(uint64_t stamp, F&& f) const {
+        if (allWritten_ > stamp || droppedStamp_ > stamp) return false;
+        for (u32 n = 0; n < logCount_; ++n) {
+            const LoggedBox& e = log_[(logNext_ + kLogSize - 1 - n) % kLogSize];
+            if (e.stamp <= stamp) break;
+            f(e.box);
+        }
+        return true;
+    }
     // SetSight the straightforward way every time (tests compare the two).
     static bool useReferenceForms;
 
@@ -137,7 +162,8 @@ private:
     void RevealIn(int x, int y, int radius, int cx0, int cy0, int cx1, int cy1);
 
     void MarkAllWritten() { allWritten_ = ++writeStamp_; }
-    void MarkRowsWritten(int y0, int y1);
+    // The box, inside the grid, written now: its rows are stamped and the box logged.
+    void MarkBoxWritten(int x0, int y0, int x1, int y1);
     void CopyCircles(const Array<SightCircle>& circles);
 
     Array<SightCircle> sight_;  // the circles of the last SetSight
@@ -147,5 +173,13 @@ private:
     uint64_t writeStamp_ = 1;
     uint64_t allWritten_ = 1;
     Array<uint64_t> rowWritten_;
+    struct LoggedBox {
+        uint64_t stamp;
+        FogCornerBox box;
+    };
+    static constexpr u32 kLogSize = 32;
+    LoggedBox log_[kLogSize] = {};
+    u32 logNext_ = 0, logCount_ = 0;
+    uint64_t droppedStamp_ = 0;  // the newest stamp gone from the log
     bool sightKnown_ = false;   // whether the corners in sight are exactly theirs
 };

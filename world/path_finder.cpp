@@ -95,7 +95,7 @@ void PathFinder::PushOpen(const PathNode& node) {
     if (useReferenceForms) return InsertOpen(node);
     const int32_t f = std::max(0, node.g + node.h);
     if (static_cast<size_t>(f) >= buckets_.size()) buckets_.resize(static_cast<size_t>(f) + 1);
-    buckets_[static_cast<size_t>(f)].nodes.push_back(node);
+    buckets_[static_cast<size_t>(f)].nodes.push_back(OpenEntry{node.x, node.y, node.g});
     if (usedLo_ > usedHi_) {
         usedLo_ = usedHi_ = f;
     } else {
@@ -116,7 +116,8 @@ bool PathFinder::PopOpen(PathNode* node) {
     while (queued_ > 0) {
         OpenBucket* bucket = &buckets_[static_cast<size_t>(leastF_)];
         while (bucket->head == bucket->nodes.size()) bucket = &buckets_[static_cast<size_t>(++leastF_)];
-        const PathNode n = bucket->nodes[bucket->head++];
+        const OpenEntry e = bucket->nodes[bucket->head++];
+        const PathNode n{e.x, e.y, e.g, leastF_ - e.g};
         --queued_;
         // Only a node's latest entry carries the cell's g; its older ones, and those of closed
         // cells, are gone from the sorted list.
@@ -140,26 +141,18 @@ void PathFinder::LowerOpen(const PathNode& node) {
     InsertOpen(moved);
 }
 
-int PathFinder::FindPath(Point start, Point target, Path& path, uint8_t exit_mask, uint8_t entry_mask) {
-    iterations_ = 0;
-    open_.Truncate(0);
-    ResetBuckets();
-    if (!state_.InBounds(start.x, start.y)) return -1;
+bool PathFinder::SearchPlain(Point start, Point target, uint8_t exit_mask, uint8_t entry_mask) {
     PathNode first{static_cast<int16_t>(start.x), static_cast<int16_t>(start.y), 0, Heuristic(start, target)};
     PushOpen(first);
     state_.At(start.x, start.y) = PathStateGrid::Pack(PathStateGrid::kNoParent, static_cast<uint32_t>(first.h), 0);
     Written(start.x, start.y);
 
-    bool reached = false;
     PathNode node{};
     while (PopOpen(&node)) {
         uint32_t& word = state_.At(node.x, node.y);
         word = PathStateGrid::PackClosed(PathStateGrid::Parent(word), PathStateGrid::G(word));
         ++iterations_;
-        if (node.x == target.x && node.y == target.y) {
-            reached = true;
-            break;
-        }
+        if (node.x == target.x && node.y == target.y) return true;
         if (node.g >= kCostLimit) continue;
         // Its neighbours are written below.
         Written(node.x, node.y);
@@ -191,6 +184,130 @@ int PathFinder::FindPath(Point start, Point target, Path& path, uint8_t exit_mas
             }
         }
     }
+    return false;
+}
+
+namespace {
+
+// kPathDirections as constants, so that the unrolled neighbour loop folds them (the routes of
+// the two forms are compared in the tests).
+constexpr int kDx[8] = {-1, 0, 1, 1, 1, 0, -1, -1};
+constexpr int kDy[8] = {-1, -1, -1, 0, 1, 1, 1, 0};
+
+}  // namespace
+
+// The cells and grids as the plain form has them, read through cell indices: a node in from
+// the edges has all eight neighbours on the grid, and away from the start and the target no
+// mask applies. The open list's counters live in locals (stores into the buckets could
+// otherwise alias them). The box of written cells is that of the start and the nodes
+// expanded, one cell wider, as Written makes it.
+bool PathFinder::SearchFast(Point start, Point target, uint8_t exit_mask, uint8_t entry_mask) {
+    const int32_t w = costs_.Width(), h = costs_.Height();
+    const int8_t* cost = costs_.Cells();
+    uint32_t* state = state_.Cells();
+    const int64_t startIndex = static_cast<int64_t>(start.y) * w + start.x;
+    const bool targetOnGrid = costs_.InBounds(target.x, target.y);
+    const int64_t targetIndex = targetOnGrid ? static_cast<int64_t>(target.y) * w + target.x : -1;
+    int32_t minX = start.x, minY = start.y, maxX = start.x, maxY = start.y;
+    int32_t leastF = leastF_, usedLo = usedLo_, usedHi = usedHi_;
+    size_t queued = queued_;
+    int iterations = 0;
+    OpenBucket* buckets = buckets_.data();
+    size_t bucketCount = buckets_.size();
+
+    auto push = [&](int32_t x, int32_t y, int32_t g, int32_t est) {
+        const int32_t f = std::max(0, g + est);
+        if (static_cast<size_t>(f) >= bucketCount) {
+            buckets_.resize(static_cast<size_t>(f) + 1);
+            buckets = buckets_.data();
+            bucketCount = buckets_.size();
+        }
+        buckets[f].nodes.push_back(OpenEntry{static_cast<int16_t>(x), static_cast<int16_t>(y), g});
+        // The start's entry is pushed first, onto no written buckets.
+        usedLo = std::min(usedLo, f);
+        usedHi = std::max(usedHi, f);
+        if (queued == 0 || f < leastF) leastF = f;
+        ++queued;
+    };
+    // The step onto neighbour d of the node: opens the cell or lowers its g. Masked for the
+    // start's exits and the target's entries.
+    auto relax = [&](int d, int32_t x, int32_t y, int32_t g0, int64_t index, bool masked) {
+        const int64_t n = index + static_cast<int64_t>(kDy[d]) * w + kDx[d];
+        const int c = cost[n];
+        if (c < 0) return;
+        if (masked && ((index == startIndex && !(exit_mask >> d & 1)) || (n == targetIndex && !(entry_mask >> d & 1))))
+            return;
+        const int32_t g = g0 + ((d & 1) ? c : c + (c >> 1));
+        const uint32_t was = state[n];
+        if (PathStateGrid::Parent(was) != PathStateGrid::kNoParent &&
+            (PathStateGrid::F(was) == PathStateGrid::kClosed || static_cast<uint32_t>(g) >= PathStateGrid::G(was)))
+            return;
+        const int32_t nx = x + kDx[d], ny = y + kDy[d];
+        const int32_t est = Heuristic(Point(nx, ny), target);
+        state[n] = PathStateGrid::Pack(static_cast<uint32_t>((d + 4) & 7), static_cast<uint32_t>(g + est),
+                                       static_cast<uint32_t>(g));
+        push(nx, ny, g, est);
+    };
+
+    const int32_t firstH = Heuristic(start, target);
+    usedLo = usedHi = std::max(0, firstH);
+    push(start.x, start.y, 0, firstH);
+    state[startIndex] = PathStateGrid::Pack(PathStateGrid::kNoParent, static_cast<uint32_t>(firstH), 0);
+
+    bool reached = false;
+    while (queued > 0) {
+        OpenBucket* bucket = &buckets[leastF];
+        while (bucket->head == bucket->nodes.size()) bucket = &buckets[++leastF];
+        const OpenEntry node = bucket->nodes[bucket->head++];
+        --queued;
+        const int32_t x = node.x, y = node.y, g0 = node.g;
+        const int64_t index = static_cast<int64_t>(y) * w + x;
+        const uint32_t word = state[index];
+        // Only a node's latest entry carries the cell's g; its older ones, and those of closed
+        // cells, are passed over.
+        if (PathStateGrid::F(word) == PathStateGrid::kClosed || PathStateGrid::G(word) != static_cast<uint32_t>(g0))
+            continue;
+        state[index] = PathStateGrid::PackClosed(PathStateGrid::Parent(word), PathStateGrid::G(word));
+        ++iterations;
+        if (index == targetIndex) {
+            reached = true;
+            break;
+        }
+        if (g0 >= kCostLimit) continue;
+        minX = std::min(minX, x);
+        maxX = std::max(maxX, x);
+        minY = std::min(minY, y);
+        maxY = std::max(maxY, y);
+        const bool inside = x > 0 && y > 0 && x < w - 1 && y < h - 1;
+        const bool masked = index == startIndex || (std::abs(x - target.x) <= 1 && std::abs(y - target.y) <= 1);
+        if (inside && !masked) {
+#pragma GCC unroll 8
+            for (int d = 0; d < 8; ++d) relax(d, x, y, g0, index, false);
+        } else {
+            for (int d = 0; d < 8; ++d) {
+                const int32_t nx = x + kDx[d], ny = y + kDy[d];
+                if (nx >= 0 && ny >= 0 && nx < w && ny < h) relax(d, x, y, g0, index, true);
+            }
+        }
+    }
+    leastF_ = leastF;
+    usedLo_ = usedLo;
+    usedHi_ = usedHi;
+    queued_ = queued;
+    iterations_ += iterations;
+    Written(minX, minY);
+    Written(maxX, maxY);
+    return reached;
+}
+
+int PathFinder::FindPath(Point start, Point target, Path& path, uint8_t exit_mask, uint8_t entry_mask) {
+    iterations_ = 0;
+    open_.Truncate(0);
+    ResetBuckets();
+    if (!state_.InBounds(start.x, start.y)) return -1;
+    const bool fast = !useReferenceForms && state_.Width() == costs_.Width() && state_.Height() == costs_.Height();
+    const bool reached = fast ? SearchFast(start, target, exit_mask, entry_mask)
+                              : SearchPlain(start, target, exit_mask, entry_mask);
 
     sys::DebugOutput(String::Format(u"Total iterations: %d\n", iterations_).Chars());
 

@@ -61,15 +61,27 @@ public:
     // The straightforward sorted open list instead of the buckets (tests compare their routes).
     static bool useReferenceForms;
 
+    // An open node in a bucket: the cell and its g only, f is the bucket's (and eight bytes
+    // index by a shift).
+    struct OpenEntry {
+        int16_t x;
+        int16_t y;
+        int32_t g;
+    };
     // The open nodes of one f, in the order they were opened (or last lowered): nodes leave by
     // least f, equal f first in first out, as from the sorted list. A lowered node's old entry
     // stays behind and is passed over when it comes up.
     struct OpenBucket {
-        std::vector<PathNode> nodes;
+        std::vector<OpenEntry> nodes;
         size_t head = 0;
     };
 
 private:
+    // The search itself: the straightforward form through PushOpen and PopOpen, and the same
+    // search on cell indices with the buckets inline and no bounds tests away from the edges.
+    // Both leave the cells' words for the route to be read back; true when the target closed.
+    bool SearchPlain(Point start, Point target, uint8_t exit_mask, uint8_t entry_mask);
+    bool SearchFast(Point start, Point target, uint8_t exit_mask, uint8_t entry_mask);
     void InsertOpen(const PathNode& node);
     // The open list in either form.
     void PushOpen(const PathNode& node);

@@ -240,6 +240,7 @@ struct KnownCandidate {
     MapObject* object;
     int32_t x, y;
     int32_t rowLo, rowHi;
+    int32_t colLo, colHi;  // the fog columns its test reads
     uint8_t test;
     uint8_t deleted;  // taken off the map since the list was gathered
     uint16_t lists;
@@ -288,27 +289,35 @@ void Gather(KnownCandidates& k, World& world) {
     k.changes.Truncate(0);
     k.fogHeight = world.Height() + 2 * FogMap::kMargin;
     const int32_t last = k.fogHeight - 1;
-    auto add = [&](MapObject* o, uint8_t test, int32_t top, int32_t bottom) {
+    const int32_t lastColumn = world.Width() + 2 * FogMap::kMargin - 1;
+    // The corners read by the tiles from left to right and top to bottom.
+    auto add = [&](MapObject* o, uint8_t test, int32_t left, int32_t right, int32_t top, int32_t bottom) {
         int32_t lo = std::max<int32_t>(0, top + FogMap::kMargin);
         int32_t hi = std::min<int32_t>(last, bottom + FogMap::kMargin + 1);
         if (lo > hi) lo = 0, hi = last;
-        k.list.Append(KnownCandidate{o, o->x, o->y, lo, hi, test, 0, 1});
+        int32_t colLo = std::max<int32_t>(0, left + FogMap::kMargin);
+        int32_t colHi = std::min<int32_t>(lastColumn, right + FogMap::kMargin + 1);
+        if (colLo > colHi) colLo = 0, colHi = lastColumn;
+        k.list.Append(KnownCandidate{o, o->x, o->y, lo, hi, colLo, colHi, test, 0, 1});
     };
+    auto addCell = [&](MapObject* o, uint8_t test) { add(o, test, o->x, o->x, o->y, o->y); };
     auto addCastle = [&](Castle* castle) {
-        int32_t top = castle->y, bottom = castle->y;
+        int32_t left = castle->x, right = castle->x, top = castle->y, bottom = castle->y;
         for (const CellOffset& c : castle->Type()->cells) {
+            left = std::min<int32_t>(left, castle->x + c.dx);
+            right = std::max<int32_t>(right, castle->x + c.dx);
             top = std::min<int32_t>(top, castle->y + c.dy);
             bottom = std::max<int32_t>(bottom, castle->y + c.dy);
         }
-        add(castle, KnownCandidate::CastleSeen, top, bottom);
+        add(castle, KnownCandidate::CastleSeen, left, right, top, bottom);
     };
-    for (MapItem* item : world.MapItems()) add(item, KnownCandidate::InSight, item->y, item->y);
-    for (MapGuard* guard : world.MapGuards()) add(guard, KnownCandidate::InSight, guard->y, guard->y);
-    for (VisCnst* c : world.VisCnsts()) add(c, KnownCandidate::Explored, c->y, c->y);
-    for (OwnCnst* c : world.NeutralOwnCnsts()) add(c, KnownCandidate::Explored, c->y, c->y);
+    for (MapItem* item : world.MapItems()) addCell(item, KnownCandidate::InSight);
+    for (MapGuard* guard : world.MapGuards()) addCell(guard, KnownCandidate::InSight);
+    for (VisCnst* c : world.VisCnsts()) addCell(c, KnownCandidate::Explored);
+    for (OwnCnst* c : world.NeutralOwnCnsts()) addCell(c, KnownCandidate::Explored);
     for (Castle* castle : world.NeutralCastles()) addCastle(castle);
     for (Player* player : world.Players()) {
-        for (OwnCnst* c : player->OwnedObjects()) add(c, KnownCandidate::Explored, c->y, c->y);
+        for (OwnCnst* c : player->OwnedObjects()) addCell(c, KnownCandidate::Explored);
         for (Castle* castle : player->Castles()) addCastle(castle);
     }
     std::sort(k.list.begin(), k.list.end(), CandidateLess);
@@ -406,12 +415,21 @@ void Player::ScanKnownObjects(Array<MapObject*>& now) const {
 // player's sorted list of those known changes by them and by the objects that joined or left
 // lists. A merge with the few heroes in sight gives the scan's sorted list.
 void Player::CollectKnownObjects(Array<MapObject*>& now) {
+    if (!RefreshKnownStatic()) {
+        ScanKnownObjects(now);
+        return;
+    }
+    CollectHeroesSeen();
+    MergeKnown(now);
+}
+
+bool Player::RefreshKnownStatic() {
     World& world = TheGameCore.GetWorld();
     const int32_t fh = fog_.Height();
-    if (useReferenceForms || fh != world.Height() + 2 * FogMap::kMargin) {
-        ScanKnownObjects(now);
+    if (useReferenceForms || fh != world.Height() + 2 * FogMap::kMargin ||
+        fog_.Width() != world.Width() + 2 * FogMap::kMargin) {
         candidatesVersion_ = 0;
-        return;
+        return false;
     }
     KnownCandidates& k = SharedCandidates();
     if (k.version != objectListsVersion || k.fogHeight != fh) Gather(k, world);
@@ -420,12 +438,14 @@ void Player::CollectKnownObjects(Array<MapObject*>& now) {
     auto sync = [&](u32 i) {
         const KnownCandidate& c = k.list[i];
         const uint16_t want = knownFlags_[i] && !c.deleted ? c.lists : 0;
+        if (knownCopies_[i] != want) ++staticVersion_;
         for (; knownCopies_[i] < want; ++knownCopies_[i]) InsertSorted(knownStatic_, c.object);
         for (; knownCopies_[i] > want; --knownCopies_[i]) RemoveSorted(knownStatic_, c.object);
     };
     const bool retestAll = candidatesVersion_ != k.version || fog_.AllWrittenSince(knownStamp_) ||
                            written.Count() != static_cast<u32>(fh);
     if (retestAll) {
+        ++staticVersion_;
         knownFlags_.Truncate(0);
         knownCopies_.Truncate(0);
         knownStatic_.Truncate(0);
@@ -440,38 +460,52 @@ void Player::CollectKnownObjects(Array<MapObject*>& now) {
         changesRead_ = k.changes.Count();
     } else {
         for (; changesRead_ < k.changes.Count(); ++changesRead_) sync(k.changes[changesRead_]);
-        // The runs of rows written: each candidate starting from widest rows above a run's
-        // first row to its last may read one of them.
-        const uint64_t* stamps = written.Items();
+        // Each candidate starting from widest rows above the first row written to the last may
+        // read one of them; of those, the ones reading the columns written are tested again.
+        auto retest = [&](int32_t first, int32_t end, int32_t x0, int32_t x1) {
+            const int32_t from = std::max(0, first - k.widest);
+            for (u32 b = k.rowFirst[static_cast<u32>(from)]; b < k.rowFirst[static_cast<u32>(end)]; ++b) {
+                const u32 i = k.byRow[b];
+                const KnownCandidate& c = k.list[i];
+                if (c.rowHi < first || c.colHi < x0 || c.colLo > x1 || c.deleted) continue;
+                const uint8_t known = PassesTest(c, fog_) ? 1 : 0;
+                if (known == knownFlags_[i]) continue;
+                knownFlags_[i] = known;
+                sync(i);
+            }
+        };
         const uint64_t since = knownStamp_;
+        const bool boxed = fog_.ForEachBoxWrittenSince(since, [&](const FogCornerBox& box) {
+            retest(std::max(0, box.y0), std::min(fh, box.y1 + 1), box.x0, box.x1);
+        });
+        // Else the runs of rows written, every column.
+        const uint64_t* stamps = written.Items();
         int32_t r = 0;
-        while (r < fh) {
+        while (!boxed && r < fh) {
             if (stamps[r] <= since) {
                 ++r;
                 continue;
             }
             const int32_t first = r;
             while (r < fh && stamps[r] > since) ++r;
-            const int32_t from = std::max(0, first - k.widest);
-            for (u32 b = k.rowFirst[static_cast<u32>(from)]; b < k.rowFirst[static_cast<u32>(r)]; ++b) {
-                const u32 i = k.byRow[b];
-                const KnownCandidate& c = k.list[i];
-                if (c.rowHi < first || c.deleted) continue;
-                const uint8_t known = PassesTest(c, fog_) ? 1 : 0;
-                if (known == knownFlags_[i]) continue;
-                knownFlags_[i] = known;
-                sync(i);
-            }
+            retest(first, r, 0, INT32_MAX);
         }
     }
     knownStamp_ = fog_.WriteStamp();
+    return true;
+}
+
+void Player::CollectHeroesSeen() {
     heroesSeen_.Truncate(0);
-    for (Player* player : world.Players()) {
+    for (Player* player : TheGameCore.GetWorld().Players()) {
         if (player->colourId_ == colourId_) continue;
         for (Hero* hero : player->heroes_)
             if (!fog_.IsHidden(hero->x, hero->y)) heroesSeen_.Append(hero);
     }
     std::sort(heroesSeen_.begin(), heroesSeen_.end(), IdentityLess);
+}
+
+void Player::MergeKnown(Array<MapObject*>& now) const {
     now.Truncate(0);
     u32 h = 0;
     for (MapObject* object : knownStatic_) {
@@ -481,9 +515,28 @@ void Player::CollectKnownObjects(Array<MapObject*>& now) {
     while (h < heroesSeen_.Count()) now.Append(heroesSeen_[h++]);
 }
 
+// The known list is the merge of the kept objects and the heroes in sight: when neither
+// changed since the merge that made it, and nothing was taken out of it, it stands.
 void Player::UpdateKnownObjects() {
     Array<MapObject*>& now = knownScratch_;
-    CollectKnownObjects(now);
+    if (!RefreshKnownStatic()) {
+        ScanKnownObjects(now);
+        knownMerged_ = false;
+    } else {
+        CollectHeroesSeen();
+        bool same = knownMerged_ && mergedVersion_ == staticVersion_ && heroesMerged_.Count() == heroesSeen_.Count();
+        for (u32 i = 0; same && i < heroesSeen_.Count(); ++i) same = heroesMerged_[i] == heroesSeen_[i];
+        if (same) {
+            appeared_.Truncate(0);
+            disappeared_.Truncate(0);
+            return;
+        }
+        MergeKnown(now);
+        knownMerged_ = true;
+        mergedVersion_ = staticVersion_;
+        heroesMerged_.Truncate(0);
+        for (MapObject* hero : heroesSeen_) heroesMerged_.Append(hero);
+    }
 
     appeared_.Truncate(0);
     disappeared_.Truncate(0);
@@ -503,6 +556,7 @@ void Player::UpdateKnownObjects() {
 }
 
 void Player::ForgetAllObjects() {
+    knownMerged_ = false;
     known_.Clear();
     appeared_.Clear();
     disappeared_.Clear();
@@ -514,6 +568,7 @@ void Player::ClearObjectChanges() {
 }
 
 void Player::ForgetObject(const MapObject* object) {
+    knownMerged_ = false;
     RemoveFrom(known_, object);
     RemoveFrom(appeared_, object);
     RemoveFrom(disappeared_, object);
@@ -541,11 +596,12 @@ struct CostSources {
     bool fogCovers;
 };
 
-// Row y of the costs before the current hero's Pathfinding: the ground, -1 where never seen,
-// -2 on an object's own cell unless it is out of a human player's sight and may have moved.
-void BaseCostRow(const CostSources& s, int32_t y, int8_t* __restrict out) {
+// Cells x0 to x1 of row y of the costs before the current hero's Pathfinding: the ground, -1
+// where never seen, -2 on an object's own cell unless it is out of a human player's sight and
+// may have moved.
+void BaseCostSpan(const CostSources& s, int32_t y, int32_t x0, int32_t x1, int8_t* __restrict out) {
     const FogMap& fog = s.fog;
-    const int32_t w = s.w;
+    const int32_t end = x1 + 1;
     const int8_t* terrainRow = &s.terrain.At(0, y);
     MapObject* const* objectRow = s.objectsCover ? &s.objects.At(0, y) : nullptr;
     auto unexploredAt = [&](int32_t x) { return fog.IsUnexplored(x, y); };
@@ -553,13 +609,13 @@ void BaseCostRow(const CostSources& s, int32_t y, int8_t* __restrict out) {
         // Never-seen tiles first, in a loop without branches; then the few objects.
         const uint8_t* __restrict top = &fog.At(FogMap::kMargin, y + FogMap::kMargin);
         const uint8_t* __restrict bottom = &fog.At(FogMap::kMargin, y + FogMap::kMargin + 1);
-        for (int32_t x = 0; x < w; ++x) {
+        for (int32_t x = x0; x < end; ++x) {
             const uint8_t seen = static_cast<uint8_t>(top[x] | top[x + 1] | bottom[x] | bottom[x + 1]);
             // All bits set (-1) where no corner was ever seen.
             out[x] = static_cast<int8_t>(terrainRow[x] | -static_cast<int8_t>(seen == FogMap::Unexplored));
         }
     } else {
-        for (int32_t x = 0; x < w; ++x) out[x] = unexploredAt(x) ? int8_t(-1) : terrainRow[x];
+        for (int32_t x = x0; x < end; ++x) out[x] = unexploredAt(x) ? int8_t(-1) : terrainRow[x];
     }
     auto object = [&](int32_t x) {
         MapObject* o = objectRow ? objectRow[x] : s.world.ObjectAt(Point(x, y));
@@ -567,39 +623,47 @@ void BaseCostRow(const CostSources& s, int32_t y, int8_t* __restrict out) {
         const bool seeThrough = o->movable && !s.computer && fog.IsHidden(x, y);
         if (!seeThrough) out[x] = -2;
     };
-    int32_t x = 0;
-    // Most cells hold no object: four at a time are passed over with one test.
+    int32_t x = x0;
+    // Most cells hold no object: eight at a time are passed over with one test.
     if (objectRow)
-        for (; x + 4 <= w; x += 4)
-            if ((reinterpret_cast<uintptr_t>(objectRow[x]) | reinterpret_cast<uintptr_t>(objectRow[x + 1]) |
-                 reinterpret_cast<uintptr_t>(objectRow[x + 2]) | reinterpret_cast<uintptr_t>(objectRow[x + 3])) != 0)
-                for (int32_t k = x; k < x + 4; ++k) object(k);
-    for (; x < w; ++x) object(x);
-}
-
-// The cost each byte becomes at Pathfinding p (0 to 100), which takes that share off every
-// cost above 8.
-const int8_t* PathfindingTable(int32_t p) {
-    static int8_t tables[101][256];
-    static bool made[101] = {};
-    if (!made[p]) {
-        for (int v = 0; v < 256; ++v) {
-            const int8_t c = static_cast<int8_t>(v);
-            tables[p][v] = c > 8 ? static_cast<int8_t>(c - p * (c - 8) / 100) : c;
+        for (; x + 8 <= end; x += 8) {
+            uintptr_t any = 0;
+            for (int32_t k = x; k < x + 8; ++k) any |= reinterpret_cast<uintptr_t>(objectRow[k]);
+            if (any != 0)
+                for (int32_t k = x; k < x + 8; ++k) object(k);
         }
-        made[p] = true;
-    }
-    return tables[p];
+    for (; x < end; ++x) object(x);
 }
 
-void PathfindingRow(const int8_t* base, int8_t* out, int32_t w, int32_t p) {
+void BaseCostRow(const CostSources& s, int32_t y, int8_t* out) { BaseCostSpan(s, y, 0, s.w - 1, out); }
+
+// The cost of one cell as BaseCostRow makes it, read cell by cell (tests compare the two).
+int8_t BaseCostCell(const CostSources& s, int32_t x, int32_t y) {
+    if (s.fog.IsUnexplored(x, y)) return -1;
+    const MapObject* o = s.world.ObjectAt(Point(x, y));
+    if (o && o->x == x && o->y == y && !(o->movable && !s.computer && s.fog.IsHidden(x, y))) return -2;
+    return s.terrain.At(x, y);
+}
+
+// Pathfinding p (0 to 100) takes that share off every cost above 8.
+int8_t PathfindingCost(int8_t c, int32_t p) { return c > 8 ? static_cast<int8_t>(c - p * (c - 8) / 100) : c; }
+
+// The same on a row, in 16-bit lanes that vectorise: p * (c - 8) is at most 100 * 119.
+void PathfindingSpan(const int8_t* __restrict base, int8_t* __restrict out, int32_t x0, int32_t x1, int32_t p) {
     if (p == 0) {
-        std::memcpy(out, base, static_cast<size_t>(w));
+        std::memcpy(out + x0, base + x0, static_cast<size_t>(x1 - x0 + 1));
         return;
     }
-    const int8_t* table = PathfindingTable(p);
-    for (int32_t x = 0; x < w; ++x) out[x] = table[static_cast<uint8_t>(base[x])];
+    const uint16_t share = static_cast<uint16_t>(p);
+    for (int32_t x = x0; x <= x1; ++x) {
+        const int8_t c = base[x];
+        const uint16_t excess = static_cast<uint16_t>(c > 8 ? c - 8 : 0);
+        const uint16_t cut = static_cast<uint16_t>(static_cast<uint16_t>(share * excess) / 100u);
+        out[x] = static_cast<int8_t>(c - cut);
+    }
 }
+
+void PathfindingRow(const int8_t* base, int8_t* out, int32_t w, int32_t p) { PathfindingSpan(base, out, 0, w - 1, p); }
 
 CostSources SourcesOf(World& world, const FogMap& fog, bool computer) {
     const Grid<int8_t>& terrain = std::as_const(world).TerrainCosts();
@@ -627,13 +691,9 @@ void Player::BuildMoveCostGridAfresh(Grid<int8_t>& out) {
     const CostSources sources = SourcesOf(TheGameCore.GetWorld(), fog_, GetKind() == PlayerKind::Computer);
     const int32_t p = ClampedPathfinding(currentHero_);
     const int32_t w = sources.w, h = sources.terrain.Height();
-    if (!out.Resize(w, h) || w <= 0) return;
-    Array<int8_t> base;
-    for (int32_t x = 0; x < w; ++x) base.Append(0);
-    for (int32_t y = 0; y < h; ++y) {
-        BaseCostRow(sources, y, &base[0]);
-        PathfindingRow(&base[0], &out.At(0, y), w, p);
-    }
+    if ((out.Width() != w || out.Height() != h) && !out.Resize(w, h)) return;
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x) out.At(x, y) = PathfindingCost(BaseCostCell(sources, x, y), p);
 }
 
 // The grid is made again only in the rows whose ground or objects differ from those of the
@@ -643,6 +703,11 @@ void Player::BuildMoveCostGridAfresh(Grid<int8_t>& out) {
 void Player::BuildMoveCostGrid() {
     if (!changed_) return;
     changed_ = 0;
+    if (useReferenceForms) {
+        BuildMoveCostGridAfresh(moveCost_);
+        costKept_ = false;
+        return;
+    }
     const CostSources sources = SourcesOf(TheGameCore.GetWorld(), fog_, GetKind() == PlayerKind::Computer);
     const int32_t p = ClampedPathfinding(currentHero_);
     const Grid<int8_t>& terrain = sources.terrain;
@@ -691,22 +756,47 @@ void Player::BuildMoveCostGrid() {
         const bool cells = KeepRow(&objects.At(0, y), &keptObjects_.At(0, y), w);
         dirtyRows_.Append(ground || cells ? 1 : 0);
     }
-    // Tile row y reads the corner rows y and y + 1 below the margin.
-    const Array<uint64_t>& written = fog_.RowStamps();
-    const bool allFog =
-        fog_.AllWrittenSince(costFogStamp_) || written.Count() != static_cast<u32>(h + 2 * FogMap::kMargin);
-    const uint64_t* stamps = allFog ? nullptr : written.Items() + FogMap::kMargin;
-    for (int32_t r = 0; r <= h; ++r)
-        if (allFog || stamps[r] > costFogStamp_) {
-            if (r < h) dirtyRows_[static_cast<u32>(r)] = 1;
-            if (r > 0) dirtyRows_[static_cast<u32>(r - 1)] = 1;
-        }
+    // Each row is made again from spanLo_ to spanHi_: whole where its ground or objects changed,
+    // in the columns of the fog boxes written since. Tile (x, y) reads the corners x and x + 1
+    // of the rows y and y + 1, past the margin.
+    spanLo_.Truncate(0);
+    spanHi_.Truncate(0);
+    for (int32_t y = 0; y < h; ++y) {
+        const bool whole = dirtyRows_[static_cast<u32>(y)] != 0;
+        spanLo_.Append(whole ? 0 : w);
+        spanHi_.Append(whole ? w - 1 : -1);
+    }
+    auto widen = [&](int32_t y, int32_t x0, int32_t x1) {
+        spanLo_[static_cast<u32>(y)] = std::min(spanLo_[static_cast<u32>(y)], x0);
+        spanHi_[static_cast<u32>(y)] = std::max(spanHi_[static_cast<u32>(y)], x1);
+    };
+    const bool boxed = fog_.ForEachBoxWrittenSince(costFogStamp_, [&](const FogCornerBox& box) {
+        const int32_t x0 = std::max(0, box.x0 - FogMap::kMargin - 1), x1 = std::min(w - 1, box.x1 - FogMap::kMargin);
+        const int32_t y0 = std::max(0, box.y0 - FogMap::kMargin - 1), y1 = std::min(h - 1, box.y1 - FogMap::kMargin);
+        if (x0 <= x1)
+            for (int32_t y = y0; y <= y1; ++y) widen(y, x0, x1);
+    });
+    if (!boxed) {
+        // Else every row whose fog rows were written, whole.
+        const Array<uint64_t>& written = fog_.RowStamps();
+        const bool allFog =
+            fog_.AllWrittenSince(costFogStamp_) || written.Count() != static_cast<u32>(h + 2 * FogMap::kMargin);
+        const uint64_t* stamps = allFog ? nullptr : written.Items() + FogMap::kMargin;
+        for (int32_t r = 0; r <= h; ++r)
+            if (allFog || stamps[r] > costFogStamp_) {
+                if (r < h) widen(r, 0, w - 1);
+                if (r > 0) widen(r - 1, 0, w - 1);
+            }
+    }
     costFogStamp_ = fog_.WriteStamp();
     const bool allRows = p != costPathfinding_;
     costPathfinding_ = p;
     for (int32_t y = 0; y < h; ++y) {
-        const bool dirty = dirtyRows_[static_cast<u32>(y)] != 0;
-        if (dirty) BaseCostRow(sources, y, &baseCost_.At(0, y));
-        if (dirty || allRows) PathfindingRow(&baseCost_.At(0, y), &moveCost_.At(0, y), w, p);
+        const int32_t x0 = spanLo_[static_cast<u32>(y)], x1 = spanHi_[static_cast<u32>(y)];
+        if (x0 <= x1) BaseCostSpan(sources, y, x0, x1, &baseCost_.At(0, y));
+        if (allRows)
+            PathfindingRow(&baseCost_.At(0, y), &moveCost_.At(0, y), w, p);
+        else if (x0 <= x1)
+            PathfindingSpan(&baseCost_.At(0, y), &moveCost_.At(0, y), x0, x1, p);
     }
 }

@@ -130,6 +130,12 @@ public:
     Player* prev = nullptr;
 
 private:
+    // The parts of CollectKnownObjects: the kept list brought up to the fog (false when the
+    // scan must be used), the other players' heroes in sight, and the merge of the two.
+    bool RefreshKnownStatic();
+    void CollectHeroesSeen();
+    void MergeKnown(Array<MapObject*>& now) const;
+
     TypedObjectList<OwnCnst, MapObject> owned_;
     Array<MapObject*> known_;  // ascending identity
     Array<MapObject*> knownScratch_;
@@ -144,6 +150,12 @@ private:
     u32 changesRead_ = 0;
     uint64_t knownStamp_ = 0;
     Array<MapObject*> heroesSeen_;
+    // Bumped whenever the kept list changes; whether known_ is still the merge of the kept list
+    // of that version and those heroes.
+    uint64_t staticVersion_ = 0;
+    uint64_t mergedVersion_ = 0;
+    Array<MapObject*> heroesMerged_;
+    bool knownMerged_ = false;
     Array<MapObject*> appeared_;
     Array<MapObject*> disappeared_;
     Grid<int8_t> moveCost_;
@@ -155,6 +167,7 @@ private:
     uint64_t costFogStamp_ = 0;        // the fog's write stamp at the last build
     uint64_t costTerrainVersion_ = 0;  // the ground's version at the last build
     Array<uint8_t> dirtyRows_;
+    Array<int32_t> spanLo_, spanHi_;
     int32_t costPathfinding_ = 0;
     bool costKept_ = false;
     uint8_t changed_ = 1;

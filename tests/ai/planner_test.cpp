@@ -302,6 +302,79 @@ TEST_F(PlannerTest, ReplayedFloodMatchesANewOne) {
     }
 }
 
+// The danger map keeps each enemy's reached cells while nothing its flood read has changed:
+// after every kind of change near the enemies' floods (and none), its marks are those of new
+// floods of every enemy, the strongest marked, ties to the first.
+TEST_F(PlannerTest, KeptDangerFloodsMatchNewOnes) {
+    uint32_t seed = 7;
+    auto random = [&seed](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            world().TerrainCosts().At(x, y) = random(9) == 0 ? int8_t{-1} : static_cast<int8_t>(6 + random(20));
+    Hero* a = AddHero(enemy, Point(6, 6), 0, 20);
+    Hero* b = AddHero(enemy, Point(20, 9), 0, 20);
+    Hero* c = AddHero(enemy, Point(12, 22), 0, 40);
+    Hero* own = AddHero(ai, Point(9, 8), 0, 10);
+    MapGuard* guard = AddGuard(Point(8, 7), 0, 5);
+    ResourceItem* pile = AddPile(Point(19, 11), 0, 100);
+    Castle* castle = AddCastle(Point(14, 20), -1);
+    OwnCnst* mine = AddOwnCnst(Point(22, 8), -1);
+    VisCnst* site = AddVisCnst(Point(10, 24));
+    const std::vector<std::function<void()>> changes = {
+        [] {},
+        [] {},
+        [&] { guard->stack.count = 400; },
+        [&] { guard->stack.count = 1; },
+        [&] { pile->guards = ArmyOfPower(100000); },
+        [&] { castle->Garrison() = ArmyOfPower(100000); },
+        [&] { castle->SetOwner(1); },
+        [&] { mine->Guards() = ArmyOfPower(100000); },
+        [&] { mine->SetOwner(1); },
+        [&] { site->Guards() = ArmyOfPower(100000); },
+        [&] { own->GetArmy().SetSlot(0, 0, 1000); },
+        [&] { world().MoveHero(own->Cell(), Point(18, 10)); },
+        [&] { a->GetArmy().SetSlot(0, 0, 1000); },
+        [&] { world().TerrainCosts().At(7, 7) = -1; },
+        [&] { world().TerrainCosts().At(30, 1) = 50; },
+        [&] { world().MoveHero(b->Cell(), Point(21, 9)); },
+        [&] { AddPile(Point(13, 21), 1, 5); },
+        [&] { world().ObjectGrid().At(8, 7) = nullptr; },
+        [&] {
+            world().MoveHero(c->Cell(), Point(mine->x, mine->y));
+            c->objectUnder = mine;
+        },
+        [&] { c->objectUnder = nullptr; },
+        [] {},
+    };
+    for (size_t i = 0; i < changes.size(); ++i) {
+        changes[i]();
+        ai->UpdateDangerMap();
+        const DangerMap& map = ai->GetDangerMap();
+        std::vector<uint8_t> expected(32 * 32, DangerMap::kNone);
+        for (u32 e = 0; e < map.Enemies().Count(); ++e) {
+            Hero* h = map.Enemies()[e];
+            const uint32_t power = static_cast<uint32_t>(h->GetArmy().Power());
+            PlannerGrids fresh;
+            fresh.Flood(h->Cell(), power, h->GetPathfinding(), h->Owner()->ColourId(), h->MaxMovement());
+            for (int y = 0; y < 32; ++y)
+                for (int x = 0; x < 32; ++x) {
+                    if (fresh.WalkAt(x, y) == FloodCell::kUnreached && fresh.InteractionAt(x, y) == FloodCell::kUnreached)
+                        continue;
+                    uint8_t& m = expected[static_cast<size_t>(y * 32 + x)];
+                    if (m == DangerMap::kNone || map.Enemies()[m]->GetArmy().Power() < static_cast<int32_t>(power))
+                        m = static_cast<uint8_t>(e);
+                }
+        }
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x)
+                ASSERT_EQ(map.Cells().At(x, y), expected[static_cast<size_t>(y * 32 + x)])
+                    << x << "," << y << " change " << i;
+    }
+}
+
 // Planners hand their grids on to the next: one made after floods of every reach, fast and
 // straightforward, starts with every flood cell fresh, as a planner with new grids does.
 TEST_F(PlannerTest, APlannerMadeAfterOthersStartsFresh) {

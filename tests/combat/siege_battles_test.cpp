@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "ai/combat_ai.h"
@@ -108,9 +110,32 @@ protected:
         u->reachMemo = memo;
     }
 
+    // The turn order as its entries name it.
+    static std::vector<std::string> Order(const TurnQueue& q) {
+        std::vector<std::string> out;
+        for (const BattleActor* a : q.entries) {
+            std::string e = std::to_string(a->kind) + " " + std::to_string(a->side ? a->side->sideIndex : -1);
+            if (const UnitActor* ua = ObjectAs<UnitActor>(const_cast<BattleActor*>(a)))
+                e += " " + std::to_string(reinterpret_cast<uintptr_t>(ua->unit));
+            if (a->kind == BattleActor::KindTower) e += " " + std::to_string(static_cast<const TowerActor*>(a)->element);
+            out.push_back(e);
+        }
+        return out;
+    }
+
+    // The order after an action, where the rebuild may have kept the entries of the one
+    // before, must be the order a straightforward rebuild gives.
+    static void ExpectFreshOrder(Battle& b, int i) {
+        const std::vector<std::string> kept = Order(b.turnQueue);
+        TurnQueue::useReferenceForms = true;
+        b.turnQueue.Rebuild(TurnQueue::Resort | TurnQueue::Readmit);
+        TurnQueue::useReferenceForms = false;
+        ASSERT_EQ(kept, Order(b.turnQueue)) << "battle " << i << " round " << b.round;
+    }
+
     // A random battle, a siege or not, where the heroes also cast any battle spell at random,
     // wherever the spell can go; the combat AI does the rest.
-    void SpellStorm(RandomSeed& master, int i, bool checkReach = false) {
+    void SpellStorm(RandomSeed& master, int i, bool checkReach = false, bool checkOrder = false) {
         NewWorld();
         Castle* castle = master.Random(2) == 0 ? RandomCastle(master) : nullptr;
         RandomHero(master, attacker);
@@ -148,7 +173,16 @@ protected:
                 cast = CombatAI::ChooseSpell(b);
             }
             if (!cast && CombatAI::ChooseAction(b) == CombatAI::TurnMovedOn) continue;
-            Play();
+            // Every second action checked: the check rebuilds the order anew, and the one
+            // between may keep the entries of the one before.
+            for (int played = 0; b.ActionsRunning(); ++played) {
+                delete b.AdvanceActions();
+                // An action that ends the battle leaves the order as it was.
+                if (checkOrder && played % 2 == 1 && b.CheckVictory() == 0) {
+                    ExpectFreshOrder(b, i);
+                    if (HasFatalFailure()) return;
+                }
+            }
             if (b.CheckVictory() != 0) break;
             b.EndTurn();
         }
@@ -215,6 +249,16 @@ TEST_F(SiegeBattles, EveryTurnsReachIsTheFieldsFlood) {
     RandomSeed master(8086);
     for (int i = 0; i < 120; ++i) {
         SpellStorm(master, i, true);
+        if (HasFatalFailure()) return;
+    }
+}
+
+// Spells change speeds and moves change rows between actions; the turn order kept over an
+// action is the order made anew.
+TEST_F(SiegeBattles, EveryActionsTurnOrderIsAFreshOne) {
+    RandomSeed master(6502);
+    for (int i = 0; i < 120; ++i) {
+        SpellStorm(master, i, false, true);
         if (HasFatalFailure()) return;
     }
 }

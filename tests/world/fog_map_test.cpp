@@ -113,7 +113,7 @@ TEST(FogMap, FastCornerReadsAndDemotionMatchThePlainForms) {
         }
         for (int y = -FogMap::kMargin - 2; y < size + 3 + FogMap::kMargin + 1; ++y)
             for (int x = -FogMap::kMargin - 2; x < size + FogMap::kMargin + 1; ++x) {
-                bool allUnexplored = true, allHidden = true, any = false;
+                bool allUnexplored = true, allHidden = true, any = false, anyUnexplored = false;
                 for (const auto& c : {std::pair<int, int>{0, 0}, {1, 0}, {1, 1}, {0, 1}}) {
                     const int cx = x + FogMap::kMargin + c.first, cy = y + FogMap::kMargin + c.second;
                     if (!fog.InBounds(cx, cy)) {
@@ -121,11 +121,13 @@ TEST(FogMap, FastCornerReadsAndDemotionMatchThePlainForms) {
                         continue;
                     }
                     any = true;
+                    if (fog.At(cx, cy) == FogMap::Unexplored) anyUnexplored = true;
                     if (fog.At(cx, cy) != FogMap::Unexplored) allUnexplored = false;
                     if (fog.At(cx, cy) != FogMap::Unexplored && fog.At(cx, cy) != FogMap::Seen) allHidden = false;
                 }
                 ASSERT_EQ(fog.IsUnexplored(x, y), any && allUnexplored) << x << "," << y << " size " << size;
                 ASSERT_EQ(fog.IsHidden(x, y), any && allHidden) << x << "," << y << " size " << size;
+                ASSERT_EQ(fog.AnyCornerUnexplored(x, y), anyUnexplored) << x << "," << y << " size " << size;
             }
         std::vector<uint8_t> plain(fog.Cells(), fog.Cells() + fog.Width() * fog.Height());
         for (uint8_t& v : plain)
@@ -160,8 +162,9 @@ TEST(FogMap, RevealByRowsMatchesRevealTileByTile) {
         }
     }
 }// Sight kept up circle by circle against the whole grid demoted and every circle revealed
-// again: heroes that step, stand still, stack on one cell, come and go, castles and
-// constructions that stay, radii from nothing to wider than the map, centres past the edges.
+// again: heroes that step, stand still, stack on one cell, come and go, trade places in the
+// list, castles and constructions that stay, radii from nothing to wider than the map, centres
+// past the edges, on stored corners of any byte.
 TEST(FogMap, SightOfChangedCirclesMatchesTheWholeGridRedone) {
     uint32_t h = 4242u;
     auto next = [&h](uint32_t n) {
@@ -172,6 +175,11 @@ TEST(FogMap, SightOfChangedCirclesMatchesTheWholeGridRedone) {
         FogMap fast, plain;
         ASSERT_TRUE(fast.Init(size, size + 3));
         ASSERT_TRUE(plain.Init(size, size + 3));
+        // As a saved game may leave them: any byte, kept through every demotion but in sight.
+        const uint8_t stored[] = {0, 0, 1, 2, 2, 7, 130, 255};
+        for (int i = 0; i < fast.Width() * fast.Height(); ++i) fast.Cells()[i] = plain.Cells()[i] = stored[next(8)];
+        fast.ForgetSight();
+        plain.ForgetSight();
         Array<SightCircle> circles;
         for (int i = 0; i < 6; ++i) circles.Append(SightCircle{next(size), next(size), next(9)});
         for (int step = 0; step < 400; ++step) {
@@ -189,6 +197,11 @@ TEST(FogMap, SightOfChangedCirclesMatchesTheWholeGridRedone) {
                 circles.Append(circles[0]);  // two heroes' sight on one cell
             } else if (what == 8 && !circles.IsEmpty()) {
                 circles[static_cast<u32>(next(circles.Count()))].radius = next(12);
+            } else if (what == 9 && !circles.IsEmpty()) {
+                // Two circles trade places in the list, one of them moved.
+                const u32 a = static_cast<u32>(next(circles.Count())), b = static_cast<u32>(next(circles.Count()));
+                std::swap(circles[a], circles[b]);
+                circles[a].x += next(3) - 1;
             }
             fast.SetSight(circles);
             FogMap::useReferenceForms = true;
@@ -217,15 +230,17 @@ TEST(FogMap, TileTestsMatchEveryMixOfCornerStates) {
             FogMap fog;
             ASSERT_TRUE(fog.Init(10, 8));
             const int x = tile[0], y = tile[1];
-            bool allUnexplored = true, noneVisible = true;
+            bool allUnexplored = true, noneVisible = true, anyUnexplored = false;
             int states = mix;
             for (int k = 0; k < 4; ++k, states /= 3) {
                 const uint8_t state = static_cast<uint8_t>(states % 3);
                 fog.At(x + FogMap::kMargin + (k & 1), y + FogMap::kMargin + (k >> 1)) = state;
                 allUnexplored = allUnexplored && state == FogMap::Unexplored;
+                anyUnexplored = anyUnexplored || state == FogMap::Unexplored;
                 noneVisible = noneVisible && state != FogMap::Visible;
             }
             EXPECT_EQ(fog.IsUnexplored(x, y), allUnexplored) << x << " " << mix;
             EXPECT_EQ(fog.IsHidden(x, y), noneVisible) << x << " " << mix;
+            EXPECT_EQ(fog.AnyCornerUnexplored(x, y), anyUnexplored) << x << " " << mix;
         }
 }

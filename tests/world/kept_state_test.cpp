@@ -1,6 +1,7 @@
 // What players keep between steps (the move-cost grid rebuilt only where its sources changed,
-// the possibly known objects tested again only where the fog changed) against the same made
-// afresh, after every step of computer games on shipped maps.
+// the possibly known objects tested again only where the fog changed, the known list kept
+// while what it is merged from stays) against the same made afresh, after every step of
+// computer games on shipped maps.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -38,6 +39,14 @@ void ExpectKeptStateMatchesFresh(const char* map, uint32_t seed, int32_t days) {
             for (u32 i = 0; same && i < fast.Count(); ++i) same = fast[i] == scanned[i];
             EXPECT_TRUE(same) << map << " day " << world.Day() << " tick " << ticks << " player " << player->ColourId()
                               << ": " << fast.Count() << " known, " << scanned.Count() << " scanned";
+            // The known list kept when nothing it is merged from changed is the scan too.
+            player->UpdateKnownObjects();
+            const Array<MapObject*>& known = player->KnownObjects();
+            bool listed = known.Count() == scanned.Count();
+            for (u32 i = 0; listed && i < known.Count(); ++i) listed = known[i] == scanned[i];
+            EXPECT_TRUE(listed) << map << " day " << world.Day() << " tick " << ticks << " player " << player->ColourId()
+                              << ": " << known.Count() << " kept, " << scanned.Count() << " scanned";
+            same = same && listed;
             player->SetChanged();
             player->BuildMoveCostGrid();
             ++rebuilt;
