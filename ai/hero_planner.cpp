@@ -1023,22 +1023,21 @@ struct FloodLoop {
     FloodWatch* watch;
     size_t waiting;
     int32_t d;
-    // The cells whose neighbours are all built (or off the map); of those, the ones whose
-    // neighbours are all on the map.
-    Rect inner, core;
-    // Builds the cells around the cell and sets inner and core again.
+    // The cells whose neighbours are all built (or off the map). Those of them whose neighbours
+    // are all on the map are marked in their steps words (kStepCore).
+    Rect inner;
+    // Builds the cells around the cell and sets inner again.
     void (*grow)(void* grids, int32_t x, int32_t y, FloodLoop* loop);
     void* grids;
 };
 
-// The loop's inner and core cells for the built box (x0, y0)-(x1, y1) on a map of w x h.
-void SetInnerAndCore(FloodLoop* loop, int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t w, int32_t h) {
+// The loop's inner cells for the built box (x0, y0)-(x1, y1) on a map of w x h.
+void SetInner(FloodLoop* loop, int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t w, int32_t h) {
     Rect& inner = loop->inner;
     inner.x0 = x0 == 0 ? 0 : x0 + 1;
     inner.y0 = y0 == 0 ? 0 : y0 + 1;
     inner.x1 = x1 == w - 1 ? w - 1 : x1 - 1;
     inner.y1 = y1 == h - 1 ? h - 1 : y1 - 1;
-    loop->core = Rect{std::max(inner.x0, 1), std::max(inner.y0, 1), std::min(inner.x1, w - 2), std::min(inner.y1, h - 2)};
 }
 
 // The cells not marked as of the core: out of the loop, which keeps its registers for the
@@ -1110,7 +1109,7 @@ void PlannerGrids::RunFast(int32_t stop, FloodWatch* watch) {
     const int32_t limit = floodLimit_;
     const int32_t w = cost.Width(), h = cost.Height();
     FloodLoop f{Expansion{flood.Cells(), steps.Cells(), g_buckets, w, limit, {}, {}, {}, {}}, h, std::min(stop, limit), watch,
-                waiting_, nextDistance_, Rect{}, Rect{}, nullptr, this};
+                waiting_, nextDistance_, Rect{}, nullptr, this};
     for (int32_t i = 0; i < 8; ++i) {
         f.x.next[i] = kDy[kLaneDirection[i]] * w + kDx[kLaneDirection[i]];
         f.x.limits[i] = limit + 1;
@@ -1121,10 +1120,10 @@ void PlannerGrids::RunFast(int32_t stop, FloodWatch* watch) {
         PlannerGrids& g = *static_cast<PlannerGrids*>(grids);
         g.GrowBuiltBox(Box{x - kGrowth, y - kGrowth, x + kGrowth, y + kGrowth});
         const Box& b = g.built_;
-        SetInnerAndCore(loop, b.x0, b.y0, b.x1, b.y1, g.cost.Width(), g.cost.Height());
+        SetInner(loop, b.x0, b.y0, b.x1, b.y1, g.cost.Width(), g.cost.Height());
     };
     f.grow = grow;
-    SetInnerAndCore(&f, built_.x0, built_.y0, built_.x1, built_.y1, w, h);
+    SetInner(&f, built_.x0, built_.y0, built_.x1, built_.y1, w, h);
     if (HasAvx2() && !useNarrowExpansion)
         RunBucketsWide(f);
     else
