@@ -166,7 +166,6 @@ void SurveyMapScreen::Draw() {
     const i32 w = world.Width(), h = world.Height();
     const u16* colours = terrain_.Values();
     const bool haveColours = terrain_.Count() == static_cast<u32>(w * h);
-    World& mutableWorld = TheGameShell.GetWorld();
     for (i32 cy = 0; cy < h; ++cy)
         for (i32 cx = 0; cx < w; ++cx) {
             const Rect r(CellToPixel(Point(cx, cy)) + o, Size(2 * s, s));
@@ -184,7 +183,8 @@ void SurveyMapScreen::Draw() {
                 target->FillRect(r, 0x0000, 64);
                 continue;
             }
-            MapObject* object = mutableWorld.ObjectGrid().InBounds(cx, cy) ? mutableWorld.ObjectGrid().At(cx, cy) : nullptr;
+            const Grid<MapObject*>& objects = world.ObjectGrid();
+            MapObject* object = objects.InBounds(cx, cy) ? objects.At(cx, cy) : nullptr;
             if (const OwnCnst* cnst = ObjectAs<OwnCnst>(object))
                 target->FillRect(r, OwnerColour(cnst->Owner()));
             else if (const Castle* castle = ObjectAs<Castle>(object))

@@ -114,6 +114,7 @@ struct KeptFlood {
     uint32_t strength = 0;
     int32_t pathfinding = 0, owner = -1, limit = -1;
     uint64_t terrainVersion = 0;
+    uint64_t objectStamp = 0;  // the world's newest object-cell stamp when kept
     int32_t width = 0, height = 0;
     int32_t x0 = 0, y0 = 0, x1 = -1, y1 = -1;
     std::vector<MapObject*> objects;  // the object cells of the box, row by row
@@ -127,16 +128,18 @@ struct KeptFlood {
 std::unordered_map<const Hero*, KeptFlood> g_kept;
 
 bool StillHolds(const KeptFlood& k, Point origin, uint32_t strength, int32_t pf, int32_t owner, int32_t limit) {
-    World& world = TheGameCore.GetWorld();
+    const World& world = TheGameCore.GetWorld();
     const Grid<MapObject*>& objects = world.ObjectGrid();
     if (!k.known || k.origin != origin || k.strength != strength || k.pathfinding != pf || k.owner != owner ||
         k.limit != limit || k.terrainVersion != world.TerrainVersion() || k.width != objects.Width() ||
         k.height != objects.Height())
         return false;
+    // Rows not written since hold the same objects; a written one may hold them still.
     const size_t n = static_cast<size_t>(k.x1 - k.x0 + 1);
     const MapObject* const* kept = k.objects.data();
     for (int32_t y = k.y0; y <= k.y1; ++y, kept += n)
-        if (std::memcmp(&objects.At(k.x0, y), kept, n * sizeof(MapObject*)) != 0) return false;
+        if (world.ObjectRowStamp(y) > k.objectStamp && std::memcmp(&objects.At(k.x0, y), kept, n * sizeof(MapObject*)) != 0)
+            return false;
     for (const KeptFlood::Held& h : k.held) {
         CostInputs now;
         if (!InputsOfKind(objects.At(h.x, h.y), h.x, h.y, h.inputs.kind, &now) || !(now == h.inputs)) return false;
@@ -147,7 +150,7 @@ bool StillHolds(const KeptFlood& k, Point origin, uint32_t strength, int32_t pf,
 // After the planner's flood (or replay) for the record: what the record now stands for.
 void Keep(KeptFlood* k, const PlannerGrids& grids, Point origin, uint32_t strength, int32_t pf, int32_t owner,
           int32_t limit) {
-    World& world = TheGameCore.GetWorld();
+    const World& world = TheGameCore.GetWorld();
     const Grid<MapObject*>& objects = world.ObjectGrid();
     const PlannerGrids::FloodRecord& r = k->record;
     const int32_t w = grids.flood.Width();
@@ -174,6 +177,7 @@ void Keep(KeptFlood* k, const PlannerGrids& grids, Point origin, uint32_t streng
     k->owner = owner;
     k->limit = limit;
     k->terrainVersion = world.TerrainVersion();
+    k->objectStamp = World::NewestObjectStamp();
     k->width = w;
     k->height = grids.flood.Height();
     k->x0 = r.bx0, k->y0 = r.by0, k->x1 = r.bx1, k->y1 = r.by1;

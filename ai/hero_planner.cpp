@@ -497,7 +497,7 @@ void PlannerGrids::BuildCostGridIn(Point origin, uint32_t strength, int32_t pf, 
                                    int32_t x1, int32_t y1, bool allCells) {
     World& world = TheGameCore.GetWorld();
     const Grid<int8_t>& terrain = std::as_const(world).TerrainCosts();
-    const Grid<MapObject*>& objects = world.ObjectGrid();
+    const Grid<MapObject*>& objects = std::as_const(world).ObjectGrid();
     pf = std::max(0, std::min(100, pf));
     const size_t n = static_cast<size_t>(x1 - x0 + 1);
     if (allCells) {

@@ -667,7 +667,7 @@ void PathfindingRow(const int8_t* base, int8_t* out, int32_t w, int32_t p) { Pat
 
 CostSources SourcesOf(World& world, const FogMap& fog, bool computer) {
     const Grid<int8_t>& terrain = std::as_const(world).TerrainCosts();
-    const Grid<MapObject*>& objects = world.ObjectGrid();
+    const Grid<MapObject*>& objects = std::as_const(world).ObjectGrid();
     const int32_t w = terrain.Width(), h = terrain.Height();
     return CostSources{world,
                        fog,
@@ -696,10 +696,10 @@ void Player::BuildMoveCostGridAfresh(Grid<int8_t>& out) {
         for (int32_t x = 0; x < w; ++x) out.At(x, y) = PathfindingCost(BaseCostCell(sources, x, y), p);
 }
 
-// The grid is made again only in the rows whose ground or objects differ from those of the
-// last build or whose fog corners were written since: a hero's step changes the rows of its
-// sight circle and its two cells. An object keeps its cell and kind while its pointer stays in
-// the object grid.
+// The grid is made again only in the rows whose ground differs from that of the last build or
+// whose object cells or fog corners were written since: a hero's step changes the rows of its
+// sight circle and its two cells. An object keeps its cell and kind while no write to its row
+// of the object grid is made.
 void Player::BuildMoveCostGrid() {
     if (!changed_) return;
     changed_ = 0;
@@ -711,7 +711,6 @@ void Player::BuildMoveCostGrid() {
     const CostSources sources = SourcesOf(TheGameCore.GetWorld(), fog_, GetKind() == PlayerKind::Computer);
     const int32_t p = ClampedPathfinding(currentHero_);
     const Grid<int8_t>& terrain = sources.terrain;
-    const Grid<MapObject*>& objects = sources.objects;
     const int32_t w = terrain.Width(), h = terrain.Height();
     if (moveCost_.Width() != w || moveCost_.Height() != h || baseCost_.Width() != w || baseCost_.Height() != h) {
         moveCost_.Resize(w, h);
@@ -719,11 +718,10 @@ void Player::BuildMoveCostGrid() {
         costKept_ = false;
     }
     if (w <= 0 || h <= 0 || moveCost_.Width() != w || baseCost_.Width() != w) return;
-    // The kept sources: the ground and the object grid; the fog tells which rows it wrote.
+    // The kept source: the ground; the world and the fog tell which rows they wrote.
     const bool canKeep = sources.objectsCover && sources.fogCovers && !useReferenceForms;
     if (canKeep && (keptTerrain_.Width() != w || keptTerrain_.Height() != h)) {
         keptTerrain_.Resize(w, h);
-        keptObjects_.Resize(w, h);
         costKept_ = false;
     }
     if (!canKeep || !costKept_) {
@@ -732,15 +730,12 @@ void Player::BuildMoveCostGrid() {
             PathfindingRow(&baseCost_.At(0, y), &moveCost_.At(0, y), w, p);
         }
         costPathfinding_ = p;
-        costKept_ = canKeep && keptTerrain_.Width() == w && keptTerrain_.Height() == h && keptObjects_.Width() == w &&
-                    keptObjects_.Height() == h;
-        if (costKept_) {
+        costKept_ = canKeep && keptTerrain_.Width() == w && keptTerrain_.Height() == h;
+        if (costKept_)
             // Row by row: small copies run in vector registers.
-            for (int32_t y = 0; y < h; ++y) {
+            for (int32_t y = 0; y < h; ++y)
                 std::memcpy(&keptTerrain_.At(0, y), &terrain.At(0, y), static_cast<size_t>(w));
-                std::memcpy(&keptObjects_.At(0, y), &objects.At(0, y), sizeof(MapObject*) * static_cast<size_t>(w));
-            }
-        }
+        costObjectStamp_ = World::NewestObjectStamp();
         costFogStamp_ = fog_.WriteStamp();
         costTerrainVersion_ = sources.world.TerrainVersion();
         return;
@@ -753,9 +748,10 @@ void Player::BuildMoveCostGrid() {
     costTerrainVersion_ = terrainVersion;
     for (int32_t y = 0; y < h; ++y) {
         const bool ground = !groundSame && KeepRow(&terrain.At(0, y), &keptTerrain_.At(0, y), w);
-        const bool cells = KeepRow(&objects.At(0, y), &keptObjects_.At(0, y), w);
+        const bool cells = sources.world.ObjectRowStamp(y) > costObjectStamp_;
         dirtyRows_.Append(ground || cells ? 1 : 0);
     }
+    costObjectStamp_ = World::NewestObjectStamp();
     // Each row is made again from spanLo_ to spanHi_: whole where its ground or objects changed,
     // in the columns of the fog boxes written since. Tile (x, y) reads the corners x and x + 1
     // of the rows y and y + 1, past the margin.

@@ -163,7 +163,7 @@ private:
     // what changed. Derived state: never saved.
     Grid<int8_t> baseCost_;
     Grid<int8_t> keptTerrain_;
-    Grid<MapObject*> keptObjects_;
+    uint64_t costObjectStamp_ = 0;     // the newest object-cell stamp at the last build
     uint64_t costFogStamp_ = 0;        // the fog's write stamp at the last build
     uint64_t costTerrainVersion_ = 0;  // the ground's version at the last build
     Array<uint8_t> dirtyRows_;

@@ -22,6 +22,22 @@ uint64_t World::NewTerrainVersion() {
     return ++last;
 }
 
+namespace {
+uint64_t g_objectStamp = 0;
+}  // namespace
+
+uint64_t World::NewestObjectStamp() { return g_objectStamp; }
+
+void World::MarkObjectRow(int32_t y) {
+    if (y < 0) return;
+    if (static_cast<size_t>(y) >= objectRowStamps_.size()) return MarkObjectRows();
+    objectRowStamps_[static_cast<size_t>(y)] = ++g_objectStamp;
+}
+
+void World::MarkObjectRows() {
+    objectRowStamps_.assign(static_cast<size_t>(std::max(0, objectGrid_.Height())), ++g_objectStamp);
+}
+
 World::~World() { Clear(); }
 
 void World::Clear() {
@@ -29,6 +45,7 @@ void World::Clear() {
     terrainCosts_.Resize(0, 0);
     terrainVersion_ = NewTerrainVersion();
     objectGrid_.Resize(0, 0);
+    MarkObjectRows();
     for (Player* player : players_) player->ForgetAllObjects();
     visCnsts_.DeleteAll();
     neutralOwnCnsts_.DeleteAll();
@@ -60,6 +77,7 @@ bool World::ResizeMap(int32_t width, int32_t height) {
     if (terrainCosts_.Resize(width, height)) terrainCosts_.Fill(0);
     terrainVersion_ = NewTerrainVersion();
     if (objectGrid_.Resize(width, height)) objectGrid_.Fill(nullptr);
+    MarkObjectRows();
     if (!Resize(width, height)) return false;
     Fill(0);
     return true;
@@ -87,7 +105,9 @@ Player* World::FindPlayer(int32_t colourId) const {
 }
 
 void World::SetCell(int32_t x, int32_t y, MapObject* object) {
-    if (objectGrid_.InBounds(x, y)) objectGrid_.At(x, y) = object;
+    if (!objectGrid_.InBounds(x, y)) return;
+    objectGrid_.At(x, y) = object;
+    MarkObjectRow(y);
 }
 
 void World::StampFootprint(Construction* object, const ObjectTemplate* footprint) {
@@ -173,6 +193,7 @@ void World::PutHeroOnCell(Hero* hero, Point cell) {
         hero->objectUnder = slot;
     }
     slot = hero;
+    MarkObjectRow(cell.y);
 }
 
 void World::MoveHero(Point from, Point to) {
@@ -180,6 +201,7 @@ void World::MoveHero(Point from, Point to) {
     Hero* hero = ObjectAs<Hero>(objectGrid_.At(from.x, from.y));
     if (!hero) return;
     objectGrid_.At(from.x, from.y) = static_cast<MapObject*>(hero->objectUnder);
+    MarkObjectRow(from.y);
     hero->objectUnder = nullptr;
     PutHeroOnCell(hero, to);
 }

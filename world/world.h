@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/util/array.h"
 #include "engine/util/fixed.h"
@@ -112,7 +113,21 @@ public:
     RandomSeed& Seed() { return seed_; }
     const WeekEvent& GetWeekEvent() const { return weekEvent_; }
     void SetWeekEvent(const WeekEvent& event) { weekEvent_ = event; }
-    Grid<MapObject*>& ObjectGrid() { return objectGrid_; }
+    // An access that may write the objects' cells marks every row written, so that what is
+    // derived from them is made again; readers use the const form.
+    Grid<MapObject*>& ObjectGrid() {
+        MarkObjectRows();
+        return objectGrid_;
+    }
+    const Grid<MapObject*>& ObjectGrid() const { return objectGrid_; }
+    // When row y of the object cells was last written. Stamps only grow and no two writes of any
+    // world share one, so what is derived from a row can be kept while its stamp is below the
+    // newest one at the time it was made.
+    uint64_t ObjectRowStamp(int32_t y) const {
+        return y >= 0 && static_cast<size_t>(y) < objectRowStamps_.size() ? objectRowStamps_[static_cast<size_t>(y)]
+                                                                           : NewestObjectStamp();
+    }
+    static uint64_t NewestObjectStamp();
     // An access that may write the ground marks it changed, so that what is derived from it
     // is made again; readers use the const form.
     Grid<int8_t>& TerrainCosts() {
@@ -169,6 +184,9 @@ private:
     Grid<MapObject*> objectGrid_;
     Grid<int8_t> terrainCosts_;
     static uint64_t NewTerrainVersion();
+    void MarkObjectRow(int32_t y);
+    void MarkObjectRows();
+    std::vector<uint64_t> objectRowStamps_;
     uint64_t terrainVersion_ = NewTerrainVersion();
     mutable uint64_t leastCostVersion_ = ~uint64_t{0};
     mutable int32_t leastCost_ = 127;

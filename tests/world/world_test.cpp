@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <initializer_list>
+
 #include "support/small_world.h"
 #include "ai/ai_player.h"
 #include "world/castle.h"
@@ -60,6 +63,48 @@ TEST_F(WorldTest, HeroOnAnEntryCellReplacesTheConstructionUntilHeLeaves) {
     EXPECT_EQ(world().ObjectAt(Point(10, 10)), castle);
     EXPECT_TRUE(hero->Cell().IsNone());
     EXPECT_EQ(hero->Owner(), nullptr);
+}
+
+// What is derived from the object cells is kept by row while the row's stamp stays below the
+// newest stamp at the time it was made: every write must give its rows a newer one.
+TEST_F(WorldTest, EveryWriteOfObjectCellsStampsTheirRows) {
+    const World& seen = world();
+    auto newer = [&](std::initializer_list<int32_t> rows, uint64_t since) {
+        for (int32_t y = 0; y < 20; ++y) {
+            const bool written = std::find(rows.begin(), rows.end(), y) != rows.end();
+            EXPECT_EQ(seen.ObjectRowStamp(y) > since, written) << "row " << y;
+        }
+    };
+    Player* player = AddPlayer(0);
+    uint64_t since = World::NewestObjectStamp();
+    Hero* hero = PlaceHero(0, player, Point(5, 7));
+    newer({7}, since);
+
+    since = World::NewestObjectStamp();
+    Step(hero, Point(6, 8));
+    newer({7, 8}, since);
+
+    since = World::NewestObjectStamp();
+    MapItem* item = new PlainItem(Point(3, 12), 5);
+    world().AddMapItem(item);
+    newer({12}, since);
+    since = World::NewestObjectStamp();
+    world().RemoveMapItem(item);
+    newer({12}, since);
+
+    // Reading through the const grid writes nothing; taking the grid to write marks every row.
+    since = World::NewestObjectStamp();
+    EXPECT_EQ(seen.ObjectGrid().At(6, 8), hero);
+    newer({}, since);
+    world().ObjectGrid().At(1, 1) = nullptr;
+    newer({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19}, since);
+
+    // A new map's rows are all newer than anything kept of the old one.
+    since = World::NewestObjectStamp();
+    MakeMap(20, 20);
+    newer({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19}, since);
+    EXPECT_GT(seen.ObjectRowStamp(-1), since);
+    EXPECT_GT(seen.ObjectRowStamp(20), since);
 }
 
 TEST_F(WorldTest, ObjectAtOutsideTheMapIsNull) {
