@@ -441,50 +441,9 @@ __attribute__((target("avx2"))) uint32_t RowObjectsWide(MapObject* const* row, i
         if (row[x]) found[n++] = x;
     return n;
 }
-// The ground's steps words of the box copied, and the cells holding an object listed by
-// index, in one pass: eight or four cells at a time, the rows of a narrow box included.
-__attribute__((target("avx2"))) uint32_t GroundRowsWide(uint32_t* steps, const uint32_t* ground,
-                                                        MapObject* const* objects, int32_t w, int32_t x0, int32_t y0,
-                                                        int32_t x1, int32_t y1, int32_t* found) {
-    uint32_t n = 0;
-    for (int32_t y = y0; y <= y1; ++y) {
-        const size_t row = static_cast<size_t>(y) * static_cast<size_t>(w);
-        uint32_t* const s = steps + row;
-        const uint32_t* const g = ground + row;
-        MapObject* const* const o = objects + row;
-        int32_t* const at = found + n;
-        uint32_t k = 0;
-        int32_t x = x0;
-        for (; x + 7 <= x1; x += 8) {
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(s + x), _mm256_loadu_si256(reinterpret_cast<const __m256i*>(g + x)));
-            const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(o + x));
-            const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(o + x + 4));
-            const __m256i any = _mm256_or_si256(a, b);
-            if (_mm256_testz_si256(any, any)) continue;
-            k = FourObjects(a, x, at, k);
-            k = FourObjects(b, x + 4, at, k);
-        }
-        if (x + 3 <= x1) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(s + x), _mm_loadu_si128(reinterpret_cast<const __m128i*>(g + x)));
-            k = FourObjects(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(o + x)), x, at, k);
-            x += 4;
-        }
-        for (; x <= x1; ++x) {
-            s[x] = g[x];
-            if (o[x]) at[k++] = x;
-        }
-        for (uint32_t i = 0; i < k; ++i) at[i] += static_cast<int32_t>(row);
-        n += k;
-    }
-    return n;
-}
 #else
 uint32_t RowObjectsWide(MapObject* const* row, int32_t x0, int32_t x1, int32_t* found) {
     return RowObjectsNarrow(row, x0, x1, found);
-}
-uint32_t GroundRowsWide(uint32_t*, const uint32_t*, MapObject* const*, int32_t, int32_t, int32_t, int32_t, int32_t,
-                        int32_t*) {
-    return 0;
 }
 #endif
 bool HasAvx2();
@@ -515,17 +474,24 @@ void PlannerGrids::BuildCostGridIn(Point origin, uint32_t strength, int32_t pf, 
         useReferenceForms || !objectsCover ? nullptr : HasAvx2() ? RowObjectsWide : RowObjectsNarrow;
     std::vector<int32_t>& found = g_rowObjects;
     if (found.size() < n) found.resize(n);
-    if (ground && !allCells && rowObjects && HasAvx2()) {
+    if (ground && !allCells && rowObjects) {
         // The common case of a fast flood: only steps words, in one pass.
         const size_t area = n * static_cast<size_t>(y1 - y0 + 1);
         if (found.size() < area) found.resize(area);
         const int32_t w = steps.Width();
-        const uint32_t count = GroundRowsWide(steps.Cells(), ground->steps.data(), objects.Cells(), w, x0, y0, x1, y1,
-                                              found.data());
+        // The ground's words of the box copied, and the cells holding an object listed by index
+        // from the world's bits of each row.
+        uint32_t count = 0;
+        for (int32_t y = y0; y <= y1; ++y) {
+            const size_t row = static_cast<size_t>(y) * static_cast<size_t>(w);
+            std::memcpy(steps.Cells() + row + x0, ground->steps.data() + row + x0, n * sizeof(uint32_t));
+            std::as_const(world).ForEachObjectCell(
+                y, x0, x1, [&](int32_t x) { found[count++] = static_cast<int32_t>(row) + x; });
+        }
         for (uint32_t k = 0; k < count; ++k) {
             const int32_t x = found[k] % w, y = found[k] / w;
             MapObject* object = objects.At(x, y);
-            if (object->x != x || object->y != y) continue;
+            if (!object || object->x != x || object->y != y) continue;
             uint32_t& word = steps.At(x, y);
             int32_t c = StepsCost(word);
             uint8_t mask = 255, flag = 0;

@@ -623,16 +623,12 @@ void BaseCostSpan(const CostSources& s, int32_t y, int32_t x0, int32_t x1, int8_
         const bool seeThrough = o->movable && !s.computer && fog.IsHidden(x, y);
         if (!seeThrough) out[x] = -2;
     };
-    int32_t x = x0;
-    // Most cells hold no object: eight at a time are passed over with one test.
-    if (objectRow)
-        for (; x + 8 <= end; x += 8) {
-            uintptr_t any = 0;
-            for (int32_t k = x; k < x + 8; ++k) any |= reinterpret_cast<uintptr_t>(objectRow[k]);
-            if (any != 0)
-                for (int32_t k = x; k < x + 8; ++k) object(k);
-        }
-    for (; x < end; ++x) object(x);
+    // Most cells hold no object: the world's bits of the row say which do.
+    if (objectRow) {
+        s.world.ForEachObjectCell(y, x0, x1, object);
+        return;
+    }
+    for (int32_t x = x0; x < end; ++x) object(x);
 }
 
 void BaseCostRow(const CostSources& s, int32_t y, int8_t* out) { BaseCostSpan(s, y, 0, s.w - 1, out); }

@@ -36,6 +36,28 @@ void World::MarkObjectRow(int32_t y) {
 
 void World::MarkObjectRows() {
     objectRowStamps_.assign(static_cast<size_t>(std::max(0, objectGrid_.Height())), ++g_objectStamp);
+    objectBitsStale_ = true;
+}
+
+// After a write of the cell through the world: its row's stamp and its bit.
+void World::MarkObjectCell(int32_t x, int32_t y) {
+    MarkObjectRow(y);
+    if (objectBitsStale_) return;
+    uint64_t& word = objectBits_[static_cast<size_t>(y) * static_cast<size_t>(objectBitsPerRow_) + static_cast<size_t>(x >> 6)];
+    const uint64_t bit = uint64_t{1} << (x & 63);
+    word = objectGrid_.At(x, y) ? word | bit : word & ~bit;
+}
+
+void World::RebuildObjectBits() const {
+    const int32_t w = std::max(0, objectGrid_.Width()), h = std::max(0, objectGrid_.Height());
+    objectBitsPerRow_ = (w + 63) / 64;
+    objectBits_.assign(static_cast<size_t>(objectBitsPerRow_) * static_cast<size_t>(h), 0);
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x)
+            if (objectGrid_.At(x, y))
+                objectBits_[static_cast<size_t>(y) * static_cast<size_t>(objectBitsPerRow_) + static_cast<size_t>(x >> 6)] |=
+                    uint64_t{1} << (x & 63);
+    objectBitsStale_ = false;
 }
 
 World::~World() { Clear(); }
@@ -107,7 +129,7 @@ Player* World::FindPlayer(int32_t colourId) const {
 void World::SetCell(int32_t x, int32_t y, MapObject* object) {
     if (!objectGrid_.InBounds(x, y)) return;
     objectGrid_.At(x, y) = object;
-    MarkObjectRow(y);
+    MarkObjectCell(x, y);
 }
 
 void World::StampFootprint(Construction* object, const ObjectTemplate* footprint) {
@@ -193,7 +215,7 @@ void World::PutHeroOnCell(Hero* hero, Point cell) {
         hero->objectUnder = slot;
     }
     slot = hero;
-    MarkObjectRow(cell.y);
+    MarkObjectCell(cell.x, cell.y);
 }
 
 void World::MoveHero(Point from, Point to) {
@@ -201,7 +223,7 @@ void World::MoveHero(Point from, Point to) {
     Hero* hero = ObjectAs<Hero>(objectGrid_.At(from.x, from.y));
     if (!hero) return;
     objectGrid_.At(from.x, from.y) = static_cast<MapObject*>(hero->objectUnder);
-    MarkObjectRow(from.y);
+    MarkObjectCell(from.x, from.y);
     hero->objectUnder = nullptr;
     PutHeroOnCell(hero, to);
 }

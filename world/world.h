@@ -128,6 +128,26 @@ public:
                                                                            : NewestObjectStamp();
     }
     static uint64_t NewestObjectStamp();
+    // The cells of row y that hold an object, a bit each (bit x % 64 of word x / 64); null for a
+    // row off the map. Most cells hold none: a scan for objects reads these, not the grid.
+    const uint64_t* ObjectRowBits(int32_t y) const {
+        if (objectBitsStale_) RebuildObjectBits();
+        if (y < 0 || y >= objectGrid_.Height()) return nullptr;
+        return objectBits_.data() + static_cast<size_t>(y) * static_cast<size_t>(objectBitsPerRow_);
+    }
+    // Calls f(x) for each cell from x0 to x1 of row y (within the map) that holds an object, in
+    // order.
+    template <typename F>
+    void ForEachObjectCell(int32_t y, int32_t x0, int32_t x1, F&& f) const {
+        const uint64_t* bits = ObjectRowBits(y);
+        if (!bits || x0 > x1) return;
+        for (int32_t i = x0 >> 6, last = x1 >> 6; i <= last; ++i) {
+            uint64_t word = bits[i];
+            if (i == x0 >> 6) word &= ~uint64_t{0} << (x0 & 63);
+            if (i == last && (x1 & 63) != 63) word &= (uint64_t{1} << ((x1 & 63) + 1)) - 1;
+            for (; word; word &= word - 1) f(i * 64 + __builtin_ctzll(word));
+        }
+    }
     // An access that may write the ground marks it changed, so that what is derived from it
     // is made again; readers use the const form.
     Grid<int8_t>& TerrainCosts() {
@@ -186,7 +206,12 @@ private:
     static uint64_t NewTerrainVersion();
     void MarkObjectRow(int32_t y);
     void MarkObjectRows();
+    void MarkObjectCell(int32_t x, int32_t y);
+    void RebuildObjectBits() const;
     std::vector<uint64_t> objectRowStamps_;
+    mutable std::vector<uint64_t> objectBits_;
+    mutable int32_t objectBitsPerRow_ = 0;
+    mutable bool objectBitsStale_ = true;
     uint64_t terrainVersion_ = NewTerrainVersion();
     mutable uint64_t leastCostVersion_ = ~uint64_t{0};
     mutable int32_t leastCost_ = 127;

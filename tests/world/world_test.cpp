@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <utility>
+#include <vector>
 
 #include "support/small_world.h"
 #include "ai/ai_player.h"
@@ -66,13 +68,19 @@ TEST_F(WorldTest, HeroOnAnEntryCellReplacesTheConstructionUntilHeLeaves) {
 }
 
 // What is derived from the object cells is kept by row while the row's stamp stays below the
-// newest stamp at the time it was made: every write must give its rows a newer one.
+// newest stamp at the time it was made: every write must give its rows a newer one. The bits
+// of the cells holding an object follow every write too.
 TEST_F(WorldTest, EveryWriteOfObjectCellsStampsTheirRows) {
     const World& seen = world();
     auto newer = [&](std::initializer_list<int32_t> rows, uint64_t since) {
         for (int32_t y = 0; y < 20; ++y) {
             const bool written = std::find(rows.begin(), rows.end(), y) != rows.end();
             EXPECT_EQ(seen.ObjectRowStamp(y) > since, written) << "row " << y;
+            std::vector<int32_t> listed, held;
+            seen.ForEachObjectCell(y, 0, 19, [&](int32_t x) { listed.push_back(x); });
+            for (int32_t x = 0; x < 20; ++x)
+                if (seen.ObjectGrid().At(x, y)) held.push_back(x);
+            EXPECT_EQ(listed, held) << "row " << y;
         }
     };
     Player* player = AddPlayer(0);
@@ -96,7 +104,7 @@ TEST_F(WorldTest, EveryWriteOfObjectCellsStampsTheirRows) {
     since = World::NewestObjectStamp();
     EXPECT_EQ(seen.ObjectGrid().At(6, 8), hero);
     newer({}, since);
-    world().ObjectGrid().At(1, 1) = nullptr;
+    world().ObjectGrid().At(1, 1) = hero;
     newer({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19}, since);
 
     // A new map's rows are all newer than anything kept of the old one.
@@ -105,6 +113,33 @@ TEST_F(WorldTest, EveryWriteOfObjectCellsStampsTheirRows) {
     newer({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19}, since);
     EXPECT_GT(seen.ObjectRowStamp(-1), since);
     EXPECT_GT(seen.ObjectRowStamp(20), since);
+}
+
+// A span of a row: cells in the first and last 64-bit words only from x0 and up to x1.
+TEST_F(WorldTest, ObjectCellsOfASpanAcrossWords) {
+    MakeMap(150, 3);
+    for (int32_t x : {0, 1, 63, 64, 65, 127, 128, 149}) world().AddMapItem(new PlainItem(Point(x, 1), 5));
+    const struct {
+        int32_t x0, x1;
+        std::vector<int32_t> want;
+    } cases[] = {
+        {0, 149, {0, 1, 63, 64, 65, 127, 128, 149}},
+        {1, 64, {1, 63, 64}},
+        {2, 62, {}},
+        {63, 63, {63}},
+        {64, 127, {64, 65, 127}},
+        {66, 148, {127, 128}},
+        {128, 149, {128, 149}},
+        {5, 4, {}},
+    };
+    for (const auto& c : cases) {
+        std::vector<int32_t> got;
+        std::as_const(world()).ForEachObjectCell(1, c.x0, c.x1, [&](int32_t x) { got.push_back(x); });
+        EXPECT_EQ(got, c.want) << c.x0 << ".." << c.x1;
+    }
+    std::vector<int32_t> none;
+    std::as_const(world()).ForEachObjectCell(0, 0, 149, [&](int32_t x) { none.push_back(x); });
+    EXPECT_TRUE(none.empty());
 }
 
 TEST_F(WorldTest, ObjectAtOutsideTheMapIsNull) {
