@@ -11,102 +11,17 @@
 #include "world/castle.h"
 #include "world/game_core.h"
 #include "world/hero.h"
-#include "world/map_guard.h"
-#include "world/map_item.h"
-#include "world/own_cnst.h"
 #include "world/player.h"
-#include "world/vis_cnst.h"
 #include "world/world.h"
 
 namespace {
 uint32_t PowerOf(const Hero* hero) { return static_cast<uint32_t>(hero->GetArmy().Power()); }
-uint32_t PowerOf(const Army& army) { return static_cast<uint32_t>(army.Power()); }
-
-// What the cost, mask and target cells of a flood read of an object on a cell: whether the
-// object stands there, its kind, and for that kind its owner and the power of its army (of a
-// guard, the stack itself), of a hero also the construction under him.
-struct CostInputs {
-    int32_t kind = 0;  // 0: the object does not stand on the cell
-    int32_t owner = 0;
-    uint32_t power = 0, count = 0;
-    int32_t under = 0;  // 1 a castle, 2 another construction, 3 something else
-    bool operator==(const CostInputs& o) const {
-        return kind == o.kind && owner == o.owner && power == o.power && count == o.count && under == o.under;
-    }
-};
-
-// The kind of the object on the cell as CostInputs gives it; in the order the planner asks
-// for the kinds.
-int32_t KindOf(MapObject* object, int32_t x, int32_t y) {
-    if (object->x != x || object->y != y) return 0;
-    if (ObjectAs<Castle>(object)) return 1;
-    if (ObjectAs<OwnCnst>(object)) return 2;
-    if (ObjectAs<VisCnst>(object)) return 3;
-    if (AsMapItem(object)) return 4;
-    if (ObjectAs<MapGuard>(object)) return 5;
-    if (ObjectAs<Hero>(object)) return 6;
-    return 7;
-}
-
-// The inputs of an object of a kind known to be the one KindOf gives. An object of one kind is
-// of no other (the kinds are distinct classes), so one cast tells whether it still is.
-bool InputsOfKind(MapObject* object, int32_t x, int32_t y, int32_t kind, CostInputs* in) {
-    *in = CostInputs();
-    in->kind = kind;
-    if (kind == 0 || kind == 7) return KindOf(object, x, y) == kind;
-    if (object->x != x || object->y != y) return false;
-    switch (kind) {
-        case 1:
-            if (Castle* castle = ObjectAs<Castle>(object)) {
-                in->owner = castle->Owner();
-                in->power = PowerOf(castle->Garrison());
-                return true;
-            }
-            return false;
-        case 2:
-            if (OwnCnst* own = ObjectAs<OwnCnst>(object)) {
-                in->owner = own->Owner();
-                in->power = PowerOf(own->Guards());
-                return true;
-            }
-            return false;
-        case 3:
-            if (VisCnst* site = ObjectAs<VisCnst>(object)) {
-                in->power = PowerOf(site->Guards());
-                return true;
-            }
-            return false;
-        case 4:
-            if (MapItem* item = AsMapItem(object)) {
-                in->power = PowerOf(item->guards);
-                return true;
-            }
-            return false;
-        case 5:
-            if (MapGuard* guard = ObjectAs<MapGuard>(object)) {
-                in->owner = guard->stack.creature;
-                in->count = static_cast<uint32_t>(guard->stack.count);
-                return true;
-            }
-            return false;
-        default:
-            if (Hero* hero = ObjectAs<Hero>(object)) {
-                in->owner = hero->Owner() ? hero->Owner()->ColourId() : -1;
-                in->power = PowerOf(hero);
-                if (Object* under = hero->objectUnder)
-                    in->under = ObjectAs<Castle>(under) ? 1 : ObjectAs<OwnCnst>(under) || ObjectAs<VisCnst>(under) ? 2 : 3;
-                return true;
-            }
-            return false;
-    }
-}
-
 // An enemy hero's last flood, whoever's map made it: the players' maps flood the same heroes
 // one turn after another, and most of them have not moved, nor has anything around them. Beside
 // the planner's record (what the flood read and wrote) it keeps the cells the flood reached and
 // what the record's cost cells were made of: the ground's version, and the objects over the
-// box the flood read with their cost inputs. While those are the same the record would be
-// replayed, so its reached cells stand without asking the planner.
+// box the flood read with the steps words the planner made for them. While those are the same
+// the record would be replayed, so its reached cells stand without asking the planner.
 struct KeptFlood {
     PlannerGrids::FloodRecord record;
     bool known = false;
@@ -120,7 +35,8 @@ struct KeptFlood {
     std::vector<MapObject*> objects;  // the object cells of the box, row by row
     struct Held {
         int32_t x, y;
-        CostInputs inputs;
+        bool standing;  // the object stands on the cell, else on another of its footprint
+        uint32_t steps;  // when standing, the steps word the flood read there
     };
     std::vector<Held> held;  // the box's cells that hold an object
     std::vector<uint32_t> reached;  // y * width + x
@@ -141,8 +57,11 @@ bool StillHolds(const KeptFlood& k, Point origin, uint32_t strength, int32_t pf,
         if (world.ObjectRowStamp(y) > k.objectStamp && std::memcmp(&objects.At(k.x0, y), kept, n * sizeof(MapObject*)) != 0)
             return false;
     for (const KeptFlood::Held& h : k.held) {
-        CostInputs now;
-        if (!InputsOfKind(objects.At(h.x, h.y), h.x, h.y, h.inputs.kind, &now) || !(now == h.inputs)) return false;
+        MapObject* object = objects.At(h.x, h.y);
+        if (!object) return false;
+        const bool standing = object->x == h.x && object->y == h.y;
+        if (standing != h.standing) return false;
+        if (standing && PlannerGrids::ObjectStepsAt(object, origin, strength, pf, owner) != h.steps) return false;
     }
     return true;
 }
@@ -184,18 +103,13 @@ void Keep(KeptFlood* k, const PlannerGrids& grids, Point origin, uint32_t streng
     for (int32_t y = k->y0; y <= k->y1; ++y) {
         MapObject* const* row = &objects.At(0, y);
         k->objects.insert(k->objects.end(), row + k->x0, row + k->x1 + 1);
-        // Most cells hold nothing: four of them are passed over at a time.
-        for (int32_t x = k->x0; x <= k->x1; ++x) {
-            while (x + 3 <= k->x1 && (reinterpret_cast<uintptr_t>(row[x]) | reinterpret_cast<uintptr_t>(row[x + 1]) |
-                                      reinterpret_cast<uintptr_t>(row[x + 2]) | reinterpret_cast<uintptr_t>(row[x + 3])) == 0)
-                x += 4;
-            if (x > k->x1) break;
+        world.ForEachObjectCell(y, k->x0, k->x1, [&](int32_t x) {
             MapObject* object = row[x];
-            if (!object) continue;
-            KeptFlood::Held h{x, y, CostInputs()};
-            InputsOfKind(object, x, y, KindOf(object, x, y), &h.inputs);
-            k->held.push_back(h);
-        }
+            if (!object) return;
+            const bool standing = object->x == x && object->y == y;
+            k->held.push_back(KeptFlood::Held{
+                x, y, standing, standing ? PlannerGrids::ObjectStepsAt(object, origin, strength, pf, owner) : 0u});
+        });
     }
 }
 }  // namespace

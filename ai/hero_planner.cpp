@@ -452,6 +452,18 @@ std::vector<int32_t> g_rowObjects;
 
 }  // namespace
 
+uint32_t PlannerGrids::ObjectStepsAt(MapObject* object, Point origin, uint32_t strength, int32_t pf, int32_t owner) {
+    const World& world = TheGameCore.GetWorld();
+    const Grid<int8_t>& terrain = world.TerrainCosts();
+    const int32_t x = object->x, y = object->y;
+    if (!terrain.InBounds(x, y)) return 0;
+    pf = std::max(0, std::min(100, pf));
+    int32_t c = ReducedCost(terrain.At(x, y), pf);
+    uint8_t mask = 255, flag = 0;
+    ObjectCells(object, Point(x, y) == origin, strength, owner, &c, &mask, &flag);
+    return PackSteps(static_cast<int8_t>(std::max(-128, std::min(127, c))), mask, flag);
+}
+
 void PlannerGrids::BuildCostGridIn(Point origin, uint32_t strength, int32_t pf, int32_t owner, int32_t x0, int32_t y0,
                                    int32_t x1, int32_t y1, bool allCells) {
     World& world = TheGameCore.GetWorld();

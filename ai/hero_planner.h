@@ -112,6 +112,11 @@ public:
     // eight at once (tests compare both).
     static bool useNarrowExpansion;
 
+    // The steps word a flood from the origin (a hero of that strength, pathfinding and owner)
+    // builds for the cell under the object standing on it: what keeps a flood of its own needs
+    // to see whether the flood would read the same.
+    static uint32_t ObjectStepsAt(MapObject* object, Point origin, uint32_t strength, int32_t pf, int32_t owner);
+
 protected:
     // The fast flood in parts: this one settles the distances up to stop, while its cells take
     // distances up to limit; GoOnFlood settles more of them later, when CanGoOn says no other
