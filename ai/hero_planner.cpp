@@ -397,56 +397,6 @@ void ObjectCells(MapObject* object, bool atOrigin, uint32_t strength, int32_t ow
     *cost = c;
 }
 
-// The cells of the row from x0 to x1 that hold an object, in order; their count.
-uint32_t RowObjectsNarrow(MapObject* const* row, int32_t x0, int32_t x1, int32_t* found) {
-    uint32_t n = 0;
-    int32_t x = x0;
-    for (; x + 3 <= x1; x += 4) {
-        if ((reinterpret_cast<uintptr_t>(row[x]) | reinterpret_cast<uintptr_t>(row[x + 1]) |
-             reinterpret_cast<uintptr_t>(row[x + 2]) | reinterpret_cast<uintptr_t>(row[x + 3])) == 0)
-            continue;
-        for (int32_t k = x; k < x + 4; ++k)
-            if (row[k]) found[n++] = k;
-    }
-    for (; x <= x1; ++x)
-        if (row[x]) found[n++] = x;
-    return n;
-}
-#if defined(__GNUC__) && defined(__x86_64__)
-// Appends those of four cells from x that hold an object.
-__attribute__((target("avx2"), always_inline)) inline uint32_t FourObjects(__m256i cells, int32_t x, int32_t* found,
-                                                                           uint32_t n) {
-    const __m256i empty = _mm256_cmpeq_epi64(cells, _mm256_setzero_si256());
-    uint32_t held = ~static_cast<uint32_t>(_mm256_movemask_pd(_mm256_castsi256_pd(empty))) & 0xFu;
-    for (; held; held &= held - 1) found[n++] = x + __builtin_ctz(held);
-    return n;
-}
-// Eight cells at a time where all are empty, four when some are not.
-__attribute__((target("avx2"))) uint32_t RowObjectsWide(MapObject* const* row, int32_t x0, int32_t x1, int32_t* found) {
-    uint32_t n = 0;
-    int32_t x = x0;
-    for (; x + 7 <= x1; x += 8) {
-        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + x));
-        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + x + 4));
-        const __m256i any = _mm256_or_si256(a, b);
-        if (_mm256_testz_si256(any, any)) continue;
-        n = FourObjects(a, x, found, n);
-        n = FourObjects(b, x + 4, found, n);
-    }
-    if (x + 3 <= x1) {
-        n = FourObjects(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + x)), x, found, n);
-        x += 4;
-    }
-    for (; x <= x1; ++x)
-        if (row[x]) found[n++] = x;
-    return n;
-}
-#else
-uint32_t RowObjectsWide(MapObject* const* row, int32_t x0, int32_t x1, int32_t* found) {
-    return RowObjectsNarrow(row, x0, x1, found);
-}
-#endif
-bool HasAvx2();
 // The cells of a row holding an object, as the cost cells are built.
 std::vector<int32_t> g_rowObjects;
 
@@ -481,9 +431,8 @@ void PlannerGrids::BuildCostGridIn(Point origin, uint32_t strength, int32_t pf, 
     const bool sameSize = terrain.Width() == cost.Width() && terrain.Height() == cost.Height();
     const GroundCells* ground =
         useReferenceForms || !sameSize ? nullptr : &GroundFor(terrain, world.TerrainVersion(), pf);
-    // Most cells hold no object: the fast form passes over several empty cells at a time.
-    uint32_t (*const rowObjects)(MapObject* const*, int32_t, int32_t, int32_t*) =
-        useReferenceForms || !objectsCover ? nullptr : HasAvx2() ? RowObjectsWide : RowObjectsNarrow;
+    // Most cells hold no object: the fast form takes those that do from the world's bits.
+    const bool rowObjects = !useReferenceForms && objectsCover;
     std::vector<int32_t>& found = g_rowObjects;
     if (found.size() < n) found.resize(n);
     if (ground && !allCells && rowObjects) {
@@ -528,7 +477,7 @@ void PlannerGrids::BuildCostGridIn(Point origin, uint32_t strength, int32_t pf, 
         }
         uint32_t count = 0;
         if (rowObjects) {
-            count = rowObjects(&objects.At(0, y), x0, x1, found.data());
+            std::as_const(world).ForEachObjectCell(y, x0, x1, [&](int32_t x) { found[count++] = x; });
         } else {
             for (int32_t x = x0; x <= x1; ++x) found[count++] = x;
         }

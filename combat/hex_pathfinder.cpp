@@ -284,11 +284,12 @@ inline void VisitSix(const Step* step, Visit visit) {
     visit(step[5]);
 }
 
-// A breadth-first pass over the queue: each state taken in turn with its count, the count going
-// up where the states entered at the count before end; counts above the limit are not taken.
+// A breadth-first pass over the queue: each state taken in turn with the count its steps give,
+// from `from`, the count going up where the states entered at the count before end; counts above
+// the limit are not given.
 template <class Expand>
-inline void ByLevels(i32& first, i32& end, i32 limit, Expand expand, const i16* queue) {
-    for (i32 n = 1; first < end && n <= limit; ++n)
+inline void ByLevels(i32& first, const i32& end, i32 from, i32 limit, Expand expand, const i16* queue) {
+    for (i32 n = from; first < end && n <= limit; ++n)
         for (const i32 levelEnd = end; first < levelEnd;) expand(queue[first++], n);
 }
 
@@ -338,15 +339,13 @@ void HexPathfinder::LevelsOneCell(bool unlimited) {
     if (limit >= 1) VisitSix(t.steps[start][startCode], [&](const HexTables::Step& s) { visit(s, countUnit); });
     first = 0;
     const HexTables::Step* const far = &t.far[0][0];
-    for (i32 n = 2; first < end && n <= limit; ++n) {
+    ByLevels(first, end, 2, limit, [&](i16 q, i32 n) {
         const u32 count = static_cast<u32>(n) * countUnit;
-        for (const i32 levelEnd = end; first < levelEnd;) {
-            const HexTables::Step* s = far + queue[first++];
-            visit(s[0], count);
-            visit(s[1], count);
-            visit(s[2], count);
-        }
-    }
+        const HexTables::Step* s = far + q;
+        visit(s[0], count);
+        visit(s[1], count);
+        visit(s[2], count);
+    }, queue);
 }
 
 void HexPathfinder::LevelsTwoCell(bool unlimited) {
@@ -402,15 +401,13 @@ void HexPathfinder::LevelsTwoCell(bool unlimited) {
     // The start tries all six steps, every other state the three its way in leaves open.
     if (limit >= 1) VisitSix(t.pairSteps[startState], [&](const HexTables::PairStep& ps) { visit(ps, countUnit); });
     const HexTables::PairStep* const far = &t.pairFar[0][0];
-    for (i32 n = 2; first < end && n <= limit; ++n) {
+    ByLevels(first, end, 2, limit, [&](i16 q, i32 n) {
         const u16 count = static_cast<u16>(n * countUnit);
-        for (const i32 levelEnd = end; first < levelEnd;) {
-            const HexTables::PairStep* ps = far + queue[first++];
-            visit(ps[0], count);
-            visit(ps[1], count);
-            visit(ps[2], count);
-        }
-    }
+        const HexTables::PairStep* ps = far + q;
+        visit(ps[0], count);
+        visit(ps[1], count);
+        visit(ps[2], count);
+    }, queue);
 }
 
 // A walker in the moat: counts by buckets, then the depth-first walk over final counts.
