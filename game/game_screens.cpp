@@ -2,7 +2,7 @@
 // yet stays empty.
 #include "advmap/adventure_screen.h"
 #include "advmap/survey_map_screen.h"
-#include "combat/screen/combat_screen.h"
+#include "screens/combat/combat_screen.h"
 #include "engine/ui/game_screen.h"
 #include "screens/castle_screen.h"
 #include "screens/hero_meeting_screen.h"

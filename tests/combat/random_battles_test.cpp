@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "combat/screen/auto_battle_host.h"
+#include "screens/combat/auto_battle_host.h"
 #include "combat/battle_random.h"
 #include "combat/hex_pathfinder.h"
 #include "combat/turn_queue.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "ai/combat_ai.h"
-#include "combat/screen/auto_battle_host.h"
+#include "screens/combat/auto_battle_host.h"
 #include "combat/battle_actor.h"
 #include "combat/battle_side.h"
 #include "combat/battle_random.h"

@@ -4,7 +4,7 @@
 //   2 world    world/
 //   3 battle   combat/ (the rules of a battle)
 //   4 computer players  ai/
-//   5 screens  advmap/, screens/, combat/screen/
+//   5 screens  advmap/, screens/ (the combat screen in screens/combat/)
 //   6 game     game/
 #include <gtest/gtest.h>
 
@@ -24,10 +24,8 @@ struct LayerRule {
     int layer;
 };
 
-// Longest prefix first: the combat screen sits above the battle rules of its folder.
 constexpr LayerRule kLayers[] = {
-    {"combat/screen/", 5}, {"engine/", 1}, {"world/", 2}, {"combat/", 3},
-    {"ai/", 4},            {"advmap/", 5}, {"screens/", 5}, {"game/", 6},
+    {"engine/", 1}, {"world/", 2}, {"combat/", 3}, {"ai/", 4}, {"advmap/", 5}, {"screens/", 5}, {"game/", 6},
 };
 
 // The layer of a path relative to the source root; 0 for files outside the program (tests,
@@ -95,7 +93,7 @@ TEST(Layers, TheTableSortsTheFolders) {
     } cases[] = {
         {"engine/ui/dialog.h", 1},          {"engine/platform/sys/sdl/sdl_backend.cpp", 1},
         {"world/hero.cpp", 2},              {"combat/battle.h", 3},
-        {"combat/screen/combat_screen.h", 5}, {"ai/combat_ai.h", 4},
+        {"screens/combat/combat_screen.h", 5}, {"ai/combat_ai.h", 4},
         {"advmap/map_view.h", 5},           {"screens/hero_screen.h", 5},
         {"game/game.h", 6},                 {"tests/world/hero_test.cpp", 0},
         {"tools/lib/shot.h", 0},            {"worldly/x.h", 0},
@@ -111,12 +109,12 @@ TEST(Layers, AnIncludeUpwardsIsNamedAndOneDownwardsIsNot) {
     } cases[] = {
         {"world/hero.cpp", "#include \"screens/level_up_dialog.h\"", true},
         {"world/hero.cpp", "  #  include \"combat/battle.h\"  // sides", true},
-        {"combat/battle.cpp", "#include \"combat/screen/combat_screen.h\"", true},
+        {"combat/battle.cpp", "#include \"screens/combat/combat_screen.h\"", true},
         {"combat/battle.cpp", "#include \"ai/combat_ai.h\"", true},
         {"ai/ai_player.cpp", "#include \"game/game.h\"", true},
         {"engine/ui/view.h", "#include \"world/army.h\"", true},
         {"screens/hero_screen.cpp", "#include \"game/game.h\"", true},
-        {"combat/screen/combat_screen.cpp", "#include \"ai/combat_ai.h\"", false},
+        {"screens/combat/combat_screen.cpp", "#include \"ai/combat_ai.h\"", false},
         {"screens/hero_screen.cpp", "#include \"advmap/map_view.h\"", false},
         {"ai/ai_player.cpp", "#include \"combat/battle.h\"", false},
         {"game/game.cpp", "#include \"screens/main_menu_screen.h\"", false},

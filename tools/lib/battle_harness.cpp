@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "combat/screen/auto_battle_host.h"
+#include "screens/combat/auto_battle_host.h"
 #include "combat/battle_random.h"
 #include "world/creature_info.h"
 #include "tools/lib/language_writer.h"

@@ -10,7 +10,7 @@
 #include <typeinfo>
 
 #include "advmap/adventure_screen.h"
-#include "combat/screen/combat_screen.h"
+#include "screens/combat/combat_screen.h"
 #include "engine/gfx/image16.h"
 #include "engine/gfx/sprite_store.h"
 #include "engine/platform/application.h"

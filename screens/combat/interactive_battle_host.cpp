@@ -1,9 +1,9 @@
-#include "combat/screen/interactive_battle_host.h"
+#include "screens/combat/interactive_battle_host.h"
 
 #include "ai/combat_ai.h"
-#include "combat/screen/auto_battle_host.h"
+#include "screens/combat/auto_battle_host.h"
 #include "combat/battle_side.h"
-#include "combat/screen/combat_screen.h"
+#include "screens/combat/combat_screen.h"
 #include "engine/platform/application.h"
 #include "engine/platform/program_paths.h"
 #include "screens/game_shell.h"

@@ -2,10 +2,10 @@
 // toolbar, through the dialogs, to each way a battle can end.
 #include <gtest/gtest.h>
 
-#include "combat/screen/battlefield_input.h"
-#include "combat/screen/combat_toolbar.h"
+#include "screens/combat/battlefield_input.h"
+#include "screens/combat/combat_toolbar.h"
 #include "combat/fortification.h"
-#include "combat/screen/interactive_battle_host.h"
+#include "screens/combat/interactive_battle_host.h"
 #include "combat_screen_scene.h"
 #include "engine/platform/application.h"
 #include "engine/platform/program_paths.h"

@@ -1,4 +1,4 @@
-#include "combat/screen/combat_toolbar.h"
+#include "screens/combat/combat_toolbar.h"
 
 #include "engine/gfx/image16.h"
 #include "engine/ui/frame_panel.h"

@@ -1,4 +1,4 @@
-#include "combat/screen/auto_battle_host.h"
+#include "screens/combat/auto_battle_host.h"
 
 #include "ai/combat_ai.h"
 

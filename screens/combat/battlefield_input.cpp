@@ -1,15 +1,15 @@
 // The player's stylus and buttons on the battlefield: strikes with a chosen direction, shots,
 // moves, spell aiming and the information pop-up.
-#include "combat/screen/battlefield_input.h"
+#include "screens/combat/battlefield_input.h"
 
 #include <cstdlib>
 
 #include "combat/battle.h"
 #include "combat/battle_actor.h"
 #include "combat/cast_spell.h"
-#include "combat/screen/combat_screen.h"
-#include "combat/screen/combat_toolbar.h"
-#include "combat/screen/interactive_battle_host.h"
+#include "screens/combat/combat_screen.h"
+#include "screens/combat/combat_toolbar.h"
+#include "screens/combat/interactive_battle_host.h"
 #include "engine/gfx/font_set.h"
 #include "engine/gfx/painters.h"
 #include "engine/gfx/sprite_store.h"

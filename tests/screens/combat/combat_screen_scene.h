@@ -10,7 +10,7 @@
 
 #include "combat/battle.h"
 #include "combat/battle_side.h"
-#include "combat/screen/combat_screen.h"
+#include "screens/combat/combat_screen.h"
 #include "support/small_world.h"
 #include "support/ui_harness.h"
 

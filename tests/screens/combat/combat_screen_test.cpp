@@ -6,9 +6,9 @@
 
 #include "combat/battle_actor.h"
 #include "combat/object_sides.h"
-#include "combat/screen/battlefield_input.h"
-#include "combat/screen/combat_toolbar.h"
-#include "combat/screen/interactive_battle_host.h"
+#include "screens/combat/battlefield_input.h"
+#include "screens/combat/combat_toolbar.h"
+#include "screens/combat/interactive_battle_host.h"
 #include "combat_screen_scene.h"
 #include "engine/platform/program_paths.h"
 #include "engine/platform/settings.h"
