@@ -21,6 +21,8 @@
 
 namespace {
 constexpr u32 kShown = VIEW_VISIBLE | VIEW_ENABLED;
+// The surrender dialog's text box right of the portrait.
+constexpr i32 kSurrenderTextWidth = 200 - 10 - 55;
 
 Image16* TargetOf(UiRoot* root) { return root ? root->BackBuffer() : nullptr; }
 
@@ -145,17 +147,22 @@ void SurrenderDialog::DrawClient(const Rect& client) {
                                                                           area.height - heading));
 }
 
-String SurrenderDialog::Heading() const { return String::Format(GameText(61), enemy ? enemy->GetName() : String()); }
+String SurrenderDialog::Heading() const {
+    const String name = enemy ? enemy->GetName() : String();
+    const String line = String::Format(GameText(61), name);
+    TextStyle style = HighlightTextStyle;
+    if (TheFontSet.MeasureLine(style, line).width <= kSurrenderTextWidth) return line;
+    // Too wide for one line: the name begins the second rather than being broken inside.
+    return String::Format(GameText(61), String::Concat(String(u"\n"), name));
+}
 
 String SurrenderDialog::PriceText() const { return String::Format(GameText(62), price); }
 
 void SurrenderDialog::MeasureClient(Size& size) {
-    // The box right of the portrait is 135 wide; the buttons take the last 16 rows, 5 rows
-    // of margin above the text.
-    const i32 width = 200 - 10 - 55;
-    const i32 text = TheFontSet.MeasureWrapped(Heading(), width, HighlightTextStyle).height + 2 +
-                     TheFontSet.MeasureWrapped(PriceText(), width, SmallBodyTextStyle).height;
-    size = Size(200, std::max<i32>(80, 5 + text + 1 + 16));
+    // The buttons take the last 16 rows, with 5 rows of margin above the text and 3 below it.
+    const i32 text = TheFontSet.MeasureWrapped(Heading(), kSurrenderTextWidth, HighlightTextStyle).height + 2 +
+                     TheFontSet.MeasureWrapped(PriceText(), kSurrenderTextWidth, SmallBodyTextStyle).height;
+    size = Size(200, std::max<i32>(80, 5 + text + 3 + 16));
 }
 
 void SurrenderDialog::OnCommand(Control* sender, i32, i32) {

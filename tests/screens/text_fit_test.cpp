@@ -1,6 +1,8 @@
 // Every place that shows a hero's, castle's or skill's name or a creature count, drawn with
 // every text the game ships (its language file and fonts): each text stays inside the frame its
-// layout gives it, and no text covers the letters of another.
+// layout gives it, and no text covers the letters of another. With TW_SHOT_DIR set, the places
+// of the hero with the widest name are saved there as pictures.
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -90,6 +92,7 @@ protected:
 
     // Lays a dialog out as its modal run would and draws it once under the probe.
     void DrawDialog(Dialog& dialog) {
+        ui.Back().Fill(0x2945);
         dialog.Center();
         dialog.CreateControls();
         dialog.visible = 1;
@@ -98,11 +101,36 @@ protected:
         dialog.DrawTree(present);
     }
     void DrawView(View& view) {
+        ui.Back().Fill(0x2945);
         view.visible = 1;
         probe.Clear();
         Rect present;
         view.DrawTree(present);
     }
+    // The hero whose name is widest in the highlight style.
+    Hero* WidestNamed() const {
+        Hero* widest = nullptr;
+        i32 most = 0;
+        for (Hero* hero : heroes) {
+            TextStyle style = HighlightTextStyle;
+            const i32 w = TheFontSet.MeasureLine(style, hero->GetName()).width;
+            if (w > most) {
+                most = w;
+                widest = hero;
+            }
+        }
+        return widest;
+    }
+    void Shoot(Hero* hero, Hero* widest, const char* name) {
+        Shoot(hero == widest, name);
+    }
+    void Shoot(bool when, const char* name) {
+        const char* dir = std::getenv("TW_SHOT_DIR");
+        if (dir != nullptr && when) {
+            EXPECT_TRUE(ui.SaveBmp(std::string(dir) + "/" + name + ".bmp"));
+        }
+    }
+
     // What one place got wrong: texts outside their frames and texts over others, each with
     // its first few cases.
     struct Findings {
@@ -141,6 +169,7 @@ protected:
 
 TEST_F(TextFit, EveryNameAndCountStaysInsideItsFrameAndOffOtherTexts) {
     ASSERT_EQ(heroes.size(), 48u);
+    Hero* const widest = WidestNamed();
 
     {   // The level-up dialog: every text inside the client.
         Findings found;
@@ -154,6 +183,7 @@ TEST_F(TextFit, EveryNameAndCountStaysInsideItsFrameAndOffOtherTexts) {
                 LevelUpDialog dialog(&ui.Root(), hero, choice);
                 DrawDialog(dialog);
                 const Rect client = OnScreen(dialog);
+                if (level == 12) Shoot(hero, widest, "text_fit_level_up");
                 const std::string what = Utf8(hero->GetName()) + " at level " + std::to_string(level);
                 found.Check(probe, what, [&](size_t, const TextProbe::Line&) { return client; });
             }
@@ -168,6 +198,7 @@ TEST_F(TextFit, EveryNameAndCountStaysInsideItsFrameAndOffOtherTexts) {
         for (Hero* hero : heroes) {
             SurrenderDialog dialog(&ui.Root(), hero, 20000);
             DrawDialog(dialog);
+            Shoot(hero, widest, "text_fit_surrender");
             const Rect client = OnScreen(dialog);
             const Rect column(client.x + 5 + 57, client.y + 5, client.width - 10 - 55,
                               client.height - 16 - 5);
@@ -187,6 +218,7 @@ TEST_F(TextFit, EveryNameAndCountStaysInsideItsFrameAndOffOtherTexts) {
             hero->level = 99;
             HeroInfoDialog dialog(&ui.Root(), hero, 3);
             DrawDialog(dialog);
+            Shoot(hero, widest, "text_fit_hero_information");
             const Rect client = OnScreen(dialog);
             const std::string what = Utf8(hero->GetName());
             found.Check(probe, what, [&](size_t, const TextProbe::Line& line) {
@@ -213,6 +245,7 @@ TEST_F(TextFit, EveryNameAndCountStaysInsideItsFrameAndOffOtherTexts) {
             offered = hero;
             page.SetCastle(castle);
             DrawView(page);
+            Shoot(hero, widest, "text_fit_tavern");
             const Rect r = page.GetScreenRect();
             const std::string what = Utf8(hero->GetName());
             found.Check(probe, what, [&](size_t, const TextProbe::Line& line) {
@@ -230,6 +263,7 @@ TEST_F(TextFit, EveryNameAndCountStaysInsideItsFrameAndOffOtherTexts) {
                 SecondarySkill held{static_cast<uint8_t>(skill), static_cast<uint8_t>(level)};
                 slot.skill = &held;
                 DrawView(slot);
+                Shoot(skill == 1 && level == 1, "text_fit_skill_slot");
                 const Rect r = slot.GetScreenRect();
                 const Rect text(r.x + r.height, r.y + 1, r.width - r.height - 1, r.height - 2);
                 const std::string what = Utf8(GameText(kSkillNames + skill)) +
@@ -259,8 +293,10 @@ TEST_F(TextFit, EveryNameAndCountStaysInsideItsFrameAndOffOtherTexts) {
             if (list.CastleAt(row) == nullptr || list.CastleAt(row)->Name() == String(u"Keep")) continue;
             for (const bool selected : {false, true}) {
                 const Rect r(15, 40, 174, 26);
+                ui.Back().Fill(0x2945);
                 probe.Clear();
                 list.DrawItem(row, selected, r);
+                Shoot(row == 2 && !selected, "text_fit_castle_list");
                 const Rect text(r.x + 2 + 36, r.y, r.width - 4 - 36, r.height);
                 const std::string what = Utf8(list.CastleAt(row)->Name());
                 found.Check(probe, what, [&](size_t, const TextProbe::Line&) { return text; });
@@ -285,6 +321,7 @@ TEST_F(TextFit, EveryNameAndCountStaysInsideItsFrameAndOffOtherTexts) {
                 for (int i = 0; i < digits; ++i) count = count * 10 + digit;
                 for (int slot = 0; slot < Army::kSlots; ++slot) hero->GetArmy().SetSlot(slot, slot, count);
                 DrawView(bar);
+                Shoot(count == 99999, "text_fit_top_bar_army");
                 found.Check(probe, std::to_string(count), [&](size_t index, const TextProbe::Line&) {
                     const i32 x = 1 + 43 * static_cast<i32>(index) + 15;
                     const i32 end = index + 1 < Army::kSlots ? x - 15 + 41 : menu;
