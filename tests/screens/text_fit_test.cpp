@@ -14,15 +14,19 @@
 #include "engine/ui/text_styles.h"
 #include "engine/ui/ui_root.h"
 #include "engine/util/string.h"
+#include "screens/army_strip.h"
 #include "screens/castle_pages.h"
+#include "screens/creature_info_dialog.h"
 #include "screens/combat_dialogs.h"
 #include "screens/game_shell.h"
+#include "screens/hero_meeting_screen.h"
 #include "screens/hero_screen.h"
 #include "screens/level_up_dialog.h"
 #include "support/small_world.h"
 #include "support/text_probe.h"
 #include "support/ui_harness.h"
 #include "world/castle.h"
+#include "world/creature_info.h"
 #include "world/game_database.h"
 #include "world/hero.h"
 #include "world/hero_template.h"
@@ -330,6 +334,64 @@ TEST_F(TextFit, EveryNameAndCountStaysInsideItsFrameAndOffOtherTexts) {
             }
         }
         found.Expect("top bar army mode");
+    }
+    {   // Army strips of every size the screens use: each count inside its cell.
+        const Size cells[] = {{34, 39}, {41, 36}, {40, 37}, {35, 35}};
+        Findings found;
+        for (const Size& cell : cells) {
+            ArmyStrip strip(&ui.Root(), nullptr, Point(4, 100), nullptr, cell, 110);
+            Army army;
+            strip.SetArmy(&army, nullptr, true);
+            for (int digits = 1; digits <= 5; ++digits) {
+                for (int digit = 1; digit <= 9; ++digit) {
+                    int count = 0;
+                    for (int i = 0; i < digits; ++i) count = count * 10 + digit;
+                    for (int slot = 0; slot < Army::kSlots; ++slot) army.SetSlot(slot, slot * 6, count);
+                    DrawView(strip);
+                    const std::string what = std::to_string(cell.width) + " wide, " + std::to_string(count);
+                    found.Check(probe, what, [&](size_t index, const TextProbe::Line&) {
+                        return Rect(4 + static_cast<i32>(index) * (cell.width + 1), 100, cell.width, cell.height);
+                    });
+                }
+            }
+        }
+        found.Expect("army strip");
+    }
+
+    {   // The creature information: the name and the rows inside the client, for every creature
+        // with a five-digit stack.
+        Findings found;
+        for (int type = 0; type < kCreatureTypeCount; ++type) {
+            CreatureStack stack(type, 99999);
+            CreatureInfoDialog dialog(&ui.Root(), -1, &stack, StatBlock(), true);
+            DrawDialog(dialog);
+            const Rect client = OnScreen(dialog);
+            found.Check(probe, std::to_string(type), [&](size_t, const TextProbe::Line&) { return client; });
+        }
+        found.Expect("creature information");
+    }
+    {   // The name lines of the hero screen (between its arrows) and of the meeting's panels.
+        HeroNameBar bar(&ui.Root(), nullptr, Rect(0, 0, 320, 22));
+        ArtifactDragGroup group;
+        HeroMeetingPanel panel(&ui.Root(), nullptr, &group, Point(0, 110));
+        Findings found;
+        for (Hero* hero : heroes) {
+            hero->level = 99;
+            bar.hero = hero;
+            DrawView(bar);
+            found.Check(probe, Utf8(hero->GetName()), [&](size_t, const TextProbe::Line&) {
+                return Rect(33 + 1, 1, 320 - 66 - 2, 20);
+            });
+            panel.SetHero(hero);
+            DrawView(panel);
+            found.Check(probe, Utf8(hero->GetName()), [&](size_t, const TextProbe::Line& line) {
+                return Contains(line.text, hero->GetName()) ? Rect(1, 110, 318, 17) : Rect();
+            });
+            panel.SetHero(nullptr);
+            hero->level = 1;
+        }
+        bar.hero = nullptr;
+        found.Expect("hero name lines");
     }
 }
 
