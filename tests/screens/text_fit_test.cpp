@@ -1,7 +1,11 @@
-// Every place that shows a hero's, castle's or skill's name or a creature count, drawn with
-// every text the game ships (its language file and fonts): each text stays inside the frame its
-// layout gives it, and no text covers the letters of another. With TW_SHOT_DIR set, the places
-// of the hero with the widest name are saved there as pictures.
+// Every place that shows a hero's, castle's, skill's or creature's name or a creature count,
+// drawn with every text the game ships (its language file and fonts) and counts of up to five
+// digits: each text stays inside the frame its layout gives it, and no text covers the letters
+// of another. The places: the level-up, surrender and battle hero dialogs, the tavern page, the
+// hero screen's skill slots and name bar, the meeting's panels, the refuge castle list, the
+// castle header and pop-up list, the top bar's army mode, the army strips and the creature
+// information. With TW_SHOT_DIR set, the places of the hero with the widest name are saved
+// there as pictures.
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -16,12 +20,14 @@
 #include "engine/util/string.h"
 #include "screens/army_strip.h"
 #include "screens/castle_pages.h"
+#include "screens/castle_screen.h"
 #include "screens/creature_info_dialog.h"
 #include "screens/combat_dialogs.h"
 #include "screens/game_shell.h"
 #include "screens/hero_meeting_screen.h"
 #include "screens/hero_screen.h"
 #include "screens/level_up_dialog.h"
+#include "screens/widgets/castle_popup_list.h"
 #include "support/small_world.h"
 #include "support/text_probe.h"
 #include "support/ui_harness.h"
@@ -139,9 +145,10 @@ protected:
     // its first few cases.
     struct Findings {
         std::string outside, covered;
-        int outsideCount = 0, coveredCount = 0;
+        int outsideCount = 0, coveredCount = 0, drawn = 0;
         void Check(const TextProbe& probe, const std::string& what,
                    const std::function<Rect(size_t, const TextProbe::Line&)>& frameOf) {
+            drawn += probe.Lines().empty() ? 0 : 1;
             Add(what, probe.Outside(frameOf), outside, outsideCount);
             Add(what, probe.Overlaps(), covered, coveredCount);
         }
@@ -150,6 +157,7 @@ protected:
             if (count++ < 4) text += what + ": " + found + "\n";
         }
         void Expect(const char* place) const {
+            EXPECT_GT(drawn, 0) << place << ": nothing written";
             EXPECT_EQ(outsideCount, 0) << place << ", texts outside their frames:\n" << outside;
             EXPECT_EQ(coveredCount, 0) << place << ", texts over other texts:\n" << covered;
         }
@@ -392,6 +400,29 @@ TEST_F(TextFit, EveryNameAndCountStaysInsideItsFrameAndOffOtherTexts) {
         }
         bar.hero = nullptr;
         found.Expect("hero name lines");
+    }
+    {   // Castle names in the castle screen's header and in the castle pop-up list's rows.
+        CastleHeader header(&ui.Root(), nullptr, Rect(0, 15, 320, 22));
+        CastlePopupList popup(&ui.Root(), player);
+        Findings found;
+        for (Castle* castle : player->Castles()) {
+            header.SetCastle(castle);
+            DrawView(header);
+            found.Check(probe, Utf8(castle->Name()), [&](size_t, const TextProbe::Line&) {
+                return Rect(33 + 1, 16, 320 - 66 - 2, 20);
+            });
+        }
+        header.SetCastle(nullptr);
+        for (i32 row = 0; row < static_cast<i32>(player->Castles().Count()); ++row) {
+            const Rect rect(20, 40, popup.rowWidth, popup.rowHeight);
+            const Rect r = PopupList::DrawRowFrame(ui.Back(), rect, 0, 34);
+            probe.Clear();
+            popup.DrawRow(row, ui.Back(), rect, 0);
+            found.Check(probe, Utf8(popup.CastleAt(row)->Name()), [&](size_t, const TextProbe::Line&) {
+                return Rect(r.x + 34, r.y, r.width - 34, r.height);
+            });
+        }
+        found.Expect("castle names");
     }
 }
 
