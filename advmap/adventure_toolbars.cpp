@@ -156,7 +156,9 @@ void TopStatusBar::Draw() {
             const CreatureStack& stack = hero->GetArmy()[slot];
             if (!stack.IsEmpty()) {
                 TheSpriteStore.Draw(kCreatureIcon + static_cast<u32>(stack.creature), *target, x, top);
-                DrawBarText(*target, x + 15, top, String::Format(u"%d", stack.count));
+                // The count ends a pixel before the separator, the last one before the menu button.
+                const i32 end = slot < Army::kSlots - 1 ? x + 41 : area.x + area.width;
+                DrawAmount(*target, x + 15, top, stack.count, end - 1 - (x + 15));
             }
             x += 41;
             if (slot < Army::kSlots - 1) {

@@ -194,6 +194,22 @@ void ArmyStrip::EndDrag() {
     dirty = 1;
 }
 
+void ArmyStrip::CancelDrag() {
+    ArmyDragItem* item = ownDrag;
+    if (item == nullptr) return;
+    if (root != nullptr && root->GetOverlay() == item) root->SetOverlay(nullptr);
+    if (item->targetStrip != nullptr) item->targetStrip->DragLeave();
+    delete item;
+    ownDrag = nullptr;
+    dirty = 1;
+}
+
+void ArmyStrip::OnPenCancel() {
+    CancelDrag();
+    pressedCell = -1;
+    dirty = 1;
+}
+
 bool ArmyStrip::Drop() {
     ArmyDragItem* item = hoveringDrag;
     if (item == nullptr || army == nullptr) return false;

@@ -51,12 +51,16 @@ public:
     void OnPenUp(const Point& point) override;
     void OnTap(const Point& point) override;
     void OnPenMove(const Point& point) override;
+    // A stroke cut short (the focus went elsewhere) drops nothing and leaves nothing pressed.
+    void OnPenCancel() override;
 
     // The drag, run on the source strip (BeginDrag, DragMove, EndDrag) and on the strip under
     // the pen (DragEnter, DragLeave, UpdateDropTarget, Drop).
     void BeginDrag(i32 cell, const CreatureStack& slot, const Point& point);
     void DragMove(const Point& point);
     void EndDrag();
+    // Lets the drag go without a drop.
+    void CancelDrag();
     void DragEnter(ArmyDragItem* item);
     void DragLeave();
     void UpdateDropTarget();

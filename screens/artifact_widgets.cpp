@@ -127,6 +127,16 @@ void ArtifactDragTarget::EndDrag() {
     dirty = 1;
 }
 
+void ArtifactDragTarget::CancelDrag() {
+    ArtifactDragItem* item = ownDrag;
+    if (item == nullptr) return;
+    if (item->target != nullptr) item->target->DragLeave();
+    if (root != nullptr && root->GetOverlay() == item) root->SetOverlay(nullptr);
+    delete item;
+    ownDrag = nullptr;
+    dirty = 1;
+}
+
 // ---------------------------------------------------------------------------------------------
 
 EquipSlot::EquipSlot(ArtifactDragGroup* dragGroup, UiRoot* root, CommandListener* listener, Point origin, Size cell,
@@ -175,6 +185,13 @@ void EquipSlot::OnPenMove(const Point& point) {
 void EquipSlot::OnPenUp(const Point&) {
     if (ownDrag != nullptr) EndDrag();
     pressed = 0;
+    dirty = 1;
+}
+
+void EquipSlot::OnPenCancel() {
+    CancelDrag();
+    pressed = 0;
+    tapArmed = 0;
     dirty = 1;
 }
 
@@ -366,6 +383,13 @@ void ArtifactBackpack::OnPenUp(const Point&) {
     dirty = 1;
 }
 
+void ArtifactBackpack::OnPenCancel() {
+    CancelDrag();
+    pressedCell = -1;
+    tapArmed = 0;
+    dirty = 1;
+}
+
 void ArtifactBackpack::OnTap(const Point& point) {
     if (!tapArmed) return;
     tapArmed = 0;
@@ -462,6 +486,12 @@ void ArtifactListView::OnPenDown(const Point& point) {
 void ArtifactListView::OnPenUp(const Point& point) {
     if (pressedCell != -1 && row.CellAt(GetScreenRect(), point) == pressedCell) tapCell = pressedCell;
     pressedCell = -1;
+    dirty = 1;
+}
+
+void ArtifactListView::OnPenCancel() {
+    pressedCell = -1;
+    tapCell = -1;
     dirty = 1;
 }
 

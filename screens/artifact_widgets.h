@@ -54,6 +54,8 @@ public:
     void BeginDrag(i32 index, const ArtifactSlot& entry, const Point& point);
     void DragMove(const Point& point);
     void EndDrag();
+    // Lets the drag go without a drop (a stroke cut short by a focus loss).
+    void CancelDrag();
 
     ArtifactDragGroup* group;
     ArtifactDragItem* ownDrag = nullptr;
@@ -75,6 +77,7 @@ public:
     void OnPenUp(const Point& point) override;
     void OnTap(const Point& point) override;
     void OnPenMove(const Point& point) override;
+    void OnPenCancel() override;
 
     bool Drop() override;
     bool CanAccept() override;
@@ -124,6 +127,7 @@ public:
     void OnPenUp(const Point& point) override;
     void OnTap(const Point& point) override;
     void OnPenMove(const Point& point) override;
+    void OnPenCancel() override;
     void OnCommand(Control* sender, i32 code, i32 value) override;
 
     bool Drop() override;
@@ -148,6 +152,7 @@ public:
     void OnPenDown(const Point& point) override;
     void OnPenUp(const Point& point) override;
     void OnTap(const Point& point) override;
+    void OnPenCancel() override;
     void OnCommand(Control* sender, i32 code, i32 value) override;
 
     i32 tapCell = -1;

@@ -493,7 +493,15 @@ void TavernPage::Draw() {
         DrawBevel(*target, Rect(r.x + 5, r.y + 5, 50, 50), DRAW_PRESSED);
         if (hero->Template() != nullptr) TheSpriteStore.Draw(hero->Template()->large_portrait, *target, r.x + 6, r.y + 6);
         Rect info(r.x + 55, r.y + 7, 105, 50);
-        DrawTopCentred(*target, TextStyle{2, 0xA79E, 0x0000, 255}, hero->GetName(), info);
+        // Between the portrait and the divider: a name too wide for the big font takes the
+        // standard one, shortened if even that is too wide.
+        TextStyle nameStyle{2, 0xA79E, 0x0000, 255};
+        String name = hero->GetName();
+        if (TheFontSet.MeasureLine(nameStyle, name).width > info.width) {
+            nameStyle.font = 1;
+            name = TheFontSet.Ellipsize(name, nameStyle, info.width);
+        }
+        DrawTopCentred(*target, nameStyle, name, info);
         info.y += 15;
         DrawTopCentred(*target, TextStyle{0, 0xE71C, 0x0000, 255},
                        String::Format(u"%s, %s %d", GameText(kClassNameText + hero->GetClass()), GameText(kLevelText),

@@ -1,5 +1,7 @@
 #include "screens/combat_dialogs.h"
 
+#include <algorithm>
+
 #include "engine/gfx/font_set.h"
 #include "engine/gfx/image16.h"
 #include "engine/gfx/painters.h"
@@ -19,6 +21,8 @@
 
 namespace {
 constexpr u32 kShown = VIEW_VISIBLE | VIEW_ENABLED;
+// The surrender dialog's text box right of the portrait.
+constexpr i32 kSurrenderTextWidth = 200 - 10 - 55;
 
 Image16* TargetOf(UiRoot* root) { return root ? root->BackBuffer() : nullptr; }
 
@@ -67,8 +71,25 @@ void HeroInfoDialog::CreateControls() {
 void HeroInfoDialog::DrawClient(const Rect& client) {
     Image16* target = TargetOf(root);
     if (!target || !hero) return;
-    const String header = String::Format(u"#S0#FEEE%s#S2#FAFF %s #S0#FEEE%s %d", GameText(455 + hero->GetClass()),
-                                         hero->GetName(), GameText(235), static_cast<i32>(hero->level));
+    // A name too long for the big font is written in a smaller one, in the smallest shortened.
+    auto line = [&](i32 font, const String& name) {
+        return String::Format(u"#S0#FEEE%s#S%d#FAFF %s #S0#FEEE%s %d", GameText(455 + hero->GetClass()), font, name,
+                              GameText(235), static_cast<i32>(hero->level));
+    };
+    auto width = [](const String& text) {
+        TextStyle style = TheFontSet.DefaultStyle();
+        return TheFontSet.MeasureLine(style, text).width;
+    };
+    String header;
+    for (i32 font = 2; font >= 0; --font) {
+        header = line(font, hero->GetName());
+        if (width(header) <= client.width) break;
+    }
+    if (width(header) > client.width) {
+        const TextStyle small(0, 0xFFFF, 0, 255);
+        const i32 room = client.width - width(line(0, String())) + 2;
+        header = line(0, TheFontSet.Ellipsize(hero->GetName(), small, room));
+    }
     DrawText(*target, TheFontSet.DefaultStyle(), header, Rect(client.x, client.y, client.width, 15), ALIGN_TOP);
     Rect r(client.x, client.y + 15, client.width, client.height - 15);
     r.Inflate(-5);
@@ -120,11 +141,28 @@ void SurrenderDialog::DrawClient(const Rect& client) {
     r.Inflate(-5);
     DrawPortraitBox(*target, enemy, r.x, r.y);
     const Rect area(r.x + 57, r.y, r.width - 55, 50);
+    // The heading wraps when the name makes it wider than the box; the price follows it.
+    const i32 heading = TheFontSet.DrawWrapped(HighlightTextStyle, *target, Heading(), area) + 2;
+    TheFontSet.DrawWrapped(SmallBodyTextStyle, *target, PriceText(), Rect(area.x, area.y + heading, area.width,
+                                                                          area.height - heading));
+}
+
+String SurrenderDialog::Heading() const {
     const String name = enemy ? enemy->GetName() : String();
-    DrawText(*target, HighlightTextStyle, String::Format(GameText(61), name), Rect(area.x, area.y, area.width, 13),
-             ALIGN_TOP);
-    TheFontSet.DrawWrapped(SmallBodyTextStyle, *target, String::Format(GameText(62), price),
-                           Rect(area.x, area.y + 13, area.width, area.height - 13));
+    const String line = String::Format(GameText(61), name);
+    TextStyle style = HighlightTextStyle;
+    if (TheFontSet.MeasureLine(style, line).width <= kSurrenderTextWidth) return line;
+    // Too wide for one line: the name begins the second rather than being broken inside.
+    return String::Format(GameText(61), String::Concat(String(u"\n"), name));
+}
+
+String SurrenderDialog::PriceText() const { return String::Format(GameText(62), price); }
+
+void SurrenderDialog::MeasureClient(Size& size) {
+    // The buttons take the last 16 rows, with 5 rows of margin above the text and 3 below it.
+    const i32 text = TheFontSet.MeasureWrapped(Heading(), kSurrenderTextWidth, HighlightTextStyle).height + 2 +
+                     TheFontSet.MeasureWrapped(PriceText(), kSurrenderTextWidth, SmallBodyTextStyle).height;
+    size = Size(200, std::max<i32>(80, 5 + text + 3 + 16));
 }
 
 void SurrenderDialog::OnCommand(Control* sender, i32, i32) {
@@ -161,7 +199,8 @@ void CastleList::DrawItem(i32 row, bool selected, const Rect& rect) {
     if (const CastleType* type = castle->Type())
         TheSpriteStore.Draw(static_cast<SpriteId>(700 + type->faction + 6 * type->size_class), *target, r.x + 1, r.y + 1);
     DrawText(*target, HighlightTextStyle, castle->Name(), Rect(r.x + 36, r.y, r.width - 36, 10), ALIGN_TOP);
-    const Rect heroLine(r.x + 36, r.y + 10, r.width - 36, 10);
+    // Two rows lower than the name's line height, clear of its descenders.
+    const Rect heroLine(r.x + 36, r.y + 12, r.width - 36, 10);
     if (Hero* hero = castle->GetVisitingHero())
         DrawText(*target, TextStyle(0, 0xFC10, 0, 255), hero->GetName(), heroLine, ALIGN_TOP);
     else

@@ -38,8 +38,11 @@ public:
 
     void CreateControls() override;
     void DrawClient(const Rect& client) override;
-    void MeasureClient(Size& size) override { size = Size(200, 80); }
+    // 200 x 80, taller when the heading and the price need more lines than the box has.
+    void MeasureClient(Size& size) override;
     void OnCommand(Control* sender, i32 code, i32 value) override;
+    String Heading() const;
+    String PriceText() const;
 
     Hero* enemy;
     i32 price;

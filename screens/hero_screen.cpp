@@ -191,7 +191,8 @@ void HeroSkillSlot::Draw() {
     TextStyle name{1, 0xFEE8, 0, 255};
     TheFontSet.DrawLine(name, *target, Point(r.x + r.height, r.y + 3), GameText(kSkillNames + skill->skill));
     TextStyle level{0, 0xC618, 0, 255};
-    TheFontSet.DrawLine(level, *target, Point(r.x + r.height, r.y + 13), GameText(kLevelNames + skill->level));
+    // Below the name's descenders, whose tails it would otherwise cover.
+    TheFontSet.DrawLine(level, *target, Point(r.x + r.height, r.y + 15), GameText(kLevelNames + skill->level));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -33,6 +33,10 @@ Image16* TargetOf(UiRoot* root) { return root != nullptr ? root->BackBuffer() : 
 
 i32 NextLevelOf(const Hero* hero, i32 skill) { return hero != nullptr ? hero->Skills().LevelOf(skill) + 1 : 0; }
 
+String LevelLine(const Hero* hero) { return String::Format(GameText(kLevelLineText), hero->level); }
+
+String TitleLine(const Hero* hero) { return String::Format(u"%s %s", hero->GetName(), LevelLine(hero)); }
+
 i32 OwnerColour(const Hero* hero) {
     return hero != nullptr && hero->Owner() != nullptr ? hero->Owner()->ColourId() : -1;
 }
@@ -43,11 +47,12 @@ void DrawSkillBox(Image16& target, const Rect& rect, u32 state, i32 skill, i32 l
     DrawTextButton(target, rect, state, 0);
     DrawSpriteCentered(target, static_cast<SpriteId>(kSkillIcons + skill), Rect(rect.x, rect.y, 28, 28), 63);
     const String name = String::Format(u"#FFF5%s", GameText(kSkillNames + skill));
-    TheFontSet.DrawLineDefault(target, Point(rect.x + 30, rect.y), name, Rect(rect.x + 30, rect.y, rect.width - 30, 18),
-                               ALIGN_LEFT);
+    // The level line starts below the name's descenders, whose tails it would otherwise cover.
+    TheFontSet.DrawLineDefault(target, Point(rect.x + 30, rect.y + 2), name,
+                               Rect(rect.x + 30, rect.y + 2, rect.width - 30, 11), ALIGN_LEFT);
     const String levelName = String::Format(u"#S0#FCCC(%s)", GameText(kLevelNames + level));
-    TheFontSet.DrawLineDefault(target, Point(rect.x + 30, rect.y + 13), levelName,
-                               Rect(rect.x + 30, rect.y + 13, rect.width - 30, 10), ALIGN_LEFT);
+    TheFontSet.DrawLineDefault(target, Point(rect.x + 30, rect.y + 14), levelName,
+                               Rect(rect.x + 30, rect.y + 14, rect.width - 30, 10), ALIGN_LEFT);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -87,6 +92,12 @@ LevelUpDialog::LevelUpDialog(UiRoot* root, Hero* hero_, const LevelUpChoice& cho
       offerB(choice.skillA >= 0 ? choice.skillB : -1),
       hero(hero_) {}
 
+i32 LevelUpDialog::TitleExtraHeight() const {
+    if (hero == nullptr) return 0;
+    TextStyle style = HighlightTextStyle;
+    return TheFontSet.MeasureLine(style, TitleLine(hero)).width <= kWidth ? 0 : FontSet::kWrappedLineHeight;
+}
+
 void LevelUpDialog::MeasureClient(Size& size) {
     size.width = kWidth;
     if (offerA >= 0) {
@@ -95,6 +106,7 @@ void LevelUpDialog::MeasureClient(Size& size) {
     } else {
         size.height = 47 + 25;
     }
+    size.height += TitleExtraHeight();
 }
 
 void LevelUpDialog::CreateControls() {
@@ -120,12 +132,19 @@ void LevelUpDialog::DrawClient(const Rect& client) {
     Image16* target = TargetOf(root);
     if (target == nullptr || hero == nullptr) return;
     const i32 x = client.x, y = client.y, w = client.width;
+    const i32 extra = TitleExtraHeight();
     TextStyle highlight = HighlightTextStyle;
-    TheFontSet.DrawLine(highlight, *target, Point(x, y),
-                        String::Format(u"%s %s", hero->GetName(), String::Format(GameText(kLevelLineText), hero->level)),
-                        Rect(x, y, w, 12), ALIGN_CENTER);
+    if (extra == 0) {
+        TheFontSet.DrawLine(highlight, *target, Point(x, y), TitleLine(hero), Rect(x, y, w, 12), ALIGN_CENTER);
+    } else {
+        const String name = TheFontSet.Ellipsize(hero->GetName(), highlight, w);
+        TheFontSet.DrawLine(highlight, *target, Point(x, y), name, Rect(x, y, w, 12), ALIGN_CENTER);
+        highlight = HighlightTextStyle;
+        TheFontSet.DrawLine(highlight, *target, Point(x, y + extra), LevelLine(hero), Rect(x, y + extra, w, 12),
+                            ALIGN_CENTER);
+    }
 
-    const i32 y1 = y + 17;
+    const i32 y1 = y + 17 + extra;
     DrawBevel(*target, Rect(x + 20, y1, 34, 22), DRAW_PRESSED);
     const SpriteId portrait = HeroButton::PortraitOf(hero);
     const Point anchor = TheSpriteStore.GetAnchor(portrait);

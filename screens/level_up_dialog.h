@@ -54,6 +54,9 @@ public:
     // not be shown or the program quit under it (the same rule as for an unattended game); -1
     // for none.
     int ChosenSkill() const { return chosen ? chosenSkill : offerA; }
+    // The rows the title takes beyond its one line: a name and level line too wide for the
+    // client puts the level on a line of its own.
+    i32 TitleExtraHeight() const;
 
     i32 chosenSkill = -1;
     bool chosen = false;  // a choice ended the dialog

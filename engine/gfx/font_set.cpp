@@ -63,6 +63,7 @@ void FontSet::DrawLine(TextStyle& style, Image16& target, Point at, const char16
         TextStyle copy = style;
         at = Rect::Align(MeasureLine(copy, text, length), rect, flags).Origin();
     }
+    if (observer_ != nullptr) observer_->OnLine(text, length);
     const i32 baseline = at.y + static_cast<i32>(GetFont(style.font).Ascent());
     i32 pen = at.x;
     const char16_t* p = text;
@@ -87,10 +88,10 @@ void FontSet::DrawLine(TextStyle& style, Image16& target, Point at, const char16
         palette[2] = style.border;
         palette[3] = style.border;
         if (g != 0) {  // the space only advances
-            target.BlitPalette8(font.Strip(),
-                                Rect(glyph.x, 0, glyph.width + 2, static_cast<i32>(font.LineHeight()) + 2),
-                                Point(pen, baseline - static_cast<i32>(font.Ascent())), palette,
-                                style.alpha);
+            const Rect cell(glyph.x, 0, glyph.width + 2, static_cast<i32>(font.LineHeight()) + 2);
+            const Point to(pen, baseline - static_cast<i32>(font.Ascent()));
+            target.BlitPalette8(font.Strip(), cell, to, palette, style.alpha);
+            if (observer_ != nullptr) observer_->OnGlyph(target, font.Strip(), cell, to, palette);
         }
         pen += glyph.width;
     }

@@ -14,7 +14,20 @@
 #include "engine/util/types.h"
 
 class Image16;
+class Image8;
 class String;
+
+// Told of every line and glyph the renderer draws, so that checks can see where each text's
+// pixels fall; none is set in play.
+class GlyphObserver {
+public:
+    virtual ~GlyphObserver() = default;
+    // A line begins (each line of a wrapped text is a line of its own).
+    virtual void OnLine(const char16_t* text, u32 length) = 0;
+    // A glyph cell: the strip's rectangle put at the point through the palette (0 is clear).
+    virtual void OnGlyph(const Image16& target, const Image8& strip, const Rect& source, Point at,
+                         const u16* palette) = 0;
+};
 
 class FontSet {
 public:
@@ -59,6 +72,8 @@ public:
     // (never cut inside an escape); empty when not even one character fits.
     String Ellipsize(const String& text, const TextStyle& style, i32 limit) const;
 
+    void SetObserver(GlyphObserver* observer) { observer_ = observer; }
+
 private:
     i32 Wrap(const TextStyle& style, Image16* target, const char16_t* text, u32 length,
              const Rect& rect);
@@ -66,6 +81,7 @@ private:
     TextStyle defaultStyle_{1, 0xFFFF, 0, 255};
     Font fonts_[kFontCount];
     const char16_t* failedFile_ = nullptr;
+    GlyphObserver* observer_ = nullptr;
 };
 
 // The game's one text renderer.

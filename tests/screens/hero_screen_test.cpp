@@ -3,6 +3,7 @@
 // pages, equipping through the paper doll, dismissal, stepping between heroes, and stacks and
 // artifacts changing hands at a meeting. Pictures are saved into TW_SHOT_DIR when set.
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -14,9 +15,13 @@
 #include "engine/ui/toggle_button.h"
 #include "engine/ui/ui_root.h"
 #include "screens/army_strip.h"
+#include "screens/artifact_widgets.h"
+#include "screens/castle_pages.h"
+#include "screens/castle_screen.h"
 #include "screens/hero_info_dialogs.h"
 #include "screens/hero_meeting_screen.h"
 #include "screens/hero_screen.h"
+#include "screens/map_encounter_dialogs.h"
 #include "screens/spell_book.h"
 #include "support/dialog_answerer.h"
 #include "support/gfx_fixtures.h"
@@ -24,6 +29,8 @@
 #include "support/ui_harness.h"
 #include "world/castle.h"
 #include "world/map_item.h"
+#include "world/own_cnst.h"
+#include "world/own_cnst_template.h"
 
 namespace {
 
@@ -420,6 +427,240 @@ TEST_F(HeroScreens, ComputerHeroesMeetWithoutAScreen) {
     TheGame.SwitchScreen(Game::SurveyMap);
     TheGame.OnHeroesMeet(a, a);
     EXPECT_EQ(TheGame.CurrentScreenIndex(), Game::SurveyMap);
+}
+
+// Whatever a drag widget in the tree still shows of a stroke: a pressed cell or slot, a drag
+// of its own, a drag hovering over it.
+void CollectHighlights(const View* view, std::string* out) {
+    if (const auto* strip = dynamic_cast<const ArmyStrip*>(view)) {
+        if (strip->pressedCell != -1 || strip->ownDrag != nullptr || strip->hoveringDrag != nullptr)
+            *out += " army strip " + std::to_string(strip->id);
+    }
+    if (const auto* target = dynamic_cast<const ArtifactDragTarget*>(view)) {
+        if (target->ownDrag != nullptr || target->hoveringDrag != nullptr) *out += " artifact target " + std::to_string(target->id);
+    }
+    if (const auto* slot = dynamic_cast<const EquipSlot*>(view)) {
+        if (slot->pressed != 0 || slot->tapArmed != 0) *out += " pressed equip slot " + std::to_string(slot->slot);
+    }
+    if (const auto* backpack = dynamic_cast<const ArtifactBackpack*>(view)) {
+        if (backpack->pressedCell != -1 || backpack->tapArmed != 0) *out += " pressed backpack";
+    }
+    for (const View* child : view->children) CollectHighlights(child, out);
+}
+
+TEST_F(HeroScreens, ADragCutShortByAFocusLossChangesNothing) {
+    // Every drag source and target of the screens, the pen held over a target that would take
+    // the drop when the window loses the focus: the stroke ends without a drop.
+    StatBlock knowledge;
+    knowledge[Stat::Knowledge] = 2;
+    const uint16_t crown = AddArtifact(0, 0, -1, knowledge);
+    db().artifacts[crown]->picture = 1;
+    const uint16_t shield = AddArtifact(4);
+    db().artifacts[shield]->picture = 1;
+    hero->Artifacts().Equip(crown, 0);
+    hero->Artifacts().Equip(shield, 3);
+    hero->Artifacts().AddToBackpack(sword);
+    second->Artifacts().AddToBackpack(sword);
+    Castle* castle = new Castle(AddCastleType(0, 1), Point(2, 2), String(u"Keep"));  // where the hero stands
+    castle->SetOwner(player->ColourId());
+    world().AddCastle(castle);
+    world().PutHeroOnCell(hero, Point(2, 2));  // the hero stands in the castle
+    castle->Garrison().SetSlot(1, 14, 30);
+    OwnCnstTemplate mineType(0, 0, 0, OwnCnstTemplate::kNoPicture, 2);
+    OwnCnst mine(&mineType, Point(4, 4));
+    mine.Guards().SetSlot(0, 36, 9);
+
+    auto stripCell = [](const ArmyStrip* strip, int i) {
+        const Rect r = strip->GetScreenRect();
+        return Point(r.x + strip->cellWidth * i + strip->cellWidth / 2, r.y + r.height / 2);
+    };
+    auto backpackCell = [](const ArtifactBackpack* b, int i) { return Centre(b->row.CellRect(b->GetScreenRect(), i)); };
+    auto heroScreen = [&](int page) {
+        HeroScreen* screen = OpenHeroScreen();
+        if (screen != nullptr && page == 1) {
+            screen->OnKeyDown(BTN_RIGHT);
+            ui.Pump();
+        }
+        return screen;
+    };
+    auto artifactsPage = [&] {
+        HeroScreen* screen = heroScreen(1);
+        return screen != nullptr ? static_cast<HeroArtifactsPage*>(screen->pages[1]) : nullptr;
+    };
+    auto meeting = [&] {
+        TheGame.OnHeroesMeet(hero, second);
+        ui.Pump();
+        return static_cast<HeroMeetingScreen*>(TheGame.CurrentScreen());
+    };
+    auto armyPage = [&] {
+        hero->EnterCastle(castle, true);
+        auto* screen = static_cast<CastleScreen*>(TheGame.CurrentScreen());
+        screen->ShowPage(CastleScreen::kArmyPage);
+        ui.Pump();
+        return static_cast<ArmyPage*>(screen->PageAt(CastleScreen::kArmyPage));
+    };
+    struct Stroke {
+        Point from, to;
+    };
+    struct Case {
+        const char* name;
+        std::function<Stroke()> open;  // on a screen of the game
+        bool garrisonDialog;           // in the garrison dialog instead, from guards (0) or hero (1)
+        int dialogSource;
+    } cases[] = {
+        {"hero screen: stack onto an empty cell",
+         [&] {
+             const ArmyStrip* s = static_cast<HeroSkillsPage*>(heroScreen(0)->pages[0])->strip;
+             return Stroke{stripCell(s, 0), stripCell(s, 4)};
+         }, false, 0},
+        {"hero screen: stack onto another creature",
+         [&] {
+             const ArmyStrip* s = static_cast<HeroSkillsPage*>(heroScreen(0)->pages[0])->strip;
+             return Stroke{stripCell(s, 0), stripCell(s, 2)};
+         }, false, 0},
+        {"hero screen: worn crown into the backpack",
+         [&] {
+             const HeroArtifactsPage* p = artifactsPage();
+             return Stroke{Centre(p->slots[0]), backpackCell(p->backpack, 2)};
+         }, false, 0},
+        {"hero screen: backpack onto the free hand",
+         [&] {
+             const HeroArtifactsPage* p = artifactsPage();
+             return Stroke{backpackCell(p->backpack, 0), Centre(p->slots[4])};
+         }, false, 0},
+        {"hero screen: backpack onto the held hand",
+         [&] {
+             const HeroArtifactsPage* p = artifactsPage();
+             return Stroke{backpackCell(p->backpack, 0), Centre(p->slots[3])};
+         }, false, 0},
+        {"hero screen: hand to hand",
+         [&] {
+             const HeroArtifactsPage* p = artifactsPage();
+             return Stroke{Centre(p->slots[3]), Centre(p->slots[4])};
+         }, false, 0},
+        {"meeting: stack to the other hero",
+         [&] {
+             const HeroMeetingScreen* m = meeting();
+             return Stroke{stripCell(m->upper->strip, 0), stripCell(m->lower->strip, 3)};
+         }, false, 0},
+        {"meeting: artifact to the other backpack",
+         [&] {
+             const HeroMeetingScreen* m = meeting();
+             return Stroke{backpackCell(m->upper->backpack, 0), backpackCell(m->lower->backpack, 0)};
+         }, false, 0},
+        {"castle: garrison to the hero",
+         [&] {
+             const ArmyPage* p = armyPage();
+             return Stroke{stripCell(p->garrison, 1), stripCell(p->heroArmy, 5)};
+         }, false, 0},
+        {"castle: hero to the garrison",
+         [&] {
+             const ArmyPage* p = armyPage();
+             return Stroke{stripCell(p->heroArmy, 0), stripCell(p->garrison, 1)};
+         }, false, 0},
+        {"garrison dialog: guards to the hero", nullptr, true, 0},
+        {"garrison dialog: hero to the guards", nullptr, true, 1},
+    };
+
+    struct State {
+        Army armies[4];
+        uint16_t worn[2][kArtifactSlotCount];
+        std::vector<uint16_t> backpacks[2];
+        int32_t attack, knowledge, maxMana;
+    };
+    auto snapshot = [&] {
+        State s;
+        s.armies[0] = hero->GetArmy();
+        s.armies[1] = second->GetArmy();
+        s.armies[2] = castle->Garrison();
+        s.armies[3] = mine.Guards();
+        const Hero* both[2] = {hero, second};
+        for (int h = 0; h < 2; ++h) {
+            for (int i = 0; i < kArtifactSlotCount; ++i) s.worn[h][i] = both[h]->Artifacts().Slot(i).artifact;
+            for (uint16_t id : both[h]->Artifacts().Backpack()) s.backpacks[h].push_back(id);
+        }
+        s.attack = hero->GetStat(Stat::Attack);
+        s.knowledge = hero->GetStat(Stat::Knowledge);
+        s.maxMana = hero->MaxSpellPoints();
+        return s;
+    };
+    auto expectSame = [&](const State& a, const State& b) {
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(a.armies[i], b.armies[i]) << "army " << i;
+        for (int h = 0; h < 2; ++h) {
+            for (int i = 0; i < kArtifactSlotCount; ++i) EXPECT_EQ(a.worn[h][i], b.worn[h][i]) << "slot " << i;
+            EXPECT_EQ(a.backpacks[h], b.backpacks[h]);
+        }
+        EXPECT_EQ(a.attack, b.attack);
+        EXPECT_EQ(a.knowledge, b.knowledge);
+        EXPECT_EQ(a.maxMana, b.maxMana);
+    };
+    // The pen goes down, moves past the drag threshold and rests over the target.
+    auto press = [&](const Stroke& s) {
+        ui.PenDown(s.from.x, s.from.y);
+        ui.PenMove(s.from.x + 8, s.from.y + 8);
+        ui.PenMove(s.to.x, s.to.y);
+    };
+    // The drop would be taken here.
+    auto expectOverATarget = [&] {
+        const DragOverlay* overlay = ui.Root().GetOverlay();
+        ASSERT_NE(overlay, nullptr) << "no drag";
+        if (const auto* army = dynamic_cast<const ArmyDragItem*>(overlay)) {
+            EXPECT_NE(army->targetStrip, nullptr);
+            EXPECT_NE(army->dropCell, -1);
+        } else {
+            const auto* artifact = dynamic_cast<const ArtifactDragItem*>(overlay);
+            ASSERT_NE(artifact, nullptr);
+            EXPECT_NE(artifact->target, nullptr);
+            EXPECT_NE(artifact->dropPosition, -1);
+        }
+    };
+    auto loseFocus = [] {
+        sys::headless::FocusLost();
+        sys::headless::FocusGained();
+    };
+    auto expectNothingShown = [&](const View* tree) {
+        EXPECT_EQ(ui.Root().GetOverlay(), nullptr);
+        std::string left;
+        CollectHighlights(tree, &left);
+        EXPECT_EQ(left, "");
+    };
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const State before = snapshot();
+        if (!c.garrisonDialog) {
+            const Stroke stroke = c.open();
+            press(stroke);
+            ui.Pump();
+            expectOverATarget();
+            loseFocus();
+            ui.Pump();
+            ui.Pump();
+            expectSame(before, snapshot());
+            expectNothingShown(TheGame.CurrentScreen());
+            TheGame.ShowAdventureMap();
+            ui.Pump();
+            continue;
+        }
+        GarrisonDialog dialog(&ui.Root(), hero, &mine);
+        dialogs.OnShown([](ModalWindow*) { return false; });
+        Stroke stroke;
+        ui.Script({[] {},
+                   [&] {
+                       const ArmyStrip* from = c.dialogSource == 0 ? dialog.guardStrip : dialog.heroStrip;
+                       const ArmyStrip* to = c.dialogSource == 0 ? dialog.heroStrip : dialog.guardStrip;
+                       stroke = Stroke{stripCell(from, 0), stripCell(to, 5)};
+                       press(stroke);
+                   },
+                   [] {}, [] {}, [&] { expectOverATarget(); loseFocus(); }, [] {}, [] {},
+                   [&] {
+                       expectSame(before, snapshot());
+                       expectNothingShown(&dialog);
+                       dialog.EndModal(DialogOk);
+                   }});
+        EXPECT_EQ(dialog.RunModal(), DialogOk);
+        EXPECT_TRUE(ui.ScriptDone());
+    }
 }
 
 }  // namespace

@@ -1,0 +1,429 @@
+// Every place that shows a hero's, castle's, skill's or creature's name or a creature count,
+// drawn with every text the game ships (its language file and fonts) and counts of up to five
+// digits: each text stays inside the frame its layout gives it, and no text covers the letters
+// of another. The places: the level-up, surrender and battle hero dialogs, the tavern page, the
+// hero screen's skill slots and name bar, the meeting's panels, the refuge castle list, the
+// castle header and pop-up list, the top bar's army mode, the army strips and the creature
+// information. With TW_SHOT_DIR set, the places of the hero with the widest name are saved
+// there as pictures.
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "advmap/adventure_toolbars.h"
+#include "engine/ui/icon_button.h"
+#include "engine/ui/screen.h"
+#include "engine/ui/text_styles.h"
+#include "engine/ui/ui_root.h"
+#include "engine/util/string.h"
+#include "screens/army_strip.h"
+#include "screens/castle_pages.h"
+#include "screens/castle_screen.h"
+#include "screens/creature_info_dialog.h"
+#include "screens/combat_dialogs.h"
+#include "screens/game_shell.h"
+#include "screens/hero_meeting_screen.h"
+#include "screens/hero_screen.h"
+#include "screens/level_up_dialog.h"
+#include "screens/widgets/castle_popup_list.h"
+#include "support/small_world.h"
+#include "support/text_probe.h"
+#include "support/ui_harness.h"
+#include "world/castle.h"
+#include "world/creature_info.h"
+#include "world/game_database.h"
+#include "world/hero.h"
+#include "world/hero_template.h"
+#include "world/tavern.h"
+
+namespace {
+
+constexpr int kTavernBuilding = 42;
+constexpr int kFirstCastleName = 770;  // 16 a faction
+constexpr int kCastleNames = 6 * 16;
+constexpr int kSkillNames = 237;
+constexpr int kOkText = 3;
+constexpr int kCancelText = 4;
+
+bool Contains(const std::u16string& text, const String& part) {
+    return part.Length() != 0 && text.find(std::u16string(part.Chars(), part.Length())) != std::u16string::npos;
+}
+
+std::string Utf8(const String& text) { return TextProbe::Utf8(std::u16string(text.Chars(), text.Length())); }
+
+Rect OnScreen(Dialog& dialog) {
+    const Rect c = dialog.GetClientRect();
+    const Point at = dialog.GetScreenPos();
+    return Rect(at.x + c.x, at.y + c.y, c.width, c.height);
+}
+
+class TextFit : public SmallWorld {
+protected:
+    void SetUp() override {
+        SmallWorld::SetUp();
+        ASSERT_TRUE(ui.Ok());
+        if (!UiHarness::LoadGameContent()) GTEST_SKIP() << "the game's data are not built";
+        loaded = true;
+        std::u16string folder;
+        for (char c : std::string(TW_GAME_DIR) + "/") folder += static_cast<char16_t>(c);
+        ASSERT_EQ(shipped.LoadFrom(String(folder.c_str())), 1) << shipped.LoadError();
+        MakeMap(24, 24);
+        player = AddPlayer(1);
+        world().SetCurrentPlayer(player);
+        world().SetLocalPlayer(player);
+        // The shipped heroes, each with his own name, class and portraits.
+        for (const HeroTemplate* h : shipped.hero_pool.templates) {
+            const uint16_t type = AddHeroTemplate(h->hero_class);
+            HeroTemplate* t = db().hero_pool.templates[type];
+            t->name_text = h->name_text;
+            t->portrait = h->portrait;
+            t->large_portrait = h->large_portrait;
+        }
+        db().BuildHeroPool();
+        for (uint16_t type = 0; type < db().hero_pool.TemplateCount(); ++type) {
+            Hero* hero = db().hero_pool.Take(type);
+            ASSERT_NE(hero, nullptr);
+            heroes.push_back(hero);
+        }
+        backdrop.reset(new Backdrop(&ui.Root()));
+        ui.Root().SetMainView(backdrop.get());
+    }
+    void TearDown() override {
+        ui.Root().SetMainView(nullptr);
+        backdrop.reset();
+        // The world and the tavern keep theirs.
+        for (Hero* hero : heroes)
+            if (hero != placed && hero != offered) db().hero_pool.Put(hero);
+        if (loaded) UiHarness::FreeGameContent();
+        SmallWorld::TearDown();
+    }
+
+    // Lays a dialog out as its modal run would and draws it once under the probe.
+    void DrawDialog(Dialog& dialog) {
+        ui.Back().Fill(0x2945);
+        dialog.Center();
+        dialog.CreateControls();
+        dialog.visible = 1;
+        probe.Clear();
+        Rect present;
+        dialog.DrawTree(present);
+    }
+    void DrawView(View& view) {
+        ui.Back().Fill(0x2945);
+        view.visible = 1;
+        probe.Clear();
+        Rect present;
+        view.DrawTree(present);
+    }
+    // The hero whose name is widest in the highlight style.
+    Hero* WidestNamed() const {
+        Hero* widest = nullptr;
+        i32 most = 0;
+        for (Hero* hero : heroes) {
+            TextStyle style = HighlightTextStyle;
+            const i32 w = TheFontSet.MeasureLine(style, hero->GetName()).width;
+            if (w > most) {
+                most = w;
+                widest = hero;
+            }
+        }
+        return widest;
+    }
+    void Shoot(Hero* hero, Hero* widest, const char* name) {
+        Shoot(hero == widest, name);
+    }
+    void Shoot(bool when, const char* name) {
+        const char* dir = std::getenv("TW_SHOT_DIR");
+        if (dir != nullptr && when) {
+            EXPECT_TRUE(ui.SaveBmp(std::string(dir) + "/" + name + ".bmp"));
+        }
+    }
+
+    // What one place got wrong: texts outside their frames and texts over others, each with
+    // its first few cases.
+    struct Findings {
+        std::string outside, covered;
+        int outsideCount = 0, coveredCount = 0, drawn = 0;
+        void Check(const TextProbe& probe, const std::string& what,
+                   const std::function<Rect(size_t, const TextProbe::Line&)>& frameOf) {
+            drawn += probe.Lines().empty() ? 0 : 1;
+            Add(what, probe.Outside(frameOf), outside, outsideCount);
+            Add(what, probe.Overlaps(), covered, coveredCount);
+        }
+        static void Add(const std::string& what, const std::string& found, std::string& text, int& count) {
+            if (found.empty()) return;
+            if (count++ < 4) text += what + ": " + found + "\n";
+        }
+        void Expect(const char* place) const {
+            EXPECT_GT(drawn, 0) << place << ": nothing written";
+            EXPECT_EQ(outsideCount, 0) << place << ", texts outside their frames:\n" << outside;
+            EXPECT_EQ(coveredCount, 0) << place << ", texts over other texts:\n" << covered;
+        }
+    };
+
+    struct Backdrop : Screen {
+        using Screen::Screen;
+        void Draw() override { root->BackBuffer()->Fill(0x2945); }
+    };
+
+    UiHarness ui;
+    bool loaded = false;
+    GameDatabase shipped;
+    Player* player = nullptr;
+    std::vector<Hero*> heroes;
+    Hero* placed = nullptr;
+    Hero* offered = nullptr;
+    std::unique_ptr<Backdrop> backdrop;
+    TextProbe probe;
+};
+
+TEST_F(TextFit, EveryNameAndCountStaysInsideItsFrameAndOffOtherTexts) {
+    ASSERT_EQ(heroes.size(), 48u);
+    Hero* const widest = WidestNamed();
+
+    {   // The level-up dialog: every text inside the client.
+        Findings found;
+        for (Hero* hero : heroes) {
+            for (const int level : {2, 10, 12, 99}) {
+                hero->level = level;
+                LevelUpChoice choice;
+                choice.primary = 1;
+                choice.skillA = 7;
+                choice.skillB = 12;
+                LevelUpDialog dialog(&ui.Root(), hero, choice);
+                DrawDialog(dialog);
+                const Rect client = OnScreen(dialog);
+                if (level == 12) Shoot(hero, widest, "text_fit_level_up");
+                const std::string what = Utf8(hero->GetName()) + " at level " + std::to_string(level);
+                found.Check(probe, what, [&](size_t, const TextProbe::Line&) { return client; });
+            }
+            hero->level = 1;
+        }
+        found.Expect("level-up dialog");
+    }
+
+    {   // The surrender offer: the heading and the price right of the portrait box, above the
+        // buttons.
+        Findings found;
+        for (Hero* hero : heroes) {
+            SurrenderDialog dialog(&ui.Root(), hero, 20000);
+            DrawDialog(dialog);
+            Shoot(hero, widest, "text_fit_surrender");
+            const Rect client = OnScreen(dialog);
+            const Rect column(client.x + 5 + 57, client.y + 5, client.width - 10 - 55,
+                              client.height - 16 - 5);
+            const std::string what = Utf8(hero->GetName());
+            found.Check(probe, what, [&](size_t, const TextProbe::Line& line) {
+                const bool label = line.text == std::u16string(GameText(kOkText).Chars()) ||
+                                   line.text == std::u16string(GameText(kCancelText).Chars());
+                return label ? Rect() : column;
+            });
+        }
+        found.Expect("surrender dialog");
+    }
+
+    {   // The battle's hero information: the header in the client's top 15 rows.
+        Findings found;
+        for (Hero* hero : heroes) {
+            hero->level = 99;
+            HeroInfoDialog dialog(&ui.Root(), hero, 3);
+            DrawDialog(dialog);
+            Shoot(hero, widest, "text_fit_hero_information");
+            const Rect client = OnScreen(dialog);
+            const std::string what = Utf8(hero->GetName());
+            found.Check(probe, what, [&](size_t, const TextProbe::Line& line) {
+                return Contains(line.text, hero->GetName()) ? Rect(client.x, client.y, client.width, 15) : client;
+            });
+            hero->level = 1;
+        }
+        found.Expect("hero information");
+    }
+
+    {   // The tavern: the offered hero's lines between the portrait box and the page divider.
+        Castle* castle = new Castle(AddCastleType(0, 1), Point(8, 8), String(u"Keep"));
+        castle->SetOwner(player->ColourId());
+        world().AddCastle(castle);
+        castle->UpdateBuildAvailability();
+        castle->FindBuilding(kTavernBuilding)->Complete();
+        Tavern* tavern = castle->GetTavern(true);
+        ASSERT_NE(tavern, nullptr);
+        TavernPage page(&ui.Root());
+        Findings found;
+        for (Hero* hero : heroes) {
+            tavern->SetHero(hero);  // the one offered before goes back to the pool
+            if (offered != nullptr) db().hero_pool.Take(offered->Template()->index);
+            offered = hero;
+            page.SetCastle(castle);
+            DrawView(page);
+            Shoot(hero, widest, "text_fit_tavern");
+            const Rect r = page.GetScreenRect();
+            const std::string what = Utf8(hero->GetName());
+            found.Check(probe, what, [&](size_t, const TextProbe::Line& line) {
+                return Contains(line.text, hero->GetName()) ? Rect(r.x + 55, r.y, 105, 65) : Rect();
+            });
+        }
+        found.Expect("tavern page");
+    }
+
+    {   // The hero screen's skill slots: both lines right of the picture, inside the bevel.
+        HeroSkillSlot slot(&ui.Root(), nullptr, Rect(0, 37, 131, 30), 110);
+        Findings found;
+        for (int skill = 0; skill < kSkillCount; ++skill) {
+            for (int level = 1; level < kSkillLevelCount; ++level) {
+                SecondarySkill held{static_cast<uint8_t>(skill), static_cast<uint8_t>(level)};
+                slot.skill = &held;
+                DrawView(slot);
+                Shoot(skill == 1 && level == 1, "text_fit_skill_slot");
+                const Rect r = slot.GetScreenRect();
+                const Rect text(r.x + r.height, r.y + 1, r.width - r.height - 1, r.height - 2);
+                const std::string what = Utf8(GameText(kSkillNames + skill)) +
+                                         " " + std::to_string(level);
+                found.Check(probe, what, [&](size_t, const TextProbe::Line&) { return text; });
+            }
+        }
+        slot.skill = nullptr;
+        found.Expect("hero screen skill slot");
+    }
+
+    {   // The castle list of the refuge choice: name and hero line right of the picture, in
+        // the row.
+        int added = 0;
+        for (int i = 0; i < kCastleNames; ++i) {
+            const String& name = GameText(kFirstCastleName + i);
+            if (name.IsEmpty()) continue;
+            Castle* castle = new Castle(AddCastleType(i / 16, 1), Point(1 + (added % 11) * 2, 12 + (added / 11)), name);
+            castle->SetOwner(player->ColourId());
+            world().AddCastle(castle);
+            ++added;
+        }
+        CastleList list(&ui.Root(), nullptr, Rect(15, 40, 174, 130), 101, player);
+        Findings found;
+        const i32 rows = list.GetItemCount();
+        for (i32 row = 0; row < rows; ++row) {
+            if (list.CastleAt(row) == nullptr || list.CastleAt(row)->Name() == String(u"Keep")) continue;
+            for (const bool selected : {false, true}) {
+                const Rect r(15, 40, 174, 26);
+                ui.Back().Fill(0x2945);
+                probe.Clear();
+                list.DrawItem(row, selected, r);
+                Shoot(row == 2 && !selected, "text_fit_castle_list");
+                const Rect text(r.x + 2 + 36, r.y, r.width - 4 - 36, r.height);
+                const std::string what = Utf8(list.CastleAt(row)->Name());
+                found.Check(probe, what, [&](size_t, const TextProbe::Line&) { return text; });
+            }
+        }
+        EXPECT_GT(rows, 90);
+        found.Expect("castle list");
+    }
+
+    {   // The top bar's army mode: each count between its creature's icon and the next
+        // separator, the last one before the menu button.
+        Hero* hero = heroes[1];
+        placed = world().PlaceHero(hero, player, Point(3, 3), 0);
+        player->SetCurrentHero(hero);
+        TopStatusBar bar(&ui.Root(), nullptr, Rect(0, 0, 320, 15));
+        bar.mode = TopStatusBar::kArmy;
+        const i32 menu = bar.menuButton->GetScreenRect().x;
+        Findings found;
+        for (int digits = 1; digits <= 5; ++digits) {
+            for (int digit = 1; digit <= 9; ++digit) {
+                int count = 0;
+                for (int i = 0; i < digits; ++i) count = count * 10 + digit;
+                for (int slot = 0; slot < Army::kSlots; ++slot) hero->GetArmy().SetSlot(slot, slot, count);
+                DrawView(bar);
+                Shoot(count == 99999, "text_fit_top_bar_army");
+                found.Check(probe, std::to_string(count), [&](size_t index, const TextProbe::Line&) {
+                    const i32 x = 1 + 43 * static_cast<i32>(index) + 15;
+                    const i32 end = index + 1 < Army::kSlots ? x - 15 + 41 : menu;
+                    return Rect(x, 0, end - x, 15);
+                });
+            }
+        }
+        found.Expect("top bar army mode");
+    }
+    {   // Army strips of every size the screens use: each count inside its cell.
+        const Size cells[] = {{34, 39}, {41, 36}, {40, 37}, {35, 35}};
+        Findings found;
+        for (const Size& cell : cells) {
+            ArmyStrip strip(&ui.Root(), nullptr, Point(4, 100), nullptr, cell, 110);
+            Army army;
+            strip.SetArmy(&army, nullptr, true);
+            for (int digits = 1; digits <= 5; ++digits) {
+                for (int digit = 1; digit <= 9; ++digit) {
+                    int count = 0;
+                    for (int i = 0; i < digits; ++i) count = count * 10 + digit;
+                    for (int slot = 0; slot < Army::kSlots; ++slot) army.SetSlot(slot, slot * 6, count);
+                    DrawView(strip);
+                    const std::string what = std::to_string(cell.width) + " wide, " + std::to_string(count);
+                    found.Check(probe, what, [&](size_t index, const TextProbe::Line&) {
+                        return Rect(4 + static_cast<i32>(index) * (cell.width + 1), 100, cell.width, cell.height);
+                    });
+                }
+            }
+        }
+        found.Expect("army strip");
+    }
+
+    {   // The creature information: the name and the rows inside the client, for every creature
+        // with a five-digit stack.
+        Findings found;
+        for (int type = 0; type < kCreatureTypeCount; ++type) {
+            CreatureStack stack(type, 99999);
+            CreatureInfoDialog dialog(&ui.Root(), -1, &stack, StatBlock(), true);
+            DrawDialog(dialog);
+            const Rect client = OnScreen(dialog);
+            found.Check(probe, std::to_string(type), [&](size_t, const TextProbe::Line&) { return client; });
+        }
+        found.Expect("creature information");
+    }
+    {   // The name lines of the hero screen (between its arrows) and of the meeting's panels.
+        HeroNameBar bar(&ui.Root(), nullptr, Rect(0, 0, 320, 22));
+        ArtifactDragGroup group;
+        HeroMeetingPanel panel(&ui.Root(), nullptr, &group, Point(0, 110));
+        Findings found;
+        for (Hero* hero : heroes) {
+            hero->level = 99;
+            bar.hero = hero;
+            DrawView(bar);
+            found.Check(probe, Utf8(hero->GetName()), [&](size_t, const TextProbe::Line&) {
+                return Rect(33 + 1, 1, 320 - 66 - 2, 20);
+            });
+            panel.SetHero(hero);
+            DrawView(panel);
+            found.Check(probe, Utf8(hero->GetName()), [&](size_t, const TextProbe::Line& line) {
+                return Contains(line.text, hero->GetName()) ? Rect(1, 110, 318, 17) : Rect();
+            });
+            panel.SetHero(nullptr);
+            hero->level = 1;
+        }
+        bar.hero = nullptr;
+        found.Expect("hero name lines");
+    }
+    {   // Castle names in the castle screen's header and in the castle pop-up list's rows.
+        CastleHeader header(&ui.Root(), nullptr, Rect(0, 15, 320, 22));
+        CastlePopupList popup(&ui.Root(), player);
+        Findings found;
+        for (Castle* castle : player->Castles()) {
+            header.SetCastle(castle);
+            DrawView(header);
+            found.Check(probe, Utf8(castle->Name()), [&](size_t, const TextProbe::Line&) {
+                return Rect(33 + 1, 16, 320 - 66 - 2, 20);
+            });
+        }
+        header.SetCastle(nullptr);
+        for (i32 row = 0; row < static_cast<i32>(player->Castles().Count()); ++row) {
+            const Rect rect(20, 40, popup.rowWidth, popup.rowHeight);
+            const Rect r = PopupList::DrawRowFrame(ui.Back(), rect, 0, 34);
+            probe.Clear();
+            popup.DrawRow(row, ui.Back(), rect, 0);
+            found.Check(probe, Utf8(popup.CastleAt(row)->Name()), [&](size_t, const TextProbe::Line&) {
+                return Rect(r.x + 34, r.y, r.width - 34, r.height);
+            });
+        }
+        found.Expect("castle names");
+    }
+}
+
+}  // namespace

@@ -1,0 +1,102 @@
+#include "support/text_probe.h"
+
+#include <algorithm>
+
+#include "engine/gfx/image16.h"
+#include "engine/gfx/image8.h"
+
+TextProbe::TextProbe() { TheFontSet.SetObserver(this); }
+
+TextProbe::~TextProbe() { TheFontSet.SetObserver(nullptr); }
+
+Rect TextProbe::Line::Bounds() const {
+    i32 x0 = 1 << 30, y0 = 1 << 30, x1 = -(1 << 30), y1 = -(1 << 30);
+    for (const auto* pixels : {&ink, &outline}) {
+        for (const auto& p : *pixels) {
+            x0 = std::min(x0, p.first);
+            y0 = std::min(y0, p.second);
+            x1 = std::max(x1, p.first);
+            y1 = std::max(y1, p.second);
+        }
+    }
+    return x1 < x0 ? Rect() : Rect(x0, y0, x1 - x0 + 1, y1 - y0 + 1);
+}
+
+void TextProbe::OnLine(const char16_t* text, u32 length) {
+    lines_.push_back(Line());
+    lines_.back().text.assign(text, length);
+}
+
+void TextProbe::OnGlyph(const Image16&, const Image8& strip, const Rect& source, Point at, const u16* palette) {
+    if (lines_.empty()) lines_.push_back(Line());
+    Line& line = lines_.back();
+    for (i32 y = 0; y < source.height; ++y) {
+        if (source.y + y < 0 || source.y + y >= static_cast<i32>(strip.Height())) continue;
+        const u8* row = strip.Row(source.y + y);
+        for (i32 x = 0; x < source.width; ++x) {
+            if (source.x + x < 0 || source.x + x >= static_cast<i32>(strip.Width())) continue;
+            const u8 role = row[source.x + x];
+            if (role == 0 || palette[role] == kTransparentKey) continue;
+            const std::pair<i32, i32> p(at.x + x, at.y + y);
+            if (role == 1) {
+                line.ink.insert(p);
+                line.outline.erase(p);
+            } else if (line.ink.count(p) == 0) {
+                line.outline.insert(p);
+            }
+        }
+    }
+}
+
+std::string TextProbe::Utf8(const std::u16string& text) {
+    std::string out;
+    for (char16_t c : text) {
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+std::string TextProbe::Outside(const std::function<Rect(size_t index, const Line&)>& frameOf) const {
+    std::string out;
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        const Line& line = lines_[i];
+        const Rect frame = frameOf(i, line);
+        const Rect b = line.Bounds();
+        if (frame.width <= 0 || frame.height <= 0 || b.width == 0) continue;
+        if (b.x >= frame.x && b.y >= frame.y && b.x + b.width <= frame.x + frame.width &&
+            b.y + b.height <= frame.y + frame.height)
+            continue;
+        out += "\"" + Utf8(line.text) + "\" spans x " + std::to_string(b.x) + ".." + std::to_string(b.x + b.width - 1) +
+               ", y " + std::to_string(b.y) + ".." + std::to_string(b.y + b.height - 1) + " out of x " + std::to_string(frame.x) + ".." +
+               std::to_string(frame.x + frame.width - 1) + ", y " + std::to_string(frame.y) + ".." +
+               std::to_string(frame.y + frame.height - 1) + "; ";
+    }
+    return out;
+}
+
+std::string TextProbe::Overlaps() const {
+    auto inkUnder = [](const Line& under, const Line& over) {
+        i32 hits = 0;
+        for (const auto& p : under.ink) hits += (over.ink.count(p) != 0 || over.outline.count(p) != 0) ? 1 : 0;
+        return hits;
+    };
+    std::string out;
+    for (size_t a = 0; a < lines_.size(); ++a) {
+        for (size_t b = a + 1; b < lines_.size(); ++b) {
+            const i32 hits = inkUnder(lines_[a], lines_[b]) + inkUnder(lines_[b], lines_[a]);
+            if (hits == 0) continue;
+            out += "\"" + Utf8(lines_[a].text) + "\" and \"" + Utf8(lines_[b].text) + "\" share " +
+                   std::to_string(hits) + " pixels; ";
+        }
+    }
+    return out;
+}
