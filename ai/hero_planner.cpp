@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <queue>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -696,41 +697,40 @@ void PlannerGrids::GrowBuiltBox(Box wanted) {
         d = Box{std::min(d.x0, b.x0), std::min(d.y0, b.y0), std::max(d.x1, b.x1), std::max(d.y1, b.y1)};
 }
 
-// Every cell is pushed again whenever its walk distance improves, last in first out, so the
-// distances end as the least costs within the limit.
+// Dijkstra over a binary heap: cells leave the heap by least walk distance, and a cell is
+// expanded once, when it leaves with its final one. The order of equal distances does not
+// matter: the flood keeps distances only.
 void PlannerGrids::FloodReference(Point origin, int32_t limit) {
+    using Open = std::pair<int32_t, Point>;  // walk distance, cell
+    auto later = [](const Open& a, const Open& b) { return a.first > b.first; };
+    std::priority_queue<Open, std::vector<Open>, decltype(later)> open(later);
     flood.At(origin.x, origin.y) = FloodCell::WithWalk(FloodCell::kFresh, 0);
-    stack.Truncate(0);
-    stack.Append(FloodPoint{static_cast<int16_t>(origin.x), static_cast<int16_t>(origin.y), 0});
-    while (!stack.IsEmpty()) {
-        const FloodPoint p = stack.Last();
-        stack.Truncate(stack.Count() - 1);
-        const int32_t d = p.distance;
+    open.push({0, origin});
+    while (!open.empty()) {
+        const int32_t d = open.top().first;
+        const Point p = open.top().second;
+        open.pop();
+        if (static_cast<uint32_t>(d) != WalkAt(p.x, p.y)) continue;  // lowered since
         const uint8_t here = masks.At(p.x, p.y);
         for (uint32_t i = 0; i < 8; ++i) {
             if (!(here >> i & 1)) continue;
-            const int32_t nx = p.x + kPathDirections[i].x, ny = p.y + kPathDirections[i].y;
-            if (!cost.InBounds(nx, ny)) continue;
-            const int32_t c = cost.At(nx, ny);
-            const uint32_t back = (i + 4) & 7;
-            if (c < 0 || !(masks.At(nx, ny) >> back & 1)) continue;
+            const Point n = p + kPathDirections[i];
+            if (!cost.InBounds(n.x, n.y)) continue;
+            const int32_t c = cost.At(n.x, n.y);
+            if (c < 0 || !(masks.At(n.x, n.y) >> ((i + 4) & 7) & 1)) continue;
             const bool diagonal = (i & 1) == 0;
-            const int32_t a = c + (diagonal ? c >> 1 : 0);
-            const uint8_t flag = targets.At(nx, ny);
-            uint32_t& cell = flood.At(nx, ny);
-            int32_t b = 0;
-            if (flag & kTargetCell) {
-                b = diagonal ? 7 : 5;
-                const int32_t act = (d + b) & 0xFFFF;
-                if (act <= limit && static_cast<uint32_t>(act) < FloodCell::Interaction(cell))
-                    cell = FloodCell::WithInteraction(cell, static_cast<uint32_t>(act));
-            }
-            const int32_t e = d + a + b;
+            const uint8_t flag = targets.At(n.x, n.y);
+            uint32_t& cell = flood.At(n.x, n.y);
+            // Acting on a target from here costs 5, or 7 on a diagonal; walking onto it the same
+            // again on top of the step.
+            const int32_t b = flag & kTargetCell ? (diagonal ? 7 : 5) : 0;
+            if (b && d + b <= limit && static_cast<uint32_t>(d + b) < FloodCell::Interaction(cell))
+                cell = FloodCell::WithInteraction(cell, static_cast<uint32_t>(d + b));
+            const int32_t e = d + c + (diagonal ? c >> 1 : 0) + b;
             if (e > limit || static_cast<uint32_t>(e) >= FloodCell::Walk(cell)) continue;
             cell = FloodCell::WithWalk(cell, static_cast<uint32_t>(e));
             // A construction is a place to end a route at, never to pass through.
-            if (flag & kEntryOnly) continue;
-            stack.Append(FloodPoint{static_cast<int16_t>(nx), static_cast<int16_t>(ny), e});
+            if (!(flag & kEntryOnly)) open.push({e, n});
         }
     }
 }

@@ -309,7 +309,7 @@ int PathFinder::FindPath(Point start, Point target, Path& path, uint8_t exit_mas
     const bool reached = fast ? SearchFast(start, target, exit_mask, entry_mask)
                               : SearchPlain(start, target, exit_mask, entry_mask);
 
-    sys::DebugOutput(String::Format(u"Total iterations: %d\n", iterations_).Chars());
+    if (sys::DebugListening()) sys::DebugOutput(String::Format(u"Total iterations: %d\n", iterations_).Chars());
 
     if (!reached || PathStateGrid::G(state_.At(target.x, target.y)) >= static_cast<uint32_t>(kCostLimit))
         return -1;
