@@ -70,10 +70,11 @@ bool AnyMoat(const u8* grid) {
 }  // namespace
 
 // Dijkstra over a binary heap. A state is the unit's cell, or for a two-cell unit its pair of
-// cells, both facings of it settled at once; its facing is the one it was entered in. Equal counts go to the route first in step order:
-// out of a state, the three forward steps in the facing it was entered in, then the three in the
-// other, routes compared step by step from the start. That is the route a depth-first walk over
-// the steps meets first, and the arrival codes, and so the routes units walk, are those of it.
+// cells, both facings of it settled at once; its facing is the one it was entered in. Equal
+// counts go to the route first in step order: out of a state, the three forward steps in its
+// facing, then the three in the other, routes compared step by step from the start. That is the
+// route a depth-first walk over the steps meets first: the arrival codes, and so the routes
+// units walk, are those of it.
 void HexPathfinder::ComputeReachPlain(bool unlimited) {
     if (!Prepare()) return;
     BattleUnit& u = *unit_;
