@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <queue>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -154,49 +155,6 @@ constexpr size_t kGroundKept = 4;
 GroundCells g_ground[kGroundKept];
 size_t g_groundNext = 0;
 
-bool HasAvx2();
-
-#if defined(__GNUC__) && defined(__x86_64__)
-// The ground's cost bytes and steps words of the first cells, sixteen at a time, and the least
-// cost byte among them; the cells done. A reduced cost by arithmetic on 16-bit lanes: pf times
-// (c - 8) stays within 11900, where (t * 5243) >> 19 is t / 100.
-__attribute__((target("avx2"))) size_t GroundWide(const int8_t* cells, size_t n, int32_t pf, int8_t* cost,
-                                                  uint32_t* steps, uint8_t* least) {
-    const __m256i eight = _mm256_set1_epi16(8), factor = _mm256_set1_epi16(static_cast<int16_t>(pf));
-    const __m256i open = _mm256_set1_epi32(static_cast<int>(0xFFu | kStepCore));
-    const __m256i closed = _mm256_set1_epi32(static_cast<int>(0xFF00u | kStepCore));
-    const __m256i byte = _mm256_set1_epi32(0xFF);
-    __m128i low = _mm_set1_epi8(127);
-    size_t k = 0;
-    for (; k + 16 <= n; k += 16) {
-        __m256i c = _mm256_cvtepi8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + k)));
-        if (pf != 0) {
-            const __m256i t = _mm256_mullo_epi16(_mm256_sub_epi16(c, eight), factor);
-            const __m256i q = _mm256_srli_epi16(_mm256_mulhi_epu16(t, _mm256_set1_epi16(5243)), 3);
-            c = _mm256_blendv_epi8(c, _mm256_sub_epi16(c, q), _mm256_cmpgt_epi16(c, eight));
-        }
-        const __m128i bytes = _mm_packs_epi16(_mm256_castsi256_si128(c), _mm256_extracti128_si256(c, 1));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(cost + k), bytes);
-        low = _mm_min_epu8(low, bytes);
-        for (int half = 0; half < 2; ++half) {
-            const __m256i v = _mm256_cvtepi16_epi32(half ? _mm256_extracti128_si256(c, 1) : _mm256_castsi256_si128(c));
-            const __m256i packed = _mm256_or_si256(
-                _mm256_or_si256(open, _mm256_slli_epi32(v, 8)),
-                _mm256_slli_epi32(_mm256_add_epi32(v, _mm256_srai_epi32(v, 1)), 16));
-            const __m256i blocked = _mm256_or_si256(closed, _mm256_slli_epi32(_mm256_and_si256(v, byte), 16));
-            const __m256i word = _mm256_blendv_epi8(packed, blocked, _mm256_cmpgt_epi32(_mm256_setzero_si256(), v));
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(steps + k + 8 * half), word);
-        }
-    }
-    alignas(16) uint8_t lows[16];
-    _mm_store_si128(reinterpret_cast<__m128i*>(lows), low);
-    for (const uint8_t b : lows) *least = std::min(*least, b);
-    return k;
-}
-#else
-size_t GroundWide(const int8_t*, size_t, int32_t, int8_t*, uint32_t*, uint8_t*) { return 0; }
-#endif
-
 const GroundCells& GroundFor(const Grid<int8_t>& terrain, uint64_t version, int32_t pf) {
     const int32_t w = terrain.Width(), h = terrain.Height();
     for (const GroundCells& g : g_ground)
@@ -212,12 +170,11 @@ const GroundCells& GroundFor(const Grid<int8_t>& terrain, uint64_t version, int3
     int8_t* cost = g.cost.data();
     uint32_t* steps = g.steps.data();
     uint8_t least = 127;  // a blocked cost is above 127 as a byte
-    const size_t done = HasAvx2() ? GroundWide(cells, n, pf, cost, steps, &least) : 0;
-    if (pf == 0 && n != done)
-        std::memcpy(cost + done, cells + done, n - done);
+    if (pf == 0)
+        std::memcpy(cost, cells, n);
     else
-        for (size_t k = done; k < n; ++k) cost[k] = reduced[static_cast<uint8_t>(cells[k])];
-    for (size_t k = done; k < n; ++k) {
+        for (size_t k = 0; k < n; ++k) cost[k] = reduced[static_cast<uint8_t>(cells[k])];
+    for (size_t k = 0; k < n; ++k) {
         const int32_t c = cost[k];
         const uint32_t packed = 0xFFu | static_cast<uint32_t>(c) << 8 | static_cast<uint32_t>(c + (c >> 1)) << 16;
         const uint32_t blocked = 0xFF00u | static_cast<uint32_t>(static_cast<uint8_t>(c)) << 16;
@@ -696,41 +653,40 @@ void PlannerGrids::GrowBuiltBox(Box wanted) {
         d = Box{std::min(d.x0, b.x0), std::min(d.y0, b.y0), std::max(d.x1, b.x1), std::max(d.y1, b.y1)};
 }
 
-// Every cell is pushed again whenever its walk distance improves, last in first out, so the
-// distances end as the least costs within the limit.
+// Dijkstra over a binary heap: cells leave the heap by least walk distance, and a cell is
+// expanded once, when it leaves with its final one. The order of equal distances does not
+// matter: the flood keeps distances only.
 void PlannerGrids::FloodReference(Point origin, int32_t limit) {
+    using Open = std::pair<int32_t, Point>;  // walk distance, cell
+    auto later = [](const Open& a, const Open& b) { return a.first > b.first; };
+    std::priority_queue<Open, std::vector<Open>, decltype(later)> open(later);
     flood.At(origin.x, origin.y) = FloodCell::WithWalk(FloodCell::kFresh, 0);
-    stack.Truncate(0);
-    stack.Append(FloodPoint{static_cast<int16_t>(origin.x), static_cast<int16_t>(origin.y), 0});
-    while (!stack.IsEmpty()) {
-        const FloodPoint p = stack.Last();
-        stack.Truncate(stack.Count() - 1);
-        const int32_t d = p.distance;
+    open.push({0, origin});
+    while (!open.empty()) {
+        const int32_t d = open.top().first;
+        const Point p = open.top().second;
+        open.pop();
+        if (static_cast<uint32_t>(d) != WalkAt(p.x, p.y)) continue;  // lowered since
         const uint8_t here = masks.At(p.x, p.y);
         for (uint32_t i = 0; i < 8; ++i) {
             if (!(here >> i & 1)) continue;
-            const int32_t nx = p.x + kPathDirections[i].x, ny = p.y + kPathDirections[i].y;
-            if (!cost.InBounds(nx, ny)) continue;
-            const int32_t c = cost.At(nx, ny);
-            const uint32_t back = (i + 4) & 7;
-            if (c < 0 || !(masks.At(nx, ny) >> back & 1)) continue;
+            const Point n = p + kPathDirections[i];
+            if (!cost.InBounds(n.x, n.y)) continue;
+            const int32_t c = cost.At(n.x, n.y);
+            if (c < 0 || !(masks.At(n.x, n.y) >> ((i + 4) & 7) & 1)) continue;
             const bool diagonal = (i & 1) == 0;
-            const int32_t a = c + (diagonal ? c >> 1 : 0);
-            const uint8_t flag = targets.At(nx, ny);
-            uint32_t& cell = flood.At(nx, ny);
-            int32_t b = 0;
-            if (flag & kTargetCell) {
-                b = diagonal ? 7 : 5;
-                const int32_t act = (d + b) & 0xFFFF;
-                if (act <= limit && static_cast<uint32_t>(act) < FloodCell::Interaction(cell))
-                    cell = FloodCell::WithInteraction(cell, static_cast<uint32_t>(act));
-            }
-            const int32_t e = d + a + b;
+            const uint8_t flag = targets.At(n.x, n.y);
+            uint32_t& cell = flood.At(n.x, n.y);
+            // Acting on a target from here costs 5, or 7 on a diagonal; walking onto it the same
+            // again on top of the step.
+            const int32_t b = flag & kTargetCell ? (diagonal ? 7 : 5) : 0;
+            if (b && d + b <= limit && static_cast<uint32_t>(d + b) < FloodCell::Interaction(cell))
+                cell = FloodCell::WithInteraction(cell, static_cast<uint32_t>(d + b));
+            const int32_t e = d + c + (diagonal ? c >> 1 : 0) + b;
             if (e > limit || static_cast<uint32_t>(e) >= FloodCell::Walk(cell)) continue;
             cell = FloodCell::WithWalk(cell, static_cast<uint32_t>(e));
             // A construction is a place to end a route at, never to pass through.
-            if (flag & kEntryOnly) continue;
-            stack.Append(FloodPoint{static_cast<int16_t>(nx), static_cast<int16_t>(ny), e});
+            if (!(flag & kEntryOnly)) open.push({e, n});
         }
     }
 }

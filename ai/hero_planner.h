@@ -39,12 +39,6 @@ struct FloodCell {
     static uint32_t WithInteraction(uint32_t c, uint32_t i) { return (c & 0x3FFFFu) | (i & 0x3FFF) << 18; }
 };
 
-struct FloodPoint {
-    int16_t x;
-    int16_t y;
-    int32_t distance;
-};
-
 // Target-flag bits: a thing the flooding party may fight or pick up, and a construction's entry
 // cell, which a route may end on but never pass through.
 constexpr uint8_t kTargetCell = 1;
@@ -140,7 +134,6 @@ public:
     // direction and keeps its mask in bits 8-15 and its cost in 16-23. Bit 26 marks the cells a
     // fast flood may expand eight neighbours at once: those of the built box's core.
     Grid<uint32_t> steps;
-    Array<FloodPoint> stack;
 
     // The way back after a flood: the direction from the cell to the neighbour it is walked
     // onto from (or, for a target, acted on from) at its distance; the first such direction

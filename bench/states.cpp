@@ -6,10 +6,13 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <vector>
 
 #include "bench/game_states.h"
+#include "world/hero.h"
+#include "world/path.h"
 
 namespace {
 
@@ -123,8 +126,37 @@ void BM_LoadGame(benchmark::State& state) {
     twtool::EndComputerGame();
 }
 
+// A hero's route as a tap on the map asks for one, on the day-100 game: to the explored cell
+// farthest from him that he may walk onto, or (1) that he may not, which has the search cover
+// all it can reach within its cost limit.
+void BM_HeroRoute(benchmark::State& state) {
+    const bool blocked = state.range(0) != 0;
+    if (!bench::LoadState(100)) return state.SkipWithError("no saved game");
+    Player* player = TheGame.GetWorld().Players().First();
+    Hero* hero = player ? player->Heroes().First() : nullptr;
+    if (!hero) return state.SkipWithError("no hero");
+    player->BuildMoveCostGrid();
+    const Grid<int8_t>& costs = player->MoveCostGrid();
+    Point far = hero->Cell();
+    int32_t farthest = -1;
+    for (int32_t y = 0; y < costs.Height(); ++y)
+        for (int32_t x = 0; x < costs.Width(); ++x) {
+            const int32_t d = std::max(std::abs(x - hero->x), std::abs(y - hero->y));
+            const int8_t c = costs.At(x, y);
+            if ((blocked ? c < -2 : c >= 0) && d > farthest) {
+                farthest = d;
+                far = Point(x, y);
+            }
+        }
+    Path path(hero->Cell());
+    for (auto _ : state) benchmark::DoNotOptimize(hero->PlanPath(path, far.x, far.y));
+    state.counters["steps"] = static_cast<double>(path.StepCount());
+    twtool::EndComputerGame();
+}
+
 }  // namespace
 
+BENCHMARK(BM_HeroRoute)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ComputerRound)->Arg(30)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ComputerRoundAfterOne)->Arg(30)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ComputerRoundStep)->Arg(30)->Arg(100)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -1,6 +1,10 @@
 #include "combat/hex_pathfinder.h"
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
+#include <queue>
+#include <vector>
 
 #include "combat/battle_action.h"
 #include "combat/battle_actions.h"
@@ -54,15 +58,79 @@ bool HexPathfinder::Prepare() {
     return true;
 }
 
+namespace {
+
+// Whether a walker meets the moat anywhere on the field.
+bool AnyMoat(const u8* grid) {
+    for (i32 i = 0; i < kBattleColumns * kBattleRows; ++i)
+        if ((grid[i] & kCellCodeMask) == CellMoat) return true;
+    return false;
+}
+
+}  // namespace
+
+// Dijkstra over a binary heap. A state is the unit's cell, or for a two-cell unit its pair of
+// cells, both facings of it settled at once; its facing is the one it was entered in. Equal
+// counts go to the route first in step order: out of a state, the three forward steps in its
+// facing, then the three in the other, routes compared step by step from the start. That is the
+// route a depth-first walk over the steps meets first: the arrival codes, and so the routes
+// units walk, are those of it.
 void HexPathfinder::ComputeReachPlain(bool unlimited) {
     if (!Prepare()) return;
     BattleUnit& u = *unit_;
-    pruned_ = false;
-    const u8 start = static_cast<u8>(u.facing & 1);
-    if (u.size == 2)
-        FloodTwoCell(u.cell.x, u.cell.y, start, 0, unlimited);
-    else
-        FloodOneCell(u.cell.x, u.cell.y, start, 0, unlimited);
+    const bool twoCells = u.size == 2;
+    // Whether a two-cell walker in the moat floods on depends on the cell it entered the pair by:
+    // the depth-first flood is the rule itself there.
+    if (twoCells && !flies_ && AnyMoat(u.grid.Cells())) {
+        FloodTwoCell(u.cell.x, u.cell.y, static_cast<u8>(u.facing & 1), 0, unlimited);
+        return;
+    }
+    struct Entry {
+        i32 count;
+        std::vector<u8> route;  // the step numbers from the start
+        Point head;
+        i32 facing;
+        u8 code;
+        bool operator>(const Entry& o) const { return count != o.count ? count > o.count : route > o.route; }
+    };
+    std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> open;
+    bool settled[kCells] = {};  // by cell, a pair by its left cell
+    open.push(Entry{0, {}, u.cell, u.facing & 1, static_cast<u8>(u.facing & 1)});
+    while (!open.empty()) {
+        const Entry e = open.top();
+        open.pop();
+        const i32 d = e.count;
+        const Point tail = twoCells ? Point(e.head.x + SecondCellOffset[e.facing], e.head.y) : e.head;
+        if (!InBattleField(e.head) || !InBattleField(tail)) continue;
+        const u8 kh = u.grid.At(e.head.x, e.head.y) & kCellCodeMask;
+        const bool standable = IsStandable(kh) && IsStandable(u.grid.At(tail.x, tail.y));
+        if (d > 0 && !standable && !flies_) continue;
+        // Every cell entered is marked: a one-cell unit's start only when a step comes back to it.
+        if ((d > 0 || twoCells) && (!flies_ || standable)) {
+            u.grid.At(e.head.x, e.head.y) |= CellReachable;
+            u.grid.At(tail.x, tail.y) |= CellReachable;
+        }
+        const i32 at = CellIndex(std::min(e.head.x, tail.x), e.head.y);
+        if (settled[at]) continue;
+        settled[at] = true;
+        u.reach.At(e.head.x, e.head.y).facing[e.facing] = {static_cast<u8>(d), e.code};
+        u.reach.At(tail.x, tail.y).facing[1 - e.facing] = {static_cast<u8>(d), e.code};
+        // A walker in the moat stops, or goes on at 20 more without limit.
+        const bool walkerInMoat = !twoCells && d > 0 && kh == CellMoat && !flies_;
+        if (walkerInMoat && !unlimited) continue;
+        const i32 n = walkerInMoat ? d + 20 : d + 1;
+        if (n >= 255 || (!unlimited && n > speed_)) continue;
+        for (u8 k = 0; k < 6; ++k) {
+            // A pair steps from its head, then from its tail turned round.
+            const i32 f = k < 3 ? e.facing : 1 - e.facing, j = k % 3;
+            const Point from = k < 3 ? e.head : tail;
+            const Point to = from + ForwardNeighbours[from.y & 1][f][j];
+            if (!InBattleField(to)) continue;
+            Entry next{n, e.route, to, f, static_cast<u8>(((2 - j) << 1) | f)};
+            next.route.push_back(k);
+            open.push(std::move(next));
+        }
+    }
 }
 
 void HexPathfinder::UpdateReach(bool unlimited) {
@@ -115,7 +183,7 @@ void HexPathfinder::ComputeReach(bool unlimited) {
         return;
     }
     // Whether a two-cell walker in the moat floods on depends on the cell it entered by, so the
-    // final counts depend on the visiting order: such fields take the plain flood.
+    // final counts depend on the visiting order: such fields take the depth-first flood.
     if (moat) {
         pruned_ = false;
         FloodTwoCell(u.cell.x, u.cell.y, start, 0, unlimited);
@@ -517,33 +585,6 @@ void HexPathfinder::FinalOneCell(i32 start, u8 startCode, i32 startCount, bool u
         step = back.step;
         end = back.end;
         n = back.next;
-    }
-}
-
-void HexPathfinder::FloodOneCell(i32 x, i32 y, u8 code, i32 d, bool unlimited) {
-    BattleUnit& u = *unit_;
-    const i32 s = speed_;
-    u8& cellCode = u.grid.At(x, y);
-    const u8 k = cellCode & kCellCodeMask;
-    const bool standable = k == CellMoat || k == CellFree || k == CellGate;
-    if (!unlimited && d > s) return;
-    if (d > 0 && !standable && !flies_) return;
-    if (d > 0 && (!flies_ || standable) && (d <= s || unlimited)) cellCode |= CellReachable;
-    const bool walkerInMoat = d > 0 && k == CellMoat && !flies_;
-    const i32 first = code & 1;
-    for (i32 pass = 0; pass < 2; ++pass) {
-        const i32 f = pass == 0 ? first : 1 - first;
-        ReachState& st = u.reach.At(x, y).facing[f];
-        if (d >= st.count) continue;
-        st.count = static_cast<u8>(d);
-        st.code = code;
-        const i32 n = (walkerInMoat && unlimited) ? d + 20 : d + 1;
-        if (n >= 255 || (walkerInMoat && !unlimited)) continue;
-        for (i32 j = 0; j < 3; ++j) {
-            const Point step = ForwardNeighbours[y & 1][f][j];
-            const i32 nx = x + step.x, ny = y + step.y;
-            if (InBattleField(nx, ny)) FloodOneCell(nx, ny, static_cast<u8>(((2 - j) << 1) | f), n, unlimited);
-        }
     }
 }
 

@@ -16,8 +16,8 @@ public:
     // Refills the unit's reach map from its cell and marks CellReachable in its grid copy: within
     // its speed, or without limit when unlimited is set.
     void ComputeReach(bool unlimited);
-    // The same flood done the plain way: every improving visit floods on. Slow; kept to check the
-    // fast flood against.
+    // The same flood done the plain way, a Dijkstra over a binary heap; kept to check the fast
+    // flood against.
     void ComputeReachPlain(bool unlimited);
     // ComputeReach, unless the unit's last flood read the same grid copy, cell, facing, speed
     // and limit: then its reach stands and its marks are put back.
@@ -33,7 +33,9 @@ private:
     static constexpr i32 kCells = 13 * 11;
 
     bool Prepare();
-    void FloodOneCell(i32 x, i32 y, u8 code, i32 count, bool unlimited);
+    // A two-cell walker on a field with a moat: the depth-first flood, in which every visit
+    // that lowers a count floods on (except from the moat), so that the counts depend on the
+    // order of the visits. Both forms take it.
     void FloodTwoCell(i32 x, i32 y, u8 code, i32 count, bool unlimited);
     // Where every step costs one: a single breadth-first pass. Cells are indexes y * 13 + x
     // here, their neighbours taken from tables.
@@ -42,7 +44,7 @@ private:
     // A one-cell walker on a field with a moat: shortest counts first, then the depth-first
     // flood visiting only states at their final count: a visit at a higher count can only lead
     // to higher counts, which are overwritten later, so the stored counts, codes and marks come
-    // out as those of the plain flood.
+    // out as those of a depth-first flood on every visit that lowers a count.
     void ShortestOneCell(bool unlimited);
     void FinalOneCell(i32 cell, u8 code, i32 count, bool unlimited);
     void MarkStartRevisit(bool unlimited);

@@ -4,10 +4,6 @@
 #include <cmath>
 #include <cstdlib>
 
-#if defined(__GNUC__) && defined(__x86_64__)
-#include <immintrin.h>
-#endif
-
 #include "engine/gfx/image16.h"
 
 namespace {
@@ -117,53 +113,6 @@ bool PlasmaBackground::Init() {
 
 namespace {
 
-#if defined(__GNUC__) && defined(__x86_64__)
-// Eight pixels at a time where the processor has AVX2 gathers: the same look-ups, eight at
-// once. The tables have room for the four-byte reads of their last entries.
-constexpr bool kWideGathers = true;
-__attribute__((target("avx2"))) void LightRowsEightAtATime(u16* const* rows, const u32* bases, const u8* relief,
-                                                           i32 reliefStride, i32 width, i32 height, const u8* wide,
-                                                           const u32* shift, const u16* red, const u16* green,
-                                                           const u16* blue) {
-    const __m256i byteMask = _mm256_set1_epi32(0xFF), wordMask = _mm256_set1_epi32(0xFFFF);
-    const __m256i s0 = _mm256_set1_epi32(static_cast<int>(shift[0]));
-    const __m256i s1 = _mm256_set1_epi32(static_cast<int>(shift[1]));
-    const __m256i s2 = _mm256_set1_epi32(static_cast<int>(shift[2]));
-    const int* light = reinterpret_cast<const int*>(wide);
-    const int* r = reinterpret_cast<const int*>(red);
-    const int* g = reinterpret_cast<const int*>(green);
-    const int* b = reinterpret_cast<const int*>(blue);
-    for (i32 y = 0; y < height; ++y) {
-        u16* out = rows[y];
-        const u32* base = bases + static_cast<size_t>(y) * width;
-        const u8* heights = relief + static_cast<size_t>(y) * reliefStride;
-        for (i32 x = 0; x < width; x += 8) {
-            const __m256i at = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(base + x));
-            const __m256i h = _mm256_slli_epi32(
-                _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(heights + x))), 8);
-            const __m256i l0 = _mm256_and_si256(_mm256_i32gather_epi32(light, _mm256_add_epi32(at, s0), 1), byteMask);
-            const __m256i l1 = _mm256_and_si256(_mm256_i32gather_epi32(light, _mm256_add_epi32(at, s1), 1), byteMask);
-            const __m256i l2 = _mm256_and_si256(_mm256_i32gather_epi32(light, _mm256_add_epi32(at, s2), 1), byteMask);
-            const __m256i c0 = _mm256_i32gather_epi32(r, _mm256_or_si256(h, l0), 2);
-            const __m256i c1 = _mm256_i32gather_epi32(g, _mm256_or_si256(h, l1), 2);
-            const __m256i c2 = _mm256_i32gather_epi32(b, _mm256_or_si256(h, l2), 2);
-            const __m256i pixel = _mm256_and_si256(_mm256_or_si256(_mm256_or_si256(c0, c1), c2), wordMask);
-            const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi32(pixel, pixel), 0x08);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm256_castsi256_si128(packed));
-        }
-    }
-}
-bool HasWideGathers() {
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
-}
-#else
-constexpr bool kWideGathers = false;
-void LightRowsEightAtATime(u16* const*, const u32*, const u8*, i32, i32, i32, const u8*, const u32*, const u16*,
-                           const u16*, const u16*) {}
-bool HasWideGathers() { return false; }
-#endif
-
 // The widened light: 256 x 256 with this many dark rows and columns before and after. The
 // centre and the swings keep the offsets within about 300 pixels and the slopes within 255.
 constexpr i32 kWideMargin = 352;
@@ -176,7 +125,7 @@ bool PlasmaBackground::PrepareFastForm() {
     // A look-up that the straightforward form clamps lands on the first row or column.
     for (i32 i = 0; i < 256; ++i)
         if (light_[i] != 0 || light_[i * 256] != 0) return false;
-    wide_.assign(static_cast<size_t>(kWideSide) * kWideSide + 4, 0);
+    wide_.assign(static_cast<size_t>(kWideSide) * kWideSide, 0);
     for (i32 row = 0; row < 256; ++row)
         for (i32 column = 0; column < 256; ++column)
             wide_[static_cast<size_t>(row + kWideMargin) * kWideSide + column + kWideMargin] = light_[row * 256 + column];
@@ -192,9 +141,9 @@ bool PlasmaBackground::PrepareFastForm() {
             baseColumnHigh_ = std::max(baseColumnHigh_, column);
             base_[static_cast<size_t>(y) * kWidth + x] = static_cast<u32>(row * kWideSide + column);
         }
-    red_.assign(256 * 256 + 2, 0);
-    green_.assign(256 * 256 + 2, 0);
-    blue_.assign(256 * 256 + 2, 0);
+    red_.assign(256 * 256, 0);
+    green_.assign(256 * 256, 0);
+    blue_.assign(256 * 256, 0);
     for (i32 i = 0; i < 256 * 256; ++i) {
         red_[i] = static_cast<u16>((shade_[i] & 0xF8) << 8);
         green_[i] = static_cast<u16>((shade_[i] & 0xFC) << 3);
@@ -225,7 +174,6 @@ void PlasmaBackground::PlaceLights() {
 }
 
 bool PlasmaBackground::useReferenceForm = false;
-bool PlasmaBackground::useNarrowForm = false;
 
 void PlasmaBackground::Render(Image16& target) {
     if (heights_.Cells() == nullptr) return;
@@ -252,15 +200,6 @@ bool PlasmaBackground::RenderFast(Image16& target) {
     const u16* red = red_.data();
     const u16* green = green_.data();
     const u16* blue = blue_.data();
-    if (kWideGathers && HasWideGathers() && !useNarrowForm) {
-        u16* rows[kHeight];
-        for (i32 y = 0; y < kHeight; ++y) rows[y] = target.Row(y);
-        static_assert(kWidth % 8 == 0, "whole groups of eight pixels");
-        LightRowsEightAtATime(rows, base_.data(), &heights_.At(1, 0), kHeightMapWidth, kWidth, kHeight, wide, shift, red,
-                              green, blue);
-        ++fastFrames_;
-        return true;
-    }
     for (i32 y = 0; y < kHeight; ++y) {
         u16* out = target.Row(y);
         const u32* base = &base_[static_cast<size_t>(y) * kWidth];

@@ -36,9 +36,6 @@ public:
     void Render(Image16& target);
     // The straightforward form of Render, pixel by pixel (tests compare the two).
     static bool useReferenceForm;
-    // The fast form one pixel at a time even where eight at a time could be had (tests
-    // compare all three).
-    static bool useNarrowForm;
     // Frames the fast form drew.
     u32 FastFrames() const { return fastFrames_; }
 

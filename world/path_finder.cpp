@@ -91,48 +91,15 @@ void PathFinder::ResetBuckets() {
     queued_ = 0;
 }
 
-void PathFinder::PushOpen(const PathNode& node) {
-    if (useReferenceForms) return InsertOpen(node);
-    const int32_t f = std::max(0, node.g + node.h);
-    if (static_cast<size_t>(f) >= buckets_.size()) buckets_.resize(static_cast<size_t>(f) + 1);
-    buckets_[static_cast<size_t>(f)].nodes.push_back(OpenEntry{node.x, node.y, node.g});
-    if (usedLo_ > usedHi_) {
-        usedLo_ = usedHi_ = f;
-    } else {
-        usedLo_ = std::min(usedLo_, f);
-        usedHi_ = std::max(usedHi_, f);
-    }
-    if (queued_ == 0 || f < leastF_) leastF_ = f;
-    ++queued_;
-}
-
 bool PathFinder::PopOpen(PathNode* node) {
-    if (useReferenceForms) {
-        if (open_.IsEmpty()) return false;
-        *node = open_[0];
-        open_.RemoveAt(0);
-        return true;
-    }
-    while (queued_ > 0) {
-        OpenBucket* bucket = &buckets_[static_cast<size_t>(leastF_)];
-        while (bucket->head == bucket->nodes.size()) bucket = &buckets_[static_cast<size_t>(++leastF_)];
-        const OpenEntry e = bucket->nodes[bucket->head++];
-        const PathNode n{e.x, e.y, e.g, leastF_ - e.g};
-        --queued_;
-        // Only a node's latest entry carries the cell's g; its older ones, and those of closed
-        // cells, are gone from the sorted list.
-        const uint32_t word = state_.At(n.x, n.y);
-        if (PathStateGrid::F(word) == PathStateGrid::kClosed || PathStateGrid::G(word) != static_cast<uint32_t>(n.g))
-            continue;
-        *node = n;
-        return true;
-    }
-    return false;
+    if (open_.IsEmpty()) return false;
+    *node = open_[0];
+    open_.RemoveAt(0);
+    return true;
 }
 
 // The open node of the cell got a smaller g: it moves behind the nodes of its new f.
 void PathFinder::LowerOpen(const PathNode& node) {
-    if (!useReferenceForms) return PushOpen(node);
     const int at = FindOpenNode(node.x, node.y);
     if (at < 0) return;
     PathNode moved = open_[static_cast<u32>(at)];
@@ -143,7 +110,7 @@ void PathFinder::LowerOpen(const PathNode& node) {
 
 bool PathFinder::SearchPlain(Point start, Point target, uint8_t exit_mask, uint8_t entry_mask) {
     PathNode first{static_cast<int16_t>(start.x), static_cast<int16_t>(start.y), 0, Heuristic(start, target)};
-    PushOpen(first);
+    InsertOpen(first);
     state_.At(start.x, start.y) = PathStateGrid::Pack(PathStateGrid::kNoParent, static_cast<uint32_t>(first.h), 0);
     Written(start.x, start.y);
 
@@ -175,7 +142,7 @@ bool PathFinder::SearchPlain(Point start, Point target, uint8_t exit_mask, uint8
             if (PathStateGrid::Parent(n) == PathStateGrid::kNoParent) {
                 const int32_t h = Heuristic(Point(nx, ny), target);
                 n = PathStateGrid::Pack(back, static_cast<uint32_t>(g + h), static_cast<uint32_t>(g));
-                PushOpen(PathNode{static_cast<int16_t>(nx), static_cast<int16_t>(ny), g, h});
+                InsertOpen(PathNode{static_cast<int16_t>(nx), static_cast<int16_t>(ny), g, h});
             } else if (PathStateGrid::F(n) != PathStateGrid::kClosed &&
                        static_cast<uint32_t>(g) < PathStateGrid::G(n)) {
                 const int32_t h = Heuristic(Point(nx, ny), target);
@@ -309,7 +276,7 @@ int PathFinder::FindPath(Point start, Point target, Path& path, uint8_t exit_mas
     const bool reached = fast ? SearchFast(start, target, exit_mask, entry_mask)
                               : SearchPlain(start, target, exit_mask, entry_mask);
 
-    sys::DebugOutput(String::Format(u"Total iterations: %d\n", iterations_).Chars());
+    if (sys::DebugListening()) sys::DebugOutput(String::Format(u"Total iterations: %d\n", iterations_).Chars());
 
     if (!reached || PathStateGrid::G(state_.At(target.x, target.y)) >= static_cast<uint32_t>(kCostLimit))
         return -1;

@@ -77,14 +77,14 @@ public:
     };
 
 private:
-    // The search itself: the straightforward form through PushOpen and PopOpen, and the same
-    // search on cell indices with the buckets inline and no bounds tests away from the edges.
-    // Both leave the cells' words for the route to be read back; true when the target closed.
+    // The search itself: the straightforward form over the sorted open list, and the same
+    // search on cell indices with the buckets of open nodes and no bounds tests away from the
+    // edges. Both leave the cells' words for the route to be read back; true when the target
+    // closed.
     bool SearchPlain(Point start, Point target, uint8_t exit_mask, uint8_t entry_mask);
     bool SearchFast(Point start, Point target, uint8_t exit_mask, uint8_t entry_mask);
+    // The sorted open list.
     void InsertOpen(const PathNode& node);
-    // The open list in either form.
-    void PushOpen(const PathNode& node);
     bool PopOpen(PathNode* node);
     void LowerOpen(const PathNode& node);
 

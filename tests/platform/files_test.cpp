@@ -256,17 +256,22 @@ void Hear(const char16_t* text) { g_heard += text; }
 TEST(Debug, OutputGoesToStandardErrorWhenAsked) {
     sys::SetDebugHook(Hear);
     unsetenv("TARNWICK_DEBUG");
+    sys::ReadDebugSetting();
     ::testing::internal::CaptureStderr();
     sys::DebugOutput(u"Total iterations: 12\n");
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     setenv("TARNWICK_DEBUG", "1", 1);
+    EXPECT_FALSE(sys::DebugEnabled());  // read once, as the program started
+    sys::ReadDebugSetting();
     EXPECT_TRUE(sys::DebugEnabled());
     ::testing::internal::CaptureStderr();
     sys::DebugOutput(u"- Put \u00c9lan\n");
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "- Put \xC3\x89lan\n");
     setenv("TARNWICK_DEBUG", "0", 1);
+    sys::ReadDebugSetting();
     EXPECT_FALSE(sys::DebugEnabled());
     unsetenv("TARNWICK_DEBUG");
+    sys::ReadDebugSetting();
     sys::SetDebugHook(nullptr);
     EXPECT_EQ(g_heard, u"Total iterations: 12\n- Put \u00c9lan\n");
 }

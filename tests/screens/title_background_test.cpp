@@ -160,27 +160,21 @@ TEST(PlasmaBackground, EmptyDrawsNothing) {
     EXPECT_FLOAT_EQ(empty.Time(), 0.0f);
 }
 
-// The fast form, eight pixels at a time where the processor allows and one at a time, gives
-// the straightforward form's pixels frame after frame, as the lights wander over reliefs of
-// several seeds.
-TEST(PlasmaBackground, FastFormsDrawTheStraightforwardPixelsEveryFrame) {
+// The fast form gives the straightforward form's pixels frame after frame, as the lights
+// wander over reliefs of several seeds.
+TEST(PlasmaBackground, FastFormDrawsTheStraightforwardPixelsEveryFrame) {
     for (unsigned seed : {1u, 9u}) {
         SCOPED_TRACE(seed);
-        auto fast = Made(seed), narrow = Made(seed), plain = Made(seed);
-        Image16 a(Size(320, 240)), b(Size(320, 240)), c(Size(320, 240));
+        auto fast = Made(seed), plain = Made(seed);
+        Image16 a(Size(320, 240)), c(Size(320, 240));
         for (int frame = 0; frame < 150; ++frame) {
             fast->Render(a);
-            PlasmaBackground::useNarrowForm = true;
-            narrow->Render(b);
-            PlasmaBackground::useNarrowForm = false;
             PlasmaBackground::useReferenceForm = true;
             plain->Render(c);
             PlasmaBackground::useReferenceForm = false;
             ASSERT_EQ(std::memcmp(a.Pixels(), c.Pixels(), 320 * 240 * sizeof(u16)), 0) << "frame " << frame;
-            ASSERT_EQ(std::memcmp(b.Pixels(), c.Pixels(), 320 * 240 * sizeof(u16)), 0) << "frame " << frame;
         }
         EXPECT_EQ(fast->FastFrames(), 150u);
-        EXPECT_EQ(narrow->FastFrames(), 150u);
         EXPECT_EQ(plain->FastFrames(), 0u);
     }
 }

@@ -11,12 +11,19 @@ namespace sys {
 
 namespace {
 DebugHook g_hook = nullptr;
-}
 
-bool DebugEnabled() {
+bool EnvironmentAsks() {
     const char* v = std::getenv("TARNWICK_DEBUG");
     return v && *v && std::strcmp(v, "0") != 0;
 }
+
+// Read once: the planner and the route search ask for every decision.
+bool g_enabled = EnvironmentAsks();
+}  // namespace
+
+bool DebugEnabled() { return g_enabled; }
+
+void ReadDebugSetting() { g_enabled = EnvironmentAsks(); }
 
 void SetDebugHook(DebugHook hook) { g_hook = hook; }
 
@@ -25,7 +32,7 @@ bool DebugListening() { return g_hook != nullptr || DebugEnabled(); }
 void DebugOutput(const char16_t* text) {
     if (!text) return;
     if (g_hook) g_hook(text);
-    if (!DebugEnabled()) return;
+    if (!g_enabled) return;
     std::size_t len = 0;
     while (text[len]) ++len;
     std::string utf8(len * 3 + 1, '\0');
