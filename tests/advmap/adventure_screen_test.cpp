@@ -866,3 +866,54 @@ TEST_F(AdventureScreenTest, DetailOfAnEnemyHeroByScoutingAndDistance) {
     EXPECT_EQ(screen->DetailLevelFor(Point(30, 30)), 1) << "hidden in the fog";
 }
 }  // namespace
+namespace {
+
+// A tap on another hero of the player means him, wherever on his figure it lands: most of the
+// figure rises over the cell behind his own. Two taps from any side or from afar end in the
+// meeting, the walker on the last cell of his way and the other where he stood.
+TEST_F(AdventureScreenTest, TwoTapsOnAnOwnHerosFigureMeetHimFromEverySideAndFromAfar) {
+    const Point at(16, 16);
+    Hero* other = PlaceHero(1, player, at);
+    ASSERT_NE(other, nullptr);
+    player->Fog().Reveal(at.x, at.y, 10);
+    struct Case {
+        Point from;
+        Point before;  // where the walker stands when he meets
+    } cases[] = {
+        {{15, 15}, {15, 15}}, {{16, 15}, {16, 15}}, {{17, 15}, {17, 15}}, {{17, 16}, {17, 16}},
+        {{17, 17}, {17, 17}}, {{16, 17}, {16, 17}}, {{15, 17}, {15, 17}}, {{15, 16}, {15, 16}},
+        {{12, 16}, {15, 16}}, {{16, 12}, {16, 15}}, {{20, 20}, {17, 17}}, {{12, 12}, {15, 15}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "from " << c.from.x << "," << c.from.y);
+        world().MoveHero(hero->Cell(), c.from);
+        hero->x = c.from.x;
+        hero->y = c.from.y;
+        hero->ResetPath();
+        hero->movementPoints = 500;
+        player->SetChanged();
+        player->RecomputeVisibility();
+        player->ClearObjectChanges();
+        screen->GetMapView().CenterOn(at);
+        // The middle of his figure, over the diamond of the cell behind him.
+        const Point pen = PointOf(at - Point(1, 1));
+        ASSERT_EQ(screen->CellAt(pen), at - Point(1, 1));
+        ASSERT_EQ(screen->GetMapView().HeroFigureAt(pen, nullptr), other) << "the pen is on his figure";
+        for (int tap = 0; tap < 2; ++tap) {
+            ui.Tap(pen.x, pen.y);
+            ui.Pump();
+            for (int i = 0; i < 400 && hero->moving; ++i) {
+                ui.Frame();
+                if (screen->Update(kTenMs)) world().Tick(kTenMs);
+            }
+        }
+        EXPECT_EQ(TheGame.CurrentScreenIndex(), Game::HeroMeeting);
+        EXPECT_EQ(hero->Cell(), c.before);
+        EXPECT_EQ(other->Cell(), at);
+        EXPECT_TRUE(hero->path.IsEmpty());
+        TheGame.DeleteScreens();
+        ui.Root().SetMainView(screen.get());
+    }
+}
+
+}  // namespace
