@@ -25,6 +25,8 @@
 #include "support/temp_folder.h"
 #include "support/ui_harness.h"
 #include "world/player.h"
+#include "world/vis_cnst.h"
+#include "world/vis_cnst_template.h"
 
 #include <algorithm>
 #include <vector>
@@ -914,6 +916,31 @@ TEST_F(AdventureScreenTest, TwoTapsOnAnOwnHerosFigureMeetHimFromEverySideAndFrom
         TheGame.DeleteScreens();
         ui.Root().SetMainView(screen.get());
     }
+}
+
+// "Continue the route" goes on with a stored route only: standing on a site's entrance with
+// none left, it visits nothing again.
+TEST_F(AdventureScreenTest, ContinueWithoutARouteLeftDoesNothing) {
+    VisCnstTemplate site(0, 0, 0, 0, 0, 0);
+    site.cells.Append(CellOffset{0, 0});
+    site.cells.Append(CellOffset{-1, 0});
+    VisCnst* shrine = static_cast<VisCnst*>(site.CreateInstance(Point(15, 12)));
+    shrine->silent = 1;  // no dialog: each visit records the hero once more
+    world().AddVisCnst(shrine);
+    player->RecomputeVisibility();
+    player->ClearObjectChanges();
+    screen->UpdateHeroButtons();
+    hero->MoveTo(Point(15, 12));
+    ASSERT_TRUE(hero->path.EndsAt(Point(15, 12)));
+    const Point button(96 + 10, 224 + 8);
+    ui.Tap(button.x, button.y);
+    ui.Pump();
+    ASSERT_EQ(hero->Cell(), Point(15, 12));
+    ASSERT_EQ(shrine->visitors.Count(), 1u) << "the route ends in the visit";
+    ui.Tap(button.x, button.y);
+    ui.Pump();
+    EXPECT_EQ(shrine->visitors.Count(), 1u) << "no second visit";
+    EXPECT_EQ(hero->Cell(), Point(15, 12));
 }
 
 }  // namespace
