@@ -854,6 +854,37 @@ TEST_F(AdventureScreenTest, TheOwnHeroShowsEverything) {
     ui.Pump();
 }
 
+TEST_F(AdventureScreenTest, HelpOnAHerosCellShowsHimWhoeverOwnsHim) {
+    Player* enemy = AddPlayer(2);
+    Hero* stranger = PlaceHero(2, enemy, Point(14, 13));
+    ASSERT_NE(stranger, nullptr);
+    ui.KeyDown(BTN_PROG1);
+    ui.Pump();
+    for (Hero* shown : {hero, stranger}) {
+        SCOPED_TRACE(shown == hero ? "his own hero" : "another player's hero");
+        // Anywhere on the hero's own diamond, its middle and near its corners.
+        const Point middle = PointOf(shown->Cell());
+        for (const Point pen : {middle, middle + Point(-14, 0), middle + Point(14, 0), middle + Point(0, -6),
+                                middle + Point(0, 6)}) {
+            ASSERT_EQ(screen->CellAt(pen), shown->Cell());
+            ui.PenDown(pen.x, pen.y);
+            ui.Pump();
+            HeroInfoPopup* popup = dynamic_cast<HeroInfoPopup*>(screen->InfoPopup());
+            ASSERT_NE(popup, nullptr);
+            EXPECT_EQ(popup->hero, shown);
+            ui.PenUp(pen.x, pen.y);
+            ui.Pump();
+        }
+        // The cell behind him, where his figure rises, tells of its own ground.
+        const Point behind = PointOf(shown->Cell() - Point(1, 1));
+        ui.PenDown(behind.x, behind.y);
+        ui.Pump();
+        EXPECT_NE(dynamic_cast<TextInfoPopup*>(screen->InfoPopup()), nullptr);
+        ui.PenUp(behind.x, behind.y);
+        ui.Pump();
+    }
+}
+
 TEST_F(AdventureScreenTest, DetailOfAnEnemyHeroByScoutingAndDistance) {
     Player* enemy = AddPlayer(2);
     Hero* near = PlaceHero(2, enemy, Point(15, 15));
