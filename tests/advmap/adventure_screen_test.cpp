@@ -949,6 +949,28 @@ TEST_F(AdventureScreenTest, TwoTapsOnAnOwnHerosFigureMeetHimFromEverySideAndFrom
     }
 }
 
+TEST_F(AdventureScreenTest, ATapOnAnEnemyHerosFigurePlansTheAttackOnHim) {
+    Player* enemy = AddPlayer(2);
+    Hero* stranger = PlaceHero(2, enemy, Point(15, 15));
+    ASSERT_NE(stranger, nullptr);
+    const Point pen = PointOf(stranger->Cell() - Point(1, 1));
+    ASSERT_EQ(screen->GetMapView().HeroFigureAt(pen, hero), stranger);
+    ui.Tap(pen.x, pen.y);
+    ui.Pump();
+    const PathStep* last = hero->path.LastStepConst();
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(Point(last->x, last->y), stranger->Cell());
+    EXPECT_EQ(last->kind, PathStepKind::Attack);
+    // His own figure is no target: the pen over it plans to the cell under the pen.
+    const Point own = PointOf(hero->Cell() - Point(1, 1));
+    EXPECT_EQ(screen->GetMapView().HeroFigureAt(own, hero), nullptr);
+    ui.Tap(own.x, own.y);
+    ui.Pump();
+    last = hero->path.LastStepConst();
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(Point(last->x, last->y), hero->Cell() - Point(1, 1));
+}
+
 // "Continue the route" goes on with a stored route only: standing on a site's entrance with
 // none left, it visits nothing again.
 TEST_F(AdventureScreenTest, ContinueWithoutARouteLeftDoesNothing) {
