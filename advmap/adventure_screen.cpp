@@ -113,6 +113,11 @@ Point AdventureScreen::ScreenToMap(const Point& point) const {
 
 Point AdventureScreen::CellAt(const Point& point) const { return IsoPixelToCell(5, ScreenToMap(point)); }
 
+Point AdventureScreen::TargetCellAt(const Point& point, const Hero* walker) const {
+    if (const Hero* other = mapView_.HeroFigureAt(point, walker)) return other->Cell();
+    return CellAt(point);
+}
+
 Hero* AdventureScreen::CurrentHero() const {
     Player* player = TheWorld().CurrentPlayer();
     return player != nullptr ? player->CurrentHero() : nullptr;
@@ -143,8 +148,8 @@ void AdventureScreen::OnPenDown(const Point& point) {
         if (helpMode_) {
             ShowCellInfo(point);
         } else {
-            const Point cell = CellAt(point);
             Hero* hero = CurrentHero();
+            const Point cell = TargetCellAt(point, hero);
             if (hero == nullptr) {
                 mapView_.cursorCell = cell;
                 mapView_.cursorSprite = kCursorNoPath;
@@ -178,9 +183,10 @@ void AdventureScreen::OnPenMove(const Point& point) {
     }
     if (bits != 0) strokeUsedEdge_ = 1;
     if (bits != 0 || mapView_.cursorCell.IsNone()) return;
-    const Point cell = CellAt(point);
+    Hero* hero = CurrentHero();
+    const Point cell = TargetCellAt(point, hero);
     if (cell == mapView_.cursorCell) return;
-    ShowCursorFor(CurrentHero(), cell);
+    ShowCursorFor(hero, cell);
     dirty = 1;
 }
 
@@ -194,7 +200,7 @@ void AdventureScreen::OnPenUp(const Point& point) {
 
 void AdventureScreen::OnTap(const Point& point) {
     if (!strokeUsedEdge_ && !handMode_ && !helpMode_) {
-        const Point cell = CellAt(point);
+        const Point cell = TargetCellAt(point, CurrentHero());
         MapObject* object = InsideMap(cell) ? TheWorld().ObjectAt(cell) : nullptr;
         const bool onCursor = cell == mapView_.cursorCell;
         Player* player = TheWorld().CurrentPlayer();

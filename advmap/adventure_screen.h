@@ -73,6 +73,9 @@ public:
     // The map pixel and the cell under a screen point.
     Point ScreenToMap(const Point& point) const;
     Point CellAt(const Point& point) const;
+    // The cell a tap there means to the hero walking: that of another hero whose figure is
+    // under the pen (it rises over the cells behind him), else the cell under the pen.
+    Point TargetCellAt(const Point& point, const Hero* walker) const;
     // The detail a help-mode pop-up of an object on the cell shows to the viewed player.
     i32 DetailLevelFor(Point cell) const;
 

@@ -212,7 +212,8 @@ void HeroToolbar::OnCommand(Control* sender, i32 code, i32 value) {
             if (Player* player = Current()) player->NextHero();
             break;
         case kCmdContinueMove:
-            if (Hero* hero = CurrentHero()) hero->ContinueMove();
+            // Only a route goes on: a hero standing on a site with none left does not visit again.
+            if (Hero* hero = CurrentHero(); hero != nullptr && !hero->path.IsEmpty()) hero->ContinueMove();
             break;
         case kCmdSpellBook: {
             Hero* hero = ViewedHero();

@@ -147,6 +147,45 @@ void MapView::ListScenery(MapDrawList& list, const World& world, const GameDatab
     }
 }
 
+namespace {
+// Whether the sprite drawn with its point at `at` has an opaque pixel at the screen point: the
+// pixel is drawn over two different backgrounds, and an opaque one changes at least one.
+bool OpaqueAt(SpriteId sprite, Point at, Point point) {
+    const Size size = TheSpriteStore.GetSize(sprite);
+    const Point anchor = TheSpriteStore.GetAnchor(sprite);
+    const Point inside = point - at - anchor;
+    if (inside.x < 0 || inside.y < 0 || inside.x >= size.width || inside.y >= size.height) return false;
+    Image16 probe(Size(1, 1));
+    for (const u16 background : {u16(0x0000), u16(0xFFFF)}) {
+        probe.At(0, 0) = background;
+        TheSpriteStore.DrawPart(sprite, probe, Rect(inside.x, inside.y, 1, 1), -anchor.x, -anchor.y);
+        if (probe.At(0, 0) != background) return true;
+    }
+    return false;
+}
+}  // namespace
+
+// The heroes as ListObjects draws them: standing, on the map and in the viewed player's sight.
+const Hero* MapView::HeroFigureAt(Point screenPoint, const Hero* except) const {
+    const World& world = TheGameShell.GetWorld();
+    const Player* viewed = world.LocalPlayer();
+    const Hero* front = nullptr;
+    u32 frontKey = 0;
+    for (const Player* player : world.Players())
+        for (const Hero* hero : player->Heroes()) {
+            if (hero == except || hero->moving || !InMap(world, hero->x, hero->y) || !VisibleTo(viewed, hero->x, hero->y))
+                continue;
+            const SpriteId picture = HeroPicture(hero->GetClass(), hero->facing, 0);
+            if (picture == kNoMapSprite || !OpaqueAt(picture, CellToScreen(hero->Cell()), screenPoint)) continue;
+            const u32 key = MapDepthKey(hero->x, hero->y);
+            if (!front || key >= frontKey) {
+                front = hero;
+                frontKey = key;
+            }
+        }
+    return front;
+}
+
 void MapView::ListObjects(MapDrawList& list, const World& world, const GameDatabase& db, Point s, bool survey,
                           bool fullScan) const {
     const Player* viewed = world.LocalPlayer();

@@ -106,6 +106,9 @@ public:
     Point GetCenterCell() const;
     // The screen point of a cell's reference point in the current view.
     Point CellToScreen(Point cell) const;
+    // The standing hero other than `except` whose drawn figure covers the screen point (the one
+    // in front where figures overlap), or null. A figure rises over the cells behind his own.
+    const Hero* HeroFigureAt(Point screenPoint, const Hero* except) const;
 
     // The slot of the one animation. SetAnimation takes ownership and overwrites the slot;
     // TakeAnimation hands the animation to the caller.

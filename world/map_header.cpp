@@ -124,6 +124,7 @@ int MapHeader::Read(Stream& stream) {
         colours_seen |= 1u << slot.colour_id;
         slot.flag_picture = flag;
         slot.controller = controller;
+        slot.file_position = i;
         slot.kind = PlayerKind::Computer;
         if (!human_given && slot.HumanMayPlay()) {
             slot.kind = PlayerKind::Human;

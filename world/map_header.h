@@ -21,6 +21,9 @@ struct PlayerSlot {
     int32_t controller = 0;    // 0 or 2: a human may play this player
     int32_t kind = PlayerKind::Computer;
     int32_t flag_picture = 0;
+    // The slot's place in the file: the body's per-player blocks (the fog) are stored in that
+    // order, which a new game's reordering of the slots does not change. -1: the list's order.
+    int32_t file_position = -1;
 
     bool HumanMayPlay() const { return controller == 0 || controller == 2; }
 };

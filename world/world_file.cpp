@@ -134,7 +134,7 @@ public:
     bool Grids(int32_t width, int32_t height);
     bool GridsAtOnce(int32_t width, int32_t height, uint32_t avatars);
     bool Costs(int32_t width, int32_t height);
-    bool Fog();
+    bool Fog(const Array<Player*>& inFileOrder);
     bool VisCnsts();
     bool OwnCnsts();
     bool Castles();
@@ -219,8 +219,8 @@ bool BodyLoader::Costs(int32_t width, int32_t height) {
     return true;
 }
 
-bool BodyLoader::Fog() {
-    for (Player* player : world_.Players()) {
+bool BodyLoader::Fog(const Array<Player*>& inFileOrder) {
+    for (Player* player : inFileOrder) {
         uint32_t n = 0;
         if (!U32(n)) return false;
         FogMap& fog = player->Fog();
@@ -685,8 +685,18 @@ int World::Load(const MapHeader& header, Stream& stream) {
     }
     if (!ResizeMap(width, height)) return fail("no memory for the map");
 
+    // A new game puts the humans first; the file keeps each player's fog in its own slot order.
+    const int32_t slots = static_cast<int32_t>(header.players.Count());
+    Array<Player*> inFileOrder;
+    for (int32_t i = 0; i < slots; ++i) inFileOrder.Append(nullptr);
+    bool fileOrderKnown = true;
     for (const PlayerSlot& slot : header.players) {
         Player* player = CreatePlayer(slot.colour_id, slot.flag_picture, slot.kind);
+        const int32_t at = slot.file_position;
+        if (at >= 0 && at < slots && !inFileOrder[static_cast<u32>(at)])
+            inFileOrder[static_cast<u32>(at)] = player;
+        else
+            fileOrderKnown = false;
         // Every addition would recompute the player's sight; the end result is that of the
         // last recompute, done once below.
         player->SetVisibilityDeferred(!useReferenceFileForms);
@@ -696,10 +706,14 @@ int World::Load(const MapHeader& header, Stream& stream) {
                 header.new_game && row >= 0 && row < 4 ? kStartingResources[row][r] : slot.resources[r];
     }
 
+    if (!fileOrderKnown) {
+        inFileOrder.Truncate(0);
+        for (Player* player : players_) inFileOrder.Append(player);
+    }
     BodyLoader loader(*this, in, loadError_, sizeof loadError_);
-    const bool ok = loader.Grids(width, height) && loader.Fog() && loader.VisCnsts() && loader.OwnCnsts() &&
-                    loader.Castles() && loader.MapItems() && loader.MapGuards() && loader.Heroes(true) &&
-                    loader.Heroes(false);
+    const bool ok = loader.Grids(width, height) && loader.Fog(inFileOrder) && loader.VisCnsts() &&
+                    loader.OwnCnsts() && loader.Castles() && loader.MapItems() && loader.MapGuards() &&
+                    loader.Heroes(true) && loader.Heroes(false);
     if (!ok) {
         Clear();
         return 0;

@@ -25,6 +25,8 @@
 #include "support/temp_folder.h"
 #include "support/ui_harness.h"
 #include "world/player.h"
+#include "world/vis_cnst.h"
+#include "world/vis_cnst_template.h"
 
 #include <algorithm>
 #include <vector>
@@ -852,6 +854,37 @@ TEST_F(AdventureScreenTest, TheOwnHeroShowsEverything) {
     ui.Pump();
 }
 
+TEST_F(AdventureScreenTest, HelpOnAHerosCellShowsHimWhoeverOwnsHim) {
+    Player* enemy = AddPlayer(2);
+    Hero* stranger = PlaceHero(2, enemy, Point(14, 13));
+    ASSERT_NE(stranger, nullptr);
+    ui.KeyDown(BTN_PROG1);
+    ui.Pump();
+    for (Hero* shown : {hero, stranger}) {
+        SCOPED_TRACE(shown == hero ? "his own hero" : "another player's hero");
+        // Anywhere on the hero's own diamond, its middle and near its corners.
+        const Point middle = PointOf(shown->Cell());
+        for (const Point pen : {middle, middle + Point(-14, 0), middle + Point(14, 0), middle + Point(0, -6),
+                                middle + Point(0, 6)}) {
+            ASSERT_EQ(screen->CellAt(pen), shown->Cell());
+            ui.PenDown(pen.x, pen.y);
+            ui.Pump();
+            HeroInfoPopup* popup = dynamic_cast<HeroInfoPopup*>(screen->InfoPopup());
+            ASSERT_NE(popup, nullptr);
+            EXPECT_EQ(popup->hero, shown);
+            ui.PenUp(pen.x, pen.y);
+            ui.Pump();
+        }
+        // The cell behind him, where his figure rises, tells of its own ground.
+        const Point behind = PointOf(shown->Cell() - Point(1, 1));
+        ui.PenDown(behind.x, behind.y);
+        ui.Pump();
+        EXPECT_NE(dynamic_cast<TextInfoPopup*>(screen->InfoPopup()), nullptr);
+        ui.PenUp(behind.x, behind.y);
+        ui.Pump();
+    }
+}
+
 TEST_F(AdventureScreenTest, DetailOfAnEnemyHeroByScoutingAndDistance) {
     Player* enemy = AddPlayer(2);
     Hero* near = PlaceHero(2, enemy, Point(15, 15));
@@ -865,4 +898,102 @@ TEST_F(AdventureScreenTest, DetailOfAnEnemyHeroByScoutingAndDistance) {
     EXPECT_EQ(screen->DetailLevelFor(far->Cell()), 1) << "11 cells away";
     EXPECT_EQ(screen->DetailLevelFor(Point(30, 30)), 1) << "hidden in the fog";
 }
+}  // namespace
+namespace {
+
+// A tap on another hero of the player means him, wherever on his figure it lands: most of the
+// figure rises over the cell behind his own. Two taps from any side or from afar end in the
+// meeting, the walker on the last cell of his way and the other where he stood.
+TEST_F(AdventureScreenTest, TwoTapsOnAnOwnHerosFigureMeetHimFromEverySideAndFromAfar) {
+    const Point at(16, 16);
+    Hero* other = PlaceHero(1, player, at);
+    ASSERT_NE(other, nullptr);
+    player->Fog().Reveal(at.x, at.y, 10);
+    struct Case {
+        Point from;
+        Point before;  // where the walker stands when he meets
+    } cases[] = {
+        {{15, 15}, {15, 15}}, {{16, 15}, {16, 15}}, {{17, 15}, {17, 15}}, {{17, 16}, {17, 16}},
+        {{17, 17}, {17, 17}}, {{16, 17}, {16, 17}}, {{15, 17}, {15, 17}}, {{15, 16}, {15, 16}},
+        {{12, 16}, {15, 16}}, {{16, 12}, {16, 15}}, {{20, 20}, {17, 17}}, {{12, 12}, {15, 15}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "from " << c.from.x << "," << c.from.y);
+        world().MoveHero(hero->Cell(), c.from);
+        hero->x = c.from.x;
+        hero->y = c.from.y;
+        hero->ResetPath();
+        hero->movementPoints = 500;
+        player->SetChanged();
+        player->RecomputeVisibility();
+        player->ClearObjectChanges();
+        screen->GetMapView().CenterOn(at);
+        // The middle of his figure, over the diamond of the cell behind him.
+        const Point pen = PointOf(at - Point(1, 1));
+        ASSERT_EQ(screen->CellAt(pen), at - Point(1, 1));
+        ASSERT_EQ(screen->GetMapView().HeroFigureAt(pen, nullptr), other) << "the pen is on his figure";
+        for (int tap = 0; tap < 2; ++tap) {
+            ui.Tap(pen.x, pen.y);
+            ui.Pump();
+            for (int i = 0; i < 400 && hero->moving; ++i) {
+                ui.Frame();
+                if (screen->Update(kTenMs)) world().Tick(kTenMs);
+            }
+        }
+        EXPECT_EQ(TheGame.CurrentScreenIndex(), Game::HeroMeeting);
+        EXPECT_EQ(hero->Cell(), c.before);
+        EXPECT_EQ(other->Cell(), at);
+        EXPECT_TRUE(hero->path.IsEmpty());
+        TheGame.DeleteScreens();
+        ui.Root().SetMainView(screen.get());
+    }
+}
+
+TEST_F(AdventureScreenTest, ATapOnAnEnemyHerosFigurePlansTheAttackOnHim) {
+    Player* enemy = AddPlayer(2);
+    Hero* stranger = PlaceHero(2, enemy, Point(15, 15));
+    ASSERT_NE(stranger, nullptr);
+    const Point pen = PointOf(stranger->Cell() - Point(1, 1));
+    ASSERT_EQ(screen->GetMapView().HeroFigureAt(pen, hero), stranger);
+    ui.Tap(pen.x, pen.y);
+    ui.Pump();
+    const PathStep* last = hero->path.LastStepConst();
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(Point(last->x, last->y), stranger->Cell());
+    EXPECT_EQ(last->kind, PathStepKind::Attack);
+    // His own figure is no target: the pen over it plans to the cell under the pen.
+    const Point own = PointOf(hero->Cell() - Point(1, 1));
+    EXPECT_EQ(screen->GetMapView().HeroFigureAt(own, hero), nullptr);
+    ui.Tap(own.x, own.y);
+    ui.Pump();
+    last = hero->path.LastStepConst();
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(Point(last->x, last->y), hero->Cell() - Point(1, 1));
+}
+
+// "Continue the route" goes on with a stored route only: standing on a site's entrance with
+// none left, it visits nothing again.
+TEST_F(AdventureScreenTest, ContinueWithoutARouteLeftDoesNothing) {
+    VisCnstTemplate site(0, 0, 0, 0, 0, 0);
+    site.cells.Append(CellOffset{0, 0});
+    site.cells.Append(CellOffset{-1, 0});
+    VisCnst* shrine = static_cast<VisCnst*>(site.CreateInstance(Point(15, 12)));
+    shrine->silent = 1;  // no dialog: each visit records the hero once more
+    world().AddVisCnst(shrine);
+    player->RecomputeVisibility();
+    player->ClearObjectChanges();
+    screen->UpdateHeroButtons();
+    hero->MoveTo(Point(15, 12));
+    ASSERT_TRUE(hero->path.EndsAt(Point(15, 12)));
+    const Point button(96 + 10, 224 + 8);
+    ui.Tap(button.x, button.y);
+    ui.Pump();
+    ASSERT_EQ(hero->Cell(), Point(15, 12));
+    ASSERT_EQ(shrine->visitors.Count(), 1u) << "the route ends in the visit";
+    ui.Tap(button.x, button.y);
+    ui.Pump();
+    EXPECT_EQ(shrine->visitors.Count(), 1u) << "no second visit";
+    EXPECT_EQ(hero->Cell(), Point(15, 12));
+}
+
 }  // namespace

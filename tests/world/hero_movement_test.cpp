@@ -280,4 +280,40 @@ TEST_F(HeroMovementTest, AGuardComingIntoSightOnTheRouteStopsTheHero) {
     EXPECT_EQ(world().MapGuards().Count(), 1u);
 }
 
+TEST_F(HeroMovementTest, ARouteToAConstructionKeepsItsEntranceAsItsEndOvernight) {
+    // A site of three cells, entered from below or from the right only.
+    siteTemplate = new VisCnstTemplate(0, 0, 0, 0, 0, 0);
+    siteTemplate->cells.Append(CellOffset{0, 0});
+    siteTemplate->cells.Append(CellOffset{-1, 0});
+    siteTemplate->cells.Append(CellOffset{0, -1});
+    VisCnst* site = static_cast<VisCnst*>(siteTemplate->CreateInstance(Point(15, 9)));
+    world().AddVisCnst(site);
+    Refresh();
+    // Five steps of 8 today; the route takes longer.
+    hero->movementPoints = 40;
+    Walk(Point(15, 9));
+    ASSERT_NE(hero->Cell(), Point(5, 5)) << "he went part of the way";
+    ASSERT_TRUE(hero->path.EndsAt(Point(15, 9)));
+    // Another player's hero passes over the entrance in the night.
+    Hero* passer = Walker(2, rival, Point(16, 10));
+    world().NextPlayer();
+    passer->MoveTo(Point(15, 9));
+    passer->MoveTo(Point(15, 9));
+    ASSERT_EQ(passer->Cell(), Point(15, 9));
+    passer->MoveTo(Point(17, 9));
+    passer->MoveTo(Point(17, 9));
+    ASSERT_EQ(passer->Cell(), Point(17, 9));
+    world().NextPlayer();
+    ASSERT_EQ(world().CurrentPlayer(), human);
+    const PathStep* last = hero->path.LastStepConst();
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(Point(last->x, last->y), Point(15, 9));
+    EXPECT_EQ(last->kind, PathStepKind::Enter);
+    const u32 visits = site->visitors.Count();
+    hero->ContinueMove();
+    EXPECT_EQ(hero->Cell(), Point(15, 9));
+    EXPECT_EQ(hero->objectUnder, site);
+    EXPECT_EQ(site->visitors.Count(), visits + 1) << "the day's walk ends in the visit";
+}
+
 }  // namespace

@@ -24,6 +24,7 @@
 #include "world/map_guard.h"
 #include "world/map_header.h"
 #include "world/map_item.h"
+#include "world/own_cnst.h"
 #include "world/player.h"
 #include "world/random_seed.h"
 #include "world/vis_cnst.h"
@@ -156,6 +157,47 @@ TEST_F(WorldFileTest, NewGamesGetTheStartingResourcesAndSavedGamesKeepTheirs) {
     MapHeader again;
     ASSERT_EQ(LoadBytes(saved, again), 1);
     EXPECT_EQ(world().Players().First()->GetResources()[0], 1234);
+}
+
+TEST_F(WorldFileTest, OnTheFirstDayEveryPlayerHasSeenOnlyWhatHisOwnThingsSee) {
+    // Whichever seat the human takes (he then moves first in the turn order), no player has
+    // seen a corner outside the sight circles of his own heroes, castles and constructions.
+    for (const char* name : kShippedMaps) {
+        const std::vector<uint8_t> map = FileBytes(MapPath(name));
+        MapHeader probe;
+        ASSERT_EQ(LoadBytes(map, probe), 1) << name;
+        for (u32 seat = 0; seat < probe.players.Count(); ++seat) {
+            if (!probe.players[seat].HumanMayPlay()) continue;
+            SCOPED_TRACE(std::string(name) + " seat " + std::to_string(seat));
+            BytesStream in;
+            in.bytes = map;
+            uint32_t magic = 0;
+            MapHeader header;
+            ASSERT_EQ(in.Read(&magic, 4), 4u);
+            ASSERT_EQ(header.Read(in), 1);
+            for (u32 i = 0; i < header.players.Count(); ++i)
+                header.players[i].kind = i == seat ? PlayerKind::Human : PlayerKind::Computer;
+            header.PutHumansFirst();
+            header.new_game = 1;
+            header.starting_resources_row = 2;
+            ASSERT_EQ(world().Load(header, in), 1) << world().LoadError();
+            world().BeginGame();
+            ASSERT_EQ(world().LocalPlayer()->ColourId(), probe.players[seat].colour_id);
+            for (Player* p : world().Players()) {
+                FogMap own;
+                own.Init(world().Width(), world().Height());
+                for (Hero* h : p->Heroes()) own.Reveal(h->x, h->y, h->GetVisionRadius());
+                for (Castle* c : p->Castles()) own.Reveal(c->x, c->y, c->VisionRadius());
+                for (OwnCnst* c : p->OwnedObjects()) own.Reveal(c->x, c->y, c->VisionRadius());
+                int outside = 0;
+                for (int cy = 0; cy < own.Height(); ++cy)
+                    for (int cx = 0; cx < own.Width(); ++cx)
+                        if (p->Fog().At(cx, cy) != FogMap::Unexplored && own.At(cx, cy) == FogMap::Unexplored)
+                            ++outside;
+                EXPECT_EQ(outside, 0) << "corners seen outside his own sight by colour " << p->ColourId();
+            }
+        }
+    }
 }
 
 TEST_F(WorldFileTest, TruncatedFilesAreRefusedAtEveryLength) {
