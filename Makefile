@@ -24,11 +24,19 @@ run: game
 	@echo "make run: starting build/game/tarnwick"
 	cd build/game && ./tarnwick
 
-# Every test but the soak forms, under AddressSanitizer and UndefinedBehaviorSanitizer.
-# The fuzz targets' corpora and kept crash inputs are replayed once among them.
-ASAN_CONFIG := -DCMAKE_BUILD_TYPE=Debug -DTW_SANITIZE=ON -DTW_TESTS=ON -DTW_FUZZ=ON
+# Every test but the soak forms, under AddressSanitizer and UndefinedBehaviorSanitizer, built
+# by clang: the fuzz targets (libFuzzer is clang's) link the same game libraries, and their
+# corpora and kept crash inputs are replayed once among the tests. A build/asan made by
+# another compiler is made again.
+# At -O1, as the sanitizers' makers advise: clang's -O0 and the coverage make the tests three
+# times slower.
+ASAN_CONFIG := -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g" "-DCMAKE_C_FLAGS_DEBUG=-O1 -g" \
+               -DTW_SANITIZE=ON -DTW_TESTS=ON -DTW_FUZZ=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 asan-configured:
-	@grep -q 'TW_FUZZ:BOOL=ON' build/asan/CMakeCache.txt 2>/dev/null || $(CMAKE) -S . -B build/asan $(GEN) $(ASAN_CONFIG)
+	@grep -q 'TW_FUZZ:BOOL=ON' build/asan/CMakeCache.txt 2>/dev/null && \
+	  grep -q 'CMAKE_CXX_COMPILER:[A-Z]*=.*clang++' build/asan/CMakeCache.txt && \
+	  grep -q 'CMAKE_CXX_FLAGS_DEBUG:STRING=-O1 -g' build/asan/CMakeCache.txt || \
+	  { rm -rf build/asan && $(CMAKE) -S . -B build/asan $(GEN) $(ASAN_CONFIG); }
 
 test: deps asan-configured
 	$(CMAKE) --build build/asan -j $(JOBS)
