@@ -3,7 +3,7 @@ JOBS    ?= $(shell nproc)
 CMAKE   ?= cmake
 GEN     := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 
-.PHONY: deps deps-art asan-configured run game test soak bench fuzz docs clean
+.PHONY: deps deps-art asan-configured run game test test-clang test-gcc soak bench fuzz docs clean
 
 deps:
 	@bash tools/install-deps.sh
@@ -24,15 +24,35 @@ run: game
 	@echo "make run: starting build/game/tarnwick"
 	cd build/game && ./tarnwick
 
-# Every test but the soak forms, under AddressSanitizer and UndefinedBehaviorSanitizer.
-# The fuzz targets' corpora and kept crash inputs are replayed once among them.
-ASAN_CONFIG := -DCMAKE_BUILD_TYPE=Debug -DTW_SANITIZE=ON -DTW_TESTS=ON -DTW_FUZZ=ON
+# Every test but the soak forms, under AddressSanitizer and UndefinedBehaviorSanitizer, built
+# by clang: the fuzz targets (libFuzzer is clang's) link the same game libraries, and their
+# corpora and kept crash inputs are replayed once among the tests. A build/asan made by
+# another compiler is made again.
+# At -O1, as the sanitizers' makers advise: clang's -O0 and the coverage make the tests three
+# times slower.
+ASAN_CONFIG := -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g" "-DCMAKE_C_FLAGS_DEBUG=-O1 -g" \
+               -DTW_SANITIZE=ON -DTW_TESTS=ON -DTW_FUZZ=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 asan-configured:
-	@grep -q 'TW_FUZZ:BOOL=ON' build/asan/CMakeCache.txt 2>/dev/null || $(CMAKE) -S . -B build/asan $(GEN) $(ASAN_CONFIG)
+	@grep -q 'TW_FUZZ:BOOL=ON' build/asan/CMakeCache.txt 2>/dev/null && \
+	  grep -q 'CMAKE_CXX_COMPILER:[A-Z]*=.*clang++' build/asan/CMakeCache.txt && \
+	  grep -q 'CMAKE_CXX_FLAGS_DEBUG:STRING=-O1 -g' build/asan/CMakeCache.txt || \
+	  { rm -rf build/asan && $(CMAKE) -S . -B build/asan $(GEN) $(ASAN_CONFIG); }
 
 test: deps asan-configured
 	$(CMAKE) --build build/asan -j $(JOBS)
 	cd build/asan && ctest -j $(JOBS) --output-on-failure --timeout 600 -LE soak
+
+# The tests again in optimised builds without sanitizers (-O2, as a release would be), by
+# clang in build/clang/ and by gcc in build/gcc/: what each compiler and its optimiser make of
+# the code, warnings as errors. CI runs them after make test.
+OPT_CONFIG := -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" "-DCMAKE_C_FLAGS_RELEASE=-O2 -DNDEBUG" -DTW_TESTS=ON
+test-clang: COMPILERS := -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+test-gcc: COMPILERS := -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++
+test-clang test-gcc: test-%: deps
+	@grep -q 'CMAKE_CXX_FLAGS_RELEASE:STRING=-O2 -DNDEBUG' build/$*/CMakeCache.txt 2>/dev/null || \
+	  { rm -rf build/$* && $(CMAKE) -S . -B build/$* $(GEN) $(OPT_CONFIG) $(COMPILERS); }
+	$(CMAKE) --build build/$* -j $(JOBS)
+	cd build/$* && ctest -j $(JOBS) --output-on-failure --timeout 600 -LE soak
 
 # The long forms of the tests (named *Soak*), with TW_SOAK=1.
 soak: deps asan-configured

@@ -16,6 +16,11 @@ if(TW_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=all)
 endif()
+if(TW_FUZZ)
+  # The fuzz targets link the same libraries as the tests: all of it carries the coverage the
+  # fuzzer steers by (the sanitizer runtime answers its calls in the other programs).
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
 
 function(tw_our_code target)
   target_compile_options(${target} PRIVATE ${TW_WARNINGS})

@@ -20,7 +20,7 @@
 #include "world/timed_effects.h"
 
 class Castle;
-class HeroTemplate;
+struct HeroTemplate;
 class MapGuard;
 class MapItem;
 class MemoryStream;

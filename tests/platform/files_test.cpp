@@ -91,7 +91,8 @@ TEST_F(Files, WholeFileLoadsAndSaves) {
     u32 v = 0;
     EXPECT_TRUE(m.ReadU32(&v));
     EXPECT_EQ(v, 0x04030201u);
-    EXPECT_FALSE(m.ReadU16(&reinterpret_cast<u16*>(&v)[0]));
+    u16 half = 0;
+    EXPECT_FALSE(m.ReadU16(&half));  // one byte left
     EXPECT_FALSE(m.LoadFile(P("nothing.dat")));
     EXPECT_EQ(m.Size(), 0u);
 

@@ -263,6 +263,44 @@ TEST_F(SdlBackendTest, ShowsThePictureUprightAndAnswersTheMouse) {
     sys::sdl::Reconfigure();
 }
 
+u32 g_now = 0;
+
+TEST_F(SdlBackendTest, PresentsAtMostSixtyTimesASecondAndEndsOnTheLastPicture) {
+    if (!Open(Rotate)) GTEST_SKIP() << "SDL cannot open a window here: " << SDL_GetError();
+    Settle();
+    sys::Clock clock = sys::SystemClock();
+    g_now = 5000;
+    clock.tick_count = [] { return g_now; };
+    clock.sleep = [](u32 ms) { g_now += ms; };
+    sys::SetClock(&clock);
+
+    // A picture every frame (10 ms apart): every other one goes.
+    const u32 before = sys::sdl::PresentCount();
+    const u32 draws = static_cast<u32>(view_->draws);
+    while (g_now < 6000) {
+        view_->dirty = 1;
+        ASSERT_TRUE(app_->RunFrame());
+    }
+    EXPECT_EQ(static_cast<u32>(view_->draws) - draws, 100u);
+    EXPECT_LE(sys::sdl::PresentCount() - before, 60u);
+    EXPECT_GE(sys::sdl::PresentCount() - before, 45u);
+
+    // A picture held back goes by itself, once, with no other drawn after it.
+    for (int i = 0; i < 3; ++i) {
+        const u32 was = sys::sdl::PresentCount();
+        view_->dirty = 1;
+        ASSERT_TRUE(app_->RunFrame());
+        if (sys::sdl::PresentCount() != was) break;
+    }
+    const u32 presents = sys::sdl::PresentCount();
+    view_->dirty = 1;
+    ASSERT_TRUE(app_->RunFrame());
+    ASSERT_EQ(sys::sdl::PresentCount(), presents) << "a picture too soon after the last waits";
+    for (int i = 0; i < 10; ++i) ASSERT_TRUE(app_->RunFrame());
+    EXPECT_EQ(sys::sdl::PresentCount(), presents + 1);
+    sys::SetClock(nullptr);
+}
+
 TEST_F(SdlBackendTest, CloseBoxEndsTheRun) {
     if (!Open(Rotate)) GTEST_SKIP() << "SDL cannot open a window here: " << SDL_GetError();
     Settle();

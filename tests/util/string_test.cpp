@@ -65,7 +65,8 @@ TEST(String, AssignZeroFreesTheBuffer) {
 
 TEST(String, AssignAndInsertFromOwnText) {
     String s(u"abcdefghijklmnopqrstuvwxyz");
-    s = s;  // self-assignment
+    const String& same = s;
+    s = same;  // self-assignment
     EXPECT_EQ(S(s), u"abcdefghijklmnopqrstuvwxyz");
     s.Assign(s.Chars() + 20, 3);  // shrinks the buffer: the text must be copied first
     EXPECT_EQ(S(s), u"uvw");

@@ -9,6 +9,8 @@
 #include <string>
 
 #include "engine/platform/sys/messages.h"
+#include "engine/platform/sys/sdl/present.h"
+#include "engine/platform/sys/time.h"
 
 namespace sys {
 namespace sdl {
@@ -44,6 +46,23 @@ std::string ToUtf8(const char16_t* text) {
         }
     }
     return out;
+}
+
+// Whether a renderer draws on graphics hardware: SDL calls a GL renderer accelerated even
+// when the GL behind it is a software rasteriser (as under Xvfb).
+bool Accelerated(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || (info.flags & SDL_RENDERER_ACCELERATED) == 0) return false;
+    if (std::strncmp(info.name, "opengl", 6) != 0) return true;
+    using GetString = const unsigned char* (*)(unsigned);
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString != nullptr ? getString(0x1F01) : nullptr;  // GL_RENDERER
+    if (name == nullptr) return true;
+    const std::string gl(reinterpret_cast<const char*>(name));
+    for (const char* soft : {"llvmpipe", "softpipe", "swrast", "Software"}) {
+        if (gl.find(soft) != std::string::npos) return false;
+    }
+    return true;
 }
 
 class SdlBackend : public Backend {
@@ -82,30 +101,31 @@ public:
         window_ = SDL_CreateWindow(ToUtf8(title).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    pictureWidth_ * scale_, pictureHeight_ * scale_,
                                    SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
-        if (window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
-        if (renderer_ == nullptr && window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-        if (renderer_ != nullptr) {
-            texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, pictureWidth_,
-                                         pictureHeight_);
-        }
-        if (texture_ == nullptr) {
+        if (window_ != nullptr) OpenRenderer();
+        // Without graphics hardware a present through the renderer costs several milliseconds
+        // of the processor; scaled here into the window's own pixels it is one copy of them.
+        if (texture_ != nullptr && !Accelerated(renderer_)) OpenWindowPixels();
+        if (texture_ == nullptr && surface_ == nullptr) {
             std::fprintf(stderr, "tarnwick: cannot open a window: %s\n", SDL_GetError());
             DestroyWindow();
             return false;
         }
+        // A renderer that waits for the display paces itself; otherwise no more than 60 a second.
+        SDL_RendererInfo info;
+        const bool vsync = renderer_ != nullptr && SDL_GetRendererInfo(renderer_, &info) == 0 &&
+                           (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        pacer_ = PresentPacer(vsync ? 0 : 60);
         SDL_SetWindowMinimumSize(window_, pictureWidth_, pictureHeight_);
         std::fill(picture_.begin(), picture_.end(), 0);
-        Render(true);
+        Show(true);
         return true;
     }
 
     void DestroyWindow() override {
-        if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-        if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+        CloseRenderer();
         if (window_ != nullptr) SDL_DestroyWindow(window_);
-        texture_ = nullptr;
-        renderer_ = nullptr;
         window_ = nullptr;
+        surface_ = nullptr;
         displayOpen_ = false;
         inputOpen_ = false;
     }
@@ -174,7 +194,8 @@ public:
         (void)width;
         (void)height;
         TurnPanelUpright();
-        Render(true);
+        pacer_.Offer();
+        ShowWhenDue();
     }
 
     bool OpenInput() override {
@@ -205,9 +226,21 @@ public:
         *wy = dst.y + y * s + s / 2;
         return true;
     }
+    u32 PresentCount() const { return presents_; }
     bool ReadWindow(std::vector<u32>* pixels, i32* width, i32* height) {
+        if (surface_ != nullptr) {
+            Show(false);
+            SDL_Surface* s = surface_;
+            pixels->assign(static_cast<size_t>(s->w) * static_cast<size_t>(s->h), 0);
+            const int ok = SDL_ConvertPixels(s->w, s->h, s->format->format, s->pixels, s->pitch,
+                                             SDL_PIXELFORMAT_ARGB8888, pixels->data(), s->w * 4);
+            SDL_UpdateWindowSurface(window_);
+            *width = s->w;
+            *height = s->h;
+            return ok == 0;
+        }
         if (renderer_ == nullptr) return false;
-        Render(false);
+        Show(false);
         int w = 0;
         int h = 0;
         SDL_GetRendererOutputSize(renderer_, &w, &h);
@@ -269,7 +302,9 @@ private:
     SDL_Rect Placement(bool drawable) const {
         int w = 0;
         int h = 0;
-        if (drawable && renderer_ != nullptr) {
+        if (drawable && surface_ != nullptr) {
+            SDL_GetWindowSizeInPixels(window_, &w, &h);
+        } else if (drawable && renderer_ != nullptr) {
             SDL_GetRendererOutputSize(renderer_, &w, &h);
         } else {
             SDL_GetWindowSize(window_, &w, &h);
@@ -283,14 +318,95 @@ private:
         return dst;
     }
 
-    void Render(bool present) {
+    void OpenRenderer() {
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
+        if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (renderer_ != nullptr) {
+            texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, pictureWidth_,
+                                         pictureHeight_);
+        }
+    }
+    void CloseRenderer() {
+        if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+        if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+        texture_ = nullptr;
+        renderer_ = nullptr;
+    }
+
+    // Gives up the renderer for the window's own pixels, each colour as the renderer showed
+    // it (renderers differ in how they widen 5 and 6 bits to 8). Keeps the renderer when the
+    // window's pixels are not 32-bit.
+    void OpenWindowPixels() {
+        u32 shown[3][64] = {};
+        if (!MeasureColours(shown)) return;
+        CloseRenderer();
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        SDL_Surface* s = SDL_GetWindowSurface(window_);
+        if (s == nullptr || s->format->BytesPerPixel != 4) {
+            OpenRenderer();
+            return;
+        }
+        surface_ = s;
+        colours_.resize(65536);
+        for (u32 c = 0; c < 65536; ++c) {
+            colours_[c] = SDL_MapRGB(s->format, static_cast<u8>(shown[0][c >> 11] >> 16),
+                                     static_cast<u8>(shown[1][(c >> 5) & 63] >> 8), static_cast<u8>(shown[2][c & 31]));
+        }
+    }
+    // Draws every value of each channel through the renderer and reads back what it shows.
+    bool MeasureColours(u32 (&shown)[3][64]) {
+        std::vector<u16> ramps(64 * 3, 0);
+        for (u16 v = 0; v < 64; ++v) {
+            ramps[v] = static_cast<u16>((v & 31) << 11);
+            ramps[64 + v] = static_cast<u16>(v << 5);
+            ramps[128 + v] = static_cast<u16>(v & 31);
+        }
+        SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STATIC, 64, 3);
+        if (t == nullptr) return false;
+        const SDL_Rect rect = {0, 0, 64, 3};
+        const bool ok = SDL_UpdateTexture(t, nullptr, ramps.data(), 64 * 2) == 0 && SDL_RenderClear(renderer_) == 0 &&
+                        SDL_RenderCopy(renderer_, t, nullptr, &rect) == 0 &&
+                        SDL_RenderReadPixels(renderer_, &rect, SDL_PIXELFORMAT_ARGB8888, shown, 64 * 4) == 0;
+        SDL_DestroyTexture(t);
+        return ok;
+    }
+
+    // Shows the latest picture when the pace allows; else a later call shows it.
+    void ShowWhenDue() {
+        if (pacer_.Due(sys::TickCount())) Show(true);
+    }
+
+    void Show(bool present) {
+        if (surface_ != nullptr) {
+            ShowInWindowPixels(present);
+            return;
+        }
         if (renderer_ == nullptr) return;
+        if (present) ++presents_;
         SDL_UpdateTexture(texture_, nullptr, picture_.data(), pictureWidth_ * 2);
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
         const SDL_Rect dst = Placement(true);
         SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
         if (present) SDL_RenderPresent(renderer_);
+    }
+
+    void ShowInWindowPixels(bool present) {
+        // The surface is made anew when the window's size changes.
+        SDL_Surface* s = SDL_GetWindowSurface(window_);
+        if (s == nullptr) return;
+        surface_ = s;
+        const SDL_Rect dst = Placement(true);
+        if (dst.x < 0 || dst.y < 0 || dst.x + dst.w > s->w || dst.y + dst.h > s->h) return;
+        if (dst.w != s->w || dst.h != s->h) SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
+        if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return;
+        u8* at = static_cast<u8*>(s->pixels) + static_cast<std::ptrdiff_t>(dst.y) * s->pitch + dst.x * 4;
+        ScaleWhole(picture_.data(), pictureWidth_, pictureHeight_, colours_.data(), dst.w / pictureWidth_, at, s->pitch);
+        if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+        if (present) {
+            ++presents_;
+            SDL_UpdateWindowSurface(window_);
+        }
     }
 
     // A window point as the panel pixel the stylus would touch (screen-metric pixels).
@@ -385,10 +501,15 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
+    SDL_Surface* surface_ = nullptr;  // the window's own pixels, when it is drawn without the renderer
+    std::vector<u32> colours_;        // the window pixel of every picture colour
+    PresentPacer pacer_;
+    u32 presents_ = 0;
 };
 
 void SdlBackend::Pump() {
     if (window_ == nullptr) return;
+    ShowWhenDue();  // a picture held back goes once its time has come
     // Stylus motion is coalesced: only the latest move before the next other event counts.
     bool moved = false;
     Message move;
@@ -421,7 +542,7 @@ void SdlBackend::Pump() {
                     case SDL_WINDOWEVENT_EXPOSED:
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
                         // The window shows its last picture at once; the engine repaints too.
-                        Render(true);
+                        Show(true);
                         flushMove();
                         PostMessage(MakeMessage(MessageKind::Paint));
                         break;
@@ -489,6 +610,7 @@ i32 PictureHeight() { return static_cast<SdlBackend&>(Instance()).PictureHeight(
 bool PictureToWindow(i32 x, i32 y, i32* windowX, i32* windowY) {
     return static_cast<SdlBackend&>(Instance()).PictureToWindow(x, y, windowX, windowY);
 }
+u32 PresentCount() { return static_cast<SdlBackend&>(Instance()).PresentCount(); }
 bool ReadWindow(std::vector<u32>* pixels, i32* width, i32* height) {
     return static_cast<SdlBackend&>(Instance()).ReadWindow(pixels, width, height);
 }

@@ -28,6 +28,8 @@ i32 PictureWidth();
 i32 PictureHeight();
 // The window point at the centre of picture pixel (x, y) at the current window size.
 bool PictureToWindow(i32 x, i32 y, i32* windowX, i32* windowY);
+// How many pictures have gone to the window.
+u32 PresentCount();
 // Renders the latest picture and reads back what the window shows: ARGB pixels of the whole
 // window's drawable area, row by row.
 bool ReadWindow(std::vector<u32>* pixels, i32* width, i32* height);

@@ -1,0 +1,44 @@
+#pragma once
+// The last step of a present in the window: how often a picture may go to it, and the
+// whole-number scaling of the picture into the window's own pixels where no accelerated
+// renderer does it.
+#include "engine/util/types.h"
+
+namespace sys {
+namespace sdl {
+
+// Holds presents to at most perSecond a second (0: no limit, the renderer waits for the
+// display itself). A picture that comes too soon waits and goes when its time comes, so the
+// window always ends on the last picture.
+class PresentPacer {
+public:
+    explicit PresentPacer(u32 perSecond = 60) : perSecond_(perSecond) {}
+    void SetLimit(u32 perSecond) { perSecond_ = perSecond; }
+
+    // A new picture is waiting.
+    void Offer() { waiting_ = true; }
+    // True when the waiting picture is to go to the window now (at now, in milliseconds); it
+    // then counts as gone.
+    bool Due(u32 now) {
+        if (!waiting_) return false;
+        if (shown_ && perSecond_ != 0 && static_cast<u64>(now - last_) * perSecond_ < 1000) return false;
+        waiting_ = false;
+        shown_ = true;
+        last_ = now;
+        return true;
+    }
+    bool Waiting() const { return waiting_; }
+
+private:
+    u32 perSecond_;
+    bool waiting_ = false;
+    bool shown_ = false;
+    u32 last_ = 0;
+};
+
+// Writes the width x height picture as scale x scale blocks of 32-bit pixels at out (pitch in
+// bytes between its rows), each picture pixel through colours (all 65536 of them).
+void ScaleWhole(const u16* picture, i32 width, i32 height, const u32* colours, i32 scale, u8* out, i32 pitch);
+
+}  // namespace sdl
+}  // namespace sys
