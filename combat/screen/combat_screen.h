@@ -85,6 +85,9 @@ public:
     // Cell geometry on the screen.
     static Point CellOrigin(const Point& cell);
     static Point PixelToCell(const Point& point);
+    // The count box of a stack whose cell origin is given, on a frame of that height, for a
+    // count whose text is that wide.
+    static Rect CountBoxOf(const Point& origin, i32 frameHeight, i32 textWidth);
     // The ground tile variant (0..3) of tile row i, column j.
     static i32 GroundVariant(i32 row, i32 column);
     // The draw-list key of a stack (its cell order; a striking or shooting stack later).

@@ -10,6 +10,7 @@
 #include "combat/screen/combat_toolbar.h"
 #include "combat/screen/interactive_battle_host.h"
 #include "combat_screen_scene.h"
+#include "engine/gfx/font_set.h"
 #include "engine/platform/program_paths.h"
 #include "engine/platform/settings.h"
 #include "screens/widgets/hero_button.h"
@@ -28,6 +29,13 @@
 #include "world/world.h"
 
 namespace {
+
+// The count box the screen draws for the stack (as wide as its count).
+Rect CountBoxOf(const BattleUnit& u) {
+    TextStyle style = TheFontSet.DefaultStyle();
+    const i32 text = TheFontSet.MeasureLine(style, String::Format(u"#BF0F%d", u.count)).width;
+    return CombatScreen::CountBoxOf(CombatScreen::CellOrigin(u.cell), 240, text);
+}
 
 TEST(CombatScreenGeometry, CellOriginsAndPixelsToCells) {
     struct Case {
@@ -315,8 +323,8 @@ TEST_F(CombatScreenTest, AStackCountStaysReadableUnderTheFigureOfTheRowBelow) {
     upper->cell = Point(5, 3);
     lower->cell = Point(5, 4);
     Screen()->Draw();
-    const Point o = CombatScreen::CellOrigin(upper->cell);
-    const Rect box(o.x + 1, o.y + 9, 20, 11);
+    const Rect box = CountBoxOf(*upper);
+    ASSERT_EQ(box.y, CombatScreen::CellOrigin(upper->cell).y + 9);
     for (int x = box.x; x < box.x + box.width; ++x) {
         ASSERT_EQ(ui->Pixel(x, box.y), 0xD583) << x;
         ASSERT_EQ(ui->Pixel(x, box.y + box.height - 1), 0xD583) << x;
@@ -335,8 +343,8 @@ TEST_F(CombatScreenTest, TheBottomRowsCountBoxStaysAboveTheToolbar) {
     Screen()->Draw();
     // Row 10's origin is y 201: the box (11 rows) ends on the last row above the toolbar, 218.
     const i32 toolbar = 240 - CombatScreen::kToolbarHeight;
-    const Point o = CombatScreen::CellOrigin(u->cell);
-    for (int x = o.x + 1; x < o.x + 21; ++x) {
+    const Rect box = CountBoxOf(*u);
+    for (int x = box.x; x < box.x + box.width; ++x) {
         ASSERT_EQ(ui->Pixel(x, toolbar - 1), 0xD583) << x;
         ASSERT_EQ(ui->Pixel(x, toolbar - 11), 0xD583) << x;
     }

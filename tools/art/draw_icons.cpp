@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "tools/art/game_art.h"
+#include "world/stat_block.h"
 
 namespace art {
 
@@ -159,15 +160,76 @@ const SpellRow kSpells[58] = {
     {2, 3, 9, 5, 0},   {3, 3, 12, 3, 23},  {4, 3, 4, 44, 3},   {4, 3, 14, 0, 0},
 };
 
-int PropertySymbol(int value1) {
+void WingedBoot(Canvas& c, double cx, double cy, double s) {
+    const Rgb leather = RGB(196, 128, 64);
+    c.Polygon({{cx - s * 0.35, cy - s * 0.85}, {cx + s * 0.15, cy - s * 0.85}, {cx + s * 0.15, cy + s * 0.25}, {cx + s * 0.9, cy + s * 0.45},
+               {cx + s * 0.9, cy + s * 0.85}, {cx - s * 0.35, cy + s * 0.85}},
+              leather);
+    c.FillRect(int(cx - s * 0.35), int(cy - s * 0.85), int(s * 0.5 + 1), 2, Lighter(leather, 0.4));
+    c.FillRect(int(cx - s * 0.35), int(cy + s * 0.7), int(s * 1.25 + 1), 2, Darker(leather, 0.5));
+    for (int i = 0; i < 3; ++i)  // a wing of three feathers at the heel
+        c.ThickLine(cx - s * 0.4, cy - s * 0.3 + i * s * 0.25, cx - s * 1.0, cy - s * 0.75 + i * s * 0.3, 0.9, RGB(245, 245, 255));
+}
+
+// What a spell that changes one value of its targets does, as a picture in a w x h box at
+// (x, y): each value has its own symbol, so wards, speed, attack and defence never look alike.
+void PropertyPicture(Canvas& c, int value1, double x, double y, double w, double h, Rgb tint) {
+    const double cx = x + w / 2, cy = y + h / 2, s = std::min(w, h) / 2;
+    if (value1 >= Stat::SchoolResistancePercent && value1 < Stat::SchoolResistancePercent + 4) {
+        // A ward: the other school's force breaking on a glowing dome over the stack.
+        const int resisted = value1 - Stat::SchoolResistancePercent;
+        c.Ring(cx + s * 0.15, cy + s * 0.35, s * 0.75, 2.2, Lighter(tint, 0.7));
+        for (int yy = int(cy + s * 0.35); yy < int(cy + s * 1.2); ++yy)
+            for (int xx = int(cx - s * 0.7); xx < int(cx + s); ++xx) c.Erase(xx, yy);
+        c.FillRect(int(cx - s * 0.65), int(cy + s * 0.35), int(s * 1.6 + 1), 2, Lighter(tint, 0.7));
+        Projectile(c, resisted, cx - s * 0.45, cy - s * 0.45, s * 0.55, 1);
+        return;
+    }
     switch (value1) {
-        case 21: case 22: case 27: return 2;  // speed-like
-        case 23: case 24: return 1;           // protection
-        case 28: case 31: return 0;           // strike
-        case 34: return 12;                   // strength
-        case 35: case 36: return 4;           // sight and aim
-        case 37: return 3;                    // vigour
-        default: return 5;
+        case Stat::SpeedBonus: WingedBoot(c, cx + s * 0.1, cy, s); break;
+        case Stat::Attack:
+        case Stat::MeleeAttack: Symbol(c, 0, x, y, w, h, tint); break;
+        case Stat::Defence: Symbol(c, 1, x, y, w, h, tint); break;
+        case Stat::RangedAttack:  // a nocked arrow
+            c.Ring(cx - s * 0.3, cy, s * 0.85, 1.5, RGB(150, 100, 50));
+            for (int yy = 0; yy < c.h(); ++yy)
+                for (int xx = int(cx - s * 0.3); xx < c.w(); ++xx) c.Erase(xx, yy);
+            c.Line(cx - s * 0.3, cy - s * 0.85, cx - s * 0.3, cy + s * 0.85, RGB(240, 240, 240));
+            c.ThickLine(cx - s * 0.9, cy, cx + s * 0.7, cy, 0.6, kSteel);
+            c.Polygon({{cx + s * 0.6, cy - s * 0.3}, {cx + s, cy}, {cx + s * 0.6, cy + s * 0.3}}, kSteel);
+            break;
+        case Stat::RangedDefencePercent:  // arrows breaking on a shield
+            Symbol(c, 1, x + w * 0.15, y + h * 0.1, w * 0.8, h * 0.8, tint);
+            for (int i = 0; i < 2; ++i) {
+                const double ay = cy - s * 0.5 + i * s * 0.6;
+                c.ThickLine(cx - s, ay - s * 0.3, cx - s * 0.45, ay, 0.6, RGB(210, 170, 110));
+                c.Polygon({{cx - s * 0.5, ay - s * 0.2}, {cx - s * 0.3, ay + s * 0.05}, {cx - s * 0.55, ay + s * 0.1}}, kSteel);
+            }
+            break;
+        case Stat::MeleeDefencePercent:  // a sword turned aside by a whirl of wind
+            for (int i = 0; i < 46; ++i) {
+                const double a = i * 0.3, r = s * 0.15 + s * 0.8 * i / 46.0;
+                c.Disc(cx + r * std::cos(a), cy + r * std::sin(a) * 0.8, 1.0, RGB(225, 240, 255));
+            }
+            c.ThickLine(cx + s * 0.2, cy - s * 0.95, cx + s * 0.95, cy - s * 0.2, 1.0, kSteel);
+            c.ThickLine(cx + s * 0.45, cy - s * 0.35, cx + s * 0.75, cy - s * 0.65, 1.0, kGold);
+            break;
+        case Stat::Morale:  // a banner on its pole
+            c.ThickLine(cx - s * 0.6, cy - s * 0.95, cx - s * 0.6, cy + s * 0.95, 0.8, kWood);
+            c.Polygon({{cx - s * 0.5, cy - s * 0.9}, {cx + s * 0.9, cy - s * 0.6}, {cx + s * 0.5, cy - s * 0.2}, {cx + s * 0.9, cy + s * 0.2},
+                       {cx - s * 0.5, cy + s * 0.1}},
+                      RGB(220, 50, 40));
+            break;
+        case Stat::Luck:  // a four-leaf clover
+            for (int i = 0; i < 4; ++i)
+                c.Disc(cx + s * 0.4 * std::cos(i * kPi / 2 + kPi / 4), cy - s * 0.15 + s * 0.4 * std::sin(i * kPi / 2 + kPi / 4), s * 0.35, RGB(60, 190, 70));
+            c.ThickLine(cx, cy, cx + s * 0.3, cy + s * 0.95, 0.8, RGB(40, 120, 40));
+            break;
+        case 37:  // strikes back more often: two crossed blades
+            c.ThickLine(cx - s * 0.8, cy + s * 0.8, cx + s * 0.8, cy - s * 0.8, s * 0.1 + 0.4, kSteel);
+            c.ThickLine(cx + s * 0.8, cy + s * 0.8, cx - s * 0.8, cy - s * 0.8, s * 0.1 + 0.4, kSteel);
+            break;
+        default: Symbol(c, 5, x, y, w, h, tint); break;
     }
 }
 
@@ -283,7 +345,7 @@ void DrawIcons(Bank* bank) {
                 }
                 break;
             case 1:
-                Symbol(sym, PropertySymbol(sp.value1), 9, 3, 22, 22, school);
+                PropertyPicture(sym, sp.value1, 9, 3, 22, 22, school);
                 UpDown(sym, 33, 21, 4, sp.value2 >= 0);
                 break;
             case 2:
