@@ -176,19 +176,31 @@ void WingedBoot(Canvas& c, double cx, double cy, double s) {
 void PropertyPicture(Canvas& c, int value1, double x, double y, double w, double h, Rgb tint) {
     const double cx = x + w / 2, cy = y + h / 2, s = std::min(w, h) / 2;
     if (value1 >= Stat::SchoolResistancePercent && value1 < Stat::SchoolResistancePercent + 4) {
-        // A ward: the other school's force breaking on a glowing dome over the stack.
+        // A ward: a glassy dome over the stack, the other school's force breaking on its top.
         const int resisted = value1 - Stat::SchoolResistancePercent;
-        c.Ring(cx + s * 0.15, cy + s * 0.35, s * 0.75, 2.2, Lighter(tint, 0.7));
-        for (int yy = int(cy + s * 0.35); yy < int(cy + s * 1.2); ++yy)
-            for (int xx = int(cx - s * 0.7); xx < int(cx + s); ++xx) c.Erase(xx, yy);
-        c.FillRect(int(cx - s * 0.65), int(cy + s * 0.35), int(s * 1.6 + 1), 2, Lighter(tint, 0.7));
-        Projectile(c, resisted, cx - s * 0.45, cy - s * 0.45, s * 0.55, 1);
+        const double dx = cx + s * 0.1, base = cy + s * 0.9, rx = s * 0.9, ry = s * 0.95;
+        for (int yy = int(base - ry); yy <= int(base); ++yy)
+            for (int xx = int(dx - rx); xx <= int(dx + rx); ++xx) {
+                const double u = (xx + 0.5 - dx) / rx, v = (yy + 0.5 - base) / ry;
+                const double d = u * u + v * v;
+                if (d > 1.0) continue;
+                c.Put(xx, yy, d > 0.7 ? RGB(250, 252, 255) : Mix(RGB(150, 200, 250), RGB(230, 245, 255), -v));
+            }
+        Projectile(c, resisted, dx - s * 0.45, cy - s * 0.4, s * 0.62, 1);
+        for (int i = 0; i < 3; ++i) {  // the burst where it strikes
+            const double a = kPi * (1.1 + 0.4 * i);
+            c.Line(dx - s * 0.2, base - ry - 1, dx - s * 0.2 + 4 * std::cos(a), base - ry - 1 + 4 * std::sin(a), RGB(255, 250, 180));
+        }
         return;
     }
     switch (value1) {
         case Stat::SpeedBonus: WingedBoot(c, cx + s * 0.1, cy, s); break;
-        case Stat::Attack:
         case Stat::MeleeAttack: Symbol(c, 0, x, y, w, h, tint); break;
+        case Stat::Attack:  // a blade snapped in two
+            c.ThickLine(cx - s * 0.8, cy + s * 0.8, cx - s * 0.05, cy + s * 0.05, s * 0.12 + 0.4, kSteel);
+            c.ThickLine(cx + s * 0.25, cy - s * 0.05, cx + s * 0.9, cy - s * 0.55, s * 0.12 + 0.4, kSteel);
+            c.ThickLine(cx - s * 0.7, cy + s * 0.1, cx - s * 0.1, cy + s * 0.7, s * 0.1 + 0.4, kGold);
+            break;
         case Stat::Defence: Symbol(c, 1, x, y, w, h, tint); break;
         case Stat::RangedAttack:  // a nocked arrow
             c.Ring(cx - s * 0.3, cy, s * 0.85, 1.5, RGB(150, 100, 50));
@@ -329,21 +341,28 @@ void DrawIcons(Bank* bank) {
         c.Bevel(0, 0, 40, 30, Lighter(school, 0.6), Darker(school, 0.75));
         Canvas sym(40, 30);
         switch (sp.kind) {
-            case 0:
+            case 0: {
                 // Stronger damage spells show more of their school's force.
+                bool second = false;
+                for (int j = 0; j < id; ++j) second |= kSpells[j].kind == 0 && kSpells[j].school == sp.school && kSpells[j].level == sp.level;
                 if (sp.level >= 3) {
                     for (int i = 0; i < 8; ++i) {
                         const double a = i * kPi / 4;
                         sym.ThickLine(20 + 9 * std::cos(a), 14 + 9 * std::sin(a), 20 + 13 * std::cos(a), 14 + 11 * std::sin(a), 0.8, Lighter(school, 0.5));
                     }
                 }
-                if (sp.level == 2 || sp.level == 4) {
+                if (second) {  // a second one of its school and circle: a hail of three
+                    Projectile(sym, sp.school, 12, 10, 6, id);
+                    Projectile(sym, sp.school, 28, 10, 6, id + 1);
+                    Projectile(sym, sp.school, 20, 20, 6, id);
+                } else if (sp.level == 2 || sp.level == 4) {
                     Projectile(sym, sp.school, 13, 12, 7, id);
                     Projectile(sym, sp.school, 27, 17, 7, id + 1);
                 } else {
                     Projectile(sym, sp.school, 20, 14, sp.level == 0 ? 8 : 11, id);
                 }
                 break;
+            }
             case 1:
                 PropertyPicture(sym, sp.value1, 9, 3, 22, 22, school);
                 UpDown(sym, 33, 21, 4, sp.value2 >= 0);
@@ -365,11 +384,25 @@ void DrawIcons(Bank* bank) {
                 break;
             }
             case 5: Symbol(sym, 15, 9, 3, 22, 22, school); UpDown(sym, 33, 21, 4, sp.value1 > 0); break;
-            case 6: Symbol(sym, 6, 9, 3, 22, 22, school); break;
+            case 6:
+                if (sp.value1 == 1) {  // blinded: an eye struck through, it strikes back still
+                    Symbol(sym, 4, 9, 3, 22, 22, school);
+                    sym.ThickLine(10, 22, 30, 6, 1.2, RGB(30, 10, 40));
+                } else {
+                    Symbol(sym, 6, 9, 3, 22, 22, school);
+                }
+                break;
             case 7: Symbol(sym, 7, 9, 3, 22, 22, school); break;
             case 8: Symbol(sym, 8, 9, 3, 22, 22, school); break;
             case 9: Symbol(sym, 9, 9, 3, 22, 22, RGB(90, 220, 120)); break;
-            case 10: Symbol(sym, 10, 9, 3, 22, 22, school); break;
+            case 10:
+                Symbol(sym, 10, 9, 3, 22, 22, school);
+                if (sp.value1 == 1) {  // a gate of standing stones: the castle is the caster's choice
+                    sym.FillRect(9, 6, 4, 20, RGB(150, 150, 140));
+                    sym.FillRect(28, 6, 4, 20, RGB(150, 150, 140));
+                    sym.FillRect(8, 4, 25, 3, RGB(120, 120, 112));
+                }
+                break;
             case 11: Symbol(sym, 11, 9, 3, 22, 22, school); break;
             case 12: Symbol(sym, 12, 9, 3, 22, 22, school); UpDown(sym, 33, 21, 4, true); break;
             case 13: Symbol(sym, id % 2 ? 13 : 4, 9, 3, 22, 22, school); break;
@@ -379,7 +412,7 @@ void DrawIcons(Bank* bank) {
         // second copy of the symbol behind it.
         int repeats = 0;
         for (int j = 0; j < id; ++j)
-            repeats += kSpells[j].kind == sp.kind && kSpells[j].value1 == sp.value1 && kSpells[j].value2 == sp.value2 && sp.kind != 0;
+            repeats += kSpells[j].kind == sp.kind && kSpells[j].value1 == sp.value1 && (kSpells[j].value2 > 0) == (sp.value2 > 0) && sp.kind != 0;
         if (repeats > 0) {
             Canvas twin = sym;
             twin.MixAll(Darker(school, 0.2), 0.5);
