@@ -160,20 +160,20 @@ const SpellRow kSpells[58] = {
     {2, 3, 9, 5, 0},   {3, 3, 12, 3, 23},  {4, 3, 4, 44, 3},   {4, 3, 14, 0, 0},
 };
 
-void WingedBoot(Canvas& c, double cx, double cy, double s) {
+void Boot(Canvas& c, double cx, double cy, double s, bool winged) {
     const Rgb leather = RGB(196, 128, 64);
     c.Polygon({{cx - s * 0.35, cy - s * 0.85}, {cx + s * 0.15, cy - s * 0.85}, {cx + s * 0.15, cy + s * 0.25}, {cx + s * 0.9, cy + s * 0.45},
                {cx + s * 0.9, cy + s * 0.85}, {cx - s * 0.35, cy + s * 0.85}},
               leather);
     c.FillRect(int(cx - s * 0.35), int(cy - s * 0.85), int(s * 0.5 + 1), 2, Lighter(leather, 0.4));
     c.FillRect(int(cx - s * 0.35), int(cy + s * 0.7), int(s * 1.25 + 1), 2, Darker(leather, 0.5));
-    for (int i = 0; i < 3; ++i)  // a wing of three feathers at the heel
+    for (int i = 0; i < 3 && winged; ++i)  // a wing of three feathers at the heel
         c.ThickLine(cx - s * 0.4, cy - s * 0.3 + i * s * 0.25, cx - s * 1.0, cy - s * 0.75 + i * s * 0.3, 0.9, RGB(245, 245, 255));
 }
 
 // What a spell that changes one value of its targets does, as a picture in a w x h box at
 // (x, y): each value has its own symbol, so wards, speed, attack and defence never look alike.
-void PropertyPicture(Canvas& c, int value1, double x, double y, double w, double h, Rgb tint) {
+void PropertyPicture(Canvas& c, int value1, bool raises, double x, double y, double w, double h, Rgb tint) {
     const double cx = x + w / 2, cy = y + h / 2, s = std::min(w, h) / 2;
     if (value1 >= Stat::SchoolResistancePercent && value1 < Stat::SchoolResistancePercent + 4) {
         // A ward: a glassy dome over the stack, the other school's force breaking on its top.
@@ -194,7 +194,10 @@ void PropertyPicture(Canvas& c, int value1, double x, double y, double w, double
         return;
     }
     switch (value1) {
-        case Stat::SpeedBonus: WingedBoot(c, cx + s * 0.1, cy, s); break;
+        case Stat::SpeedBonus:
+            Boot(c, cx + s * 0.1, cy - (raises ? 0 : s * 0.2), s, raises);
+            if (!raises) c.Ellipse(cx + s * 0.1, cy + s * 0.75, s, s * 0.35, RGB(110, 80, 40));  // stuck in mud
+            break;
         case Stat::MeleeAttack: Symbol(c, 0, x, y, w, h, tint); break;
         case Stat::Attack:  // a blade snapped in two
             c.ThickLine(cx - s * 0.8, cy + s * 0.8, cx - s * 0.05, cy + s * 0.05, s * 0.12 + 0.4, kSteel);
@@ -364,7 +367,7 @@ void DrawIcons(Bank* bank) {
                 break;
             }
             case 1:
-                PropertyPicture(sym, sp.value1, 9, 3, 22, 22, school);
+                PropertyPicture(sym, sp.value1, sp.value2 >= 0, 9, 3, 22, 22, school);
                 UpDown(sym, 33, 21, 4, sp.value2 >= 0);
                 break;
             case 2:
