@@ -156,9 +156,9 @@ public:
     void DrawLabel(Image16& target, const Point& origin) override {
         const BattleUnit& u = Unit();
         if (u.IsSlain()) return;
-        TextStyle style = TheFontSet.DefaultStyle();
-        const String count = String::Format(u"#BF0F%d", u.count);
-        const Rect box = CombatScreen::CountBoxOf(origin, static_cast<i32>(target.Height()), TheFontSet.MeasureLine(style, count).width);
+        TextStyle style = CombatScreen::CountStyle();
+        const String count = CombatScreen::CountText(u.count);
+        const Rect box = CombatScreen::CountBoxOf(origin, static_cast<i32>(target.Height()), u.count);
         static const u16 kBoxColours[4][2] = {
             {0x8C65, 0x39C0},  // good and bad effects
             {0x3D02, 0x2202},  // only good
@@ -207,13 +207,26 @@ Point CombatScreen::CellOrigin(const Point& cell) {
     return Point(24 + 22 * cell.x - 11 * (cell.y & 1), 31 + 17 * cell.y);
 }
 
-Rect CombatScreen::CountBoxOf(const Point& origin, i32 frameHeight, i32 textWidth) {
-    // The box sits at the figure's feet, raised on the bottom row so the toolbar leaves it whole.
-    // It is as wide as its count (up to the cell's width): the stacks of the next row stand half
-    // a cell aside, and a narrow box leaves their figures in sight.
-    const i32 lowest = frameHeight - kToolbarHeight - 11;
-    const i32 width = textWidth + 4 < 10 ? 10 : (textWidth + 4 > 20 ? 20 : textWidth + 4);
-    return Rect(origin.x + 11 - (width + 1) / 2, origin.y + 9 < lowest ? origin.y + 9 : lowest, width, 11);
+TextStyle CombatScreen::CountStyle() {
+    // The small font: in a close formation a box of the standard font's width hides half the
+    // figures of the next row, which stand half a cell aside.
+    TextStyle style = TheFontSet.DefaultStyle();
+    style.font = 0;
+    return style;
+}
+
+String CombatScreen::CountText(i32 count) { return String::Format(u"#BF0F%d", count); }
+
+Rect CombatScreen::CountBoxOf(const Point& origin, i32 frameHeight, i32 count) {
+    // The box sits at the figure's feet, raised on the bottom row so the toolbar leaves it whole,
+    // and is as wide as its count (up to the cell's width).
+    TextStyle style = CountStyle();
+    const Size text = TheFontSet.MeasureLine(style, CountText(count));
+    const i32 width = text.width + 2 < 8 ? 8 : (text.width + 2 > 22 ? 22 : text.width + 2);
+    const i32 height = text.height + 1;
+    const i32 lowest = frameHeight - kToolbarHeight - height;
+    const i32 top = origin.y + 20 - height;
+    return Rect(origin.x + 11 - (width + 1) / 2, top < lowest ? top : lowest, width, height);
 }
 
 Point CombatScreen::PixelToCell(const Point& p) {

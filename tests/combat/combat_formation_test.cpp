@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "combat_screen_scene.h"
-#include "engine/gfx/font_set.h"
 #include "engine/gfx/sprite_store.h"
 #include "support/battle_harness.h"
 #include "world/creature_info.h"
@@ -62,11 +61,7 @@ protected:
         return drawn ? double(seen) / drawn : 0.0;
     }
 
-    static Rect CountBox(const BattleUnit& u) {
-        TextStyle style = TheFontSet.DefaultStyle();
-        const i32 text = TheFontSet.MeasureLine(style, String::Format(u"#BF0F%d", u.count)).width;
-        return CombatScreen::CountBoxOf(CombatScreen::CellOrigin(u.cell), 240, text);
-    }
+    static Rect CountBox(const BattleUnit& u) { return CombatScreen::CountBoxOf(CombatScreen::CellOrigin(u.cell), 240, u.count); }
 
     // Every count box whole on the frame, none over another, and every figure mostly in sight.
     void ExpectEveryStackApart(const char* formation) {
@@ -81,9 +76,9 @@ protected:
             for (i32 x = box.x; x < box.x + box.width; ++x)
                 edge += (ui->Pixel(x, box.y) == kBoxEdge) + (ui->Pixel(x, box.y + box.height - 1) == kBoxEdge);
             EXPECT_EQ(edge, 2 * box.width) << formation << ": the count box of stack " << i << " is covered";
-            // The tallest figures between the boxes of the row above and their own keep the
-            // larger part of their head and body in sight.
-            EXPECT_GE(VisibleShare(*units[i]), 0.4) << formation << ": the figure of stack " << i << " is hidden";
+            // The tallest figures, between their neighbours, the boxes of the row above and
+            // their own, keep more than half of themselves in sight.
+            EXPECT_GE(VisibleShare(*units[i]), 0.55) << formation << ": the figure of stack " << i << " is hidden";
         }
     }
 };
@@ -119,12 +114,12 @@ TEST_F(CombatFormationTest, RisingTextsStayBelowTheTurnStripAndUnderTheCounts) {
     for (i32 y = 0; y < CombatScreen::kSkyHeight; ++y)
         for (i32 x = 0; x < 320; ++x) strip.push_back(ui->Pixel(x, y));
     // A text risen high over the lower stack, across the upper stack's count; and one over the
-    // top row, risen as far as it goes.
+    // top row, risen as far as it goes while still opaque.
     Screen()->AddFloatingText(String(u"8888 (-88)"), units[1]->cell);
     Screen()->AddFloatingText(String(u"8888 (-88)"), Point(7, 0));
     FloatingText* t = Screen()->FloatingTexts().First();
     t->alpha = 200;
-    Screen()->FloatingTexts().Next(t)->alpha = 0;
+    Screen()->FloatingTexts().Next(t)->alpha = 128;
     Screen()->Draw();
     Shot("formation_texts");
     const Rect box = CountBox(*units[0]);

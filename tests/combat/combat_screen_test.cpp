@@ -10,7 +10,6 @@
 #include "combat/screen/combat_toolbar.h"
 #include "combat/screen/interactive_battle_host.h"
 #include "combat_screen_scene.h"
-#include "engine/gfx/font_set.h"
 #include "engine/platform/program_paths.h"
 #include "engine/platform/settings.h"
 #include "screens/widgets/hero_button.h"
@@ -31,11 +30,7 @@
 namespace {
 
 // The count box the screen draws for the stack (as wide as its count).
-Rect CountBoxOf(const BattleUnit& u) {
-    TextStyle style = TheFontSet.DefaultStyle();
-    const i32 text = TheFontSet.MeasureLine(style, String::Format(u"#BF0F%d", u.count)).width;
-    return CombatScreen::CountBoxOf(CombatScreen::CellOrigin(u.cell), 240, text);
-}
+Rect CountBoxOf(const BattleUnit& u) { return CombatScreen::CountBoxOf(CombatScreen::CellOrigin(u.cell), 240, u.count); }
 
 TEST(CombatScreenGeometry, CellOriginsAndPixelsToCells) {
     struct Case {
@@ -324,7 +319,7 @@ TEST_F(CombatScreenTest, AStackCountStaysReadableUnderTheFigureOfTheRowBelow) {
     lower->cell = Point(5, 4);
     Screen()->Draw();
     const Rect box = CountBoxOf(*upper);
-    ASSERT_EQ(box.y, CombatScreen::CellOrigin(upper->cell).y + 9);
+    ASSERT_EQ(box.y + box.height, CombatScreen::CellOrigin(upper->cell).y + 20);
     for (int x = box.x; x < box.x + box.width; ++x) {
         ASSERT_EQ(ui->Pixel(x, box.y), 0xD583) << x;
         ASSERT_EQ(ui->Pixel(x, box.y + box.height - 1), 0xD583) << x;
@@ -341,12 +336,12 @@ TEST_F(CombatScreenTest, TheBottomRowsCountBoxStaysAboveTheToolbar) {
     BattleUnit* u = GetBattle().attackerArmy.units[0];
     u->cell = Point(4, 10);
     Screen()->Draw();
-    // Row 10's origin is y 201: the box (11 rows) ends on the last row above the toolbar, 218.
+    // Row 10's origin is y 201: the box ends on the last row above the toolbar, 218.
     const i32 toolbar = 240 - CombatScreen::kToolbarHeight;
     const Rect box = CountBoxOf(*u);
     for (int x = box.x; x < box.x + box.width; ++x) {
         ASSERT_EQ(ui->Pixel(x, toolbar - 1), 0xD583) << x;
-        ASSERT_EQ(ui->Pixel(x, toolbar - 11), 0xD583) << x;
+        ASSERT_EQ(ui->Pixel(x, toolbar - box.height), 0xD583) << x;
     }
 }
 
