@@ -189,6 +189,11 @@ TEST_F(MapRendererTest, OwnersFlagsOnCastlesAndMines) {
     EXPECT_TRUE(castleFlag);
     EXPECT_TRUE(mineFlag);
     EXPECT_TRUE(ItemsOf(view.DrawList(), 134 + 4).empty());
+    // The rival's castle at (23, 22), seen before: its owner's flag, colour 1.
+    const Point rivals = view.CellToScreen(Point(23, 22)) + flagPoint(kCastleAvatar);
+    bool rivalFlag = false;
+    for (const MapDrawItem* f : ItemsOf(view.DrawList(), 135)) rivalFlag |= Point(f->x, f->y) == rivals;
+    EXPECT_TRUE(rivalFlag);
 }
 
 TEST_F(MapRendererTest, PathMarkersByTodaysMovement) {
