@@ -610,14 +610,18 @@ void DrawInterface(Bank* bank) {
             for (int x = 0; x < 22; ++x)
                 if (none.On(x, y)) none.Tint(x, y, ((x + y) / 2) % 2 ? RGB(200, 60, 50) : RGB(90, 20, 20));
         bank->Add(148, none, true, -1, -2);
-        // A target: a broad red rim with a bright edge inside, in the colours of the attack
-        // cursors, so it stands out against the grid and the ground even when darkened.
-        Canvas target = hex(0.0, 0.3);
+        // A target: a broad red rim with a bright edge inside and red checks within, in the
+        // colours of the attack cursors, so that the cell reads red around the feet of the stack
+        // standing on it, even when darkened.
+        Canvas target(22, 22);
         for (int y = 0; y < 22; ++y)
             for (int x = 0; x < 22; ++x) {
-                if (!target.On(x, y)) continue;
                 const double d = distance(x, y);
-                target.Tint(x, y, d < 0.79 ? RGB(255, 250, 200) : d < 0.86 ? RGB(255, 200, 40) : d > 0.95 ? RGB(90, 10, 10) : RGB(235, 40, 30));
+                if (d > 1.0) continue;
+                if (d > 0.95) target.Put(x, y, RGB(90, 10, 10));
+                else if (d > 0.8) target.Put(x, y, RGB(235, 40, 30));
+                else if (d > 0.72) target.Put(x, y, RGB(255, 210, 60));
+                else if ((x + y) % 2 == 0) target.Put(x, y, RGB(220, 50, 36));
             }
         bank->Add(149, target, true, -1, -2);
     }
