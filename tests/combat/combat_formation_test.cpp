@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "combat/fortification.h"
 #include "combat_screen_scene.h"
 #include "engine/gfx/sprite_store.h"
 #include "support/battle_harness.h"
@@ -45,7 +46,7 @@ protected:
 
     // The share of a stack's standing figure that the finished frame still shows.
     double VisibleShare(const BattleUnit& u) {
-        const SpriteId id = static_cast<SpriteId>(785 + u.creatureType);
+        const SpriteId id = static_cast<SpriteId>((u.facing == 0 ? 785 : 1010) + u.creatureType);
         const Point o = CombatScreen::CellOrigin(u.cell);
         Image16 alone(Size(320, 240));
         for (i32 y = 0; y < 240; ++y)
@@ -130,6 +131,22 @@ TEST_F(CombatFormationTest, RisingTextsStayBelowTheTurnStripAndUnderTheCounts) {
     size_t k = 0;
     for (i32 y = 0; y < CombatScreen::kSkyHeight; ++y)
         for (i32 x = 0; x < 320; ++x) ASSERT_EQ(ui->Pixel(x, y), strip[k++]) << x << "," << y;
+}
+
+TEST_F(CombatFormationTest, ADefenderInTheGateStandsInItsOpening) {
+    StartSiege(MakeArmy({{0, 30}}), MakeArmy({{3, 12}, {2, 5}}), false, false);
+    ASSERT_TRUE(WaitForTurn());
+    BattleUnit* inGate = GetBattle().defenderArmy.units[0];
+    inGate->cell = Point(7, 5);
+    GetBattle().defenderArmy.units[1]->cell = Point(10, 8);
+    // The towers on either side of the gate leave the stack in it whole but for its count, the
+    // gate shut or open (a wall piece in front of the gate hid a third of it).
+    for (SiegeElement::State state : {SiegeElement::Intact, SiegeElement::Open}) {
+        GetBattle().fortification->Gate()->state = state;
+        Screen()->Draw();
+        Shot(state == SiegeElement::Open ? "gate_open" : "gate_shut");
+        EXPECT_GE(VisibleShare(*inGate), 0.75) << state;
+    }
 }
 
 }  // namespace
