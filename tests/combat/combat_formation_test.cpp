@@ -1,5 +1,6 @@
-// The densest formations a battle can show: every stack's figure and count stay apart from the
-// others, and the counts stay on top of the rising texts and clear of the turn strip.
+// The densest formations a battle can show, and a defender in the siege gate: every stack's
+// figure and count stay apart from the others, and the counts stay on top of the rising texts
+// and clear of the turn strip.
 #include <gtest/gtest.h>
 
 #include <algorithm>
