@@ -114,7 +114,7 @@ void CastleColours(int faction, Rgb* wall, Rgb* roof) {
                                  RGB(70, 56, 54), RGB(220, 200, 150), RGB(90, 94, 96)};
     // Roofs of slate, shingle and tile: never a player's colour, which is the owner's flag alone.
     static const Rgb roofs[6] = {RGB(84, 88, 100), RGB(110, 76, 44), RGB(186, 192, 206),
-                                 RGB(100, 50, 40), RGB(176, 110, 70), RGB(50, 52, 56)};
+                                 RGB(100, 50, 40), RGB(160, 112, 84), RGB(50, 52, 56)};
     *wall = walls[((faction % 6) + 6) % 6];
     *roof = roofs[((faction % 6) + 6) % 6];
 }
