@@ -156,9 +156,9 @@ public:
     void DrawLabel(Image16& target, const Point& origin) override {
         const BattleUnit& u = Unit();
         if (u.IsSlain()) return;
-        // The box sits at the figure's feet, raised on the bottom row so the toolbar leaves it whole.
-        const i32 lowest = static_cast<i32>(target.Height()) - CombatScreen::kToolbarHeight - 11;
-        const Rect box(origin.x + 1, origin.y + 9 < lowest ? origin.y + 9 : lowest, 20, 11);
+        TextStyle style = CombatScreen::CountStyle();
+        const String count = CombatScreen::CountText(u.count);
+        const Rect box = CombatScreen::CountBoxOf(origin, static_cast<i32>(target.Height()), u.count);
         static const u16 kBoxColours[4][2] = {
             {0x8C65, 0x39C0},  // good and bad effects
             {0x3D02, 0x2202},  // only good
@@ -169,8 +169,7 @@ public:
         const u16* colours = kBoxColours[polarity < 0 || polarity > 2 ? 3 : polarity];
         target.VGradient(box, colours[0], colours[1]);
         target.FrameRect(box, 0xD583);
-        TextStyle style = TheFontSet.DefaultStyle();
-        TheFontSet.DrawLine(style, target, box.Origin(), String::Format(u"#BF0F%d", u.count), box, ALIGN_CENTER);
+        TheFontSet.DrawLine(style, target, box.Origin(), count, box, ALIGN_CENTER);
         if (u.state == RECEIVING_DAMAGE) TheSpriteStore.Draw(725, target, origin.x, origin.y);
         else if (u.state == RESISTING) TheSpriteStore.Draw(726, target, origin.x, origin.y);
     }
@@ -206,6 +205,28 @@ Battle* CombatScreen::GetBattle() const { return host ? &host->battle : nullptr;
 
 Point CombatScreen::CellOrigin(const Point& cell) {
     return Point(24 + 22 * cell.x - 11 * (cell.y & 1), 31 + 17 * cell.y);
+}
+
+TextStyle CombatScreen::CountStyle() {
+    // The small font: in a close formation a box of the standard font's width hides half the
+    // figures of the next row, which stand half a cell aside.
+    TextStyle style = TheFontSet.DefaultStyle();
+    style.font = 0;
+    return style;
+}
+
+String CombatScreen::CountText(i32 count) { return String::Format(u"#BF0F%d", count); }
+
+Rect CombatScreen::CountBoxOf(const Point& origin, i32 frameHeight, i32 count) {
+    // The box sits at the figure's feet, raised on the bottom row so the toolbar leaves it whole,
+    // and is as wide as its count (up to the cell's width).
+    TextStyle style = CountStyle();
+    const Size text = TheFontSet.MeasureLine(style, CountText(count));
+    const i32 width = text.width + 2 < 8 ? 8 : (text.width + 2 > 22 ? 22 : text.width + 2);
+    const i32 height = text.height + 1;
+    const i32 lowest = frameHeight - kToolbarHeight - height;
+    const i32 top = origin.y + 20 - height;
+    return Rect(origin.x + 11 - (width + 1) / 2, top < lowest ? top : lowest, width, height);
 }
 
 Point CombatScreen::PixelToCell(const Point& p) {
@@ -323,7 +344,6 @@ void CombatScreen::Draw() {
     const bool hints = HintsShown();
     DrawHints(*target, hints);
     DrawDrawList(*target, hints);
-    DrawFloatingTexts(*target);
     if (!statusText.IsEmpty()) {
         const StatusColours c = StatusOf(terrain);
         TextStyle style(1, c.text, c.border, 255);
@@ -443,6 +463,9 @@ void CombatScreen::DrawDrawList(Image16& target, bool hints) {
         CombatDrawable* d = list[i].value;
         d->DrawOver(target, CellOrigin(Point(d->column, d->row)), hints);
     }
+    // The rising texts pass under the counts: in a close formation they cross other stacks'
+    // boxes, and a count must never be hidden or read as a damage figure.
+    DrawFloatingTexts(target);
     for (u32 i = 0; i < list.Count(); ++i) {
         CombatDrawable* d = list[i].value;
         d->DrawLabel(target, CellOrigin(Point(d->column, d->row)));
@@ -453,7 +476,9 @@ void CombatScreen::DrawDrawList(Image16& target, bool hints) {
 void CombatScreen::DrawFloatingTexts(Image16& target) {
     for (FloatingText* t = floatingTexts.First(); t; t = floatingTexts.Next(t)) {
         const Point o = CellOrigin(Point(t->x, t->y));
-        const Point at(o.x + 10, o.y - (255 - t->alpha) / 7 - 20);
+        // Never higher than the sky band: the turn strip stays clear.
+        const i32 top = o.y - (255 - t->alpha) / 7 - 20;
+        const Point at(o.x + 10, top < kSkyHeight ? kSkyHeight : top);
         String text = String::Format(u"#A%02X", t->alpha >= 128 ? 255 : 2 * t->alpha);
         text.Append(t->text);
         TextStyle style(1, 0xFFE0, 0, 255);

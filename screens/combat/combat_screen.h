@@ -7,6 +7,7 @@
 
 #include "combat/battle_result.h"
 #include "engine/gfx/image16.h"
+#include "engine/gfx/text_style.h"
 #include "engine/ui/floating_text.h"
 #include "engine/ui/game_screen.h"
 #include "engine/util/array.h"
@@ -85,6 +86,11 @@ public:
     // Cell geometry on the screen.
     static Point CellOrigin(const Point& cell);
     static Point PixelToCell(const Point& point);
+    // A stack's count: its text, the style it is written in, and its box for the cell origin on
+    // a frame of that height.
+    static String CountText(i32 count);
+    static TextStyle CountStyle();
+    static Rect CountBoxOf(const Point& origin, i32 frameHeight, i32 count);
     // The ground tile variant (0..3) of tile row i, column j.
     static i32 GroundVariant(i32 row, i32 column);
     // The draw-list key of a stack (its cell order; a striking or shooting stack later).

@@ -189,6 +189,19 @@ TEST_F(MapRendererTest, OwnersFlagsOnCastlesAndMines) {
     EXPECT_TRUE(castleFlag);
     EXPECT_TRUE(mineFlag);
     EXPECT_TRUE(ItemsOf(view.DrawList(), 134 + 4).empty());
+    // The rival's castle at (23, 22) in sight: its owner's flag, colour 1. Out of sight (seen
+    // before) it shows none: it may have changed hands since.
+    const Point rivals = view.CellToScreen(Point(23, 22)) + flagPoint(kCastleAvatar);
+    auto rivalFlag = [&] {
+        for (const MapDrawItem* f : ItemsOf(view.DrawList(), 135))
+            if (Point(f->x, f->y) == rivals) return true;
+        return false;
+    };
+    ASSERT_FALSE(local->Fog().IsHidden(23, 22));
+    EXPECT_TRUE(rivalFlag());
+    local->Fog().DemoteVisible();
+    view.Draw(frame);
+    EXPECT_FALSE(rivalFlag());
 }
 
 TEST_F(MapRendererTest, PathMarkersByTodaysMovement) {

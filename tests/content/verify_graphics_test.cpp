@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "tools/lib/sprite_bank_writer.h"
+#include "world/creature_info.h"
 
 namespace {
 
@@ -86,6 +87,41 @@ TEST_F(SpriteFolder, FailsOnBytesAfterTheRecordsAndOnAMissingFile) {
     tools::VerifySpriteFile(dir_.string(), none, &report);
     ASSERT_FALSE(report.Ok());
     EXPECT_NE(report.Failures()[0].find("missing"), std::string::npos);
+}
+
+// A picture of one colour from a table whose colours lie far apart, by number.
+tools::SpriteImage Coloured(int w, int h, int n) {
+    tools::SpriteImage image(w, h, true);
+    const uint16_t colour = static_cast<uint16_t>(((n % 4) * 10) << 11 | (((n / 4) % 4) * 20) << 5 | (n / 16) * 10);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) image.Set(x, y, colour);
+    return image;
+}
+
+TEST_F(SpriteFolder, SpellIconsAndTheFiguresOfAFactionMustLookApart) {
+    auto fill = [this] {
+        for (int i = 0; i < 58; ++i) writer_.Set(727 + i, Coloured(40, 30, i));
+        for (int c = 0; c < 45; ++c) writer_.Set(785 + c, Coloured(44, 40, c));
+    };
+    fill();
+    EXPECT_EQ(Verify(""), "");
+    // Creatures 0 and 1 share a faction, 0 and 6 do not.
+    ASSERT_EQ(kCreatureInfo[0].faction, kCreatureInfo[1].faction);
+    ASSERT_NE(kCreatureInfo[0].faction, kCreatureInfo[6].faction);
+    writer_.Set(727 + 5, Coloured(40, 30, 9));
+    writer_.Set(785 + 1, Coloured(44, 40, 0));
+    writer_.Set(785 + 6, Coloured(44, 40, 0));
+    const std::string failures = Verify("");
+    EXPECT_NE(failures.find("spells 5 and 9"), std::string::npos) << failures;
+    EXPECT_NE(failures.find("creatures 0 and 1 "), std::string::npos) << failures;
+    EXPECT_EQ(failures.find("creatures 0 and 6 "), std::string::npos) << failures;
+    EXPECT_EQ(failures.find("creatures 1 and 6 "), std::string::npos) << failures;
+    // A small difference is still alike: a tenth of the picture at least must differ.
+    fill();
+    tools::SpriteImage nearly = Coloured(40, 30, 9);
+    for (int x = 0; x < 40; ++x) nearly.Set(x, 0, 0xFFFF);
+    writer_.Set(727 + 5, nearly);
+    EXPECT_NE(Verify("").find("spells 5 and 9"), std::string::npos);
 }
 
 TEST(RequestedSprites, RowsOfTheArtListBecomeRequirements) {

@@ -16,13 +16,14 @@ struct HeroLook {
     int weapon;                          // 0 lance, 1 bow, 2 staff, 3 axe, 4 trident
 };
 
+// Cloth in plain tones, never a player's colour: the owner shows on the flag alone.
 HeroLook LookOf(int cls) {
     switch (cls) {
-        case 0: return {RGB(70, 110, 210), RGB(40, 70, 170), RGB(230, 228, 220), RGB(200, 190, 170), RGB(190, 196, 206), 0, 0};
-        case 1: return {RGB(60, 140, 60), RGB(40, 100, 40), RGB(140, 96, 56), RGB(70, 44, 24), RGB(70, 130, 50), 1, 1};
-        case 2: return {RGB(150, 90, 210), RGB(100, 50, 160), RGB(170, 170, 176), RGB(110, 110, 120), RGB(140, 80, 200), 2, 2};
-        case 3: return {RGB(190, 50, 40), RGB(120, 20, 20), RGB(50, 44, 44), RGB(20, 16, 16), RGB(90, 80, 80), 3, 3};
-        case 4: return {RGB(40, 160, 160), RGB(20, 100, 120), RGB(200, 190, 170), RGB(120, 110, 100), RGB(230, 200, 120), 5, 4};
+        case 0: return {RGB(170, 176, 190), RGB(110, 116, 130), RGB(230, 228, 220), RGB(200, 190, 170), RGB(190, 196, 206), 0, 0};
+        case 1: return {RGB(120, 110, 60), RGB(80, 70, 36), RGB(140, 96, 56), RGB(70, 44, 24), RGB(100, 110, 50), 1, 1};
+        case 2: return {RGB(214, 200, 160), RGB(150, 136, 100), RGB(170, 170, 176), RGB(110, 110, 120), RGB(200, 186, 140), 2, 2};
+        case 3: return {RGB(120, 64, 40), RGB(70, 36, 24), RGB(50, 44, 44), RGB(20, 16, 16), RGB(90, 80, 80), 3, 3};
+        case 4: return {RGB(176, 150, 110), RGB(120, 100, 70), RGB(200, 190, 170), RGB(120, 110, 100), RGB(230, 200, 120), 5, 4};
         default: return {RGB(80, 84, 90), RGB(30, 32, 36), RGB(90, 96, 90), RGB(200, 210, 190), RGB(60, 64, 60), 4, 2};
     }
 }

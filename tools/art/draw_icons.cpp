@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "tools/art/game_art.h"
+#include "world/stat_block.h"
 
 namespace art {
 
@@ -159,15 +160,91 @@ const SpellRow kSpells[58] = {
     {2, 3, 9, 5, 0},   {3, 3, 12, 3, 23},  {4, 3, 4, 44, 3},   {4, 3, 14, 0, 0},
 };
 
-int PropertySymbol(int value1) {
+void Boot(Canvas& c, double cx, double cy, double s, bool winged) {
+    const Rgb leather = RGB(196, 128, 64);
+    c.Polygon({{cx - s * 0.35, cy - s * 0.85}, {cx + s * 0.15, cy - s * 0.85}, {cx + s * 0.15, cy + s * 0.25}, {cx + s * 0.9, cy + s * 0.45},
+               {cx + s * 0.9, cy + s * 0.85}, {cx - s * 0.35, cy + s * 0.85}},
+              leather);
+    c.FillRect(int(cx - s * 0.35), int(cy - s * 0.85), int(s * 0.5 + 1), 2, Lighter(leather, 0.4));
+    c.FillRect(int(cx - s * 0.35), int(cy + s * 0.7), int(s * 1.25 + 1), 2, Darker(leather, 0.5));
+    for (int i = 0; i < 3 && winged; ++i)  // a wing of three feathers at the heel
+        c.ThickLine(cx - s * 0.4, cy - s * 0.3 + i * s * 0.25, cx - s * 1.0, cy - s * 0.75 + i * s * 0.3, 0.9, RGB(245, 245, 255));
+}
+
+// What a spell that changes one value of its targets does, as a picture in a w x h box at
+// (x, y): each value has its own symbol, so wards, speed, attack and defence never look alike.
+void PropertyPicture(Canvas& c, int value1, bool raises, double x, double y, double w, double h, Rgb tint) {
+    const double cx = x + w / 2, cy = y + h / 2, s = std::min(w, h) / 2;
+    if (value1 >= Stat::SchoolResistancePercent && value1 < Stat::SchoolResistancePercent + 4) {
+        // A ward: a glassy dome over the stack, the other school's force breaking on its top.
+        const int resisted = value1 - Stat::SchoolResistancePercent;
+        const double dx = cx + s * 0.1, base = cy + s * 0.9, rx = s * 0.9, ry = s * 0.95;
+        for (int yy = int(base - ry); yy <= int(base); ++yy)
+            for (int xx = int(dx - rx); xx <= int(dx + rx); ++xx) {
+                const double u = (xx + 0.5 - dx) / rx, v = (yy + 0.5 - base) / ry;
+                const double d = u * u + v * v;
+                if (d > 1.0) continue;
+                c.Put(xx, yy, d > 0.7 ? RGB(250, 252, 255) : Mix(RGB(150, 200, 250), RGB(230, 245, 255), -v));
+            }
+        Projectile(c, resisted, dx - s * 0.45, cy - s * 0.4, s * 0.62, 1);
+        for (int i = 0; i < 3; ++i) {  // the burst where it strikes
+            const double a = kPi * (1.1 + 0.4 * i);
+            c.Line(dx - s * 0.2, base - ry - 1, dx - s * 0.2 + 4 * std::cos(a), base - ry - 1 + 4 * std::sin(a), RGB(255, 250, 180));
+        }
+        return;
+    }
     switch (value1) {
-        case 21: case 22: case 27: return 2;  // speed-like
-        case 23: case 24: return 1;           // protection
-        case 28: case 31: return 0;           // strike
-        case 34: return 12;                   // strength
-        case 35: case 36: return 4;           // sight and aim
-        case 37: return 3;                    // vigour
-        default: return 5;
+        case Stat::SpeedBonus:
+            Boot(c, cx + s * 0.1, cy - (raises ? 0 : s * 0.2), s, raises);
+            if (!raises) c.Ellipse(cx + s * 0.1, cy + s * 0.75, s, s * 0.35, RGB(110, 80, 40));  // stuck in mud
+            break;
+        case Stat::MeleeAttack: Symbol(c, 0, x, y, w, h, tint); break;
+        case Stat::Attack:  // a blade snapped in two
+            c.ThickLine(cx - s * 0.8, cy + s * 0.8, cx - s * 0.05, cy + s * 0.05, s * 0.12 + 0.4, kSteel);
+            c.ThickLine(cx + s * 0.25, cy - s * 0.05, cx + s * 0.9, cy - s * 0.55, s * 0.12 + 0.4, kSteel);
+            c.ThickLine(cx - s * 0.7, cy + s * 0.1, cx - s * 0.1, cy + s * 0.7, s * 0.1 + 0.4, kGold);
+            break;
+        case Stat::Defence: Symbol(c, 1, x, y, w, h, tint); break;
+        case Stat::RangedAttack:  // a nocked arrow
+            c.Ring(cx - s * 0.3, cy, s * 0.85, 1.5, RGB(150, 100, 50));
+            for (int yy = 0; yy < c.h(); ++yy)
+                for (int xx = int(cx - s * 0.3); xx < c.w(); ++xx) c.Erase(xx, yy);
+            c.Line(cx - s * 0.3, cy - s * 0.85, cx - s * 0.3, cy + s * 0.85, RGB(240, 240, 240));
+            c.ThickLine(cx - s * 0.9, cy, cx + s * 0.7, cy, 0.6, kSteel);
+            c.Polygon({{cx + s * 0.6, cy - s * 0.3}, {cx + s, cy}, {cx + s * 0.6, cy + s * 0.3}}, kSteel);
+            break;
+        case Stat::RangedDefencePercent:  // arrows breaking on a shield
+            Symbol(c, 1, x + w * 0.15, y + h * 0.1, w * 0.8, h * 0.8, tint);
+            for (int i = 0; i < 2; ++i) {
+                const double ay = cy - s * 0.5 + i * s * 0.6;
+                c.ThickLine(cx - s, ay - s * 0.3, cx - s * 0.45, ay, 0.6, RGB(210, 170, 110));
+                c.Polygon({{cx - s * 0.5, ay - s * 0.2}, {cx - s * 0.3, ay + s * 0.05}, {cx - s * 0.55, ay + s * 0.1}}, kSteel);
+            }
+            break;
+        case Stat::MeleeDefencePercent:  // a sword turned aside by a whirl of wind
+            for (int i = 0; i < 46; ++i) {
+                const double a = i * 0.3, r = s * 0.15 + s * 0.8 * i / 46.0;
+                c.Disc(cx + r * std::cos(a), cy + r * std::sin(a) * 0.8, 1.0, RGB(225, 240, 255));
+            }
+            c.ThickLine(cx + s * 0.2, cy - s * 0.95, cx + s * 0.95, cy - s * 0.2, 1.0, kSteel);
+            c.ThickLine(cx + s * 0.45, cy - s * 0.35, cx + s * 0.75, cy - s * 0.65, 1.0, kGold);
+            break;
+        case Stat::Morale:  // a banner on its pole
+            c.ThickLine(cx - s * 0.6, cy - s * 0.95, cx - s * 0.6, cy + s * 0.95, 0.8, kWood);
+            c.Polygon({{cx - s * 0.5, cy - s * 0.9}, {cx + s * 0.9, cy - s * 0.6}, {cx + s * 0.5, cy - s * 0.2}, {cx + s * 0.9, cy + s * 0.2},
+                       {cx - s * 0.5, cy + s * 0.1}},
+                      RGB(220, 50, 40));
+            break;
+        case Stat::Luck:  // a four-leaf clover
+            for (int i = 0; i < 4; ++i)
+                c.Disc(cx + s * 0.4 * std::cos(i * kPi / 2 + kPi / 4), cy - s * 0.15 + s * 0.4 * std::sin(i * kPi / 2 + kPi / 4), s * 0.35, RGB(60, 190, 70));
+            c.ThickLine(cx, cy, cx + s * 0.3, cy + s * 0.95, 0.8, RGB(40, 120, 40));
+            break;
+        case 37:  // strikes back more often: two crossed blades
+            c.ThickLine(cx - s * 0.8, cy + s * 0.8, cx + s * 0.8, cy - s * 0.8, s * 0.1 + 0.4, kSteel);
+            c.ThickLine(cx + s * 0.8, cy + s * 0.8, cx - s * 0.8, cy - s * 0.8, s * 0.1 + 0.4, kSteel);
+            break;
+        default: Symbol(c, 5, x, y, w, h, tint); break;
     }
 }
 
@@ -267,23 +344,30 @@ void DrawIcons(Bank* bank) {
         c.Bevel(0, 0, 40, 30, Lighter(school, 0.6), Darker(school, 0.75));
         Canvas sym(40, 30);
         switch (sp.kind) {
-            case 0:
+            case 0: {
                 // Stronger damage spells show more of their school's force.
+                bool second = false;
+                for (int j = 0; j < id; ++j) second |= kSpells[j].kind == 0 && kSpells[j].school == sp.school && kSpells[j].level == sp.level;
                 if (sp.level >= 3) {
                     for (int i = 0; i < 8; ++i) {
                         const double a = i * kPi / 4;
                         sym.ThickLine(20 + 9 * std::cos(a), 14 + 9 * std::sin(a), 20 + 13 * std::cos(a), 14 + 11 * std::sin(a), 0.8, Lighter(school, 0.5));
                     }
                 }
-                if (sp.level == 2 || sp.level == 4) {
+                if (second) {  // a second one of its school and circle: a hail of three
+                    Projectile(sym, sp.school, 12, 10, 6, id);
+                    Projectile(sym, sp.school, 28, 10, 6, id + 1);
+                    Projectile(sym, sp.school, 20, 20, 6, id);
+                } else if (sp.level == 2 || sp.level == 4) {
                     Projectile(sym, sp.school, 13, 12, 7, id);
                     Projectile(sym, sp.school, 27, 17, 7, id + 1);
                 } else {
                     Projectile(sym, sp.school, 20, 14, sp.level == 0 ? 8 : 11, id);
                 }
                 break;
+            }
             case 1:
-                Symbol(sym, PropertySymbol(sp.value1), 9, 3, 22, 22, school);
+                PropertyPicture(sym, sp.value1, sp.value2 >= 0, 9, 3, 22, 22, school);
                 UpDown(sym, 33, 21, 4, sp.value2 >= 0);
                 break;
             case 2:
@@ -303,11 +387,25 @@ void DrawIcons(Bank* bank) {
                 break;
             }
             case 5: Symbol(sym, 15, 9, 3, 22, 22, school); UpDown(sym, 33, 21, 4, sp.value1 > 0); break;
-            case 6: Symbol(sym, 6, 9, 3, 22, 22, school); break;
+            case 6:
+                if (sp.value1 == 1) {  // blinded: an eye struck through, it strikes back still
+                    Symbol(sym, 4, 9, 3, 22, 22, school);
+                    sym.ThickLine(10, 22, 30, 6, 1.2, RGB(30, 10, 40));
+                } else {
+                    Symbol(sym, 6, 9, 3, 22, 22, school);
+                }
+                break;
             case 7: Symbol(sym, 7, 9, 3, 22, 22, school); break;
             case 8: Symbol(sym, 8, 9, 3, 22, 22, school); break;
             case 9: Symbol(sym, 9, 9, 3, 22, 22, RGB(90, 220, 120)); break;
-            case 10: Symbol(sym, 10, 9, 3, 22, 22, school); break;
+            case 10:
+                Symbol(sym, 10, 9, 3, 22, 22, school);
+                if (sp.value1 == 1) {  // a gate of standing stones: the castle is the caster's choice
+                    sym.FillRect(9, 6, 4, 20, RGB(150, 150, 140));
+                    sym.FillRect(28, 6, 4, 20, RGB(150, 150, 140));
+                    sym.FillRect(8, 4, 25, 3, RGB(120, 120, 112));
+                }
+                break;
             case 11: Symbol(sym, 11, 9, 3, 22, 22, school); break;
             case 12: Symbol(sym, 12, 9, 3, 22, 22, school); UpDown(sym, 33, 21, 4, true); break;
             case 13: Symbol(sym, id % 2 ? 13 : 4, 9, 3, 22, 22, school); break;
@@ -317,7 +415,7 @@ void DrawIcons(Bank* bank) {
         // second copy of the symbol behind it.
         int repeats = 0;
         for (int j = 0; j < id; ++j)
-            repeats += kSpells[j].kind == sp.kind && kSpells[j].value1 == sp.value1 && kSpells[j].value2 == sp.value2 && sp.kind != 0;
+            repeats += kSpells[j].kind == sp.kind && kSpells[j].value1 == sp.value1 && (kSpells[j].value2 > 0) == (sp.value2 > 0) && sp.kind != 0;
         if (repeats > 0) {
             Canvas twin = sym;
             twin.MixAll(Darker(school, 0.2), 0.5);

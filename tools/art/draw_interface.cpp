@@ -577,30 +577,52 @@ void DrawInterface(Bank* bank) {
             bank->Add(side == 0 ? 134 + p : 140 + p, c, true);
         }
     }
-    // Combat cell pictures: hexagons 22 wide whose centre is the cell origin + (10, 9).
-    auto hex = [](double inset, double ring) {
+    // Combat cell pictures: hexagons 22 wide whose centre is the cell origin + (10, 9). Each
+    // pixel's distance from the centre is 1 on the cell's edge.
+    auto distance = [](int x, int y) {
+        const double u = std::fabs(x + 0.5 - 11), v = std::fabs(y + 0.5 - 11);
+        return std::max(u / 11.0, (u * 0.5 + v) / 11.5);
+    };
+    auto hex = [&](double inset, double ring) {
         Canvas c(22, 22);
-        for (int y = 0; y < 22; ++y) {
+        for (int y = 0; y < 22; ++y)
             for (int x = 0; x < 22; ++x) {
-                const double u = std::fabs(x + 0.5 - 11), v = std::fabs(y + 0.5 - 11);
-                const double d = std::max(u / 11.0, (u * 0.5 + v) / 11.5);
+                const double d = distance(x, y);
                 if (d <= 1.0 - inset && d >= 1.0 - inset - ring) c.Put(x, y, RGB(0, 0, 0));
             }
-        }
         return c;
     };
     {
-        Canvas grid = hex(0.0, 0.09);
+        // The grid is only ever drawn as a darkening of its shape: a solid rim a pixel inside the
+        // cell and every other pixel within. Darkened once it reads as a light grid; the
+        // reachable cells, darkened twice, read as shaded cells with a dark rim. The checks line
+        // up across cells (cell origins keep the parity of x + y).
+        Canvas grid(22, 22);
+        for (int y = 0; y < 22; ++y)
+            for (int x = 0; x < 22; ++x) {
+                const double d = distance(x, y);
+                if (d > 0.92) continue;
+                if (d >= 0.83 || (x + y) % 2 == 0) grid.Put(x, y, RGB(0, 0, 0));
+            }
         bank->Add(147, grid, true, -1, -2);
         Canvas none = hex(0.08, 0.12);
         for (int y = 0; y < 22; ++y)
             for (int x = 0; x < 22; ++x)
                 if (none.On(x, y)) none.Tint(x, y, ((x + y) / 2) % 2 ? RGB(200, 60, 50) : RGB(90, 20, 20));
         bank->Add(148, none, true, -1, -2);
-        Canvas target = hex(0.02, 0.16);
+        // A target: a broad red rim with a bright edge inside and red checks within, in the
+        // colours of the attack cursors, so that the cell reads red around the feet of the stack
+        // standing on it, even when darkened.
+        Canvas target(22, 22);
         for (int y = 0; y < 22; ++y)
-            for (int x = 0; x < 22; ++x)
-                if (target.On(x, y)) target.Tint(x, y, Mix(RGB(255, 240, 120), RGB(230, 160, 20), y / 22.0));
+            for (int x = 0; x < 22; ++x) {
+                const double d = distance(x, y);
+                if (d > 1.0) continue;
+                if (d > 0.95) target.Put(x, y, RGB(90, 10, 10));
+                else if (d > 0.8) target.Put(x, y, RGB(235, 40, 30));
+                else if (d > 0.72) target.Put(x, y, RGB(255, 210, 60));
+                else if ((x + y) % 2 == 0) target.Put(x, y, RGB(220, 50, 36));
+            }
         bank->Add(149, target, true, -1, -2);
     }
     for (int d = 0; d < 12; ++d) {

@@ -112,8 +112,9 @@ void CastleColours(int faction, Rgb* wall, Rgb* roof) {
     // sandstone, Gravenhold dark slate.
     static const Rgb walls[6] = {RGB(226, 224, 214), RGB(150, 110, 70), RGB(170, 220, 236),
                                  RGB(70, 56, 54), RGB(220, 200, 150), RGB(90, 94, 96)};
-    static const Rgb roofs[6] = {RGB(60, 90, 200), RGB(50, 140, 50), RGB(140, 90, 220),
-                                 RGB(230, 90, 30), RGB(30, 150, 150), RGB(60, 120, 70)};
+    // Roofs of slate, shingle and tile: never a player's colour, which is the owner's flag alone.
+    static const Rgb roofs[6] = {RGB(84, 88, 100), RGB(110, 76, 44), RGB(186, 192, 206),
+                                 RGB(100, 50, 40), RGB(160, 112, 84), RGB(50, 52, 56)};
     *wall = walls[((faction % 6) + 6) % 6];
     *roof = roofs[((faction % 6) + 6) % 6];
 }

@@ -46,6 +46,18 @@ Canvas WallPiece(int state, uint32_t seed) {
     return c;
 }
 
+// The two towers flanking the gate: narrow and tall, on the castle side of their cells, so
+// that a stack standing in the gate stands in its opening and not across a wall.
+Canvas GateTower(uint32_t seed) {
+    Canvas c(14, 40);
+    Bricks(c, 1, 6, 12, 34, kStone, seed);
+    for (int i = 0; i < 3; ++i) Bricks(c, 1 + i * 5, 2, 3, 4, kStone, seed + 9);
+    c.FillRect(6, 14, 2, 4, RGB(30, 24, 20));  // an arrow slit
+    c.EdgeShade(0.25);
+    c.Outline(kInk);
+    return c;
+}
+
 Canvas TowerPiece(int w, int h, int state, Rgb roof, uint32_t seed) {
     Canvas c(w, h);
     if (state == 2) {
@@ -117,8 +129,8 @@ void DrawSiege(Bank* bank) {
         bank->Add(1312 + s, WallPiece(s, 1312), true, ax, ay);
         bank->Add(1315 + s, WallPiece(s, 1315), true, ax, ay);
     }
-    bank->Add(1318, WallPiece(0, 1318), true, ax, ay);
-    bank->Add(1319, WallPiece(0, 1319), true, ax, ay);
+    bank->Add(1318, GateTower(1318), true, 10, ay - 6);
+    bank->Add(1319, GateTower(1319), true, 10, ay - 6);
     bank->Add(1320, TowerPiece(28, 48, 0, RGB(180, 50, 40), 1320), true, -3, -30);
     bank->Add(1323, TowerPiece(26, 44, 0, RGB(180, 50, 40), 1323), true, -2, -26);
     bank->Add(1326, Gate(0), true, ax, ay);

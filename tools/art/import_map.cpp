@@ -95,6 +95,7 @@ bool ImportRider(const ImportJob& job, const RgbaImage& source, Canvas* out, std
     }
     const double ground = (by + bh) - standing.h / 2.0;
     if (job.line->tint_player >= 0) TintTeamColour(&img, job.line->tint_player);
+    if (job.line->tint_team) TintTeamColour(&img, job.line->tint_team_colour);
     ApplyMixes(&img, *job.line);
     if (left) img = Mirror(img);
     const double scale = job.line->scale > 0 ? job.line->scale : kRiderScale;

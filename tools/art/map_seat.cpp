@@ -57,7 +57,10 @@ Canvas SeatMapPiece(const Canvas& drawing, int ax, int ay, int faction, uint32_t
     int bx, by, bw, bh;
     drawing.Bounds(&bx, &by, &bw, &bh);
     if (bw > 0) {
-        const int base = (20 - 10 * n) + (castle ? 2 : 3) * n - ay;  // canvas row of its feet
+        // Canvas row of its feet: a castle's keep stands behind its gatehouse; a larger
+        // construction stands on the middle of its yard and leaves the entry cell open in front,
+        // so a hero visiting it stands before the building, not inside it.
+        const int base = (20 - 10 * n) + (castle ? 2 * n : (n == 1 ? 3 : 0)) - ay;
         const int cx = 20 - ax;
         const double max_w = w * (castle ? 0.72 : 0.8), max_h = base - 1;
         const double s = std::min({1.0, max_w / bw, max_h / bh});

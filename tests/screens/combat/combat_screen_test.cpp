@@ -29,6 +29,9 @@
 
 namespace {
 
+// The count box the screen draws for the stack (as wide as its count).
+Rect CountBoxOf(const BattleUnit& u) { return CombatScreen::CountBoxOf(CombatScreen::CellOrigin(u.cell), 240, u.count); }
+
 TEST(CombatScreenGeometry, CellOriginsAndPixelsToCells) {
     struct Case {
         Point cell, origin;
@@ -315,8 +318,8 @@ TEST_F(CombatScreenTest, AStackCountStaysReadableUnderTheFigureOfTheRowBelow) {
     upper->cell = Point(5, 3);
     lower->cell = Point(5, 4);
     Screen()->Draw();
-    const Point o = CombatScreen::CellOrigin(upper->cell);
-    const Rect box(o.x + 1, o.y + 9, 20, 11);
+    const Rect box = CountBoxOf(*upper);
+    ASSERT_EQ(box.y + box.height, CombatScreen::CellOrigin(upper->cell).y + 20);
     for (int x = box.x; x < box.x + box.width; ++x) {
         ASSERT_EQ(ui->Pixel(x, box.y), 0xD583) << x;
         ASSERT_EQ(ui->Pixel(x, box.y + box.height - 1), 0xD583) << x;
@@ -333,12 +336,12 @@ TEST_F(CombatScreenTest, TheBottomRowsCountBoxStaysAboveTheToolbar) {
     BattleUnit* u = GetBattle().attackerArmy.units[0];
     u->cell = Point(4, 10);
     Screen()->Draw();
-    // Row 10's origin is y 201: the box (11 rows) ends on the last row above the toolbar, 218.
+    // Row 10's origin is y 201: the box ends on the last row above the toolbar, 218.
     const i32 toolbar = 240 - CombatScreen::kToolbarHeight;
-    const Point o = CombatScreen::CellOrigin(u->cell);
-    for (int x = o.x + 1; x < o.x + 21; ++x) {
+    const Rect box = CountBoxOf(*u);
+    for (int x = box.x; x < box.x + box.width; ++x) {
         ASSERT_EQ(ui->Pixel(x, toolbar - 1), 0xD583) << x;
-        ASSERT_EQ(ui->Pixel(x, toolbar - 11), 0xD583) << x;
+        ASSERT_EQ(ui->Pixel(x, toolbar - box.height), 0xD583) << x;
     }
 }
 

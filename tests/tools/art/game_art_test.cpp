@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 
 #include "world/creature_info.h"
@@ -234,6 +236,41 @@ TEST(ExtraSprites, ReadsRowsAndRefusesBadOnes) {
     ASSERT_TRUE(art::ReadExtraSprites(path + ".none", &rows, &error));
     std::remove((path + ".none").c_str());
     std::remove(path.c_str());
+}
+
+}  // namespace
+
+namespace {
+
+// A construction of 2 x 2 cells seated on its yard: the building stands behind the entry cell,
+// which stays open ground in front for a visiting hero (who stands on its centre).
+TEST(SeatedConstructions, LeaveTheEntryCellOpenInFront) {
+    art::Canvas drawing(80, 60);
+    drawing.Fill(art::RGB(0, 0, 255));
+    const art::Canvas seated = art::SeatMapPiece(drawing, -20, -40, -1, 7);
+    auto building = [&](int x, int y) { return seated.On(x, y) && seated.Get(x, y).b > 150 && seated.Get(x, y).r < 80; };
+    // The entry cell's diamond is rows 40..59 of the picture around column 40; a hero there
+    // reaches up from its centre (row 50) over the rows above.
+    int inFront = 0, behind = 0;
+    for (int y = 0; y < 60; ++y)
+        for (int x = 30; x < 50; ++x) (y > 40 ? inFront : behind) += building(x, y);
+    EXPECT_EQ(inFront, 0);
+    EXPECT_GT(behind, 200);
+}
+
+// Castle roofs are plain tones: no castle wears a player's colour, which only the owner's flag
+// shows.
+TEST(CastleRoofs, NeverAPlayersColour) {
+    for (int faction = 0; faction < 6; ++faction) {
+        art::Rgb wall, roof;
+        art::CastleColours(faction, &wall, &roof);
+        const int spread = std::max({roof.r, roof.g, roof.b}) - std::min({roof.r, roof.g, roof.b});
+        EXPECT_LT(spread, 80) << "faction " << faction << ": a strong colour reads as an owner's";
+        for (int p = 0; p < 6; ++p) {
+            const art::Rgb c = art::PlayerColour(p);
+            EXPECT_GT(std::abs(c.r - roof.r) + std::abs(c.g - roof.g) + std::abs(c.b - roof.b), 90) << faction << " " << p;
+        }
+    }
 }
 
 }  // namespace

@@ -263,6 +263,28 @@ TEST_F(MapImporters, ImportersRefuseWhatTheyCannotMake) {
     EXPECT_FALSE(art::ImportRefill(Job(1546, 80, 40, &line), Clear(10, 10), &cell, &why));
 }
 
+TEST_F(MapImporters, RidersTakeAPlainTeamColourToo) {
+    art::RecipeLine line;
+    line.source = "rider.png";
+    line.first = 237;
+    line.last = 308;
+    line.tint_team = true;
+    line.tint_team_colour = art::RGB(150, 150, 160);
+    std::string why;
+    Canvas out(48, 46);
+    ASSERT_TRUE(art::ImportRider(Job(237 + 18, 48, 46, &line), RgbaImage(), &out, &why)) << why;
+    int magenta = 0, grey = 0;
+    for (int y = 0; y < out.h(); ++y)
+        for (int x = 0; x < out.w(); ++x) {
+            if (!out.On(x, y)) continue;
+            const art::Rgb c = out.Get(x, y);
+            magenta += c.r > 150 && c.b > 150 && c.g < 80;
+            grey += std::abs(c.r - c.g) < 30 && c.b > 100 && c.g > 100;
+        }
+    EXPECT_EQ(magenta, 0);
+    EXPECT_GT(grey, 0);
+}
+
 TEST_F(MapImporters, FlagsTakeThePlayerColourAndStandWhereOurFlagStands) {
     // Our drawn flag fills rows 4..17 of a 12 x 20 sprite.
     tools::SpriteImage drawn(12, 20, true);
