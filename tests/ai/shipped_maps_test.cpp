@@ -208,7 +208,8 @@ void ExpectRoomToGrow(const char* map, uint32_t seed) {
         if (power <= 0) return;
         int d = 1 << 30;
         for (Player* player : world.Players())
-            for (Castle* castle : player->Castles()) d = std::min(d, Distance(Point(castle->x, castle->y), at->x, at->y));
+            for (Castle* castle : player->Castles())
+                d = std::min(d, Distance(Point(castle->x, castle->y), at->x, at->y));
         guards.push_back({d, power});
     };
     for (MapGuard* guard : world.MapGuards()) {

@@ -44,7 +44,7 @@ int GuardPower(int distance) {
     return 540 + 100 * far + 10 * far * far;
 }
 // The one adventure spell of the first mage-guild levels, and how far from each castle its
-// scroll lies.
+// scroll lies; and how far the chest every start finds within its first day's walk.
 constexpr int kSeeingStone = 19;
 constexpr int kScrollNear = 5, kScrollFar = 9;
 constexpr int kChestNear = 3, kChestFar = 6;
@@ -490,7 +490,8 @@ void Generator::PlaceGuards() {
     for (int i = 0; i < src_.guards_per_player; ++i) {
         const Point2 first = {rng_.Range(1, n_ - 2), rng_.Range(1, n_ - 2)};
         const int creature = RandomCreature(TierAt(first.x, first.y));
-        const int count = std::max(1, GuardPower(DistanceToCastles(first.x, first.y)) / int(kCreatureInfo[creature].power));
+        const int power = GuardPower(DistanceToCastles(first.x, first.y));
+        const int count = std::max(1, power / int(kCreatureInfo[creature].power));
         for (int turn = 0; turn < src_.players; ++turn) {
             const Point2 p = Turned(first, turn);
             if (!InMap(p.x, p.y) || Cost(p.x, p.y) < 0 || Use(p.x, p.y) == Taken || Use(p.x, p.y) == Scenery) continue;
@@ -555,7 +556,8 @@ Point2 Generator::AtEveryStart(Point2 first, int player) const {
 
 bool Generator::OpenCellNear(Point2 home, int minDistance, int maxDistance, Point2* out) {
     for (int tries = 0; tries < 400; ++tries) {
-        const Point2 p = {home.x + rng_.Range(-maxDistance, maxDistance), home.y + rng_.Range(-maxDistance, maxDistance)};
+        const Point2 p = {home.x + rng_.Range(-maxDistance, maxDistance),
+                          home.y + rng_.Range(-maxDistance, maxDistance)};
         const int d = std::max(std::abs(p.x - home.x), std::abs(p.y - home.y));
         if (d < minDistance || !OpenCell(p)) continue;
         *out = p;
@@ -620,6 +622,25 @@ void Generator::PlaceScenery() {
     };
     static const int ringX[8] = {-1, 0, 1, 1, 1, 0, -1, -1};
     static const int ringY[8] = {-1, -1, -1, 0, 1, 1, 1, 0};
+    auto place = [&](int x, int y, int pick) {
+        if (Use(x, y) != Free || Cost(x, y) < 0) return;
+        int runs = 0, open = 0;
+        for (int i = 0; i < 8; ++i) {
+            const bool a = Passable(x + ringX[i], y + ringY[i]);
+            const bool b = Passable(x + ringX[(i + 1) % 8], y + ringY[(i + 1) % 8]);
+            if (a) ++open;
+            if (a && !b) ++runs;
+        }
+        if (open == 0 || runs > 1) return;
+        const int terrain = MapGrid::CornerTerrain(world_.At(x, y), 0);
+        const char* id = kByTerrain[terrain][pick];
+        if (!id) return;
+        const int avatar = FindAvatar(avatars_, id);
+        if (avatar < 0 || avatars_[avatar].cells.size() > 1) return;
+        Use(x, y) = Scenery;
+        Cost(x, y) = kBlocked;
+        SetAvatar(x, y, avatar);
+    };
     // Drawn once for a cell and its turns about the middle, so that every start has the same.
     std::vector<uint8_t> drawn(n_ * n_, 0);
     for (int y0 = 0; y0 < n_; ++y0)
@@ -628,28 +649,10 @@ void Generator::PlaceScenery() {
             const bool chosen = rng_.Below(100) < src_.scenery_percent;
             const int pick = rng_.Below(3);
             for (int turn = 0; turn < src_.players; ++turn) {
-            const Point2 t = Turned({x0, y0}, turn);
-            const int x = t.x, y = t.y;
-            if (!InMap(x, y) || drawn[y * n_ + x]) continue;
-            drawn[y * n_ + x] = 1;
-            if (!chosen || Use(x, y) != Free || Cost(x, y) < 0) continue;
-            int runs = 0, open = 0;
-            for (int i = 0; i < 8; ++i) {
-                const bool a = Passable(x + ringX[i], y + ringY[i]);
-                const bool b = Passable(x + ringX[(i + 1) % 8], y + ringY[(i + 1) % 8]);
-                if (a) ++open;
-                if (a && !b) ++runs;
-            }
-            if (open == 0 || runs > 1) continue;
-            const uint32_t word = world_.At(x, y);
-            const int terrain = MapGrid::CornerTerrain(word, 0);
-            const char* id = kByTerrain[terrain][pick];
-            if (!id) continue;
-            const int avatar = FindAvatar(avatars_, id);
-            if (avatar < 0 || avatars_[avatar].cells.size() > 1) continue;
-            Use(x, y) = Scenery;
-            Cost(x, y) = kBlocked;
-            SetAvatar(x, y, avatar);
+                const Point2 t = Turned({x0, y0}, turn);
+                if (!InMap(t.x, t.y) || drawn[t.y * n_ + t.x]) continue;
+                drawn[t.y * n_ + t.x] = 1;
+                if (chosen) place(t.x, t.y, pick);
             }
         }
 }
