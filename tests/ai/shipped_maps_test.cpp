@@ -5,17 +5,26 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <queue>
+#include <utility>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "world/castle.h"
+#include "world/castle_buildings.h"
+#include "world/creature_info.h"
+#include "world/dwelling_building.h"
 #include "game/game.h"
 #include "world/hero.h"
 #include "world/map_guard.h"
 #include "world/map_item.h"
 #include "world/own_cnst.h"
+#include "world/own_cnst_template.h"
 #include "world/player.h"
+#include "world/spell_info.h"
 #include "world/vis_cnst.h"
 #include "world/world.h"
 #include "tools/lib/play.h"
@@ -25,20 +34,19 @@ namespace {
 struct ShippedMap {
     const char* file;
     int seats;
-    double maxWinShare;  // of the games played
-    int minMedianDays;   // 0: no bound
+    int minMedianDays;  // 0: no bound
 };
 
 const ShippedMap kMaps[] = {
-    {"duel.twm", 2, 2.0 / 3.0, 30},
-    {"three_crowns.twm", 3, 0.5, 0},
-    {"four_winds.twm", 4, 0.5, 0},
-    {"sixfold_realm.twm", 6, 0.5, 0},
+    {"duel.twm", 2, 30},
+    {"three_crowns.twm", 3, 0},
+    {"four_winds.twm", 4, 0},
+    {"sixfold_realm.twm", 6, 0},
 };
 void PrintTo(const ShippedMap& m, std::ostream* os) { *os << m.file; }
 
 constexpr int kGames = 40;
-constexpr int kDayLimit = 100;    // a game still open then has no winner
+constexpr int kDayLimit = 150;    // a game still open then has no winner
 constexpr int kFirstWeekReach = 7;  // cells from a castle a starting hero clears in its first week
 
 twtool::PlayOptions OptionsFor(const char* map, uint32_t seed) {
@@ -117,28 +125,165 @@ TEST(ShippedMaps, StartsAreOpenAndTheirGuardsBeatable) {
         for (uint32_t seed : {1u, 2u, 3u}) ExpectOpenAndGentleStart(m.file, seed);
 }
 
-// Forty seeded games of computer players per map: no seat wins more than its share, and the
-// two-player map's median game lasts a month. One test a map, so that the maps play side by side.
+// Walking cost from the cell to every cell of the map, as a hero pays it: the step's terrain
+// cost, half as much again for a diagonal. Guards and items are fought or taken on the way.
+std::vector<int> WalkCost(const World& world, Point start) {
+    const Grid<int8_t>& cost = world.TerrainCosts();
+    const int w = static_cast<int>(cost.Width()), h = static_cast<int>(cost.Height());
+    std::vector<int> best(size_t(w) * h, 1 << 30);
+    using Entry = std::pair<int, int>;  // cost, cell
+    std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> open;
+    best[size_t(start.y) * w + start.x] = 0;
+    open.push({0, start.y * w + start.x});
+    while (!open.empty()) {
+        const auto [c, cell] = open.top();
+        open.pop();
+        if (c > best[size_t(cell)]) continue;
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const int x = cell % w + dx, y = cell / w + dy;
+                if ((!dx && !dy) || x < 0 || y < 0 || x >= w || y >= h || cost.At(x, y) < 0) continue;
+                const int step = dx && dy ? cost.At(x, y) * 3 / 2 : cost.At(x, y);
+                if (c + step >= best[size_t(y) * w + x]) continue;
+                best[size_t(y) * w + x] = c + step;
+                open.push({c + step, y * w + x});
+            }
+    }
+    return best;
+}
+
+int32_t FirstWeekRecruits(const Castle& castle) {
+    int32_t power = 0;
+    const CastleBuildings& buildings = castle.Buildings();
+    for (u32 i = 0; i < buildings.Count(); ++i)
+        if (const DwellingBuilding* dwelling = ObjectAs<DwellingBuilding>(buildings.At(i)))
+            if (dwelling->IsBuilt()) power += dwelling->stock * int32_t(kCreatureInfo[dwelling->Creature()].power);
+    return power;
+}
+
+constexpr int kGrowingDays = 3;  // a few days' walk from the castle
+
+// Every start has, within a few days' walk and behind guards its starting army and first week's
+// recruits beat, a gold mine, a sawmill, an iron mine, a mine of a rare resource and a scroll of
+// an adventure spell; and the guards grow stronger away from the castles.
+void ExpectRoomToGrow(const char* map, uint32_t seed) {
+    std::string error;
+    ASSERT_TRUE(twtool::StartComputerGame(OptionsFor(map, seed), &error)) << error;
+    World& world = TheGame.GetWorld();
+    const int w = static_cast<int>(world.TerrainCosts().Width());
+    for (Player* player : world.Players()) {
+        ASSERT_FALSE(player->Heroes().IsEmpty() || player->Castles().IsEmpty()) << map;
+        Hero* hero = player->Heroes().First();
+        const Castle* castle = player->Castles().First();
+        const std::vector<int> walk = WalkCost(world, Point(hero->x, hero->y));
+        const int reach = kGrowingDays * hero->MaxMovement();
+        const int32_t strength = hero->GetArmy().Power() + FirstWeekRecruits(*castle);
+        auto near = [&](const MapObject* object, const Army& guards) {
+            return walk[size_t(object->y) * w + object->x] <= reach && guards.Power() < strength;
+        };
+        bool mine[7] = {};
+        for (OwnCnst* site : world.NeutralOwnCnsts()) {
+            const BonusOwnCnstTemplate* t = ObjectAs<BonusOwnCnstTemplate>(site->Template());
+            if (!t || !near(site, site->Guards())) continue;
+            for (int r = 0; r < 7; ++r)
+                if (t->bonuses[Stat::Income + r] > 0) mine[r] = true;
+        }
+        const char* const kNames[3] = {"gold mine", "sawmill", "iron mine"};
+        for (int r = 0; r < 3; ++r)
+            EXPECT_TRUE(mine[r]) << map << " seed " << seed << ": player " << player->ColourId() << " has no "
+                                 << kNames[r] << " within reach";
+        EXPECT_TRUE(mine[3] || mine[4] || mine[5] || mine[6])
+            << map << " seed " << seed << ": player " << player->ColourId() << " has no rare mine within reach";
+        bool spell = false;
+        for (MapItem* item : world.MapItems())
+            if (const SpellScrollItem* scroll = ObjectAs<SpellScrollItem>(item))
+                spell = spell || (!kSpellInfo[scroll->spell].battle && near(item, item->guards));
+        EXPECT_TRUE(spell) << map << " seed " << seed << ": player " << player->ColourId()
+                           << " has no adventure spell to learn within reach";
+    }
+    // Every guard by its distance from the nearest player's castle: the farthest third is half
+    // as strong again as the nearest third.
+    std::vector<std::pair<int, int32_t>> guards;
+    auto add = [&](const MapObject* at, int32_t power) {
+        if (power <= 0) return;
+        int d = 1 << 30;
+        for (Player* player : world.Players())
+            for (Castle* castle : player->Castles())
+                d = std::min(d, Distance(Point(castle->x, castle->y), at->x, at->y));
+        guards.push_back({d, power});
+    };
+    for (MapGuard* guard : world.MapGuards()) {
+        if (guard->disposition == MapGuard::Joins) continue;
+        Army stack;
+        stack.Add(guard->stack.creature, guard->stack.count);
+        add(guard, stack.Power());
+    }
+    for (OwnCnst* site : world.NeutralOwnCnsts()) add(site, site->Guards().Power());
+    for (MapItem* item : world.MapItems()) add(item, item->guards.Power());
+    std::sort(guards.begin(), guards.end());
+    ASSERT_GE(guards.size(), 9u) << map;
+    const size_t third = guards.size() / 3;
+    int64_t nearPower = 0, farPower = 0;
+    for (size_t i = 0; i < third; ++i) {
+        nearPower += guards[i].second;
+        farPower += guards[guards.size() - 1 - i].second;
+    }
+    EXPECT_GT(2 * farPower, 3 * nearPower) << map << ": the far guards are not stronger than the near ones";
+    twtool::EndComputerGame();
+}
+
+TEST(ShippedMaps, EveryStartHasRoomToGrow) {
+    for (const ShippedMap& m : kMaps)
+        for (uint32_t seed : {1u, 2u, 3u}) ExpectRoomToGrow(m.file, seed);
+}
+
+// The colours of the players a day line of a computer game names.
+std::vector<int> PlayersOfLine(const std::string& line) {
+    std::vector<int> colours;
+    for (size_t at = line.find('['); at != std::string::npos; at = line.find('[', at + 1))
+        colours.push_back(std::atoi(line.c_str() + at + 1));
+    return colours;
+}
+
+// Forty seeded games of computer players per map: every seat wins at least once, no seat wins
+// or is the first put out in more than twice its share of the games (nor in more than two
+// thirds), the median game is over by the day limit, and the two-player map's lasts a month.
+// One test a map, so that the maps play side by side.
 class ShippedMapsSoak : public ::testing::TestWithParam<ShippedMap> {};
 
 TEST_P(ShippedMapsSoak, FortyGamesAreFair) {
     const ShippedMap& m = GetParam();
-    std::vector<int> wins(6, 0);
+    std::vector<int> wins(6, 0), firstOut(6, 0);
     std::vector<int> days;
     for (uint32_t seed = 1; seed <= kGames; ++seed) {
         ExpectOpenAndGentleStart(m.file, seed);
-        const twtool::PlayResult r = twtool::PlayMap(OptionsFor(m.file, seed), [](const std::string&) {});
+        std::vector<int> playing;
+        int out = -1;
+        const twtool::PlayResult r = twtool::PlayMap(OptionsFor(m.file, seed), [&](const std::string& line) {
+            const std::vector<int> now = PlayersOfLine(line);
+            for (int colour : playing)
+                if (out < 0 && std::find(now.begin(), now.end(), colour) == now.end()) out = colour;
+            playing = now;
+        });
         ASSERT_TRUE(r.ok) << m.file << " seed " << seed << ": " << r.error;
-        days.push_back(r.daysPlayed);
+        days.push_back(r.gameOver ? r.daysPlayed : kDayLimit + 1);
         if (r.gameOver && r.playerCount == 1) ++wins[size_t(r.players[0].colour)];
+        if (out >= 0 && out < 6) ++firstOut[size_t(out)];
     }
     std::sort(days.begin(), days.end());
     const int median = days[days.size() / 2];
     std::string figures;
-    for (int s = 0; s < m.seats; ++s) figures += " seat " + std::to_string(s) + ": " + std::to_string(wins[s]);
-    std::printf("%s: wins of %d games%s; median %d days\n", m.file, kGames, figures.c_str(), median);
     for (int s = 0; s < m.seats; ++s)
-        EXPECT_LE(wins[s], m.maxWinShare * kGames) << m.file << ": seat " << s << " wins " << wins[s];
+        figures += " seat " + std::to_string(s) + ": " + std::to_string(wins[s]) + " won, " +
+                   std::to_string(firstOut[s]) + " first out;";
+    std::printf("%s, %d games:%s median %d days\n", m.file, kGames, figures.c_str(), median);
+    const int most = std::min(2 * kGames / m.seats, 2 * kGames / 3);
+    for (int s = 0; s < m.seats; ++s) {
+        EXPECT_GE(wins[s], 1) << m.file << ": seat " << s << " never wins";
+        EXPECT_LE(wins[s], most) << m.file << ": seat " << s << " wins " << wins[s];
+        EXPECT_LE(firstOut[s], most) << m.file << ": seat " << s << " is the first out " << firstOut[s];
+    }
+    EXPECT_LE(median, kDayLimit) << m.file;
     EXPECT_GE(median, m.minMedianDays) << m.file;
 }
 

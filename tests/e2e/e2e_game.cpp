@@ -173,13 +173,13 @@ tools::MapSource SmallMap(const char* file, const char* name) {
     map.size_index = 0;
     map.side = 24;
     map.players = 2;
-    map.factions = {0, 3};
+    map.factions = {0, 0};
     map.seed = 5;
     map.game_seed = 77;
     map.lakes = 0;
     map.scenery_percent = 0;
     map.mines_per_player = 2;
-    map.sites_per_player = 2;
+    map.sites_per_player = 4;
     map.items_per_player = 8;
     map.guards_per_player = 2;
     return map;

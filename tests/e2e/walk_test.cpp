@@ -32,6 +32,7 @@
 #include "screens/save_load_dialog.h"
 #include "world/castle.h"
 #include "world/map_header.h"
+#include "world/vis_cnst_template.h"
 #include "engine/ui/dialog.h"
 #include "game/game.h"
 #include "world/hero.h"
@@ -203,6 +204,36 @@ TEST_F(WalkTest, AHeroTakesWhatLiesAroundAndWinsAFight) {
         EXPECT_EQ(FirstHero()->level, 2);
         EXPECT_GT(FirstHero()->experience, *experience);
     });
+    // A new day: the computer's turn passes and the hero may walk again.
+    auto day = std::make_shared<int>(0);
+    script.Call([day] { *day = TheGame.GetWorld().Day(); });
+    e2e::EndTurn(script);
+    script.Call([day] {
+        EXPECT_EQ(TheGame.GetWorld().Day(), *day + 1);
+        EXPECT_EQ(TheGame.GetWorld().CurrentPlayer(), Local());
+        EXPECT_EQ(FirstHero()->movementPoints, FirstHero()->MaxMovement());
+    });
+    // A guard: a battle on the combat screen, won.
+    auto guards = std::make_shared<u32>(0);
+    e2e::WalkTo(
+        script,
+        [guards, experience](Point* cell, std::string* why) {
+            e2e::Answered().clear();
+            *experience = FirstHero()->experience;
+            *guards = TheGame.GetWorld().MapGuards().Count();
+            // The map's own guards near a start are too few to stand and fight; the hostile one is.
+            return Nearest(
+                TheGame.GetWorld().MapGuards(), [](MapGuard* g) { return g->disposition == MapGuard::Hostile; }, cell,
+                why);
+        },
+        "walk to a guard");
+    script.Call([guards, experience] {
+        EXPECT_EQ(e2e::Answered(), std::vector<std::string>{"CombatResultDialog"});
+        EXPECT_EQ(TheGame.CurrentScreenIndex(), Game::Adventure) << "back on the map after the battle";
+        EXPECT_EQ(TheGame.GetWorld().MapGuards().Count(), *guards - 1);
+        EXPECT_GT(FirstHero()->experience, *experience);
+    });
+    e2e::EndTurn(script);
     // A mine: it becomes the player's.
     auto mine = std::make_shared<Point>();
     e2e::WalkTo(
@@ -221,32 +252,6 @@ TEST_F(WalkTest, AHeroTakesWhatLiesAroundAndWinsAFight) {
             if (Point(c->x, c->y) == *mine) taken = c;
         EXPECT_NE(taken, nullptr) << "the mine is the player's";
         EXPECT_EQ(e2e::Answered(), std::vector<std::string>{"PictureMessageDialog"}) << "the capture is told";
-    });
-    // A new day: the computer's turn passes and the hero may walk again.
-    auto day = std::make_shared<int>(0);
-    script.Call([day] { *day = TheGame.GetWorld().Day(); });
-    e2e::EndTurn(script);
-    script.Call([day] {
-        EXPECT_EQ(TheGame.GetWorld().Day(), *day + 1);
-        EXPECT_EQ(TheGame.GetWorld().CurrentPlayer(), Local());
-        EXPECT_EQ(FirstHero()->movementPoints, FirstHero()->MaxMovement());
-    });
-    // A guard: a battle on the combat screen, won.
-    auto guards = std::make_shared<u32>(0);
-    e2e::WalkTo(
-        script,
-        [guards, experience](Point* cell, std::string* why) {
-            e2e::Answered().clear();
-            *experience = FirstHero()->experience;
-            *guards = TheGame.GetWorld().MapGuards().Count();
-            return Nearest(TheGame.GetWorld().MapGuards(), [](MapGuard*) { return true; }, cell, why);
-        },
-        "walk to a guard");
-    script.Call([guards, experience] {
-        EXPECT_EQ(e2e::Answered(), std::vector<std::string>{"CombatResultDialog"});
-        EXPECT_EQ(TheGame.CurrentScreenIndex(), Game::Adventure) << "back on the map after the battle";
-        EXPECT_EQ(TheGame.GetWorld().MapGuards().Count(), *guards - 1);
-        EXPECT_GT(FirstHero()->experience, *experience);
     });
     // A site out in the dark: walked towards until it comes into sight, then into it; the visit
     // is told.
@@ -276,20 +281,22 @@ TEST_F(WalkTest, AHeroTakesWhatLiesAroundAndWinsAFight) {
             }
         return best != 1 << 30;
     };
-    for (int day = 0; day < 2; ++day) {
+    for (int day = 0; day < 3; ++day) {
         e2e::EndTurn(script);
         e2e::WalkTo(script, towards, "towards the site");
         e2e::WalkTo(script, towards, "towards the site");
     }
     script.Call([site] {
         EXPECT_EQ(Point(FirstHero()->x, FirstHero()->y), *site) << "the hero stands in the site's entry";
-        // A dwelling offers its creatures (the answerer takes them) instead of telling the visit.
-        bool dwelling = false;
+        // A dwelling offers its creatures (the answerer takes them) and a teacher tells its skill
+        // instead of telling the visit.
+        int kind = -1;
         for (VisCnst* c : TheGame.GetWorld().VisCnsts())
-            if (Point(c->x, c->y) == *site) dwelling = ObjectAs<CreatureDwelling>(c) != nullptr;
+            if (Point(c->x, c->y) == *site) kind = c->Template()->kind;
         const std::vector<std::string> told =
-            dwelling ? std::vector<std::string>{"QuestionDialog", "PictureMessageDialog"}
-                     : std::vector<std::string>{"ThreeTextDialog"};
+            kind == 8   ? std::vector<std::string>{"QuestionDialog", "PictureMessageDialog"}
+            : kind == 9 ? std::vector<std::string>{"PictureMessageDialog"}
+                        : std::vector<std::string>{"ThreeTextDialog"};
         EXPECT_EQ(e2e::Answered(), told) << "the visit is told";
     });
     const twtool::ShotResult r = Run(script, "walk.bmp");

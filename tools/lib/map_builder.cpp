@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 
 #include "engine/platform/memory_stream.h"
 #include "engine/util/string.h"
@@ -34,10 +35,19 @@ constexpr int kGrass = 3;
 // Step cost of each land terrain: sand, dirt, grass, marsh, rocky ground, badlands.
 const int8_t kTerrainCost[7] = {kBlocked, 9, 7, 6, 11, 9, 8};
 constexpr int kAttempts = 24;
-// Creature stacks within a first week's walk of a start have this power (a starting army has
-// two to five times as much); the others are drawn at every start.
-constexpr int kFirstWeekReach = 10;
-constexpr int kGentleGuardPower = 300;
+// The power of the creatures guarding a cell this many cells from the nearest castle: within
+// a first week's walk a starting army beats them (the weakest has about 375), farther out they
+// grow by the square of the distance, so that the middle of the map is for grown armies.
+int GuardPower(int distance) {
+    if (distance <= 12) return 45 * std::max(distance, 3);
+    const int far = distance - 12;
+    return 540 + 100 * far + 10 * far * far;
+}
+// The one adventure spell of the first mage-guild levels, and how far from each castle its
+// scroll lies; and how far the chest every start finds within its first day's walk.
+constexpr int kSeeingStone = 19;
+constexpr int kScrollNear = 5, kScrollFar = 9;
+constexpr int kChestNear = 3, kChestFar = 6;
 
 // The generator's own sequence, apart from the game's, so that a map is the same on every
 // machine and for every build.
@@ -112,13 +122,14 @@ private:
                   Point2* out);
     bool PlaceCastles(std::string* error);
     void PlaceRoads();
-    void PlaceMines(int player);
+    bool PlaceMines(int player, std::string* error);
     bool FreeSpot(Point2 p, const std::vector<CellEntry>& cells, bool approach);
     bool OpenCell(Point2 p);
     struct FirstMine {
         std::string id;
         Point2 spot;
         size_t order;  // in the first player's list: the near ones first, then the guarded ones
+        Army guards;   // the same creatures at every player's copy
     };
     std::vector<FirstMine> firstMines_;
     void PlaceNeutralCastles();
@@ -127,11 +138,21 @@ private:
     void PlaceItems();
     void PlaceScenery();
     bool CheckReachable(std::string* error);
-    Army GuardArmy(int tier, int stacks);
+    // Creatures worth GuardPower at the cell, in stacks of the cell's tier and the one below.
+    Army GuardArmy(Point2 at, int stacks);
     int RandomCreature(int tier) { return 6 * rng_.Below(6) + std::min(5, std::max(0, tier)); }
     int TierAt(int x, int y) const {
         const int d = DistanceToCastles(x, y);
         return d < 8 ? 0 : d < 14 ? 1 : d < 22 ? 2 : 3;
+    }
+    // A guarded item the same distance from every start, where the first player's stands.
+    void PlaceAtEveryStart(int minDistance, int maxDistance, const std::function<MapItem*(Point)>& make);
+    void PlaceMakeweights();
+    // Where the first player's object at first stands for this player.
+    Point2 AtEveryStart(Point2 first, int player) const;
+    bool OpenCellNear(Point2 home, int minDistance, int maxDistance, Point2* out);
+    int FactionOf(int player) const {
+        return player < static_cast<int>(src_.factions.size()) ? src_.factions[player] : player % 6;
     }
 
     const MapSource& src_;
@@ -270,9 +291,13 @@ bool Generator::FindSpot(Point2 near, int minDistance, int maxDistance, const st
     return false;
 }
 
-Army Generator::GuardArmy(int tier, int stacks) {
+Army Generator::GuardArmy(Point2 at, int stacks) {
     Army army;
-    for (int i = 0; i < stacks; ++i) army.Add(RandomCreature(tier - (i & 1)), 0);
+    const int tier = TierAt(at.x, at.y), power = GuardPower(DistanceToCastles(at.x, at.y)) / stacks;
+    for (int i = 0; i < stacks; ++i) {
+        const int creature = RandomCreature(tier - (i & 1));
+        army.Add(creature, std::max(1, power / static_cast<int>(kCreatureInfo[creature].power)));
+    }
     return army;
 }
 
@@ -280,7 +305,7 @@ bool Generator::PlaceCastles(std::string* error) {
     HeroPool& pool = db_.hero_pool;
     std::vector<bool> usedType(pool.TemplateCount(), false);
     for (int p = 0; p < src_.players; ++p) {
-        const int faction = p < static_cast<int>(src_.factions.size()) ? src_.factions[p] : p % 6;
+        const int faction = FactionOf(p);
         const CastleType* type = nullptr;
         for (const CastleType* t : db_.castle_types)
             if (t && t->faction == faction && t->size_class == src_.castle_size) type = t;
@@ -327,21 +352,21 @@ void Generator::PlaceRoads() {
         while (x != middle.x || y != middle.y) {
             if (InMap(x, y) && Use(x, y) == Free) Use(x, y) = Reserved;
             if (x != middle.x) x += x < middle.x ? 1 : -1;
-            if (y != middle.y && rng_.Below(3) != 0) y += y < middle.y ? 1 : -1;
+            if (y != middle.y && (x == middle.x || (x + y) % 3 != 0)) y += y < middle.y ? 1 : -1;
         }
     }
 }
 
-void Generator::PlaceMines(int player) {
-    // Sawmill and iron mine close by, then a rare mine and gold farther out, guarded; the other
-    // players' stand where the first player's stand, turned about the middle.
-    static const char* const kNear[] = {"mine_timber", "mine_iron"};
+bool Generator::PlaceMines(int player, std::string* error) {
+    // Sawmill and iron mine close by, then gold and a rare mine a little farther out, guarded;
+    // the other players' stand where the first player's stand, turned about the middle, behind
+    // the same guards. Every start has the first four, or the attempt fails.
+    static const char* const kNear[] = {"mine_timber", "mine_iron", "mine_gold"};
     static const char* const kRare[] = {"mine_amber", "mine_quartz", "mine_silk", "mine_pearls"};
     std::vector<FirstMine> list;
     for (int i = 0; i < src_.mines_per_player; ++i)
-        list.push_back({i < 2 ? kNear[i] : i == 2 ? kRare[rng_.Below(4)] : i == 3 ? "mine_gold" : kRare[rng_.Below(4)],
-                        {0, 0}, size_t(i)});
-    list.push_back({"watchtower", {0, 0}, list.size()});  // on the way out
+        list.push_back({i < 3 ? kNear[i] : kRare[rng_.Below(4)], {0, 0}, size_t(i), Army()});
+    list.push_back({"watchtower", {0, 0}, list.size(), Army()});  // on the way out
     if (player > 0) list = firstMines_;
     for (const FirstMine& entry : list) {
         const std::string& id = entry.id;
@@ -352,26 +377,34 @@ void Generator::PlaceMines(int player) {
         const OwnCnstTemplate* t = index < 0 ? nullptr : db_.OwnCnstTemplateAt(index);
         if (!t) continue;
         const bool tower = id == "watchtower";
-        const int minD = tower ? 9 : i < 2 ? 4 : 8, maxD = tower ? 14 : i < 2 ? 7 : 12;
+        const int minD = tower ? 9 : i < 2 ? 4 : i == 2 ? 6 : 8, maxD = tower ? 14 : i < 2 ? 7 : i == 2 ? 10 : 12;
         const std::vector<CellEntry>& cells = objects_.own_cnsts[index].cells;
         Point2 spot;
         if (player > 0) {
-            // The first player's offset from its castle, turned, from this player's castle.
-            const Point2 turned = Turned(entry.spot, player), origin = Turned(homes_[0], player);
-            spot = {homes_[player].x + turned.x - origin.x, homes_[player].y + turned.y - origin.y};
+            spot = AtEveryStart(entry.spot, player);
             const int d = std::max(std::abs(spot.x - homes_[player].x), std::abs(spot.y - homes_[player].y));
             const bool fits = d >= minD && d <= maxD && FreeSpot(spot, cells, true);
-            if (!fits && !FindSpot(homes_[player], minD, maxD, cells, true, &spot)) continue;
+            if (!fits && !FindSpot(homes_[player], minD, maxD, cells, true, &spot)) spot = {-1, -1};
         } else if (!FindSpot(homes_[player], minD, maxD, cells, true, &spot)) {
-            continue;
+            spot = {-1, -1};
         }
-        if (player == 0) firstMines_.push_back({id, spot, i});
+        if (spot.x < 0) {
+            if (i >= 4 || tower) continue;
+            *error = "no room for the " + id + " of player " + std::to_string(player);
+            return false;
+        }
+        Army guards = entry.guards;
+        if (player == 0) {
+            if (!tower && i >= 2) guards = GuardArmy(spot, 2);
+            firstMines_.push_back({id, spot, i, guards});
+        }
         Occupy(spot.x, spot.y, cells, true, FindAvatar(avatars_, "owncnst_" + id));
         OwnCnst* mine = static_cast<OwnCnst*>(const_cast<OwnCnstTemplate*>(t)->CreateInstance(Point(spot.x, spot.y)));
         mine->SetOwner(-1);
-        if (!tower && i >= 2) mine->Guards() = GuardArmy(1 + (i >= 3), 2);
+        mine->Guards() = guards;
         world_.AddOwnCnst(mine);
     }
+    return true;
 }
 
 void Generator::PlaceNeutralCastles() {
@@ -432,6 +465,7 @@ void Generator::PlaceSites() {
         const Point2 centre = {n_ / 2, n_ / 2};
         if (!FindSpot(centre, 0, n_ / 2, record.cells, true, &first)) continue;
         const int skill = rng_.Below(kSkillCount);
+        const Army guards = TierAt(first.x, first.y) >= 2 ? GuardArmy(first, 2) : Army();
         for (int turn = 0; turn < src_.players; ++turn) {
             const Point2 spot = Turned(first, turn);
             if (!FreeSpot(spot, record.cells, true) || DistanceToCastles(spot.x, spot.y) < 4) continue;
@@ -442,7 +476,7 @@ void Generator::PlaceSites() {
                 CreatureDwelling* dwelling = static_cast<CreatureDwelling*>(site);
                 dwelling->available = dwelling->growth;
             }
-            if (TierAt(spot.x, spot.y) >= 2) site->Guards() = GuardArmy(TierAt(spot.x, spot.y), 2);
+            site->Guards() = guards;
             world_.AddVisCnst(site);
         }
     }
@@ -456,15 +490,14 @@ void Generator::PlaceGuards() {
     for (int i = 0; i < src_.guards_per_player; ++i) {
         const Point2 first = {rng_.Range(1, n_ - 2), rng_.Range(1, n_ - 2)};
         const int creature = RandomCreature(TierAt(first.x, first.y));
+        const int power = GuardPower(DistanceToCastles(first.x, first.y));
+        const int count = std::max(1, power / int(kCreatureInfo[creature].power));
         for (int turn = 0; turn < src_.players; ++turn) {
             const Point2 p = Turned(first, turn);
             if (!InMap(p.x, p.y) || Cost(p.x, p.y) < 0 || Use(p.x, p.y) == Taken || Use(p.x, p.y) == Scenery) continue;
             const int d = DistanceToCastles(p.x, p.y);
             if (d < 5) continue;
-            MapGuard* guard = new MapGuard(Point(p.x, p.y), creature, 1, 0, MapGuard::MayJoin, 0);
-            // Within a first week's walk of a start a stack is few, so that the starting army
-            // beats it.
-            guard->stack.count = d <= kFirstWeekReach ? std::max(1, kGentleGuardPower / int(kCreatureInfo[creature].power)) : 0;
+            MapGuard* guard = new MapGuard(Point(p.x, p.y), creature, count, 0, MapGuard::MayJoin, 0);
             guard->joinRoll = -1;
             Use(p.x, p.y) = Taken;
             world_.AddMapGuard(guard);
@@ -483,6 +516,7 @@ void Generator::PlaceItems() {
             if (db_.ArtifactAt(k)) artifact = k;
         }
         if (roll >= 15 && roll < 17 && artifact < 0) continue;
+        const Army guards = roll >= 9 && TierAt(first.x, first.y) >= 1 ? GuardArmy(first, 1) : Army();
         for (int turn = 0; turn < src_.players; ++turn) {
             const Point2 p = Turned(first, turn);
             if (!OpenCell(p) || DistanceToCastles(p.x, p.y) < 2) continue;
@@ -507,10 +541,69 @@ void Generator::PlaceItems() {
             } else {
                 item = new PlainItem(cell, 10);
             }
-            const int tier = TierAt(p.x, p.y);
-            if (item->kind >= MapItem::TreasureChest && tier >= 1) item->guards = GuardArmy(tier, 1);
+            if (item->kind >= MapItem::TreasureChest) item->guards = guards;
             Use(p.x, p.y) = Taken;
             world_.AddMapItem(item);
+        }
+    }
+}
+
+Point2 Generator::AtEveryStart(Point2 first, int player) const {
+    // The first player's offset from its castle, turned, from this player's castle.
+    const Point2 turned = Turned(first, player), origin = Turned(homes_[0], player);
+    return {homes_[player].x + turned.x - origin.x, homes_[player].y + turned.y - origin.y};
+}
+
+bool Generator::OpenCellNear(Point2 home, int minDistance, int maxDistance, Point2* out) {
+    for (int tries = 0; tries < 400; ++tries) {
+        const Point2 p = {home.x + rng_.Range(-maxDistance, maxDistance),
+                          home.y + rng_.Range(-maxDistance, maxDistance)};
+        const int d = std::max(std::abs(p.x - home.x), std::abs(p.y - home.y));
+        if (d < minDistance || !OpenCell(p)) continue;
+        *out = p;
+        return true;
+    }
+    return false;
+}
+
+void Generator::PlaceAtEveryStart(int minDistance, int maxDistance, const std::function<MapItem*(Point)>& make) {
+    Point2 first;
+    if (!OpenCellNear(homes_[0], minDistance, maxDistance, &first)) return;
+    const Army guards = GuardArmy(first, 1);
+    for (int player = 0; player < src_.players; ++player) {
+        Point2 p = AtEveryStart(first, player);
+        const int d = std::max(std::abs(p.x - homes_[player].x), std::abs(p.y - homes_[player].y));
+        if ((d < minDistance || d > maxDistance || !OpenCell(p)) &&
+            !OpenCellNear(homes_[player], minDistance, maxDistance, &p))
+            continue;
+        MapItem* item = make(Point(p.x, p.y));
+        item->guards = guards;
+        Use(p.x, p.y) = Taken;
+        world_.AddMapItem(item);
+    }
+}
+
+void Generator::PlaceMakeweights() {
+    // The factions' starting armies differ in worth: next to each start whose faction's army is
+    // worth less than the strongest one's on the map, creatures of its own faction wait to join,
+    // in stacks its first hero is sure to take, making up the difference.
+    auto worth = [](int faction) {
+        const StartingArmyRow& row = StartingArmyTable[faction];
+        return (2 * row.min1 + row.max1 - row.min1 - 1) * int(kCreatureInfo[row.creature1].power) / 2 +
+               (2 * row.min2 + row.max2 - row.min2 - 1) * int(kCreatureInfo[row.creature2].power) / 2;
+    };
+    int best = 0;
+    for (int p = 0; p < src_.players; ++p) best = std::max(best, worth(FactionOf(p)));
+    constexpr int kStackWorth = 350;
+    for (int p = 0; p < src_.players; ++p) {
+        const StartingArmyRow& row = StartingArmyTable[FactionOf(p)];
+        const int power = int(kCreatureInfo[row.creature2].power);
+        for (int gap = best - worth(FactionOf(p)); gap >= power; gap -= kStackWorth) {
+            Point2 cell;
+            if (!OpenCellNear(homes_[p], 2, 5, &cell)) break;
+            const int count = std::max(1, std::min(gap, kStackWorth) / power);
+            world_.AddMapGuard(new MapGuard(Point(cell.x, cell.y), row.creature2, count, 0, MapGuard::Joins, 1));
+            Use(cell.x, cell.y) = Taken;
         }
     }
 }
@@ -529,26 +622,38 @@ void Generator::PlaceScenery() {
     };
     static const int ringX[8] = {-1, 0, 1, 1, 1, 0, -1, -1};
     static const int ringY[8] = {-1, -1, -1, 0, 1, 1, 1, 0};
-    for (int y = 0; y < n_; ++y)
-        for (int x = 0; x < n_; ++x) {
-            if (Use(x, y) != Free || Cost(x, y) < 0 || rng_.Below(100) >= src_.scenery_percent) continue;
-            int runs = 0, open = 0;
-            for (int i = 0; i < 8; ++i) {
-                const bool a = Passable(x + ringX[i], y + ringY[i]);
-                const bool b = Passable(x + ringX[(i + 1) % 8], y + ringY[(i + 1) % 8]);
-                if (a) ++open;
-                if (a && !b) ++runs;
+    auto place = [&](int x, int y, int pick) {
+        if (Use(x, y) != Free || Cost(x, y) < 0) return;
+        int runs = 0, open = 0;
+        for (int i = 0; i < 8; ++i) {
+            const bool a = Passable(x + ringX[i], y + ringY[i]);
+            const bool b = Passable(x + ringX[(i + 1) % 8], y + ringY[(i + 1) % 8]);
+            if (a) ++open;
+            if (a && !b) ++runs;
+        }
+        if (open == 0 || runs > 1) return;
+        const int terrain = MapGrid::CornerTerrain(world_.At(x, y), 0);
+        const char* id = kByTerrain[terrain][pick];
+        if (!id) return;
+        const int avatar = FindAvatar(avatars_, id);
+        if (avatar < 0 || avatars_[avatar].cells.size() > 1) return;
+        Use(x, y) = Scenery;
+        Cost(x, y) = kBlocked;
+        SetAvatar(x, y, avatar);
+    };
+    // Drawn once for a cell and its turns about the middle, so that every start has the same.
+    std::vector<uint8_t> drawn(n_ * n_, 0);
+    for (int y0 = 0; y0 < n_; ++y0)
+        for (int x0 = 0; x0 < n_; ++x0) {
+            if (drawn[y0 * n_ + x0]) continue;
+            const bool chosen = rng_.Below(100) < src_.scenery_percent;
+            const int pick = rng_.Below(3);
+            for (int turn = 0; turn < src_.players; ++turn) {
+                const Point2 t = Turned({x0, y0}, turn);
+                if (!InMap(t.x, t.y) || drawn[t.y * n_ + t.x]) continue;
+                drawn[t.y * n_ + t.x] = 1;
+                if (chosen) place(t.x, t.y, pick);
             }
-            if (open == 0 || runs > 1) continue;
-            const uint32_t word = world_.At(x, y);
-            const int terrain = MapGrid::CornerTerrain(word, 0);
-            const char* id = kByTerrain[terrain][rng_.Below(3)];
-            if (!id) continue;
-            const int avatar = FindAvatar(avatars_, id);
-            if (avatar < 0 || avatars_[avatar].cells.size() > 1) continue;
-            Use(x, y) = Scenery;
-            Cost(x, y) = kBlocked;
-            SetAvatar(x, y, avatar);
         }
 }
 
@@ -613,12 +718,23 @@ bool Generator::Run(std::string* error) {
     ComputeCosts();
     if (!PlaceCastles(error)) return false;
     PlaceRoads();
-    for (int p = 0; p < src_.players; ++p) PlaceMines(p);
+    for (int p = 0; p < src_.players; ++p)
+        if (!PlaceMines(p, error)) return false;
+    PlaceMakeweights();
+    // A scroll of the first guilds' adventure spell a few days' walk from every start, so that
+    // every player can learn one in the first weeks whatever its guild offers.
+    PlaceAtEveryStart(kScrollNear, kScrollFar, [](Point at) { return new SpellScrollItem(at, kSeeingStone); });
     PlaceNeutralCastles();
     PlaceSites();
     PlaceGuards();
     PlaceItems();
     PlaceScenery();
+    // And a chest within the first day's walk.
+    PlaceAtEveryStart(kChestNear, kChestFar, [](Point at) {
+        TreasureChestItem* chest = new TreasureChestItem(at, 500);
+        chest->value = -1;
+        return chest;
+    });
     if (!CheckReachable(error)) return false;
     world_.SetDay(1);
     world_.SetMapSizeIndex(src_.size_index);
