@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "ai/ai_player.h"
 #include "ai/combat_ai.h"
 #include "combat/battle_host.h"
 #include "support/battle_harness.h"
@@ -141,6 +142,40 @@ TEST_F(HeroSides, RetreatThreshold) {
         while (battle.ActingUnit()->side != &as) battle.EndTurn();
         EXPECT_EQ(CombatAI::ShouldRetreat(battle, &r), 1) << variant;
     }
+}
+
+// A computer player that is not the game's own computer player (another make of the kind):
+// the retreat looks for a refuge only with a player that knows how to find one.
+class OtherComputerPlayer : public Player {
+public:
+    using Player::Player;
+    int GetKind() const override { return PlayerKind::Computer; }
+};
+Player* MakeOtherComputerPlayer(int32_t colour, int32_t flag, int32_t width, int32_t height) {
+    return new OtherComputerPlayer(colour, flag, width, height);
+}
+
+TEST_F(HeroSides, AComputerPlayerOfAnotherMakeFightsOnInsteadOfRetreating) {
+    SetComputerPlayerMaker(&MakeOtherComputerPlayer);
+    Player* other = AddPlayer(0, PlayerKind::Computer);
+    SetComputerPlayerMaker(&MakeComputerPlayer);
+    ASSERT_EQ(ObjectAs<AIPlayer>(other), nullptr);
+    Player* human = AddPlayer(1);
+    Hero* a = PlaceHero(0, other, Point(2, 2));
+    Hero* d = PlaceHero(1, human, Point(3, 3));
+    a->GetArmy() = MakeArmy({{0, 1}});
+    d->GetArmy() = MakeArmy({{0, 50}});  // hopeless: the game's own player would look for a refuge
+    HeroSide as(a, 0), ds(d, 1);
+    Battle battle(nullptr);
+    BattleSides pair;
+    pair.attacker = &as;
+    pair.defender = &ds;
+    battle.Setup(pair);
+    battle.Start();
+    while (battle.ActingUnit()->side != &as) battle.EndTurn();
+    BattleResult r;
+    EXPECT_EQ(CombatAI::ShouldRetreat(battle, &r), 1);
+    EXPECT_EQ(r.endKind, BattleResult::FoughtOut);
 }
 
 TEST_F(HeroSides, HeroAgainstHeroThroughTheGame) {
