@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -261,6 +262,37 @@ TEST_F(SdlBackendTest, ShowsThePictureUprightAndAnswersTheMouse) {
     }
     unsetenv("TARNWICK_PANEL");
     sys::sdl::Reconfigure();
+}
+
+// TARNWICK_SCALE may ask for up to 16 times the picture; the window starts no larger than the
+// screen's usable area holds (on the 1280 x 1024 test screen: 4 times 320 x 240), and a scale
+// that fits is kept.
+TEST_F(SdlBackendTest, TheStartingScaleIsAtMostWhatFitsTheScreen) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_Rect usable;
+    ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0) << SDL_GetError();
+    const int fits = std::min(usable.w / 320, usable.h / 240);
+    ASSERT_GE(fits, 2);
+    for (const char* scale : {"16", "2", "1"}) {
+        SCOPED_TRACE(scale);
+        setenv("TARNWICK_SCALE", scale, 1);
+        ASSERT_TRUE(sys::sdl::Reconfigure());
+        if (!Open(Rotate)) GTEST_SKIP() << "SDL cannot open a window here: " << SDL_GetError();
+        int w = 0, h = 0;
+        SDL_GetWindowSize(SDL_GetWindowFromID(sys::sdl::WindowId()), &w, &h);
+        const int expected = std::min(std::atoi(scale), fits);
+        EXPECT_EQ(w, 320 * expected);
+        EXPECT_EQ(h, 240 * expected);
+        EXPECT_LE(w, usable.w);
+        EXPECT_LE(h, usable.h);
+        app_->GetUiRoot().SetMainView(nullptr);
+        app_->Close();
+        view_.reset();
+        app_.reset();
+    }
+    unsetenv("TARNWICK_SCALE");
+    sys::sdl::Reconfigure();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 TEST_F(SdlBackendTest, CloseBoxEndsTheRun) {
