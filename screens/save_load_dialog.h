@@ -22,9 +22,11 @@ void MakeSavePath(String& out, i32 slot);
 // not taken for an empty one.
 void ScanSaveSlots(Array<MapHeader*>& slots, Array<u8>* damaged = nullptr);
 
-// The texts of a damaged slot: its row, and the question before saving over it.
+// The texts of a damaged slot: its row, and the question before saving over it; the question
+// before saving over a good saved game.
 constexpr u32 kDamagedSlotText = 30;
 constexpr u32 kOverwriteDamagedText = 34;
+constexpr u32 kOverwriteText = 45;
 
 class SaveSlotList : public ListBox {
 public:
@@ -66,7 +68,7 @@ public:
     bool IsDamaged(i32 slot) const;
 
 private:
-    // OK in save mode: a damaged slot is written over only after a yes.
+    // OK in save mode: an occupied slot, damaged or not, is written over only after a yes.
     bool ConfirmSelection();
 
     u8 mode_;
