@@ -136,6 +136,7 @@ bool SaveLoadDialog::ConfirmSelection() {
                                 -1);
         if (question.RunModal() != DialogYes) return false;
     }
+    if (mode_ == kLoad && loader_) return loader_(*slots_[static_cast<u32>(selected_)]);
     return true;
 }
 
