@@ -28,6 +28,20 @@ protected:
 Castle* g_refuge = nullptr;
 Castle* InjectedRefuge(Player*, Hero*) { return g_refuge; }
 
+// Whether the attacker's side, on its first turn against the defender's army, would retreat
+// (0, with the result filled) or fight on (1).
+i32 RetreatAnswer(Hero* attacker, Hero* defender, BattleResult* r) {
+    HeroSide as(attacker, 0), ds(defender, 1);
+    Battle battle(nullptr);
+    BattleSides pair;
+    pair.attacker = &as;
+    pair.defender = &ds;
+    battle.Setup(pair);
+    battle.Start();
+    while (battle.ActingUnit()->side != &as) battle.EndTurn();
+    return CombatAI::ShouldRetreat(battle, r);
+}
+
 TEST_F(HeroSides, ExperienceOfTheWinningHero) {
     Player* p = AddPlayer(0);
     Hero* hero = PlaceHero(0, p, Point(2, 2));
@@ -106,16 +120,8 @@ TEST_F(HeroSides, RetreatThreshold) {
     for (const Case& c : cases) {
         a->GetArmy() = MakeArmy({{0, 10}});
         d->GetArmy() = c.enemy;
-        HeroSide as(a, 0), ds(d, 1);
-        Battle battle(nullptr);
-        BattleSides pair;
-        pair.attacker = &as;
-        pair.defender = &ds;
-        battle.Setup(pair);
-        battle.Start();
-        while (battle.ActingUnit()->side != &as) battle.EndTurn();
         BattleResult r;
-        EXPECT_EQ(CombatAI::ShouldRetreat(battle, &r), c.expected);
+        EXPECT_EQ(RetreatAnswer(a, d, &r), c.expected);
         if (c.expected == 0) {
             EXPECT_EQ(r.outcome, BattleResult::DefenderWon);
             EXPECT_EQ(r.endKind, BattleResult::Retreat);
@@ -165,16 +171,8 @@ TEST_F(HeroSides, AComputerPlayerOfAnotherMakeFightsOnInsteadOfRetreating) {
     Hero* d = PlaceHero(1, human, Point(3, 3));
     a->GetArmy() = MakeArmy({{0, 1}});
     d->GetArmy() = MakeArmy({{0, 50}});  // hopeless: the game's own player would look for a refuge
-    HeroSide as(a, 0), ds(d, 1);
-    Battle battle(nullptr);
-    BattleSides pair;
-    pair.attacker = &as;
-    pair.defender = &ds;
-    battle.Setup(pair);
-    battle.Start();
-    while (battle.ActingUnit()->side != &as) battle.EndTurn();
     BattleResult r;
-    EXPECT_EQ(CombatAI::ShouldRetreat(battle, &r), 1);
+    EXPECT_EQ(RetreatAnswer(a, d, &r), 1);
     EXPECT_EQ(r.endKind, BattleResult::FoughtOut);
 }
 

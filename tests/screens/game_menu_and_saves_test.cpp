@@ -230,6 +230,15 @@ TEST_F(ScreensTest, LoadingNeedsAnOccupiedSlot) {
 
 // An empty slot takes the save at once; over a good saved game the dialog asks first, and
 // anything but Yes returns to the dialog (by OK or by a double tap on the row).
+// Answers the question over the dialog with the button, keeping its text and counting it.
+void AnswerQuestion(UiHarness& ui, const ModalWindow* dialog, i32 button, String* asked, int* questions) {
+    ModalWindow* top = ui.Root().TopModal();
+    ASSERT_NE(top, dialog) << "no question";
+    *asked = static_cast<MessageDialog*>(top)->text;
+    ++*questions;
+    TapTop(ui, button);
+}
+
 TEST_F(ScreensTest, SavingOverAnOccupiedSlotAsksFirstAnEmptyOneDoesNot) {
     ASSERT_EQ(mkdir(folder.NativePath("Save").c_str(), 0755), 0);
     ASSERT_TRUE(folder.Write("Save/save01.tws", SavedGame(u"First", 0, {0})));
@@ -252,13 +261,7 @@ TEST_F(ScreensTest, SavingOverAnOccupiedSlotAsksFirstAnEmptyOneDoesNot) {
             if (c.doubleTap) row();
             else TapTop(ui, DialogOk);
         };
-        auto answer = [&](i32 button) {
-            ModalWindow* top = ui.Root().TopModal();
-            ASSERT_NE(top, &dialog) << "no question";
-            asked = static_cast<MessageDialog*>(top)->text;
-            ++questions;
-            TapTop(ui, button);
-        };
+        auto answer = [&](i32 button) { AnswerQuestion(ui, &dialog, button, &asked, &questions); };
         std::vector<UiHarness::Step> steps = {row, confirm};
         if (c.questions > 0) {
             steps.push_back([&] { answer(DialogNo); });
@@ -378,13 +381,7 @@ TEST_F(ScreensTest, SavingOverADamagedSlotAsksFirst) {
     SaveLoadDialog dialog(&ui.Root(), SaveLoadDialog::kSave);
     String asked;
     int questions = 0;
-    auto answer = [&](i32 button) {
-        ModalWindow* top = ui.Root().TopModal();
-        ASSERT_NE(top, &dialog) << "no question";
-        asked = static_cast<MessageDialog*>(top)->text;
-        ++questions;
-        TapTop(ui, button);
-    };
+    auto answer = [&](i32 button) { AnswerQuestion(ui, &dialog, button, &asked, &questions); };
     ui.Script({[&] {
                    const Rect r = dialog.FindChild(SaveLoadDialog::kListId)->GetScreenRect();
                    ui.Tap(r.x + 20, r.y + 15 + 7);  // the damaged second slot

@@ -146,7 +146,36 @@ protected:
         return list;
     }
 
+    // Saved games go to the folder's "Save" folder until the test ends.
+    void UseSaveFolder(const TempFolder& folder) {
+        keptSaveFolder_ = TheSaveFolder;
+        TheSaveFolder = String::ConcatText(folder.Folder(), u"Save\\");
+        ASSERT_TRUE(sys::CreateFolder(TheSaveFolder.Chars()));
+    }
+    void TearDown() override {
+        if (!keptSaveFolder_.IsEmpty()) TheSaveFolder = keptSaveFolder_;
+    }
+    // A new game of Three Crowns through the menu, the second player's seat taken when asked.
+    void StartThreeCrowns(bool secondSeat) {
+        MenuPlan start(game);
+        start.Tap(Shown::Menu, kNewGame).Tap(Shown::MapSelect, MapRow(3)).Tap(Shown::MapSelect, kDialogOk);
+        if (secondSeat) start.Tap(Shown::PlayerSetup, Point(106 + 37 + 17, 141 + 17));
+        start.Tap(Shown::PlayerSetup, kDialogOk);
+        game.RunMenu();
+        ASSERT_TRUE(start.Done());
+    }
+    // Taps the child of the top window: its middle, or the row of a list.
+    void TapChild(i32 id, int row) {
+        const View* v = TheApplication.GetUiRoot().TopModal()->FindChild(id);
+        ASSERT_NE(v, nullptr);
+        const Rect r = v->GetScreenRect();
+        game.Tap(r.x + r.width / 2, row < 0 ? r.y + r.height / 2 : r.y + 15 * row + 7);
+    }
+
     GameHarness game;
+
+private:
+    String keptSaveFolder_;
 };
 
 TEST_F(MainMenuTest, NewGamePutsTheChosenHumanFirstWithTheHumanStartingResources) {
@@ -285,19 +314,9 @@ TEST_F(MainMenuTest, TheTitleKeepsMovingBehindTheMenu) {
 
 TEST_F(MainMenuTest, LoadingASlotGoesOnWithTheSavedGame) {
     TempFolder folder;
-    const String savedFolder = TheSaveFolder;
-    TheSaveFolder = String::ConcatText(folder.Folder(), u"Save\\");
-    ASSERT_TRUE(sys::CreateFolder(TheSaveFolder.Chars()));
-
+    UseSaveFolder(folder);
     // A game of three players, the human's gold changed, saved into the third slot.
-    MenuPlan start(game);
-    start.Tap(Shown::Menu, kNewGame)
-        .Tap(Shown::MapSelect, MapRow(3))
-        .Tap(Shown::MapSelect, kDialogOk)
-        .Tap(Shown::PlayerSetup, Point(106 + 37 + 17, 141 + 17))
-        .Tap(Shown::PlayerSetup, kDialogOk);
-    game.RunMenu();
-    ASSERT_TRUE(start.Done());
+    StartThreeCrowns(true);
     ASSERT_EQ(Players().size(), 3u);
     Players()[0]->GetResources()[0] = 1234;
     String slotPath;
@@ -305,18 +324,12 @@ TEST_F(MainMenuTest, LoadingASlotGoesOnWithTheSavedGame) {
     ASSERT_TRUE(TheGame.GetWorld().SaveFile(slotPath));
     game.EndGame();
 
-    auto tapChild = [&](i32 id, int row) {
-        const View* v = TheApplication.GetUiRoot().TopModal()->FindChild(id);
-        ASSERT_NE(v, nullptr);
-        const Rect r = v->GetScreenRect();
-        game.Tap(r.x + r.width / 2, row < 0 ? r.y + r.height / 2 : r.y + 15 * row + 7);
-    };
     MenuPlan load(game);
     load.Tap(Shown::Menu, Point(160, 122))
-        .When(Shown::Other, [&] { tapChild(DialogCancel, -1); })  // back to the menu first
+        .When(Shown::Other, [&] { TapChild(DialogCancel, -1); })  // back to the menu first
         .Tap(Shown::Menu, Point(160, 122))
-        .When(Shown::Other, [&] { tapChild(SaveLoadDialog::kListId, 2); })
-        .When(Shown::Other, [&] { tapChild(DialogOk, -1); });
+        .When(Shown::Other, [&] { TapChild(SaveLoadDialog::kListId, 2); })
+        .When(Shown::Other, [&] { TapChild(DialogOk, -1); });
     game.RunMenu();
     EXPECT_TRUE(load.Done());
     EXPECT_EQ(TheGame.CurrentScreenIndex(), Game::Adventure);
@@ -325,26 +338,16 @@ TEST_F(MainMenuTest, LoadingASlotGoesOnWithTheSavedGame) {
     EXPECT_EQ(players[0]->ColourId(), 1);
     EXPECT_EQ(players[0]->GetResources()[0], 1234) << "a saved game keeps its amounts";
     EXPECT_EQ(players[1]->GetResources()[0], 10000);
-    TheSaveFolder = savedFolder;
 }
 
 // A saved game whose body is damaged is refused over the load dialog, which stays open with
 // the title behind it: the player may choose another slot at once.
 TEST_F(MainMenuTest, ADamagedSavedGameIsRefusedOverTheLoadDialogWhichStaysOpen) {
     TempFolder folder;
-    const String savedFolder = TheSaveFolder;
-    TheSaveFolder = String::ConcatText(folder.Folder(), u"Save\\");
-    ASSERT_TRUE(sys::CreateFolder(TheSaveFolder.Chars()));
-    MenuPlan start(game);
-    start.Tap(Shown::Menu, kNewGame)
-        .Tap(Shown::MapSelect, MapRow(3))
-        .Tap(Shown::MapSelect, kDialogOk)
-        .Tap(Shown::PlayerSetup, kDialogOk);
-    game.RunMenu();
-    ASSERT_TRUE(start.Done());
-    String good, damaged;
+    UseSaveFolder(folder);
+    StartThreeCrowns(false);
+    String good;
     MakeSavePath(good, 0);
-    MakeSavePath(damaged, 2);
     ASSERT_TRUE(TheGame.GetWorld().SaveFile(good));
     game.EndGame();
     // The third slot: the same game with its body cut short; its header still lists it.
@@ -357,21 +360,15 @@ TEST_F(MainMenuTest, ADamagedSavedGameIsRefusedOverTheLoadDialogWhichStaysOpen) 
 
     const ModalWindow* loadDialog = nullptr;
     String told;
-    auto tapChild = [&](i32 id, int row) {
-        const View* v = TheApplication.GetUiRoot().TopModal()->FindChild(id);
-        ASSERT_NE(v, nullptr);
-        const Rect r = v->GetScreenRect();
-        game.Tap(r.x + r.width / 2, row < 0 ? r.y + r.height / 2 : r.y + 15 * row + 7);
-    };
     MenuPlan load(game);
     load.Tap(Shown::Menu, Point(160, 122))
         .When(Shown::Other,
               [&] {
                   loadDialog = TheApplication.GetUiRoot().TopModal();
                   ASSERT_NE(loadDialog->FindChild(SaveLoadDialog::kListId), nullptr);
-                  tapChild(SaveLoadDialog::kListId, 2);
+                  TapChild(SaveLoadDialog::kListId, 2);
               })
-        .When(Shown::Other, [&] { tapChild(DialogOk, -1); })
+        .When(Shown::Other, [&] { TapChild(DialogOk, -1); })
         .When(Shown::Other,
               [&] {
                   // The message, over the load dialog and the title screen.
@@ -381,14 +378,14 @@ TEST_F(MainMenuTest, ADamagedSavedGameIsRefusedOverTheLoadDialogWhichStaysOpen) 
                   EXPECT_EQ(loadDialog->result, -1);
                   EXPECT_EQ(TheGame.CurrentScreenIndex(), Game::MainMenu) << "no adventure map behind it";
                   told = static_cast<const MessageDialog*>(root.TopModal())->text;
-                  tapChild(DialogOk, -1);
+                  TapChild(DialogOk, -1);
               })
         .When(Shown::Other,
               [&] {
                   EXPECT_EQ(TheApplication.GetUiRoot().TopModal(), loadDialog) << "back in the load dialog";
-                  tapChild(SaveLoadDialog::kListId, 0);
+                  TapChild(SaveLoadDialog::kListId, 0);
               })
-        .When(Shown::Other, [&] { tapChild(DialogOk, -1); });
+        .When(Shown::Other, [&] { TapChild(DialogOk, -1); });
     game.RunMenu();
     EXPECT_TRUE(load.Done());
     String expected = GameText(1900);
@@ -396,7 +393,6 @@ TEST_F(MainMenuTest, ADamagedSavedGameIsRefusedOverTheLoadDialogWhichStaysOpen) 
     EXPECT_EQ(told.Left(expected.Length()), expected) << "the game's message for a file it cannot play, and why";
     EXPECT_GT(told.Length(), expected.Length());
     EXPECT_EQ(TheGame.CurrentScreenIndex(), Game::Adventure) << "the good slot loads";
-    TheSaveFolder = savedFolder;
 }
 
 // Quitting ends the program's frame loop with exit code 0: run in a child process, which keeps

@@ -118,6 +118,13 @@ protected:
         app_->GetUiRoot().SetMainView(view_.get());
         return true;
     }
+    // Takes the window down again, the view before the root it was built on.
+    void CloseApp() {
+        app_->GetUiRoot().SetMainView(nullptr);
+        app_->Close();
+        view_.reset();
+        app_.reset();
+    }
     void TearDown() override {
         if (app_) {
             app_->GetUiRoot().SetMainView(nullptr);
@@ -253,11 +260,7 @@ TEST_F(SdlBackendTest, ShowsThePictureUprightAndAnswersTheMouse) {
             EXPECT_EQ(wy, 110 + scale / 2) << label;
             ExpectUpright(label + ", resized", true);
             ExpectClickLands(319, 0, label + ", resized");
-
-            app_->GetUiRoot().SetMainView(nullptr);
-            app_->Close();
-            view_.reset();
-            app_.reset();
+            CloseApp();
         }
     }
     unsetenv("TARNWICK_PANEL");
@@ -285,10 +288,7 @@ TEST_F(SdlBackendTest, TheStartingScaleIsAtMostWhatFitsTheScreen) {
         EXPECT_EQ(h, 240 * expected);
         EXPECT_LE(w, usable.w);
         EXPECT_LE(h, usable.h);
-        app_->GetUiRoot().SetMainView(nullptr);
-        app_->Close();
-        view_.reset();
-        app_.reset();
+        CloseApp();
     }
     unsetenv("TARNWICK_SCALE");
     sys::sdl::Reconfigure();
