@@ -145,6 +145,7 @@ TEST_F(HeroScreens, ExperienceBeyondThirtyTwoBitsShowsAsANumberThatFitsItsBox) {
     hero->experience = 4294967295ll;
     HeroScreen* screen = OpenHeroScreen();
     ASSERT_NE(screen, nullptr);
+    Shoot("hero_screen_most_experience");
     auto* page = static_cast<HeroSkillsPage*>(screen->pages[0]);
     const Rect r = page->tiles[0]->GetScreenRect();
     Rect box(r.x + r.width / 2 - 16, r.y + r.height - 12, 33, 10);
