@@ -71,8 +71,9 @@ i32 CombatAI::ShouldRetreat(Battle& battle, BattleResult* result) {
     if (enemy / 5 < own) return 1;
     Player* owner = ComputerOwner(side->hero);
     if (!owner) return 1;
-    Castle* refuge = refugeFinder ? refugeFinder(owner, side->hero)
-                                  : static_cast<AIPlayer*>(owner)->BestCastleForHero(side->hero);
+    // A computer player of another make knows no refuge: its hero fights on.
+    AIPlayer* ai = ObjectAs<AIPlayer>(owner);
+    Castle* refuge = refugeFinder ? refugeFinder(owner, side->hero) : ai ? ai->BestCastleForHero(side->hero) : nullptr;
     if (!refuge) return 1;
     result->outcome = sideIndex == 0 ? BattleResult::DefenderWon : BattleResult::AttackerWon;
     result->endKind = BattleResult::Retreat;

@@ -81,6 +81,11 @@ Army* HeroSide::GetArmy() { return hero ? &hero->GetArmy() : nullptr; }
 const Army* HeroSide::GetArmyConst() { return GetArmy(); }
 Object* HeroSide::GetMapObject() { return hero; }
 
+CreatureStack HeroSide::RetreatKeeps() const {
+    const int heroClass = hero ? hero->GetClass() : 0;
+    return CreatureStack(StartingArmyTable[heroClass >= 0 && heroClass < kHeroClassCount ? heroClass : 0].creature1, 1);
+}
+
 void HeroSide::OnVictory(BattleResult r) {
     if (!hero) return;
     if (r.endKind == BattleResult::FoughtOut) {
@@ -103,8 +108,8 @@ void HeroSide::OnDefeat(BattleResult r) {
     if (r.endKind == BattleResult::Retreat) {
         Army& army = hero->GetArmy();
         army.Clear();
-        const int heroClass = hero->GetClass();
-        army.SetSlot(0, StartingArmyTable[heroClass >= 0 && heroClass < kHeroClassCount ? heroClass : 0].creature1, 1);
+        const CreatureStack kept = RetreatKeeps();
+        army.SetSlot(0, kept.creature, kept.count);
     } else if (r.endKind == BattleResult::Surrender) {
         Player* winner = nullptr;
         if (HeroSide* w = ObjectAs<HeroSide>(r.winner)) winner = w->hero ? w->hero->Owner() : nullptr;

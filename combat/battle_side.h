@@ -55,6 +55,8 @@ public:
     const Army* GetArmyConst() override;
     Object* GetMapObject() override;
     Hero* GetHero() override { return hero; }
+    // What a retreat leaves the hero: one creature of his class's first starting type.
+    CreatureStack RetreatKeeps() const;
 
     Hero* hero;
 };

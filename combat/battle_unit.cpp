@@ -284,8 +284,10 @@ i32 BattleUnit::Revive(i32 amount) {
     i64 top = static_cast<i64>(topHitPoints) + amount;
     i64 n = count;
     if (state == SLAIN || n <= 0) {
-        // A dead stack comes back with its top creature first.
-        n = 0;
+        // A dead stack comes back with its top creature first, holding the amount, and whole
+        // creatures beyond it after. Counting up from a count of 0 instead would leave a
+        // living stack of no creatures for an amount up to one creature's hit points, and
+        // would spend one creature's worth of the amount on nothing otherwise.
         top = amount;
         n = 1;
         brought = 1;

@@ -45,6 +45,11 @@ void SiegeGate::ApplyToGrid(Grid<u8>& grid, bool castleSide) {
     for (i32 x = 6; x <= 8; ++x) SetCell(grid, Point(x, 5), code);
 }
 
+void SiegeGate::TakeDamage(i32 n) {
+    SiegeElement::TakeDamage(n);
+    if (state == Damaged && !units.IsEmpty()) state = Open;
+}
+
 void SiegeGate::Enter(BattleUnit* unit) {
     AppendUnique(units, unit);
     state = Open;

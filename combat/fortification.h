@@ -18,7 +18,7 @@ public:
 
     virtual void ApplyToGrid(Grid<u8>& grid, bool castleSide) = 0;
     virtual bool IsPassable() = 0;
-    void TakeDamage(i32 n);
+    virtual void TakeDamage(i32 n);
     bool IsDestroyed() const { return state == Destroyed; }
 
     i32 hitPoints = 100;
@@ -49,6 +49,8 @@ public:
     SiegeGate() : SiegeElement(5, Intact) {}
     void ApplyToGrid(Grid<u8>& grid, bool castleSide) override;
     bool IsPassable() override { return state == Open || state == Destroyed; }
+    // A gate hit while a unit stands in it stays open until the last one steps out.
+    void TakeDamage(i32 n) override;
     // A unit steps into the gateway (the gate opens) or out of it (the last one out closes it).
     void Enter(BattleUnit* unit);
     void Leave(BattleUnit* unit);

@@ -72,38 +72,45 @@ int Game::Start(const String&) {
     return 1;
 }
 
-int Game::StartGame(const MapHeader& header) {
-    FileStream* file = FileStream::OpenRead(header.path);
-    if (!file) return 0;
-    uint32_t magic = 0;
-    MapHeader scratch;
-    if (file->Read(&magic, 4) != 4 || magic != MapHeader::kMagic || !scratch.Read(*file)) {
-        delete file;
-        return 0;
-    }
-    SwitchScreen(Adventure);
-    // A kept adventure screen forgets what the previous game left on it.
-    if (Map()) Map()->ResetForNewGame();
-    // The loader seeds the generator from the header and builds the hero pool from it.
-    if (!world_.Load(header, *file)) {
-        delete file;
-        database_.ClearHeroPool();
-        // What the loader found wrong goes with the message: a good map refused because the
-        // game data are damaged says so.
+int Game::LoadGame(const MapHeader& header) {
+    // What was found wrong goes with the message: a good map refused because the game data are
+    // damaged says so.
+    auto refuse = [](const char* reason) {
         String text = GameText(kDamagedFileText);
         text.Append(u"\n");
-        for (const char* c = world_.LoadError(); *c; ++c) {
+        for (const char* c = reason; *c; ++c) {
             const char16_t unit[2] = {static_cast<char16_t>(static_cast<unsigned char>(*c)), 0};
             text.Append(unit);
         }
         MessageDialog dialog(DialogRoot(), String(), text, -1);
         dialog.RunModal();
-        SetGameOver();  // the next frame shows the main menu again
         return 0;
+    };
+    FileStream* file = FileStream::OpenRead(header.path);
+    if (!file) return refuse("the file cannot be opened");
+    uint32_t magic = 0;
+    MapHeader scratch;
+    if (file->Read(&magic, 4) != 4 || magic != MapHeader::kMagic || !scratch.Read(*file)) {
+        delete file;
+        return refuse("not a map or saved game of this version");
     }
-    world_.BeginGame();
+    // Read before anything is switched, so that a damaged body leaves the player where he
+    // was. The loader seeds the generator from the header and builds the hero pool from it.
+    const bool loaded = world_.Load(header, *file) != 0;
     delete file;
-    return 1;
+    if (loaded) return 1;
+    database_.ClearHeroPool();
+    refuse(world_.LoadError());
+    // A game on screen has lost its world: the next frame shows the main menu again.
+    if (screenIndex_ != MainMenu && screenIndex_ != -1) SetGameOver();
+    return 0;
+}
+
+void Game::BeginLoadedGame() {
+    SwitchScreen(Adventure);
+    // A kept adventure screen forgets what the previous game left on it.
+    if (Map()) Map()->ResetForNewGame();
+    world_.BeginGame();
 }
 
 void Game::ReturnToMainMenu() {

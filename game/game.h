@@ -38,7 +38,8 @@ public:
 
     // Loads the game data and runs the main menu; 0 when the data cannot be loaded.
     int Start(const String& commandLine);
-    int StartGame(const MapHeader& header) override;
+    int LoadGame(const MapHeader& header) override;
+    void BeginLoadedGame() override;
     void ReturnToMainMenu() override;
     void Quit() override;
     void SwitchScreen(int32_t index) override;

@@ -15,6 +15,7 @@
 #include "engine/platform/sys/files.h"
 #include "engine/platform/text_table.h"
 #include "game/game.h"
+#include "world/game_core.h"
 
 namespace {
 
@@ -76,9 +77,18 @@ bool StartProgram(const String& programFolder, const String& commandLine) {
         return Fail("vrk.cfg names no language file (LANGUAGE_FILE)");
     }
     sys::SetLastError(sys::ERR_NONE);
+    TheTextTable.Clear();  // a second start reads the file afresh
     if (!TheTextTable.Load(TheProgramFolder, TheSettings))
         return Fail("cannot open the language file " + Narrow(TheSettings.languageFile.Chars()) + " (" +
                     Reason("cannot be read") + ")");
+    // A damaged file would start a game whose buttons and names are blank.
+    if (TheTextTable.FirstCutText() >= 0)
+        return Fail("the language file " + Narrow(TheSettings.languageFile.Chars()) + " is cut short: it ends inside text " +
+                    std::to_string(TheTextTable.FirstCutText()) + " of its " + std::to_string(TheTextTable.Count()));
+    if (TheTextTable.Count() <= static_cast<u32>(kHighestGameText))
+        return Fail("the language file " + Narrow(TheSettings.languageFile.Chars()) + " holds " +
+                    std::to_string(TheTextTable.Count()) + " texts; the game uses texts 0 to " +
+                    std::to_string(kHighestGameText));
 
     sys::SetLastError(sys::ERR_NONE);
     g_pictures = FileStream::OpenRead(String::ConcatText(TheProgramFolder, u"game.gfx"));

@@ -1,5 +1,7 @@
 #include "screens/combat_result_dialog.h"
 
+#include <algorithm>
+
 #include "combat/battle.h"
 #include "combat/battle_side.h"
 #include "engine/gfx/font_set.h"
@@ -11,19 +13,41 @@
 #include "world/hero.h"
 
 namespace {
-void CollectLosses(const BattleArmy& army, Array<CreatureStack>& out) {
+// The creatures the army lost, by type in the order the types first appear. A retreating hero
+// also loses every survivor of his army but the one creature the retreat leaves him (summoned
+// stacks never stay with anybody and count only their dead).
+void CollectLosses(const BattleArmy& army, const HeroSide* retreating, Array<CreatureStack>& out) {
     for (const BattleUnit* u : army.units) {
-        if (u->deadCount == 0) continue;
-        bool found = false;
-        for (CreatureStack& s : out) {
-            if (s.creature == u->creatureType) {
-                s.count += u->deadCount;
-                found = true;
-                break;
-            }
+        const bool leftBehind = retreating && u->armySlot >= 0 && u->state != SLAIN;
+        const i64 lost = static_cast<i64>(u->deadCount) + (leftBehind ? u->count : 0);
+        if (lost == 0) continue;
+        CreatureStack* entry = nullptr;
+        for (CreatureStack& s : out)
+            if (s.creature == u->creatureType) entry = &s;
+        if (!entry) {
+            out.Append(CreatureStack(u->creatureType, 0));
+            entry = &out.Last();
         }
-        if (!found) out.Append(CreatureStack(u->creatureType, u->deadCount));
+        entry->count = static_cast<i32>(std::min<i64>(static_cast<i64>(entry->count) + lost, 0x7FFFFFFF));
     }
+    if (!retreating) return;
+    // The creature he keeps comes from his survivors of its type when he has any.
+    const CreatureStack kept = retreating->RetreatKeeps();
+    i64 survivors = 0;
+    for (const BattleUnit* u : army.units)
+        if (u->armySlot >= 0 && u->state != SLAIN && u->creatureType == kept.creature) survivors += u->count;
+    if (survivors == 0) return;
+    for (u32 i = 0; i < out.Count(); ++i) {
+        if (out[i].creature != kept.creature) continue;
+        out[i].count -= static_cast<i32>(std::min<i64>(kept.count, survivors));
+        if (out[i].count <= 0) out.RemoveAt(i);
+        return;
+    }
+}
+
+// The side that retreated from the battle, when it is a hero's.
+const HeroSide* Retreating(const BattleResult& result, const BattleSide* side) {
+    return result.endKind == BattleResult::Retreat && result.loser == side ? ObjectAs<HeroSide>(side) : nullptr;
 }
 }  // namespace
 
@@ -53,8 +77,8 @@ CombatResultDialog::CombatResultDialog(UiRoot* root, Battle* b, BattleResult r)
         heroLine = GameText(153);
     }
     if (battle) {
-        CollectLosses(battle->attackerArmy, attackerCasualties);
-        CollectLosses(battle->defenderArmy, defenderCasualties);
+        CollectLosses(battle->attackerArmy, Retreating(result, battle->sides.attacker), attackerCasualties);
+        CollectLosses(battle->defenderArmy, Retreating(result, battle->sides.defender), defenderCasualties);
     }
 }
 

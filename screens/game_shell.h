@@ -22,9 +22,18 @@ public:
         kScreenCount = 7,
     };
 
-    // Starts the map or saved game the header names; 0 when the file is not one (nothing
-    // changes then). A file whose body is refused shows a message and the main menu returns.
-    virtual int StartGame(const MapHeader& header) = 0;
+    // Reads the map or saved game the header names into the world, with nothing switched on
+    // screen; 0 when the file is refused: the player is told why over what he was looking at
+    // (the load dialog, the main menu), and a running game whose world it replaced ends.
+    virtual int LoadGame(const MapHeader& header) = 0;
+    // Shows the adventure map and begins the game LoadGame has read.
+    virtual void BeginLoadedGame() = 0;
+    // Both: 1 when the game runs.
+    int StartGame(const MapHeader& header) {
+        if (!LoadGame(header)) return 0;
+        BeginLoadedGame();
+        return 1;
+    }
     virtual void ReturnToMainMenu() = 0;
     virtual void Quit() = 0;
     virtual void SwitchScreen(int32_t index) = 0;

@@ -121,23 +121,42 @@ bool HeroStatTile::DrawFrame() {
     return hero != nullptr;
 }
 
+namespace {
+// No border ring: the box is black already, and the 8-row box has no room for a ring under the
+// digits, which would cut the outline.
+constexpr TextStyle kValueStyle{0, 0xFFE0, kTransparentKey, 255};
+// The inside of a tile's value box.
+constexpr i32 kValueWidth = 31;
+}  // namespace
+
 void HeroStatTile::DrawValueTile(SpriteId picture, i32 lift, const String& value) {
     Image16& target = *TargetOf(root);
     const Rect r = GetScreenRect();
     DrawSpriteCentered(target, picture, Rect(r.x, r.y - lift, r.width, r.height), 63);
-    Rect box(r.x + r.width / 2 - 16, r.y + r.height - 12, 33, 10);
+    Rect box(r.x + r.width / 2 - 16, r.y + r.height - 12, kValueWidth + 2, 10);
     target.FrameRect(box, 0xC404, 255);
     box.Shrink(1);
     target.FillRect(box, 0x0000, 255);
-    // No border ring: the box is black already, and the 8-row box has no room for a ring under
-    // the digits, which would cut the outline.
-    TextStyle style{0, 0xFFE0, kTransparentKey, 255};
+    TextStyle style = kValueStyle;
     TheFontSet.DrawLine(style, target, Point(box.x, box.y), value, box, ALIGN_CENTER);
 }
 
+namespace {
+String ExperienceValue(long long experience) {
+    // Experience runs past 32 bits (a saved game holds up to 4,294,967,295): in full while the
+    // digits fit the box, else in thousands, else in millions.
+    TextStyle style = kValueStyle;
+    String text = String::Format(u"%lld", experience);
+    if (TheFontSet.MeasureLine(style, text).width <= kValueWidth) return text;
+    text = String::Format(u"%lldk", experience / 1000);
+    if (TheFontSet.MeasureLine(style, text).width <= kValueWidth) return text;
+    return String::Format(u"%lldM", experience / 1000000);
+}
+}  // namespace
+
 void HeroExperienceTile::Draw() {
     if (!DrawFrame()) return;
-    DrawValueTile(kExperiencePicture, 2, String::Format(u"%d", static_cast<long long>(hero->experience)));
+    DrawValueTile(kExperiencePicture, 2, ExperienceValue(static_cast<long long>(hero->experience)));
 }
 
 void HeroSpellPointsTile::Draw() {
@@ -242,7 +261,9 @@ void HeroSkillsPage::OnCommand(Control* sender, i32, i32) {
         SkillInfoDialog dialog(root, skill->skill, skill->level, OwnerColour(hero));
         dialog.RunModal();
     } else if (id == kExperienceId) {
-        const long long toGo = static_cast<long long>(hero->level) * hero->level * 500 - hero->experience;
+        // At the highest level the hero has passed the next threshold and can rise no further.
+        long long toGo = static_cast<long long>(hero->level) * hero->level * 500 - hero->experience;
+        if (toGo < 0) toGo = 0;
         PictureMessageDialog dialog(root, String::Format(u"%s %d", GameText(kLevelWord), hero->level),
                                     String::Format(GameText(kExperienceText), toGo), kExperiencePicture,
                                     OwnerColour(hero));

@@ -4,7 +4,6 @@
 #include "engine/gfx/image16.h"
 #include "engine/gfx/sprite_store.h"
 #include "engine/platform/application.h"
-#include "engine/ui/message_dialog.h"
 #include "engine/ui/text_button.h"
 #include "engine/ui/ui_root.h"
 #include "screens/new_game_dialogs.h"
@@ -14,7 +13,6 @@
 
 namespace {
 
-constexpr int kCannotStartText = 1900;
 constexpr TextStyle kVersionStyle{0, 0xFFFF, 0x0000, 255};
 
 struct MenuRow {
@@ -27,17 +25,6 @@ constexpr MenuRow kRows[] = {
     {175, MainMenuDialog::kTutorial, false}, {176, MainMenuDialog::kCredits, false},
     {179, MainMenuDialog::kQuit, true},
 };
-
-// Hands the header to the game. True when the menu is done: the game runs, or its start
-// already left the title screen (which then brings the menu back by itself). False when the
-// file was refused before anything changed: the player is told and the menu comes back.
-bool StartChosenGame(UiRoot* root, MainMenuScreen* screen, const MapHeader& header) {
-    if (TheGameShell.StartGame(header)) return true;
-    if (TheGameShell.CurrentScreen() != screen) return true;
-    MessageDialog message(root, String(), GameText(kCannotStartText), -1);
-    message.RunModal();
-    return false;
-}
 
 }  // namespace
 
@@ -64,7 +51,6 @@ void MainMenuScreen::RunMenu() {
     // Everything the loop needs is copied out: once a game has started, this screen may have
     // been deleted by the switch to the adventure map.
     UiRoot* const ui = root;
-    MainMenuScreen* const self = this;
     for (;;) {
         // Without a running window there is no frame loop to show a menu in.
         if (ui == nullptr || ui->GetApplication() == nullptr || !ui->GetApplication()->IsInitialised()) return;
@@ -84,12 +70,16 @@ void MainMenuScreen::RunMenu() {
             if (setup.RunModal() != DialogOk) continue;
             chosen.starting_resources_row = 2;
             chosen.PutHumansFirst();
-            if (StartChosenGame(ui, self, chosen)) return;
+            // Refused, the game has told the player why, and the menu comes back.
+            if (TheGameShell.StartGame(chosen)) return;
         } else if (choice == MainMenuDialog::kLoad) {
+            // The slot is read while its dialog is open: a damaged one is refused over the
+            // dialog, and the player chooses again.
             SaveLoadDialog load(ui, SaveLoadDialog::kLoad);
-            if (load.RunModal() != DialogOk || load.GetSelectedHeader() == nullptr) continue;
-            MapHeader chosen(*load.GetSelectedHeader());
-            if (StartChosenGame(ui, self, chosen)) return;
+            load.SetLoader([](const MapHeader& header) { return TheGameShell.LoadGame(header) != 0; });
+            if (load.RunModal() != DialogOk) continue;
+            TheGameShell.BeginLoadedGame();
+            return;
         } else if (choice == MainMenuDialog::kQuit) {
             TheGameShell.Quit();
             return;

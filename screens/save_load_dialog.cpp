@@ -131,10 +131,12 @@ bool SaveLoadDialog::IsDamaged(i32 slot) const {
 
 bool SaveLoadDialog::ConfirmSelection() {
     if (!IsSelectionValid()) return false;
-    if (mode_ == kSave && IsDamaged(selected_)) {
-        QuestionDialog question(root, String(), TheTextTable.Get(kOverwriteDamagedText), -1);
+    if (mode_ == kSave && (IsDamaged(selected_) || slots_[static_cast<u32>(selected_)] != nullptr)) {
+        QuestionDialog question(root, String(), TheTextTable.Get(IsDamaged(selected_) ? kOverwriteDamagedText : kOverwriteText),
+                                -1);
         if (question.RunModal() != DialogYes) return false;
     }
+    if (mode_ == kLoad && loader_) return loader_(*slots_[static_cast<u32>(selected_)]);
     return true;
 }
 

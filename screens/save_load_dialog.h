@@ -3,6 +3,9 @@
 // to load one (mode 0) or to save into one (mode 1); it neither loads nor writes a game itself.
 #pragma once
 
+#include <functional>
+#include <utility>
+
 #include "engine/ui/dialog.h"
 #include "engine/ui/list_box.h"
 #include "engine/util/array.h"
@@ -22,9 +25,11 @@ void MakeSavePath(String& out, i32 slot);
 // not taken for an empty one.
 void ScanSaveSlots(Array<MapHeader*>& slots, Array<u8>* damaged = nullptr);
 
-// The texts of a damaged slot: its row, and the question before saving over it.
+// The texts of a damaged slot: its row, and the question before saving over it; the question
+// before saving over a good saved game.
 constexpr u32 kDamagedSlotText = 30;
 constexpr u32 kOverwriteDamagedText = 34;
+constexpr u32 kOverwriteText = 45;
 
 class SaveSlotList : public ListBox {
 public:
@@ -54,6 +59,10 @@ public:
     void MeasureClient(Size& size) override { size = Size(250, 170); }
     void OnCommand(Control* sender, i32 code, i32 value) override;
 
+    // Load mode: what confirming a slot does before the dialog ends (the caller reads the
+    // game); false keeps the dialog open for another choice.
+    void SetLoader(std::function<bool(const MapHeader&)> loader) { loader_ = std::move(loader); }
+
     // The selected slot's header, still the dialog's; meaningful after OK in load mode.
     MapHeader* GetSelectedHeader() const;
     // The selected slot's file; meaningful after OK.
@@ -66,7 +75,7 @@ public:
     bool IsDamaged(i32 slot) const;
 
 private:
-    // OK in save mode: a damaged slot is written over only after a yes.
+    // OK in save mode: an occupied slot, damaged or not, is written over only after a yes.
     bool ConfirmSelection();
 
     u8 mode_;
@@ -75,4 +84,5 @@ private:
     Array<u8> damaged_;
     SaveSlotList* list_ = nullptr;
     TextButton* ok_ = nullptr;
+    std::function<bool(const MapHeader&)> loader_;
 };

@@ -33,8 +33,9 @@ static bool ReadAvatar(DataReader& r, Avatar& avatar) {
     return true;
 }
 
+// The records are named within the file; the loader's message puts the file's name first.
 bool ParseAvatars(DataReader& r, Array<Avatar*>& avatars) {
-    r.SetRecord("Avatars.dat", -1);
+    r.SetRecord("header", -1);
     uint16_t count = 0;
     if (!r.U16(count)) return false;
     // Each avatar takes at least five bytes: its name and three empty counts.
@@ -48,7 +49,7 @@ bool ParseAvatars(DataReader& r, Array<Avatar*>& avatars) {
         avatars.Append(avatar);
         if (!ReadAvatar(r, *avatar)) return false;
     }
-    r.SetRecord("Avatars.dat", -1);
+    r.SetRecord("end", -1);
     if (!r.AtEnd()) return r.Fail("%u bytes after the last avatar", r.Remaining());
     return true;
 }

@@ -94,6 +94,9 @@ extern GameCore& TheGameCore;
 
 // The language text of a number ("" when the table has none).
 String GameText(int number);
+// The highest text number the game looks up, in its own code and in its data files (the
+// message of a map that cannot be played); a language file that holds fewer texts is refused.
+constexpr int kHighestGameText = 1900;
 
 // The root the game's screens and dialogs run on: the application's, once it runs; null
 // before (dialogs then show nothing and end at once).

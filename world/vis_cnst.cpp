@@ -29,6 +29,13 @@ enum : int {
 
 String NameOf(const VisCnstTemplate* t) { return GameText(t ? t->name_text : -1); }
 
+int64_t CountOfType(const Army& army, int32_t creature) {
+    int64_t n = 0;
+    for (int i = 0; i < Army::kSlots; ++i)
+        if (army[i].creature == creature) n += army[i].count;
+    return n;
+}
+
 }  // namespace
 
 int32_t VisCnst::FrameOf(const Hero* hero) { return hero && hero->Owner() ? hero->Owner()->ColourId() : -1; }
@@ -223,13 +230,19 @@ void CreatureDwelling::ApplyEffect(Hero* hero, bool interactive) {
     }
     QuestionDialog question(DialogRoot(), title, String::Format(GameText(kJoinOfferText), name), FrameOf(hero));
     if (question.RunModal() != DialogYes) return;
-    PictureMessageDialog joined(DialogRoot(), title, String::Format(GameText(kJoinedText), available, name),
-                                static_cast<SpriteId>(785 + creature), FrameOf(hero));
-    joined.RunModal();
+    // Told once they have joined: into a full army, only as many as the player made room for.
+    int64_t joined = available;
     if (!hero->GetArmy().Add(creature, available)) {
+        const int64_t before = CountOfType(hero->GetArmy(), creature);
         TheGameCore.Choices().PlaceJoiningCreatures(hero, CreatureStack(creature, available));
+        joined = CountOfType(hero->GetArmy(), creature) - before;
     }
     available = 0;
+    if (joined <= 0) return;
+    PictureMessageDialog message(DialogRoot(), title,
+                                 String::Format(GameText(kJoinedText), SaturateToInt32(joined), name),
+                                 static_cast<SpriteId>(785 + creature), FrameOf(hero));
+    message.RunModal();
 }
 
 int CreatureDwelling::IsVisitedBy(const Hero*) const { return available <= 0 ? 1 : 0; }

@@ -34,10 +34,12 @@ void TextTable::Parse(MemoryStream& stream) {
     for (u32 i = 0; i < count; ++i) {
         String text;
         u32 n = 0;
-        if (stream.ReadU32(&n) && static_cast<u64>(n) * 2 <= stream.Remaining() && n > 0) {
+        if (stream.ReadU32(&n) && static_cast<u64>(n) * 2 <= stream.Remaining()) {
             // Offsets stay even (2 + 4 + 2n per text), so the units are aligned.
-            text.Assign(reinterpret_cast<const char16_t*>(stream.Data() + stream.Position()), n);
+            if (n > 0) text.Assign(reinterpret_cast<const char16_t*>(stream.Data() + stream.Position()), n);
             stream.SetPosition(stream.Position() + n * 2);
+        } else if (firstCut_ < 0) {
+            firstCut_ = static_cast<i32>(texts_.Count());
         }
         texts_.Append(text);
     }

@@ -26,12 +26,19 @@ public:
     const String& Get(u32 n) const;
     const String& operator[](u32 n) const { return Get(n); }
     u32 Count() const { return texts_.Count(); }
-    void Clear() { texts_.Clear(); }
+    // The number of the first text whose data a loaded file did not hold (it was cut short),
+    // or -1 when every file held all the texts it counted.
+    i32 FirstCutText() const { return firstCut_; }
+    void Clear() {
+        texts_.Clear();
+        firstCut_ = -1;
+    }
 
 private:
     void Parse(MemoryStream& stream);
 
     Array<String> texts_;
+    i32 firstCut_ = -1;
 };
 
 // The game's language texts.

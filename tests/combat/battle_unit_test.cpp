@@ -222,13 +222,19 @@ TEST(BattleUnitHitPoints, Revive) {
         EXPECT_EQ(u->topHitPoints, c.top) << c.amount;
         EXPECT_EQ(u->deadCount, 2 - c.brought) << c.amount;
     }
-    // A dead stack comes back with at least its top creature.
-    Fixture dead(1, 5);
-    dead->Kill();
-    EXPECT_EQ(dead->Revive(3), 1);
-    EXPECT_EQ(dead->state, IDLE);
-    EXPECT_EQ(dead->count, 1);
-    EXPECT_EQ(dead->topHitPoints, 3);
+    // A slain stack (5 creatures of 10 hit points) comes back with its top creature first,
+    // holding the amount, then whole creatures beyond it: never a living stack of 0, and no
+    // amount spent on nothing. Up to its initial count.
+    for (const Case c : {Case{3, 1, 1, 3}, Case{10, 1, 1, 10}, Case{11, 2, 2, 1}, Case{25, 3, 3, 5},
+                         Case{50, 5, 5, 10}, Case{500, 5, 5, 10}}) {
+        Fixture dead(1, 5);
+        dead->Kill();
+        EXPECT_EQ(dead->Revive(c.amount), c.brought) << c.amount;
+        EXPECT_EQ(dead->state, IDLE) << c.amount;
+        EXPECT_EQ(dead->count, c.count) << c.amount;
+        EXPECT_EQ(dead->topHitPoints, c.top) << c.amount;
+        EXPECT_EQ(dead->deadCount, 5 - c.brought) << c.amount;
+    }
     // Heal never adds creatures nor goes above the maximum.
     Fixture hurt(1, 5);
     hurt->topHitPoints = 2;

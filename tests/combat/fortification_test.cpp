@@ -122,8 +122,9 @@ TEST(Fortification, CatapultAimsAtWallsThenGateThenBuiltTowers) {
 }
 
 TEST(Fortification, TheGateStaysOpenWhileAnyoneStandsInIt) {
-    // Battered before the first unit comes through, or while units stand in it: once the last
-    // one is out the gate is shut, shown intact, with the hit points it had.
+    // Battered before the first unit comes through, or while units stand in it: a hit does not
+    // shut it on them (the attackers may still use it), and once the last one is out the gate
+    // is shut, shown intact, with the hit points it had.
     for (const bool whileOpen : {false, true}) {
         SCOPED_TRACE(whileOpen ? "damaged while open" : "damaged while shut");
         Fortification f(false, false, false, false);
@@ -135,10 +136,13 @@ TEST(Fortification, TheGateStaysOpenWhileAnyoneStandsInIt) {
         enterB.Finish();
         EXPECT_EQ(gate->state, SiegeElement::Open);
         if (whileOpen) gate->TakeDamage(30);
+        EXPECT_EQ(gate->state, SiegeElement::Open);
+        EXPECT_TRUE(gate->IsPassable());
+        std::unique_ptr<Grid<u8>> attackers(FreshGrid());
+        f.ApplyToGrid(*attackers, false);
+        for (int x = 6; x <= 8; ++x) EXPECT_EQ(Code(*attackers, x, 5), CellGate) << x;
         leaveA.Finish();
-        if (!whileOpen) {
-            EXPECT_EQ(gate->state, SiegeElement::Open);
-        }
+        EXPECT_EQ(gate->state, SiegeElement::Open);
         leaveB.Finish();
         EXPECT_EQ(gate->state, SiegeElement::Intact);  // shows intact, keeps its wear
         EXPECT_EQ(gate->hitPoints, 70);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "ai/ai_player.h"
 #include "ai/combat_ai.h"
 #include "combat/battle_host.h"
 #include "support/battle_harness.h"
@@ -26,6 +27,20 @@ protected:
 
 Castle* g_refuge = nullptr;
 Castle* InjectedRefuge(Player*, Hero*) { return g_refuge; }
+
+// Whether the attacker's side, on its first turn against the defender's army, would retreat
+// (0, with the result filled) or fight on (1).
+i32 RetreatAnswer(Hero* attacker, Hero* defender, BattleResult* r) {
+    HeroSide as(attacker, 0), ds(defender, 1);
+    Battle battle(nullptr);
+    BattleSides pair;
+    pair.attacker = &as;
+    pair.defender = &ds;
+    battle.Setup(pair);
+    battle.Start();
+    while (battle.ActingUnit()->side != &as) battle.EndTurn();
+    return CombatAI::ShouldRetreat(battle, r);
+}
 
 TEST_F(HeroSides, ExperienceOfTheWinningHero) {
     Player* p = AddPlayer(0);
@@ -105,16 +120,8 @@ TEST_F(HeroSides, RetreatThreshold) {
     for (const Case& c : cases) {
         a->GetArmy() = MakeArmy({{0, 10}});
         d->GetArmy() = c.enemy;
-        HeroSide as(a, 0), ds(d, 1);
-        Battle battle(nullptr);
-        BattleSides pair;
-        pair.attacker = &as;
-        pair.defender = &ds;
-        battle.Setup(pair);
-        battle.Start();
-        while (battle.ActingUnit()->side != &as) battle.EndTurn();
         BattleResult r;
-        EXPECT_EQ(CombatAI::ShouldRetreat(battle, &r), c.expected);
+        EXPECT_EQ(RetreatAnswer(a, d, &r), c.expected);
         if (c.expected == 0) {
             EXPECT_EQ(r.outcome, BattleResult::DefenderWon);
             EXPECT_EQ(r.endKind, BattleResult::Retreat);
@@ -141,6 +148,32 @@ TEST_F(HeroSides, RetreatThreshold) {
         while (battle.ActingUnit()->side != &as) battle.EndTurn();
         EXPECT_EQ(CombatAI::ShouldRetreat(battle, &r), 1) << variant;
     }
+}
+
+// A computer player that is not the game's own computer player (another make of the kind):
+// the retreat looks for a refuge only with a player that knows how to find one.
+class OtherComputerPlayer : public Player {
+public:
+    using Player::Player;
+    int GetKind() const override { return PlayerKind::Computer; }
+};
+Player* MakeOtherComputerPlayer(int32_t colour, int32_t flag, int32_t width, int32_t height) {
+    return new OtherComputerPlayer(colour, flag, width, height);
+}
+
+TEST_F(HeroSides, AComputerPlayerOfAnotherMakeFightsOnInsteadOfRetreating) {
+    SetComputerPlayerMaker(&MakeOtherComputerPlayer);
+    Player* other = AddPlayer(0, PlayerKind::Computer);
+    SetComputerPlayerMaker(&MakeComputerPlayer);
+    ASSERT_EQ(ObjectAs<AIPlayer>(other), nullptr);
+    Player* human = AddPlayer(1);
+    Hero* a = PlaceHero(0, other, Point(2, 2));
+    Hero* d = PlaceHero(1, human, Point(3, 3));
+    a->GetArmy() = MakeArmy({{0, 1}});
+    d->GetArmy() = MakeArmy({{0, 50}});  // hopeless: the game's own player would look for a refuge
+    BattleResult r;
+    EXPECT_EQ(RetreatAnswer(a, d, &r), 1);
+    EXPECT_EQ(r.endKind, BattleResult::FoughtOut);
 }
 
 TEST_F(HeroSides, HeroAgainstHeroThroughTheGame) {

@@ -32,43 +32,55 @@ struct Bytes {
     Bytes& Text(const std::u16string& text) { return U32(static_cast<u32>(text.size())).Units(text); }
 };
 
-std::vector<std::u16string> Load(const std::string& bytes) {
+// The texts of the file, and (in cut) the number of the first text the file did not hold.
+std::vector<std::u16string> Load(const std::string& bytes, i32* cut = nullptr) {
     TextTable table;
     table.LoadBytes(reinterpret_cast<const u8*>(bytes.data()), static_cast<u32>(bytes.size()));
     std::vector<std::u16string> out;
     for (u32 i = 0; i < table.Count(); ++i) out.push_back(S(table.Get(i)));
+    if (cut) *cut = table.FirstCutText();
     return out;
 }
 
 using Texts = std::vector<std::u16string>;
 
+// cut: the first text whose data the file does not hold (-1: every counted text is there), so
+// that the start can tell a damaged file from one whose texts are merely empty.
 TEST(TextTable, FileCases) {
     struct Case {
         const char* label;
         std::string bytes;
         Texts texts;
+        i32 cut;
     };
     const Case cases[] = {
-        {"empty file", "", {}},
-        {"one byte", std::string(1, '\x03'), {}},
-        {"no texts", Bytes().U16(0).data, {}},
+        {"empty file", "", {}, -1},
+        {"one byte", std::string(1, '\x03'), {}, -1},
+        {"no texts", Bytes().U16(0).data, {}, -1},
         {"three texts", Bytes().U16(3).Text(u"Gold").Text(u"").Text(u"\u0416\u0438\u0442\u044c").data,
-         {u"Gold", u"", u"\u0416\u0438\u0442\u044c"}},
-        {"count 3, two complete texts", Bytes().U16(3).Text(u"a").Text(u"bc").data, {u"a", u"bc", u""}},
-        {"length 0 takes four bytes", Bytes().U16(2).Text(u"").Text(u"next").data, {u"", u"next"}},
+         {u"Gold", u"", u"\u0416\u0438\u0442\u044c"}, -1},
+        {"count 3, two complete texts", Bytes().U16(3).Text(u"a").Text(u"bc").data, {u"a", u"bc", u""}, 2},
+        {"length 0 takes four bytes", Bytes().U16(2).Text(u"").Text(u"next").data, {u"", u"next"}, -1},
+        {"last text of length 0", Bytes().U16(2).Text(u"a").Text(u"").data, {u"a", u""}, -1},
         // The cut text's units are then read as the next length, which does not fit either.
-        {"length past the end", Bytes().U16(3).Text(u"ok").U32(100).Units(u"cd").data, {u"ok", u"", u""}},
-        {"length whose double wraps in 32 bits", Bytes().U16(2).U32(0x80000001u).Units(u"x").data, {u"", u""}},
-        {"largest length", Bytes().U16(1).U32(0xFFFFFFFFu).Units(u"xyz").data, {u""}},
-        {"half a length", Bytes().U16(2).Text(u"a").U16(5).data, {u"a", u""}},
-        {"odd trailing byte", Bytes().U16(1).U32(1).data + "x", {u""}},
+        {"length past the end", Bytes().U16(3).Text(u"ok").U32(100).Units(u"cd").data, {u"ok", u"", u""}, 1},
+        {"length whose double wraps in 32 bits", Bytes().U16(2).U32(0x80000001u).Units(u"x").data, {u"", u""}, 0},
+        {"largest length", Bytes().U16(1).U32(0xFFFFFFFFu).Units(u"xyz").data, {u""}, 0},
+        {"half a length", Bytes().U16(2).Text(u"a").U16(5).data, {u"a", u""}, 1},
+        {"odd trailing byte", Bytes().U16(1).U32(1).data + "x", {u""}, 0},
     };
-    for (const Case& c : cases) EXPECT_EQ(Load(c.bytes), c.texts) << c.label;
+    for (const Case& c : cases) {
+        i32 cut = -2;
+        EXPECT_EQ(Load(c.bytes, &cut), c.texts) << c.label;
+        EXPECT_EQ(cut, c.cut) << c.label;
+    }
 }
 
 TEST(TextTable, CountBeyondTheDataGivesEmptyTexts) {
-    const Texts texts = Load(Bytes().U16(0xFFFF).Text(u"first").data);
+    i32 cut = -1;
+    const Texts texts = Load(Bytes().U16(0xFFFF).Text(u"first").data, &cut);
     ASSERT_EQ(texts.size(), 0xFFFFu);
+    EXPECT_EQ(cut, 1);
     EXPECT_EQ(texts[0], u"first");
     EXPECT_EQ(texts[0xFFFE], u"");
 }

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -118,6 +119,9 @@ const Case kCases[] = {
     {"a damaged objects.dat", "objects.dat", "XXXX",
      "tarnwick: cannot load the game data: objects.dat: not an objects file (bad magic number)\n"},
     {"no Avatars.dat", "Avatars.dat", nullptr, "tarnwick: cannot load the game data: Avatars.dat: cannot open the file\n"},
+    {"a damaged Avatars.dat", "Avatars.dat", "XY",  // 0x5958 avatars in two bytes
+     "tarnwick: cannot load the game data: Avatars.dat: header: 22872 avatars run past the end of the file "
+     "(offset 0x2)\n"},
 };
 
 class StartupFailureTest : public testing::Test {
@@ -149,6 +153,62 @@ TEST_F(StartupFailureTest, EachMissingOrDamagedFileEndsTheStartWithItsNameAndRea
         EXPECT_EQ(run.errors, c.message);
         std::remove(path.c_str());
         ASSERT_EQ(std::rename(kept.c_str(), path.c_str()), 0);
+    }
+}
+
+// A language file that lacks texts the game uses (it looks up texts 0 to 1900) is refused
+// with one line, whether it is empty, cut short or simply holds too few.
+TEST_F(StartupFailureTest, ALanguageFileThatLacksTextsEndsTheStartWithItsNameAndWhatIsWrong) {
+    std::ifstream in(Game("english.lng"), std::ios::binary);
+    const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(whole.size(), 2u);
+    const uint32_t count = static_cast<uint8_t>(whole[0]) | static_cast<uint32_t>(static_cast<uint8_t>(whole[1])) << 8;
+    ASSERT_GT(count, 1900u) << "the shipped file holds every text";
+    // Where each text starts: a u16 count, then per text a u32 length and 2 x length bytes.
+    std::vector<size_t> start;
+    size_t at = 2;
+    for (uint32_t i = 0; i < count; ++i) {
+        start.push_back(at);
+        uint32_t n = 0;
+        for (int b = 0; b < 4; ++b) n |= static_cast<uint32_t>(static_cast<uint8_t>(whole[at + b])) << (8 * b);
+        at += 4 + 2 * static_cast<size_t>(n);
+    }
+    ASSERT_EQ(at, whole.size());
+    // Cut inside the length of text 700, and inside the characters of the first text from 1500
+    // on that has any (the unused numbers hold empty texts).
+    const std::string cutInLength = whole.substr(0, start[700] + 2);
+    uint32_t inText = 1500;
+    while (inText + 1 < count && start[inText + 1] - start[inText] == 4) ++inText;
+    const std::string cutInText = whole.substr(0, start[inText] + 5);
+    // The first 1000 texts, complete, under a count of 1000.
+    std::string fewer = whole.substr(0, start[1000]);
+    fewer[0] = static_cast<char>(1000 & 0xFF);
+    fewer[1] = static_cast<char>(1000 >> 8);
+    const std::string n = std::to_string(count);
+    const struct {
+        const char* what;
+        std::string contents;
+        std::string message;
+    } cases[] = {
+        {"empty", "", "tarnwick: the language file english.lng holds 0 texts; the game uses texts 0 to 1900\n"},
+        {"one byte", "\x05", "tarnwick: the language file english.lng holds 0 texts; the game uses texts 0 to 1900\n"},
+        {"cut inside a length", cutInLength,
+         "tarnwick: the language file english.lng is cut short: it ends inside text 700 of its " + n + "\n"},
+        {"cut inside a text", cutInText,
+         "tarnwick: the language file english.lng is cut short: it ends inside text " + std::to_string(inText) +
+             " of its " + n + "\n"},
+        {"too few texts", fewer, "tarnwick: the language file english.lng holds 1000 texts; the game uses texts 0 to 1900\n"},
+    };
+    const std::string path = folder.NativePath("english.lng");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            std::ofstream out(path, std::ios::binary | std::ios::trunc);
+            out << c.contents;
+        }
+        const Outcome run = RunProgram(folder.NativePath(""), {"TARNWICK_HEADLESS=1"});
+        EXPECT_EQ(run.status, 255) << "exit code -1";
+        EXPECT_EQ(run.errors, c.message);
     }
 }
 

@@ -228,23 +228,66 @@ TEST_F(ScreensTest, LoadingNeedsAnOccupiedSlot) {
     EXPECT_EQ(dialog.GetSelectedHeader()->name, String(u"Third"));
 }
 
-TEST_F(ScreensTest, SavingTakesAnySlotWithoutAsking) {
+// An empty slot takes the save at once; over a good saved game the dialog asks first, and
+// anything but Yes returns to the dialog (by OK or by a double tap on the row).
+// Answers the question over the dialog with the button, keeping its text and counting it.
+void AnswerQuestion(UiHarness& ui, const ModalWindow* dialog, i32 button, String* asked, int* questions) {
+    ModalWindow* top = ui.Root().TopModal();
+    ASSERT_NE(top, dialog) << "no question";
+    *asked = static_cast<MessageDialog*>(top)->text;
+    ++*questions;
+    TapTop(ui, button);
+}
+
+TEST_F(ScreensTest, SavingOverAnOccupiedSlotAsksFirstAnEmptyOneDoesNot) {
     ASSERT_EQ(mkdir(folder.NativePath("Save").c_str(), 0755), 0);
     ASSERT_TRUE(folder.Write("Save/save01.tws", SavedGame(u"First", 0, {0})));
-    for (const i32 row : {0, 5}) {
-        SCOPED_TRACE(row);
+    struct Case {
+        i32 row;
+        bool doubleTap;
+        int questions;
+    } cases[] = {{5, false, 0}, {5, true, 0}, {0, false, 2}, {0, true, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.row) + (c.doubleTap ? ", double tap" : ", OK"));
         SaveLoadDialog dialog(&ui.Root(), SaveLoadDialog::kSave);
-        ui.Script({[&] {
-                       const Rect r = dialog.FindChild(SaveLoadDialog::kListId)->GetScreenRect();
-                       ui.Tap(r.x + 20, r.y + 15 * row + 7);
-                   },
-                   [&] { TapTop(ui, DialogOk); }});
+        int questions = 0;
+        String asked;
+        const auto row = [&] {
+            const Rect r = dialog.FindChild(SaveLoadDialog::kListId)->GetScreenRect();
+            ui.Tap(r.x + 20, r.y + 15 * c.row + 7);
+        };
+        // The second tap of a double tap, or OK after the row's selection; a pass apart.
+        const auto confirm = [&] {
+            if (c.doubleTap) row();
+            else TapTop(ui, DialogOk);
+        };
+        auto answer = [&](i32 button) { AnswerQuestion(ui, &dialog, button, &asked, &questions); };
+        std::vector<UiHarness::Step> steps = {row, confirm};
+        if (c.questions > 0) {
+            steps.push_back([&] { answer(DialogNo); });
+            steps.push_back([] {});
+            steps.push_back([&] {
+                EXPECT_EQ(dialog.result, -1) << "no: the dialog stays";
+                EXPECT_EQ(ui.Root().TopModal(), &dialog);
+                if (c.doubleTap) row();
+                else confirm();
+            });
+            if (c.doubleTap) steps.push_back(confirm);
+            steps.push_back([&] { answer(DialogYes); });
+        }
+        ui.Script(steps);
         EXPECT_EQ(dialog.RunModal(), DialogOk);
+        EXPECT_EQ(questions, c.questions);
+        if (c.questions > 0) {
+            EXPECT_EQ(asked, TheTextTable.Get(kOverwriteText));
+        }
         String path, expected;
         dialog.GetSelectedPath(path);
-        MakeSavePath(expected, row);
+        MakeSavePath(expected, c.row);
         EXPECT_EQ(path, expected);
     }
+    EXPECT_FALSE(TheTextTable.Get(kOverwriteText).IsEmpty());
+    EXPECT_NE(TheTextTable.Get(kOverwriteText), TheTextTable.Get(kOverwriteDamagedText));
 }
 
 TEST_F(ScreensTest, CancelAndADoubleTapOnAnEmptyRowInLoadMode) {
@@ -338,13 +381,7 @@ TEST_F(ScreensTest, SavingOverADamagedSlotAsksFirst) {
     SaveLoadDialog dialog(&ui.Root(), SaveLoadDialog::kSave);
     String asked;
     int questions = 0;
-    auto answer = [&](i32 button) {
-        ModalWindow* top = ui.Root().TopModal();
-        ASSERT_NE(top, &dialog) << "no question";
-        asked = static_cast<MessageDialog*>(top)->text;
-        ++questions;
-        TapTop(ui, button);
-    };
+    auto answer = [&](i32 button) { AnswerQuestion(ui, &dialog, button, &asked, &questions); };
     ui.Script({[&] {
                    const Rect r = dialog.FindChild(SaveLoadDialog::kListId)->GetScreenRect();
                    ui.Tap(r.x + 20, r.y + 15 + 7);  // the damaged second slot

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/gfx/font_set.h"
 #include "engine/platform/application.h"
 #include "engine/platform/program_paths.h"
 #include "engine/ui/icon_tab_bar.h"
@@ -142,6 +143,43 @@ TEST_F(HeroScreens, StatValuesStayInsideTheirBoxes) {
         // The digits are drawn.
         EXPECT_GT(ui.CountPixels(Rect(box.x + 1, box.y + 1, box.width - 2, box.height - 2), 0xFFE0), 10);
     }
+}
+
+// Experience beyond 32 bits (a saved game holds up to 4,294,967,295) shows as the number, not
+// as a negative one; at the highest level nothing more is needed.
+TEST_F(HeroScreens, ExperienceBeyondThirtyTwoBitsShowsAsANumberThatFitsItsBox) {
+    hero->level = kMaxHeroLevel;
+    hero->experience = 4294967295ll;
+    HeroScreen* screen = OpenHeroScreen();
+    ASSERT_NE(screen, nullptr);
+    Shoot("hero_screen_most_experience");
+    auto* page = static_cast<HeroSkillsPage*>(screen->pages[0]);
+    const Rect r = page->tiles[0]->GetScreenRect();
+    Rect box(r.x + r.width / 2 - 16, r.y + r.height - 12, 33, 10);
+    box.Shrink(1);
+    // The digits the tile shows, against the number drawn alone in the same style and box: in
+    // full when it fits, else in thousands, else in millions.
+    TextStyle style{0, 0xFFE0, kTransparentKey, 255};
+    const char16_t* expected = u"4294M";
+    for (const char16_t* form : {u"4294967k", u"4294967295"})
+        if (TheFontSet.MeasureLine(style, String(form)).width <= box.width) expected = form;
+    auto drawn = [&](const char16_t* text) {
+        Image16 alone(Size(320, 240));
+        alone.FillRect(Rect(0, 0, 320, 240), 0x0000, 255);
+        TheFontSet.DrawLine(style, alone, Point(box.x, box.y), String(text), box, ALIGN_CENTER);
+        std::vector<u16> pixels;
+        for (i32 y = box.y; y < box.y + box.height; ++y)
+            for (i32 x = box.x; x < box.x + box.width; ++x) pixels.push_back(alone.At(x, y) == 0xFFE0);
+        return pixels;
+    };
+    std::vector<u16> shown;
+    for (i32 y = box.y; y < box.y + box.height; ++y)
+        for (i32 x = box.x; x < box.x + box.width; ++x) shown.push_back(ui.Pixel(x, y) == 0xFFE0);
+    EXPECT_EQ(shown, drawn(expected));
+    EXPECT_NE(shown, drawn(u"-1"));
+    Tap(Centre(page->tiles[0]));
+    ASSERT_EQ(dialogs.Kinds(), (std::vector<std::string>{"PictureMessageDialog"}));
+    EXPECT_EQ(dialogs.Shown()[0].text, Utf8(String::Format(GameText(63), 0)));
 }
 
 // The rows of the portrait panel (0, 22, 56, 197) below the portrait holding a pixel of the colour,

@@ -14,6 +14,7 @@
 #include "engine/gfx/image16.h"
 #include "engine/platform/application.h"
 #include "engine/platform/program_paths.h"
+#include "engine/ui/message_dialog.h"
 #include "engine/ui/modal_window.h"
 #include "engine/ui/text_button.h"
 #include "engine/ui/ui_root.h"
@@ -145,7 +146,36 @@ protected:
         return list;
     }
 
+    // Saved games go to the folder's "Save" folder until the test ends.
+    void UseSaveFolder(const TempFolder& folder) {
+        keptSaveFolder_ = TheSaveFolder;
+        TheSaveFolder = String::ConcatText(folder.Folder(), u"Save\\");
+        ASSERT_TRUE(sys::CreateFolder(TheSaveFolder.Chars()));
+    }
+    void TearDown() override {
+        if (!keptSaveFolder_.IsEmpty()) TheSaveFolder = keptSaveFolder_;
+    }
+    // A new game of Three Crowns through the menu, the second player's seat taken when asked.
+    void StartThreeCrowns(bool secondSeat) {
+        MenuPlan start(game);
+        start.Tap(Shown::Menu, kNewGame).Tap(Shown::MapSelect, MapRow(3)).Tap(Shown::MapSelect, kDialogOk);
+        if (secondSeat) start.Tap(Shown::PlayerSetup, Point(106 + 37 + 17, 141 + 17));
+        start.Tap(Shown::PlayerSetup, kDialogOk);
+        game.RunMenu();
+        ASSERT_TRUE(start.Done());
+    }
+    // Taps the child of the top window: its middle, or the row of a list.
+    void TapChild(i32 id, int row) {
+        const View* v = TheApplication.GetUiRoot().TopModal()->FindChild(id);
+        ASSERT_NE(v, nullptr);
+        const Rect r = v->GetScreenRect();
+        game.Tap(r.x + r.width / 2, row < 0 ? r.y + r.height / 2 : r.y + 15 * row + 7);
+    }
+
     GameHarness game;
+
+private:
+    String keptSaveFolder_;
 };
 
 TEST_F(MainMenuTest, NewGamePutsTheChosenHumanFirstWithTheHumanStartingResources) {
@@ -201,44 +231,56 @@ TEST_F(MainMenuTest, EveryCancelLeadsBackToTheMenu) {
     EXPECT_EQ(Players().size(), 2u) << "the duel was started";
 }
 
+// A map taken away before the game starts, or whose body is damaged: the player is told over
+// the main menu, nothing has switched, and the menu comes back.
 TEST_F(MainMenuTest, AMapThatCannotStartIsReportedAndTheMenuReturns) {
     TempFolder maps;
     std::ifstream in(std::string(TW_GAME_DIR) + "/Maps/duel.twm", std::ios::binary);
     std::stringstream bytes;
     bytes << in.rdbuf();
-    ASSERT_TRUE(maps.Write("duel.twm", bytes.str()));
     const String saved = TheMapsFolder;
     TheMapsFolder = maps.Folder();
-
-    MenuPlan plan(game);
-    plan.Tap(Shown::Menu, kNewGame)
-        .Tap(Shown::MapSelect, MapRow(0))
-        .Tap(Shown::MapSelect, kDialogOk)
-        .When(Shown::PlayerSetup,
-              [&] {
-                  std::remove(maps.NativePath("duel.twm").c_str());  // gone before the game starts
-                  game.Tap(kDialogOk.x, kDialogOk.y);
-              })
-        .When(Shown::Other,
-              [&] {
-                  EXPECT_EQ(TheGame.CurrentScreenIndex(), Game::MainMenu) << "nothing switched";
-                  const View* ok = TheApplication.GetUiRoot().TopModal()->FindChild(DialogOk);
-                  ASSERT_NE(ok, nullptr);
-                  const Rect r = ok->GetScreenRect();
-                  game.Tap(r.x + r.width / 2, r.y + r.height / 2);
-              })
-        .When(Shown::Menu,
-              [&] {
-                  ASSERT_TRUE(maps.Write("duel.twm", bytes.str()));
-                  game.Tap(kNewGame.x, kNewGame.y);
-              })
-        .Tap(Shown::MapSelect, MapRow(0))
-        .Tap(Shown::MapSelect, kDialogOk)
-        .Tap(Shown::PlayerSetup, kDialogOk);
-    game.RunMenu();
+    for (const bool cut : {false, true}) {
+        SCOPED_TRACE(cut ? "the body cut short" : "the file gone");
+        ASSERT_TRUE(maps.Write("duel.twm", bytes.str()));
+        String told;
+        MenuPlan plan(game);
+        plan.Tap(Shown::Menu, kNewGame)
+            .Tap(Shown::MapSelect, MapRow(0))
+            .Tap(Shown::MapSelect, kDialogOk)
+            .When(Shown::PlayerSetup,
+                  [&] {
+                      // Spoilt before the game starts.
+                      if (cut) ASSERT_TRUE(maps.Write("duel.twm", bytes.str().substr(0, bytes.str().size() * 2 / 3)));
+                      else std::remove(maps.NativePath("duel.twm").c_str());
+                      game.Tap(kDialogOk.x, kDialogOk.y);
+                  })
+            .When(Shown::Other,
+                  [&] {
+                      EXPECT_EQ(TheGame.CurrentScreenIndex(), Game::MainMenu) << "nothing switched";
+                      EXPECT_EQ(TheApplication.GetUiRoot().ModalCount(), 1u) << "over the title screen";
+                      told = static_cast<const MessageDialog*>(TheApplication.GetUiRoot().TopModal())->text;
+                      const View* ok = TheApplication.GetUiRoot().TopModal()->FindChild(DialogOk);
+                      ASSERT_NE(ok, nullptr);
+                      const Rect r = ok->GetScreenRect();
+                      game.Tap(r.x + r.width / 2, r.y + r.height / 2);
+                  })
+            .When(Shown::Menu,
+                  [&] {
+                      EXPECT_FALSE(TheGame.IsGameOver());
+                      ASSERT_TRUE(maps.Write("duel.twm", bytes.str()));
+                      game.Tap(kNewGame.x, kNewGame.y);
+                  })
+            .Tap(Shown::MapSelect, MapRow(0))
+            .Tap(Shown::MapSelect, kDialogOk)
+            .Tap(Shown::PlayerSetup, kDialogOk);
+        game.RunMenu();
+        EXPECT_TRUE(plan.Done());
+        EXPECT_EQ(TheGame.CurrentScreenIndex(), Game::Adventure);
+        EXPECT_EQ(told.Left(GameText(1900).Length()), GameText(1900)) << "the game's message for a file it cannot play";
+        game.EndGame();
+    }
     TheMapsFolder = saved;
-    EXPECT_TRUE(plan.Done());
-    EXPECT_EQ(TheGame.CurrentScreenIndex(), Game::Adventure);
 }
 
 TEST_F(MainMenuTest, TheTitleKeepsMovingBehindTheMenu) {
@@ -272,19 +314,9 @@ TEST_F(MainMenuTest, TheTitleKeepsMovingBehindTheMenu) {
 
 TEST_F(MainMenuTest, LoadingASlotGoesOnWithTheSavedGame) {
     TempFolder folder;
-    const String savedFolder = TheSaveFolder;
-    TheSaveFolder = String::ConcatText(folder.Folder(), u"Save\\");
-    ASSERT_TRUE(sys::CreateFolder(TheSaveFolder.Chars()));
-
+    UseSaveFolder(folder);
     // A game of three players, the human's gold changed, saved into the third slot.
-    MenuPlan start(game);
-    start.Tap(Shown::Menu, kNewGame)
-        .Tap(Shown::MapSelect, MapRow(3))
-        .Tap(Shown::MapSelect, kDialogOk)
-        .Tap(Shown::PlayerSetup, Point(106 + 37 + 17, 141 + 17))
-        .Tap(Shown::PlayerSetup, kDialogOk);
-    game.RunMenu();
-    ASSERT_TRUE(start.Done());
+    StartThreeCrowns(true);
     ASSERT_EQ(Players().size(), 3u);
     Players()[0]->GetResources()[0] = 1234;
     String slotPath;
@@ -292,18 +324,12 @@ TEST_F(MainMenuTest, LoadingASlotGoesOnWithTheSavedGame) {
     ASSERT_TRUE(TheGame.GetWorld().SaveFile(slotPath));
     game.EndGame();
 
-    auto tapChild = [&](i32 id, int row) {
-        const View* v = TheApplication.GetUiRoot().TopModal()->FindChild(id);
-        ASSERT_NE(v, nullptr);
-        const Rect r = v->GetScreenRect();
-        game.Tap(r.x + r.width / 2, row < 0 ? r.y + r.height / 2 : r.y + 15 * row + 7);
-    };
     MenuPlan load(game);
     load.Tap(Shown::Menu, Point(160, 122))
-        .When(Shown::Other, [&] { tapChild(DialogCancel, -1); })  // back to the menu first
+        .When(Shown::Other, [&] { TapChild(DialogCancel, -1); })  // back to the menu first
         .Tap(Shown::Menu, Point(160, 122))
-        .When(Shown::Other, [&] { tapChild(SaveLoadDialog::kListId, 2); })
-        .When(Shown::Other, [&] { tapChild(DialogOk, -1); });
+        .When(Shown::Other, [&] { TapChild(SaveLoadDialog::kListId, 2); })
+        .When(Shown::Other, [&] { TapChild(DialogOk, -1); });
     game.RunMenu();
     EXPECT_TRUE(load.Done());
     EXPECT_EQ(TheGame.CurrentScreenIndex(), Game::Adventure);
@@ -312,7 +338,61 @@ TEST_F(MainMenuTest, LoadingASlotGoesOnWithTheSavedGame) {
     EXPECT_EQ(players[0]->ColourId(), 1);
     EXPECT_EQ(players[0]->GetResources()[0], 1234) << "a saved game keeps its amounts";
     EXPECT_EQ(players[1]->GetResources()[0], 10000);
-    TheSaveFolder = savedFolder;
+}
+
+// A saved game whose body is damaged is refused over the load dialog, which stays open with
+// the title behind it: the player may choose another slot at once.
+TEST_F(MainMenuTest, ADamagedSavedGameIsRefusedOverTheLoadDialogWhichStaysOpen) {
+    TempFolder folder;
+    UseSaveFolder(folder);
+    StartThreeCrowns(false);
+    String good;
+    MakeSavePath(good, 0);
+    ASSERT_TRUE(TheGame.GetWorld().SaveFile(good));
+    game.EndGame();
+    // The third slot: the same game with its body cut short; its header still lists it.
+    {
+        std::ifstream in(folder.NativePath("Save/save01.tws"), std::ios::binary);
+        std::stringstream whole;
+        whole << in.rdbuf();
+        ASSERT_TRUE(folder.Write("Save/save03.tws", whole.str().substr(0, whole.str().size() * 2 / 3)));
+    }
+
+    const ModalWindow* loadDialog = nullptr;
+    String told;
+    MenuPlan load(game);
+    load.Tap(Shown::Menu, Point(160, 122))
+        .When(Shown::Other,
+              [&] {
+                  loadDialog = TheApplication.GetUiRoot().TopModal();
+                  ASSERT_NE(loadDialog->FindChild(SaveLoadDialog::kListId), nullptr);
+                  TapChild(SaveLoadDialog::kListId, 2);
+              })
+        .When(Shown::Other, [&] { TapChild(DialogOk, -1); })
+        .When(Shown::Other,
+              [&] {
+                  // The message, over the load dialog and the title screen.
+                  const UiRoot& root = TheApplication.GetUiRoot();
+                  ASSERT_NE(root.TopModal(), loadDialog);
+                  EXPECT_EQ(root.ModalCount(), 2u);
+                  EXPECT_EQ(loadDialog->result, -1);
+                  EXPECT_EQ(TheGame.CurrentScreenIndex(), Game::MainMenu) << "no adventure map behind it";
+                  told = static_cast<const MessageDialog*>(root.TopModal())->text;
+                  TapChild(DialogOk, -1);
+              })
+        .When(Shown::Other,
+              [&] {
+                  EXPECT_EQ(TheApplication.GetUiRoot().TopModal(), loadDialog) << "back in the load dialog";
+                  TapChild(SaveLoadDialog::kListId, 0);
+              })
+        .When(Shown::Other, [&] { TapChild(DialogOk, -1); });
+    game.RunMenu();
+    EXPECT_TRUE(load.Done());
+    String expected = GameText(1900);
+    expected.Append(u"\n");
+    EXPECT_EQ(told.Left(expected.Length()), expected) << "the game's message for a file it cannot play, and why";
+    EXPECT_GT(told.Length(), expected.Length());
+    EXPECT_EQ(TheGame.CurrentScreenIndex(), Game::Adventure) << "the good slot loads";
 }
 
 // Quitting ends the program's frame loop with exit code 0: run in a child process, which keeps

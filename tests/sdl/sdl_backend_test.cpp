@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -116,6 +117,13 @@ protected:
         view_ = std::make_unique<DemoView>(&app_->GetUiRoot(), Rect(0, 0, 320, 240));
         app_->GetUiRoot().SetMainView(view_.get());
         return true;
+    }
+    // Takes the window down again, the view before the root it was built on.
+    void CloseApp() {
+        app_->GetUiRoot().SetMainView(nullptr);
+        app_->Close();
+        view_.reset();
+        app_.reset();
     }
     void TearDown() override {
         if (app_) {
@@ -252,11 +260,7 @@ TEST_F(SdlBackendTest, ShowsThePictureUprightAndAnswersTheMouse) {
             EXPECT_EQ(wy, 110 + scale / 2) << label;
             ExpectUpright(label + ", resized", true);
             ExpectClickLands(319, 0, label + ", resized");
-
-            app_->GetUiRoot().SetMainView(nullptr);
-            app_->Close();
-            view_.reset();
-            app_.reset();
+            CloseApp();
         }
     }
     unsetenv("TARNWICK_PANEL");
@@ -299,6 +303,34 @@ TEST_F(SdlBackendTest, PresentsAtMostSixtyTimesASecondAndEndsOnTheLastPicture) {
     for (int i = 0; i < 10; ++i) ASSERT_TRUE(app_->RunFrame());
     EXPECT_EQ(sys::sdl::PresentCount(), presents + 1);
     sys::SetClock(nullptr);
+}
+
+// TARNWICK_SCALE may ask for up to 16 times the picture; the window starts no larger than the
+// screen's usable area holds (on the 1280 x 1024 test screen: 4 times 320 x 240), and a scale
+// that fits is kept.
+TEST_F(SdlBackendTest, TheStartingScaleIsAtMostWhatFitsTheScreen) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_Rect usable;
+    ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0) << SDL_GetError();
+    const int fits = std::min(usable.w / 320, usable.h / 240);
+    ASSERT_GE(fits, 2);
+    for (const char* scale : {"16", "2", "1"}) {
+        SCOPED_TRACE(scale);
+        setenv("TARNWICK_SCALE", scale, 1);
+        ASSERT_TRUE(sys::sdl::Reconfigure());
+        if (!Open(Rotate)) GTEST_SKIP() << "SDL cannot open a window here: " << SDL_GetError();
+        int w = 0, h = 0;
+        SDL_GetWindowSize(SDL_GetWindowFromID(sys::sdl::WindowId()), &w, &h);
+        const int expected = std::min(std::atoi(scale), fits);
+        EXPECT_EQ(w, 320 * expected);
+        EXPECT_EQ(h, 240 * expected);
+        EXPECT_LE(w, usable.w);
+        EXPECT_LE(h, usable.h);
+        CloseApp();
+    }
+    unsetenv("TARNWICK_SCALE");
+    sys::sdl::Reconfigure();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 TEST_F(SdlBackendTest, CloseBoxEndsTheRun) {

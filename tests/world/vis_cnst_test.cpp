@@ -5,6 +5,8 @@
 #include "support/dialog_answerer.h"
 #include "support/small_world.h"
 #include "ai/ai_player.h"
+#include "screens/map_encounter_dialogs.h"
+#include "world/creature_info.h"
 #include "world/vis_cnst.h"
 #include "world/vis_cnst_template.h"
 #include "world/week_event.h"
@@ -250,6 +252,7 @@ TEST_F(VisCnstTest, DwellingOffersItsCreaturesOnce) {
     dwelling->OnVisit(hero, true);  // none left
     EXPECT_EQ(dialogs.Kinds(), (std::vector<std::string>{"QuestionDialog", "QuestionDialog", "PictureMessageDialog",
                                                          "MessageDialog"}));
+    EXPECT_EQ(dialogs.Shown()[2].text, Utf8(String::Format(GameText(432), 6, GameText(CreatureNameText(3)))));
     EXPECT_TRUE(dwelling->visitors.IsEmpty());
 
     // A computer hero decides by itself.
@@ -259,6 +262,46 @@ TEST_F(VisCnstTest, DwellingOffersItsCreaturesOnce) {
     dwelling->OnVisit(computer, false);
     EXPECT_EQ(dwelling->available, 0);
     EXPECT_TRUE(dialogs.Shown().empty());
+}
+
+// Into a full army the creatures join only once the player has made room for them, and the
+// dwelling says how many joined after that, not before (none when he let them all go).
+TEST_F(VisCnstTest, AFullArmyIsToldWhoJoinedOnlyAfterMakingRoom) {
+    UiHarness ui;
+    ASSERT_TRUE(ui.Ok());
+    DialogAnswerer dialogs(ui);
+    Player* p = AddPlayer(0);
+    world().SetLocalPlayer(p);
+    Hero* hero = HeroOf(p);
+    VisCnstTemplate* t = Template<CreatureDwellingTemplate>(int16_t(0), uint16_t(8), int16_t(1), int16_t(2), int16_t(3), 3);
+    CreatureDwelling* dwelling = static_cast<CreatureDwelling*>(Add(t, Point(5, 5)));
+    for (const int moved : {0, 20, 12}) {
+        SCOPED_TRACE(moved);
+        for (int i = 0; i < Army::kSlots; ++i) hero->GetArmy().SetSlot(i, 10 + i, 5);
+        dwelling->available = 20;
+        Army shown;
+        // The player gives up his last stack for some of the newcomers, or for none.
+        dialogs.OnShown([&](ModalWindow* top) {
+            if (auto* join = dynamic_cast<JoinCreaturesDialog*>(top)) {
+                shown = hero->GetArmy();
+                if (moved > 0) hero->GetArmy().SetSlot(6, join->joining[0].creature, moved);
+            }
+            return true;
+        });
+        dialogs.Clear();
+        dialogs.Answer({DialogYes, DialogOk, DialogOk});
+        dwelling->OnVisit(hero, true);
+        EXPECT_EQ(dwelling->available, 0);
+        EXPECT_EQ(shown[6].creature, 16) << "nobody joined before the player made room";
+        if (moved == 0) {
+            EXPECT_EQ(dialogs.Kinds(), (std::vector<std::string>{"QuestionDialog", "JoinCreaturesDialog"}));
+            continue;
+        }
+        ASSERT_EQ(dialogs.Kinds(),
+                  (std::vector<std::string>{"QuestionDialog", "JoinCreaturesDialog", "PictureMessageDialog"}));
+        EXPECT_EQ(dialogs.Shown()[2].text, Utf8(String::Format(GameText(432), moved, GameText(CreatureNameText(3)))));
+        EXPECT_EQ(hero->GetArmy()[6].count, moved);
+    }
 }
 
 TEST_F(VisCnstTest, SkillTeacherRefusesAHeroWithEightSkillsYetRecordsTheVisit) {

@@ -13,6 +13,7 @@
 #include "world/artifact.h"
 #include "world/avatar.h"
 #include "world/castle_type.h"
+#include "world/game_core.h"
 #include "world/game_database.h"
 #include "world/hero_template.h"
 #include "world/own_cnst_template.h"
@@ -151,6 +152,15 @@ TEST(WorldDataVerifier, NamesARecordWhoseTextIsMissing) {
     tools::VerifyWorldData(dir.string(), none, &report);
     ASSERT_FALSE(report.Ok());
     EXPECT_NE(report.Failures()[0].find("hero template 0 name"), std::string::npos) << report.Failures()[0];
+
+    // A text the language file has but the start does not check for: a file without it would
+    // start a game with a nameless hero.
+    d.heroes[0].name = kHighestGameText + 1;
+    ASSERT_TRUE(tools::WriteFileBytes((dir / "objects.dat").string(), tools::WriteObjectsDat(d), &error)) << error;
+    tools::VerifyReport above;
+    tools::VerifyWorldData(dir.string(), none, &above);
+    ASSERT_FALSE(above.Ok());
+    EXPECT_NE(above.Failures()[0].find("above the highest text"), std::string::npos) << above.Failures()[0];
 
     tools::VerifyReport good;
     tools::VerifyWorldData(TW_GAME_DIR, none, &good);

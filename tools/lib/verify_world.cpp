@@ -12,6 +12,7 @@
 #include "world/artifact.h"
 #include "world/avatar.h"
 #include "world/castle_type.h"
+#include "world/game_core.h"
 #include "world/game_database.h"
 #include "world/hero_template.h"
 #include "world/own_cnst_template.h"
@@ -91,6 +92,13 @@ void VerifyWorldData(const std::string& game_dir, const RequiredList&, VerifyRep
         for (const Named& n : texts)
             if (n.number < 0 || static_cast<u32>(n.number) >= table.Count() || table.Get(static_cast<u32>(n.number)).IsEmpty())
                 report->Fail("objects.dat", n.what + " names text " + std::to_string(n.number) + ", which has no text");
+    }
+    // The start refuses a language file only when it lacks one of the texts up to that number.
+    for (const Named& n : texts) {
+        if (n.number > kHighestGameText)
+            report->Fail("objects.dat", n.what + " names text " + std::to_string(n.number) +
+                                            ", above the highest text the game checks at start (" +
+                                            std::to_string(kHighestGameText) + ")");
     }
 
     std::vector<uint8_t> bank_bytes;

@@ -599,6 +599,76 @@ TEST_F(CombatResultTest, CasualtiesAreMergedByTypeAndTheDialogFitsTheScreen) {
     EXPECT_LE(size.width + Dialog::kFrameWidth, 320);
 }
 
+// A retreat leaves the hero one creature of his class's first starting type: everything else
+// his army still held is lost with the dead, and the casualty list says so. Summoned stacks
+// count their dead only (they leave with nobody), and the winner counts his dead only.
+TEST_F(CombatResultTest, ARetreatCountsTheCreaturesLeftBehindAsLost) {
+    const int kept = StartingArmyTable[hero->GetClass()].creature1;
+    const int other = kept == 5 ? 6 : 5, third = kept == 7 ? 8 : 7;
+    struct Unit {
+        int type, count, dead;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Unit> units;  // the retreating army: survivors and dead of each stack
+        bool summon;              // a summoned stack of type 9 with 3 alive, 1 dead joins it
+        std::vector<std::pair<int, int>> lost;
+    } cases[] = {
+        {"the kept type among the survivors", {{kept, 8, 3}, {other, 2, 3}}, false, {{kept, 10}, {other, 5}}},
+        {"the kept type not in the army", {{other, 5, 0}, {third, 4, 1}}, false, {{other, 5}, {third, 5}}},
+        {"the kept type only among the dead", {{kept, 0, 4}, {other, 6, 0}}, false, {{kept, 4}, {other, 6}}},
+        {"one creature of the kept type, nothing dead", {{kept, 1, 0}}, false, {}},
+        {"two stacks of the kept type", {{kept, 3, 0}, {other, 1, 0}, {kept, 2, 1}}, false, {{kept, 5}, {other, 1}}},
+        {"a summoned stack", {{other, 2, 0}}, true, {{other, 2}, {9, 1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Army mine;
+        for (size_t i = 0; i < c.units.size(); ++i)
+            mine.SetSlot(static_cast<int>(i), c.units[i].type, c.units[i].count + c.units[i].dead);
+        hero->GetArmy() = mine;
+        enemyHero->GetArmy() = MakeArmy({{0, 5}});
+        HeroSide attacker(hero, 0), defender(enemyHero, 1);
+        BattleSides pair;
+        pair.attacker = &attacker;
+        pair.defender = &defender;
+        Battle b(nullptr);
+        b.Setup(pair);
+        for (size_t i = 0; i < c.units.size(); ++i) {
+            BattleUnit* u = b.attackerArmy.units[static_cast<u32>(i)];
+            u->count = c.units[i].count;
+            u->deadCount = c.units[i].dead;
+            if (u->count == 0) u->state = SLAIN;
+        }
+        if (c.summon) {
+            BattleUnit* u = b.attackerArmy.AddUnit(CreatureStack(9, 4), Point(0, 10), b.grid, nullptr);
+            ASSERT_NE(u, nullptr);
+            u->count = 3;
+            u->deadCount = 1;
+        }
+        b.defenderArmy.units[0]->deadCount = 2;
+        BattleResult r;
+        r.outcome = BattleResult::DefenderWon;
+        r.endKind = BattleResult::Retreat;
+        b.ComputeResult(&r);
+        CombatResultDialog dialog(&ui->Root(), &b, r);
+        std::vector<std::pair<int, int>> lost;
+        for (const CreatureStack& s : dialog.attackerCasualties) lost.push_back({s.creature, s.count});
+        EXPECT_EQ(lost, c.lost);
+        ASSERT_EQ(dialog.defenderCasualties.Count(), 1u);
+        EXPECT_EQ(dialog.defenderCasualties[0].count, 2);
+        // Fought out, the same army lost only its dead.
+        BattleResult fought;
+        fought.outcome = BattleResult::DefenderWon;
+        b.ComputeResult(&fought);
+        CombatResultDialog plain(&ui->Root(), &b, fought);
+        i32 dead = 0, listed = 0;
+        for (const Unit& u : c.units) dead += u.dead;
+        for (const CreatureStack& s : plain.attackerCasualties) listed += s.count;
+        EXPECT_EQ(listed, dead + (c.summon ? 1 : 0));
+    }
+}
+
 TEST_F(CombatScreenTest, AnOccupiedCastleCannotBeChosen) {
     Castle* busy = new Castle(AddCastleType(0, 1), Point(12, 12), String(u"Busy"));
     busy->SetOwner(human->ColourId());

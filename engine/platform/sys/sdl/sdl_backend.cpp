@@ -98,8 +98,9 @@ public:
             return false;
         }
         videoStarted_ = true;
+        const i32 scale = StartingScale();
         window_ = SDL_CreateWindow(ToUtf8(title).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   pictureWidth_ * scale_, pictureHeight_ * scale_,
+                                   pictureWidth_ * scale, pictureHeight_ * scale,
                                    SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
         if (window_ != nullptr) OpenRenderer();
         // Without graphics hardware a present through the renderer costs several milliseconds
@@ -271,6 +272,15 @@ private:
         display_.assign(static_cast<size_t>(displayWidth_) * displayHeight_, 0);
         if (kind_ == PanelKind::Vga) raw_.assign(480u * 640u, 0);
         picture_.assign(static_cast<size_t>(pictureWidth_) * static_cast<size_t>(pictureHeight_), 0);
+    }
+
+    // The scale asked for, but no larger than what the screen's usable area holds: a window
+    // larger than the screen would put most of the game off it.
+    i32 StartingScale() const {
+        SDL_Rect usable;
+        if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return scale_;
+        const i32 fits = std::max(1, std::min(usable.w / pictureWidth_, usable.h / pictureHeight_));
+        return std::min(scale_, fits);
     }
 
     // The panel the viewer would hold, turned so that the engine's picture reads upright.
