@@ -28,9 +28,6 @@
 #include "world/vis_cnst.h"
 #include "world/world.h"
 
-bool PlannerGrids::useReferenceForms = false;
-bool PlannerGrids::useNarrowExpansion = false;
-
 namespace {
 
 constexpr uint8_t kCastleMask = 40;        // directions 3 and 5
@@ -45,18 +42,6 @@ constexpr int32_t kCastleReach = 300;
 int32_t ReducedCost(int32_t c, int32_t pf) {
     if (pf != 0 && c > 8) return c - pf * (c - 8) / 100;
     return c;
-}
-
-// ReducedCost of every cost byte for one pathfinding value: the cost grids are built in many
-// small boxes, mostly for the same pathfinding.
-const int8_t* ReducedCostTable(int32_t pf) {
-    static int32_t tablePf = -1;
-    static int8_t table[256];
-    if (tablePf != pf) {
-        for (int32_t c = -128; c < 128; ++c) table[static_cast<uint8_t>(c)] = static_cast<int8_t>(ReducedCost(c, pf));
-        tablePf = pf;
-    }
-    return table;
 }
 
 uint32_t PowerOf(const Army& army) { return static_cast<uint32_t>(army.Power()); }
@@ -108,58 +93,60 @@ Point Neighbour(Point p, uint32_t direction) { return p + kPathDirections[direct
 
 }  // namespace
 
-namespace {
-
 // One step costs at most 127 + 63 + 7, so every cell waiting to be expanded lies within this many
 // distances of the one being expanded: a ring of buckets by distance replaces a heap.
 constexpr int32_t kBucketRing = 256;
-// A waiting cell by its index, y * width + x.
-// Kept as bare arrays that only grow: a push is a store and a count.
+// Waiting cells by their index, y * width + x, in a bare array that only grows: a push is a
+// store and a count.
 struct Bucket {
+    Bucket() = default;
+    ~Bucket() { delete[] cells; }
+    Bucket(const Bucket&) = delete;
+    Bucket& operator=(const Bucket&) = delete;
+    [[gnu::noinline]] void Enlarge() {
+        const uint32_t larger = std::max<uint32_t>(256, room * 2);
+        uint32_t* store = new uint32_t[larger];
+        if (count) std::memcpy(store, cells, count * sizeof(uint32_t));
+        delete[] cells;
+        cells = store;
+        room = larger;
+    }
     uint32_t* cells = nullptr;
     uint32_t count = 0;
     uint32_t room = 0;
 };
-Bucket g_buckets[kBucketRing];
-std::unique_ptr<uint32_t[]> g_bucketStores[kBucketRing];
-[[gnu::noinline]] void Enlarge(Bucket& b) {
-    const uint32_t room = std::max<uint32_t>(256, b.room * 2);
-    std::unique_ptr<uint32_t[]> store(new uint32_t[room]);
-    if (b.count) std::memcpy(store.get(), b.cells, b.count * sizeof(uint32_t));
-    std::unique_ptr<uint32_t[]>& kept = g_bucketStores[&b - g_buckets];
-    kept = std::move(store);
-    b.cells = kept.get();
-    b.room = room;
-}
+// The buckets of one flood, and whether it left cells waiting in them.
+struct BucketQueue {
+    Bucket buckets[kBucketRing];
+    bool held = false;
+};
+
+namespace {
+
 inline void Push(Bucket& b, uint32_t waiting) {
-    if (b.count == b.room) Enlarge(b);
+    if (b.count == b.room) b.Enlarge();
     b.cells[b.count++] = waiting;
 }
 
-// The flood whose state the buckets hold, and whether it left cells waiting in them.
-const PlannerGrids* g_bucketOwner = nullptr;
-bool g_bucketsHeld = false;
 constexpr int32_t kGrowth = 12;
 
-// The ground's cost and steps cells for one pathfinding value, over the whole map, kept while
-// the ground stays the same: the floods of a turn are for a few pathfinding values, and each
-// builds its cells in many small boxes.
-struct GroundCells {
-    uint64_t version = 0;
-    int32_t pf = -1, w = 0, h = 0;
-    std::vector<int8_t> cost;
-    std::vector<uint32_t> steps;
-    int32_t least = 127;  // of the costs of 0 or more
-};
-constexpr size_t kGroundKept = 4;
-GroundCells g_ground[kGroundKept];
-size_t g_groundNext = 0;
+}  // namespace
 
-const GroundCells& GroundFor(const Grid<int8_t>& terrain, uint64_t version, int32_t pf) {
+// ReducedCost of every cost byte for one pathfinding value: the cost grids are built in many
+// small boxes, mostly for the same pathfinding.
+const int8_t* PlannerCaches::ReducedCostTable(int32_t pf) {
+    if (tablePf_ != pf) {
+        for (int32_t c = -128; c < 128; ++c) table_[static_cast<uint8_t>(c)] = static_cast<int8_t>(ReducedCost(c, pf));
+        tablePf_ = pf;
+    }
+    return table_;
+}
+
+const PlannerCaches::GroundCells& PlannerCaches::GroundFor(const Grid<int8_t>& terrain, uint64_t version, int32_t pf) {
     const int32_t w = terrain.Width(), h = terrain.Height();
-    for (const GroundCells& g : g_ground)
+    for (const GroundCells& g : ground_)
         if (g.version == version && g.pf == pf && g.w == w && g.h == h) return g;
-    GroundCells& g = g_ground[g_groundNext++ % kGroundKept];
+    GroundCells& g = ground_[groundNext_++ % kGroundKept];
     const size_t n = static_cast<size_t>(w) * static_cast<size_t>(h);
     g.cost.resize(n);
     g.steps.resize(n);
@@ -198,11 +185,12 @@ const GroundCells& GroundFor(const Grid<int8_t>& terrain, uint64_t version, int3
     return g;
 }
 
-// The least ground cost for the pathfinding value.
-int32_t LeastGroundCost(int32_t pf) {
+int32_t PlannerCaches::LeastGroundCost(int32_t pf) {
     const World& world = TheGameCore.GetWorld();
     return GroundFor(world.TerrainCosts(), world.TerrainVersion(), std::max(0, std::min(100, pf))).least;
 }
+
+namespace {
 
 // No flood distance, walk or interaction, to a cell is less than the steps onto cells a route
 // may pass to its nearest neighbour, and a last step of at least the least ground cost or 5 (a
@@ -226,39 +214,54 @@ constexpr int32_t kLaneDirection[8] = {0, 1, 2, 3, 7, 6, 5, 4};
 
 }  // namespace
 
-namespace {
-
-// The grids of planners gone, their flood cells all fresh again: a planner is made for every
-// decision, and whole-map grids allocated and filled each time cost more than most floods.
 // The cost, mask and target cells are never read outside what a flood built, so they are
-// handed on as they are.
-struct SpareGrids {
+// handed on as they are; the bucket queue goes with them, its memory grown.
+struct PlannerCaches::SpareGrids {
     Grid<uint32_t> flood;
     Grid<int8_t> cost;
     Grid<uint8_t> masks;
     Grid<uint8_t> targets;
     Grid<uint32_t> steps;
+    std::unique_ptr<BucketQueue> queue;
 };
-constexpr size_t kSpareGrids = 4;
-std::vector<std::unique_ptr<SpareGrids>> g_spareGrids;
 
+namespace {
+constexpr size_t kSpareGrids = 4;
 }  // namespace
 
-PlannerGrids::PlannerGrids() {
+PlannerCaches::PlannerCaches() = default;
+PlannerCaches::~PlannerCaches() = default;
+
+std::unique_ptr<PlannerCaches::SpareGrids> PlannerCaches::TakeSpare(int32_t w, int32_t h) {
+    while (!spares_.empty()) {
+        std::unique_ptr<SpareGrids> spare = std::move(spares_.back());
+        spares_.pop_back();
+        if (spare->flood.Width() == w && spare->flood.Height() == h) return spare;
+    }
+    return nullptr;
+}
+
+bool PlannerCaches::WantsSpare() const { return spares_.size() < kSpareGrids; }
+
+void PlannerCaches::KeepSpare(std::unique_ptr<SpareGrids> spare) { spares_.push_back(std::move(spare)); }
+
+PlannerGrids::PlannerGrids(PlannerCaches* caches) : caches_(caches) {
+    if (!caches_) {
+        ownCaches_.reset(new PlannerCaches);
+        caches_ = ownCaches_.get();
+    }
     const Grid<int8_t>& terrain = std::as_const(TheGameCore.GetWorld()).TerrainCosts();
     const int32_t w = terrain.Width(), h = terrain.Height();
-    while (!g_spareGrids.empty() && !useReferenceForms) {
-        const std::unique_ptr<SpareGrids> spare = std::move(g_spareGrids.back());
-        g_spareGrids.pop_back();
-        const bool fits = spare->flood.Width() == w && spare->flood.Height() == h;
-        if (fits) {
+    if (!caches_->forms.reference) {
+        if (const std::unique_ptr<PlannerCaches::SpareGrids> spare = caches_->TakeSpare(w, h)) {
             flood.Swap(spare->flood);
             cost.Swap(spare->cost);
             masks.Swap(spare->masks);
             targets.Swap(spare->targets);
             steps.Swap(spare->steps);
+            queue_ = std::move(spare->queue);
+            return;
         }
-        if (fits) return;
     }
     flood.Resize(w, h);
     cost.Resize(w, h);
@@ -269,16 +272,16 @@ PlannerGrids::PlannerGrids() {
 }
 
 PlannerGrids::~PlannerGrids() {
-    if (g_bucketOwner == this) g_bucketOwner = nullptr;
-    if (g_spareGrids.size() >= kSpareGrids || flood.Cells() == nullptr) return;
+    if (!caches_->WantsSpare() || flood.Cells() == nullptr) return;
     ResetFlood();
-    std::unique_ptr<SpareGrids> spare(new SpareGrids);
+    std::unique_ptr<PlannerCaches::SpareGrids> spare(new PlannerCaches::SpareGrids);
     spare->flood.Swap(flood);
     spare->cost.Swap(cost);
     spare->masks.Swap(masks);
     spare->targets.Swap(targets);
     spare->steps.Swap(steps);
-    g_spareGrids.push_back(std::move(spare));
+    spare->queue = std::move(queue_);
+    caches_->KeepSpare(std::move(spare));
 }
 
 void PlannerGrids::BuildCostGrid(Point origin, uint32_t strength, int32_t pf, int32_t owner) {
@@ -354,9 +357,6 @@ void ObjectCells(MapObject* object, bool atOrigin, uint32_t strength, int32_t ow
     *cost = c;
 }
 
-// The cells of a row holding an object, as the cost cells are built.
-std::vector<int32_t> g_rowObjects;
-
 }  // namespace
 
 uint32_t PlannerGrids::ObjectStepsAt(MapObject* object, Point origin, uint32_t strength, int32_t pf, int32_t owner) {
@@ -386,11 +386,12 @@ void PlannerGrids::BuildCostGridIn(Point origin, uint32_t strength, int32_t pf, 
     }
     const bool objectsCover = objects.Width() == cost.Width() && objects.Height() == cost.Height();
     const bool sameSize = terrain.Width() == cost.Width() && terrain.Height() == cost.Height();
-    const GroundCells* ground =
-        useReferenceForms || !sameSize ? nullptr : &GroundFor(terrain, world.TerrainVersion(), pf);
+    const bool reference = caches_->forms.reference;
+    const PlannerCaches::GroundCells* ground =
+        reference || !sameSize ? nullptr : &caches_->GroundFor(terrain, world.TerrainVersion(), pf);
     // Most cells hold no object: the fast form takes those that do from the world's bits.
-    const bool rowObjects = !useReferenceForms && objectsCover;
-    std::vector<int32_t>& found = g_rowObjects;
+    const bool rowObjects = !reference && objectsCover;
+    std::vector<int32_t>& found = caches_->rowObjects;
     if (found.size() < n) found.resize(n);
     if (ground && !allCells && rowObjects) {
         // The common case of a fast flood: only steps words, in one pass.
@@ -533,7 +534,7 @@ void PlannerGrids::FloodUntil(Point origin, uint32_t strength, int32_t pf, int32
     origin_ = origin;
     limit = std::max(0, std::min(kMaxLimit, limit));
     const Box whole{0, 0, cost.Width() - 1, cost.Height() - 1};
-    if (!flood.InBounds(origin.x, origin.y) || useReferenceForms) {
+    if (!flood.InBounds(origin.x, origin.y) || caches_->forms.reference) {
         BuildCostGrid(origin, strength, pf, owner);
         built_ = whole;
         if (flood.InBounds(origin.x, origin.y)) {
@@ -553,7 +554,7 @@ void PlannerGrids::FloodUntil(Point origin, uint32_t strength, int32_t pf, int32
 void PlannerGrids::FloodOrReplay(Point origin, uint32_t strength, int32_t pf, int32_t owner, int32_t limit,
                                  FloodRecord* r) {
     const int32_t w = cost.Width(), h = cost.Height();
-    const bool same = !useReferenceForms && r->origin == origin && r->strength == strength &&
+    const bool same = !caches_->forms.reference && r->origin == origin && r->strength == strength &&
                       r->pathfinding == pf && r->owner == owner && r->limit == limit && r->width == w &&
                       r->height == h && r->bx0 <= r->bx1 && flood.InBounds(origin.x, origin.y);
     if (same) {
@@ -581,7 +582,7 @@ void PlannerGrids::FloodOrReplay(Point origin, uint32_t strength, int32_t pf, in
     r->bx1 = r->bx0 - 1;
     r->steps.clear();
     r->cells.clear();
-    if (useReferenceForms || built_.x0 > built_.x1 || dirty_.x0 > dirty_.x1) return;
+    if (caches_->forms.reference || built_.x0 > built_.x1 || dirty_.x0 > dirty_.x1) return;
     // What the flood read: the cells it expanded (the origin and every reached cell a route
     // may go on from, as it ran to its limit) and their neighbours. It wrote only there too.
     Box read{origin.x, origin.y, origin.x, origin.y};
@@ -699,11 +700,11 @@ void PlannerGrids::StartFast(Point origin, int32_t limit) {
     // Cells beyond the built box by this much are built at once when the flood needs them.
     GrowBuiltBox(Box{origin.x - kGrowth, origin.y - kGrowth, origin.x + kGrowth, origin.y + kGrowth});
     const int32_t w = cost.Width();
-    if (g_bucketsHeld)
-        for (Bucket& b : g_buckets) b.count = 0;
+    if (!queue_) queue_.reset(new BucketQueue);
+    if (queue_->held)
+        for (Bucket& b : queue_->buckets) b.count = 0;
     flood.Cells()[origin.y * w + origin.x] = FloodCell::WithWalk(FloodCell::kFresh, 0);
-    Push(g_buckets[0], static_cast<uint32_t>(origin.y * w + origin.x));
-    g_bucketOwner = this;
+    Push(queue_->buckets[0], static_cast<uint32_t>(origin.y * w + origin.x));
     fastFlood_ = true;
     floodLimit_ = limit;
     nextDistance_ = 0;
@@ -712,7 +713,7 @@ void PlannerGrids::StartFast(Point origin, int32_t limit) {
 
 bool PlannerGrids::CanGoOn(Point origin, uint32_t strength, int32_t pf, int32_t owner, int32_t limit) const {
     limit = std::max(0, std::min(kMaxLimit, limit));
-    return fastFlood_ && g_bucketOwner == this && !useReferenceForms && origin == origin_ &&
+    return fastFlood_ && !caches_->forms.reference && origin == origin_ &&
            strength == floodStrength_ && pf == floodPathfinding_ && owner == floodOwner_ && limit == floodLimit_;
 }
 
@@ -946,7 +947,7 @@ inline void RunBuckets(FloodLoop& f) {
     size_t waiting = f.waiting;
     int32_t d = f.d;
     for (; waiting != 0 && d <= f.stop; ++d) {
-        Bucket& bucket = g_buckets[d & (kBucketRing - 1)];
+        Bucket& bucket = x.buckets[d & (kBucketRing - 1)];
         for (int32_t& lane : f.x.distance) lane = d;
         // A step of no cost appends to the bucket being expanded: it is read again after each
         // expansion.
@@ -991,7 +992,7 @@ void RunBucketsNarrow(FloodLoop& f) { RunBuckets<false>(f); }
 void PlannerGrids::RunFast(int32_t stop, FloodWatch* watch) {
     const int32_t limit = floodLimit_;
     const int32_t w = cost.Width(), h = cost.Height();
-    FloodLoop f{Expansion{flood.Cells(), steps.Cells(), g_buckets, w, limit, {}, {}, {}, {}}, h, std::min(stop, limit), watch,
+    FloodLoop f{Expansion{flood.Cells(), steps.Cells(), queue_->buckets, w, limit, {}, {}, {}, {}}, h, std::min(stop, limit), watch,
                 waiting_, nextDistance_, Rect{}, nullptr, this};
     for (int32_t i = 0; i < 8; ++i) {
         f.x.next[i] = kDy[kLaneDirection[i]] * w + kDx[kLaneDirection[i]];
@@ -999,7 +1000,7 @@ void PlannerGrids::RunFast(int32_t stop, FloodWatch* watch) {
         f.x.walkBits[i] = 0x3FFFu << 4;
     }
     // Grows the built box around a cell the loop is to expand.
-    static void (*const grow)(void*, int32_t, int32_t, FloodLoop*) = [](void* grids, int32_t x, int32_t y, FloodLoop* loop) {
+    void (*const grow)(void*, int32_t, int32_t, FloodLoop*) = [](void* grids, int32_t x, int32_t y, FloodLoop* loop) {
         PlannerGrids& g = *static_cast<PlannerGrids*>(grids);
         g.GrowBuiltBox(Box{x - kGrowth, y - kGrowth, x + kGrowth, y + kGrowth});
         const Box& b = g.built_;
@@ -1007,14 +1008,14 @@ void PlannerGrids::RunFast(int32_t stop, FloodWatch* watch) {
     };
     f.grow = grow;
     SetInner(&f, built_.x0, built_.y0, built_.x1, built_.y1, w, h);
-    if (HasAvx2() && !useNarrowExpansion)
+    if (HasAvx2() && !caches_->forms.narrowExpansion)
         RunBucketsWide(f);
     else
         RunBucketsNarrow(f);
     waiting_ = f.waiting;
     nextDistance_ = f.d;
     // Every bucket is emptied as it is expanded: none holds a cell once none waits.
-    g_bucketsHeld = waiting_ != 0;
+    queue_->held = waiting_ != 0;
 }
 
 uint32_t PlannerGrids::BackTo(Point cell, uint32_t target, bool byAct) const {
@@ -1053,12 +1054,16 @@ uint32_t PlannerGrids::ActBack(Point cell) const {
     return BackTo(cell, target, true);
 }
 
+namespace {
+PlannerCaches* CachesOf(AIPlayer* player) { return player ? &player->Planning() : nullptr; }
+}  // namespace
+
 HeroPlanner::HeroPlanner(Hero* hero, DangerMap* dangerMap)
-    : dangerMap_(dangerMap), evaluated_(hero), planned_(hero), player_(ObjectAs<AIPlayer>(hero->Owner())),
+    : PlannerGrids(CachesOf(ObjectAs<AIPlayer>(hero->Owner()))), dangerMap_(dangerMap), evaluated_(hero), planned_(hero), player_(ObjectAs<AIPlayer>(hero->Owner())),
       origin_(hero->Cell()), strength_(PowerOf(hero->GetArmy())), tracing_(AITracing()) {}
 
 HeroPlanner::HeroPlanner(Hero* hero, DangerMap* dangerMap, AIPlayer* player, Point cell, uint32_t strength)
-    : dangerMap_(dangerMap), evaluated_(hero), planned_(nullptr), player_(player), origin_(cell),
+    : PlannerGrids(CachesOf(player)), dangerMap_(dangerMap), evaluated_(hero), planned_(nullptr), player_(player), origin_(cell),
       strength_(strength), tracing_(AITracing()) {}
 
 HeroPlanner::~HeroPlanner() = default;
@@ -1109,8 +1114,8 @@ Point HeroPlanner::BuildPathTo(Point target, Path& path) {
     return result;
 }
 
-int64_t LeastFloodDistance(Point from, Point to, int32_t pathfinding) {
-    return LeastDistance(from, to, LeastGroundCost(pathfinding));
+int64_t PlannerGrids::LeastFloodDistance(Point from, Point to, int32_t pathfinding) {
+    return LeastDistance(from, to, caches_->LeastGroundCost(pathfinding));
 }
 
 void PlanningOrder(const Array<MapObject*>& known, Array<MapObject*>& out) {
@@ -1127,7 +1132,7 @@ MapObject* HeroPlanner::BestTarget(const Array<MapObject*>& known, int32_t limit
                                    int32_t reach, uint32_t cap) {
     tracing_ = AITracing();
     // The traced scan reports on every object, so it floods everything.
-    if (!useReferenceForms && !tracing_ && !(flags & kFlatDistance))
+    if (!Forms().reference && !tracing_ && !(flags & kFlatDistance))
         return BestTargetFast(known, limit, flags, index, reach, cap);
     uint32_t best = 0xFFFF;
     MapObject* chosen = nullptr;
@@ -1256,7 +1261,7 @@ MapObject* HeroPlanner::BestTargetFast(const Array<MapObject*>& known, int32_t l
 
     Hero* pathHero = planned_ ? planned_ : evaluated_;
     const int32_t pf = pathHero ? pathHero->GetPathfinding() : 0, owner = player_ ? player_->ColourId() : -1;
-    const int32_t leastGround = LeastGroundCost(pf);
+    const int32_t leastGround = Caches().LeastGroundCost(pf);
     Watch watch(this, limit, flags);
     // A stand-in best just above the cap, ahead of every object in the list: only objects
     // below it are taken, and the flood ends once nothing can get below it.
@@ -1289,7 +1294,7 @@ int32_t HeroPlanner::CastleValue(const Array<MapObject*>& known, Array<ScoredTar
     if (list) list->Truncate(0);
     const int flags = kSkipOrigin | kFlatDistance;
     const int32_t pf = evaluated_ ? evaluated_->GetPathfinding() : 0, owner = player_ ? player_->ColourId() : -1;
-    if (useReferenceForms || tracing_) {
+    if (Forms().reference || tracing_) {
         Flood(origin_, strength_, pf, owner, kCastleReach);
     } else {
         // Every reached distance counts alike, so the flood ends once each object that could
@@ -1321,7 +1326,7 @@ int32_t HeroPlanner::CastleValue(const Array<MapObject*>& known, Array<ScoredTar
             const Grid<uint32_t>& flood_;
         };
         Watch watch(flood);
-        const int32_t leastGround = LeastGroundCost(pf);
+        const int32_t leastGround = Caches().LeastGroundCost(pf);
         for (MapObject* object : known) {
             if (!object || !flood.InBounds(object->x, object->y)) continue;
             uint32_t k = 0;
@@ -1430,7 +1435,7 @@ uint8_t HeroPlanner::DecideHero(const Array<MapObject*>& known) {
         MapObject* a6 = nullptr;
         Point cell = kNonePoint;
         int32_t c = -1;
-        if (tracing_ || useReferenceForms) {
+        if (tracing_ || Forms().reference) {
             a6 = BestTarget(known, sixDayLimit, 0, &k6);
             c = search.FindCell(32, &cell);
         } else {

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/util/array.h"
@@ -13,6 +14,7 @@
 #include "engine/util/point.h"
 #include "engine/util/string.h"
 #include "ai/ai_trace.h"
+#include "ai/planner_caches.h"
 
 class AIPlayer;
 class DangerMap;
@@ -54,10 +56,13 @@ public:
     int32_t nextCheck = 0;
 };
 
+struct BucketQueue;
+
 // The working grids of a flood, all of the map's size.
 class PlannerGrids {
 public:
-    PlannerGrids();
+    // With the caches of the computer player the floods are for, or with caches of its own.
+    explicit PlannerGrids(PlannerCaches* caches = nullptr);
     virtual ~PlannerGrids();
     PlannerGrids(const PlannerGrids&) = delete;
     PlannerGrids& operator=(const PlannerGrids&) = delete;
@@ -99,12 +104,14 @@ public:
     uint8_t TargetAt(int32_t x, int32_t y) const;
     uint32_t InteractionAt(int32_t x, int32_t y) const { return FloodCell::Interaction(flood.At(x, y)); }
 
-    // The straightforward floods and full target scans instead of the fast ones (tests compare
-    // their decisions).
-    static bool useReferenceForms;
-    // The fast flood takes its neighbours one at a time even where the processor could take
-    // eight at once (tests compare both).
-    static bool useNarrowExpansion;
+    // The forms of the player's planners, this one's among them.
+    PlannerForms& Forms() { return caches_->forms; }
+    const PlannerForms& Forms() const { return caches_->forms; }
+    PlannerCaches& Caches() { return *caches_; }
+
+    // No flood from `from` for a party of that pathfinding reaches `to` at a walk or interaction
+    // distance below this.
+    int64_t LeastFloodDistance(Point from, Point to, int32_t pathfinding);
 
     // The steps word a flood from the origin (a hero of that strength, pathfinding and owner)
     // builds for the cell under the object standing on it: what keeps a flood of its own needs
@@ -161,6 +168,11 @@ private:
     // Marks the cells of the old built box's edges that now lie inside the new one, and takes
     // the marks of the new box's edge cells away.
     void MarkEdges(Box before, Box now);
+
+    std::unique_ptr<PlannerCaches> ownCaches_;
+    PlannerCaches* caches_;
+    // The cells waiting in the fast flood, made with its first one.
+    std::unique_ptr<BucketQueue> queue_;
 
     Point origin_{0x7FFF, 0x7FFF};
     // The cost, mask and target cells built for the current flood.
@@ -255,10 +267,6 @@ private:
     bool tracing_;
     Decision decision_;
 };
-
-// No flood from `from` for a party of that pathfinding reaches `to` at a walk or interaction
-// distance below this.
-int64_t LeastFloodDistance(Point from, Point to, int32_t pathfinding);
 
 // The known objects in the order the planner visits them: by cell, row by row, a
 // construction before the hero standing on it. Tie-breaking by it does not depend on where
