@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/util/grid.h"
+#include "ai/flood_queue.h"
 
 // How the planners flood and scan; the forms decide alike, which the tests compare.
 struct PlannerForms {
@@ -58,7 +59,16 @@ public:
 
     // The grids of planners gone, their flood cells all fresh again: a planner is made for every
     // decision, and whole-map grids allocated and filled each time cost more than most floods.
-    struct SpareGrids;
+    // The cost, mask and target cells are never read outside what a flood built, so they are
+    // handed on as they are; the bucket queue goes with them, its memory grown.
+    struct SpareGrids {
+        Grid<uint32_t> flood;
+        Grid<int8_t> cost;
+        Grid<uint8_t> masks;
+        Grid<uint8_t> targets;
+        Grid<uint32_t> steps;
+        std::unique_ptr<BucketQueue> queue;
+    };
     // A spare of the size, or null.
     std::unique_ptr<SpareGrids> TakeSpare(int32_t w, int32_t h);
     // Kept while there is room.
