@@ -16,7 +16,7 @@ namespace {
 
 // A step onto a cell to fight or pick up: its interaction distance too. Rare, so kept out of the
 // loop.
-[[gnu::noinline]] uint32_t RelaxTarget(const Expansion& x, int32_t n, uint32_t step, int32_t a, int32_t b, int32_t d) {
+[[gnu::noinline]] uint32_t RelaxTarget(const Expansion& x, int32_t n, StepsWord step, int32_t a, int32_t b, int32_t d) {
     uint32_t* cells = x.cells;
     const uint32_t old = cells[n];
     uint32_t cell = old;
@@ -27,7 +27,7 @@ namespace {
     uint32_t pushed = 0;
     if (e <= x.limit && static_cast<uint32_t>(e) < FloodCell::Walk(cell)) {
         cell = FloodCell::WithWalk(cell, static_cast<uint32_t>(e));
-        if (!(step & kStepEntryOnly)) {
+        if (!step.IsEntryOnly()) {
             Push(x.buckets[e & (kBucketRing - 1)], static_cast<uint32_t>(n));
             pushed = 1;
         }
@@ -51,10 +51,10 @@ inline uint32_t Expand(const Expansion& x, int32_t at, int32_t d, uint32_t open)
         constexpr bool diagonal = (i & 1) == 0;
         if (!kAllOpen && !(open >> i & 1)) return;
         const int32_t n = at + ddy * w + ddx;
-        const uint32_t step = steps[n];
-        if (!(step >> i & 1)) return;
-        const int32_t a = static_cast<int32_t>((step >> (diagonal ? 16 : 8)) & 0xFF);
-        if (step & kStepTarget) {
+        const StepsWord step(steps[n]);
+        if (!step.Enters(i)) return;
+        const int32_t a = step.StepCost(diagonal);
+        if (step.IsTarget()) {
             pushed += RelaxTarget(x, n, step, a, diagonal ? 7 : 5, d);
             return;
         }
@@ -63,7 +63,7 @@ inline uint32_t Expand(const Expansion& x, int32_t at, int32_t d, uint32_t open)
         if (e > limit || static_cast<uint32_t>(e) >= FloodCell::Walk(old)) return;
         cells[n] = FloodCell::WithWalk(old, static_cast<uint32_t>(e));
         // A construction is a place to end a route at, never to pass through.
-        if (step & kStepEntryOnly) return;
+        if (step.IsEntryOnly()) return;
         Push(buckets[e & (kBucketRing - 1)], static_cast<uint32_t>(n));
         ++pushed;
     };
@@ -123,7 +123,7 @@ __attribute__((target("avx2"))) inline uint32_t ExpandWide(const Expansion& x, i
     const __m256i walk = _mm256_min_epi32(_mm256_srli_epi32(_mm256_and_si256(cell, walkBits), 4),
                                           _mm256_load_si256(reinterpret_cast<const __m256i*>(x.limits)));
     const uint32_t better = Signs(_mm256_cmpgt_epi32(walk, e)) & entered;
-    static_assert(kStepTarget == 1u << 24 && kStepEntryOnly == 1u << 25, "the flags' sign shifts");
+    static_assert(StepsWord::kTargetBit == 1u << 24 && StepsWord::kEntryOnlyBit == 1u << 25, "the flags' sign shifts");
     const uint32_t targets = Signs(_mm256_slli_epi32(step, 7)) & entered;
     const uint32_t lanes = better & ~targets;
     uint32_t pushed = 0;
@@ -151,7 +151,7 @@ __attribute__((target("avx2"))) inline uint32_t ExpandWide(const Expansion& x, i
         _mm256_store_si256(reinterpret_cast<__m256i*>(costs), cost);
         for (uint32_t m = targets; m; m &= m - 1) {
             const int32_t i = __builtin_ctz(m);
-            pushed += RelaxTarget(x, at + x.next[i], steps[i], costs[i], (kLaneDirection[i] & 1) ? 5 : 7, d);
+            pushed += RelaxTarget(x, at + x.next[i], StepsWord(steps[i]), costs[i], (kLaneDirection[i] & 1) ? 5 : 7, d);
         }
     }
     return pushed;
@@ -188,7 +188,7 @@ namespace {
     const int32_t w = f.x.w, h = f.h;
     const int32_t py = at / w, px = at - py * w;
     if (!f.inner.Holds(px, py)) f.grow(f.grids, px, py, &f);
-    uint32_t open = StepsMask(f.x.steps[at]);
+    uint32_t open = StepsWord(f.x.steps[at]).Mask();
     // Directions 0, 6 and 7 go left, 2, 3 and 4 right, 0, 1 and 2 up, 4, 5 and 6 down.
     if (px == 0) open &= ~0xC1u;
     if (px == w - 1) open &= ~0x1Cu;
@@ -215,7 +215,7 @@ inline void RunBuckets(FloodLoop& f) {
             const int32_t at = static_cast<int32_t>(items[k]);
             if (static_cast<uint32_t>(d) != FloodCell::Walk(cells[at])) continue;
             // Cells of the core lie off the edge; most cells may be left in every direction.
-            if ((steps[at] & kWideCell) == kWideCell) {
+            if (StepsWord(steps[at]).IsWide()) {
                 if constexpr (kWide)
                     waiting += ExpandWide(x, at, d);
                 else

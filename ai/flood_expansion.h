@@ -49,7 +49,7 @@ struct FloodLoop {
     size_t waiting;
     int32_t d;
     // The cells whose neighbours are all built (or off the map). Those of them whose neighbours
-    // are all on the map are marked in their steps words (kStepCore).
+    // are all on the map are marked in their steps words (StepsWord::kCoreBit).
     Rect inner;
     // Builds the cells around the cell and sets inner again.
     void (*grow)(void* grids, int32_t x, int32_t y, FloodLoop* loop);

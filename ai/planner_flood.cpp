@@ -73,15 +73,13 @@ void PlannerGrids::MarkEdges(Box before, Box now) {
     auto row = [&](int32_t y, int32_t x0, int32_t x1, bool mark) {
         if (y < 1 || y > h - 2) return;
         uint32_t* __restrict const at = cells + static_cast<size_t>(y) * static_cast<size_t>(w);
-        const uint32_t set = mark ? kStepCore : 0u;
-        for (int32_t x = std::max(x0, 1); x <= std::min(x1, w - 2); ++x) at[x] = (at[x] & ~kStepCore) | set;
+        for (int32_t x = std::max(x0, 1); x <= std::min(x1, w - 2); ++x) at[x] = StepsWord(at[x]).WithCore(mark).bits;
     };
     auto column = [&](int32_t x, int32_t y0, int32_t y1, bool mark) {
         if (x < 1 || x > w - 2) return;
-        const uint32_t set = mark ? kStepCore : 0u;
         for (int32_t y = std::max(y0, 1); y <= std::min(y1, h - 2); ++y) {
             uint32_t& word = cells[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)];
-            word = (word & ~kStepCore) | set;
+            word = StepsWord(word).WithCore(mark).bits;
         }
     };
     const Box& b = before;
@@ -214,10 +212,10 @@ void PlannerGrids::FloodOrReplay(Point origin, uint32_t strength, int32_t pf, in
     const size_t n = static_cast<size_t>(r->bx1 - r->bx0 + 1);
     for (int32_t y = r->by0; y <= r->by1; ++y) {
         uint32_t* __restrict const row = &r->steps[static_cast<size_t>(y - r->by0) * n];
-        const uint32_t set = y == 0 || y == h - 1 ? 0u : kStepCore;
-        for (size_t k = 0; k < n; ++k) row[k] = (row[k] & ~kStepCore) | set;
-        if (r->bx0 == 0) row[0] &= ~kStepCore;
-        if (r->bx1 == w - 1) row[n - 1] &= ~kStepCore;
+        const bool core = y != 0 && y != h - 1;
+        for (size_t k = 0; k < n; ++k) row[k] = StepsWord(row[k]).WithCore(core).bits;
+        if (r->bx0 == 0) row[0] = StepsWord(row[0]).WithCore(false).bits;
+        if (r->bx1 == w - 1) row[n - 1] = StepsWord(row[n - 1]).WithCore(false).bits;
     }
     for (int32_t y = r->dy0; y <= r->dy1; ++y)
         r->cells.insert(r->cells.end(), &flood.At(r->dx0, y), &flood.At(r->dx1, y) + 1);
@@ -351,20 +349,20 @@ void PlannerGrids::RunFast(int32_t stop, FloodWatch* watch) {
 
 uint32_t PlannerGrids::BackTo(Point cell, uint32_t target, bool byAct) const {
     // What the cell stepped onto gives, read once for every direction.
-    const uint32_t onto = steps.At(cell.x, cell.y);
-    const int32_t c = StepsCost(onto);
+    const StepsWord onto(steps.At(cell.x, cell.y));
+    const int32_t c = onto.Cost();
     if (c < 0) return FloodCell::kNoDirection;
-    const uint32_t ontoMask = StepsMask(onto);
-    const bool ontoTarget = (StepsTarget(onto) & kTargetCell) != 0;
+    const uint32_t ontoMask = onto.Mask();
+    const bool ontoTarget = onto.IsTarget();
     for (uint32_t i = 0; i < 8; ++i) {
         const Point from = cell - kPathDirections[i];
         if (!cost.InBounds(from.x, from.y)) continue;
         const uint32_t w = WalkAt(from.x, from.y);
         if (w == FloodCell::kUnreached) continue;
-        const uint32_t step = steps.At(from.x, from.y);
+        const StepsWord step(steps.At(from.x, from.y));
         // A construction is a place to end a route at, never to pass through.
-        if (from != origin_ && (StepsTarget(step) & kEntryOnly)) continue;
-        if (!(StepsMask(step) >> i & 1) || !(ontoMask >> ((i + 4) & 7) & 1)) continue;
+        if (from != origin_ && step.IsEntryOnly()) continue;
+        if (!(step.Mask() >> i & 1) || !(ontoMask >> ((i + 4) & 7) & 1)) continue;
         const bool diagonal = (i & 1) == 0;
         const int32_t b = ontoTarget ? (diagonal ? 7 : 5) : 0;
         const int32_t v = byAct ? static_cast<int32_t>(w) + b : static_cast<int32_t>(w) + c + (diagonal ? c >> 1 : 0) + b;

@@ -85,9 +85,9 @@ public:
     uint32_t WalkAt(int32_t x, int32_t y) const { return FloodCell::Walk(flood.At(x, y)); }
     // The cost, mask and target cells of the last flood, read from its steps words: the fast
     // flood builds only those.
-    int8_t CostAt(int32_t x, int32_t y) const { return StepsCost(steps.At(x, y)); }
-    uint8_t MaskAt(int32_t x, int32_t y) const { return StepsMask(steps.At(x, y)); }
-    uint8_t TargetAt(int32_t x, int32_t y) const { return StepsTarget(steps.At(x, y)); }
+    int8_t CostAt(int32_t x, int32_t y) const { return StepsWord(steps.At(x, y)).Cost(); }
+    uint8_t MaskAt(int32_t x, int32_t y) const { return StepsWord(steps.At(x, y)).Mask(); }
+    uint8_t TargetAt(int32_t x, int32_t y) const { return StepsWord(steps.At(x, y)).Target(); }
     uint32_t InteractionAt(int32_t x, int32_t y) const { return FloodCell::Interaction(flood.At(x, y)); }
 
     // The forms of the player's planners, this one's among them.
@@ -121,11 +121,7 @@ public:
     Grid<int8_t> cost;
     Grid<uint8_t> masks;
     Grid<uint8_t> targets;
-    // The cost, mask and target cells packed for the fast flood: bits 0-7 the directions a
-    // step may enter the cell in, 8-15 an orthogonal step's cost onto it, 16-23 a diagonal
-    // step's, then kTargetCell and kEntryOnly from bit 24. A blocked cell may be entered in no
-    // direction and keeps its mask in bits 8-15 and its cost in 16-23. Bit 26 marks the cells a
-    // fast flood may expand eight neighbours at once: those of the built box's core.
+    // The cost, mask and target cells packed for the fast flood: the bits of a StepsWord.
     Grid<uint32_t> steps;
 
     // The way back after a flood: the direction from the cell to the neighbour it is walked

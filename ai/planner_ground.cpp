@@ -38,7 +38,7 @@ uint32_t PowerOf(const Army& army) { return static_cast<uint32_t>(army.Power());
 struct GroundSteps {
     uint32_t of[256];
     constexpr GroundSteps() : of() {
-        for (int32_t c = -128; c < 128; ++c) of[static_cast<uint8_t>(c)] = PackSteps(c, 255, 0);
+        for (int32_t c = -128; c < 128; ++c) of[static_cast<uint8_t>(c)] = StepsWord::Pack(c, 255, 0).bits;
     }
 };
 constexpr GroundSteps kGroundSteps;
@@ -91,19 +91,21 @@ const PlannerCaches::GroundCells& PlannerCaches::GroundFor(const Grid<int8_t>& t
         for (size_t k = 0; k < n; ++k) cost[k] = reduced[static_cast<uint8_t>(cells[k])];
     for (size_t k = 0; k < n; ++k) {
         const int32_t c = cost[k];
-        const uint32_t packed = 0xFFu | static_cast<uint32_t>(c) << 8 | static_cast<uint32_t>(c + (c >> 1)) << 16;
-        const uint32_t blocked = 0xFF00u | static_cast<uint32_t>(static_cast<uint8_t>(c)) << 16;
-        steps[k] = (c < 0 ? blocked : packed) | kStepCore;
+        steps[k] = StepsWord::Ground(c).WithCore(true).bits;
         least = std::min(least, static_cast<uint8_t>(c));
     }
     // The cells at the map's edge are never of the core.
     for (int32_t x = 0; x < w && h > 0; ++x) {
-        steps[static_cast<size_t>(x)] &= ~kStepCore;
-        steps[static_cast<size_t>(h - 1) * static_cast<size_t>(w) + static_cast<size_t>(x)] &= ~kStepCore;
+        uint32_t& top = steps[static_cast<size_t>(x)];
+        uint32_t& bottom = steps[static_cast<size_t>(h - 1) * static_cast<size_t>(w) + static_cast<size_t>(x)];
+        top = StepsWord(top).WithCore(false).bits;
+        bottom = StepsWord(bottom).WithCore(false).bits;
     }
     for (int32_t y = 0; y < h && w > 0; ++y) {
-        steps[static_cast<size_t>(y) * static_cast<size_t>(w)] &= ~kStepCore;
-        steps[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(w - 1)] &= ~kStepCore;
+        uint32_t& left = steps[static_cast<size_t>(y) * static_cast<size_t>(w)];
+        uint32_t& right = steps[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(w - 1)];
+        left = StepsWord(left).WithCore(false).bits;
+        right = StepsWord(right).WithCore(false).bits;
     }
     g.least = least;
     g.version = version;
@@ -198,7 +200,7 @@ uint32_t PlannerGrids::ObjectStepsAt(MapObject* object, Point origin, uint32_t s
     int32_t c = ReducedCost(terrain.At(x, y), pf);
     uint8_t mask = 255, flag = 0;
     ObjectCells(object, Point(x, y) == origin, strength, owner, &c, &mask, &flag);
-    return PackSteps(static_cast<int8_t>(std::max(-128, std::min(127, c))), mask, flag);
+    return StepsWord::Pack(static_cast<int8_t>(std::max(-128, std::min(127, c))), mask, flag).bits;
 }
 
 void PlannerGrids::BuildCostGridIn(Point origin, uint32_t strength, int32_t pf, int32_t owner, int32_t x0, int32_t y0,
@@ -242,10 +244,12 @@ void PlannerGrids::BuildCostGridIn(Point origin, uint32_t strength, int32_t pf, 
             MapObject* object = objects.At(x, y);
             if (!object || object->x != x || object->y != y) continue;
             uint32_t& word = steps.At(x, y);
-            int32_t c = StepsCost(word);
+            int32_t c = StepsWord(word).Cost();
             uint8_t mask = 255, flag = 0;
             ObjectCells(object, x == origin.x && y == origin.y, strength, owner, &c, &mask, &flag);
-            word = PackSteps(static_cast<int8_t>(std::max(-128, std::min(127, c))), mask, flag) | (word & kStepCore);
+            word = StepsWord::Pack(static_cast<int8_t>(std::max(-128, std::min(127, c))), mask, flag)
+                       .WithCore(StepsWord(word).IsCore())
+                       .bits;
         }
         return;
     }
@@ -274,7 +278,7 @@ void PlannerGrids::BuildCostGridIn(Point origin, uint32_t strength, int32_t pf, 
             MapObject* object = objectsCover ? objects.At(x, y) : objects.InBounds(x, y) ? objects.At(x, y) : nullptr;
             if (!object || object->x != x || object->y != y) continue;
             // The ground's cost: the steps word of a blocked ground cell keeps it too.
-            int32_t c = ground && !allCells ? StepsCost(stepRow[x]) : costRow[x];
+            int32_t c = ground && !allCells ? StepsWord(stepRow[x]).Cost() : costRow[x];
             uint8_t mask = 255, flag = 0;
             ObjectCells(object, x == origin.x && y == origin.y, strength, owner, &c, &mask, &flag);
             const int8_t stored = static_cast<int8_t>(std::max(-128, std::min(127, c)));
@@ -283,7 +287,7 @@ void PlannerGrids::BuildCostGridIn(Point origin, uint32_t strength, int32_t pf, 
                 masks.At(x, y) = mask;
                 targets.At(x, y) = flag;
             }
-            stepRow[x] = PackSteps(stored, mask, flag) | (stepRow[x] & kStepCore);
+            stepRow[x] = StepsWord::Pack(stored, mask, flag).WithCore(StepsWord(stepRow[x]).IsCore()).bits;
         }
     }
 }
