@@ -382,6 +382,59 @@ TEST_F(PlannerTest, KeptDangerFloodsMatchNewOnes) {
     }
 }
 
+// Two computer players share their planner caches once they rebuild their danger maps: each
+// map, made from floods the other player's map may have kept, marks what floods with caches of
+// their own mark, as the heroes move and fight around each other.
+TEST_F(PlannerTest, PlayersSharingCachesMapAsFloodsOfTheirOwn) {
+    AIPlayer* other = ObjectAs<AIPlayer>(enemy);
+    ASSERT_NE(other, nullptr);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) world().TerrainCosts().At(x, y) = static_cast<int8_t>(5 + (x * 7 + y * 3) % 11);
+    Hero* a = AddHero(enemy, Point(6, 6), 0, 20);
+    Hero* b = AddHero(enemy, Point(20, 9), 0, 40);
+    Hero* c = AddHero(ai, Point(9, 8), 0, 10);
+    Hero* d = AddHero(ai, Point(25, 25), 0, 30);
+    a->Base()[Stat::PathfindingPercent] = 40;
+    AddGuard(Point(8, 7), 0, 5);
+    AddPile(Point(19, 11), 0, 100);
+    const std::vector<std::function<void()>> changes = {
+        [] {},
+        [&] { world().MoveHero(c->Cell(), Point(18, 10)); },
+        [&] { b->GetArmy().SetSlot(0, 0, 1000); },
+        [&] { world().MoveHero(a->Cell(), Point(24, 22)); },
+        [&] { world().TerrainCosts().At(23, 22) = -1; },
+        [&] { d->GetArmy().SetSlot(0, 0, 5); },
+        [] {},
+    };
+    for (size_t i = 0; i < changes.size(); ++i) {
+        changes[i]();
+        for (AIPlayer* player : {other, ai, other}) {
+            player->UpdateDangerMap();
+            const DangerMap& map = player->GetDangerMap();
+            std::vector<uint8_t> expected(32 * 32, DangerMap::kNone);
+            for (u32 e = 0; e < map.Enemies().Count(); ++e) {
+                Hero* h = map.Enemies()[e];
+                const uint32_t power = static_cast<uint32_t>(h->GetArmy().Power());
+                PlannerGrids alone;
+                alone.Flood(h->Cell(), power, h->GetPathfinding(), h->Owner()->ColourId(), h->MaxMovement());
+                for (int y = 0; y < 32; ++y)
+                    for (int x = 0; x < 32; ++x) {
+                        if (alone.WalkAt(x, y) == FloodCell::kUnreached && alone.InteractionAt(x, y) == FloodCell::kUnreached)
+                            continue;
+                        uint8_t& m = expected[static_cast<size_t>(y * 32 + x)];
+                        if (m == DangerMap::kNone || map.Enemies()[m]->GetArmy().Power() < static_cast<int32_t>(power))
+                            m = static_cast<uint8_t>(e);
+                    }
+            }
+            for (int y = 0; y < 32; ++y)
+                for (int x = 0; x < 32; ++x)
+                    ASSERT_EQ(map.Cells().At(x, y), expected[static_cast<size_t>(y * 32 + x)])
+                        << x << "," << y << " change " << i << " player " << player->ColourId();
+        }
+        EXPECT_EQ(other->SharedPlanning(), ai->SharedPlanning());
+    }
+}
+
 // Planners hand their grids on to the next: one made after floods of every reach, fast and
 // straightforward, starts with every flood cell fresh, as a planner with new grids does.
 TEST_F(PlannerTest, APlannerMadeAfterOthersStartsFresh) {
