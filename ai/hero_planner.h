@@ -1,7 +1,8 @@
 // The planning of a computer player's hero: a flood of the map from an origin with the move
 // costs a given army strength meets, the valuation of every known object as a target, the way
 // to the chosen one, and the search for a cell at the edge of the explored area.
-// A planner lives for one decision or one valuation; nothing of it survives.
+// A planner lives for one decision or one valuation; only its grids survive it, handed on through
+// the player's planner caches.
 #pragma once
 
 #include <cstdint>

@@ -41,6 +41,8 @@ public:
     PlannerCaches(const PlannerCaches&) = delete;
     PlannerCaches& operator=(const PlannerCaches&) = delete;
 
+    // Those of every planner made with these caches: once the players share them, of the
+    // world's computer players.
     PlannerForms forms;
 
     // The ground's cost and steps cells for one pathfinding value, over the whole map, kept while
