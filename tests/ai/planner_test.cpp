@@ -20,6 +20,27 @@ protected:
     }
 };
 
+// The marks of a danger map on the 32 x 32 map as floods of their own give them: on each cell
+// the strongest of its enemy heroes that reaches it.
+std::vector<uint8_t> MarksOfFreshFloods(const DangerMap& map) {
+    std::vector<uint8_t> expected(32 * 32, DangerMap::kNone);
+    for (u32 e = 0; e < map.Enemies().Count(); ++e) {
+        Hero* h = map.Enemies()[e];
+        const uint32_t power = static_cast<uint32_t>(h->GetArmy().Power());
+        PlannerGrids fresh;
+        fresh.Flood(h->Cell(), power, h->GetPathfinding(), h->Owner()->ColourId(), h->MaxMovement());
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) {
+                if (fresh.WalkAt(x, y) == FloodCell::kUnreached && fresh.InteractionAt(x, y) == FloodCell::kUnreached)
+                    continue;
+                uint8_t& m = expected[static_cast<size_t>(y * 32 + x)];
+                if (m == DangerMap::kNone || map.Enemies()[m]->GetArmy().Power() < static_cast<int32_t>(power))
+                    m = static_cast<uint8_t>(e);
+            }
+    }
+    return expected;
+}
+
 TEST_F(PlannerTest, FloodStepCosts) {
     Hero* hero = AddHero(ai, Point(10, 10));
     world().TerrainCosts().At(11, 11) = 3;   // diagonal: 3 + 3 / 2
@@ -360,21 +381,7 @@ TEST_F(PlannerTest, KeptDangerFloodsMatchNewOnes) {
         changes[i]();
         ai->UpdateDangerMap();
         const DangerMap& map = ai->GetDangerMap();
-        std::vector<uint8_t> expected(32 * 32, DangerMap::kNone);
-        for (u32 e = 0; e < map.Enemies().Count(); ++e) {
-            Hero* h = map.Enemies()[e];
-            const uint32_t power = static_cast<uint32_t>(h->GetArmy().Power());
-            PlannerGrids fresh;
-            fresh.Flood(h->Cell(), power, h->GetPathfinding(), h->Owner()->ColourId(), h->MaxMovement());
-            for (int y = 0; y < 32; ++y)
-                for (int x = 0; x < 32; ++x) {
-                    if (fresh.WalkAt(x, y) == FloodCell::kUnreached && fresh.InteractionAt(x, y) == FloodCell::kUnreached)
-                        continue;
-                    uint8_t& m = expected[static_cast<size_t>(y * 32 + x)];
-                    if (m == DangerMap::kNone || map.Enemies()[m]->GetArmy().Power() < static_cast<int32_t>(power))
-                        m = static_cast<uint8_t>(e);
-                }
-        }
+        const std::vector<uint8_t> expected = MarksOfFreshFloods(map);
         for (int y = 0; y < 32; ++y)
             for (int x = 0; x < 32; ++x)
                 ASSERT_EQ(map.Cells().At(x, y), expected[static_cast<size_t>(y * 32 + x)])
@@ -411,21 +418,8 @@ TEST_F(PlannerTest, PlayersSharingCachesMapAsFloodsOfTheirOwn) {
         for (AIPlayer* player : {other, ai, other}) {
             player->UpdateDangerMap();
             const DangerMap& map = player->GetDangerMap();
-            std::vector<uint8_t> expected(32 * 32, DangerMap::kNone);
-            for (u32 e = 0; e < map.Enemies().Count(); ++e) {
-                Hero* h = map.Enemies()[e];
-                const uint32_t power = static_cast<uint32_t>(h->GetArmy().Power());
-                PlannerGrids alone;
-                alone.Flood(h->Cell(), power, h->GetPathfinding(), h->Owner()->ColourId(), h->MaxMovement());
-                for (int y = 0; y < 32; ++y)
-                    for (int x = 0; x < 32; ++x) {
-                        if (alone.WalkAt(x, y) == FloodCell::kUnreached && alone.InteractionAt(x, y) == FloodCell::kUnreached)
-                            continue;
-                        uint8_t& m = expected[static_cast<size_t>(y * 32 + x)];
-                        if (m == DangerMap::kNone || map.Enemies()[m]->GetArmy().Power() < static_cast<int32_t>(power))
-                            m = static_cast<uint8_t>(e);
-                    }
-            }
+            // Floods of planner grids with caches of their own.
+            const std::vector<uint8_t> expected = MarksOfFreshFloods(map);
             for (int y = 0; y < 32; ++y)
                 for (int x = 0; x < 32; ++x)
                     ASSERT_EQ(map.Cells().At(x, y), expected[static_cast<size_t>(y * 32 + x)])
