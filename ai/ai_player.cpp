@@ -12,7 +12,15 @@ Player* MakeComputerPlayer(int32_t colourId, int32_t flagPicture, int32_t mapWid
 }
 
 AIPlayer::AIPlayer(int32_t colourId, int32_t flagPicture, int32_t mapWidth, int32_t mapHeight)
-    : Player(colourId, flagPicture, mapWidth, mapHeight), dangerMap_(colourId) {}
+    : Player(colourId, flagPicture, mapWidth, mapHeight), planning_(std::make_shared<PlannerCaches>()),
+      dangerMap_(colourId, planning_) {
+    planning_->forms = FormsOfNewPlayers();
+}
+
+PlannerForms& AIPlayer::FormsOfNewPlayers() {
+    static PlannerForms forms;
+    return forms;
+}
 
 AIPlayer::~AIPlayer() { DeletePlans(); }
 

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "ai/danger_map.h"
+#include "ai/planner_caches.h"
 #include "engine/util/array.h"
 #include "world/army.h"
 #include "world/player.h"
@@ -50,6 +52,13 @@ public:
     // A hero above level 14 takes the gold for his player, any other the experience.
     void ChooseChestReward(Hero* hero, const TreasureChestItem* chest) override;
 
+    // What the player's planners keep from one to the next, and the forms they take.
+    PlannerCaches& Planning() { return *planning_; }
+    const std::shared_ptr<PlannerCaches>& SharedPlanning() const { return planning_; }
+    // The planner forms computer players take when made: for games a test cannot reach into
+    // before their players plan.
+    static PlannerForms& FormsOfNewPlayers();
+
     DangerMap& GetDangerMap() { return dangerMap_; }
     const DangerMap& GetDangerMap() const { return dangerMap_; }
     const Array<CastlePlan*>& Plans() const { return plans_; }
@@ -62,6 +71,7 @@ private:
     void DeletePlans();
     bool HasPlanFor(const Castle* castle) const;
 
+    std::shared_ptr<PlannerCaches> planning_;
     DangerMap dangerMap_;
     Array<CastlePlan*> plans_;
     SortedArray<CastlePlan*> plansByThreat_;

@@ -66,7 +66,7 @@ CandidateObjects CollectObjects(AIPlayer* player, DangerMap* danger, const Array
         MapObject* object = known[n];
         if (!object || !planner.flood.InBounds(object->x, object->y)) continue;
         if (object->x == c.cell.x && object->y == c.cell.y) continue;
-        if (LeastFloodDistance(c.cell, Point(object->x, object->y), pf) > kCastleReach) continue;
+        if (planner.LeastFloodDistance(c.cell, Point(object->x, object->y), pf) > kCastleReach) continue;
         uint32_t& add = values.adds[n];
         if (add == ObjectValues::kUnknown) {
             uint32_t index = 0;
@@ -129,7 +129,8 @@ int32_t BestCastleCandidate(AIPlayer* player, DangerMap* danger, const Array<Map
     const int32_t n = static_cast<int32_t>(candidates.Count());
     int32_t best = -1;
     int32_t bestValue = 0;
-    if (PlannerGrids::useReferenceForms || AITracing()) {
+    PlannerCaches* caches = player ? &player->Planning() : nullptr;
+    if ((caches && caches->forms.reference) || AITracing()) {
         for (int32_t i = 0; i < n; ++i) {
             HeroPlanner planner(candidates[i].hero, danger, player, candidates[i].cell, kPlannerStrength);
             const int32_t v = planner.CastleValue(known, nullptr);
@@ -163,7 +164,7 @@ int32_t BestCastleCandidate(AIPlayer* player, DangerMap* danger, const Array<Map
         const int32_t most = ValueOf(objects.bound);
         if (best != -1 && (most < bestValue || (most == bestValue && objects.order > best))) break;
         const CastleCandidate& c = candidates[static_cast<u32>(objects.order)];
-        PlannerGrids grids;
+        PlannerGrids grids(caches);
         CastleReachWatch watch(grids, objects);
         grids.Flood(c.cell, kPlannerStrength, c.hero ? c.hero->GetPathfinding() : 0, owner, kCastleReach, &watch);
         const int32_t v = watch.Value();

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "ai/ai_player.h"
 #include "ai/hero_planner.h"
 #include "world/castle.h"
 #include "world/game_core.h"
@@ -41,7 +42,6 @@ struct KeptFlood {
     std::vector<Held> held;  // the box's cells that hold an object
     std::vector<uint32_t> reached;  // y * width + x
 };
-std::unordered_map<const Hero*, KeptFlood> g_kept;
 
 bool StillHolds(const KeptFlood& k, Point origin, uint32_t strength, int32_t pf, int32_t owner, int32_t limit) {
     const World& world = TheGameCore.GetWorld();
@@ -114,7 +114,11 @@ void Keep(KeptFlood* k, const PlannerGrids& grids, Point origin, uint32_t streng
 }
 }  // namespace
 
-DangerMap::DangerMap(int32_t playerId) : playerId_(playerId) {
+struct PlannerCaches::KeptFloods {
+    std::unordered_map<const Hero*, KeptFlood> of;
+};
+
+DangerMap::DangerMap(int32_t playerId, std::shared_ptr<PlannerCaches>& caches) : playerId_(playerId), caches_(caches) {
     const Grid<int8_t>& terrain = std::as_const(TheGameCore.GetWorld()).TerrainCosts();
     if (grid_.Resize(terrain.Width(), terrain.Height())) grid_.Fill(kNone);
 }
@@ -135,9 +139,19 @@ void DangerMap::Rebuild() {
         for (Hero* hero : player->Heroes()) enemies_.Append(hero);
     }
 
+    // The players' maps flood the same heroes one turn after another, and most of them have not
+    // moved since, nor has anything around them: the computer players share their caches.
+    for (Player* player : world.Players())
+        if (const AIPlayer* ai = ObjectAs<AIPlayer>(player)) {
+            if (ai->SharedPlanning() != caches_) caches_ = ai->SharedPlanning();
+            break;
+        }
+    PlannerCaches& caches = *caches_;
+    if (!caches.keptFloods) caches.keptFloods = std::make_shared<PlannerCaches::KeptFloods>();
     // The records are only a cache (a replay is taken only when every input matches), so heroes
-    // long gone, or of an earlier game, are simply forgotten once there are many.
-    if (g_kept.size() > 4 * enemies_.Count() + 64) g_kept.clear();
+    // long gone are simply forgotten once there are many.
+    std::unordered_map<const Hero*, KeptFlood>& keptFloods = caches.keptFloods->of;
+    if (keptFloods.size() > 4 * enemies_.Count() + 64) keptFloods.clear();
 
     // The planner's grids are made only when some flood has to be asked for.
     std::unique_ptr<PlannerGrids> grids;
@@ -151,9 +165,9 @@ void DangerMap::Rebuild() {
         const uint32_t power = powers[i];
         const int32_t owner = enemy->Owner() ? enemy->Owner()->ColourId() : -1;
         const int32_t pf = enemy->GetPathfinding(), limit = enemy->MaxMovement();
-        KeptFlood& kept = g_kept[enemy];
-        if (PlannerGrids::useReferenceForms || !StillHolds(kept, enemy->Cell(), power, pf, owner, limit)) {
-            if (!grids) grids.reset(new PlannerGrids);
+        KeptFlood& kept = keptFloods[enemy];
+        if (caches.forms.reference || !StillHolds(kept, enemy->Cell(), power, pf, owner, limit)) {
+            if (!grids) grids.reset(new PlannerGrids(&caches));
             grids->FloodOrReplay(enemy->Cell(), power, pf, owner, limit, &kept.record);
             Keep(&kept, *grids, enemy->Cell(), power, pf, owner, limit);
         }

@@ -4,17 +4,21 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "engine/util/array.h"
 #include "engine/util/grid.h"
 
 class Hero;
+class PlannerCaches;
 
 class DangerMap {
 public:
     static constexpr uint8_t kNone = 255;
 
-    explicit DangerMap(int32_t playerId);
+    // The floods are made with the player's planner caches, in its planner forms; a rebuild
+    // has the player share the caches of the world's first computer player.
+    DangerMap(int32_t playerId, std::shared_ptr<PlannerCaches>& caches);
     ~DangerMap();
     DangerMap(const DangerMap&) = delete;
     DangerMap& operator=(const DangerMap&) = delete;
@@ -35,4 +39,5 @@ private:
     Grid<uint8_t> grid_;
     Array<Hero*> enemies_;
     Array<Hero*> dangerActors_;
+    std::shared_ptr<PlannerCaches>& caches_;
 };

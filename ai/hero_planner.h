@@ -1,186 +1,24 @@
 // The planning of a computer player's hero: a flood of the map from an origin with the move
 // costs a given army strength meets, the valuation of every known object as a target, the way
 // to the chosen one, and the search for a cell at the edge of the explored area.
-// A planner lives for one decision or one valuation; nothing of it survives.
+// A planner lives for one decision or one valuation; only its grids survive it, handed on through
+// the player's planner caches.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
-#include <vector>
 
 #include "engine/util/array.h"
-#include "engine/util/grid.h"
 #include "engine/util/point.h"
 #include "engine/util/string.h"
 #include "ai/ai_trace.h"
+#include "ai/explore_search.h"
+#include "ai/planner_flood.h"
 
 class AIPlayer;
 class DangerMap;
-class FogMap;
 class Hero;
 class MapObject;
-class Object;
 class Path;
-
-// A cell of the flood: bits 4-17 the walk distance (the cost of standing on the cell), 18-31
-// the interaction distance (the cost of acting on a target on the cell from a neighbour);
-// 0x3FFF is unreached. Bits 0-3 stay 15: the ways back are found from the distances, so they do
-// not depend on the order the flood visited the cells in.
-struct FloodCell {
-    static constexpr uint32_t kFresh = 0xFFFFFFFFu;
-    static constexpr uint32_t kUnreached = 0x3FFF;
-    static constexpr uint32_t kNoDirection = 15;
-
-    static uint32_t Back(uint32_t c) { return c & 0xF; }
-    static uint32_t Walk(uint32_t c) { return (c >> 4) & 0x3FFF; }
-    static uint32_t Interaction(uint32_t c) { return c >> 18; }
-    static uint32_t WithBack(uint32_t c, uint32_t d) { return (c & ~0xFu) | (d & 0xF); }
-    static uint32_t WithWalk(uint32_t c, uint32_t w) { return (c & ~(0x3FFFu << 4)) | (w & 0x3FFF) << 4; }
-    static uint32_t WithInteraction(uint32_t c, uint32_t i) { return (c & 0x3FFFFu) | (i & 0x3FFF) << 18; }
-};
-
-// Target-flag bits: a thing the flooding party may fight or pick up, and a construction's entry
-// cell, which a route may end on but never pass through.
-constexpr uint8_t kTargetCell = 1;
-constexpr uint8_t kEntryOnly = 2;
-
-// Told after each distance of a fast flood is done (every cell of that distance or less has its
-// final walk and interaction distance); true ends the flood there.
-class FloodWatch {
-public:
-    virtual ~FloodWatch() = default;
-    virtual bool Settled(int32_t distance) = 0;
-    // The next distance worth being told about.
-    int32_t nextCheck = 0;
-};
-
-// The working grids of a flood, all of the map's size.
-class PlannerGrids {
-public:
-    PlannerGrids();
-    virtual ~PlannerGrids();
-    PlannerGrids(const PlannerGrids&) = delete;
-    PlannerGrids& operator=(const PlannerGrids&) = delete;
-
-    // Fills the cost, direction-mask and target grids for a party of the strength and owner.
-    void BuildCostGrid(Point origin, uint32_t strength, int32_t pathfinding, int32_t owner);
-    // BuildCostGrid, then the flood from the origin up to the limit. The fast form builds the
-    // cost, mask and target cells only around what the flood reaches, and may be ended early by
-    // the watch; cells it never reached stay unreached.
-    void Flood(Point origin, uint32_t strength, int32_t pathfinding, int32_t owner, int32_t limit,
-               FloodWatch* watch = nullptr);
-    // The cells the last flood may have reached, inclusive; the rest are unreached.
-    void ReachBox(int32_t* x0, int32_t* y0, int32_t* x1, int32_t* y1) const;
-
-    // A whole flood (no watch) with what it read: its party, limit, and the cost, mask and
-    // target cells of the cells it expanded and their neighbours. A flood of the same party and
-    // limit over ground that gives the same cells there does the same, so Replay puts the kept
-    // flood cells back instead.
-    struct FloodRecord {
-        Point origin{0x7FFF, 0x7FFF};
-        uint32_t strength = 0;
-        int32_t pathfinding = 0, owner = -1, limit = -1;
-        int32_t width = 0, height = 0;
-        int32_t bx0 = 0, by0 = 0, bx1 = -1, by1 = -1;  // built
-        int32_t dx0 = 0, dy0 = 0, dx1 = -1, dy1 = -1;  // written
-        std::vector<uint32_t> steps;  // the steps words, which hold the cost, mask and target cells
-        std::vector<uint32_t> cells;
-    };
-    // Flood, or the recorded flood again when nothing it read has changed; the record then
-    // holds this flood.
-    void FloodOrReplay(Point origin, uint32_t strength, int32_t pathfinding, int32_t owner, int32_t limit,
-                       FloodRecord* record);
-
-    uint32_t WalkAt(int32_t x, int32_t y) const { return FloodCell::Walk(flood.At(x, y)); }
-    // The cost, mask and target cells of the last flood, read from its steps words: the fast
-    // flood builds only those.
-    int8_t CostAt(int32_t x, int32_t y) const;
-    uint8_t MaskAt(int32_t x, int32_t y) const;
-    uint8_t TargetAt(int32_t x, int32_t y) const;
-    uint32_t InteractionAt(int32_t x, int32_t y) const { return FloodCell::Interaction(flood.At(x, y)); }
-
-    // The straightforward floods and full target scans instead of the fast ones (tests compare
-    // their decisions).
-    static bool useReferenceForms;
-    // The fast flood takes its neighbours one at a time even where the processor could take
-    // eight at once (tests compare both).
-    static bool useNarrowExpansion;
-
-    // The steps word a flood from the origin (a hero of that strength, pathfinding and owner)
-    // builds for the cell under the object standing on it: what keeps a flood of its own needs
-    // to see whether the flood would read the same.
-    static uint32_t ObjectStepsAt(MapObject* object, Point origin, uint32_t strength, int32_t pf, int32_t owner);
-
-protected:
-    // The fast flood in parts: this one settles the distances up to stop, while its cells take
-    // distances up to limit; GoOnFlood settles more of them later, when CanGoOn says no other
-    // flood ran meanwhile and the party and limit are the same. Settled cells hold their final
-    // distances, cells beyond hold distances no smaller than their final ones.
-    void FloodUntil(Point origin, uint32_t strength, int32_t pf, int32_t owner, int32_t limit, int32_t stop,
-                    FloodWatch* watch);
-    bool CanGoOn(Point origin, uint32_t strength, int32_t pf, int32_t owner, int32_t limit) const;
-    void GoOnFlood(int32_t stop, FloodWatch* watch);
-
-public:
-
-    Grid<uint32_t> flood;
-    // Filled by BuildCostGrid and the straightforward flood; the fast one fills only steps.
-    Grid<int8_t> cost;
-    Grid<uint8_t> masks;
-    Grid<uint8_t> targets;
-    // The cost, mask and target cells packed for the fast flood: bits 0-7 the directions a
-    // step may enter the cell in, 8-15 an orthogonal step's cost onto it, 16-23 a diagonal
-    // step's, then kTargetCell and kEntryOnly from bit 24. A blocked cell may be entered in no
-    // direction and keeps its mask in bits 8-15 and its cost in 16-23. Bit 26 marks the cells a
-    // fast flood may expand eight neighbours at once: those of the built box's core.
-    Grid<uint32_t> steps;
-
-    // The way back after a flood: the direction from the cell to the neighbour it is walked
-    // onto from (or, for a target, acted on from) at its distance; the first such direction
-    // (0..7 of the move) when several give the same least cost. 15 for none.
-    uint32_t WalkBack(Point cell) const;
-    uint32_t ActBack(Point cell) const;
-
-private:
-    // The first direction from the cell to a neighbour the flood may step onto it from whose
-    // step gives the cell the target walk distance, or interaction distance when byAct.
-    uint32_t BackTo(Point cell, uint32_t target, bool byAct) const;
-
-    // With allCells false only the steps words.
-    void BuildCostGridIn(Point origin, uint32_t strength, int32_t pf, int32_t owner, int32_t x0, int32_t y0, int32_t x1,
-                         int32_t y1, bool allCells);
-
-    // A rectangle of cells, inclusive; empty when x0 > x1.
-    struct Box {
-        int32_t x0, y0, x1, y1;
-    };
-    // Builds the cost, mask and target cells of the box not yet built. The steps words come
-    // marked as of the core (all neighbours built and on the map) but at the map's edge; the
-    // marks of the built box's edge are taken away, those of the edge it had put back.
-    void GrowBuiltBox(Box wanted);
-    // Marks the cells of the old built box's edges that now lie inside the new one, and takes
-    // the marks of the new box's edge cells away.
-    void MarkEdges(Box before, Box now);
-
-    Point origin_{0x7FFF, 0x7FFF};
-    // The cost, mask and target cells built for the current flood.
-    Box built_{0, 0, -1, -1};
-    // Where flood cells may differ from fresh.
-    Box dirty_{0, 0, -1, -1};
-    // The party the current flood is for.
-    uint32_t floodStrength_ = 0;
-    int32_t floodPathfinding_ = 0;
-    int32_t floodOwner_ = -1;
-    // Where the fast flood stands: its limit, the next distance to settle, the cells waiting.
-    int32_t floodLimit_ = -1;
-    int32_t nextDistance_ = 0;
-    size_t waiting_ = 0;
-    bool fastFlood_ = false;
-    void ResetFlood();
-    void FloodReference(Point origin, int32_t limit);
-    void StartFast(Point origin, int32_t limit);
-    void RunFast(int32_t stop, FloodWatch* watch);
-};
 
 // An accepted target with its Index, in ascending Index.
 struct ScoredTarget {
@@ -256,26 +94,7 @@ private:
     Decision decision_;
 };
 
-// No flood from `from` for a party of that pathfinding reaches `to` at a walk or interaction
-// distance below this.
-int64_t LeastFloodDistance(Point from, Point to, int32_t pathfinding);
-
 // The known objects in the order the planner visits them: by cell, row by row, a
 // construction before the hero standing on it. Tie-breaking by it does not depend on where
 // the objects happen to live in memory.
 void PlanningOrder(const Array<MapObject*>& known, Array<MapObject*>& out);
-
-class ExploreSearch {
-public:
-    explicit ExploreSearch(Hero* hero);
-    // The nearest reachable cell at the edge of the explored area within limit - 1 rings;
-    // its route cost, or -1.
-    int32_t FindCell(int32_t limit, Point* cell);
-
-    Hero* hero;
-    Point cell;
-    const FogMap* fog;
-};
-
-// The candidate cells of the ring at Chebyshev distance r around the search's hero.
-bool CollectRingCells(const ExploreSearch& search, int32_t r, Array<Point>& out, const Grid<int8_t>& moveCost);

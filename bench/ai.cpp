@@ -48,14 +48,16 @@ void Flood(benchmark::State& state, bool reference, int days) {
         state.SkipWithError("no hero");
         return;
     }
-    PlannerGrids::useReferenceForms = reference;
-    HeroPlanner planner(hero, &ai->GetDangerMap());
-    const int32_t limit = hero->movementPoints + days * hero->MaxMovement();
-    for (auto _ : state) {
-        planner.Flood(hero->Cell(), planner.Strength(), hero->GetPathfinding(), ai->ColourId(), limit);
-        benchmark::DoNotOptimize(planner.flood.Cells());
+    {
+        // The planner and the forms are the player's: done with before the game ends.
+        PlannerFormsGuard forms(ai->Planning().forms, PlannerForms{reference, false});
+        HeroPlanner planner(hero, &ai->GetDangerMap());
+        const int32_t limit = hero->movementPoints + days * hero->MaxMovement();
+        for (auto _ : state) {
+            planner.Flood(hero->Cell(), planner.Strength(), hero->GetPathfinding(), ai->ColourId(), limit);
+            benchmark::DoNotOptimize(planner.flood.Cells());
+        }
     }
-    PlannerGrids::useReferenceForms = false;
     twtool::EndComputerGame();
 }
 
@@ -76,14 +78,15 @@ void SixDayScan(benchmark::State& state, bool reference) {
     }
     Array<MapObject*> known;
     PlanningOrder(ai->KnownObjects(), known);
-    PlannerGrids::useReferenceForms = reference;
-    for (auto _ : state) {
-        HeroPlanner planner(hero, &ai->GetDangerMap());
-        uint32_t index = 0;
-        benchmark::DoNotOptimize(
-            planner.BestTarget(known, hero->movementPoints + 6 * hero->MaxMovement(), 0, &index));
+    {
+        PlannerFormsGuard forms(ai->Planning().forms, PlannerForms{reference, false});
+        for (auto _ : state) {
+            HeroPlanner planner(hero, &ai->GetDangerMap());
+            uint32_t index = 0;
+            benchmark::DoNotOptimize(
+                planner.BestTarget(known, hero->movementPoints + 6 * hero->MaxMovement(), 0, &index));
+        }
     }
-    PlannerGrids::useReferenceForms = false;
     twtool::EndComputerGame();
 }
 
@@ -118,9 +121,10 @@ void DangerMapRebuild(benchmark::State& state, bool reference) {
         return;
     }
     AIPlayer* ai = ObjectAs<AIPlayer>(TheGame.GetWorld().Players().First());
-    PlannerGrids::useReferenceForms = reference;
-    for (auto _ : state) ai->UpdateDangerMap();
-    PlannerGrids::useReferenceForms = false;
+    {
+        PlannerFormsGuard forms(ai->Planning().forms, PlannerForms{reference, false});
+        for (auto _ : state) ai->UpdateDangerMap();
+    }
     twtool::EndComputerGame();
 }
 void BM_DangerMapRebuild(benchmark::State& state) { DangerMapRebuild(state, false); }

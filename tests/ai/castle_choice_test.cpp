@@ -64,11 +64,10 @@ protected:
     }
     // The choice of both forms, the straightforward one second.
     template <class F>
-    static void BothForms(F choose) {
+    void BothForms(F choose) {
         choose(false);
-        PlannerGrids::useReferenceForms = true;
+        PlannerFormsGuard forms(ai->Planning().forms, PlannerForms{true, false});
         choose(true);
-        PlannerGrids::useReferenceForms = false;
     }
 
     static constexpr int kSide = 72;
@@ -125,9 +124,8 @@ TEST_F(CastleTieTest, CastlesOfOneValueGiveTheFirst) {
         }
         ai->RecomputeVisibility();
         for (bool reference : {false, true}) {
-            PlannerGrids::useReferenceForms = reference;
+            PlannerFormsGuard forms(ai->Planning().forms, PlannerForms{reference, false});
             EXPECT_EQ(ai->BestCastleForHero(hero), first) << "piles " << piles << " reference " << reference;
-            PlannerGrids::useReferenceForms = false;
         }
     }
 }

@@ -10,6 +10,8 @@
 
 namespace {
 
+constexpr PlannerForms kReferenceForms{true, false};
+
 class PlannerTest : public AiWorld {
 protected:
     // A castle-form planner for the computer player: origin and strength as given.
@@ -17,6 +19,27 @@ protected:
         return std::make_unique<HeroPlanner>(hero, &ai->GetDangerMap(), ai, origin, strength);
     }
 };
+
+// The marks of a danger map on the 32 x 32 map as floods of their own give them: on each cell
+// the strongest of its enemy heroes that reaches it.
+std::vector<uint8_t> MarksOfFreshFloods(const DangerMap& map) {
+    std::vector<uint8_t> expected(32 * 32, DangerMap::kNone);
+    for (u32 e = 0; e < map.Enemies().Count(); ++e) {
+        Hero* h = map.Enemies()[e];
+        const uint32_t power = static_cast<uint32_t>(h->GetArmy().Power());
+        PlannerGrids fresh;
+        fresh.Flood(h->Cell(), power, h->GetPathfinding(), h->Owner()->ColourId(), h->MaxMovement());
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) {
+                if (fresh.WalkAt(x, y) == FloodCell::kUnreached && fresh.InteractionAt(x, y) == FloodCell::kUnreached)
+                    continue;
+                uint8_t& m = expected[static_cast<size_t>(y * 32 + x)];
+                if (m == DangerMap::kNone || map.Enemies()[m]->GetArmy().Power() < static_cast<int32_t>(power))
+                    m = static_cast<uint8_t>(e);
+            }
+    }
+    return expected;
+}
 
 TEST_F(PlannerTest, FloodStepCosts) {
     Hero* hero = AddHero(ai, Point(10, 10));
@@ -99,9 +122,10 @@ TEST_F(PlannerTest, FastFloodMatchesTheStraightforwardOne) {
     for (int limit : {0, 40, 150, 700, 100000}) {
         HeroPlanner fast(hero, &ai->GetDangerMap()), reference(hero, &ai->GetDangerMap());
         fast.Flood(hero->Cell(), 500, 30, 0, limit);
-        PlannerGrids::useReferenceForms = true;
-        reference.Flood(hero->Cell(), 500, 30, 0, limit);
-        PlannerGrids::useReferenceForms = false;
+        {
+            PlannerFormsGuard forms(reference.Forms(), kReferenceForms);
+            reference.Flood(hero->Cell(), 500, 30, 0, limit);
+        }
         for (int y = 0; y < 32; ++y)
             for (int x = 0; x < 32; ++x) {
                 ASSERT_EQ(fast.flood.At(x, y), reference.flood.At(x, y)) << x << "," << y << " limit " << limit;
@@ -137,12 +161,14 @@ TEST_F(PlannerTest, FastFloodMatchesTheStraightforwardOneOnRandomFields) {
             HeroPlanner fast(hero, &ai->GetDangerMap()), narrow(hero, &ai->GetDangerMap()),
                 reference(hero, &ai->GetDangerMap());
             fast.Flood(hero->Cell(), 500, (field % 2) * 40, 0, limit);
-            PlannerGrids::useNarrowExpansion = true;
-            narrow.Flood(hero->Cell(), 500, (field % 2) * 40, 0, limit);
-            PlannerGrids::useNarrowExpansion = false;
-            PlannerGrids::useReferenceForms = true;
-            reference.Flood(hero->Cell(), 500, (field % 2) * 40, 0, limit);
-            PlannerGrids::useReferenceForms = false;
+            {
+                PlannerFormsGuard forms(narrow.Forms(), PlannerForms{false, true});
+                narrow.Flood(hero->Cell(), 500, (field % 2) * 40, 0, limit);
+            }
+            {
+                PlannerFormsGuard forms(reference.Forms(), kReferenceForms);
+                reference.Flood(hero->Cell(), 500, (field % 2) * 40, 0, limit);
+            }
             for (int y = 0; y < 32; ++y)
                 for (int x = 0; x < 32; ++x) {
                     ASSERT_EQ(fast.flood.At(x, y), reference.flood.At(x, y))
@@ -193,9 +219,10 @@ TEST_F(PlannerLargeMapTest, FastFloodMatchesTheStraightforwardOneAsItsBoxGrows) 
                 fast.Flood(origin, 500, field * 30, 0, 2000);
                 std::copy(ground.begin(), ground.end(), world().TerrainCosts().Cells());
                 fast.Flood(origin, 500, field * 30, 0, limit);
-                PlannerGrids::useReferenceForms = true;
-                reference.Flood(origin, 500, field * 30, 0, limit);
-                PlannerGrids::useReferenceForms = false;
+                {
+                    PlannerFormsGuard forms(reference.Forms(), kReferenceForms);
+                    reference.Flood(origin, 500, field * 30, 0, limit);
+                }
                 for (int y = 0; y < 60; ++y)
                     for (int x = 0; x < 72; ++x)
                         ASSERT_EQ(fast.flood.At(x, y), reference.flood.At(x, y))
@@ -227,9 +254,10 @@ TEST_F(PlannerTest, FastCostCellsMatchTheStraightforwardOnes) {
     for (int pf = 0; pf <= 100; ++pf) {
         HeroPlanner fast(hero, &ai->GetDangerMap()), reference(hero, &ai->GetDangerMap());
         fast.BuildCostGrid(hero->Cell(), 500, pf, 0);
-        PlannerGrids::useReferenceForms = true;
-        reference.BuildCostGrid(hero->Cell(), 500, pf, 0);
-        PlannerGrids::useReferenceForms = false;
+        {
+            PlannerFormsGuard forms(reference.Forms(), kReferenceForms);
+            reference.BuildCostGrid(hero->Cell(), 500, pf, 0);
+        }
         for (int y = 0; y < 32; ++y)
             for (int x = 0; x < 32; ++x) {
                 ASSERT_EQ(fast.cost.At(x, y), reference.cost.At(x, y)) << x << "," << y << " pathfinding " << pf;
@@ -353,25 +381,51 @@ TEST_F(PlannerTest, KeptDangerFloodsMatchNewOnes) {
         changes[i]();
         ai->UpdateDangerMap();
         const DangerMap& map = ai->GetDangerMap();
-        std::vector<uint8_t> expected(32 * 32, DangerMap::kNone);
-        for (u32 e = 0; e < map.Enemies().Count(); ++e) {
-            Hero* h = map.Enemies()[e];
-            const uint32_t power = static_cast<uint32_t>(h->GetArmy().Power());
-            PlannerGrids fresh;
-            fresh.Flood(h->Cell(), power, h->GetPathfinding(), h->Owner()->ColourId(), h->MaxMovement());
-            for (int y = 0; y < 32; ++y)
-                for (int x = 0; x < 32; ++x) {
-                    if (fresh.WalkAt(x, y) == FloodCell::kUnreached && fresh.InteractionAt(x, y) == FloodCell::kUnreached)
-                        continue;
-                    uint8_t& m = expected[static_cast<size_t>(y * 32 + x)];
-                    if (m == DangerMap::kNone || map.Enemies()[m]->GetArmy().Power() < static_cast<int32_t>(power))
-                        m = static_cast<uint8_t>(e);
-                }
-        }
+        const std::vector<uint8_t> expected = MarksOfFreshFloods(map);
         for (int y = 0; y < 32; ++y)
             for (int x = 0; x < 32; ++x)
                 ASSERT_EQ(map.Cells().At(x, y), expected[static_cast<size_t>(y * 32 + x)])
                     << x << "," << y << " change " << i;
+    }
+}
+
+// Two computer players share their planner caches once they rebuild their danger maps: each
+// map, made from floods the other player's map may have kept, marks what floods with caches of
+// their own mark, as the heroes move and fight around each other.
+TEST_F(PlannerTest, PlayersSharingCachesMapAsFloodsOfTheirOwn) {
+    AIPlayer* other = ObjectAs<AIPlayer>(enemy);
+    ASSERT_NE(other, nullptr);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) world().TerrainCosts().At(x, y) = static_cast<int8_t>(5 + (x * 7 + y * 3) % 11);
+    Hero* a = AddHero(enemy, Point(6, 6), 0, 20);
+    Hero* b = AddHero(enemy, Point(20, 9), 0, 40);
+    Hero* c = AddHero(ai, Point(9, 8), 0, 10);
+    Hero* d = AddHero(ai, Point(25, 25), 0, 30);
+    a->Base()[Stat::PathfindingPercent] = 40;
+    AddGuard(Point(8, 7), 0, 5);
+    AddPile(Point(19, 11), 0, 100);
+    const std::vector<std::function<void()>> changes = {
+        [] {},
+        [&] { world().MoveHero(c->Cell(), Point(18, 10)); },
+        [&] { b->GetArmy().SetSlot(0, 0, 1000); },
+        [&] { world().MoveHero(a->Cell(), Point(24, 22)); },
+        [&] { world().TerrainCosts().At(23, 22) = -1; },
+        [&] { d->GetArmy().SetSlot(0, 0, 5); },
+        [] {},
+    };
+    for (size_t i = 0; i < changes.size(); ++i) {
+        changes[i]();
+        for (AIPlayer* player : {other, ai, other}) {
+            player->UpdateDangerMap();
+            const DangerMap& map = player->GetDangerMap();
+            // Floods of planner grids with caches of their own.
+            const std::vector<uint8_t> expected = MarksOfFreshFloods(map);
+            for (int y = 0; y < 32; ++y)
+                for (int x = 0; x < 32; ++x)
+                    ASSERT_EQ(map.Cells().At(x, y), expected[static_cast<size_t>(y * 32 + x)])
+                        << x << "," << y << " change " << i << " player " << player->ColourId();
+        }
+        EXPECT_EQ(other->SharedPlanning(), ai->SharedPlanning());
     }
 }
 
@@ -385,9 +439,8 @@ TEST_F(PlannerTest, APlannerMadeAfterOthersStartsFresh) {
         for (bool reference : {false, true}) {
             {
                 HeroPlanner used(hero, &ai->GetDangerMap());
-                PlannerGrids::useReferenceForms = reference;
+                PlannerFormsGuard forms(used.Forms(), PlannerForms{reference, false});
                 used.Flood(Point(3 + limit % 7, 20), 500, 0, 0, limit);
-                PlannerGrids::useReferenceForms = false;
             }
             HeroPlanner next(hero, &ai->GetDangerMap());
             for (int y = 0; y < 32; ++y)
@@ -629,9 +682,11 @@ TEST_P(TargetScanTest, StoppedScanChoosesAsTheFullOne) {
         HeroPlanner fast(hero, &ai->GetDangerMap()), reference(hero, &ai->GetDangerMap());
         uint32_t fastIndex = 0, referenceIndex = 0;
         MapObject* fastChoice = fast.BestTarget(known, limit, 0, &fastIndex);
-        PlannerGrids::useReferenceForms = true;
-        MapObject* referenceChoice = reference.BestTarget(known, limit, 0, &referenceIndex);
-        PlannerGrids::useReferenceForms = false;
+        MapObject* referenceChoice = nullptr;
+        {
+            PlannerFormsGuard forms(reference.Forms(), kReferenceForms);
+            referenceChoice = reference.BestTarget(known, limit, 0, &referenceIndex);
+        }
         ASSERT_EQ(fastChoice, referenceChoice) << "limit " << limit;
         ASSERT_EQ(fastIndex, referenceIndex) << "limit " << limit;
         if (!fastChoice) continue;
@@ -656,11 +711,14 @@ TEST_P(TargetScanTest, ScanWithACapChoosesAsTheFullOneUpToTheCap) {
     PlanningOrder(objects, known);
     int compared = 0;
     for (int limit : {25, 120, 400, 5000}) {
-        PlannerGrids::useReferenceForms = true;
-        HeroPlanner reference(hero, &ai->GetDangerMap());
         uint32_t referenceIndex = 0;
-        MapObject* referenceChoice = reference.BestTarget(known, limit, 0, &referenceIndex);
-        PlannerGrids::useReferenceForms = false;
+        MapObject* referenceChoice = nullptr;
+        std::unique_ptr<HeroPlanner> reference;
+        {
+            PlannerFormsGuard forms(ai->Planning().forms, kReferenceForms);
+            reference = std::make_unique<HeroPlanner>(hero, &ai->GetDangerMap());
+            referenceChoice = reference->BestTarget(known, limit, 0, &referenceIndex);
+        }
         if (!referenceChoice) continue;
         ++compared;
         for (uint32_t cap : {0u, referenceIndex - 1, referenceIndex, referenceIndex + 1, 3 * referenceIndex + 7}) {
@@ -677,7 +735,7 @@ TEST_P(TargetScanTest, ScanWithACapChoosesAsTheFullOneUpToTheCap) {
             EXPECT_EQ(fastIndex, referenceIndex);
             Path a(hero->Cell()), b(hero->Cell());
             const Point target(fastChoice->x, fastChoice->y);
-            EXPECT_EQ(fast.BuildPathTo(target, a), reference.BuildPathTo(target, b));
+            EXPECT_EQ(fast.BuildPathTo(target, a), reference->BuildPathTo(target, b));
             EXPECT_EQ(a.TotalCost(), b.TotalCost());
             ASSERT_EQ(a.StepCount(), b.StepCount());
         }
@@ -711,15 +769,16 @@ TEST_P(TargetScanTest, WiderScanGoingOnFromTheNarrowerOneChoosesAsAFullScan) {
         MapObject* wide = fast.BestTarget(known, pair.wide, 0, &fastWide);
         Path a(hero->Cell());
         if (wide) fast.BuildPathTo(Point(wide->x, wide->y), a);
-        PlannerGrids::useReferenceForms = true;
-        HeroPlanner reference(hero, &ai->GetDangerMap());
-        EXPECT_EQ(narrow, reference.BestTarget(known, pair.narrow, 0, &referenceNarrow)) << pair.narrow;
-        EXPECT_EQ(fastNarrow, referenceNarrow) << pair.narrow;
-        EXPECT_EQ(wide, reference.BestTarget(known, pair.wide, 0, &referenceWide)) << pair.wide;
-        EXPECT_EQ(fastWide, referenceWide) << pair.wide;
         Path b(hero->Cell());
-        if (wide) reference.BuildPathTo(Point(wide->x, wide->y), b);
-        PlannerGrids::useReferenceForms = false;
+        {
+            PlannerFormsGuard forms(ai->Planning().forms, kReferenceForms);
+            HeroPlanner reference(hero, &ai->GetDangerMap());
+            EXPECT_EQ(narrow, reference.BestTarget(known, pair.narrow, 0, &referenceNarrow)) << pair.narrow;
+            EXPECT_EQ(fastNarrow, referenceNarrow) << pair.narrow;
+            EXPECT_EQ(wide, reference.BestTarget(known, pair.wide, 0, &referenceWide)) << pair.wide;
+            EXPECT_EQ(fastWide, referenceWide) << pair.wide;
+            if (wide) reference.BuildPathTo(Point(wide->x, wide->y), b);
+        }
         ASSERT_EQ(a.StepCount(), b.StepCount()) << pair.wide;
         for (int i = 0; i < a.StepCount(); ++i) {
             EXPECT_EQ(a.StepAt(i).x, b.StepAt(i).x);
@@ -744,10 +803,12 @@ TEST_P(TargetScanTest, CastleValueFromAShortFloodMatchesTheFullOne) {
             auto fast = std::make_unique<HeroPlanner>(hero, &ai->GetDangerMap(), ai, origin, strength);
             Array<ScoredTarget> fastList, referenceList;
             const int32_t fastValue = fast->CastleValue(known, &fastList);
-            PlannerGrids::useReferenceForms = true;
-            auto reference = std::make_unique<HeroPlanner>(hero, &ai->GetDangerMap(), ai, origin, strength);
-            const int32_t referenceValue = reference->CastleValue(known, &referenceList);
-            PlannerGrids::useReferenceForms = false;
+            int32_t referenceValue = 0;
+            {
+                PlannerFormsGuard forms(ai->Planning().forms, kReferenceForms);
+                auto reference = std::make_unique<HeroPlanner>(hero, &ai->GetDangerMap(), ai, origin, strength);
+                referenceValue = reference->CastleValue(known, &referenceList);
+            }
             EXPECT_EQ(fastValue, referenceValue) << origin.x << "," << origin.y << " strength " << strength;
             ASSERT_EQ(fastList.Count(), referenceList.Count());
             for (u32 i = 0; i < fastList.Count(); ++i) {
@@ -804,9 +865,11 @@ TEST_P(FarTargetTest, ScansLeavingOutTheUnreachableChooseAsTheFullOnes) {
             HeroPlanner fast(hero, &ai->GetDangerMap()), reference(hero, &ai->GetDangerMap());
             uint32_t fastIndex = 0, referenceIndex = 0;
             MapObject* fastChoice = fast.BestTarget(known, limit, 0, &fastIndex);
-            PlannerGrids::useReferenceForms = true;
-            MapObject* referenceChoice = reference.BestTarget(known, limit, 0, &referenceIndex);
-            PlannerGrids::useReferenceForms = false;
+            MapObject* referenceChoice = nullptr;
+            {
+                PlannerFormsGuard forms(reference.Forms(), kReferenceForms);
+                referenceChoice = reference.BestTarget(known, limit, 0, &referenceIndex);
+            }
             ASSERT_EQ(fastChoice, referenceChoice) << "ground " << int(ground.low) << " limit " << limit;
             ASSERT_EQ(fastIndex, referenceIndex);
             if (fastChoice) {
@@ -820,10 +883,12 @@ TEST_P(FarTargetTest, ScansLeavingOutTheUnreachableChooseAsTheFullOnes) {
             auto fast = std::make_unique<HeroPlanner>(hero, &ai->GetDangerMap(), ai, origin, 1000u);
             Array<ScoredTarget> fastList, referenceList;
             const int32_t fastValue = fast->CastleValue(known, &fastList);
-            PlannerGrids::useReferenceForms = true;
-            auto reference = std::make_unique<HeroPlanner>(hero, &ai->GetDangerMap(), ai, origin, 1000u);
-            const int32_t referenceValue = reference->CastleValue(known, &referenceList);
-            PlannerGrids::useReferenceForms = false;
+            int32_t referenceValue = 0;
+            {
+                PlannerFormsGuard forms(ai->Planning().forms, kReferenceForms);
+                auto reference = std::make_unique<HeroPlanner>(hero, &ai->GetDangerMap(), ai, origin, 1000u);
+                referenceValue = reference->CastleValue(known, &referenceList);
+            }
             EXPECT_EQ(fastValue, referenceValue) << origin.x << "," << origin.y;
             ASSERT_EQ(fastList.Count(), referenceList.Count());
             for (u32 i = 0; i < fastList.Count(); ++i) EXPECT_EQ(fastList[i].value, referenceList[i].value);
@@ -866,9 +931,11 @@ TEST_F(PlannerTest, TargetAtItsLeastPossibleDistanceIsNotPassedOver) {
                 HeroPlanner fast(hero, &ai->GetDangerMap()), reference(hero, &ai->GetDangerMap());
                 uint32_t fastIndex = 0, referenceIndex = 0;
                 MapObject* fastChoice = fast.BestTarget(known, 1000, 0, &fastIndex);
-                PlannerGrids::useReferenceForms = true;
-                MapObject* referenceChoice = reference.BestTarget(known, 1000, 0, &referenceIndex);
-                PlannerGrids::useReferenceForms = false;
+                MapObject* referenceChoice = nullptr;
+                {
+                    PlannerFormsGuard forms(reference.Forms(), kReferenceForms);
+                    referenceChoice = reference.BestTarget(known, 1000, 0, &referenceIndex);
+                }
                 // Six a step along the corridor, nine a diagonal one, and five onto the site.
                 ASSERT_EQ(reference.WalkAt(4, 5), static_cast<uint32_t>(steps * (diagonal ? 9 : 6) + 5));
                 EXPECT_EQ(fastChoice, referenceChoice) << (diagonal ? "diagonal, " : "") << steps << " steps, pile " << pileAt;

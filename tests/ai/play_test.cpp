@@ -58,9 +58,12 @@ TEST(ComputerGames, SameSeedReplaysTheSameDays) {
 
 void ExpectFastFormsDecideAsTheStraightforwardOnes(const char* map, uint32_t seed, int days) {
     const PlayedGame fast = Play(map, seed, days);
-    PlannerGrids::useReferenceForms = true;
-    const PlayedGame reference = Play(map, seed, days);
-    PlannerGrids::useReferenceForms = false;
+    PlayedGame reference;
+    {
+        // The game makes its players as it starts: they take the forms of new players.
+        PlannerFormsGuard forms(AIPlayer::FormsOfNewPlayers(), PlannerForms{true, false});
+        reference = Play(map, seed, days);
+    }
     ASSERT_TRUE(fast.result.ok) << fast.result.error;
     // Each day's line ends with the hash of the whole world, fog of war included.
     EXPECT_EQ(fast.lines, reference.lines) << map;
@@ -97,9 +100,10 @@ TEST(ComputerGames, DangerMapsMatchTheStraightforwardOnes) {
             const Grid<uint8_t>& cells = ai->GetDangerMap().Cells();
             const std::vector<uint8_t> fast(cells.Cells(), cells.Cells() + cells.Width() * cells.Height());
             const Array<Hero*> fastActors = ai->GetDangerMap().DangerActors();
-            PlannerGrids::useReferenceForms = true;
-            ai->UpdateDangerMap();
-            PlannerGrids::useReferenceForms = false;
+            {
+                PlannerFormsGuard forms(ai->Planning().forms, PlannerForms{true, false});
+                ai->UpdateDangerMap();
+            }
             EXPECT_TRUE(std::equal(fast.begin(), fast.end(), cells.Cells())) << "player " << ai->ColourId();
             ASSERT_EQ(fastActors.Count(), ai->GetDangerMap().DangerActors().Count());
             for (u32 i = 0; i < fastActors.Count(); ++i) EXPECT_EQ(fastActors[i], ai->GetDangerMap().DangerActors()[i]);

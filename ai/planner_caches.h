@@ -1,0 +1,97 @@
+// What the floods of the computer players keep from one planner to the next, and the forms their
+// planners take. A planner lives for one decision; the cells and grids it would otherwise make
+// again each time live here. The computer players of one world flood the same heroes over the
+// same ground, so once they plan they share one of these (ai/danger_map.cpp).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/util/grid.h"
+#include "ai/flood_queue.h"
+
+// How the planners flood and scan; the forms decide alike, which the tests compare.
+struct PlannerForms {
+    // The straightforward floods and full target scans instead of the fast ones.
+    bool reference = false;
+    // The fast flood takes its neighbours one at a time even where the processor could take
+    // eight at once.
+    bool narrowExpansion = false;
+};
+
+// Sets planner forms for its lifetime, then puts back those it found.
+class PlannerFormsGuard {
+public:
+    PlannerFormsGuard(PlannerForms& forms, PlannerForms set) : forms_(forms), was_(forms) { forms = set; }
+    ~PlannerFormsGuard() { forms_ = was_; }
+    PlannerFormsGuard(const PlannerFormsGuard&) = delete;
+    PlannerFormsGuard& operator=(const PlannerFormsGuard&) = delete;
+
+private:
+    PlannerForms& forms_;
+    PlannerForms was_;
+};
+
+class PlannerCaches {
+public:
+    PlannerCaches();
+    ~PlannerCaches();
+    PlannerCaches(const PlannerCaches&) = delete;
+    PlannerCaches& operator=(const PlannerCaches&) = delete;
+
+    // Those of every planner made with these caches: once the players share them, of the
+    // world's computer players.
+    PlannerForms forms;
+
+    // The ground's cost and steps cells for one pathfinding value, over the whole map, kept while
+    // the ground stays the same: the floods of a turn are for a few pathfinding values, and each
+    // builds its cells in many small boxes.
+    struct GroundCells {
+        uint64_t version = 0;
+        int32_t pf = -1, w = 0, h = 0;
+        std::vector<int8_t> cost;
+        std::vector<uint32_t> steps;
+        int32_t least = 127;  // of the costs of 0 or more
+    };
+    const GroundCells& GroundFor(const Grid<int8_t>& terrain, uint64_t version, int32_t pf);
+    // The least ground cost of the world's terrain for the pathfinding value.
+    int32_t LeastGroundCost(int32_t pf);
+
+    // The grids of planners gone, their flood cells all fresh again: a planner is made for every
+    // decision, and whole-map grids allocated and filled each time cost more than most floods.
+    // The cost, mask and target cells are never read outside what a flood built, so they are
+    // handed on as they are; the bucket queue goes with them, its memory grown.
+    struct SpareGrids {
+        Grid<uint32_t> flood;
+        Grid<int8_t> cost;
+        Grid<uint8_t> masks;
+        Grid<uint8_t> targets;
+        Grid<uint32_t> steps;
+        std::unique_ptr<BucketQueue> queue;
+    };
+    // A spare of the size, or null.
+    std::unique_ptr<SpareGrids> TakeSpare(int32_t w, int32_t h);
+    // Kept while there is room.
+    bool WantsSpare() const;
+    void KeepSpare(std::unique_ptr<SpareGrids> spare);
+
+    // The cells of a row holding an object, as the cost cells are built.
+    std::vector<int32_t> rowObjects;
+
+    // The enemy heroes' last floods, whoever's danger map made them (ai/danger_map.cpp).
+    struct KeptFloods;
+    std::shared_ptr<KeptFloods> keptFloods;
+
+private:
+    // ReducedCost of every cost byte for one pathfinding value.
+    const int8_t* ReducedCostTable(int32_t pf);
+
+    static constexpr size_t kGroundKept = 4;
+    GroundCells ground_[kGroundKept];
+    size_t groundNext_ = 0;
+    int32_t tablePf_ = -1;
+    int8_t table_[256] = {};
+    std::vector<std::unique_ptr<SpareGrids>> spares_;
+};
