@@ -125,7 +125,7 @@ public:
     // action starts suspends the step: the walk goes on (or ends) once the battle's end is
     // reported and the action has returned, whether it was fought out at once or on screen.
     int Step();
-    // A battle the hero attacks in starts and ends (told by the battle).
+    // The battle host tells the attacking hero that his battle has started, and has ended.
     void OnBattleStarted();
     void OnBattleEnded();
     bool ShouldStop();

@@ -151,7 +151,7 @@ int Hero::Step() {
     ActOn(step);
     acting_ = false;
     // The step judges what came into sight when its action returns, whether the battle it
-    // started is over by then or still on screen.
+    // started is over by then or still on screen; a hero beaten off the map stops.
     const bool stop = offMap || ShouldStop();
     if (awaitingBattle_) {
         // Suspended until the battle's end is reported; a walk that ends stands still meanwhile.
