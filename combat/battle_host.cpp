@@ -1,6 +1,7 @@
 #include "combat/battle_host.h"
 
 #include "combat/battle_side.h"
+#include "world/hero.h"
 
 BattleHost::BattleHost() : battle(this) {}
 
@@ -12,6 +13,7 @@ int BattleHost::StartBattle(BattleSide* attacker, BattleSide* defender) {
     BattleSides pair;
     pair.attacker = attacker;
     pair.defender = defender;
+    if (Hero* hero = attacker ? attacker->GetHero() : nullptr) hero->OnBattleStarted();
     ownsSides_ = true;
     battle.Setup(pair);
     OnStart();
@@ -24,9 +26,13 @@ void BattleHost::FinishBattle(BattleResult r) {
     result = r;
     ownsSides_ = false;
     BattleSides pair = battle.sides;
+    // The hero outlives the battle (a beaten one goes back to the pool).
+    Hero* attacker = pair.attacker ? pair.attacker->GetHero() : nullptr;
     OnFinish();
     battle.ApplyResult(r);
     pair.DeleteBoth();
     battle.sides = BattleSides();
     EndBattleHost(this);
+    // Reported once the game holds no battle: the walk that waited for it may go on.
+    if (attacker) attacker->OnBattleEnded();
 }

@@ -27,8 +27,9 @@ public:
 
     // The only entry from the map. The result is not used.
     int StartBattle(BattleSide* attacker, BattleSide* defender);
-    // Ends the battle: write-back, consequences, the sides deleted, then the game deletes the
-    // host. Nothing of the host may be used after this returns.
+    // Ends the battle: write-back, consequences, the sides deleted, the game deletes the host,
+    // then the attacking hero hears of the end. Nothing of the host may be used after this
+    // returns.
     void FinishBattle(BattleResult result);
 
     BattleResult result;

@@ -29,7 +29,8 @@ public:
 
     // A battle of the hero against what he attacked. It is shown on the combat screen when a
     // side belongs to the player being viewed, else it is fought out at once, before the call
-    // returns.
+    // returns. Either way its end is reported to the hero (Hero::OnBattleEnded), which is
+    // when a step that started it goes on.
     virtual void StartBattle(Hero* hero, Hero* enemy) = 0;
     virtual void StartBattle(Hero* hero, Castle* castle) = 0;
     virtual void StartBattle(Hero* hero, OwnCnst* construction) = 0;

@@ -121,8 +121,13 @@ public:
     bool PlanPath(Path& out, int32_t x, int32_t y);
     TargetClass ClassifyTarget(int32_t x, int32_t y, bool ignoreSight);
     // A step takes two calls: the first turns the hero and hands the step to the game to
-    // show, the second pays for it and moves or acts. 1 while the walk goes on.
+    // show, the second pays for it and moves or acts. 1 while the walk goes on. A battle the
+    // action starts suspends the step: the walk goes on (or ends) once the battle's end is
+    // reported and the action has returned, whether it was fought out at once or on screen.
     int Step();
+    // The battle host tells the attacking hero that his battle has started, and has ended.
+    void OnBattleStarted();
+    void OnBattleEnded();
     bool ShouldStop();
     void CheckNewObjects();
     void RequestStop() { stopRequested = 1; }
@@ -176,6 +181,11 @@ public:
 
 private:
     bool IsLocal() const;
+    // What the carried-out step does at its cell.
+    void ActOn(const PathStep& step);
+    // Ends the walk or starts its next step.
+    int GoOn(bool stop);
+    int StartStep();
     void EndDailySpells();
     void UpgradeChosen(const LevelUpChoice& choice);
 
@@ -188,5 +198,10 @@ private:
     HeroArtifacts artifacts_;
     TimedEffects effects_;
     Player* owner_ = nullptr;
+    // The step's action runs; a battle started meanwhile holds the walk until its end, with
+    // the stop decision the step took when its action returned.
+    bool acting_ = false;
+    bool awaitingBattle_ = false;
+    bool stopAfterBattle_ = false;
     Array<uint16_t> dailySpells_;
 };

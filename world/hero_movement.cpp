@@ -123,79 +123,105 @@ int Hero::Step() {
         moving = 0;
         return 0;
     }
-    const Point first = path.FirstCell();
-    if (first != pendingStep) {
+    if (path.FirstCell() != pendingStep) {
         moving = 1;
-    } else {
-        movementPoints -= path.FirstStepCost();
-        const PathStep step = path.FirstStep();
-        World& world = TheWorld();
-        if (step.kind == PathStepKind::Move || step.kind == PathStepKind::Enter) {
-            path.PopFront();
-            const Point from = Cell();
-            x = step.x;
-            y = step.y;
-            world.MoveHero(from, Cell());
-            owner_->RecomputeVisibility();
-            TheGameCore.OnHeroMoved(this);
-            if (!path.IsEmpty()) {
-                const PathStep* last = path.LastStepConst();
-                if (last->kind != PathStepKind::Move && ClassifyTarget(last->x, last->y, false).kind != last->kind) {
-                    // The target changed or came into sight: the walk ends here.
-                    moving = 0;
-                    path.ClearSteps();
-                    return 0;
-                }
-            } else if (step.kind == PathStepKind::Enter) {
-                if (Castle* castle = ObjectAs<Castle>(objectUnder))
-                    EnterCastle(castle, true);
-                else if (objectUnder)
-                    VisitObject(objectUnder);
+        return StartStep();
+    }
+    movementPoints -= path.FirstStepCost();
+    const PathStep step = path.PopFront();
+    if (step.kind == PathStepKind::Move || step.kind == PathStepKind::Enter) {
+        const Point from = Cell();
+        x = step.x;
+        y = step.y;
+        TheWorld().MoveHero(from, Cell());
+        owner_->RecomputeVisibility();
+        TheGameCore.OnHeroMoved(this);
+        if (!path.IsEmpty()) {
+            const PathStep* last = path.LastStepConst();
+            if (last->kind != PathStepKind::Move && ClassifyTarget(last->x, last->y, false).kind != last->kind) {
+                // The target changed or came into sight: the walk ends here.
+                moving = 0;
+                path.ClearSteps();
+                return 0;
             }
-        } else {
-            path.PopFront();
-            MapObject* target = world.ObjectAt(Point(step.x, step.y));
-            if (Hero* other = ObjectAs<Hero>(target)) {
-                if (step.kind == PathStepKind::Meet) {
-                    MeetOwnHero(other);
-                } else if (step.kind == PathStepKind::Attack) {
-                    if (Castle* castle = ObjectAs<Castle>(other->objectUnder))
-                        AttackGarrison(castle);
-                    else
-                        AttackHero(other);
-                }
-            } else if (MapGuard* guard = ObjectAs<MapGuard>(target)) {
-                moving = 0;
-                EncounterMapGuard(guard, false, target);
-            } else if (MapItem* item = AsMapItem(target)) {
-                moving = 0;
-                PickUpMapItem(item, false);
-            } else if (Castle* castle = ObjectAs<Castle>(target)) {
-                moving = 0;
-                AttackGarrison(castle);
-            }
-        }
-        if (offMap) {
-            // The hero lost a battle and left the map.
-            moving = 0;
-            stopRequested = 0;
-            pendingStep = Cell();
-            return 0;
-        }
-        if (ShouldStop()) {
-            stopRequested = 0;
-            moving = 0;
-            pendingStep = Cell();
-            return 0;
         }
     }
-    // Start the next step.
+    acting_ = true;
+    awaitingBattle_ = false;
+    ActOn(step);
+    acting_ = false;
+    // The step judges what came into sight when its action returns, whether the battle it
+    // started is over by then or still on screen; a hero beaten off the map stops.
+    const bool stop = offMap || ShouldStop();
+    if (awaitingBattle_) {
+        // Suspended until the battle's end is reported; a walk that ends stands still meanwhile.
+        if (stop) moving = 0;
+        stopAfterBattle_ = stop;
+        return 0;
+    }
+    return GoOn(stop);
+}
+
+void Hero::ActOn(const PathStep& step) {
+    if (step.kind == PathStepKind::Move) return;
+    if (step.kind == PathStepKind::Enter) {
+        if (!path.IsEmpty()) return;
+        if (Castle* castle = ObjectAs<Castle>(objectUnder))
+            EnterCastle(castle, true);
+        else if (objectUnder)
+            VisitObject(objectUnder);
+        return;
+    }
+    MapObject* target = TheWorld().ObjectAt(Point(step.x, step.y));
+    if (Hero* other = ObjectAs<Hero>(target)) {
+        if (step.kind == PathStepKind::Meet) {
+            MeetOwnHero(other);
+        } else if (step.kind == PathStepKind::Attack) {
+            if (Castle* castle = ObjectAs<Castle>(other->objectUnder))
+                AttackGarrison(castle);
+            else
+                AttackHero(other);
+        }
+    } else if (MapGuard* guard = ObjectAs<MapGuard>(target)) {
+        moving = 0;
+        EncounterMapGuard(guard, false, target);
+    } else if (MapItem* item = AsMapItem(target)) {
+        moving = 0;
+        PickUpMapItem(item, false);
+    } else if (Castle* castle = ObjectAs<Castle>(target)) {
+        moving = 0;
+        AttackGarrison(castle);
+    }
+}
+
+int Hero::GoOn(bool stop) {
+    if (stop) {
+        stopRequested = 0;
+        moving = 0;
+        pendingStep = Cell();
+        return 0;
+    }
+    return StartStep();
+}
+
+int Hero::StartStep() {
     facing = static_cast<uint8_t>(path.FirstStepFacing());
     pendingStep = path.FirstCell();
     stopRequested = 0;
     const PathStep next = path.FirstStep();
     TheGameCore.AnimateHeroStep(this, next);
     return 1;
+}
+
+void Hero::OnBattleStarted() { awaitingBattle_ = acting_; }
+
+void Hero::OnBattleEnded() {
+    if (!awaitingBattle_) return;
+    awaitingBattle_ = false;
+    // Fought out inside the action: the step goes on when the action returns.
+    if (acting_) return;
+    // Shown on the combat screen: the suspended step goes on now (a hero who lost is off the map).
+    GoOn(stopAfterBattle_ || offMap);
 }
 
 bool Hero::ShouldStop() {

@@ -59,6 +59,18 @@ protected:
         hero->MoveTo(target);
     }
 
+    // A site of two cells with its entry at the cell; the cell left of it cannot be walked.
+    VisCnst* AddSiteAt(Point entry) {
+        siteTemplate = new VisCnstTemplate(0, 0, 0, 0, 0, 0);
+        siteTemplate->cells.Append(CellOffset{0, 0});
+        siteTemplate->cells.Append(CellOffset{-1, 0});
+        VisCnst* site = static_cast<VisCnst*>(siteTemplate->CreateInstance(entry));
+        world().AddVisCnst(site);
+        world().TerrainCosts().At(entry.x - 1, entry.y) = -128;
+        Refresh();
+        return site;
+    }
+
     // Every player knows what is in sight now, as after a turn's start.
     void Refresh() {
         for (Player* p : world().Players()) {
@@ -220,13 +232,7 @@ TEST_F(HeroMovementTest, EnteringANeutralCastleTakesIt) {
 }
 
 TEST_F(HeroMovementTest, VisitingAConstructionStandsOnItsEntry) {
-    siteTemplate = new VisCnstTemplate(0, 0, 0, 0, 0, 0);
-    siteTemplate->cells.Append(CellOffset{0, 0});
-    siteTemplate->cells.Append(CellOffset{-1, 0});
-    VisCnst* site = static_cast<VisCnst*>(siteTemplate->CreateInstance(Point(9, 5)));
-    world().AddVisCnst(site);
-    world().TerrainCosts().At(8, 5) = -128;
-    Refresh();
+    VisCnst* site = AddSiteAt(Point(9, 5));
     Walk(Point(9, 5));
     EXPECT_EQ(hero->Cell(), Point(9, 5));
     EXPECT_EQ(hero->objectUnder, site);
@@ -234,6 +240,29 @@ TEST_F(HeroMovementTest, VisitingAConstructionStandsOnItsEntry) {
     hero->MoveTo(Point(12, 5));
     hero->MoveTo(Point(12, 5));
     EXPECT_EQ(world().ObjectAt(Point(9, 5)), site);
+}
+
+// Only a battle that a step starts holds the walk: guards fought by "continue" on the hero's
+// own cell leave him standing as he stood.
+TEST_F(HeroMovementTest, ABattleNoStepStartedLeavesTheHeroAsHeStood) {
+    VisCnst* site = AddSiteAt(Point(9, 5));
+    Walk(Point(9, 5));
+    ASSERT_EQ(hero->objectUnder, site);
+    site->Guards().SetSlot(0, 0, 1);
+    hero->GetArmy().Clear();
+    hero->GetArmy().Add(5, 200);
+    hero->facing = 5;
+    const int32_t points = hero->movementPoints;
+    // Viewed by another, the hero fights without being asked.
+    Player* viewed = world().LocalPlayer();
+    world().SetLocalPlayer(rival);
+    hero->ContinueMove();
+    world().SetLocalPlayer(viewed);
+    EXPECT_TRUE(site->Guards().IsEmpty()) << "the guards were fought";
+    EXPECT_EQ(hero->Cell(), Point(9, 5));
+    EXPECT_EQ(hero->facing, 5);
+    EXPECT_EQ(hero->moving, 0);
+    EXPECT_EQ(hero->movementPoints, points);
 }
 
 TEST_F(HeroMovementTest, AttackingAHeroFightsFromWhereHeStands) {

@@ -18,6 +18,8 @@
 #include "screens/spell_book.h"
 #include "support/battle_harness.h"
 #include "world/castle.h"
+#include "world/hero.h"
+#include "world/player.h"
 #include "game/game.h"
 #include "world/map_guard.h"
 #include "combat/combat_spell.h"
@@ -301,6 +303,95 @@ TEST_F(CombatPlay, AStrokeCutShortByAFocusLossOrdersNothing) {
     ASSERT_TRUE(WaitForTurn());
     EXPECT_EQ(screen->TargetBar(), nullptr);
     EXPECT_LT(target->TotalHitPoints(), before);
+}
+
+// A step into a guard is fought out at once when the viewed player is another, on the combat
+// screen when it is the walker's. Either way the step waits for the battle's end: the walk
+// goes on past the guard only after a won battle, and both timings leave the hero alike.
+TEST_F(CombatPlay, AStepIntoAGuardWaitsForTheBattleWhetherFoughtAtOnceOrOnScreen) {
+    AnswerDialogs([](ModalWindow* w) -> int { return dynamic_cast<CombatResultDialog*>(w) ? DialogOk : -1; });
+    human->Fog().Fill(FogMap::Seen);
+    const Point start(2, 2), guardCell(3, 3);
+    struct Walked {
+        bool offMap;
+        Point cell;
+        int stepsLeft;
+        int32_t movementPoints;
+        int moving;
+        int stopRequested;
+        Point pendingStep;
+        bool guardStands;
+    };
+    // Steps into a fresh guard from the start cell, by the route a tap plans or by one going
+    // on past the guard: no tap plans that, but it shows when the walk goes on.
+    auto walk = [&](const Army& army, int guardCount, bool goesOn, bool shown) -> Walked {
+        if (!hero->offMap) world().RemoveHero(hero, false);
+        hero = PlaceHero(0, human, start);
+        hero->GetArmy() = army;
+        hero->movementPoints = 500;
+        human->RecomputeVisibility();
+        guard = new MapGuard(guardCell, 5, guardCount, 0, MapGuard::Hostile, 1);
+        world().AddMapGuard(guard);
+        human->SetChanged();
+        world().SetLocalPlayer(shown ? human : computer);
+        if (goesOn) {
+            Path route(start);
+            route.PushFront(2, 4, 8, PathStepKind::Move);
+            route.PushFront(2, 3, 8, PathStepKind::Move);
+            route.PushFront(guardCell.x, guardCell.y, 12, PathStepKind::Attack);
+            hero->SetPath(route);
+        } else {
+            hero->MoveTo(guardCell);
+            EXPECT_EQ(hero->path.StepCount(), 1);
+        }
+        const int32_t attackCost = hero->path.FirstStepCost();
+        hero->Step();
+        ui->Pump();
+        EXPECT_EQ(Screen() != nullptr, shown);
+        if (shown) {
+            // Held while the battle is on screen: the attack is paid, the rest of the route kept.
+            EXPECT_EQ(hero->Cell(), start);
+            EXPECT_EQ(hero->path.StepCount(), goesOn ? 2 : 0);
+            EXPECT_EQ(hero->movementPoints, 500 - attackCost);
+            EXPECT_EQ(hero->moving, 0);
+            EXPECT_TRUE(FightByPen());
+        }
+        // The walk that goes on after the battle may be shown step by step on the map.
+        EXPECT_TRUE(RunUntil([this] { return TheGame.CurrentBattleHost() == nullptr && hero->path.IsEmpty(); }));
+        world().SetLocalPlayer(human);
+        const bool guardStands = world().ObjectAt(guardCell) == guard;
+        if (guardStands) world().RemoveMapGuard(guard);
+        return Walked{hero->offMap != 0, hero->Cell(),        hero->path.StepCount(), hero->movementPoints,
+                      hero->moving,      hero->stopRequested, hero->pendingStep,      guardStands};
+    };
+    const struct {
+        const char* name;
+        int guardCount;
+        bool goesOn;
+        Point endCell;
+    } cases[] = {
+        {"won, the route ends at the guard", 1, false, start},
+        {"won, the route goes on past the guard", 1, true, Point(2, 4)},
+        {"lost, the route ends at the guard", 60, false, Point(MapObject::kNoCell, MapObject::kNoCell)},
+        {"lost, the route goes on past the guard", 60, true, Point(MapObject::kNoCell, MapObject::kNoCell)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool win = c.guardCount == 1;
+        const Army army = win ? MakeArmy({{5, 10}, {3, 10}}) : MakeArmy({{0, 1}});
+        const Walked atOnce = walk(army, c.guardCount, c.goesOn, false);
+        const Walked onScreen = walk(army, c.guardCount, c.goesOn, true);
+        for (const Walked& w : {atOnce, onScreen}) {
+            EXPECT_EQ(w.offMap, !win);
+            EXPECT_EQ(w.cell, c.endCell);
+            EXPECT_EQ(w.stepsLeft, 0);
+            EXPECT_EQ(w.guardStands, !win);
+        }
+        EXPECT_EQ(atOnce.movementPoints, onScreen.movementPoints);
+        EXPECT_EQ(atOnce.moving, onScreen.moving);
+        EXPECT_EQ(atOnce.stopRequested, onScreen.stopRequested);
+        EXPECT_EQ(atOnce.pendingStep, onScreen.pendingStep);
+    }
 }
 
 }  // namespace
