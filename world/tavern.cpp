@@ -31,10 +31,13 @@ bool Tavern::Load(MemoryStream& in) {
     if (!in.ReadU16(&type)) return false;
     bool ok = true;
     if (type != 0xFFFF) {
-        // A record that names what does not exist, or a hired hero, is refused.
+        // A record that names what does not exist, or a hired hero or one on a cell (he would
+        // go back to the pool with it), is refused.
         const u32 at = in.Position();
         int32_t owner = -1;
-        if (Hero::CheckRecord(in, &owner, nullptr) || owner != -1) return false;
+        Point cell;
+        if (Hero::CheckRecord(in, &owner, &cell) || owner != -1) return false;
+        if (cell.x != MapObject::kNoCell || cell.y != MapObject::kNoCell) return false;
         in.SetPosition(at);
         if (Hero* hero = Pool().Take(type)) {
             hero->Load(in, false);
