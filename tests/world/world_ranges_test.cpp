@@ -11,6 +11,7 @@
 #include "support/bytes_stream.h"
 #include "support/small_world.h"
 #include "world/castle.h"
+#include "world/dwelling_building.h"
 #include "world/map_header.h"
 #include "world/player.h"
 #include "world/stat_block.h"
@@ -37,6 +38,7 @@ struct Fields {
     std::vector<Effect> effects = {{Stat::Morale, 1}, {0xFFFF, 0}};
     int16_t poolX = 0x7FFF, poolY = 0x7FFF;      // the pool hero's cell
     int16_t tavernX = 0x7FFF, tavernY = 0x7FFF;  // the tavern hero's cell
+    uint32_t stock = 12;                          // of the castle's first dwelling
 };
 
 // Little-endian fields as the file layout gives them.
@@ -126,7 +128,8 @@ std::vector<uint8_t> SaveBytes(const Fields& f) {
     w.U32(0);
     w.U16(0);  // visitable constructions
     w.U16(0);  // ownable constructions
-    // A neutral castle at (3, 1): format 2 buildings, the tavern (index 8) with its hero.
+    // A neutral castle at (3, 1): format 2 buildings, the first dwelling (index 0) with its
+    // stock and the tavern (index 8) with its hero.
     w.U16(1);
     w.U16(0);
     w.Text(u"Keep");
@@ -136,7 +139,10 @@ std::vector<uint8_t> SaveBytes(const Fields& f) {
     w.EmptyArmy();
     w.U8(1);
     w.U8(2);
-    w.U16(1);
+    w.U16(2);
+    w.U16(0);
+    w.U8(1);
+    w.U32(f.stock);
     w.U16(8);
     w.U8(1);
     w.Hero(2, -1, f.tavernX, f.tavernY, 0, {});
@@ -252,6 +258,8 @@ TEST_F(WorldRangesTest, EachFieldLoadsAtItsBoundAndIsRefusedJustPastIt) {
          "hero effect amount 12768 on stat 36"},
         {"a marker with an amount", [](Fields& f, bool past) { f.effects = {{0xFFFF, past ? 1u : 0u}}; },
          "hero effect marker with amount 1"},
+        {"dwelling stock", [](Fields& f, bool past) { f.stock = past ? 0x80000000u : 0x7FFFFFFFu; },
+         "castle at (3, 1) has broken buildings"},
         {"tavern hero's cell",
          [](Fields& f, bool past) {
              f.tavernX = 0x7FFF;
@@ -308,6 +316,11 @@ TEST_F(WorldRangesTest, GainsStopAtTheBoundsAndTheSaveLoadsAgain) {
     hero->AddExperience(2000000000);
     EXPECT_EQ(hero->experience, kMaxExperience);
     hero->Base()[Stat::Attack] = kMaxBaseStat;
+    Building* dwelling = world().NeutralCastles().First()->Buildings().At(0);
+    ASSERT_NE(dwelling, nullptr);
+    static_cast<DwellingBuilding*>(dwelling)->stock = 0x7FFFFFFF;
+    world().NewWeek();
+    EXPECT_EQ(static_cast<DwellingBuilding*>(dwelling)->stock, 0x7FFFFFFF) << "growth stops at the largest count";
     world().SetDay(World::kMaxDay);
     world().NewDay();
     EXPECT_EQ(world().Day(), World::kMaxDay) << "the calendar stops at its last day";
