@@ -19,7 +19,11 @@ bool DwellingBuilding::Load(MemoryStream& in) {
     MarkInitialised();
     uint32_t value = 0;
     // A stock is a count of creatures: never negative, and growth stops at the largest count.
-    if (!in.ReadU32(&value) || value > 0x7FFFFFFFu) return false;
+    if (!in.ReadU32(&value)) return false;
+    if (value > 0x7FFFFFFFu) {
+        loadProblem = "a dwelling's stock is negative";
+        return false;
+    }
     stock = static_cast<int32_t>(value);
     return true;
 }

@@ -1,5 +1,7 @@
 #include "world/tavern.h"
 
+#include <cstdio>
+
 #include "engine/platform/memory_stream.h"
 #include "world/castle.h"
 #include "world/castle_type.h"
@@ -36,8 +38,20 @@ bool Tavern::Load(MemoryStream& in) {
         const u32 at = in.Position();
         int32_t owner = -1;
         Point cell;
-        if (Hero::CheckRecord(in, &owner, &cell) || owner != -1) return false;
-        if (cell.x != MapObject::kNoCell || cell.y != MapObject::kNoCell) return false;
+        if (const char* why = Hero::CheckRecord(in, &owner, &cell)) {
+            loadProblem = why;
+            return false;
+        }
+        if (owner != -1) {
+            loadProblem = "the tavern's hero has an owner";
+            return false;
+        }
+        if (cell.x != MapObject::kNoCell || cell.y != MapObject::kNoCell) {
+            static char problem[64];
+            std::snprintf(problem, sizeof problem, "the tavern's hero at (%d, %d), not off the map", cell.x, cell.y);
+            loadProblem = problem;
+            return false;
+        }
         in.SetPosition(at);
         if (Hero* hero = Pool().Take(type)) {
             hero->Load(in, false);

@@ -10,6 +10,7 @@
 #include "engine/platform/sys/time.h"
 #include "world/artifact.h"
 #include "world/avatar.h"
+#include "world/building.h"
 #include "world/castle.h"
 #include "world/castle_type.h"
 #include "world/creature_info.h"
@@ -78,7 +79,7 @@ public:
         : world_(world), in_(in), error_(error), errorSize_(errorSize) {}
 
     bool Fail(const char* format, ...) __attribute__((format(printf, 2, 3))) {
-        char reason[120];
+        char reason[140];
         va_list args;
         va_start(args, format);
         std::vsnprintf(reason, sizeof reason, format, args);
@@ -337,9 +338,11 @@ bool BodyLoader::Castles() {
         Castle* castle = new Castle(type, Point(x, y), name);
         castle->Garrison() = garrison;
         castle->SetCanBuildToday(canBuild != 0);
+        Building::loadProblem = "";
         if (!castle->Buildings().Load(in_)) {
             delete castle;
-            return Fail("castle at (%d, %d) has broken buildings", x, y);
+            const char* why = Building::loadProblem;
+            return Fail("castle at (%d, %d) has broken buildings%s%s", x, y, *why ? ": " : "", why);
         }
         if (owner != -1) {
             castle->SetOwner(owner);

@@ -259,13 +259,13 @@ TEST_F(WorldRangesTest, EachFieldLoadsAtItsBoundAndIsRefusedJustPastIt) {
         {"a marker with an amount", [](Fields& f, bool past) { f.effects = {{0xFFFF, past ? 1u : 0u}}; },
          "hero effect marker with amount 1"},
         {"dwelling stock", [](Fields& f, bool past) { f.stock = past ? 0x80000000u : 0x7FFFFFFFu; },
-         "castle at (3, 1) has broken buildings"},
+         "castle at (3, 1) has broken buildings: a dwelling's stock is negative"},
         {"tavern hero's cell",
          [](Fields& f, bool past) {
              f.tavernX = 0x7FFF;
              f.tavernY = past ? 32674 : 0x7FFF;
          },
-         "castle at (3, 1) has broken buildings"},
+         "castle at (3, 1) has broken buildings: the tavern's hero at (32767, 32674), not off the map"},
         {"pool hero's cell",
          [](Fields& f, bool past) {
              f.poolX = past ? -1 : 0x7FFF;
