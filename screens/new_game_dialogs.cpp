@@ -19,6 +19,7 @@ namespace {
 constexpr u32 kOkText = 3;
 constexpr u32 kCancelText = 4;
 constexpr u32 kMapSizeText = 162;  // + map size index
+constexpr u32 kDamagedMapText = 19;
 constexpr i32 kWrappedLine = 11;
 
 constexpr TextStyle kDescriptionStyle{0, 0xC61F, 0x0000, 255};
@@ -63,11 +64,19 @@ void ScanMaps(Array<MapHeader>& headers, const String& folder) {
         header.path = String::ConcatText(folder, found.name);
         FileStream* file = FileStream::OpenRead(header.path);
         if (file == nullptr) continue;
-        u8 magic[4] = {};
-        const bool read = file->Read(magic, 4) == 4;
-        const u32 value = static_cast<u32>(magic[0]) | static_cast<u32>(magic[1]) << 8 |
-                          static_cast<u32>(magic[2]) << 16 | static_cast<u32>(magic[3]) << 24;
-        if (read && value == MapHeader::kMagic && header.Read(*file) == 1) headers.Append(header);
+        u8 head[8] = {};
+        const bool read = file->Read(head, 8) == 8;
+        auto word = [&head](int at) {
+            return static_cast<u32>(head[at]) | static_cast<u32>(head[at + 1]) << 8 |
+                   static_cast<u32>(head[at + 2]) << 16 | static_cast<u32>(head[at + 3]) << 24;
+        };
+        // A map of this game whose header is damaged is listed by its file name, so that the
+        // player sees why it cannot be chosen; it has no players.
+        if (read && word(0) == MapHeader::kMagic && word(4) == MapHeader::kVersion &&
+            file->Seek(4, Stream::FROM_START) == 4) {
+            if (header.Read(*file) != 1) header.name = String(found.name);
+            headers.Append(header);
+        }
         delete file;
     } while (sys::FindNext(search, &found));
     sys::FindClose(search);
@@ -97,6 +106,11 @@ void MapList::DrawItem(i32 row, bool selected, const Rect& rect) {
     }
     r.Shrink(1);
     TextStyle style = kRowStyle;
+    if (header.error[0] != 0) {
+        const String line = String::Format(u"%s  %s", header.name.Chars(), TheTextTable.Get(kDamagedMapText).Chars());
+        TheFontSet.DrawLine(style, *target, Point(r.x, r.y), line, r, ALIGN_LEFT);
+        return;
+    }
     TheFontSet.DrawLine(style, *target, Point(r.x, r.y), TheTextTable.Get(kMapSizeText + header.map_size),
                         Rect(r.x, r.y, 20, r.height), ALIGN_CENTER);
     r.x += 20;

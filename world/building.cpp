@@ -6,6 +6,8 @@
 
 void Building::Save(MemoryStream&) const {}
 
+const char* Building::loadProblem = "";
+
 bool Building::Load(MemoryStream&) {
     MarkInitialised();
     return true;

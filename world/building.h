@@ -29,9 +29,10 @@ public:
     Building(Castle* castle, int32_t type) : castle_(castle), type_(type) {}
 
     // The building's own data in maps and saved games. Load sets the initialised flag and
-    // returns false when the data cannot be read.
+    // returns false when the data cannot be read, saying why in loadProblem when it can.
     virtual void Save(MemoryStream& out) const;
     virtual bool Load(MemoryStream& in);
+    static const char* loadProblem;
     virtual void OnBuilt();
     virtual void OnNewDay();
     virtual void OnNewWeek(const WeekEvent& event);

@@ -1,6 +1,7 @@
 #include "world/dwelling_building.h"
 
 #include "engine/platform/memory_stream.h"
+#include "world/army.h"
 #include "world/creature_info.h"
 #include "world/week_event.h"
 
@@ -17,7 +18,12 @@ void DwellingBuilding::Save(MemoryStream& out) const { out.WriteU32(static_cast<
 bool DwellingBuilding::Load(MemoryStream& in) {
     MarkInitialised();
     uint32_t value = 0;
+    // A stock is a count of creatures: never negative, and growth stops at the largest count.
     if (!in.ReadU32(&value)) return false;
+    if (value > 0x7FFFFFFFu) {
+        loadProblem = "a dwelling's stock is negative";
+        return false;
+    }
     stock = static_cast<int32_t>(value);
     return true;
 }
@@ -25,24 +31,26 @@ bool DwellingBuilding::Load(MemoryStream& in) {
 void DwellingBuilding::OnBuilt() { stock = GetWeeklyGrowth(); }
 
 void DwellingBuilding::OnNewWeek(const WeekEvent& event) {
-    const int32_t growth = GetWeeklyGrowth();
+    const int64_t growth = GetWeeklyGrowth();
     const bool featured = event.creature == creature_;
+    int64_t next = stock;
     switch (event.kind) {
     case WeekKind::Ordinary:
-        stock += growth;
+        next += growth;
         break;
     case WeekKind::DwellingsLose:
-        stock /= 2;
+        next /= 2;
         break;
     case WeekKind::CreatureWeek:
-        stock += growth;
-        if (featured) stock += 5;
+        next += growth;
+        if (featured) next += 5;
         break;
     case WeekKind::CreatureMonth:
-        stock += growth;
-        if (featured) stock *= 2;
+        next += growth;
+        if (featured) next *= 2;
         break;
     default:
         break;
     }
+    stock = SaturateToInt32(next);
 }

@@ -1,5 +1,8 @@
 #include "world/hero.h"
 
+#include <cstdarg>
+#include <cstdio>
+
 #include "engine/platform/memory_stream.h"
 #include "engine/ui/message_dialog.h"
 #include "world/game_core.h"
@@ -174,12 +177,12 @@ void Hero::UpgradeChosen(const LevelUpChoice& choice) {
 }
 
 void Hero::AddExperience(int32_t n) {
-    experience += n;
+    experience = experience + n < 0 ? 0 : experience + n > kMaxExperience ? kMaxExperience : experience + n;
     // The level is capped, and the threshold is 64-bit, so no amount can loop forever.
     while (level < kMaxHeroLevel && experience >= static_cast<int64_t>(level) * level * 500) {
         ++level;
         const LevelUpChoice choice = ChooseLevelUp();
-        if (choice.primary >= 0 && choice.primary < 4) base_[choice.primary] += 1;
+        if (choice.primary >= 0 && choice.primary < 4 && base_[choice.primary] < kMaxBaseStat) base_[choice.primary] += 1;
         UpgradeChosen(choice);
     }
     if (IsLocal()) TheGameCore.ShowMapText(String::Format(u"+%d#I%04X", n, 80), Cell());
@@ -256,7 +259,7 @@ void Hero::NewDay() {
     }
     if (owner_)
         for (int r = 0; r < Resources::kCount; ++r)
-            owner_->AddResource(r, base_[Stat::Income + r] + bonus_[Stat::Income + r]);
+            owner_->AddResource(r, static_cast<int64_t>(base_[Stat::Income + r]) + bonus_[Stat::Income + r]);
     EndDailySpells();
 }
 
@@ -406,29 +409,63 @@ bool ArmyIsValid(const Army& army) {
 }
 }  // namespace
 
+namespace {
+// The largest amount a construction's timed effect gives (its template holds 16 bits) bounds
+// each effect and what all of one hero's effects add to one stat.
+constexpr int64_t kMaxEffectAmount = 32767;
+constexpr int64_t kMinEffectAmount = -32768;
+
+char recordError[120];
+
+const char* RecordError(const char* format, ...) __attribute__((format(printf, 1, 2)));
+const char* RecordError(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(recordError, sizeof recordError, format, args);
+    va_end(args);
+    return recordError;
+}
+}  // namespace
+
 const char* Hero::CheckRecord(MemoryStream& in, int32_t* owner, Point* cell) {
     HeroRecord r;
     ReadRecord(in, r);
     if (r.stages != HeroRecord::Complete) return "hero record cut short";
     if (owner) *owner = r.owner;
     if (cell) *cell = Point(r.x, r.y);
-    if (!(r.facing & 0x80) && r.facing > 7) return "hero facing outside 0..7";
+    if (!(r.facing & 0x80) && r.facing > 7) return RecordError("hero facing %u outside 0..7", r.facing);
+    if (r.experience > kMaxExperience)
+        return RecordError("hero experience %u above %lld", r.experience, static_cast<long long>(kMaxExperience));
     for (const SecondarySkill& s : r.skills)
-        if (s.skill >= kSkillCount || s.level >= kSkillLevelCount) return "hero skill outside its table";
+        if (s.skill >= kSkillCount || s.level >= kSkillLevelCount)
+            return RecordError("hero skill %u at level %u outside its table", s.skill, s.level);
     const GameDatabase& db = TheGameCore.Database();
     for (const ArtifactEntry& e : r.artifacts) {
-        if (!db.ArtifactAt(e.artifact)) return "hero artifact outside its table";
-        if (e.slot != 0xFFFF && e.slot >= kArtifactSlotCount) return "hero artifact slot outside 0..13";
+        if (!db.ArtifactAt(e.artifact)) return RecordError("hero artifact %u outside its table", e.artifact);
+        if (e.slot != 0xFFFF && e.slot >= kArtifactSlotCount)
+            return RecordError("hero artifact slot %u outside 0..13", e.slot);
     }
-    for (const TimedEffect& e : r.effects)
-        if (e.stat >= Stat::Count || e.duration < 0 || e.duration > 2) return "hero effect outside its table";
+    int64_t effectSums[Stat::Count] = {};
+    for (const TimedEffect& e : r.effects) {
+        if (e.stat >= Stat::Count || e.duration < 0 || e.duration > 2)
+            return RecordError("hero effect on stat %d of duration kind %d outside its table", e.stat, e.duration);
+        if (e.stat < 0) {
+            if (e.amount != 0) return RecordError("hero effect marker with amount %d, not 0", e.amount);
+            continue;
+        }
+        effectSums[e.stat] += e.amount;
+        if (e.amount < kMinEffectAmount || e.amount > kMaxEffectAmount ||
+            effectSums[e.stat] < kMinEffectAmount || effectSums[e.stat] > kMaxEffectAmount)
+            return RecordError("hero effect amount %d on stat %d outside -32768..32767 (with the others on it)",
+                               e.amount, e.stat);
+    }
     for (const StatEntry& e : r.stats)
-        if (e.stat >= Stat::Count) return "hero stat index above 44";
+        if (e.stat >= Stat::Count) return RecordError("hero stat index %u above 44", e.stat);
     if (!ArmyIsValid(r.army)) return "hero army names a creature outside -1..44";
     for (uint16_t id : r.spells)
-        if (!IsSpellId(id)) return "hero spell outside its table";
+        if (!IsSpellId(id)) return RecordError("hero spell %u outside its table", id);
     for (uint16_t id : r.used)
-        if (!IsSpellId(id)) return "hero spell outside its table";
+        if (!IsSpellId(id)) return RecordError("hero used spell %u outside its table", id);
     return nullptr;
 }
 

@@ -40,6 +40,8 @@ struct LevelUpChoice {
 };
 
 constexpr int kMaxHeroLevel = 255;
+// Far past the top level's 32 258 000: gains stop here, and the loader refuses more.
+constexpr int64_t kMaxExperience = 1000000000;
 constexpr int kMaxOfferedSkills = 8;
 
 extern const uint8_t LevelUpPrimaryWeights[kHeroClassCount][4];

@@ -179,16 +179,17 @@ void Player::UnlinkOwnedObject(OwnCnst* construction) {
     ObjectListed(construction, -1);
 }
 
-void Player::AddResource(int index, int32_t amount) {
+void Player::AddResource(int index, int64_t amount) {
     if (index < 0 || index >= Resources::kCount) return;
-    resources_[index] += amount;
+    const int64_t sum = static_cast<int64_t>(resources_[index]) + amount;
+    resources_[index] = static_cast<int32_t>(sum < 0 ? 0 : sum > Resources::kMaxAmount ? Resources::kMaxAmount : sum);
 }
 
 void Player::NewDay() {
     for (Hero* hero : heroes_) hero->NewDay();
     for (OwnCnst* c : owned_) c->OnNewDay();
     for (Castle* castle : castles_) castle->OnNewDay();
-    for (int r = 0; r < Resources::kCount; ++r) resources_[r] += bonus_[Stat::Income + r];
+    for (int r = 0; r < Resources::kCount; ++r) AddResource(r, bonus_[Stat::Income + r]);
     RecomputeVisibility();
 }
 

@@ -80,7 +80,8 @@ public:
     bool HasHeroesOrCastles() const { return !heroes_.IsEmpty() || !castles_.IsEmpty(); }
 
     // Resources.
-    void AddResource(int index, int32_t amount);
+    // Held within 0..Resources::kMaxAmount, so a save always loads again.
+    void AddResource(int index, int64_t amount);
     Resources& GetResources() { return resources_; }
     const Resources& GetResources() const { return resources_; }
 

@@ -6,6 +6,10 @@
 
 struct Resources {
     static constexpr int kCount = 7;
+    // The most of one resource a player holds: income and finds stop here, and the loader
+    // refuses more. Centuries of the richest income stay below it, and two such amounts
+    // still add up within 32 bits.
+    static constexpr int32_t kMaxAmount = 1000000000;
 
     int32_t amount[kCount] = {0, 0, 0, 0, 0, 0, 0};
 

@@ -45,6 +45,10 @@ struct Stat {
     };
 };
 
+// A hero's base stats are kept in 16 bits in the file: gains stop at these bounds.
+constexpr int32_t kMaxBaseStat = 32767;
+constexpr int32_t kMinBaseStat = -32768;
+
 struct StatBlock {
     int32_t value[Stat::Count] = {};
 

@@ -1,5 +1,7 @@
 #include "world/tavern.h"
 
+#include <cstdio>
+
 #include "engine/platform/memory_stream.h"
 #include "world/castle.h"
 #include "world/castle_type.h"
@@ -31,10 +33,25 @@ bool Tavern::Load(MemoryStream& in) {
     if (!in.ReadU16(&type)) return false;
     bool ok = true;
     if (type != 0xFFFF) {
-        // A record that names what does not exist, or a hired hero, is refused.
+        // A record that names what does not exist, or a hired hero or one on a cell (he would
+        // go back to the pool with it), is refused.
         const u32 at = in.Position();
         int32_t owner = -1;
-        if (Hero::CheckRecord(in, &owner, nullptr) || owner != -1) return false;
+        Point cell;
+        if (const char* why = Hero::CheckRecord(in, &owner, &cell)) {
+            loadProblem = why;
+            return false;
+        }
+        if (owner != -1) {
+            loadProblem = "the tavern's hero has an owner";
+            return false;
+        }
+        if (cell.x != MapObject::kNoCell || cell.y != MapObject::kNoCell) {
+            static char problem[64];
+            std::snprintf(problem, sizeof problem, "the tavern's hero at (%d, %d), not off the map", cell.x, cell.y);
+            loadProblem = problem;
+            return false;
+        }
         in.SetPosition(at);
         if (Hero* hero = Pool().Take(type)) {
             hero->Load(in, false);

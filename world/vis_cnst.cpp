@@ -106,7 +106,7 @@ void MovementCnst::ApplyEffect(Hero* hero, bool) {
     RecordHero(hero);
     const MovementCnstTemplate* t = ObjectAs<MovementCnstTemplate>(Template());
     const int32_t amount = t ? t->movement : 0;
-    hero->movementPoints += amount;
+    hero->movementPoints = SaturateToInt32(static_cast<int64_t>(hero->movementPoints) + amount);
     hero->Effects().Add(kMarker, Stat::MovePercent, TimedEffects::UntilNextWeek, amount);
 }
 
@@ -148,8 +148,10 @@ void StatBonusCnst::ApplyEffect(Hero* hero, bool) {
     RecordHero(hero);
     const StatBonusCnstTemplate* t = ObjectAs<StatBonusCnstTemplate>(Template());
     if (!t) return;
-    for (int i = 0; i < 4; ++i)
-        hero->Base()[i] = SaturateToInt32(static_cast<int64_t>(hero->Base()[i]) + t->stats[i]);
+    for (int i = 0; i < 4; ++i) {
+        const int64_t v = static_cast<int64_t>(hero->Base()[i]) + t->stats[i];
+        hero->Base()[i] = static_cast<int32_t>(v > kMaxBaseStat ? kMaxBaseStat : v < kMinBaseStat ? kMinBaseStat : v);
+    }
 }
 
 void PlayerMessageCnst::ApplyEffect(Hero* hero, bool) {

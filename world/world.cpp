@@ -318,7 +318,7 @@ void World::NewDay() {
     for (Player* player : players_) player->NewDay();
     for (VisCnst* c : visCnsts_) c->OnNewDay();
     for (OwnCnst* c : neutralOwnCnsts_) c->OnNewDay();
-    ++day_;
+    if (day_ < kMaxDay) ++day_;
 }
 
 void World::NewWeek() {

@@ -108,6 +108,9 @@ public:
     const TypedObjectList<MapItem, MapObject>& MapItems() const { return mapItems_; }
     const TypedObjectList<MapGuard, MapObject>& MapGuards() const { return mapGuards_; }
 
+    // The last day: the calendar stops there (no new week follows, as it is not a week's first
+    // day) and the loader refuses later ones. Nearly 2 740 years of play.
+    static constexpr int32_t kMaxDay = 999999;
     int32_t Day() const { return day_; }
     void SetDay(int32_t day) { day_ = day; }
     RandomSeed& Seed() { return seed_; }

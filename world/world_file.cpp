@@ -10,6 +10,7 @@
 #include "engine/platform/sys/time.h"
 #include "world/artifact.h"
 #include "world/avatar.h"
+#include "world/building.h"
 #include "world/castle.h"
 #include "world/castle_type.h"
 #include "world/creature_info.h"
@@ -31,6 +32,8 @@ namespace {
 constexpr int32_t kMaxMapSide = 256;
 constexpr int kMaxTerrain = 6;
 constexpr int8_t kBlockedCost = -128;
+constexpr int8_t kMinCost = 6;
+constexpr int8_t kMaxCost = 11;
 // No map or saved game comes near this; a larger file is damaged.
 constexpr u64 kMaxBodySize = 256u << 20;
 
@@ -76,7 +79,7 @@ public:
         : world_(world), in_(in), error_(error), errorSize_(errorSize) {}
 
     bool Fail(const char* format, ...) __attribute__((format(printf, 2, 3))) {
-        char reason[120];
+        char reason[140];
         va_list args;
         va_start(args, format);
         std::vsnprintf(reason, sizeof reason, format, args);
@@ -110,6 +113,14 @@ public:
         army.Clear();
         ::ReadArmy(in_, &army);
         return ArmyIsValid(army) || Fail("%s names a creature outside -1..44 or a negative count", what);
+    }
+
+    // An amount just read as u32: least (-1 for a drawn one, or 0) up to the most a player holds.
+    bool AmountFits(uint32_t raw, int32_t least, const char* what) {
+        const int32_t v = static_cast<int32_t>(raw);
+        if (v >= least && v <= Resources::kMaxAmount) return true;
+        in_.SetPosition(in_.Position() - 4);
+        return Fail("%s %d outside %d..%d", what, v, least, Resources::kMaxAmount);
     }
 
     bool OnMap(int32_t x, int32_t y) const { return world_.InBounds(x, y); }
@@ -201,13 +212,26 @@ bool BodyLoader::GridsAtOnce(int32_t width, int32_t height, uint32_t avatars) {
     return Costs(width, height);
 }
 
+// Ground a hero may enter costs 6 to 11 (the maps' terrains), ground he may not is negative;
+// other values would make paths cost next to nothing or far too much.
+bool CostIsValid(int8_t cost) { return cost < 0 || (cost >= kMinCost && cost <= kMaxCost); }
+
 bool BodyLoader::Costs(int32_t width, int32_t height) {
     const uint32_t cells = static_cast<uint32_t>(width) * static_cast<uint32_t>(height);
     if (in_.Remaining() < cells) return Fail("terrain costs cut short");
     Grid<int8_t>& costs = world_.TerrainCosts();
+    const u32 start = in_.Position();
+    const u8* bytes = in_.Data() + start;
+    for (uint32_t i = 0; i < cells; ++i) {
+        const int8_t cost = static_cast<int8_t>(bytes[i]);
+        if (CostIsValid(cost)) continue;
+        in_.SetPosition(start + i);
+        return Fail("terrain cost %d of cell (%u, %u) neither negative nor 6..11", cost, i % static_cast<uint32_t>(width),
+                    i / static_cast<uint32_t>(width));
+    }
     if (WholeGrids() && costs.Width() == width && costs.Height() == height) {
-        if (cells != 0) std::memcpy(costs.Cells(), in_.Data() + in_.Position(), cells);
-        in_.SetPosition(in_.Position() + cells);
+        if (cells != 0) std::memcpy(costs.Cells(), bytes, cells);
+        in_.SetPosition(start + cells);
         return true;
     }
     for (int32_t y = 0; y < height; ++y)
@@ -314,9 +338,11 @@ bool BodyLoader::Castles() {
         Castle* castle = new Castle(type, Point(x, y), name);
         castle->Garrison() = garrison;
         castle->SetCanBuildToday(canBuild != 0);
+        Building::loadProblem = "";
         if (!castle->Buildings().Load(in_)) {
             delete castle;
-            return Fail("castle at (%d, %d) has broken buildings", x, y);
+            const char* why = Building::loadProblem;
+            return Fail("castle at (%d, %d) has broken buildings%s%s", x, y, *why ? ": " : "", why);
         }
         if (owner != -1) {
             castle->SetOwner(owner);
@@ -348,20 +374,22 @@ bool BodyLoader::MapItems() {
                 if (!U8(type) || !U32(amount)) return false;
                 const int8_t t = static_cast<int8_t>(type);
                 if (t < -1 || t >= Resources::kCount) return Fail("resource item of resource %d", t);
-                if (amount > 0x7FFFFFFFu) return Fail("resource item of a negative amount");
+                if (!AmountFits(amount, 0, "resource item amount")) return false;
                 item = new ResourceItem(cell, t, static_cast<int32_t>(amount));
                 break;
             }
             case MapItem::Plain: {
                 uint32_t value = 0;
-                if (!U32(value)) return false;
+                if (!U32(value) || !AmountFits(value, 0, "item value")) return false;
                 item = new PlainItem(cell, static_cast<int32_t>(value));
                 break;
             }
             case MapItem::Camp: {
                 uint32_t gold = 0, amount = 0;
                 uint8_t type = 0;
-                if (!U32(gold) || !U8(type) || !U32(amount)) return false;
+                if (!U32(gold) || !AmountFits(gold, -1, "camp gold") || !U8(type) || !U32(amount) ||
+                    !AmountFits(amount, -1, "camp amount"))
+                    return false;
                 const int8_t t = static_cast<int8_t>(type);
                 if (t < -1 || t >= Resources::kCount) return Fail("camp of resource %d", t);
                 item = new CampItem(cell, static_cast<int32_t>(gold), t, static_cast<int32_t>(amount));
@@ -369,7 +397,7 @@ bool BodyLoader::MapItems() {
             }
             case MapItem::TreasureChest: {
                 uint32_t value = 0;
-                if (!U32(value)) return false;
+                if (!U32(value) || !AmountFits(value, -1, "chest value")) return false;
                 item = new TreasureChestItem(cell, static_cast<int32_t>(value));
                 break;
             }
@@ -448,7 +476,8 @@ bool BodyLoader::Heroes(bool onMap) {
         } else if (owner != -1) {
             return Fail("hero of type %u in the pool with an owner", type);
         } else if (cell.x != MapObject::kNoCell || cell.y != MapObject::kNoCell) {
-            return Fail("hero of type %u in the pool at (%d, %d), a cell of the map", type, cell.x, cell.y);
+            return Fail("hero of type %u in the pool at (%d, %d), not off the map (%d, %d)", type, cell.x, cell.y,
+                        MapObject::kNoCell, MapObject::kNoCell);
         }
         Hero* hero = pool.Take(type);
         if (!hero) return Fail("hero of type %u used twice", type);
@@ -484,9 +513,12 @@ void BodyLoader::BlockFootprints() {
 
 // Where player slot i's resource r lies in the file: magic, version, seed, size index, the two
 // texts, day and player count come first, then 36 bytes a slot (4 bytes before the amounts).
+u32 DayOffset(const MapHeader& header) {
+    return 4 + 4 + 4 + 1 + 8 + 2 * (header.name.Length() + header.description.Length());
+}
+
 u32 ResourceOffset(const MapHeader& header, u32 slot, int resource) {
-    const u32 texts = 8 + 2 * (header.name.Length() + header.description.Length());
-    return 4 + 4 + 4 + 1 + texts + 4 + 2 + 36 * slot + 4 + 4 * static_cast<u32>(resource);
+    return DayOffset(header) + 4 + 2 + 36 * slot + 4 + 4 * static_cast<u32>(resource);
 }
 
 }  // namespace
@@ -652,13 +684,19 @@ int World::Load(const MapHeader& header, Stream& stream) {
     };
 
     if (header.players.Count() == 0) return fail("the file has no players");
+    char reason[120];
+    if (header.day > static_cast<uint32_t>(kMaxDay)) {
+        std::snprintf(reason, sizeof reason, "day %u outside 0..%d (file offset %u)", header.day, kMaxDay,
+                      DayOffset(header));
+        return fail(reason);
+    }
     if (!header.new_game) {
         for (u32 i = 0; i < header.players.Count(); ++i)
             for (int r = 0; r < Resources::kCount; ++r) {
-                if (header.players[i].resources[r] >= 0) continue;
-                char reason[120];
-                std::snprintf(reason, sizeof reason, "player %u holds %d of resource %d (file offset %u)", i,
-                              header.players[i].resources[r], r, ResourceOffset(header, i, r));
+                const int32_t amount = header.players[i].resources[r];
+                if (amount >= 0 && amount <= Resources::kMaxAmount) continue;
+                std::snprintf(reason, sizeof reason, "player %u holds %d of resource %d, outside 0..%d (file offset %u)",
+                              i, amount, r, Resources::kMaxAmount, ResourceOffset(header, i, r));
                 return fail(reason);
             }
     }
@@ -679,7 +717,6 @@ int World::Load(const MapHeader& header, Stream& stream) {
     uint16_t width = 0, height = 0;
     if (!in.ReadU16(&width) || !in.ReadU16(&height)) return fail("the file ends before the map size");
     if (width == 0 || height == 0 || width > kMaxMapSide || height > kMaxMapSide) {
-        char reason[64];
         std::snprintf(reason, sizeof reason, "map size %u x %u outside 1..256", width, height);
         return fail(reason);
     }
@@ -720,6 +757,17 @@ int World::Load(const MapHeader& header, Stream& stream) {
     }
     if (in.Remaining() != 0) {
         std::snprintf(loadError_, sizeof loadError_, "%u bytes after the last section", in.Remaining());
+        Clear();
+        return 0;
+    }
+    // Losing his last hero and castle puts a player out, so no game holds one with neither: he
+    // could never do anything, nor be put out.
+    u32 slot = 0;
+    for (Player* player : players_) {
+        const u32 i = slot++;
+        if (player->HasHeroesOrCastles()) continue;
+        std::snprintf(loadError_, sizeof loadError_, "player %u has neither heroes nor castles (file offset %u)", i,
+                      ResourceOffset(header, i, 0) - 4);
         Clear();
         return 0;
     }

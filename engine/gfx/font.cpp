@@ -53,7 +53,8 @@ bool Font::Load(Stream& stream) {
     const u32 rows = lineHeight + 2;
     const u32 stripBytes = stripWidth * rows;
     const u32 size = stream.Size(), at = stream.Tell();
-    if (size < at || size - at < stripBytes) return false;
+    // The strip ends the file: more bytes after it mean a damaged or different file.
+    if (size < at || size - at != stripBytes) return false;
 
     SetGlyphCount(count);
     u32 x = 0;

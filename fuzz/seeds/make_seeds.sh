@@ -9,14 +9,21 @@ here=$(cd "$(dirname "$0")" && pwd)
 game="$build/game"
 mkdir -p "$out/world" "$out/font" "$out/objects" "$out/sprite_bank"
 
-# Saves late in games of computer players (a game that ends sooner is saved as it ended).
+play() {
+  TARNWICK_HEADLESS=1 ASAN_OPTIONS=detect_leaks=0 "$build/twtool" play "$@" --data "$game"
+}
+
+# Saves late in games of computer players, each day count with its own seed. A game that ends
+# sooner is saved two days before its end, while its players still play.
 for map in "$game"/Maps/*.twm; do
   name=$(basename "$map" .twm)
   cp "$map" "$out/world/$name.twm"
-  for days in 30 100 200; do
+  for run in 30:7 100:7 200:13; do
+    days=${run%:*} seed=${run#*:}
     [ -f "$out/world/${name}_$days.tws" ] && continue
-    TARNWICK_HEADLESS=1 ASAN_OPTIONS=detect_leaks=0 "$build/twtool" play "$map" --seed 7 --days "$days" \
-      --data "$game" --save "$out/world/${name}_$days.tws" > /dev/null
+    ended=$(play "$map" --seed "$seed" --days "$days" | sed -n 's/^final: \([0-9]*\) days.*/\1/p')
+    [ -n "$ended" ] && [ "$ended" -lt "$days" ] && [ "$ended" -gt 3 ] && days=$((ended - 2))
+    play "$map" --seed "$seed" --days "$days" --save "$out/world/${name}_${run%:*}.tws" > /dev/null
   done
 done
 

@@ -76,6 +76,7 @@ TEST(Font, DamagedFilesAreRefused) {
     with("cut inside the header", [](std::vector<u8>& b) { b.resize(9); });
     with("cut inside the widths", [](std::vector<u8>& b) { b.resize(100); });
     with("strip cut short", [](std::vector<u8>& b) { b.pop_back(); });
+    with("a byte after the strip", [](std::vector<u8>& b) { b.push_back(0); });
     with("count beyond the widths", [](std::vector<u8>& b) { testgfx::PutU32(b, 4, 159); });
     cases.push_back({"157 glyphs", testgfx::FontBytes(testgfx::MakeFont(8, 6, 4, {}, 157))});
     with("count beyond the cap", [](std::vector<u8>& b) { testgfx::PutU32(b, 4, Font::kMaxGlyphs + 1); });

@@ -105,7 +105,7 @@ uint32_t TileWord(int x, int y) {
     const uint32_t c0 = (x + y) % 7, c1 = (x * 2 + y) % 7, c2 = (x + 3 * y) % 7, c3 = (5 * x + y) % 7;
     return 0xFFFFu << 16 | c0 << 12 | c1 << 8 | c2 << 4 | c3;
 }
-int8_t Cost(int x, int y) { return x == 5 && y == 2 ? -1 : static_cast<int8_t>(4 + (x + y) % 5); }
+int8_t Cost(int x, int y) { return x == 5 && y == 2 ? -1 : static_cast<int8_t>(6 + (x + y) % 5); }
 uint8_t FogByte(int player, uint32_t i) { return static_cast<uint8_t>((i / 3 + static_cast<uint32_t>(player)) % 2); }
 
 void WriteGrids(ByteWriter& w, int players) {

@@ -5,7 +5,12 @@
 #include <cstdio>
 #include <string>
 #include <vector>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <future>
 
 #include "engine/platform/program_paths.h"
 #include "engine/platform/text_table.h"
@@ -374,6 +379,31 @@ TEST_F(ScreensTest, DamagedSlotsAreToldFromEmptyOnes) {
     EXPECT_NE(withDamage[1], empty[1]) << "the damaged row shows as empty";
     EXPECT_FALSE(TheTextTable.Get(kDamagedSlotText).IsEmpty());
     EXPECT_NE(TheTextTable.Get(kDamagedSlotText), TheTextTable.Get(27));
+}
+
+// Opening a pipe for reading waits for a writer: a pipe or a device in a slot must show as
+// damaged at once rather than hang the dialog.
+TEST_F(ScreensTest, APipeOrADeviceInASlotIsDamagedAtOnce) {
+    ASSERT_EQ(mkdir(folder.NativePath("Save").c_str(), 0755), 0);
+    const std::string pipe = folder.NativePath("Save/save01.tws");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+    ASSERT_EQ(symlink("/dev/zero", folder.NativePath("Save/save02.tws").c_str()), 0);
+    Array<MapHeader*> slots;
+    Array<u8> damaged;
+    std::future<void> scan = std::async(std::launch::async, [&] { ScanSaveSlots(slots, &damaged); });
+    const bool prompt = scan.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    if (!prompt) {  // let the waiting open go on, so that the test ends
+        const int writer = open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+        if (writer >= 0) close(writer);
+    }
+    scan.wait();
+    EXPECT_TRUE(prompt) << "the scan waited on the pipe";
+    ASSERT_EQ(damaged.Count(), 8u);
+    EXPECT_EQ(damaged[0], 1);
+    EXPECT_EQ(damaged[1], 1);
+    EXPECT_EQ(slots[0], nullptr);
+    EXPECT_EQ(slots[1], nullptr);
+    Free(slots);
 }
 
 TEST_F(ScreensTest, SavingOverADamagedSlotAsksFirst) {

@@ -94,7 +94,7 @@ TEST_F(NewGameDialogTest, ScanListsEveryReadableMapInFolderOrder) {
     FillFolder();
     Array<MapHeader> headers;
     ScanMaps(headers, maps.Folder());
-    ASSERT_EQ(headers.Count(), 3u) << "wrong magic, version 13, a cut header, another extension and a folder stay out";
+    ASSERT_EQ(headers.Count(), 4u) << "wrong magic, version 13, another extension and a folder stay out";
     const char* files[] = {"a_upper.TWM", "b_plain.twm", "c_cpu.twm"};
     const char16_t* names[] = {u"Upper", u"Plains", u"Machines"};
     const int playable[] = {1, 1, 0};
@@ -105,7 +105,13 @@ TEST_F(NewGameDialogTest, ScanListsEveryReadableMapInFolderOrder) {
         EXPECT_EQ(headers[i].new_game, 1);
         EXPECT_EQ(headers[i].starting_resources_row, 2);
         EXPECT_EQ(headers[i].CountHumanPlayable(), playable[i]);
+        EXPECT_STREQ(headers[i].error, "");
     }
+    // A map of this game whose header is cut short is listed by its file name, with nobody to play.
+    EXPECT_TRUE(headers[3].name == u"f_short.twm");
+    EXPECT_STRNE(headers[3].error, "");
+    EXPECT_EQ(headers[3].players.Count(), 0u);
+    EXPECT_EQ(headers[3].CountHumanPlayable(), 0);
 
     Array<MapHeader> none;
     ScanMaps(none, String::ConcatText(maps.Folder(), u"missing\\"));
@@ -116,7 +122,7 @@ TEST_F(NewGameDialogTest, CopiesOfAHeaderShareNothing) {
     FillFolder();
     Array<MapHeader> headers;
     ScanMaps(headers, maps.Folder());
-    ASSERT_EQ(headers.Count(), 3u);
+    ASSERT_EQ(headers.Count(), 4u);
     MapHeader copy(headers[1]);
     copy.name = u"Changed";
     copy.players[0].kind = PlayerKind::Computer;
@@ -124,6 +130,29 @@ TEST_F(NewGameDialogTest, CopiesOfAHeaderShareNothing) {
     EXPECT_TRUE(headers[1].name == u"Plains");
     EXPECT_EQ(headers[1].players[0].kind, PlayerKind::Human);
     EXPECT_EQ(headers[1].players.Count(), 2u);
+}
+
+TEST_F(NewGameDialogTest, AMapWithADamagedHeaderIsListedByNameAndCannotBeChosen) {
+    FillFolder();
+    MapSelectDialog dialog(&ui.Root(), maps.Folder());
+    Image16& back = ui.Back();
+    int rowPixels = -1, okAfterTap = -1;
+    ui.Script({
+        [] {},
+        [&] {  // drawn once by now
+            const Point p = RowPoint(dialog, 3);
+            rowPixels = CountColour(back, Rect(dialog.x + 12, p.y - 6, 200, 12), 0xFFFF);
+            ui.Tap(p.x, p.y);
+        },
+        [&] {
+            EXPECT_EQ(dialog.Selected(), 3);
+            okAfterTap = static_cast<TextButton*>(dialog.FindChild(DialogOk))->enabled;
+            dialog.EndModal(DialogCancel);
+        },
+    });
+    dialog.RunModal();
+    EXPECT_GT(rowPixels, 0) << "the fourth row names the damaged file";
+    EXPECT_EQ(okAfterTap, 0);
 }
 
 TEST_F(NewGameDialogTest, OkOnlyForAChosenMapThatAHumanMayPlay) {

@@ -92,7 +92,7 @@ TEST_F(HeroTest, LevelCapStopsHugeGains) {
     Hero* hero = db().hero_pool.heroes[0];
     for (int i = 0; i < 20; ++i) hero->AddExperience(0x7FFFFFFF);
     EXPECT_EQ(hero->level, kMaxHeroLevel);
-    EXPECT_GT(hero->experience, int64_t{0x7FFFFFFF});
+    EXPECT_EQ(hero->experience, kMaxExperience) << "gains stop at the bound the loader holds to";
 }
 
 TEST_F(HeroTest, LevelUpChoiceWithFullSkills) {

@@ -499,7 +499,7 @@ TEST_F(SmallFileTest, AnIncomeBuildingOfAFormatOneCastleCountsOnceAndMovesWholeO
     // index 10 is type 46, one of resource 1 a day. The castle itself brings 500 of resource 0.
     const CastleType* type = AddCastleType(0, 1);
     AddPlayer(0);
-    AddPlayer(1);
+    PlaceHero(0, AddPlayer(1), Point(1, 1));  // a player with nothing is in no saved game
     Castle* castle = new Castle(type, Point(4, 4), String(u"Qz"));
     castle->SetOwner(0);
     world().AddCastle(castle);
@@ -588,7 +588,7 @@ TEST_F(SmallFileTest, ImpossibleStatesAreRefusedWithWhereTheyLie) {
     } const cases[] = {
         {"-5 gold", 0, static_cast<uint32_t>(-5), "player 1 holds -5 of resource 0"},
         {"INT_MIN ore (one flipped bit)", 2, 0x80000000u, "player 1 holds -2147483648 of resource 2"},
-        {"a pool hero with a map cell", -1, 0, "in the pool at (2, 3), a cell of the map"},
+        {"a pool hero with a map cell", -1, 0, "in the pool at (2, 3), not off the map"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -199,17 +199,21 @@ bool NativePath(const char16_t* path, char* out, u32 capacity) {
 FileHandle OpenRead(const char16_t* path) {
     std::string native;
     if (!Native(path, &native)) return kInvalidFile;
-    int fd = open(native.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without O_NONBLOCK opening a pipe waits for a writer; only a regular file is one to read
+    // (a folder, a pipe or a device is refused at once).
+    int fd = open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         FailFromErrno();
         return kInvalidFile;
     }
     struct stat st;
-    if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {  // a folder is not a file to read
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         close(fd);
         g_last_error = ERR_ACCESS_DENIED;
         return kInvalidFile;
     }
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags != -1) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     return fd;
 }
 
