@@ -63,21 +63,10 @@ void DrawBarText(Image16& target, i32 x, i32 y, const String& text) {
     TheFontSet.DrawLine(style, target, Point(x, y), text);
 }
 
-// A resource amount written at (x, y) so that it ends within the room: in the bar's font, else
-// in the small one, else in thousands ("k") or millions ("M") of the amount.
+// An amount written at (x, y) so that it ends within the room.
 void DrawAmount(Image16& target, i32 x, i32 y, i32 amount, i32 room) {
-    TextStyle small = kBarTextStyle;
-    small.font = 0;
-    String text;
     TextStyle style = kBarTextStyle;
-    for (const i32 unit : {1, 1000, 1000000}) {
-        text = unit == 1 ? String::Format(u"%d", amount)
-                         : String::Format(unit == 1000 ? u"%dk" : u"%dM", amount / unit);
-        style = kBarTextStyle;
-        if (TheFontSet.MeasureLine(style, text).width <= room) break;
-        style = small;
-        if (TheFontSet.MeasureLine(style, text).width <= room) break;
-    }
+    const String text = TheFontSet.FitNumber(amount, style, room);
     TheFontSet.DrawLine(style, target, Point(x, y), text);
 }
 

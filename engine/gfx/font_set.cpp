@@ -1,5 +1,7 @@
 #include "engine/gfx/font_set.h"
 
+#include <initializer_list>
+
 #include "engine/gfx/image16.h"
 #include "engine/gfx/markup.h"
 #include "engine/gfx/sprite_store.h"
@@ -226,4 +228,18 @@ String FontSet::Ellipsize(const String& text, const TextStyle& style, i32 limit)
     }
     if (best == 0) return String();
     return String::Concat(text.Left(best), kEllipsis);
+}
+
+String FontSet::FitNumber(i32 value, TextStyle& style, i32 limit) const {
+    const TextStyle given = style;
+    String text;
+    for (const i32 unit : {1, 1000, 1000000}) {
+        text = unit == 1 ? String::Format(u"%d", value) : String::Format(unit == 1000 ? u"%dk" : u"%dM", value / unit);
+        style = given;
+        if (MeasureLine(style, text).width <= limit) break;
+        style = given;
+        style.font = 0;
+        if (MeasureLine(style, text).width <= limit) break;
+    }
+    return text;
 }

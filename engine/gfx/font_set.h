@@ -71,6 +71,9 @@ public:
     // The text when it fits the limit, else its longest prefix that fits with "..." appended
     // (never cut inside an escape); empty when not even one character fits.
     String Ellipsize(const String& text, const TextStyle& style, i32 limit) const;
+    // A number written to fit the limit: in the style's font, else in the smallest, else in
+    // thousands ("12k") or millions ("3M") the same way; the style takes the font chosen.
+    String FitNumber(i32 value, TextStyle& style, i32 limit) const;
 
     void SetObserver(GlyphObserver* observer) { observer_ = observer; }
 

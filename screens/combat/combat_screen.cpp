@@ -22,6 +22,9 @@
 
 namespace {
 
+// A count box is at most a cell wide.
+constexpr i32 kWidestCountBox = 22;
+
 struct SkyColours {
     u16 top, bottom;
 };
@@ -215,14 +218,18 @@ TextStyle CombatScreen::CountStyle() {
     return style;
 }
 
-String CombatScreen::CountText(i32 count) { return String::Format(u"#BF0F%d", count); }
+String CombatScreen::CountText(i32 count) {
+    // A count wider than the widest box is written in thousands.
+    TextStyle style = CountStyle();
+    return String::Concat(String(u"#BF0F"), TheFontSet.FitNumber(count, style, kWidestCountBox - 2));
+}
 
 Rect CombatScreen::CountBoxOf(const Point& origin, i32 frameHeight, i32 count) {
     // The box sits at the figure's feet, raised on the bottom row so the toolbar leaves it whole,
     // and is as wide as its count (up to the cell's width).
     TextStyle style = CountStyle();
     const Size text = TheFontSet.MeasureLine(style, CountText(count));
-    const i32 width = text.width + 2 < 8 ? 8 : (text.width + 2 > 22 ? 22 : text.width + 2);
+    const i32 width = text.width + 2 < 8 ? 8 : (text.width + 2 > kWidestCountBox ? kWidestCountBox : text.width + 2);
     const i32 height = text.height + 1;
     const i32 lowest = frameHeight - kToolbarHeight - height;
     const i32 top = origin.y + 20 - height;

@@ -16,9 +16,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/gfx/image16.h"
 #include "engine/platform/application.h"
 #include "engine/platform/screen_flags.h"
 #include "engine/platform/sys/time.h"
+#include "engine/ui/ui_root.h"
 #include "support/demo_frame.h"
 
 namespace {
@@ -331,6 +333,42 @@ TEST_F(SdlBackendTest, TheStartingScaleIsAtMostWhatFitsTheScreen) {
     unsetenv("TARNWICK_SCALE");
     sys::sdl::Reconfigure();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+TEST_F(SdlBackendTest, TheWindowShowsWhatWasDrawnWhileItHadNoFocus) {
+    // A drag cut short by a focus loss is drawn away while the window may not present: back
+    // in focus, the window shows that picture, not the one it was left with.
+    struct Flat : View {
+        using View::View;
+        void Draw() override { root->BackBuffer()->Fill(colour); }
+        u16 colour = 0xF800;
+    };
+    if (!Open(Rotate)) GTEST_SKIP() << "SDL cannot open a window here: " << SDL_GetError();
+    Flat flat(&app_->GetUiRoot(), Rect(0, 0, 320, 240), VIEW_PLAIN, 1, VIEW_VISIBLE | VIEW_ENABLED);
+    app_->GetUiRoot().SetMainView(&flat);
+    Settle();
+    auto shown = [&] {
+        std::vector<u32> pixels;
+        i32 w = 0, h = 0;
+        EXPECT_TRUE(sys::sdl::ReadWindow(&pixels, &w, &h)) << SDL_GetError();
+        return pixels.empty() ? u16(0) : Shown(pixels, w, 160, 120);
+    };
+    ASSERT_EQ(shown(), 0xF800);
+    auto focus = [&](u8 event) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.windowID = sys::sdl::WindowId();
+        e.window.event = event;
+        Push(e);
+        Settle();
+    };
+    focus(SDL_WINDOWEVENT_FOCUS_LOST);
+    flat.colour = 0x07E0;
+    flat.dirty = 1;
+    Settle();
+    focus(SDL_WINDOWEVENT_FOCUS_GAINED);
+    EXPECT_EQ(shown(), 0x07E0);
+    app_->GetUiRoot().SetMainView(view_.get());
 }
 
 TEST_F(SdlBackendTest, CloseBoxEndsTheRun) {

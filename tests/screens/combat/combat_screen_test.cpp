@@ -2,6 +2,7 @@
 // obstacles, rising texts, the toolbar, the hero, result, castle and log dialogs.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <vector>
 
 #include "combat/battle_actor.h"
@@ -20,6 +21,7 @@
 #include "screens/combat_dialogs.h"
 #include "screens/combat_result_dialog.h"
 #include "support/battle_harness.h"
+#include "support/text_probe.h"
 #include "world/castle.h"
 #include "world/creature_info.h"
 #include "world/game_database.h"
@@ -327,6 +329,46 @@ TEST_F(CombatScreenTest, AStackCountStaysReadableUnderTheFigureOfTheRowBelow) {
     for (int y = box.y; y < box.y + box.height; ++y) {
         ASSERT_EQ(ui->Pixel(box.x, y), 0xD583) << y;
         ASSERT_EQ(ui->Pixel(box.x + box.width - 1, y), 0xD583) << y;
+    }
+}
+
+TEST_F(CombatScreenTest, EveryStackCountStaysInsideItsBox) {
+    // Counts of one to five digits of the widest digits, on both sides: each number inside its
+    // box's outline.
+    StartAgainstHero(MakeArmy({{5, 7}}), MakeArmy({{0, 30}}));
+    ASSERT_TRUE(WaitForTurn());
+    std::vector<BattleUnit*> units;
+    for (BattleArmy* army : {&GetBattle().attackerArmy, &GetBattle().defenderArmy})
+        for (BattleUnit* u : army->units) units.push_back(u);
+    ASSERT_EQ(units.size(), 2u);
+    TextProbe probe;
+    for (int digits = 1; digits <= 5; ++digits) {
+        for (int digit = 0; digit <= 9; ++digit) {
+            int count = 0;
+            for (int i = 0; i < digits; ++i) count = count * 10 + (i == 0 && digit == 0 ? 1 : digit);
+            std::vector<Rect> insides;
+            for (BattleUnit* u : units) {
+                u->count = count;
+                Rect inside = CombatScreen::CountBoxOf(CombatScreen::CellOrigin(u->cell), 240, count);
+                inside.Shrink(1);
+                insides.push_back(inside);
+            }
+            probe.Clear();
+            Screen()->Draw();
+            size_t boxes = 0;
+            EXPECT_EQ(probe.Outside([&](size_t, const TextProbe::Line& line) {
+                if (line.text.compare(0, 5, u"#BF0F") != 0) return Rect();
+                ++boxes;
+                // The box nearest the number.
+                const Rect b = line.Bounds();
+                Rect nearest = insides[0];
+                for (const Rect& r : insides)
+                    if (std::abs(r.x - b.x) + std::abs(r.y - b.y) < std::abs(nearest.x - b.x) + std::abs(nearest.y - b.y))
+                        nearest = r;
+                return nearest;
+            }), "") << count;
+            EXPECT_EQ(boxes, units.size()) << count;
+        }
     }
 }
 

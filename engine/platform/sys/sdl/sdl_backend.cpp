@@ -548,6 +548,9 @@ void SdlBackend::Pump() {
                     case SDL_WINDOWEVENT_FOCUS_GAINED:
                         flushMove();
                         PostMessage(MakeMessage(MessageKind::SetFocus));
+                        // What was drawn while the window could not present is shown now; a
+                        // desktop need not expose a window that comes back into focus.
+                        PostMessage(MakeMessage(MessageKind::Paint));
                         break;
                     case SDL_WINDOWEVENT_EXPOSED:
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
