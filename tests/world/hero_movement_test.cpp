@@ -345,4 +345,42 @@ TEST_F(HeroMovementTest, ARouteToAConstructionKeepsItsEntranceAsItsEndOvernight)
     EXPECT_EQ(site->visitors.Count(), visits + 1) << "the day's walk ends in the visit";
 }
 
+TEST_F(HeroMovementTest, ADayEndingOneStepShortOfTheEntranceKeepsThatStepOvernight) {
+    // Entered from below, from the right or from below and to the right; the day's points
+    // bring the hero onto the cell in front and not through the door.
+    siteTemplate = new VisCnstTemplate(0, 0, 0, 0, 0, 0);
+    siteTemplate->cells.Append(CellOffset{0, 0});
+    siteTemplate->cells.Append(CellOffset{-1, 0});
+    siteTemplate->cells.Append(CellOffset{0, -1});
+    VisCnst* site = static_cast<VisCnst*>(siteTemplate->CreateInstance(Point(15, 9)));
+    site->silent = 1;
+    world().AddVisCnst(site);
+    const struct {
+        Point start, front;
+        int32_t points;
+    } cases[] = {{{15, 13}, {15, 10}, 3 * 8}, {{19, 9}, {16, 9}, 3 * 8}, {{19, 13}, {16, 10}, 3 * 12 + 6}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "from " << c.start.x << "," << c.start.y);
+        world().MoveHero(hero->Cell(), c.start);
+        hero->x = c.start.x;
+        hero->y = c.start.y;
+        hero->ResetPath();
+        Refresh();
+        hero->movementPoints = c.points;
+        Walk(Point(15, 9));
+        ASSERT_EQ(hero->Cell(), c.front);
+        ASSERT_EQ(hero->path.StepCount(), 1);
+        world().NextPlayer();
+        world().NextPlayer();
+        ASSERT_EQ(world().CurrentPlayer(), human);
+        ASSERT_EQ(hero->path.StepCount(), 1) << "the step through the door is planned again";
+        EXPECT_TRUE(hero->path.EndsAt(Point(15, 9)));
+        EXPECT_EQ(hero->path.LastStepConst()->kind, PathStepKind::Enter);
+        const u32 visits = site->visitors.Count();
+        hero->ContinueMove();
+        EXPECT_EQ(hero->Cell(), Point(15, 9));
+        EXPECT_EQ(site->visitors.Count(), visits + 1);
+    }
+}
+
 }  // namespace
