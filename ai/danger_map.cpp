@@ -4,7 +4,6 @@
 #include <cstring>
 #include <memory>
 #include <unordered_map>
-#include <utility>
 #include <vector>
 
 #include "ai/ai_player.h"
@@ -119,15 +118,15 @@ struct PlannerCaches::KeptFloods {
 };
 
 DangerMap::DangerMap(int32_t playerId, std::shared_ptr<PlannerCaches>& caches) : playerId_(playerId), caches_(caches) {
-    const Grid<int8_t>& terrain = std::as_const(TheGameCore.GetWorld()).TerrainCosts();
+    const Grid<int8_t>& terrain = TheGameCore.GetWorld().TerrainCosts();
     if (grid_.Resize(terrain.Width(), terrain.Height())) grid_.Fill(kNone);
 }
 
 DangerMap::~DangerMap() = default;
 
 void DangerMap::Rebuild() {
-    World& world = TheGameCore.GetWorld();
-    const Grid<int8_t>& terrain = std::as_const(world).TerrainCosts();
+    const World& world = TheGameCore.GetWorld();
+    const Grid<int8_t>& terrain = world.TerrainCosts();
     if (grid_.Width() != terrain.Width() || grid_.Height() != terrain.Height())
         grid_.Resize(terrain.Width(), terrain.Height());
     grid_.Fill(kNone);

@@ -25,7 +25,7 @@ PlannerGrids::PlannerGrids(PlannerCaches* caches) : caches_(caches) {
         ownCaches_.reset(new PlannerCaches);
         caches_ = ownCaches_.get();
     }
-    const Grid<int8_t>& terrain = std::as_const(TheGameCore.GetWorld()).TerrainCosts();
+    const Grid<int8_t>& terrain = TheGameCore.GetWorld().TerrainCosts();
     const int32_t w = terrain.Width(), h = terrain.Height();
     if (!caches_->forms.reference) {
         if (const std::unique_ptr<PlannerCaches::SpareGrids> spare = caches_->TakeSpare(w, h)) {

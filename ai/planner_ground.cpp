@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <utility>
 #include <vector>
 
 #include "ai/hero_planner.h"
@@ -205,9 +204,9 @@ uint32_t PlannerGrids::ObjectStepsAt(MapObject* object, Point origin, uint32_t s
 
 void PlannerGrids::BuildCostGridIn(Point origin, uint32_t strength, int32_t pf, int32_t owner, int32_t x0, int32_t y0,
                                    int32_t x1, int32_t y1, bool allCells) {
-    World& world = TheGameCore.GetWorld();
-    const Grid<int8_t>& terrain = std::as_const(world).TerrainCosts();
-    const Grid<MapObject*>& objects = std::as_const(world).ObjectGrid();
+    const World& world = TheGameCore.GetWorld();
+    const Grid<int8_t>& terrain = world.TerrainCosts();
+    const Grid<MapObject*>& objects = world.ObjectGrid();
     pf = std::max(0, std::min(100, pf));
     const size_t n = static_cast<size_t>(x1 - x0 + 1);
     if (allCells) {
@@ -236,7 +235,7 @@ void PlannerGrids::BuildCostGridIn(Point origin, uint32_t strength, int32_t pf, 
         for (int32_t y = y0; y <= y1; ++y) {
             const size_t row = static_cast<size_t>(y) * static_cast<size_t>(w);
             std::memcpy(steps.Cells() + row + x0, ground->steps.data() + row + x0, n * sizeof(uint32_t));
-            std::as_const(world).ForEachObjectCell(
+            world.ForEachObjectCell(
                 y, x0, x1, [&](int32_t x) { found[count++] = static_cast<int32_t>(row) + x; });
         }
         for (uint32_t k = 0; k < count; ++k) {
@@ -269,7 +268,7 @@ void PlannerGrids::BuildCostGridIn(Point origin, uint32_t strength, int32_t pf, 
         }
         uint32_t count = 0;
         if (rowObjects) {
-            std::as_const(world).ForEachObjectCell(y, x0, x1, [&](int32_t x) { found[count++] = x; });
+            world.ForEachObjectCell(y, x0, x1, [&](int32_t x) { found[count++] = x; });
         } else {
             for (int32_t x = x0; x <= x1; ++x) found[count++] = x;
         }

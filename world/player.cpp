@@ -663,8 +663,8 @@ void PathfindingSpan(const int8_t* __restrict base, int8_t* __restrict out, int3
 void PathfindingRow(const int8_t* base, int8_t* out, int32_t w, int32_t p) { PathfindingSpan(base, out, 0, w - 1, p); }
 
 CostSources SourcesOf(World& world, const FogMap& fog, bool computer) {
-    const Grid<int8_t>& terrain = std::as_const(world).TerrainCosts();
-    const Grid<MapObject*>& objects = std::as_const(world).ObjectGrid();
+    const Grid<int8_t>& terrain = world.TerrainCosts();
+    const Grid<MapObject*>& objects = world.ObjectGrid();
     const int32_t w = terrain.Width(), h = terrain.Height();
     return CostSources{world,
                        fog,

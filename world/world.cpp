@@ -1,6 +1,7 @@
 #include "world/world.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "world/avatar.h"
 #include "world/castle.h"
@@ -92,6 +93,23 @@ int32_t World::LeastTerrainCost() const {
         leastCostVersion_ = terrainVersion_;
     }
     return leastCost_;
+}
+
+void World::SetTerrainCost(int32_t x, int32_t y, int8_t cost) {
+    if (!terrainCosts_.InBounds(x, y)) return;
+    terrainCosts_.At(x, y) = cost;
+    terrainVersion_ = NewTerrainVersion();
+}
+
+void World::SetTerrainCosts(const int8_t* costs) {
+    const size_t n = static_cast<size_t>(terrainCosts_.Width()) * static_cast<size_t>(terrainCosts_.Height());
+    if (n != 0) std::memcpy(terrainCosts_.Cells(), costs, n);
+    terrainVersion_ = NewTerrainVersion();
+}
+
+void World::FillTerrainCosts(int8_t cost) {
+    terrainCosts_.Fill(cost);
+    terrainVersion_ = NewTerrainVersion();
 }
 
 bool World::ResizeMap(int32_t width, int32_t height) {

@@ -116,12 +116,8 @@ public:
     RandomSeed& Seed() { return seed_; }
     const WeekEvent& GetWeekEvent() const { return weekEvent_; }
     void SetWeekEvent(const WeekEvent& event) { weekEvent_ = event; }
-    // An access that may write the objects' cells marks every row written, so that what is
-    // derived from them is made again; readers use the const form.
-    Grid<MapObject*>& ObjectGrid() {
-        MarkObjectRows();
-        return objectGrid_;
-    }
+    // Read only: the objects' cells are written by the placement and removal functions above,
+    // which stamp the rows they write.
     const Grid<MapObject*>& ObjectGrid() const { return objectGrid_; }
     // When row y of the object cells was last written. Stamps only grow and no two writes of any
     // world share one, so what is derived from a row can be kept while its stamp is below the
@@ -151,15 +147,16 @@ public:
             for (; word; word &= word - 1) f(i * 64 + __builtin_ctzll(word));
         }
     }
-    // An access that may write the ground marks it changed, so that what is derived from it
-    // is made again; readers use the const form.
-    Grid<int8_t>& TerrainCosts() {
-        terrainVersion_ = NewTerrainVersion();
-        return terrainCosts_;
-    }
+    // Read only: the ground is written by the three writers below, each of which renews the
+    // terrain version.
     const Grid<int8_t>& TerrainCosts() const { return terrainCosts_; }
-    // Changes whenever the ground may have changed; no two grounds of any world share one, so
-    // what is derived from the ground can be kept under it.
+    // The cost of one cell; a cell off the map is left alone.
+    void SetTerrainCost(int32_t x, int32_t y, int8_t cost);
+    // Every cell, row by row from width x height costs.
+    void SetTerrainCosts(const int8_t* costs);
+    void FillTerrainCosts(int8_t cost);
+    // New at every write of the ground; no two grounds of any world share one, so what is
+    // derived from the ground can be kept under it.
     uint64_t TerrainVersion() const { return terrainVersion_; }
     // The least ground cost of 0 or more, 127 when every cell is blocked.
     int32_t LeastTerrainCost() const;

@@ -219,7 +219,7 @@ bool CostIsValid(int8_t cost) { return cost < 0 || (cost >= kMinCost && cost <= 
 bool BodyLoader::Costs(int32_t width, int32_t height) {
     const uint32_t cells = static_cast<uint32_t>(width) * static_cast<uint32_t>(height);
     if (in_.Remaining() < cells) return Fail("terrain costs cut short");
-    Grid<int8_t>& costs = world_.TerrainCosts();
+    const Grid<int8_t>& costs = world_.TerrainCosts();
     const u32 start = in_.Position();
     const u8* bytes = in_.Data() + start;
     for (uint32_t i = 0; i < cells; ++i) {
@@ -230,7 +230,7 @@ bool BodyLoader::Costs(int32_t width, int32_t height) {
                     i / static_cast<uint32_t>(width));
     }
     if (WholeGrids() && costs.Width() == width && costs.Height() == height) {
-        if (cells != 0) std::memcpy(costs.Cells(), bytes, cells);
+        world_.SetTerrainCosts(reinterpret_cast<const int8_t*>(bytes));
         in_.SetPosition(start + cells);
         return true;
     }
@@ -238,7 +238,7 @@ bool BodyLoader::Costs(int32_t width, int32_t height) {
         for (int32_t x = 0; x < width; ++x) {
             uint8_t c = 0;
             in_.ReadU8(&c);
-            costs.At(x, y) = static_cast<int8_t>(c);
+            world_.SetTerrainCost(x, y, static_cast<int8_t>(c));
         }
     return true;
 }
@@ -494,12 +494,11 @@ bool BodyLoader::Heroes(bool onMap) {
 // stores the costs too, but they follow from the objects on the map, so a damaged copy of them
 // cannot let a hero into a building.
 void BodyLoader::BlockFootprints() {
-    Grid<int8_t>& costs = world_.TerrainCosts();
-    auto block = [&costs](const MapObject* object, const ObjectTemplate* footprint) {
+    auto block = [this](const MapObject* object, const ObjectTemplate* footprint) {
         for (const CellOffset& c : footprint->cells) {
             if (c.dx == 0 && c.dy == 0) continue;
-            int8_t& cost = costs.At(object->x + c.dx, object->y + c.dy);
-            if (cost >= 0) cost = kBlockedCost;
+            const int32_t x = object->x + c.dx, y = object->y + c.dy;
+            if (world_.TerrainCosts().At(x, y) >= 0) world_.SetTerrainCost(x, y, kBlockedCost);
         }
     };
     for (VisCnst* c : world_.VisCnsts()) block(c, c->Template());

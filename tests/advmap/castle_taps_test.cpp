@@ -40,7 +40,7 @@ protected:
             castle->SetOwner(owner);
             world().AddCastle(castle);
             for (CellOffset c : type->cells)
-                if (c.dx != 0 || c.dy != 0) world().TerrainCosts().At(cell.x + c.dx, cell.y + c.dy) = -1;
+                if (c.dx != 0 || c.dy != 0) world().SetTerrainCost(cell.x + c.dx, cell.y + c.dy, -1);
             return castle;
         };
         first = place(Point(10, 10), 0);

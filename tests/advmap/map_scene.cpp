@@ -80,7 +80,7 @@ void MapScene::PaintGround(int size, uint32_t seed) {
 void MapScene::PutScenery(Point cell, uint32_t avatar) {
     uint32_t& word = world().At(cell.x, cell.y);
     word = (word & 0xFFFF) | avatar << 16;
-    world().TerrainCosts().At(cell.x, cell.y) = -1;
+    world().SetTerrainCost(cell.x, cell.y, -1);
 }
 
 Castle* MapScene::PutCastle(Point cell, int faction, int ownerColour) {

@@ -41,8 +41,9 @@ protected:
         const bool open = seed_ % 3 == 0;
         for (int y = 0; y < kSide; ++y)
             for (int x = 0; x < kSide; ++x)
-                world().TerrainCosts().At(x, y) =
-                    static_cast<int8_t>(open ? (Next() % 40 == 0 ? -1 : 6) : Next() % 7 == 0 ? -1 : 6 + Next() % 10);
+                world().SetTerrainCost(
+                    x, y,
+                    static_cast<int8_t>(open ? (Next() % 40 == 0 ? -1 : 6) : Next() % 7 == 0 ? -1 : 6 + Next() % 10));
         for (int i = 0; i < castles; ++i) {
             Castle* castle = AddCastle(FreeCell(), 0);
             castle->FindBuilding(42)->Complete();
@@ -116,7 +117,7 @@ TEST_F(CastleTieTest, CastlesOfOneValueGiveTheFirst) {
     hero->Base()[Stat::Vision] = 200;
     for (int y = 3; y <= 7; ++y)
         for (int x = 78; x <= 82; ++x)
-            if (y == 3 || y == 7 || x == 78 || x == 82) world().TerrainCosts().At(x, y) = -1;
+            if (y == 3 || y == 7 || x == 78 || x == 82) world().SetTerrainCost(x, y, -1);
     for (bool piles : {false, true}) {
         if (piles) {
             AddPile(Point(30, 5), 1, 5);

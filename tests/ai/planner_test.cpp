@@ -43,8 +43,8 @@ std::vector<uint8_t> MarksOfFreshFloods(const DangerMap& map) {
 
 TEST_F(PlannerTest, FloodStepCosts) {
     Hero* hero = AddHero(ai, Point(10, 10));
-    world().TerrainCosts().At(11, 11) = 3;   // diagonal: 3 + 3 / 2
-    world().TerrainCosts().At(9, 10) = 20;   // straight, reduced by pathfinding below
+    world().SetTerrainCost(11, 11, 3);   // diagonal: 3 + 3 / 2
+    world().SetTerrainCost(9, 10, 20);   // straight, reduced by pathfinding below
     MapItem* item = AddPile(Point(11, 10), 0, 100);
     (void)item;
     HeroPlanner p(hero, &ai->GetDangerMap());
@@ -61,7 +61,7 @@ TEST_F(PlannerTest, FloodStepCosts) {
         uint32_t walk;
     } reduced[] = {{50, 20, 14}, {50, 8, 8}, {50, 6, 6}, {100, 20, 8}, {0, 20, 20}, {250, 20, 8}, {-40, 20, 20}};
     for (const auto& r : reduced) {
-        world().TerrainCosts().At(9, 10) = static_cast<int8_t>(r.terrain);
+        world().SetTerrainCost(9, 10, static_cast<int8_t>(r.terrain));
         p.Flood(hero->Cell(), 1000, r.pf, 0, 300);
         EXPECT_EQ(p.WalkAt(9, 10), r.walk) << "pathfinding " << r.pf << ", terrain " << r.terrain;
     }
@@ -91,7 +91,7 @@ TEST_F(PlannerTest, RouteStopsAtTheFirstThingOnTheWay) {
     // A corridor along row 5: the guard far away lies beyond a pile.
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x)
-            if (y != 5) world().TerrainCosts().At(x, y) = -1;
+            if (y != 5) world().SetTerrainCost(x, y, -1);
     Hero* hero = AddHero(ai, Point(2, 5));
     AddPile(Point(5, 5), 1, 5);
     AddGuard(Point(9, 5), 0, 1);
@@ -113,7 +113,8 @@ TEST_F(PlannerTest, RouteStopsAtTheFirstThingOnTheWay) {
 TEST_F(PlannerTest, FastFloodMatchesTheStraightforwardOne) {
     Hero* hero = AddHero(ai, Point(10, 10));
     for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 32; ++x) world().TerrainCosts().At(x, y) = static_cast<int8_t>((x * 7 + y * 13) % 9 == 0 ? -1 : 6 + (x + y) % 6);
+        for (int x = 0; x < 32; ++x)
+            world().SetTerrainCost(x, y, static_cast<int8_t>((x * 7 + y * 13) % 9 == 0 ? -1 : 6 + (x + y) % 6));
     AddCastle(Point(20, 20), 1)->Garrison().SetSlot(0, 0, 5);
     AddOwnCnst(Point(4, 22), -1);
     AddGuard(Point(12, 12), 0, 3);
@@ -154,9 +155,9 @@ TEST_F(PlannerTest, FastFloodMatchesTheStraightforwardOneOnRandomFields) {
         for (int y = 0; y < 32; ++y)
             for (int x = 0; x < 32; ++x) {
                 h = h * 1103515245u + 12345u;
-                world().TerrainCosts().At(x, y) = kinds[(h >> 16) % kinds.size()];
+                world().SetTerrainCost(x, y, kinds[(h >> 16) % kinds.size()]);
             }
-        world().TerrainCosts().At(16, 16) = 8;
+        world().SetTerrainCost(16, 16, 8);
         for (int limit : {0, 7, 190, 600, 2500}) {
             HeroPlanner fast(hero, &ai->GetDangerMap()), narrow(hero, &ai->GetDangerMap()),
                 reference(hero, &ai->GetDangerMap());
@@ -215,9 +216,9 @@ TEST_F(PlannerLargeMapTest, FastFloodMatchesTheStraightforwardOneAsItsBoxGrows) 
         for (const Point origin : {Point(36, 30), Point(35, 30), Point(5, 52), Point(68, 3), Point(50, 16)}) {
             for (int limit : {90, 250}) {
                 HeroPlanner fast(hero, &ai->GetDangerMap()), reference(hero, &ai->GetDangerMap());
-                world().TerrainCosts().Fill(1);
+                world().FillTerrainCosts(1);
                 fast.Flood(origin, 500, field * 30, 0, 2000);
-                std::copy(ground.begin(), ground.end(), world().TerrainCosts().Cells());
+                world().SetTerrainCosts(ground.data());
                 fast.Flood(origin, 500, field * 30, 0, limit);
                 {
                     PlannerFormsGuard forms(reference.Forms(), kReferenceForms);
@@ -241,7 +242,7 @@ TEST_F(PlannerTest, FastCostCellsMatchTheStraightforwardOnes) {
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x) {
             h = h * 1103515245u + 12345u;
-            world().TerrainCosts().At(x, y) = static_cast<int8_t>(h >> 16);
+            world().SetTerrainCost(x, y, static_cast<int8_t>(h >> 16));
         }
     for (int x = 0; x < 32; x += 3) AddPile(Point(x, 2), 1, 5);
     for (int x = 10; x < 16; ++x) AddGuard(Point(x, 5), 0, x % 3 == 0 ? 400 : 1);
@@ -278,16 +279,16 @@ TEST_F(PlannerTest, FastCostCellsMatchTheStraightforwardOnes) {
 TEST_F(PlannerTest, ReplayedFloodMatchesANewOne) {
     Hero* hero = AddHero(ai, Point(10, 10));
     for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 32; ++x) world().TerrainCosts().At(x, y) = static_cast<int8_t>(6 + (x * 3 + y) % 7);
+        for (int x = 0; x < 32; ++x) world().SetTerrainCost(x, y, static_cast<int8_t>(6 + (x * 3 + y) % 7));
     MapGuard* guard = AddGuard(Point(13, 11), 0, 3);
     PlannerGrids::FloodRecord record;
     uint32_t strength = 500;
     int32_t limit = 60;
     const std::vector<std::function<void()>> changes = {
         [] {},
-        [&] { world().TerrainCosts().At(30, 30) = -1; },  // far beyond the flood
-        [&] { world().TerrainCosts().At(11, 11) = 14; },
-        [&] { guard->stack.count = 400; },                  // now too strong to pass
+        [&] { world().SetTerrainCost(30, 30, -1); },  // far beyond the flood
+        [&] { world().SetTerrainCost(11, 11, 14); },
+        [&] { guard->stack.count = 400; },            // now too strong to pass
         [&] { AddPile(Point(9, 12), 1, 5); },
         // A cell east of the flood's eastmost column, beyond its reach, made cheap enough to
         // be reached.
@@ -301,7 +302,7 @@ TEST_F(PlannerTest, ReplayedFloodMatchesANewOne) {
             ASSERT_LT(east, 31);
             for (int y = 0; y < 32; ++y)
                 if (probe.WalkAt(east, y) < static_cast<uint32_t>(limit)) {
-                    world().TerrainCosts().At(east + 1, y) = 1;
+                    world().SetTerrainCost(east + 1, y, 1);
                     return;
                 }
         },
@@ -341,7 +342,7 @@ TEST_F(PlannerTest, KeptDangerFloodsMatchNewOnes) {
     };
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x)
-            world().TerrainCosts().At(x, y) = random(9) == 0 ? int8_t{-1} : static_cast<int8_t>(6 + random(20));
+            world().SetTerrainCost(x, y, random(9) == 0 ? int8_t{-1} : static_cast<int8_t>(6 + random(20)));
     Hero* a = AddHero(enemy, Point(6, 6), 0, 20);
     Hero* b = AddHero(enemy, Point(20, 9), 0, 20);
     Hero* c = AddHero(enemy, Point(12, 22), 0, 40);
@@ -365,11 +366,11 @@ TEST_F(PlannerTest, KeptDangerFloodsMatchNewOnes) {
         [&] { own->GetArmy().SetSlot(0, 0, 1000); },
         [&] { world().MoveHero(own->Cell(), Point(18, 10)); },
         [&] { a->GetArmy().SetSlot(0, 0, 1000); },
-        [&] { world().TerrainCosts().At(7, 7) = -1; },
-        [&] { world().TerrainCosts().At(30, 1) = 50; },
+        [&] { world().SetTerrainCost(7, 7, -1); },
+        [&] { world().SetTerrainCost(30, 1, 50); },
         [&] { world().MoveHero(b->Cell(), Point(21, 9)); },
         [&] { AddPile(Point(13, 21), 1, 5); },
-        [&] { world().ObjectGrid().At(8, 7) = nullptr; },
+        [&] { world().RemoveMapGuard(guard); },
         [&] {
             world().MoveHero(c->Cell(), Point(mine->x, mine->y));
             c->objectUnder = mine;
@@ -396,7 +397,7 @@ TEST_F(PlannerTest, PlayersSharingCachesMapAsFloodsOfTheirOwn) {
     AIPlayer* other = ObjectAs<AIPlayer>(enemy);
     ASSERT_NE(other, nullptr);
     for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 32; ++x) world().TerrainCosts().At(x, y) = static_cast<int8_t>(5 + (x * 7 + y * 3) % 11);
+        for (int x = 0; x < 32; ++x) world().SetTerrainCost(x, y, static_cast<int8_t>(5 + (x * 7 + y * 3) % 11));
     Hero* a = AddHero(enemy, Point(6, 6), 0, 20);
     Hero* b = AddHero(enemy, Point(20, 9), 0, 40);
     Hero* c = AddHero(ai, Point(9, 8), 0, 10);
@@ -409,7 +410,7 @@ TEST_F(PlannerTest, PlayersSharingCachesMapAsFloodsOfTheirOwn) {
         [&] { world().MoveHero(c->Cell(), Point(18, 10)); },
         [&] { b->GetArmy().SetSlot(0, 0, 1000); },
         [&] { world().MoveHero(a->Cell(), Point(24, 22)); },
-        [&] { world().TerrainCosts().At(23, 22) = -1; },
+        [&] { world().SetTerrainCost(23, 22, -1); },
         [&] { d->GetArmy().SetSlot(0, 0, 5); },
         [] {},
     };
@@ -434,7 +435,7 @@ TEST_F(PlannerTest, PlayersSharingCachesMapAsFloodsOfTheirOwn) {
 TEST_F(PlannerTest, APlannerMadeAfterOthersStartsFresh) {
     Hero* hero = AddHero(ai, Point(10, 10));
     for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 32; ++x) world().TerrainCosts().At(x, y) = static_cast<int8_t>(4 + (x * y) % 5);
+        for (int x = 0; x < 32; ++x) world().SetTerrainCost(x, y, static_cast<int8_t>(4 + (x * y) % 5));
     for (int limit : {30, 100000}) {
         for (bool reference : {false, true}) {
             {
@@ -469,7 +470,6 @@ TEST_F(PlannerTest, GuardThresholds) {
             EXPECT_EQ(result, 2);
             EXPECT_NE(text.find("Declined (guard is too strong)"), std::string::npos) << text;
         }
-        world().ObjectGrid().At(13, 12) = nullptr;
     }
 }
 
@@ -501,8 +501,7 @@ TEST_F(PlannerTest, IndexesOfTargets) {
     EXPECT_EQ(k, p->InteractionAt(inCastle->x, inCastle->y) / 10 / 2);
 
     // Every reached distance counts as 100: an enemy castle anywhere in reach has Index 10.
-    world().ObjectGrid().At(inCastle->x, inCastle->y) = enemyCastle;
-    inCastle->objectUnder = nullptr;
+    world().RemoveHero(inCastle, false);
     p->Flood(hero->Cell(), 1000, 0, 0, 300);
     ASSERT_EQ(p->EvaluateTarget(enemyCastle, &k, kFlatDistance), 0);
     EXPECT_EQ(k, 10u);
@@ -646,7 +645,7 @@ protected:
         seed_ = GetParam();
         for (int y = 0; y < 32; ++y)
             for (int x = 0; x < 32; ++x)
-                world().TerrainCosts().At(x, y) = static_cast<int8_t>(Next() % 10 == 0 ? -1 : 6 + Next() % 9);
+                world().SetTerrainCost(x, y, static_cast<int8_t>(Next() % 10 == 0 ? -1 : 6 + Next() % 9));
         for (int i = 0; i < 2; ++i) {
             Castle* castle = AddCastle(Point(6 + 16 * i, 8 + 12 * i), static_cast<int>(Next() % 2));
             if (Next() % 2) castle->Garrison().SetSlot(0, 0, static_cast<int32_t>(1 + Next() % 8));
@@ -749,7 +748,7 @@ TEST_P(TargetScanTest, WiderScanGoingOnFromTheNarrowerOneChoosesAsAFullScan) {
     seed_ = GetParam() + 100;
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x)
-            world().TerrainCosts().At(x, y) = static_cast<int8_t>(Next() % 8 == 0 ? -1 : 6 + Next() % 9);
+            world().SetTerrainCost(x, y, static_cast<int8_t>(Next() % 8 == 0 ? -1 : 6 + Next() % 9));
     Hero* hero = AddHero(ai, FreeCell(), 0, static_cast<int>(3 + Next() % 10));
     hero->movementPoints = static_cast<int32_t>(Next() % 3 * 60);
     Array<MapObject*> objects;
@@ -849,9 +848,10 @@ TEST_P(FarTargetTest, ScansLeavingOutTheUnreachableChooseAsTheFullOnes) {
     for (const auto& ground : grounds) {
         for (int y = 0; y < 12; ++y)
             for (int x = 0; x < 120; ++x)
-                world().TerrainCosts().At(x, y) =
-                    static_cast<int8_t>(Next() % 12 == 0 ? -1 : ground.low + static_cast<int8_t>(Next() % ground.spread));
-        world().ObjectGrid().Fill(nullptr);
+                world().SetTerrainCost(
+                    x, y,
+                    static_cast<int8_t>(Next() % 12 == 0 ? -1 : ground.low + static_cast<int8_t>(Next() % ground.spread)));
+        // The first ground's objects stay where they stand on the second.
         Array<MapObject*> objects;
         Hero* hero = AddHero(ai, FreeCell(), 0, static_cast<int>(3 + Next() % 10));
         hero->movementPoints = static_cast<int32_t>(Next() % 3 * 60);
@@ -914,8 +914,8 @@ TEST_F(PlannerTest, TargetAtItsLeastPossibleDistanceIsNotPassedOver) {
         auto onCorridor = [&](int x, int y) { return x >= 5 && (diagonal ? y - 5 == x - 5 : y == 5); };
         for (int y = 0; y < 32; ++y)
             for (int x = 0; x < 32; ++x)
-                world().TerrainCosts().At(x, y) =
-                    static_cast<int8_t>(x < 4 || y < 4 || x > 22 ? -1 : onCorridor(x, y) ? 6 : 7);
+                world().SetTerrainCost(
+                    x, y, static_cast<int8_t>(x < 4 || y < 4 || x > 22 ? -1 : onCorridor(x, y) ? 6 : 7));
         for (int steps = 5; steps <= 13; steps += 4) {
             const Point from = hero->Cell();
             hero->x = 5 + steps;

@@ -189,7 +189,7 @@ TEST_F(DrawOrder, NewWeekAndNewMonthDrawTheirEventAndSpawnedGuards) {
         ResetGame();
         MakeMap(32, 32);
         for (int y = 0; y < 32; ++y)
-            for (int x = 0; x < 32; x += 2) world().TerrainCosts().At(x, y) = -1;  // even columns blocked
+            for (int x = 0; x < 32; x += 2) world().SetTerrainCost(x, y, -1);  // even columns blocked
         uint32_t seed = 1;
         for (;; ++seed) {
             Lcg probe{seed};

@@ -744,7 +744,7 @@ TEST_F(GoldenWorldFile, WorldBuiltInCodeSavesToTheLayoutsBytes) {
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 3; ++x) {
             world().At(x, y) = MapGrid::MakeWord(x, y, 1, 2, MapGrid::kNoAvatar);
-            world().TerrainCosts().At(x, y) = static_cast<int8_t>(3 + x - y);
+            world().SetTerrainCost(x, y, static_cast<int8_t>(3 + x - y));
         }
     world().SetMapSizeIndex(2);
     world().Name() = String(u"Built");

@@ -48,7 +48,7 @@ void SmallWorld::MakeMap(int width, int height) {
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             world().At(x, y) = MapGrid::MakeWord(1, 1, 1, 1, MapGrid::kNoAvatar);
-            world().TerrainCosts().At(x, y) = 8;
+            world().SetTerrainCost(x, y, 8);
         }
 }
 

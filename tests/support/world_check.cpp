@@ -127,7 +127,7 @@ private:
 
     // Every object in a cell is one of the listed ones.
     void CheckGrid() {
-        Grid<MapObject*>& grid = world_.ObjectGrid();
+        const Grid<MapObject*>& grid = world_.ObjectGrid();
         for (int32_t y = 0; y < grid.Height(); ++y) {
             for (int32_t x = 0; x < grid.Width(); ++x) {
                 MapObject* object = grid.At(x, y);

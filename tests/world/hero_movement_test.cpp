@@ -66,7 +66,7 @@ protected:
         siteTemplate->cells.Append(CellOffset{-1, 0});
         VisCnst* site = static_cast<VisCnst*>(siteTemplate->CreateInstance(entry));
         world().AddVisCnst(site);
-        world().TerrainCosts().At(entry.x - 1, entry.y) = -128;
+        world().SetTerrainCost(entry.x - 1, entry.y, -128);
         Refresh();
         return site;
     }
@@ -105,7 +105,7 @@ TEST_F(HeroMovementTest, TheFirstTapPlansTheSecondWalksAndStepsArePaid) {
 
 TEST_F(HeroMovementTest, ASelectedHerosStoredRouteIsPlannedAgainAtHisOwnCosts) {
     // Rough ground of cost 16: Pathfinding 50 % takes a step down to 16 - 50 x 8 / 100 = 12.
-    world().TerrainCosts().Fill(16);
+    world().FillTerrainCosts(16);
     Hero* scout = Walker(1, human, Point(5, 10));
     scout->Base()[Stat::PathfindingPercent] = 50;
     struct Way {

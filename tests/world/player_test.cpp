@@ -61,9 +61,9 @@ TEST_F(PlayerTest, PathfindingLowersCostsAboveEightOnly) {
     Hero* hero = PlaceHero(0, player, Point(8, 8));
     hero->Base()[Stat::Vision] = 6;
     player->RecomputeVisibility();
-    world().TerrainCosts().At(9, 8) = 18;
-    world().TerrainCosts().At(10, 8) = 6;
-    world().TerrainCosts().At(11, 8) = -3;
+    world().SetTerrainCost(9, 8, 18);
+    world().SetTerrainCost(10, 8, 6);
+    world().SetTerrainCost(11, 8, -3);
     struct Case {
         int percent, cost18;
     } cases[] = {{0, 18}, {50, 13}, {100, 8}, {150, 8}, {-50, 18}};
@@ -142,7 +142,7 @@ TEST_F(PlayerTest, MoveCostGridFollowsFogTerrainAndObjects) {
     const int8_t costs[] = {-3, -1, 0, 6, 8, 9, 14, 60, 127};
     for (int round = 0; round < 4; ++round) {
         for (int y = 0; y < 16; ++y)
-            for (int x = 0; x < 16; ++x) world().TerrainCosts().At(x, y) = costs[next() % 9];
+            for (int x = 0; x < 16; ++x) world().SetTerrainCost(x, y, costs[next() % 9]);
         hero->Bonus()[Stat::PathfindingPercent] = round * 40;
         for (Player* p : {human, computer}) {
             const uint8_t values[] = {0, 0, 1, 2, 2, 9};

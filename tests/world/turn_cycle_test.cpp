@@ -93,7 +93,7 @@ TEST_F(TurnCycleTest, NewWeekDrawsFromStateOne) {
 
 TEST_F(TurnCycleTest, SpawnOnAFullyBlockedMapPlacesNothingAndKeepsTheDrawsInOrder) {
     for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 32; ++x) world().TerrainCosts().At(x, y) = -128;
+        for (int x = 0; x < 32; ++x) world().SetTerrainCost(x, y, -128);
     world().Seed().SetState(5);
     EXPECT_EQ(world().SpawnWanderingGuards(3), 0);
     EXPECT_EQ(world().MapGuards().Count(), 0u);

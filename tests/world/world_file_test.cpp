@@ -485,7 +485,8 @@ TEST_F(SmallFileTest, AHeroOnAConstructionsEntryCellLoads) {
     castle->SetOwner(0);
     world().AddCastle(castle);
     PlaceHero(0, p, Point(4, 4));
-    world().TerrainCosts().At(3, 4) = world().TerrainCosts().At(4, 3) = -128;  // around the gate
+    world().SetTerrainCost(3, 4, -128);  // around the gate
+    world().SetTerrainCost(4, 3, -128);
     const std::vector<uint8_t> bytes = Save();
     ASSERT_EQ(Load(bytes), 1) << world().LoadError();
     Hero* hero = ObjectAs<Hero>(world().ObjectAt(Point(4, 4)));
@@ -635,7 +636,7 @@ TEST_F(SmallFileTest, CostsUnderABuildingFollowFromTheBuilding) {
     Castle* castle = new Castle(type, Point(4, 4), String(u"Keep"));
     castle->SetOwner(0);
     world().AddCastle(castle);
-    world().TerrainCosts().At(5, 5) = -3;  // blocked ground stays as it is
+    world().SetTerrainCost(5, 5, -3);  // blocked ground stays as it is
     const std::vector<uint8_t> bytes = Save();  // the fixture's costs: 8 on every cell
     ASSERT_EQ(Load(bytes), 1) << world().LoadError();
     const Grid<int8_t>& costs = world().TerrainCosts();

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <initializer_list>
-#include <utility>
 #include <vector>
 
 #include "support/small_world.h"
@@ -100,12 +99,14 @@ TEST_F(WorldTest, EveryWriteOfObjectCellsStampsTheirRows) {
     world().RemoveMapItem(item);
     newer({12}, since);
 
-    // Reading through the const grid writes nothing; taking the grid to write marks every row.
+    // Reading the grid and writing the ground stamp no row; a construction stamps the rows of
+    // its footprint alone.
     since = World::NewestObjectStamp();
     EXPECT_EQ(seen.ObjectGrid().At(6, 8), hero);
+    world().SetTerrainCost(1, 1, -1);
     newer({}, since);
-    world().ObjectGrid().At(1, 1) = hero;
-    newer({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19}, since);
+    AddCastleAt(Point(15, 4), -1);
+    newer({3, 4}, since);
 
     // A new map's rows are all newer than anything kept of the old one.
     since = World::NewestObjectStamp();
@@ -113,6 +114,37 @@ TEST_F(WorldTest, EveryWriteOfObjectCellsStampsTheirRows) {
     newer({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19}, since);
     EXPECT_GT(seen.ObjectRowStamp(-1), since);
     EXPECT_GT(seen.ObjectRowStamp(20), since);
+}
+
+// What is derived from the ground is kept under its version: each writer of the ground gives
+// it a new one, and the least cost follows.
+TEST_F(WorldTest, EveryWriteOfTheGroundRenewsItsVersion) {
+    const World& seen = world();
+    EXPECT_EQ(seen.LeastTerrainCost(), 8);
+    uint64_t version = seen.TerrainVersion();
+    world().SetTerrainCost(3, 4, 6);
+    EXPECT_NE(seen.TerrainVersion(), version);
+    EXPECT_EQ(seen.TerrainCosts().At(3, 4), 6);
+    EXPECT_EQ(seen.LeastTerrainCost(), 6);
+
+    version = seen.TerrainVersion();
+    world().SetTerrainCost(20, 4, 1);  // off the map: nothing written
+    EXPECT_EQ(seen.TerrainVersion(), version);
+    EXPECT_EQ(seen.LeastTerrainCost(), 6);
+
+    world().FillTerrainCosts(9);
+    EXPECT_NE(seen.TerrainVersion(), version);
+    EXPECT_EQ(seen.TerrainCosts().At(3, 4), 9);
+    EXPECT_EQ(seen.LeastTerrainCost(), 9);
+
+    version = seen.TerrainVersion();
+    std::vector<int8_t> ground(20 * 20, 7);
+    ground[5 * 20 + 2] = -1;
+    world().SetTerrainCosts(ground.data());
+    EXPECT_NE(seen.TerrainVersion(), version);
+    EXPECT_EQ(seen.TerrainCosts().At(2, 5), -1);
+    EXPECT_EQ(seen.TerrainCosts().At(19, 19), 7);
+    EXPECT_EQ(seen.LeastTerrainCost(), 7);
 }
 
 // A span of a row: cells in the first and last 64-bit words only from x0 and up to x1.
@@ -134,11 +166,11 @@ TEST_F(WorldTest, ObjectCellsOfASpanAcrossWords) {
     };
     for (const auto& c : cases) {
         std::vector<int32_t> got;
-        std::as_const(world()).ForEachObjectCell(1, c.x0, c.x1, [&](int32_t x) { got.push_back(x); });
+        world().ForEachObjectCell(1, c.x0, c.x1, [&](int32_t x) { got.push_back(x); });
         EXPECT_EQ(got, c.want) << c.x0 << ".." << c.x1;
     }
     std::vector<int32_t> none;
-    std::as_const(world()).ForEachObjectCell(0, 0, 149, [&](int32_t x) { none.push_back(x); });
+    world().ForEachObjectCell(0, 0, 149, [&](int32_t x) { none.push_back(x); });
     EXPECT_TRUE(none.empty());
 }
 

@@ -89,7 +89,8 @@ public:
 private:
     bool InMap(int x, int y) const { return x >= 0 && y >= 0 && x < n_ && y < n_; }
     CellUse& Use(int x, int y) { return use_[y * n_ + x]; }
-    int8_t& Cost(int x, int y) { return world_.TerrainCosts().At(x, y); }
+    int8_t Cost(int x, int y) const { return world_.TerrainCosts().At(x, y); }
+    void SetCost(int x, int y, int8_t cost) { world_.SetTerrainCost(x, y, cost); }
     bool Passable(int x, int y) { return InMap(x, y) && Cost(x, y) >= 0 && Use(x, y) != Taken && Use(x, y) != Scenery; }
     int& Corner(int x, int y) { return corners_[y * (n_ + 1) + x]; }
 
@@ -227,13 +228,13 @@ void Generator::ComputeCosts() {
                 ++counts[t];
             }
             if (water >= 2) {
-                Cost(x, y) = kBlocked;
+                SetCost(x, y, kBlocked);
                 continue;
             }
             int main = 1;
             for (int t = 1; t < 7; ++t)
                 if (counts[t] > counts[main]) main = t;
-            Cost(x, y) = kTerrainCost[main];
+            SetCost(x, y, kTerrainCost[main]);
         }
 }
 
@@ -258,7 +259,7 @@ void Generator::Occupy(int x, int y, const std::vector<CellEntry>& cells, bool a
         const int cx = x + c.dx, cy = y + c.dy;
         Use(cx, cy) = Taken;
         // Heroes walk around buildings: only the entry cell can be stepped on.
-        if (cx != x || cy != y) Cost(cx, cy) = kBlocked;
+        if (cx != x || cy != y) SetCost(cx, cy, kBlocked);
     }
     if (approach) {
         const Point2 front[3] = {{x + 1, y}, {x, y + 1}, {x + 1, y + 1}};
@@ -638,7 +639,7 @@ void Generator::PlaceScenery() {
         const int avatar = FindAvatar(avatars_, id);
         if (avatar < 0 || avatars_[avatar].cells.size() > 1) return;
         Use(x, y) = Scenery;
-        Cost(x, y) = kBlocked;
+        SetCost(x, y, kBlocked);
         SetAvatar(x, y, avatar);
     };
     // Drawn once for a cell and its turns about the middle, so that every start has the same.
