@@ -217,8 +217,7 @@ void Player::BeginTurn(bool newWeek) {
 
 void Player::RecomputeVisibility() {
     if (visibilityDeferred_) return;
-    // Kept between calls, so that a step asks for no memory.
-    static Array<SightCircle> circles;
+    Array<SightCircle>& circles = sight_;
     circles.Truncate(0);
     for (const Hero* hero : heroes_) circles.Append(SightCircle{hero->x, hero->y, hero->GetVisionRadius()});
     for (const OwnCnst* c : owned_) circles.Append(SightCircle{c->x, c->y, c->VisionRadius()});

@@ -158,6 +158,8 @@ private:
     bool knownMerged_ = false;
     Array<MapObject*> appeared_;
     Array<MapObject*> disappeared_;
+    // The sight circles of the last RecomputeVisibility, kept so that a step asks for no memory.
+    Array<SightCircle> sight_;
     Grid<int8_t> moveCost_;
     // The costs before Pathfinding and the sources of the last build, for rebuilding only
     // what changed. Derived state: never saved.
