@@ -203,8 +203,6 @@ void FogMap::RevealIn(int x, int y, int radius, int bx0, int by0, int bx1, int b
     }
 }
 
-bool FogMap::useReferenceForms = false;
-
 namespace {
 
 // The corners a circle can reveal: its tiles' rows and columns and the ones after.
@@ -242,7 +240,7 @@ void MergeOverlapping(Array<CornerBox>& boxes) {
 // Outside the boxes of the circles that went or came, sight is the same as before. Inside each,
 // what is in sight is demoted and every circle reaching into it revealed again, clipped to it.
 void FogMap::SetSight(const Array<SightCircle>& circles) {
-    if (!sightKnown_ || useReferenceForms) {
+    if (!sightKnown_ || referenceForms) {
         DemoteVisible();
         for (const SightCircle& c : circles) RevealIn(c.x, c.y, c.radius, 0, 0, width_ - 1, height_ - 1);
         CopyCircles(circles);
