@@ -14,28 +14,22 @@
 #include "world/player.h"
 #include "world/vis_cnst.h"
 #include "world/vis_cnst_template.h"
+#include "world/world_stamps.h"
 
 World::World() = default;
 
-uint64_t World::NewTerrainVersion() {
-    static uint64_t last = 0;
-    return ++last;
-}
+uint64_t World::NewTerrainVersion() { return ++TheWorldStamps.terrainVersion; }
 
-namespace {
-uint64_t g_objectStamp = 0;
-}  // namespace
-
-uint64_t World::NewestObjectStamp() { return g_objectStamp; }
+uint64_t World::NewestObjectStamp() { return TheWorldStamps.objectStamp; }
 
 void World::MarkObjectRow(int32_t y) {
     if (y < 0) return;
     if (static_cast<size_t>(y) >= objectRowStamps_.size()) return MarkObjectRows();
-    objectRowStamps_[static_cast<size_t>(y)] = ++g_objectStamp;
+    objectRowStamps_[static_cast<size_t>(y)] = ++TheWorldStamps.objectStamp;
 }
 
 void World::MarkObjectRows() {
-    objectRowStamps_.assign(static_cast<size_t>(std::max(0, objectGrid_.Height())), ++g_objectStamp);
+    objectRowStamps_.assign(static_cast<size_t>(std::max(0, objectGrid_.Height())), ++TheWorldStamps.objectStamp);
     objectBitsStale_ = true;
 }
 
