@@ -21,6 +21,7 @@
 
 class Castle;
 class Hero;
+struct KnownCandidates;
 class MapObject;
 class OwnCnst;
 class TreasureChestItem;
@@ -111,6 +112,9 @@ public:
     void ForgetObject(const MapObject* object);
     void ForgetAllObjects();
     bool Knows(const MapObject* object) const;
+    // The list of objects that may be known that the player shares with the other players of
+    // its world, kept by the world that made it.
+    void ShareKnownCandidates(KnownCandidates* candidates) { candidates_ = candidates; }
     const Array<MapObject*>& KnownObjects() const { return known_; }
     const Array<MapObject*>& Appeared() const { return appeared_; }
     const Array<MapObject*>& Disappeared() const { return disappeared_; }
@@ -142,6 +146,7 @@ private:
     TypedObjectList<OwnCnst, MapObject> owned_;
     Array<MapObject*> known_;  // ascending identity
     Array<MapObject*> knownScratch_;
+    KnownCandidates* candidates_ = nullptr;
     // Derived state, never saved: for the shared list of objects that may be known (of the
     // version kept), what this player's test gave each and how many times it stands in the
     // player's sorted list of them; the changes of the list read, and the fog's write stamp
@@ -188,15 +193,6 @@ private:
     FogMap fog_;
     int32_t flagPicture_;
 };
-
-// The players' kept lists of possibly known objects follow the world's and the players' lists
-// of castles, constructions, items and guards: ObjectListed is called whenever an object joins
-// (1) or leaves (-1) one of them, ObjectDeleted before an item or guard out of them is deleted,
-// MarkObjectListsChanged when objects go in any other way (all are gathered again then).
-void ObjectListed(MapObject* object, int change);
-void MarkObjectListsChanged();
-// An item or guard taken off the map is about to be deleted.
-void ObjectDeleted(const MapObject* object);
 
 // The date line shown at the start of a human player's turn for day d (from 1).
 String FormatDateLine(int32_t day);

@@ -13,6 +13,7 @@
 #include "engine/util/grid.h"
 #include "engine/util/point.h"
 #include "engine/util/string.h"
+#include "world/known_candidates.h"
 #include "world/map_grid.h"
 #include "world/object_list.h"
 #include "world/random_seed.h"
@@ -194,6 +195,8 @@ public:
 private:
     void SetCell(int32_t x, int32_t y, MapObject* object);
 
+    // Outlives the players, which mark it changed as they go.
+    KnownCandidates knownCandidates_;
     TypedObjectList<Player, Player> players_;
     TypedObjectList<VisCnst, MapObject> visCnsts_;
     TypedObjectList<OwnCnst, MapObject> neutralOwnCnsts_;
