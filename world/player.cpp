@@ -389,7 +389,7 @@ void Player::CollectKnownObjects(Array<MapObject*>& now) {
 bool Player::RefreshKnownStatic() {
     World& world = TheGameCore.GetWorld();
     const int32_t fh = fog_.Height();
-    if (useReferenceForms || !candidates_ || fh != world.Height() + 2 * FogMap::kMargin ||
+    if (referenceForms || !candidates_ || fh != world.Height() + 2 * FogMap::kMargin ||
         fog_.Width() != world.Width() + 2 * FogMap::kMargin) {
         candidatesVersion_ = 0;
         return false;
@@ -543,8 +543,6 @@ bool Player::Knows(const MapObject* object) const {
     return false;
 }
 
-bool Player::useReferenceForms = false;
-
 namespace {
 
 // What a row of the move-cost grid is made from.
@@ -662,7 +660,7 @@ void Player::BuildMoveCostGridAfresh(Grid<int8_t>& out) {
 void Player::BuildMoveCostGrid() {
     if (!changed_) return;
     changed_ = 0;
-    if (useReferenceForms) {
+    if (referenceForms) {
         BuildMoveCostGridAfresh(moveCost_);
         costKept_ = false;
         return;
@@ -678,7 +676,7 @@ void Player::BuildMoveCostGrid() {
     }
     if (w <= 0 || h <= 0 || moveCost_.Width() != w || baseCost_.Width() != w) return;
     // The kept source: the ground; the world and the fog tell which rows they wrote.
-    const bool canKeep = sources.objectsCover && sources.fogCovers && !useReferenceForms;
+    const bool canKeep = sources.objectsCover && sources.fogCovers && !referenceForms;
     if (canKeep && (keptTerrain_.Width() != w || keptTerrain_.Height() != h)) {
         keptTerrain_.Resize(w, h);
         costKept_ = false;

@@ -106,8 +106,9 @@ public:
     void BuildMoveCostGrid();
     // The whole grid made afresh into out, as BuildMoveCostGrid makes it (tests compare them).
     void BuildMoveCostGridAfresh(Grid<int8_t>& out);
-    // BuildMoveCostGrid and UpdateKnownObjects the straightforward way every time.
-    static bool useReferenceForms;
+    // BuildMoveCostGrid and UpdateKnownObjects the straightforward way every time; the world
+    // sets it on the players it makes.
+    bool referenceForms = false;
     // Drops an object that is being deleted from the known set and the change lists.
     void ForgetObject(const MapObject* object);
     void ForgetAllObjects();

@@ -38,6 +38,13 @@ class VisCnst;
 using ComputerPlayerMaker = Player* (*)(int32_t colourId, int32_t flagPicture, int32_t mapWidth, int32_t mapHeight);
 void SetComputerPlayerMaker(ComputerPlayerMaker maker);
 
+// How a world files itself and how the players it makes keep what they derive; the plain forms
+// give what the fast ones give, which the tests compare.
+struct WorldForms {
+    // The players made build their move-cost grids and known objects the straightforward way.
+    bool referencePlayers = false;
+};
+
 class World : public MapGrid {
 public:
     World();
@@ -51,6 +58,8 @@ public:
     void FreeTiles() { Free(); }
     // Clear, then grids of width x height: tiles 0, no objects, costs unset.
     bool ResizeMap(int32_t width, int32_t height);
+
+    WorldForms forms;
 
     // Players.
     Player* CreatePlayer(int32_t colourId, int32_t flagPicture, int kind);
