@@ -41,6 +41,10 @@ void SetComputerPlayerMaker(ComputerPlayerMaker maker);
 // How a world files itself and how the players it makes keep what they derive; the plain forms
 // give what the fast ones give, which the tests compare.
 struct WorldForms {
+    // Save and Load cell by cell through the typed readers and writers instead of whole grids
+    // at once, sight recomputed as each object is loaded (tests compare the bytes and the
+    // worlds they give).
+    bool referenceFiles = false;
     // The players made build their move-cost grids and known objects the straightforward way.
     bool referencePlayers = false;
 };
@@ -187,9 +191,6 @@ public:
     int LoadFile(const String& path, MapHeader& header);
     // Saves into a file through the atomic save.
     int SaveFile(const String& path);
-    // Save and Load cell by cell through the typed readers and writers instead of whole
-    // grids at once (tests compare the bytes and the worlds they give).
-    static bool useReferenceFileForms;
     // A 64-bit hash of everything the file stores, for comparing game states.
     uint64_t Hash();
     // Every player's fog and known objects recomputed from its heroes, castles and
