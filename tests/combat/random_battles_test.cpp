@@ -7,6 +7,8 @@
 #include "combat/battle_random.h"
 #include "combat/hex_pathfinder.h"
 #include "combat/turn_queue.h"
+#include "engine/util/setting_guard.h"
+#include "game/game.h"
 #include "support/battle_harness.h"
 #include "world/creature_info.h"
 
@@ -68,9 +70,11 @@ TEST(RandomBattles, FastAndPlainFormsFightTheSameBattles) {
     RandomSeed master(424242);
     for (int i = 0; i < 12; ++i) {
         const BattleSetup s = RandomSetup(master);
-        HexPathfinder::useReferenceForms = TurnQueue::useReferenceForms = true;
-        const std::string plain = Describe(RunBattle(s));
-        HexPathfinder::useReferenceForms = TurnQueue::useReferenceForms = false;
+        std::string plain;
+        {
+            SettingGuard forms(TheGame.battleForms, BattleForms{true, true});
+            plain = Describe(RunBattle(s));
+        }
         ASSERT_EQ(Describe(RunBattle(s)), plain) << "battle " << i;
     }
 }
