@@ -105,8 +105,8 @@ private:
     void Written(int32_t x, int32_t y);
 };
 
-// What the finders of one player's routes hand on from one to the next, and the form their
-// searches take: a finder is made for every route, and a whole-map grid allocated and filled
+// What the finders of the routes of one world's players hand on from one to the next, and the
+// form their searches take: a finder is made for every route, and a whole-map grid allocated and filled
 // each time costs more than most searches.
 struct PathFinderCaches {
     // The straightforward sorted open list instead of the buckets (tests compare their routes).

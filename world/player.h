@@ -15,7 +15,6 @@
 #include "world/map_header.h"
 #include "world/object.h"
 #include "world/object_list.h"
-#include "world/path_finder.h"
 #include "world/resources.h"
 #include "world/stat_block.h"
 
@@ -23,6 +22,7 @@ class Castle;
 class Hero;
 struct KnownCandidates;
 class MapObject;
+struct PathFinderCaches;
 class OwnCnst;
 class TreasureChestItem;
 struct CreatureStack;
@@ -128,8 +128,10 @@ public:
     const FogMap& Fog() const { return fog_; }
     Grid<int8_t>& MoveCostGrid() { return moveCost_; }
     const Grid<int8_t>& MoveCostGrid() const { return moveCost_; }
-    // What the searches of the heroes' routes on the move-cost grid keep.
-    PathFinderCaches& RouteCaches() { return routeCaches_; }
+    // What the searches of the heroes' routes on the move-cost grid keep: those the player
+    // shares with the other players of the world that made it.
+    PathFinderCaches& RouteCaches() { return *routeCaches_; }
+    void ShareRouteCaches(PathFinderCaches* caches) { routeCaches_ = caches; }
     bool Changed() const { return changed_ != 0; }
     void SetChanged() { changed_ = 1; }
 
@@ -170,7 +172,7 @@ private:
     // The sight circles of the last RecomputeVisibility, kept so that a step asks for no memory.
     Array<SightCircle> sight_;
     Grid<int8_t> moveCost_;
-    PathFinderCaches routeCaches_;
+    PathFinderCaches* routeCaches_ = nullptr;
     // The costs before Pathfinding and the sources of the last build, for rebuilding only
     // what changed. Derived state: never saved.
     Grid<int8_t> baseCost_;

@@ -110,6 +110,7 @@ Player* World::CreatePlayer(int32_t colourId, int32_t flagPicture, int kind) {
                          ? computerPlayerMaker(colourId, flagPicture, Width(), Height())
                          : new Player(colourId, flagPicture, Width(), Height());
     player->ShareKnownCandidates(&knownCandidates_);
+    player->ShareRouteCaches(&routeCaches_);
     player->referenceForms = forms.referencePlayers;
     players_.Append(player);
     knownCandidates_.MarkChanged();

@@ -16,6 +16,7 @@
 #include "world/known_candidates.h"
 #include "world/map_grid.h"
 #include "world/object_list.h"
+#include "world/path_finder.h"
 #include "world/random_seed.h"
 #include "world/week_event.h"
 
@@ -205,8 +206,10 @@ public:
 private:
     void SetCell(int32_t x, int32_t y, MapObject* object);
 
-    // Outlives the players, which mark it changed as they go.
+    // Outlive the players, which mark the list changed as they go.
     KnownCandidates knownCandidates_;
+    // Every player's routes are searched on a grid of the map's size.
+    PathFinderCaches routeCaches_;
     TypedObjectList<Player, Player> players_;
     TypedObjectList<VisCnst, MapObject> visCnsts_;
     TypedObjectList<OwnCnst, MapObject> neutralOwnCnsts_;
