@@ -66,6 +66,26 @@ std::string Describe(const BattleRun& r) {
     return out;
 }
 
+// The forms the game gives the battles it runs are the ones they fight with, or the battles
+// compared below would all be fought fast.
+TEST(RandomBattles, TheGamesBattleFormsReachTheBattlesItRuns) {
+    struct FormsHost : AutoBattleHost {
+        explicit FormsHost(BattleForms* seen) : seen_(seen) {}
+        void OnStart() override { *seen_ = battle.forms; }
+        BattleForms* seen_;
+    };
+    for (const BattleForms set : {BattleForms{true, false}, BattleForms{false, true}}) {
+        BattleForms seen;
+        SettingGuard forms(TheGame.battleForms, set);
+        BattleSides sides;
+        sides.attacker = new PlainBattleSide(0, MakeArmy({{0, 5}}), StatBlock(), -1, nullptr);
+        sides.defender = new PlainBattleSide(1, MakeArmy({{0, 5}}), StatBlock(), -1, nullptr);
+        RunBattleWithHost(new FormsHost(&seen), sides);
+        EXPECT_EQ(seen.plainReach, set.plainReach);
+        EXPECT_EQ(seen.plainTurnOrder, set.plainTurnOrder);
+    }
+}
+
 TEST(RandomBattles, FastAndPlainFormsFightTheSameBattles) {
     RandomSeed master(424242);
     for (int i = 0; i < 12; ++i) {
