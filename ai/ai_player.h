@@ -40,6 +40,10 @@ public:
     void OnObjectsDiscovered() override {}
     // The own castle a retreating hero should flee to, or null.
     Castle* BestCastleForHero(Hero* hero);
+    // Where a retreating hero of this player flees in place of BestCastleForHero: null but
+    // where a test puts its own finder in place.
+    using RefugeFinder = Castle* (*)(Player* owner, Hero* hero);
+    RefugeFinder refugeFinder = nullptr;
     // The tavern whose hero should be hired now, or null.
     Tavern* BestCastleToHire();
     // A hero has left the map while this player is current.

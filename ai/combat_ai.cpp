@@ -57,8 +57,6 @@ i32 QueueResult(const Battle& battle) {
 
 }  // namespace
 
-CombatAI::RefugeFinder CombatAI::refugeFinder = nullptr;
-
 i32 CombatAI::ShouldRetreat(Battle& battle, BattleResult* result) {
     BattleUnit* u = battle.ActingUnit();
     if (!u || !u->side) return 1;
@@ -73,7 +71,9 @@ i32 CombatAI::ShouldRetreat(Battle& battle, BattleResult* result) {
     if (!owner) return 1;
     // A computer player of another make knows no refuge: its hero fights on.
     AIPlayer* ai = ObjectAs<AIPlayer>(owner);
-    Castle* refuge = refugeFinder ? refugeFinder(owner, side->hero) : ai ? ai->BestCastleForHero(side->hero) : nullptr;
+    Castle* refuge = !ai                 ? nullptr
+                     : ai->refugeFinder ? ai->refugeFinder(owner, side->hero)
+                                        : ai->BestCastleForHero(side->hero);
     if (!refuge) return 1;
     result->outcome = sideIndex == 0 ? BattleResult::DefenderWon : BattleResult::AttackerWon;
     result->endKind = BattleResult::Retreat;

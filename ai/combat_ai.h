@@ -26,9 +26,4 @@ public:
     static i32 ShouldRetreat(Battle& battle, BattleResult* result);
     static i32 ChooseAction(Battle& battle);
     static BattleUnit* ChooseShotTarget(Battle& battle);
-
-    // Where a retreating computer hero flees; null while there is none. Tests may put their own
-    // finder in place.
-    using RefugeFinder = Castle* (*)(Player* owner, Hero* hero);
-    static RefugeFinder refugeFinder;
 };

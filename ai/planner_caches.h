@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/util/grid.h"
+#include "engine/util/setting_guard.h"
 #include "ai/flood_queue.h"
 
 // How the planners flood and scan; the forms decide alike, which the tests compare.
@@ -22,17 +23,7 @@ struct PlannerForms {
 };
 
 // Sets planner forms for its lifetime, then puts back those it found.
-class PlannerFormsGuard {
-public:
-    PlannerFormsGuard(PlannerForms& forms, PlannerForms set) : forms_(forms), was_(forms) { forms = set; }
-    ~PlannerFormsGuard() { forms_ = was_; }
-    PlannerFormsGuard(const PlannerFormsGuard&) = delete;
-    PlannerFormsGuard& operator=(const PlannerFormsGuard&) = delete;
-
-private:
-    PlannerForms& forms_;
-    PlannerForms was_;
-};
+using PlannerFormsGuard = SettingGuard<PlannerForms>;
 
 class PlannerCaches {
 public:

@@ -15,6 +15,7 @@
 #include "combat/hex_pathfinder.h"
 #include "combat/turn_queue.h"
 #include "engine/platform/text_table.h"
+#include "engine/util/setting_guard.h"
 #include "tools/lib/battle_harness.h"
 #include "tools/lib/play.h"
 #include "world/castle.h"
@@ -98,14 +99,13 @@ void SevenStacks(benchmark::State& state, bool plain) {
         setup.attacker.SetSlot(s, s * 3, 12 + s * 4);
         setup.defender.SetSlot(s, 1 + s * 3, 14 + s * 3);
     }
-    HexPathfinder::useReferenceForms = TurnQueue::useReferenceForms = plain;
+    SettingGuard forms(TheGame.battleForms, BattleForms{plain, plain});
     uint32_t seed = 1;
     for (auto _ : state) {
         setup.seed = seed++;
         twtool::BattleRun run = twtool::RunBattle(setup);
         benchmark::DoNotOptimize(run.rounds);
     }
-    HexPathfinder::useReferenceForms = TurnQueue::useReferenceForms = false;
 }
 void BM_AutoBattleSevenStacks(benchmark::State& state) { SevenStacks(state, false); }
 void BM_AutoBattleSevenStacksStraightforward(benchmark::State& state) { SevenStacks(state, true); }
@@ -138,7 +138,6 @@ void Siege(benchmark::State& state, bool plain) {
     }
     uint32_t seed = 1;
     double rounds = 0;
-    HexPathfinder::useReferenceForms = TurnQueue::useReferenceForms = plain;
     for (auto _ : state) {
         state.PauseTiming();
         hero->GetArmy() = attack;
@@ -151,6 +150,7 @@ void Siege(benchmark::State& state, bool plain) {
         AutoBattleHost* host = new AutoBattleHost;
         state.ResumeTiming();
         Battle& b = host->battle;
+        b.forms = BattleForms{plain, plain};
         b.Setup(sides);
         b.Start();
         for (int guard = 0; guard < 20000 && b.CheckVictory() == 0 && b.round <= AutoBattleHost::kRoundCap; ++guard) {
@@ -178,7 +178,6 @@ void Siege(benchmark::State& state, bool plain) {
             break;
         }
     }
-    HexPathfinder::useReferenceForms = TurnQueue::useReferenceForms = false;
     state.counters["rounds"] = benchmark::Counter(rounds, benchmark::Counter::kAvgIterations);
     twtool::EndComputerGame();
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/platform/stream.h"
+#include "engine/util/setting_guard.h"
 #include "tools/lib/play.h"
 #include "game/game.h"
 #include "world/map_header.h"
@@ -58,7 +59,7 @@ bool Start() {
 
 void Save(benchmark::State& state, bool plain) {
     if (!Start()) return state.SkipWithError("no map");
-    World::useReferenceFileForms = plain;
+    SettingGuard forms(TheGame.GetWorld().forms.referenceFiles, plain);
     for (auto _ : state) {
         CountingStream out;
         if (TheGame.GetWorld().Save(out) != 1) {
@@ -67,7 +68,6 @@ void Save(benchmark::State& state, bool plain) {
         }
         benchmark::DoNotOptimize(out.written);
     }
-    World::useReferenceFileForms = false;
     twtool::EndComputerGame();
 }
 void BM_WorldSave(benchmark::State& state) { Save(state, false); }
@@ -92,7 +92,7 @@ void Load(benchmark::State& state, bool plain) {
     if (!Start()) return state.SkipWithError("no map");
     const String path = Text(SavedPath());
     if (TheGame.GetWorld().SaveFile(path) != 1) return state.SkipWithError("save failed");
-    World::useReferenceFileForms = plain;
+    SettingGuard forms(TheGame.GetWorld().forms.referenceFiles, plain);
     for (auto _ : state) {
         MapHeader header;
         if (TheGame.GetWorld().LoadFile(path, header) != 1) {
@@ -100,7 +100,6 @@ void Load(benchmark::State& state, bool plain) {
             break;
         }
     }
-    World::useReferenceFileForms = false;
     twtool::EndComputerGame();
     std::remove(SavedPath().c_str());
 }

@@ -32,7 +32,7 @@ i32 PlacementRow(i32 n, i32 i) {
     return kPlacementRows[n - 1][i];
 }
 
-Battle::Battle(BattleHost* h) : turnQueue(h), attackerArmy(h), defenderArmy(h), host(h) {
+Battle::Battle(BattleHost* h) : turnQueue(h, forms), attackerArmy(h), defenderArmy(h), host(h) {
     if (grid.Resize(kBattleColumns, kBattleRows)) grid.Fill(CellFree);
 }
 
@@ -129,7 +129,7 @@ void Battle::BeginTurn() {
     if (!u) return;
     RefreshUnitGrids();
     const bool unlimited = SideIsComputerControlled(u->side);
-    HexPathfinder(u).UpdateReach(unlimited);
+    HexPathfinder(u, forms).UpdateReach(unlimited);
     PrepareOptions(u);
 }
 

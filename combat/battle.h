@@ -82,6 +82,8 @@ public:
     u8 inProgress = 0;
     BattleSides sides;
     i32 round = 0;
+    // Set before the battle starts; the turn queue reads them.
+    BattleForms forms;
     TurnQueue turnQueue;
     ActionQueue actionQueue;
     BattleAction* currentAction = nullptr;

@@ -136,7 +136,7 @@ void HexPathfinder::ComputeReachPlain(bool unlimited) {
 void HexPathfinder::UpdateReach(bool unlimited) {
     BattleUnit& u = *unit_;
     u8* cells = u.grid.Cells();
-    if (useReferenceForms || !cells || u.grid.Width() != kBattleColumns || u.grid.Height() != kBattleRows)
+    if (plain_ || !cells || u.grid.Width() != kBattleColumns || u.grid.Height() != kBattleRows)
         return ComputeReach(unlimited);
     BattleUnit::ReachMemo& m = u.reachMemo;
     const i32 speed = u.Speed();
@@ -158,7 +158,7 @@ void HexPathfinder::UpdateReach(bool unlimited) {
 }
 
 void HexPathfinder::ComputeReach(bool unlimited) {
-    if (useReferenceForms) return ComputeReachPlain(unlimited);
+    if (plain_) return ComputeReachPlain(unlimited);
     if (!Prepare()) return;
     BattleUnit& u = *unit_;
     grid_ = u.grid.Cells();
@@ -336,8 +336,6 @@ const HexTables& Tables() {
 }
 
 }  // namespace
-
-bool HexPathfinder::useReferenceForms = false;
 
 namespace {
 

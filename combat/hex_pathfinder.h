@@ -2,6 +2,7 @@
 // turns. Made on the stack for each use.
 #pragma once
 
+#include "combat/battle_forms.h"
 #include "engine/util/point.h"
 #include "engine/util/types.h"
 
@@ -11,7 +12,9 @@ struct ReachCell;
 
 class HexPathfinder {
 public:
-    explicit HexPathfinder(BattleUnit* unit) : unit_(unit) {}
+    // Floods in the plain form when the forms (those of the unit's battle) say so.
+    explicit HexPathfinder(BattleUnit* unit, const BattleForms& forms = BattleForms())
+        : unit_(unit), plain_(forms.plainReach) {}
 
     // Refills the unit's reach map from its cell and marks CellReachable in its grid copy: within
     // its speed, or without limit when unlimited is set.
@@ -22,9 +25,6 @@ public:
     // ComputeReach, unless the unit's last flood read the same grid copy, cell, facing, speed
     // and limit: then its reach stands and its marks are put back.
     void UpdateReach(bool unlimited);
-    // ComputeReach floods the plain way and UpdateReach always floods (tests compare whole
-    // battles fought with both).
-    static bool useReferenceForms;
     // Queues the route to the target in the facing (the other one when that is not reached):
     // 0 with nothing queued when the target was reached in neither facing.
     int BuildPath(const Point& target, i32 facing, bool turningAllowed, ActionQueue* queue);
@@ -55,6 +55,9 @@ private:
     bool pruned_ = false;
 
     BattleUnit* unit_;
+    // ComputeReach floods the plain way and UpdateReach always floods (tests compare whole
+    // battles fought with both).
+    bool plain_;
     i32 speed_ = 1;
     bool flies_ = false;
 };

@@ -41,13 +41,11 @@ i32 TurnQueue::WaitKey(const BattleUnit* unit) {
 
 bool TurnQueue::Inactive(const BattleUnit* unit) { return unit->state == SLAIN || unit->disabledMode != 0; }
 
-bool TurnQueue::useReferenceForms = false;
-
 void TurnQueue::ClearEntries() {
     readValid_ = false;
     for (BattleActor* a : entries) {
         if (UnitActor* ua = ObjectAs<UnitActor>(a))
-            if (!useReferenceForms && spare_.Append(ua)) continue;
+            if (!forms_.plainTurnOrder && spare_.Append(ua)) continue;
         delete a;
     }
     entries.Truncate(0);
@@ -96,7 +94,7 @@ bool TurnQueue::ReadsTheSame() const {
 }
 
 void TurnQueue::Rebuild(i32 flags) {
-    const bool memo = flags == (Resort | Readmit) && !useReferenceForms;
+    const bool memo = flags == (Resort | Readmit) && !forms_.plainTurnOrder;
     if (memo && readValid_ && ReadsTheSame()) return;
     ClearEntries();
     if (flags & Resort) {
@@ -105,7 +103,7 @@ void TurnQueue::Rebuild(i32 flags) {
                 // In place: the units that still act, keyed anew and sorted stably, which is
                 // the order their inserts one by one into an empty list give.
                 SortedArray<BattleUnit*>& array = kind == 0 ? turn[s] : wait[s];
-                if (useReferenceForms) {
+                if (forms_.plainTurnOrder) {
                     SortedArray<BattleUnit*> old = static_cast<SortedArray<BattleUnit*>&&>(array);
                     for (const Keyed<BattleUnit*>& pair : old) {
                         BattleUnit* u = pair.value;

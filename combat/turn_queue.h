@@ -3,6 +3,7 @@
 // unit, then the units that waited, slowest first.
 #pragma once
 
+#include "combat/battle_forms.h"
 #include "engine/util/array.h"
 #include "engine/util/types.h"
 
@@ -17,14 +18,11 @@ class TurnQueue {
 public:
     enum RebuildFlags : i32 { Resort = 1, Readmit = 2 };
 
-    explicit TurnQueue(BattleHost* h) : host(h) {}
+    // Rebuilt in the forms of its battle.
+    TurnQueue(BattleHost* h, const BattleForms& forms) : host(h), forms_(forms) {}
     TurnQueue(const TurnQueue&) = delete;
     TurnQueue& operator=(const TurnQueue&) = delete;
     ~TurnQueue();
-
-    // Rebuilds re-sort by inserting one by one and make every entry anew (tests compare
-    // battles fought both ways).
-    static bool useReferenceForms;
 
     static i32 TurnKey(const BattleUnit* unit);
     static i32 WaitKey(const BattleUnit* unit);
@@ -53,6 +51,7 @@ public:
     Array<i32> towers;
 
 private:
+    const BattleForms& forms_;
     // Unit entries taken out by a rebuild, made into the next rebuild's entries instead of new
     // ones (a rebuild comes with every turn).
     Array<UnitActor*> spare_;

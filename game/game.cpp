@@ -219,6 +219,7 @@ void Game::RunBattle(BattleHost* host, const BattleSides& sides) {
     battleHost_ = host;
     ++battlesStarted_;
     ++runningBattles_;
+    host->battle.forms = battleForms;
     host->StartBattle(sides.attacker, sides.defender);
     --runningBattles_;
     // The host's own code has returned: a finished battle's host can go now.

@@ -9,6 +9,7 @@
 #include "engine/util/array.h"
 #include "engine/util/point.h"
 #include "engine/util/string.h"
+#include "combat/battle_forms.h"
 #include "screens/game_shell.h"
 #include "screens/screen_choices.h"
 #include "world/game_database.h"
@@ -67,6 +68,9 @@ public:
     void RunBattle(BattleHost* host, const BattleSides& sides) override;
     void EndCombat() override;
     BattleHost* CurrentBattleHost() const { return battleHost_; }
+    // The forms of the battles RunBattle starts, given to each before it starts: for battles
+    // a test cannot reach before they are fought.
+    BattleForms battleForms;
     // Battles started since the program began, for the tools' summaries.
     int64_t BattlesStarted() const { return battlesStarted_; }
 

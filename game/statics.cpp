@@ -10,6 +10,7 @@
 #include "ai/ai_player.h"
 #include "combat/combat_spell.h"
 #include "game/game.h"
+#include "world/world_stamps.h"
 
 namespace {
 // The world makes battle spells and computer players through the layers above it; they hand
@@ -34,6 +35,7 @@ FontSet TheFontSet;
 TextTable TheTextTable;
 SpriteStore TheSpriteStore;
 LayerMakers TheLayerMakers;
+WorldStamps TheWorldStamps;
 Game TheGame;
 GameCore& TheGameCore = TheGame;
 GameShell& TheGameShell = TheGame;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 RevealShape::RevealShape(int shape, int radius) {
     if (shape == Square)
@@ -110,14 +111,6 @@ void FogMap::SetCorner(int cx, int cy, uint8_t value) {
 
 namespace {
 
-// The circles asked for so far, by radius: heroes and castles reveal every step.
-const RevealShape& CachedCircle(int radius) {
-    static RevealShape* circles[256] = {};
-    RevealShape*& shape = circles[radius & 0xFF];
-    if (!shape) shape = new RevealShape(RevealShape::Circle, radius & 0xFF);
-    return *shape;
-}
-
 // In sight becomes seen on n corners. A box's rows are a few words wide: eight corners at a
 // time, the last eight overlapping the ones before (demoting twice is demoting once).
 void DemoteSpan(uint8_t* at, int n) {
@@ -141,29 +134,43 @@ void DemoteSpan(uint8_t* at, int n) {
 
 // The corner rows of the circle of the radius, from the one above its first tile row to the one
 // below its last: corner row i lies below tile row i - 1 and above tile row i, and spans the
-// wider of the two (both are centred on the tile), x1 < x0 where neither has tiles.
-const Array<RevealRow>& CachedCornerRows(int radius) {
-    static Array<RevealRow>* spans[256] = {};
-    Array<RevealRow>*& rows = spans[radius & 0xFF];
-    if (!rows) {
-        rows = new Array<RevealRow>();
-        const Array<RevealRow>& tiles = CachedCircle(radius).Rows();
-        const int count = static_cast<int>(tiles.Count());
-        for (int i = 0; i <= count; ++i) {
-            int lo = INT32_MAX, hi = INT32_MIN;
-            for (int k = i - 1; k <= i; ++k) {
-                if (k < 0 || k >= count) continue;
-                const RevealRow& row = tiles[static_cast<u32>(k)];
-                if (row.x1 < row.x0) continue;
-                lo = std::min<int>(lo, row.x0);
-                hi = std::max<int>(hi, row.x1);
+// wider of the two (both are centred on the tile), x1 < x0 where neither has tiles. Those of
+// every radius a reveal can take, made once: heroes and castles reveal every step.
+class CornerRowTable {
+public:
+    CornerRowTable() {
+        for (int radius = 0; radius < 256; ++radius) {
+            first_[radius] = static_cast<uint32_t>(rows_.size());
+            const RevealShape circle(RevealShape::Circle, radius);
+            const Array<RevealRow>& tiles = circle.Rows();
+            const int count = static_cast<int>(tiles.Count());
+            for (int i = 0; i <= count; ++i) {
+                int lo = INT32_MAX, hi = INT32_MIN;
+                for (int k = i - 1; k <= i; ++k) {
+                    if (k < 0 || k >= count) continue;
+                    const RevealRow& row = tiles[static_cast<u32>(k)];
+                    if (row.x1 < row.x0) continue;
+                    lo = std::min<int>(lo, row.x0);
+                    hi = std::max<int>(hi, row.x1);
+                }
+                const bool any = lo <= hi;
+                rows_.push_back(RevealRow{static_cast<int16_t>(i), static_cast<int16_t>(any ? lo : 0),
+                                          static_cast<int16_t>(any ? hi : -1)});
             }
-            const bool any = lo <= hi;
-            rows->Append(RevealRow{static_cast<int16_t>(i), static_cast<int16_t>(any ? lo : 0),
-                                   static_cast<int16_t>(any ? hi : -1)});
         }
+        first_[256] = static_cast<uint32_t>(rows_.size());
     }
-    return *rows;
+    const RevealRow* Rows(int radius) const { return rows_.data() + first_[radius & 0xFF]; }
+    int Count(int radius) const { return static_cast<int>(first_[(radius & 0xFF) + 1] - first_[radius & 0xFF]); }
+
+private:
+    std::vector<RevealRow> rows_;
+    uint32_t first_[257] = {};
+};
+
+const CornerRowTable& CornerRows() {
+    static const CornerRowTable table;
+    return table;
 }
 
 }  // namespace
@@ -178,24 +185,23 @@ void FogMap::Reveal(int x, int y, int radius) {
 // A row of tiles x0..x1 covers the corners x0..x1 + 1 of the corner rows above and below it:
 // each corner row is written once, as wide as the wider tile row beside it.
 void FogMap::RevealIn(int x, int y, int radius, int bx0, int by0, int bx1, int by1) {
-    const Array<RevealRow>& rows = CachedCornerRows(radius & 0xFF);
+    const CornerRowTable& table = CornerRows();
+    const RevealRow* rows = table.Rows(radius);
     bx0 = std::max(0, bx0);
     by0 = std::max(0, by0);
     bx1 = std::min(width_ - 1, bx1);
     by1 = std::min(height_ - 1, by1);
-    const int count = static_cast<int>(rows.Count());
+    const int count = table.Count(radius);
     const int top = y + kMargin - (radius & 0xFF);  // the corner row above the first tile row
     const int first = std::max(0, by0 - top), last = std::min(count - 1, by1 - top);
     for (int i = first; i <= last; ++i) {
-        const RevealRow& row = rows[static_cast<u32>(i)];
+        const RevealRow& row = rows[i];
         if (row.x1 < row.x0) continue;
         const int cx0 = std::max(bx0, x + row.x0 + kMargin);
         const int cx1 = std::min(bx1, x + row.x1 + kMargin + 1);
         if (cx0 <= cx1) std::memset(cells_ + static_cast<int64_t>(top + i) * width_ + cx0, Visible, cx1 - cx0 + 1);
     }
 }
-
-bool FogMap::useReferenceForms = false;
 
 namespace {
 
@@ -234,7 +240,7 @@ void MergeOverlapping(Array<CornerBox>& boxes) {
 // Outside the boxes of the circles that went or came, sight is the same as before. Inside each,
 // what is in sight is demoted and every circle reaching into it revealed again, clipped to it.
 void FogMap::SetSight(const Array<SightCircle>& circles) {
-    if (!sightKnown_ || useReferenceForms) {
+    if (!sightKnown_ || referenceForms) {
         DemoteVisible();
         for (const SightCircle& c : circles) RevealIn(c.x, c.y, c.radius, 0, 0, width_ - 1, height_ - 1);
         CopyCircles(circles);

@@ -144,7 +144,7 @@ public:
         return true;
     }
     // SetSight the straightforward way every time (tests compare the two).
-    static bool useReferenceForms;
+    bool referenceForms = false;
 
     // A stored fog block is accepted only when its size is 0 or exactly the grid's size for
     // the map: (width + 32) x (height + 32).

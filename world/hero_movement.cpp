@@ -104,7 +104,7 @@ bool Hero::PlanPath(Path& out, int32_t rawX, int32_t rawY) {
     }
     bool found = false;
     {
-        PathFinder finder(costs);
+        PathFinder finder(costs, owner_->RouteCaches());
         out.Reset(Cell());
         found = finder.FindPath(Cell(), Point(x, y), out, exitMask, target.entryMask) != 0;
     }

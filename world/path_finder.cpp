@@ -7,26 +7,11 @@
 #include "engine/util/string.h"
 #include "world/path.h"
 
-namespace {
-
-// The grid of the last finder gone, all ones again: a finder is made for every route, and a
-// whole-map grid allocated and filled each time costs more than most searches.
-PathStateGrid g_spareState;
-// Kept to the end of the program: a few thousand buckets are not worth freeing one by one.
-std::vector<PathFinder::OpenBucket>& SpareBuckets() {
-    static auto* spare = new std::vector<PathFinder::OpenBucket>();
-    return *spare;
-}
-
-}  // namespace
-
-bool PathFinder::useReferenceForms = false;
-
-PathFinder::PathFinder(const Grid<int8_t>& costs) : costs_(costs) {
-    buckets_.swap(SpareBuckets());
-    if (g_spareState.Width() == costs.Width() && g_spareState.Height() == costs.Height() &&
-        g_spareState.Cells() != nullptr) {
-        state_.Swap(g_spareState);
+PathFinder::PathFinder(const Grid<int8_t>& costs, PathFinderCaches& caches) : caches_(caches), costs_(costs) {
+    buckets_.swap(caches.spareBuckets);
+    PathStateGrid& spare = caches.spareState;
+    if (spare.Width() == costs.Width() && spare.Height() == costs.Height() && spare.Cells() != nullptr) {
+        state_.Swap(spare);
         return;
     }
     if (state_.Resize(costs.Width(), costs.Height())) state_.Fill(0xFFFFFFFFu);
@@ -34,12 +19,12 @@ PathFinder::PathFinder(const Grid<int8_t>& costs) : costs_(costs) {
 
 PathFinder::~PathFinder() {
     ResetBuckets();
-    buckets_.swap(SpareBuckets());
+    buckets_.swap(caches_.spareBuckets);
     if (state_.Cells() == nullptr) return;
     if (writtenX0_ <= writtenX1_)
         for (int32_t y = writtenY0_; y <= writtenY1_; ++y)
             std::fill_n(&state_.At(writtenX0_, y), writtenX1_ - writtenX0_ + 1, 0xFFFFFFFFu);
-    g_spareState.Swap(state_);
+    caches_.spareState.Swap(state_);
 }
 
 // The cell and its eight neighbours, within the grid.
@@ -272,7 +257,7 @@ int PathFinder::FindPath(Point start, Point target, Path& path, uint8_t exit_mas
     open_.Truncate(0);
     ResetBuckets();
     if (!state_.InBounds(start.x, start.y)) return -1;
-    const bool fast = !useReferenceForms && state_.Width() == costs_.Width() && state_.Height() == costs_.Height();
+    const bool fast = !caches_.reference && state_.Width() == costs_.Width() && state_.Height() == costs_.Height();
     const bool reached = fast ? SearchFast(start, target, exit_mask, entry_mask)
                               : SearchPlain(start, target, exit_mask, entry_mask);
 

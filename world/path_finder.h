@@ -10,6 +10,7 @@
 #include "engine/util/point.h"
 
 class Path;
+struct PathFinderCaches;
 
 struct PathNode {
     int16_t x;
@@ -44,7 +45,9 @@ public:
     // Routes whose cost so far reaches this are not expanded.
     static constexpr int32_t kCostLimit = 2048;
 
-    explicit PathFinder(const Grid<int8_t>& costs);
+    // The finder takes the grid and buckets the last one handed on to the caches, and hands its
+    // own on when it goes.
+    PathFinder(const Grid<int8_t>& costs, PathFinderCaches& caches);
     ~PathFinder();
 
     // 1 when a route was found and pushed into path (emptied by the caller, with start as its
@@ -57,9 +60,6 @@ public:
 
     // Nodes taken from the open list by the last search.
     int Iterations() const { return iterations_; }
-
-    // The straightforward sorted open list instead of the buckets (tests compare their routes).
-    static bool useReferenceForms;
 
     // An open node in a bucket: the cell and its g only, f is the bucket's (and eight bytes
     // index by a shift).
@@ -88,6 +88,7 @@ private:
     bool PopOpen(PathNode* node);
     void LowerOpen(const PathNode& node);
 
+    PathFinderCaches& caches_;
     const Grid<int8_t>& costs_;
     Array<PathNode> open_;
     void ResetBuckets();
@@ -102,4 +103,15 @@ private:
     // reset when the grid is kept for the next finder.
     int32_t writtenX0_ = 0, writtenY0_ = 0, writtenX1_ = -1, writtenY1_ = -1;
     void Written(int32_t x, int32_t y);
+};
+
+// What the finders of the routes of one world's players hand on from one to the next, and the
+// form their searches take: a finder is made for every route, and a whole-map grid allocated and filled
+// each time costs more than most searches.
+struct PathFinderCaches {
+    // The straightforward sorted open list instead of the buckets (tests compare their routes).
+    bool reference = false;
+    // The grid of the last finder gone, all ones again, and its buckets, empty.
+    PathStateGrid spareState;
+    std::vector<PathFinder::OpenBucket> spareBuckets;
 };

@@ -11,6 +11,7 @@
 #include "world/castle_type.h"
 #include "world/game_core.h"
 #include "world/hero.h"
+#include "world/known_candidates.h"
 #include "world/map_guard.h"
 #include "world/map_item.h"
 #include "world/own_cnst.h"
@@ -55,7 +56,7 @@ Player::Player(int32_t colourId, int32_t flagPicture, int32_t mapWidth, int32_t 
 }
 
 Player::~Player() {
-    MarkObjectListsChanged();
+    if (candidates_) candidates_->MarkChanged();
     castles_.DeleteAll();
     heroes_.DeleteAll();
     owned_.DeleteAll();
@@ -116,7 +117,7 @@ u32 Player::CurrentHeroIndex() const {
 
 void Player::AddCastle(Castle* castle) {
     castles_.Append(castle);
-    ObjectListed(castle, 1);
+    if (candidates_) candidates_->Listed(castle, 1);
     if (!currentCastle_) currentCastle_ = castle;
     RecomputeVisibility();
     TheGameCore.OnCastleAdded();
@@ -124,7 +125,7 @@ void Player::AddCastle(Castle* castle) {
 
 void Player::RemoveCastle(Castle* castle) {
     castles_.Unlink(castle);
-    ObjectListed(castle, -1);
+    if (candidates_) candidates_->Listed(castle, -1);
     if (currentCastle_ == castle) currentCastle_ = castles_.First();
     RecomputeVisibility();
     TheGameCore.OnCastleRemoved();
@@ -170,13 +171,13 @@ void Player::OnCastleCaptured(Castle* castle) { SetCurrentCastle(castle); }
 
 void Player::AddOwnedObject(OwnCnst* construction) {
     owned_.Append(construction);
-    ObjectListed(construction, 1);
+    if (candidates_) candidates_->Listed(construction, 1);
     RecomputeVisibility();
 }
 
 void Player::UnlinkOwnedObject(OwnCnst* construction) {
     owned_.Unlink(construction);
-    ObjectListed(construction, -1);
+    if (candidates_) candidates_->Listed(construction, -1);
 }
 
 void Player::AddResource(int index, int64_t amount) {
@@ -218,8 +219,7 @@ void Player::BeginTurn(bool newWeek) {
 
 void Player::RecomputeVisibility() {
     if (visibilityDeferred_) return;
-    // Kept between calls, so that a step asks for no memory.
-    static Array<SightCircle> circles;
+    Array<SightCircle>& circles = sight_;
     circles.Truncate(0);
     for (const Hero* hero : heroes_) circles.Append(SightCircle{hero->x, hero->y, hero->GetVisionRadius()});
     for (const OwnCnst* c : owned_) circles.Append(SightCircle{c->x, c->y, c->VisionRadius()});
@@ -230,39 +230,6 @@ void Player::RecomputeVisibility() {
 }
 
 namespace {
-// Bumped whenever the kept list of possibly known objects must be gathered again.
-uint64_t objectListsVersion = 1;
-
-// A castle, construction, item or guard that a player may know, with its cell, the fog rows
-// its test reads, the test and how many of the lists hold it (a scan lists it that many times).
-// The list is the same for every player: it is gathered once for all.
-struct KnownCandidate {
-    enum : uint8_t { InSight, Explored, CastleSeen };
-    MapObject* object;
-    int32_t x, y;
-    int32_t rowLo, rowHi;
-    int32_t colLo, colHi;  // the fog columns its test reads
-    uint8_t test;
-    uint8_t deleted;  // taken off the map since the list was gathered
-    uint16_t lists;
-};
-
-struct KnownCandidates {
-    uint64_t version = 0;
-    int32_t fogHeight = 0;
-    Array<KnownCandidate> list;  // ascending identity, each object once
-    Array<u32> byRow;            // indices into list by ascending rowLo
-    Array<u32> rowFirst;         // rowFirst[r]: the first place in byRow whose rowLo is r or more
-    int32_t widest = 0;          // the most rows one candidate reads, less one
-    // The entries whose lists or deletion changed since the gathering, in order: each player
-    // brings its own list up to date from where it last read.
-    Array<u32> changes;
-};
-
-KnownCandidates& SharedCandidates() {
-    static KnownCandidates candidates;
-    return candidates;
-}
 
 bool PassesTest(const KnownCandidate& c, const FogMap& fog) {
     switch (c.test) {
@@ -279,7 +246,7 @@ bool CandidateLess(const KnownCandidate& a, const KnownCandidate& b) { return Id
 
 // The live entry of the object in a list gathered now, or null.
 KnownCandidate* FindCandidate(KnownCandidates& k, const MapObject* object) {
-    if (k.version != objectListsVersion) return nullptr;
+    if (k.version != k.listsVersion) return nullptr;
     auto before = [](const KnownCandidate& c, const MapObject* o) { return IdentityLess(c.object, o); };
     KnownCandidate* at = std::lower_bound(k.list.begin(), k.list.end(), object, before);
     return at != k.list.end() && at->object == object && !at->deleted ? at : nullptr;
@@ -346,7 +313,7 @@ void Gather(KnownCandidates& k, World& world) {
     Array<u32> next;
     for (int32_t r = 0; r < k.fogHeight; ++r) next.Append(k.rowFirst[static_cast<u32>(r)]);
     for (u32 i = 0; i < k.list.Count(); ++i) k.byRow[next[static_cast<u32>(k.list[i].rowLo)]++] = i;
-    k.version = objectListsVersion;
+    k.version = k.listsVersion;
 }
 
 void InsertSorted(Array<MapObject*>& list, MapObject* object) {
@@ -361,27 +328,23 @@ void RemoveSorted(Array<MapObject*>& list, const MapObject* object) {
 
 }  // namespace
 
-void MarkObjectListsChanged() { ++objectListsVersion; }
-
 // A new object, or one the list does not hold, has the list gathered again.
-void ObjectListed(MapObject* object, int change) {
-    KnownCandidates& k = SharedCandidates();
-    KnownCandidate* c = FindCandidate(k, object);
+void KnownCandidates::Listed(MapObject* object, int change) {
+    KnownCandidate* c = FindCandidate(*this, object);
     if (!c || (change < 0 && c->lists == 0)) {
-        MarkObjectListsChanged();
+        MarkChanged();
         return;
     }
     c->lists = static_cast<uint16_t>(c->lists + change);
-    k.changes.Append(static_cast<u32>(c - k.list.begin()));
+    changes.Append(static_cast<u32>(c - list.begin()));
 }
 
 // Marked for all; each player takes it out of its own list when it next collects.
-void ObjectDeleted(const MapObject* object) {
-    KnownCandidates& k = SharedCandidates();
-    KnownCandidate* c = FindCandidate(k, object);
+void KnownCandidates::Deleted(const MapObject* object) {
+    KnownCandidate* c = FindCandidate(*this, object);
     if (!c) return;
     c->deleted = 1;
-    k.changes.Append(static_cast<u32>(c - k.list.begin()));
+    changes.Append(static_cast<u32>(c - list.begin()));
 }
 
 void Player::ScanKnownObjects(Array<MapObject*>& now) const {
@@ -427,13 +390,13 @@ void Player::CollectKnownObjects(Array<MapObject*>& now) {
 bool Player::RefreshKnownStatic() {
     World& world = TheGameCore.GetWorld();
     const int32_t fh = fog_.Height();
-    if (useReferenceForms || fh != world.Height() + 2 * FogMap::kMargin ||
+    if (referenceForms || !candidates_ || fh != world.Height() + 2 * FogMap::kMargin ||
         fog_.Width() != world.Width() + 2 * FogMap::kMargin) {
         candidatesVersion_ = 0;
         return false;
     }
-    KnownCandidates& k = SharedCandidates();
-    if (k.version != objectListsVersion || k.fogHeight != fh) Gather(k, world);
+    KnownCandidates& k = *candidates_;
+    if (k.version != k.listsVersion || k.fogHeight != fh) Gather(k, world);
     const Array<uint64_t>& written = fog_.RowStamps();
     // The copies of the entry in the sorted list follow its test and its lists.
     auto sync = [&](u32 i) {
@@ -581,8 +544,6 @@ bool Player::Knows(const MapObject* object) const {
     return false;
 }
 
-bool Player::useReferenceForms = false;
-
 namespace {
 
 // What a row of the move-cost grid is made from.
@@ -700,7 +661,7 @@ void Player::BuildMoveCostGridAfresh(Grid<int8_t>& out) {
 void Player::BuildMoveCostGrid() {
     if (!changed_) return;
     changed_ = 0;
-    if (useReferenceForms) {
+    if (referenceForms) {
         BuildMoveCostGridAfresh(moveCost_);
         costKept_ = false;
         return;
@@ -716,7 +677,7 @@ void Player::BuildMoveCostGrid() {
     }
     if (w <= 0 || h <= 0 || moveCost_.Width() != w || baseCost_.Width() != w) return;
     // The kept source: the ground; the world and the fog tell which rows they wrote.
-    const bool canKeep = sources.objectsCover && sources.fogCovers && !useReferenceForms;
+    const bool canKeep = sources.objectsCover && sources.fogCovers && !referenceForms;
     if (canKeep && (keptTerrain_.Width() != w || keptTerrain_.Height() != h)) {
         keptTerrain_.Resize(w, h);
         costKept_ = false;

@@ -20,7 +20,9 @@
 
 class Castle;
 class Hero;
+struct KnownCandidates;
 class MapObject;
+struct PathFinderCaches;
 class OwnCnst;
 class TreasureChestItem;
 struct CreatureStack;
@@ -105,12 +107,16 @@ public:
     void BuildMoveCostGrid();
     // The whole grid made afresh into out, as BuildMoveCostGrid makes it (tests compare them).
     void BuildMoveCostGridAfresh(Grid<int8_t>& out);
-    // BuildMoveCostGrid and UpdateKnownObjects the straightforward way every time.
-    static bool useReferenceForms;
+    // BuildMoveCostGrid and UpdateKnownObjects the straightforward way every time; the world
+    // sets it on the players it makes.
+    bool referenceForms = false;
     // Drops an object that is being deleted from the known set and the change lists.
     void ForgetObject(const MapObject* object);
     void ForgetAllObjects();
     bool Knows(const MapObject* object) const;
+    // The list of objects that may be known that the player shares with the other players of
+    // its world, kept by the world that made it.
+    void ShareKnownCandidates(KnownCandidates* candidates) { candidates_ = candidates; }
     const Array<MapObject*>& KnownObjects() const { return known_; }
     const Array<MapObject*>& Appeared() const { return appeared_; }
     const Array<MapObject*>& Disappeared() const { return disappeared_; }
@@ -123,6 +129,10 @@ public:
     const FogMap& Fog() const { return fog_; }
     Grid<int8_t>& MoveCostGrid() { return moveCost_; }
     const Grid<int8_t>& MoveCostGrid() const { return moveCost_; }
+    // What the searches of the heroes' routes on the move-cost grid keep: those the player
+    // shares with the other players of the world that made it.
+    PathFinderCaches& RouteCaches() { return *routeCaches_; }
+    void ShareRouteCaches(PathFinderCaches* caches) { routeCaches_ = caches; }
     bool Changed() const { return changed_ != 0; }
     void SetChanged() { changed_ = 1; }
 
@@ -140,6 +150,7 @@ private:
     TypedObjectList<OwnCnst, MapObject> owned_;
     Array<MapObject*> known_;  // ascending identity
     Array<MapObject*> knownScratch_;
+    KnownCandidates* candidates_ = nullptr;
     // Derived state, never saved: for the shared list of objects that may be known (of the
     // version kept), what this player's test gave each and how many times it stands in the
     // player's sorted list of them; the changes of the list read, and the fog's write stamp
@@ -159,7 +170,10 @@ private:
     bool knownMerged_ = false;
     Array<MapObject*> appeared_;
     Array<MapObject*> disappeared_;
+    // The sight circles of the last RecomputeVisibility, kept so that a step asks for no memory.
+    Array<SightCircle> sight_;
     Grid<int8_t> moveCost_;
+    PathFinderCaches* routeCaches_ = nullptr;
     // The costs before Pathfinding and the sources of the last build, for rebuilding only
     // what changed. Derived state: never saved.
     Grid<int8_t> baseCost_;
@@ -183,15 +197,6 @@ private:
     FogMap fog_;
     int32_t flagPicture_;
 };
-
-// The players' kept lists of possibly known objects follow the world's and the players' lists
-// of castles, constructions, items and guards: ObjectListed is called whenever an object joins
-// (1) or leaves (-1) one of them, ObjectDeleted before an item or guard out of them is deleted,
-// MarkObjectListsChanged when objects go in any other way (all are gathered again then).
-void ObjectListed(MapObject* object, int change);
-void MarkObjectListsChanged();
-// An item or guard taken off the map is about to be deleted.
-void ObjectDeleted(const MapObject* object);
 
 // The date line shown at the start of a human player's turn for day d (from 1).
 String FormatDateLine(int32_t day);

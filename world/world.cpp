@@ -15,28 +15,22 @@
 #include "world/player.h"
 #include "world/vis_cnst.h"
 #include "world/vis_cnst_template.h"
+#include "world/world_stamps.h"
 
 World::World() = default;
 
-uint64_t World::NewTerrainVersion() {
-    static uint64_t last = 0;
-    return ++last;
-}
+uint64_t World::NewTerrainVersion() { return ++TheWorldStamps.terrainVersion; }
 
-namespace {
-uint64_t g_objectStamp = 0;
-}  // namespace
-
-uint64_t World::NewestObjectStamp() { return g_objectStamp; }
+uint64_t World::NewestObjectStamp() { return TheWorldStamps.objectStamp; }
 
 void World::MarkObjectRow(int32_t y) {
     if (y < 0) return;
     if (static_cast<size_t>(y) >= objectRowStamps_.size()) return MarkObjectRows();
-    objectRowStamps_[static_cast<size_t>(y)] = ++g_objectStamp;
+    objectRowStamps_[static_cast<size_t>(y)] = ++TheWorldStamps.objectStamp;
 }
 
 void World::MarkObjectRows() {
-    objectRowStamps_.assign(static_cast<size_t>(std::max(0, objectGrid_.Height())), ++g_objectStamp);
+    objectRowStamps_.assign(static_cast<size_t>(std::max(0, objectGrid_.Height())), ++TheWorldStamps.objectStamp);
     objectBitsStale_ = true;
 }
 
@@ -77,7 +71,7 @@ void World::Clear() {
     mapGuards_.DeleteAll();
     players_.DeleteAll();
     DeleteEliminatedPlayers();
-    MarkObjectListsChanged();
+    knownCandidates_.MarkChanged();
     currentPlayer_ = nullptr;
     localPlayer_ = nullptr;
 }
@@ -133,8 +127,11 @@ Player* World::CreatePlayer(int32_t colourId, int32_t flagPicture, int kind) {
     Player* player = kind == PlayerKind::Computer && computerPlayerMaker
                          ? computerPlayerMaker(colourId, flagPicture, Width(), Height())
                          : new Player(colourId, flagPicture, Width(), Height());
+    player->ShareKnownCandidates(&knownCandidates_);
+    player->ShareRouteCaches(&routeCaches_);
+    player->referenceForms = forms.referencePlayers;
     players_.Append(player);
-    MarkObjectListsChanged();
+    knownCandidates_.MarkChanged();
     return player;
 }
 
@@ -158,7 +155,7 @@ void World::StampFootprint(Construction* object, const ObjectTemplate* footprint
 
 void World::AddVisCnst(VisCnst* object) {
     visCnsts_.Append(object);
-    ObjectListed(object, 1);
+    knownCandidates_.Listed(object, 1);
     StampFootprint(object, object->Template());
 }
 
@@ -170,7 +167,7 @@ void World::AddOwnCnst(OwnCnst* object) {
         owner->AddOwnedObject(object);
     } else {
         neutralOwnCnsts_.Append(object);
-        ObjectListed(object, 1);
+        knownCandidates_.Listed(object, 1);
     }
     StampFootprint(object, object->Template());
 }
@@ -178,7 +175,7 @@ void World::AddOwnCnst(OwnCnst* object) {
 void World::UnlinkNeutralOwnCnst(OwnCnst* object) {
     if (!neutralOwnCnsts_.Contains(object)) return;
     neutralOwnCnsts_.Unlink(object);
-    ObjectListed(object, -1);
+    knownCandidates_.Listed(object, -1);
 }
 
 void World::AddCastle(Castle* castle) {
@@ -188,26 +185,26 @@ void World::AddCastle(Castle* castle) {
         owner->AddCastle(castle);
     } else {
         neutralCastles_.Append(castle);
-        ObjectListed(castle, 1);
+        knownCandidates_.Listed(castle, 1);
     }
     StampFootprint(castle, castle->Type());
 }
 
 void World::AddMapItem(MapItem* item) {
     mapItems_.Append(item);
-    ObjectListed(item, 1);
+    knownCandidates_.Listed(item, 1);
     SetCell(item->x, item->y, item);
 }
 
 void World::AddMapGuard(MapGuard* guard) {
     mapGuards_.Append(guard);
-    ObjectListed(guard, 1);
+    knownCandidates_.Listed(guard, 1);
     SetCell(guard->x, guard->y, guard);
 }
 
 void World::ForgetObject(const MapObject* object) {
     for (Player* player : players_) player->ForgetObject(object);
-    ObjectDeleted(object);
+    knownCandidates_.Deleted(object);
 }
 
 void World::RemoveMapGuard(MapGuard* guard) {
@@ -387,13 +384,13 @@ void World::EliminatePlayer(Player* player) {
         player->UnlinkOwnedObject(c);
         c->SetOwner(-1);
         neutralOwnCnsts_.Append(c);
-        ObjectListed(c, 1);
+        knownCandidates_.Listed(c, 1);
     }
     while (Castle* castle = player->Castles().First()) {
         player->RemoveCastle(castle);
         castle->SetOwner(-1);
         neutralCastles_.Append(castle);
-        ObjectListed(castle, 1);
+        knownCandidates_.Listed(castle, 1);
     }
     GameCore& game = TheGameCore;
     game.ShowPlayerEliminated(player->ColourId());
@@ -403,7 +400,7 @@ void World::EliminatePlayer(Player* player) {
     }
     if (player == currentPlayer_) NextPlayer();
     players_.Unlink(player);
-    MarkObjectListsChanged();
+    knownCandidates_.MarkChanged();
     if (currentPlayer_ == player) currentPlayer_ = nullptr;
     eliminated_.Append(player);
     if (players_.Count() == 1) game.ShowVictory();
@@ -411,5 +408,5 @@ void World::EliminatePlayer(Player* player) {
 
 void World::UnlinkNeutralCastle(Castle* castle) {
     neutralCastles_.Unlink(castle);
-    ObjectListed(castle, -1);
+    knownCandidates_.Listed(castle, -1);
 }

@@ -13,8 +13,10 @@
 #include "engine/util/grid.h"
 #include "engine/util/point.h"
 #include "engine/util/string.h"
+#include "world/known_candidates.h"
 #include "world/map_grid.h"
 #include "world/object_list.h"
+#include "world/path_finder.h"
 #include "world/random_seed.h"
 #include "world/week_event.h"
 
@@ -37,6 +39,17 @@ class VisCnst;
 using ComputerPlayerMaker = Player* (*)(int32_t colourId, int32_t flagPicture, int32_t mapWidth, int32_t mapHeight);
 void SetComputerPlayerMaker(ComputerPlayerMaker maker);
 
+// How a world files itself and how the players it makes keep what they derive; the plain forms
+// give what the fast ones give, which the tests compare.
+struct WorldForms {
+    // Save and Load cell by cell through the typed readers and writers instead of whole grids
+    // at once, sight recomputed as each object is loaded (tests compare the bytes and the
+    // worlds they give).
+    bool referenceFiles = false;
+    // The players made build their move-cost grids and known objects the straightforward way.
+    bool referencePlayers = false;
+};
+
 class World : public MapGrid {
 public:
     World();
@@ -50,6 +63,8 @@ public:
     void FreeTiles() { Free(); }
     // Clear, then grids of width x height: tiles 0, no objects, costs unset.
     bool ResizeMap(int32_t width, int32_t height);
+
+    WorldForms forms;
 
     // Players.
     Player* CreatePlayer(int32_t colourId, int32_t flagPicture, int kind);
@@ -177,9 +192,6 @@ public:
     int LoadFile(const String& path, MapHeader& header);
     // Saves into a file through the atomic save.
     int SaveFile(const String& path);
-    // Save and Load cell by cell through the typed readers and writers instead of whole
-    // grids at once (tests compare the bytes and the worlds they give).
-    static bool useReferenceFileForms;
     // A 64-bit hash of everything the file stores, for comparing game states.
     uint64_t Hash();
     // Every player's fog and known objects recomputed from its heroes, castles and
@@ -194,6 +206,10 @@ public:
 private:
     void SetCell(int32_t x, int32_t y, MapObject* object);
 
+    // Outlive the players, which mark the list changed as they go.
+    KnownCandidates knownCandidates_;
+    // Every player's routes are searched on a grid of the map's size.
+    PathFinderCaches routeCaches_;
     TypedObjectList<Player, Player> players_;
     TypedObjectList<VisCnst, MapObject> visCnsts_;
     TypedObjectList<OwnCnst, MapObject> neutralOwnCnsts_;

@@ -58,7 +58,7 @@ bool ArmyIsValid(const Army& army) {
 // Grids go in and out as they lie in memory where the host's byte order is the file's.
 constexpr bool kHostIsLittleEndian = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
 
-bool WholeGrids() { return kHostIsLittleEndian && !World::useReferenceFileForms; }
+bool WholeGrids(const World& world) { return kHostIsLittleEndian && !world.forms.referenceFiles; }
 
 template <typename T>
 bool WriteGridBytes(MemoryStream& out, const Grid<T>& grid) {
@@ -167,7 +167,7 @@ bool BodyLoader::Grids(int32_t width, int32_t height) {
     const uint32_t cells = static_cast<uint32_t>(width) * static_cast<uint32_t>(height);
     if (in_.Remaining() < cells * 4) return Fail("tile grid cut short");
     const uint32_t avatars = TheGameCore.Database().avatars.Count();
-    if (WholeGrids()) return GridsAtOnce(width, height, avatars);
+    if (WholeGrids(world_)) return GridsAtOnce(width, height, avatars);
     for (int32_t y = 0; y < height; ++y) {
         for (int32_t x = 0; x < width; ++x) {
             uint32_t word = 0;
@@ -229,7 +229,7 @@ bool BodyLoader::Costs(int32_t width, int32_t height) {
         return Fail("terrain cost %d of cell (%u, %u) neither negative nor 6..11", cost, i % static_cast<uint32_t>(width),
                     i / static_cast<uint32_t>(width));
     }
-    if (WholeGrids() && costs.Width() == width && costs.Height() == height) {
+    if (WholeGrids(world_) && costs.Width() == width && costs.Height() == height) {
         world_.SetTerrainCosts(reinterpret_cast<const int8_t*>(bytes));
         in_.SetPosition(start + cells);
         return true;
@@ -253,7 +253,7 @@ bool BodyLoader::Fog(const Array<Player*>& inFileOrder) {
         if (n == 0) continue;
         if (n != expected) return Fail("fog block of %u bytes for a grid of %u", n, expected);
         if (in_.Remaining() < n) return Fail("fog block cut short");
-        if (WholeGrids()) {
+        if (WholeGrids(world_)) {
             uint8_t* cells = fog.Cells();
             std::memcpy(cells, in_.Data() + in_.Position(), n);
             for (uint32_t i = 0; i < n; ++i)
@@ -530,12 +530,10 @@ bool World::CanPutHeroOn(Point cell) const {
     return construction && object->x == cell.x && object->y == cell.y;
 }
 
-bool World::useReferenceFileForms = false;
-
 int World::Save(Stream& stream) {
     // The grids make up most of a file: room for them (and a little more) from the start.
     u32 expected = 0;
-    if (WholeGrids()) {
+    if (WholeGrids(*this)) {
         const u64 cells = static_cast<u64>(Width()) * static_cast<u64>(Height());
         u64 fogs = 0;
         for (Player* p : players_) fogs += 4 + static_cast<u64>(p->Fog().Width()) * static_cast<u64>(p->Fog().Height());
@@ -565,7 +563,7 @@ int World::Save(Stream& stream) {
     ok &= out.WriteU16(static_cast<uint16_t>(Width()));
     ok &= out.WriteU16(static_cast<uint16_t>(Height()));
 
-    if (WholeGrids()) {
+    if (WholeGrids(*this)) {
         ok &= WriteGridBytes(out, *this);
         ok &= WriteGridBytes(out, terrainCosts_);
         for (Player* p : players_) {
@@ -735,7 +733,7 @@ int World::Load(const MapHeader& header, Stream& stream) {
             fileOrderKnown = false;
         // Every addition would recompute the player's sight; the end result is that of the
         // last recompute, done once below.
-        player->SetVisibilityDeferred(!useReferenceFileForms);
+        player->SetVisibilityDeferred(!forms.referenceFiles);
         const int row = slot.kind == PlayerKind::Human ? header.starting_resources_row : kComputerStartingRow;
         for (int r = 0; r < Resources::kCount; ++r)
             player->GetResources()[r] =

@@ -19,10 +19,6 @@ protected:
         db().BuildHeroPool();
         MakeMap(10, 10);
     }
-    void TearDown() override {
-        CombatAI::refugeFinder = nullptr;
-        SmallWorld::TearDown();
-    }
 };
 
 Castle* g_refuge = nullptr;
@@ -108,7 +104,9 @@ TEST_F(HeroSides, RetreatThreshold) {
     Hero* a = PlaceHero(0, ai, Point(2, 2));
     Hero* d = PlaceHero(1, human, Point(3, 3));
     g_refuge = reinterpret_cast<Castle*>(0x1000);  // only compared, never used
-    CombatAI::refugeFinder = InjectedRefuge;
+    AIPlayer* computer = ObjectAs<AIPlayer>(ai);
+    ASSERT_NE(computer, nullptr);
+    computer->refugeFinder = InjectedRefuge;
     struct Case {
         Army enemy;
         int expected;
@@ -133,8 +131,7 @@ TEST_F(HeroSides, RetreatThreshold) {
     d->GetArmy() = MakeArmy({{0, 50}});
     for (int variant = 0; variant < 2; ++variant) {
         HeroSide as(variant == 0 ? a : d, variant == 0 ? 0 : 1), ds(variant == 0 ? d : a, variant == 0 ? 1 : 0);
-        if (variant == 0) CombatAI::refugeFinder = nullptr;
-        else CombatAI::refugeFinder = InjectedRefuge;
+        computer->refugeFinder = variant == 0 ? nullptr : InjectedRefuge;
         Battle battle(nullptr);
         BattleSides pair;
         pair.attacker = variant == 0 ? &as : &ds;

@@ -7,6 +7,8 @@
 #include "combat/battle_random.h"
 #include "combat/hex_pathfinder.h"
 #include "combat/turn_queue.h"
+#include "engine/util/setting_guard.h"
+#include "game/game.h"
 #include "support/battle_harness.h"
 #include "world/creature_info.h"
 
@@ -64,13 +66,35 @@ std::string Describe(const BattleRun& r) {
     return out;
 }
 
+// The forms the game gives the battles it runs are the ones they fight with, or the battles
+// compared below would all be fought fast.
+TEST(RandomBattles, TheGamesBattleFormsReachTheBattlesItRuns) {
+    struct FormsHost : AutoBattleHost {
+        explicit FormsHost(BattleForms* seen) : seen_(seen) {}
+        void OnStart() override { *seen_ = battle.forms; }
+        BattleForms* seen_;
+    };
+    for (const BattleForms set : {BattleForms{true, false}, BattleForms{false, true}}) {
+        BattleForms seen;
+        SettingGuard forms(TheGame.battleForms, set);
+        BattleSides sides;
+        sides.attacker = new PlainBattleSide(0, MakeArmy({{0, 5}}), StatBlock(), -1, nullptr);
+        sides.defender = new PlainBattleSide(1, MakeArmy({{0, 5}}), StatBlock(), -1, nullptr);
+        RunBattleWithHost(new FormsHost(&seen), sides);
+        EXPECT_EQ(seen.plainReach, set.plainReach);
+        EXPECT_EQ(seen.plainTurnOrder, set.plainTurnOrder);
+    }
+}
+
 TEST(RandomBattles, FastAndPlainFormsFightTheSameBattles) {
     RandomSeed master(424242);
     for (int i = 0; i < 12; ++i) {
         const BattleSetup s = RandomSetup(master);
-        HexPathfinder::useReferenceForms = TurnQueue::useReferenceForms = true;
-        const std::string plain = Describe(RunBattle(s));
-        HexPathfinder::useReferenceForms = TurnQueue::useReferenceForms = false;
+        std::string plain;
+        {
+            SettingGuard forms(TheGame.battleForms, BattleForms{true, true});
+            plain = Describe(RunBattle(s));
+        }
         ASSERT_EQ(Describe(RunBattle(s)), plain) << "battle " << i;
     }
 }

@@ -13,6 +13,7 @@
 #include "combat/fortification.h"
 #include "combat/hex_pathfinder.h"
 #include "combat/turn_queue.h"
+#include "engine/util/setting_guard.h"
 #include "support/hero_battle.h"
 #include "world/building.h"
 #include "world/castle.h"
@@ -127,9 +128,10 @@ protected:
     // before, must be the order a straightforward rebuild gives.
     static void ExpectFreshOrder(Battle& b, int i) {
         const std::vector<std::string> kept = Order(b.turnQueue);
-        TurnQueue::useReferenceForms = true;
-        b.turnQueue.Rebuild(TurnQueue::Resort | TurnQueue::Readmit);
-        TurnQueue::useReferenceForms = false;
+        {
+            SettingGuard forms(b.forms.plainTurnOrder, true);
+            b.turnQueue.Rebuild(TurnQueue::Resort | TurnQueue::Readmit);
+        }
         ASSERT_EQ(kept, Order(b.turnQueue)) << "battle " << i << " round " << b.round;
     }
 
@@ -221,10 +223,11 @@ TEST_F(SiegeBattles, FastAndPlainFormsFightTheSameSieges) {
         uint64_t hash[2] = {0, 0};
         uint32_t generator[2] = {0, 0};
         for (int plain = 0; plain < 2; ++plain) {
-            HexPathfinder::useReferenceForms = TurnQueue::useReferenceForms = plain != 0;
-            RandomSeed master(31337 + i);
-            AutomaticSiege(master, i);
-            HexPathfinder::useReferenceForms = TurnQueue::useReferenceForms = false;
+            {
+                SettingGuard forms(TheGame.battleForms, BattleForms{plain != 0, plain != 0});
+                RandomSeed master(31337 + i);
+                AutomaticSiege(master, i);
+            }
             if (HasFatalFailure()) return;
             hash[plain] = world().Hash();
             generator[plain] = BattleRandom().State();

@@ -173,6 +173,7 @@ TEST(FogMap, SightOfChangedCirclesMatchesTheWholeGridRedone) {
     };
     for (const int size : {5, 40}) {
         FogMap fast, plain;
+        plain.referenceForms = true;
         ASSERT_TRUE(fast.Init(size, size + 3));
         ASSERT_TRUE(plain.Init(size, size + 3));
         // As a saved game may leave them: any byte, kept through every demotion but in sight.
@@ -204,9 +205,7 @@ TEST(FogMap, SightOfChangedCirclesMatchesTheWholeGridRedone) {
                 circles[a].x += next(3) - 1;
             }
             fast.SetSight(circles);
-            FogMap::useReferenceForms = true;
             plain.SetSight(circles);
-            FogMap::useReferenceForms = false;
             ASSERT_TRUE(std::equal(fast.Cells(), fast.Cells() + fast.Width() * fast.Height(), plain.Cells()))
                 << "size " << size << " step " << step;
             if (step == 200) {

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/util/setting_guard.h"
 #include "game/game.h"
 #include "tools/lib/play.h"
 #include "world/player.h"
@@ -74,7 +75,7 @@ TEST(KeptPlayerState, MatchesFreshAfterEveryStepOfComputerGames) {
 // same days.
 TEST(KeptPlayerState, ReferenceFormsPlayTheSameGame) {
     auto play = [](bool reference) {
-        Player::useReferenceForms = reference;
+        SettingGuard forms(TheGame.GetWorld().forms.referencePlayers, reference);
         twtool::PlayOptions options;
         options.map = std::string(TW_GAME_DIR) + "/Maps/three_crowns.twm";
         options.seed = 3;
@@ -83,7 +84,6 @@ TEST(KeptPlayerState, ReferenceFormsPlayTheSameGame) {
         std::string lines;
         const twtool::PlayResult result =
             twtool::PlayMap(options, [&lines](const std::string& l) { lines += l + "\n"; });
-        Player::useReferenceForms = false;
         EXPECT_TRUE(result.ok) << result.error;
         return lines;
     };

@@ -12,6 +12,7 @@ namespace {
 // A cost grid filled with one cost, the hero's own cell blocked as the planner blocks it.
 struct CostGrid {
     Grid<int8_t> grid;
+    PathFinderCaches caches;
     CostGrid(int w, int h, int8_t cost, Point start) {
         grid.Resize(w, h);
         grid.Fill(cost);
@@ -27,7 +28,7 @@ std::vector<Point> Cells(const Path& path) {
 
 int Find(CostGrid& g, Point start, Point target, Path& path, uint8_t exit_mask = 0xFF, uint8_t entry_mask = 0xFF) {
     path.Reset(start);
-    PathFinder finder(g.grid);
+    PathFinder finder(g.grid, g.caches);
     return finder.FindPath(start, target, path, exit_mask, entry_mask);
 }
 
@@ -205,7 +206,7 @@ TEST(PathFinder, ASearchAfterOthersFindsWhatAFreshOneFinds) {
         }
         Path reused, fresh;
         const int found = Find(g, starts[i], targets[i], reused);
-        PathFinder holder(g.grid);  // takes the handed-on grid: the next finder makes its own
+        PathFinder holder(g.grid, g.caches);  // takes the handed-on grid: the next finder makes its own
         EXPECT_EQ(Find(g, starts[i], targets[i], fresh), found);
         EXPECT_EQ(Cells(reused), Cells(fresh)) << "search " << i;
     }
@@ -217,6 +218,7 @@ TEST(PathFinder, ASearchAfterOthersFindsWhatAFreshOneFinds) {
 TEST(PathFinder, OpenBucketsMatchTheStraightforwardSortedList) {
     std::mt19937 rng(31);
     const int8_t costs[] = {8, 8, 8, 10, 12, 16, 25, 100, -1, -1};
+    PathFinderCaches caches;
     for (int field = 0; field < 60; ++field) {
         const int w = 8 + static_cast<int>(rng() % 40), h = 8 + static_cast<int>(rng() % 30);
         Grid<int8_t> grid;
@@ -235,15 +237,14 @@ TEST(PathFinder, OpenBucketsMatchTheStraightforwardSortedList) {
             std::vector<Point> cells[2];
             int32_t total[2] = {};
             for (int reference = 0; reference < 2; ++reference) {
-                PathFinder::useReferenceForms = reference == 1;
+                caches.reference = reference == 1;
                 Path path(start);
-                PathFinder finder(grid);
+                PathFinder finder(grid, caches);
                 found[reference] = finder.FindPath(start, target, path, exitMask, entryMask);
                 iterations[reference] = finder.Iterations();
                 cells[reference] = Cells(path);
                 total[reference] = path.TotalCost();
             }
-            PathFinder::useReferenceForms = false;
             SCOPED_TRACE(testing::Message() << "field " << field << " search " << search);
             EXPECT_EQ(found[0], found[1]);
             EXPECT_EQ(iterations[0], iterations[1]);

@@ -16,6 +16,7 @@
 #include "engine/platform/file_stream.h"
 #include "engine/platform/memory_stream.h"
 #include "engine/platform/stream.h"
+#include "engine/util/setting_guard.h"
 #include "support/bytes_stream.h"
 #include "support/small_world.h"
 #include "support/temp_folder.h"
@@ -273,22 +274,18 @@ TEST_F(WorldFileTest, BrokenCountsAndIndexesAreRefused) {
 // bytes, the same worlds, and the same refusals with the same reasons.
 class FileFormsTest : public WorldFileTest {
 protected:
-    void TearDown() override {
-        World::useReferenceFileForms = false;
-        WorldFileTest::TearDown();
-    }
     std::vector<uint8_t> SaveWith(bool reference) {
-        World::useReferenceFileForms = reference;
-        std::vector<uint8_t> bytes = SaveBytes();
-        World::useReferenceFileForms = false;
-        return bytes;
+        SettingGuard forms(world().forms.referenceFiles, reference);
+        return SaveBytes();
     }
     // What a load leaves: the result, the reason, the hash and every player's known objects.
     std::string LoadWith(const std::vector<uint8_t>& bytes, bool reference) {
-        World::useReferenceFileForms = reference;
         MapHeader header;
-        const int loaded = LoadBytes(bytes, header);
-        World::useReferenceFileForms = false;
+        int loaded = 0;
+        {
+            SettingGuard forms(world().forms.referenceFiles, reference);
+            loaded = LoadBytes(bytes, header);
+        }
         std::string out = std::to_string(loaded) + " " + world().LoadError();
         if (loaded != 1) return out;
         out += " " + std::to_string(world().Hash());

@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "engine/util/setting_guard.h"
 #include "support/small_world.h"
 #include "ai/ai_player.h"
 #include "world/castle.h"
@@ -145,6 +146,39 @@ TEST_F(WorldTest, EveryWriteOfTheGroundRenewsItsVersion) {
     EXPECT_EQ(seen.TerrainCosts().At(2, 5), -1);
     EXPECT_EQ(seen.TerrainCosts().At(19, 19), 7);
     EXPECT_EQ(seen.LeastTerrainCost(), 7);
+}
+
+// What is kept under a world's stamps or terrain version is never taken for another world's:
+// a second world's rows and ground are newer than anything of the first, and the first's
+// writes after it newer again.
+TEST_F(WorldTest, TwoWorldsNeverShareAStampOrATerrainVersion) {
+    const uint64_t firstGround = world().TerrainVersion();
+    const uint64_t firstNewest = World::NewestObjectStamp();
+    World other;
+    ASSERT_TRUE(other.ResizeMap(20, 20));
+    EXPECT_GT(other.TerrainVersion(), firstGround);
+    for (int32_t y = 0; y < 20; ++y) EXPECT_GT(other.ObjectRowStamp(y), firstNewest) << "row " << y;
+    const uint64_t otherNewest = World::NewestObjectStamp();
+    world().SetTerrainCost(0, 0, 8);
+    EXPECT_GT(world().TerrainVersion(), other.TerrainVersion());
+    world().AddMapItem(new PlainItem(Point(3, 12), 5));
+    EXPECT_GT(world().ObjectRowStamp(12), otherNewest);
+    EXPECT_EQ(other.ObjectRowStamp(12), other.ObjectRowStamp(11));
+}
+
+// The plain forms the tests compare reach every player the world makes, whatever its kind.
+TEST_F(WorldTest, TheWorldsPlayerFormsReachThePlayersItMakes) {
+    Player* plain = nullptr;
+    Player* human = nullptr;
+    {
+        SettingGuard forms(world().forms.referencePlayers, true);
+        plain = AddPlayer(0, PlayerKind::Computer);
+        human = AddPlayer(1);
+    }
+    Player* fast = AddPlayer(2);
+    EXPECT_TRUE(plain->referenceForms);
+    EXPECT_TRUE(human->referenceForms);
+    EXPECT_FALSE(fast->referenceForms);
 }
 
 // A span of a row: cells in the first and last 64-bit words only from x0 and up to x1.
