@@ -39,10 +39,15 @@ int AIPlayer::AcceptJoiningCreatures(Hero* hero, const CreatureStack& stack) {
     return 1;
 }
 
-void AIPlayer::ChooseChestReward(Hero* hero, const TreasureChestItem* chest) {
-    if (!hero || !chest) return;
-    if (hero->level < 15)
-        hero->AddExperience(chest->ExperienceAmount(hero));
-    else
-        AddResource(0, chest->GoldAmount());
+ChestReward AIPlayer::ChooseChestReward(Hero* hero, const TreasureChestItem* chest) {
+    ChestReward reward;
+    if (!hero || !chest) return reward;
+    if (hero->level < 15) {
+        reward.kind = ChestReward::Experience;
+        reward.amount = chest->ExperienceAmount(hero);
+    } else {
+        reward.kind = ChestReward::Gold;
+        reward.amount = chest->GoldAmount();
+    }
+    return reward;
 }

@@ -88,7 +88,8 @@ public:
     void CentreOnHero(Hero* hero) override;
     void CentreOnPoint(Point cell) override;
     void PlayMapAnimation(int sprite, Point cell) override;
-    void ShowMapText(const String& text, Point cell) override;
+    void ShowMapText(const Player* player, const String& text, Point cell) override;
+    void ShowMessage(const Player* player, const String& title, const String& text, int32_t picture) override;
     void ShowScreenText(const String& text) override;
 
 private:

@@ -122,6 +122,8 @@ bool Hero::IsLocal() const {
     return owner_ && owner_ == TheGameCore.GetWorld().LocalPlayer();
 }
 
+PlayerChoices& Hero::Choices() const { return TheGameCore.ChoicesFor(owner_); }
+
 LevelUpChoice Hero::ChooseLevelUp() {
     const int heroClass = ClampClass(GetClass());
     LevelUpChoice choice;
@@ -161,15 +163,13 @@ LevelUpChoice Hero::ChooseLevelUp() {
     return choice;
 }
 
+int DrawOfferedSkill(const LevelUpChoice& choice) {
+    if (choice.skillA >= 0 && choice.skillB >= 0) return Rng().Random(2) == 0 ? choice.skillA : choice.skillB;
+    return choice.skillA >= 0 ? choice.skillA : choice.skillB;
+}
+
 void Hero::UpgradeChosen(const LevelUpChoice& choice) {
-    int chosen = -1;
-    if (IsLocal()) {
-        chosen = TheGameCore.Choices().ChooseLevelUpSkill(this, choice);
-    } else if (choice.skillA >= 0 && choice.skillB >= 0) {
-        chosen = Rng().Random(2) == 0 ? choice.skillA : choice.skillB;
-    } else {
-        chosen = choice.skillA >= 0 ? choice.skillA : choice.skillB;
-    }
+    const int chosen = Choices().ChooseLevelUpSkill(this, choice);
     if (chosen >= 0) skills_.Upgrade(chosen);
 }
 
@@ -182,7 +182,7 @@ void Hero::AddExperience(int32_t n) {
         if (choice.primary >= 0 && choice.primary < 4) base_[choice.primary] += 1;
         UpgradeChosen(choice);
     }
-    if (IsLocal()) TheGameCore.ShowMapText(String::Format(u"+%d#I%04X", n, 80), Cell());
+    TheGameCore.ShowMapText(owner_, String::Format(u"+%d#I%04X", n, 80), Cell());
 }
 
 bool Hero::CastAdventureSpell(int spell) {
@@ -224,17 +224,13 @@ int32_t Hero::RaiseCreatures(int32_t killed) {
     if (r <= 0) r = 1;
     if (r > p) r = p;
     const int32_t raised = static_cast<int32_t>(r);
-    if (IsLocal()) {
-        TheGameCore.Choices().ShowRaisedCreatures(owner_->ColourId(), raised);
-    }
+    Choices().ShowRaisedCreatures(owner_ ? owner_->ColourId() : -1, raised);
     army_.Add(kRaisedCreature, raised);  // no room: the raised creatures are lost
     return raised;
 }
 
 void Hero::ReceiveArtifacts(const Array<uint16_t>& ids) {
-    if (IsLocal()) {
-        TheGameCore.Choices().ShowArtifactsFound(owner_->ColourId(), ids);
-    }
+    Choices().ShowArtifactsFound(owner_ ? owner_->ColourId() : -1, ids);
     for (uint16_t id : ids) artifacts_.Add(id);
 }
 

@@ -25,6 +25,7 @@ class MapGuard;
 class MapItem;
 class MemoryStream;
 class Player;
+class PlayerChoices;
 
 // What a tap on a cell would do: the last step's kind and the directions it may be entered by.
 struct TargetClass {
@@ -38,6 +39,9 @@ struct LevelUpChoice {
     int32_t skillA = -1;
     int32_t skillB = -1;
 };
+
+// One of the two skills offered, drawn from the world's seed; the one offered when only one is.
+int DrawOfferedSkill(const LevelUpChoice& choice);
 
 constexpr int kMaxHeroLevel = 255;
 constexpr int kMaxOfferedSkills = 8;
@@ -161,6 +165,8 @@ public:
     Army& GetArmy() { return army_; }
     const Army& GetArmy() const { return army_; }
     Player* Owner() const { return owner_; }
+    // Who answers the questions of the hero's player.
+    PlayerChoices& Choices() const;
     Point Cell() const { return Point(x, y); }
     const Array<uint16_t>& DailySpells() const { return dailySpells_; }
 

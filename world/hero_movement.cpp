@@ -288,7 +288,7 @@ void Hero::EnterCastle(Castle* castle, bool showScreen) {
 
 void Hero::PickUpMapItem(MapItem* item, bool afterBattle) {
     if (!item) return;
-    if (!item->Activate(this, IsLocal(), !afterBattle)) return;
+    if (!item->Activate(this, !afterBattle)) return;
     TheGameCore.PlayMapAnimation(item->avatar, Point(item->x, item->y));
     TheWorld().RemoveMapItem(item);
     if (owner_) owner_->UpdateKnownObjects();

@@ -1,6 +1,7 @@
-// What the world asks the player at the device, and what it shows him, while his heroes act:
-// the choices the rules leave to him and the news only he is told. The screens answer for the
-// human; where nothing is shown, FirstOfferChoices keeps what is offered first.
+// What the world asks a player, and what it shows him, while his heroes act: the choices the
+// rules leave to him and the news only he is told. Every player has one: the screens answer
+// for the player being viewed (FirstOfferChoices keeps what is offered first when there are no
+// screens), AIPlayer for a computer player, UnshownChoices for a human no one is shown.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +25,10 @@ struct ChestReward {
     int32_t amount = 0;
 };
 
+// How a hero meets the guards of a map item: he fights them, leaves the item, or takes it
+// past them (where no one is shown, the guards of items do not fight).
+enum class ItemGuardAnswer : int32_t { Leave = 0, Fight = 1, Take = 2 };
+
 class PlayerChoices {
 public:
     virtual ~PlayerChoices() = default;
@@ -34,6 +39,8 @@ public:
     virtual void PlaceJoiningCreatures(Hero* hero, const CreatureStack& stack) = 0;
     // Whether the hero fights the guards of a site (kind: 1 a construction, 2 a map item).
     virtual bool ChooseToFightGuards(const String& site, const CreatureStack* guards, int32_t frame, int32_t kind) = 0;
+    // The guards of a map item the hero reached; the player is asked as for a guarded site.
+    virtual ItemGuardAnswer ChooseAtItemGuards(const String& item, const CreatureStack* guards);
     virtual ChestReward ChooseChestReward(Hero* hero, const TreasureChestItem* chest) = 0;
     // The hero moves creatures between his army and his player's construction.
     virtual void ArrangeGarrison(Hero* hero, OwnCnst* construction) = 0;
@@ -59,6 +66,23 @@ public:
     void PlaceJoiningCreatures(Hero*, const CreatureStack&) override {}
     bool ChooseToFightGuards(const String&, const CreatureStack*, int32_t, int32_t) override { return true; }
     ChestReward ChooseChestReward(Hero* hero, const TreasureChestItem* chest) override;
+    void ArrangeGarrison(Hero*, OwnCnst*) override {}
+    Castle* ChooseTravelTarget(Player*, const String&) override { return nullptr; }
+    void ShowRaisedCreatures(int32_t, int32_t) override {}
+    void ShowArtifactsFound(int32_t, const Array<uint16_t>&) override {}
+    void ShowArtifact(uint16_t, Hero*) override {}
+    void ShowWeekNews(int32_t, const WeekEvent&) override {}
+};
+
+// The answers of a player no one is shown the question: the rules' own. The guards of a site
+// are fought, those of an item let him take it, a chest gives nothing, and he is told nothing.
+class UnshownChoices : public PlayerChoices {
+public:
+    int ChooseLevelUpSkill(Hero* hero, const LevelUpChoice& choice) override;
+    void PlaceJoiningCreatures(Hero*, const CreatureStack&) override {}
+    bool ChooseToFightGuards(const String&, const CreatureStack*, int32_t, int32_t) override { return true; }
+    ItemGuardAnswer ChooseAtItemGuards(const String&, const CreatureStack*) override { return ItemGuardAnswer::Take; }
+    ChestReward ChooseChestReward(Hero*, const TreasureChestItem*) override { return ChestReward(); }
     void ArrangeGarrison(Hero*, OwnCnst*) override {}
     Castle* ChooseTravelTarget(Player*, const String&) override { return nullptr; }
     void ShowRaisedCreatures(int32_t, int32_t) override {}

@@ -249,11 +249,11 @@ TEST_F(CastlePlanTest, ChestsAndJoiningCreatures) {
     hero->level = 14;
     const int64_t xp = hero->experience;
     const int32_t gold = ai->GetResources()[0];
-    ai->ChooseChestReward(hero, &chest);
+    EXPECT_EQ(chest.Activate(hero, true), 1);
     EXPECT_GT(hero->experience, xp);
     EXPECT_EQ(ai->GetResources()[0], gold);
     hero->level = 15;
-    ai->ChooseChestReward(hero, &chest);
+    EXPECT_EQ(chest.Activate(hero, true), 1);
     EXPECT_EQ(ai->GetResources()[0], gold + 1250);
 
     Army& army = hero->GetArmy();

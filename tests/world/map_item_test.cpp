@@ -69,9 +69,9 @@ TEST_F(MapItemTest, ResourcesAndCampsGoToTheOwner) {
     ResourceItem pile(Point(4, 4), 2, 8);
     CampItem camp(Point(5, 5), 500, 6, 4);
     PlainItem plain(Point(6, 6), 10);
-    EXPECT_EQ(pile.Activate(hero, false, true), 1);
-    EXPECT_EQ(camp.Activate(hero, false, true), 1);
-    EXPECT_EQ(plain.Activate(hero, false, true), 1);
+    EXPECT_EQ(pile.Activate(hero, true), 1);
+    EXPECT_EQ(camp.Activate(hero, true), 1);
+    EXPECT_EQ(plain.Activate(hero, true), 1);
     EXPECT_EQ(p->GetResources()[2], before[2] + 8);
     EXPECT_EQ(p->GetResources()[0], before[0] + 500);
     EXPECT_EQ(p->GetResources()[6], before[6] + 4);
@@ -92,11 +92,11 @@ TEST_F(MapItemTest, ChestOffersGoldOrExperienceWithTheHerosPercentage) {
 
     const int32_t gold = p->GetResources()[0];
     dialogs.Answer({TreasureChoiceDialog::kTakeGold});
-    EXPECT_EQ(chest.Activate(hero, true, true), 1);
+    EXPECT_EQ(chest.Activate(hero, true), 1);
     EXPECT_EQ(p->GetResources()[0], gold + 1250);
     const int64_t experience = hero->experience;
     dialogs.Answer({TreasureChoiceDialog::kTakeExperience});
-    EXPECT_EQ(chest.Activate(hero, true, true), 1);
+    EXPECT_EQ(chest.Activate(hero, true), 1);
     EXPECT_EQ(hero->experience, experience + 1200);
     EXPECT_EQ(p->GetResources()[0], gold + 1250);
     EXPECT_EQ(dialogs.Kinds(), (std::vector<std::string>{"TreasureChoiceDialog", "TreasureChoiceDialog", "LevelUpDialog"}));
@@ -113,12 +113,12 @@ TEST_F(MapItemTest, ComputerHeroTakesGoldAboveLevelFourteenElseExperience) {
     hero->level = 14;
     const int64_t experience = hero->experience;
     const int32_t gold = ai->GetResources()[0];
-    EXPECT_EQ(chest.Activate(hero, false, true), 1);
+    EXPECT_EQ(chest.Activate(hero, true), 1);
     EXPECT_EQ(hero->experience, experience + 1200);
     EXPECT_EQ(ai->GetResources()[0], gold);
     hero->level = 15;
     const int64_t later = hero->experience;
-    EXPECT_EQ(chest.Activate(hero, false, true), 1);
+    EXPECT_EQ(chest.Activate(hero, true), 1);
     EXPECT_EQ(ai->GetResources()[0], gold + 1250);
     EXPECT_EQ(hero->experience, later);
 }
@@ -138,7 +138,7 @@ TEST_F(MapItemTest, GuardedItemStaysWhenRefusedAndIsTakenAfterTheBattleWithoutIt
     world().AddMapItem(pile);
 
     dialogs.Answer({DialogOk, DialogNo});
-    EXPECT_EQ(pile->Activate(hero, true, true), 0);
+    EXPECT_EQ(pile->Activate(hero, true), 0);
     EXPECT_EQ(dialogs.Kinds(), (std::vector<std::string>{"MessageDialog", "GuardedSiteDialog"}));
     EXPECT_EQ(dialogs.Shown()[1].frame, -1);
     EXPECT_EQ(world().MapItems().Count(), 1u);
@@ -162,14 +162,14 @@ TEST_F(MapItemTest, ArtifactAndScrollAreUsedUp) {
     Hero* hero = HeroOf(p);
     const uint16_t ring = AddArtifact(3);
     ArtifactItem artifact(Point(4, 4), ring);
-    EXPECT_EQ(artifact.Activate(hero, true, true), 1);
+    EXPECT_EQ(artifact.Activate(hero, true), 1);
     EXPECT_EQ(hero->Artifacts().Slot(7).artifact, ring);  // slot 7 takes type 3
 
     SpellScrollItem scroll(Point(5, 5), 4);
-    EXPECT_EQ(scroll.Activate(hero, true, true), 1);
+    EXPECT_EQ(scroll.Activate(hero, true), 1);
     EXPECT_TRUE(hero->Spells().Contains(4));
     const u32 known = hero->Spells().Known().Count();
-    EXPECT_EQ(scroll.Activate(hero, true, true), 1);  // known already: still used up
+    EXPECT_EQ(scroll.Activate(hero, true), 1);  // known already: still used up
     EXPECT_EQ(hero->Spells().Known().Count(), known);
     EXPECT_EQ(dialogs.Kinds(), (std::vector<std::string>{"ArtifactInfoDialog", "PictureMessageDialog",
                                                          "PictureMessageDialog"}));
