@@ -49,6 +49,9 @@ public:
     // Creatures offer to join the hero: taken when there is room, after merging stacks of one
     // creature, or in place of the weakest stack when that is worth less. 1 taken, 0 refused.
     int AcceptJoiningCreatures(Hero* hero, const CreatureStack& stack) override;
+    bool ChooseToJoin(Hero* hero, const CreatureStack& stack, const String& title, const String& question) override;
+    // With no free slot: the stacks of one creature merge, else the weakest stack gives way.
+    void PlaceJoiningCreatures(Hero* hero, const CreatureStack& stack) override;
     // The player answers its own questions.
     PlayerChoices& Choices() override { return *this; }
     // A hero above level 14 takes the gold for his player, any other the experience.

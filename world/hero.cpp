@@ -124,6 +124,15 @@ bool Hero::IsLocal() const {
 
 PlayerChoices& Hero::Choices() const { return TheGameCore.ChoicesFor(owner_); }
 
+int64_t Hero::OfferJoiningCreatures(const CreatureStack& stack, const String& title, const String& question) {
+    PlayerChoices& choices = Choices();
+    if (!choices.ChooseToJoin(this, stack, title, question)) return -1;
+    if (army_.Add(stack.creature, stack.count)) return stack.count;
+    const int64_t before = army_.CountOf(stack.creature);
+    choices.PlaceJoiningCreatures(this, stack);
+    return army_.CountOf(stack.creature) - before;
+}
+
 LevelUpChoice Hero::ChooseLevelUp() {
     const int heroClass = ClampClass(GetClass());
     LevelUpChoice choice;

@@ -167,6 +167,9 @@ public:
     Player* Owner() const { return owner_; }
     // Who answers the questions of the hero's player.
     PlayerChoices& Choices() const;
+    // Creatures offer to join: when the player takes them they go into the army, or, with no
+    // room, as he places them. How many joined; -1 when refused.
+    int64_t OfferJoiningCreatures(const CreatureStack& stack, const String& title, const String& question);
     Point Cell() const { return Point(x, y); }
     const Array<uint16_t>& DailySpells() const { return dailySpells_; }
 

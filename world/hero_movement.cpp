@@ -296,7 +296,7 @@ void Hero::PickUpMapItem(MapItem* item, bool afterBattle) {
 
 void Hero::EncounterMapGuard(MapGuard* guard, bool skipReaction, Object* cellObject) {
     if (!guard) return;
-    if (!skipReaction && !guard->Encounter(this, IsLocal(), cellObject)) return;
+    if (!skipReaction && !guard->Encounter(this, cellObject)) return;
     TheGameCore.PlayMapAnimation(guard->avatar, Point(guard->x, guard->y));
     TheWorld().RemoveMapGuard(guard);
     if (owner_) owner_->UpdateKnownObjects();

@@ -35,8 +35,12 @@ public:
 
     // The skill the hero learns or improves of the (up to) two offered; -1 for none.
     virtual int ChooseLevelUpSkill(Hero* hero, const LevelUpChoice& choice) = 0;
+    // Creatures offer to join the hero (the question under its title): whether he takes them.
+    virtual bool ChooseToJoin(Hero* hero, const CreatureStack& stack, const String& title, const String& question) = 0;
     // Creatures that join an army with no free slot: the player makes room or lets them go.
     virtual void PlaceJoiningCreatures(Hero* hero, const CreatureStack& stack) = 0;
+    // Guards that would flee the hero: whether he lets them go (else he fights them).
+    virtual bool ChooseToLetGo(Hero* hero, const String& question) = 0;
     // Whether the hero fights the guards of a site (kind: 1 a construction, 2 a map item).
     virtual bool ChooseToFightGuards(const String& site, const CreatureStack* guards, int32_t frame, int32_t kind) = 0;
     // The guards of a map item the hero reached; the player is asked as for a guarded site.
@@ -63,7 +67,9 @@ protected:
 class FirstOfferChoices : public PlayerChoices {
 public:
     int ChooseLevelUpSkill(Hero* hero, const LevelUpChoice& choice) override;
+    bool ChooseToJoin(Hero*, const CreatureStack&, const String&, const String&) override { return true; }
     void PlaceJoiningCreatures(Hero*, const CreatureStack&) override {}
+    bool ChooseToLetGo(Hero*, const String&) override { return false; }
     bool ChooseToFightGuards(const String&, const CreatureStack*, int32_t, int32_t) override { return true; }
     ChestReward ChooseChestReward(Hero* hero, const TreasureChestItem* chest) override;
     void ArrangeGarrison(Hero*, OwnCnst*) override {}
@@ -74,12 +80,15 @@ public:
     void ShowWeekNews(int32_t, const WeekEvent&) override {}
 };
 
-// The answers of a player no one is shown the question: the rules' own. The guards of a site
-// are fought, those of an item let him take it, a chest gives nothing, and he is told nothing.
+// The answers of a player no one is shown the question: the rules' own. Creatures that offer
+// to join are refused, guards are fought (never let go) but those of an item let him take it,
+// a chest gives nothing, and he is told nothing.
 class UnshownChoices : public PlayerChoices {
 public:
     int ChooseLevelUpSkill(Hero* hero, const LevelUpChoice& choice) override;
+    bool ChooseToJoin(Hero*, const CreatureStack&, const String&, const String&) override { return false; }
     void PlaceJoiningCreatures(Hero*, const CreatureStack&) override {}
+    bool ChooseToLetGo(Hero*, const String&) override { return false; }
     bool ChooseToFightGuards(const String&, const CreatureStack*, int32_t, int32_t) override { return true; }
     ItemGuardAnswer ChooseAtItemGuards(const String&, const CreatureStack*) override { return ItemGuardAnswer::Take; }
     ChestReward ChooseChestReward(Hero*, const TreasureChestItem*) override { return ChestReward(); }
