@@ -24,10 +24,6 @@ PlannerForms& AIPlayer::FormsOfNewPlayers() {
 
 AIPlayer::~AIPlayer() { DeletePlans(); }
 
-int AIPlayer::AcceptJoiningCreatures(Hero* hero, const CreatureStack& stack) {
-    return hero && hero->OfferJoiningCreatures(stack, String(), String()) >= 0 ? 1 : 0;
-}
-
 bool AIPlayer::ChooseToJoin(Hero* hero, const CreatureStack& stack, const String&, const String&) {
     if (!hero || !IsCreatureType(stack.creature)) return false;
     Army& army = hero->GetArmy();

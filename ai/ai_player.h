@@ -47,8 +47,7 @@ public:
     void UpdateDangerMap();
 
     // Creatures offer to join the hero: taken when there is room, after merging stacks of one
-    // creature, or in place of the weakest stack when that is worth less. 1 taken, 0 refused.
-    int AcceptJoiningCreatures(Hero* hero, const CreatureStack& stack) override;
+    // creature, or in place of the weakest stack when that is worth less.
     bool ChooseToJoin(Hero* hero, const CreatureStack& stack, const String& title, const String& question) override;
     // With no free slot: the stacks of one creature merge, else the weakest stack gives way.
     void PlaceJoiningCreatures(Hero* hero, const CreatureStack& stack) override;

@@ -18,6 +18,7 @@
 #include "engine/ui/game_screen.h"
 #include "engine/ui/message_dialog.h"
 #include "engine/ui/picture_message_dialog.h"
+#include "engine/ui/three_text_dialog.h"
 #include "engine/ui/ui_root.h"
 #include "ai/ai_player.h"
 #include "world/hero.h"
@@ -352,6 +353,12 @@ void Game::ShowMessage(const Player* player, const String& title, const String& 
         PictureMessageDialog dialog(DialogRoot(), title, text, static_cast<SpriteId>(picture), player->ColourId());
         dialog.RunModal();
     }
+}
+
+void Game::ShowTwoTextMessage(const Player* player, const String& title, const String& text1, const String& text2) {
+    if (!player || player != world_.LocalPlayer()) return;
+    ThreeTextDialog dialog(DialogRoot(), title, text1, text2, player->ColourId());
+    dialog.RunModal();
 }
 
 // The date line is the one screen text: a new one replaces the one still fading.

@@ -11,6 +11,8 @@ public:
     bool ChooseToLetGo(Hero* hero, const String& question) override;
     bool ChooseToFightGuards(const String& site, const CreatureStack* guards, int32_t frame, int32_t kind) override;
     ChestReward ChooseChestReward(Hero* hero, const TreasureChestItem* chest) override;
+    // The viewed player's hero is turned away from a site he has visited.
+    bool ChooseToVisitAgain(Hero*) override { return false; }
     void ArrangeGarrison(Hero* hero, OwnCnst* construction) override;
     Castle* ChooseTravelTarget(Player* owner, const String& title) override;
     void ShowRaisedCreatures(int32_t frame, int32_t count) override;

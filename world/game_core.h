@@ -60,6 +60,9 @@ public:
     // from a cell; a message in a frame of his colour, with a picture (-1: none).
     virtual void ShowMapText(const Player* player, const String& text, Point cell) = 0;
     virtual void ShowMessage(const Player* player, const String& title, const String& text, int32_t picture) = 0;
+    // A message with a second, highlighted text under it.
+    virtual void ShowTwoTextMessage(const Player* player, const String& title, const String& text1,
+                                    const String& text2) = 0;
     virtual void ShowScreenText(const String& text) = 0;
     // Messages that end or report the end of a player.
     virtual void ShowPlayerEliminated(int colour) = 0;

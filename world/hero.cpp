@@ -1,7 +1,6 @@
 #include "world/hero.h"
 
 #include "engine/platform/memory_stream.h"
-#include "engine/ui/message_dialog.h"
 #include "world/game_core.h"
 #include "world/creature_info.h"
 #include "world/game_database.h"
@@ -118,19 +117,20 @@ String Hero::GetName() const {
     return GameText(template_->name_text);
 }
 
-bool Hero::IsLocal() const {
-    return owner_ && owner_ == TheGameCore.GetWorld().LocalPlayer();
-}
-
 PlayerChoices& Hero::Choices() const { return TheGameCore.ChoicesFor(owner_); }
 
-int64_t Hero::OfferJoiningCreatures(const CreatureStack& stack, const String& title, const String& question) {
+bool Hero::OfferJoiningCreatures(const CreatureStack& stack, const String& title, const String& question,
+                                 int64_t* joined) {
     PlayerChoices& choices = Choices();
-    if (!choices.ChooseToJoin(this, stack, title, question)) return -1;
-    if (army_.Add(stack.creature, stack.count)) return stack.count;
-    const int64_t before = army_.CountOf(stack.creature);
-    choices.PlaceJoiningCreatures(this, stack);
-    return army_.CountOf(stack.creature) - before;
+    if (!choices.ChooseToJoin(this, stack, title, question)) return false;
+    int64_t n = stack.count;
+    if (!army_.Add(stack.creature, stack.count)) {
+        const int64_t before = army_.CountOf(stack.creature);
+        choices.PlaceJoiningCreatures(this, stack);
+        n = army_.CountOf(stack.creature) - before;
+    }
+    if (joined) *joined = n;
+    return true;
 }
 
 LevelUpChoice Hero::ChooseLevelUp() {
@@ -198,8 +198,7 @@ bool Hero::CastAdventureSpell(int spell) {
     if (!IsSpellId(spell)) return false;
     const int32_t cost = kSpellInfo[spell].mana;
     if (movementPoints < cost) {
-        MessageDialog dialog(DialogRoot(), String(), GameText(kNotEnoughMovementText), owner_ ? owner_->ColourId() : -1);
-        dialog.RunModal();
+        TheGameCore.ShowMessage(owner_, String(), GameText(kNotEnoughMovementText), -1);
         return false;
     }
     OverlandSpell* overland = ObjectAs<OverlandSpell>(TheGameCore.Database().SpellAt(spell));

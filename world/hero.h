@@ -167,9 +167,10 @@ public:
     Player* Owner() const { return owner_; }
     // Who answers the questions of the hero's player.
     PlayerChoices& Choices() const;
-    // Creatures offer to join: when the player takes them they go into the army, or, with no
-    // room, as he places them. How many joined; -1 when refused.
-    int64_t OfferJoiningCreatures(const CreatureStack& stack, const String& title, const String& question);
+    // Creatures offer to join: when the player takes them (true) they go into the army, or,
+    // with no room, as he places them; joined (when given) is how many more of them it holds.
+    bool OfferJoiningCreatures(const CreatureStack& stack, const String& title, const String& question,
+                               int64_t* joined = nullptr);
     Point Cell() const { return Point(x, y); }
     const Array<uint16_t>& DailySpells() const { return dailySpells_; }
 
@@ -189,7 +190,6 @@ public:
     uint8_t offMap = 1;
 
 private:
-    bool IsLocal() const;
     // What the carried-out step does at its cell.
     void ActOn(const PathStep& step);
     // Ends the walk or starts its next step.

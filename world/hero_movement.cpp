@@ -264,7 +264,7 @@ void Hero::VisitObject(Object* object) {
     else if (OwnCnst* own = ObjectAs<OwnCnst>(object))
         construction = own;
     if (!construction) return;
-    construction->OnVisit(this, IsLocal());
+    construction->OnVisit(this);
     if (!offMap && owner_) owner_->UpdateKnownObjects();
 }
 

@@ -53,8 +53,7 @@ int MapGuard::Encounter(Hero* hero, Object*) {
     if (message.Length() != 0) TheGameCore.ShowMessage(hero->Owner(), String(), message, -1);
     const String name = GameText(631 + 3 * stack.creature);
     if (reaction == FleeOrJoin || reaction == Join) {
-        if (hero->OfferJoiningCreatures(stack, String(), String::Format(GameText(kJoinQuestionText), name)) >= 0)
-            return 1;
+        if (hero->OfferJoiningCreatures(stack, String(), String::Format(GameText(kJoinQuestionText), name))) return 1;
     }
     if (reaction == FleeOrJoin || reaction == Flee) {
         if (hero->Choices().ChooseToLetGo(hero, String::Format(GameText(kFleeQuestionText), name))) return 1;

@@ -142,8 +142,8 @@ SpellScrollItem::SpellScrollItem(Point cell, int32_t id) : MapItem(cell, SpellSc
 
 int SpellScrollItem::Activate(Hero* hero, bool showMessage) {
     if (!MapItem::Activate(hero, showMessage)) return 0;
-    TheGameCore.ShowMessage(hero->Owner(), GameText(GetNameTextId()),
-                            String::Format(GameText(kScrollText), GameText(kSpellNames + spell)), kSpellPictures + spell);
+    const String text = String::Format(GameText(kScrollText), GameText(kSpellNames + spell));
+    TheGameCore.ShowMessage(hero->Owner(), GameText(GetNameTextId()), text, kSpellPictures + spell);
     hero->Spells().Learn(static_cast<uint16_t>(spell));
     return 1;
 }

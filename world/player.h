@@ -45,8 +45,6 @@ public:
     // The answers the player gives when he is not the one being viewed (the computer players
     // make their own).
     virtual PlayerChoices& Choices() { return unshown_; }
-    // Creatures offer to join a hero of this player: 1 when they are taken, 0 when refused.
-    virtual int AcceptJoiningCreatures(Hero* /*hero*/, const CreatureStack& /*stack*/) { return 0; }
     // A walking hero of a computer player was stopped because the known objects changed.
     virtual void OnObjectsDiscovered() {}
 

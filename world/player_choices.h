@@ -46,6 +46,9 @@ public:
     // The guards of a map item the hero reached; the player is asked as for a guarded site.
     virtual ItemGuardAnswer ChooseAtItemGuards(const String& item, const CreatureStack* guards);
     virtual ChestReward ChooseChestReward(Hero* hero, const TreasureChestItem* chest) = 0;
+    // The hero comes again to a site he has visited: whether its effect applies again (else he
+    // is told it was visited).
+    virtual bool ChooseToVisitAgain(Hero* hero) = 0;
     // The hero moves creatures between his army and his player's construction.
     virtual void ArrangeGarrison(Hero* hero, OwnCnst* construction) = 0;
     // The castle a town portal takes the hero to; null when the player gives up.
@@ -63,7 +66,8 @@ protected:
     PlayerChoices& operator=(const PlayerChoices&) = default;
 };
 
-// The answers where no one is shown the question: the first offer, a fight, the gold.
+// The answers where no one is shown the question: the first offer, a fight, the gold, and a
+// visited site turns the hero away.
 class FirstOfferChoices : public PlayerChoices {
 public:
     int ChooseLevelUpSkill(Hero* hero, const LevelUpChoice& choice) override;
@@ -72,6 +76,7 @@ public:
     bool ChooseToLetGo(Hero*, const String&) override { return false; }
     bool ChooseToFightGuards(const String&, const CreatureStack*, int32_t, int32_t) override { return true; }
     ChestReward ChooseChestReward(Hero* hero, const TreasureChestItem* chest) override;
+    bool ChooseToVisitAgain(Hero*) override { return false; }
     void ArrangeGarrison(Hero*, OwnCnst*) override {}
     Castle* ChooseTravelTarget(Player*, const String&) override { return nullptr; }
     void ShowRaisedCreatures(int32_t, int32_t) override {}
@@ -82,7 +87,7 @@ public:
 
 // The answers of a player no one is shown the question: the rules' own. Creatures that offer
 // to join are refused, guards are fought (never let go) but those of an item let him take it,
-// a chest gives nothing, and he is told nothing.
+// a chest gives nothing, a visited site acts again, and he is told nothing.
 class UnshownChoices : public PlayerChoices {
 public:
     int ChooseLevelUpSkill(Hero* hero, const LevelUpChoice& choice) override;
@@ -92,6 +97,7 @@ public:
     bool ChooseToFightGuards(const String&, const CreatureStack*, int32_t, int32_t) override { return true; }
     ItemGuardAnswer ChooseAtItemGuards(const String&, const CreatureStack*) override { return ItemGuardAnswer::Take; }
     ChestReward ChooseChestReward(Hero*, const TreasureChestItem*) override { return ChestReward(); }
+    bool ChooseToVisitAgain(Hero*) override { return true; }
     void ArrangeGarrison(Hero*, OwnCnst*) override {}
     Castle* ChooseTravelTarget(Player*, const String&) override { return nullptr; }
     void ShowRaisedCreatures(int32_t, int32_t) override {}

@@ -184,22 +184,22 @@ TEST_F(MapItemTest, ComputerAcceptsJoiningCreaturesByTheWeakestStack) {
 
     army.Clear();
     army.SetSlot(0, 0, 5);
-    EXPECT_EQ(computer->AcceptJoiningCreatures(hero, CreatureStack(0, 3)), 1);  // the same creature
+    EXPECT_TRUE(hero->OfferJoiningCreatures(CreatureStack(0, 3), String(), String()));  // the same creature
     EXPECT_EQ(army[0].count, 8);
-    EXPECT_EQ(computer->AcceptJoiningCreatures(hero, CreatureStack(1, 2)), 1);  // an empty slot
+    EXPECT_TRUE(hero->OfferJoiningCreatures(CreatureStack(1, 2), String(), String()));  // an empty slot
     EXPECT_EQ(army[1].creature, 1);
 
     // Full, with two stacks of one creature: they merge to make room.
     for (int i = 0; i < Army::kSlots; ++i) army.SetSlot(i, i < 2 ? 2 : 10 + i, 10);
-    EXPECT_EQ(computer->AcceptJoiningCreatures(hero, CreatureStack(0, 1)), 1);
+    EXPECT_TRUE(hero->OfferJoiningCreatures(CreatureStack(0, 1), String(), String()));
     EXPECT_EQ(army[0].count, 20);
     EXPECT_EQ(army[1].creature, 0);
 
     // Full and all different: the weakest stack (10 of creature 2, 2500) gives way only to more.
     for (int i = 0; i < Army::kSlots; ++i) army.SetSlot(i, 2 + 3 * i, 10);
-    EXPECT_EQ(computer->AcceptJoiningCreatures(hero, CreatureStack(1, 17)), 0);  // 2380
+    EXPECT_FALSE(hero->OfferJoiningCreatures(CreatureStack(1, 17), String(), String()));  // 2380
     EXPECT_EQ(army[0].creature, 2);
-    EXPECT_EQ(computer->AcceptJoiningCreatures(hero, CreatureStack(1, 18)), 1);  // 2520
+    EXPECT_TRUE(hero->OfferJoiningCreatures(CreatureStack(1, 18), String(), String()));  // 2520
     EXPECT_EQ(army[0].creature, 1);
     EXPECT_EQ(army[0].count, 18);
 }
