@@ -66,8 +66,8 @@ protected:
     PlayerChoices& operator=(const PlayerChoices&) = default;
 };
 
-// The answers where no one is shown the question: the first offer, a fight, the gold, and a
-// visited site turns the hero away.
+// The answers for the player being viewed when there are no screens to ask him: the first
+// offer, a fight, the gold, and a visited site turns the hero away.
 class FirstOfferChoices : public PlayerChoices {
 public:
     int ChooseLevelUpSkill(Hero* hero, const LevelUpChoice& choice) override;
@@ -85,23 +85,14 @@ public:
     void ShowWeekNews(int32_t, const WeekEvent&) override {}
 };
 
-// The answers of a player no one is shown the question: the rules' own. Creatures that offer
-// to join are refused, guards are fought (never let go) but those of an item let him take it,
-// a chest gives nothing, a visited site acts again, and he is told nothing.
-class UnshownChoices : public PlayerChoices {
+// The answers of a player no one is shown the question: the rules' own, the first offer but
+// for these. Creatures that offer to join are refused, the guards of an item let him take it,
+// a chest gives nothing, a visited site acts again, and either offered skill is drawn.
+class UnshownChoices : public FirstOfferChoices {
 public:
     int ChooseLevelUpSkill(Hero* hero, const LevelUpChoice& choice) override;
     bool ChooseToJoin(Hero*, const CreatureStack&, const String&, const String&) override { return false; }
-    void PlaceJoiningCreatures(Hero*, const CreatureStack&) override {}
-    bool ChooseToLetGo(Hero*, const String&) override { return false; }
-    bool ChooseToFightGuards(const String&, const CreatureStack*, int32_t, int32_t) override { return true; }
     ItemGuardAnswer ChooseAtItemGuards(const String&, const CreatureStack*) override { return ItemGuardAnswer::Take; }
     ChestReward ChooseChestReward(Hero*, const TreasureChestItem*) override { return ChestReward(); }
     bool ChooseToVisitAgain(Hero*) override { return true; }
-    void ArrangeGarrison(Hero*, OwnCnst*) override {}
-    Castle* ChooseTravelTarget(Player*, const String&) override { return nullptr; }
-    void ShowRaisedCreatures(int32_t, int32_t) override {}
-    void ShowArtifactsFound(int32_t, const Array<uint16_t>&) override {}
-    void ShowArtifact(uint16_t, Hero*) override {}
-    void ShowWeekNews(int32_t, const WeekEvent&) override {}
 };
