@@ -24,25 +24,33 @@ PlannerForms& AIPlayer::FormsOfNewPlayers() {
 
 AIPlayer::~AIPlayer() { DeletePlans(); }
 
-int AIPlayer::AcceptJoiningCreatures(Hero* hero, const CreatureStack& stack) {
-    if (!hero || !IsCreatureType(stack.creature)) return 0;
+bool AIPlayer::ChooseToJoin(Hero* hero, const CreatureStack& stack, const String&, const String&) {
+    if (!hero || !IsCreatureType(stack.creature)) return false;
     Army& army = hero->GetArmy();
-    if (army.Add(stack.creature, stack.count)) return 1;
-    if (army.MergeDuplicates() && army.Add(stack.creature, stack.count)) return 1;
-    CreatureStack& weakest = army.WeakestStack();
+    if (army.HasRoomFor(stack.creature) || army.HasDuplicates()) return true;
+    const CreatureStack& weakest = army.WeakestStack();
     const uint64_t weakestValue = static_cast<uint64_t>(static_cast<uint32_t>(weakest.count)) *
                                   (IsCreatureType(weakest.creature) ? kCreatureInfo[weakest.creature].power : 0);
     const uint64_t offeredValue =
         static_cast<uint64_t>(static_cast<uint32_t>(stack.count)) * kCreatureInfo[stack.creature].power;
-    if (weakestValue >= offeredValue) return 0;
-    weakest = stack;
-    return 1;
+    return weakestValue < offeredValue;
 }
 
-void AIPlayer::ChooseChestReward(Hero* hero, const TreasureChestItem* chest) {
-    if (!hero || !chest) return;
-    if (hero->level < 15)
-        hero->AddExperience(chest->ExperienceAmount(hero));
-    else
-        AddResource(0, chest->GoldAmount());
+void AIPlayer::PlaceJoiningCreatures(Hero* hero, const CreatureStack& stack) {
+    Army& army = hero->GetArmy();
+    if (army.MergeDuplicates() && army.Add(stack.creature, stack.count)) return;
+    army.WeakestStack() = stack;
+}
+
+ChestReward AIPlayer::ChooseChestReward(Hero* hero, const TreasureChestItem* chest) {
+    ChestReward reward;
+    if (!hero || !chest) return reward;
+    if (hero->level < 15) {
+        reward.kind = ChestReward::Experience;
+        reward.amount = chest->ExperienceAmount(hero);
+    } else {
+        reward.kind = ChestReward::Gold;
+        reward.amount = chest->GoldAmount();
+    }
+    return reward;
 }

@@ -17,7 +17,7 @@ class CastlePlan;
 class Tavern;
 class TreasureChestItem;
 
-class AIPlayer : public Player {
+class AIPlayer : public Player, public UnshownChoices {
 public:
     TW_TYPE_TAG(AIPlayer)
 
@@ -51,10 +51,14 @@ public:
     void UpdateDangerMap();
 
     // Creatures offer to join the hero: taken when there is room, after merging stacks of one
-    // creature, or in place of the weakest stack when that is worth less. 1 taken, 0 refused.
-    int AcceptJoiningCreatures(Hero* hero, const CreatureStack& stack) override;
+    // creature, or in place of the weakest stack when that is worth less.
+    bool ChooseToJoin(Hero* hero, const CreatureStack& stack, const String& title, const String& question) override;
+    // With no free slot: the stacks of one creature merge, else the weakest stack gives way.
+    void PlaceJoiningCreatures(Hero* hero, const CreatureStack& stack) override;
+    // The player answers its own questions.
+    PlayerChoices& Choices() override { return *this; }
     // A hero above level 14 takes the gold for his player, any other the experience.
-    void ChooseChestReward(Hero* hero, const TreasureChestItem* chest) override;
+    ChestReward ChooseChestReward(Hero* hero, const TreasureChestItem* chest) override;
 
     // What the player's planners keep from one to the next, and the forms they take.
     PlannerCaches& Planning() { return *planning_; }

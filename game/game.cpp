@@ -17,6 +17,8 @@
 #include "engine/platform/text_table.h"
 #include "engine/ui/game_screen.h"
 #include "engine/ui/message_dialog.h"
+#include "engine/ui/picture_message_dialog.h"
+#include "engine/ui/three_text_dialog.h"
 #include "engine/ui/ui_root.h"
 #include "ai/ai_player.h"
 #include "world/hero.h"
@@ -339,8 +341,25 @@ void Game::PlayMapAnimation(int sprite, Point cell) {
     if (Map() && IsVisible(cell))
         ReplaceMapAnimation(new FadeAnimation(&Map()->GetMapView(), SpriteId(sprite), cell.x, cell.y));
 }
-void Game::ShowMapText(const String& text, Point cell) {
-    if (Map()) Map()->AddMapText(text, cell);
+void Game::ShowMapText(const Player* player, const String& text, Point cell) {
+    if (Map() && player && player == world_.LocalPlayer()) Map()->AddMapText(text, cell);
+}
+
+void Game::ShowMessage(const Player* player, const String& title, const String& text, int32_t picture) {
+    if (!player || player != world_.LocalPlayer()) return;
+    if (picture < 0) {
+        MessageDialog dialog(DialogRoot(), title, text, player->ColourId());
+        dialog.RunModal();
+    } else {
+        PictureMessageDialog dialog(DialogRoot(), title, text, static_cast<SpriteId>(picture), player->ColourId());
+        dialog.RunModal();
+    }
+}
+
+void Game::ShowTwoTextMessage(const Player* player, const String& title, const String& text1, const String& text2) {
+    if (!player || player != world_.LocalPlayer()) return;
+    ThreeTextDialog dialog(DialogRoot(), title, text1, text2, player->ColourId());
+    dialog.RunModal();
 }
 
 // The date line is the one screen text: a new one replaces the one still fading.

@@ -92,7 +92,10 @@ public:
     void CentreOnHero(Hero* hero) override;
     void CentreOnPoint(Point cell) override;
     void PlayMapAnimation(int sprite, Point cell) override;
-    void ShowMapText(const String& text, Point cell) override;
+    void ShowMapText(const Player* player, const String& text, Point cell) override;
+    void ShowMessage(const Player* player, const String& title, const String& text, int32_t picture) override;
+    void ShowTwoTextMessage(const Player* player, const String& title, const String& text1,
+                            const String& text2) override;
     void ShowScreenText(const String& text) override;
 
 private:

@@ -1,6 +1,7 @@
 #include "screens/screen_choices.h"
 
 #include "engine/ui/dialog.h"
+#include "engine/ui/question_dialog.h"
 #include "screens/artifact_found_dialog.h"
 #include "screens/combat_dialogs.h"
 #include "screens/hero_info_dialogs.h"
@@ -10,6 +11,8 @@
 #include "screens/reward_dialogs.h"
 #include "screens/week_event_dialog.h"
 #include "world/game_core.h"
+#include "world/hero.h"
+#include "world/player.h"
 
 int ScreenChoices::ChooseLevelUpSkill(Hero* hero, const LevelUpChoice& choice) {
     LevelUpDialog dialog(DialogRoot(), hero, choice);
@@ -17,9 +20,23 @@ int ScreenChoices::ChooseLevelUpSkill(Hero* hero, const LevelUpChoice& choice) {
     return dialog.ChosenSkill();
 }
 
+namespace {
+int32_t FrameOf(const Hero* hero) { return hero && hero->Owner() ? hero->Owner()->ColourId() : -1; }
+}  // namespace
+
+bool ScreenChoices::ChooseToJoin(Hero* hero, const CreatureStack&, const String& title, const String& question) {
+    QuestionDialog dialog(DialogRoot(), title, question, FrameOf(hero));
+    return dialog.RunModal() == DialogYes;
+}
+
 void ScreenChoices::PlaceJoiningCreatures(Hero* hero, const CreatureStack& stack) {
     JoinCreaturesDialog dialog(DialogRoot(), hero, stack);
     dialog.RunModal();
+}
+
+bool ScreenChoices::ChooseToLetGo(Hero* hero, const String& question) {
+    QuestionDialog dialog(DialogRoot(), String(), question, FrameOf(hero));
+    return dialog.RunModal() == DialogNo;
 }
 
 bool ScreenChoices::ChooseToFightGuards(const String& site, const CreatureStack* guards, int32_t frame, int32_t kind) {

@@ -6,9 +6,13 @@
 class ScreenChoices : public PlayerChoices {
 public:
     int ChooseLevelUpSkill(Hero* hero, const LevelUpChoice& choice) override;
+    bool ChooseToJoin(Hero* hero, const CreatureStack& stack, const String& title, const String& question) override;
     void PlaceJoiningCreatures(Hero* hero, const CreatureStack& stack) override;
+    bool ChooseToLetGo(Hero* hero, const String& question) override;
     bool ChooseToFightGuards(const String& site, const CreatureStack* guards, int32_t frame, int32_t kind) override;
     ChestReward ChooseChestReward(Hero* hero, const TreasureChestItem* chest) override;
+    // The viewed player's hero is turned away from a site he has visited.
+    bool ChooseToVisitAgain(Hero*) override { return false; }
     void ArrangeGarrison(Hero* hero, OwnCnst* construction) override;
     Castle* ChooseTravelTarget(Player* owner, const String& title) override;
     void ShowRaisedCreatures(int32_t frame, int32_t count) override;

@@ -65,6 +65,22 @@ bool Army::MergeDuplicates() {
     return merged;
 }
 
+bool Army::HasDuplicates() const {
+    for (int i = 0; i < kSlots; ++i) {
+        if (stacks_[i].IsEmpty()) continue;
+        for (int j = i + 1; j < kSlots; ++j)
+            if (stacks_[j].creature == stacks_[i].creature) return true;
+    }
+    return false;
+}
+
+int64_t Army::CountOf(int32_t creature) const {
+    int64_t n = 0;
+    for (const auto& s : stacks_)
+        if (s.creature == creature) n += s.count;
+    return n;
+}
+
 CreatureStack& Army::WeakestStack() {
     int best = -1;
     int64_t best_value = 0;

@@ -41,6 +41,10 @@ public:
 
     // Adds every later stack of a creature to its first stack; true when something merged.
     bool MergeDuplicates();
+    // Whether MergeDuplicates would merge something.
+    bool HasDuplicates() const;
+    // How many creatures of that type the stacks hold.
+    int64_t CountOf(int32_t creature) const;
 
     // The stack with the smallest count x power (the first on a tie). The army must hold at
     // least one stack; an empty army answers slot 0.

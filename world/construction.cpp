@@ -1,3 +1,3 @@
 #include "world/construction.h"
 
-int Construction::OnVisit(Hero*, bool) { return 1; }
+int Construction::OnVisit(Hero*) { return 1; }

@@ -18,7 +18,6 @@ public:
         movable = 0;
     }
 
-    // A hero reaches the construction; viewed is whether he belongs to the player shown.
-    // 1: the hero may go on.
-    virtual int OnVisit(Hero* hero, bool viewed);
+    // A hero reaches the construction; his player answers what it asks. 1: the hero may go on.
+    virtual int OnVisit(Hero* hero);
 };

@@ -56,7 +56,13 @@ public:
     virtual void CentreOnHero(Hero* hero) = 0;
     virtual void CentreOnPoint(Point cell) = 0;
     virtual void PlayMapAnimation(int sprite, Point cell) = 0;
-    virtual void ShowMapText(const String& text, Point cell) = 0;
+    // What the map tells a player: shown when he is the player being viewed. A text rising
+    // from a cell; a message in a frame of his colour, with a picture (-1: none).
+    virtual void ShowMapText(const Player* player, const String& text, Point cell) = 0;
+    virtual void ShowMessage(const Player* player, const String& title, const String& text, int32_t picture) = 0;
+    // A message with a second, highlighted text under it.
+    virtual void ShowTwoTextMessage(const Player* player, const String& title, const String& text1,
+                                    const String& text2) = 0;
     virtual void ShowScreenText(const String& text) = 0;
     // Messages that end or report the end of a player.
     virtual void ShowPlayerEliminated(int colour) = 0;
@@ -77,6 +83,9 @@ public:
     // first offer is kept.
     PlayerChoices& Choices() { return *choices_; }
     void SetChoices(PlayerChoices* choices) { choices_ = choices ? choices : &firstOffer_; }
+    // Who answers a player's questions: the local player's choices for the player being
+    // viewed, the player's own for any other (for no player, no one is shown).
+    PlayerChoices& ChoicesFor(Player* player);
 
 protected:
     GameCore() = default;
@@ -88,6 +97,7 @@ protected:
 private:
     FirstOfferChoices firstOffer_;
     PlayerChoices* choices_ = &firstOffer_;
+    UnshownChoices unshown_;
 };
 
 // The running game as the rules see it (the game's one instance).

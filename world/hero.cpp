@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "engine/platform/memory_stream.h"
-#include "engine/ui/message_dialog.h"
 #include "world/game_core.h"
 #include "world/creature_info.h"
 #include "world/game_database.h"
@@ -121,8 +120,20 @@ String Hero::GetName() const {
     return GameText(template_->name_text);
 }
 
-bool Hero::IsLocal() const {
-    return owner_ && owner_ == TheGameCore.GetWorld().LocalPlayer();
+PlayerChoices& Hero::Choices() const { return TheGameCore.ChoicesFor(owner_); }
+
+bool Hero::OfferJoiningCreatures(const CreatureStack& stack, const String& title, const String& question,
+                                 int64_t* joined) {
+    PlayerChoices& choices = Choices();
+    if (!choices.ChooseToJoin(this, stack, title, question)) return false;
+    int64_t n = stack.count;
+    if (!army_.Add(stack.creature, stack.count)) {
+        const int64_t before = army_.CountOf(stack.creature);
+        choices.PlaceJoiningCreatures(this, stack);
+        n = army_.CountOf(stack.creature) - before;
+    }
+    if (joined) *joined = n;
+    return true;
 }
 
 LevelUpChoice Hero::ChooseLevelUp() {
@@ -164,15 +175,13 @@ LevelUpChoice Hero::ChooseLevelUp() {
     return choice;
 }
 
+int DrawOfferedSkill(const LevelUpChoice& choice) {
+    if (choice.skillA >= 0 && choice.skillB >= 0) return Rng().Random(2) == 0 ? choice.skillA : choice.skillB;
+    return choice.skillA >= 0 ? choice.skillA : choice.skillB;
+}
+
 void Hero::UpgradeChosen(const LevelUpChoice& choice) {
-    int chosen = -1;
-    if (IsLocal()) {
-        chosen = TheGameCore.Choices().ChooseLevelUpSkill(this, choice);
-    } else if (choice.skillA >= 0 && choice.skillB >= 0) {
-        chosen = Rng().Random(2) == 0 ? choice.skillA : choice.skillB;
-    } else {
-        chosen = choice.skillA >= 0 ? choice.skillA : choice.skillB;
-    }
+    const int chosen = Choices().ChooseLevelUpSkill(this, choice);
     if (chosen >= 0) skills_.Upgrade(chosen);
 }
 
@@ -185,15 +194,14 @@ void Hero::AddExperience(int32_t n) {
         if (choice.primary >= 0 && choice.primary < 4 && base_[choice.primary] < kMaxBaseStat) base_[choice.primary] += 1;
         UpgradeChosen(choice);
     }
-    if (IsLocal()) TheGameCore.ShowMapText(String::Format(u"+%d#I%04X", n, 80), Cell());
+    TheGameCore.ShowMapText(owner_, String::Format(u"+%d#I%04X", n, 80), Cell());
 }
 
 bool Hero::CastAdventureSpell(int spell) {
     if (!IsSpellId(spell)) return false;
     const int32_t cost = kSpellInfo[spell].mana;
     if (movementPoints < cost) {
-        MessageDialog dialog(DialogRoot(), String(), GameText(kNotEnoughMovementText), owner_ ? owner_->ColourId() : -1);
-        dialog.RunModal();
+        TheGameCore.ShowMessage(owner_, String(), GameText(kNotEnoughMovementText), -1);
         return false;
     }
     OverlandSpell* overland = ObjectAs<OverlandSpell>(TheGameCore.Database().SpellAt(spell));
@@ -227,17 +235,13 @@ int32_t Hero::RaiseCreatures(int32_t killed) {
     if (r <= 0) r = 1;
     if (r > p) r = p;
     const int32_t raised = static_cast<int32_t>(r);
-    if (IsLocal()) {
-        TheGameCore.Choices().ShowRaisedCreatures(owner_->ColourId(), raised);
-    }
+    Choices().ShowRaisedCreatures(owner_ ? owner_->ColourId() : -1, raised);
     army_.Add(kRaisedCreature, raised);  // no room: the raised creatures are lost
     return raised;
 }
 
 void Hero::ReceiveArtifacts(const Array<uint16_t>& ids) {
-    if (IsLocal()) {
-        TheGameCore.Choices().ShowArtifactsFound(owner_->ColourId(), ids);
-    }
+    Choices().ShowArtifactsFound(owner_ ? owner_->ColourId() : -1, ids);
     for (uint16_t id : ids) artifacts_.Add(id);
 }
 

@@ -25,6 +25,7 @@ class MapGuard;
 class MapItem;
 class MemoryStream;
 class Player;
+class PlayerChoices;
 
 // What a tap on a cell would do: the last step's kind and the directions it may be entered by.
 struct TargetClass {
@@ -38,6 +39,9 @@ struct LevelUpChoice {
     int32_t skillA = -1;
     int32_t skillB = -1;
 };
+
+// One of the two skills offered, drawn from the world's seed; the one offered when only one is.
+int DrawOfferedSkill(const LevelUpChoice& choice);
 
 constexpr int kMaxHeroLevel = 255;
 // Far past the top level's 32 258 000: gains stop here, and the loader refuses more.
@@ -163,6 +167,12 @@ public:
     Army& GetArmy() { return army_; }
     const Army& GetArmy() const { return army_; }
     Player* Owner() const { return owner_; }
+    // Who answers the questions of the hero's player.
+    PlayerChoices& Choices() const;
+    // Creatures offer to join: when the player takes them (true) they go into the army, or,
+    // with no room, as he places them; joined (when given) is how many more of them it holds.
+    bool OfferJoiningCreatures(const CreatureStack& stack, const String& title, const String& question,
+                               int64_t* joined = nullptr);
     Point Cell() const { return Point(x, y); }
     const Array<uint16_t>& DailySpells() const { return dailySpells_; }
 
@@ -182,7 +192,6 @@ public:
     uint8_t offMap = 1;
 
 private:
-    bool IsLocal() const;
     // What the carried-out step does at its cell.
     void ActOn(const PathStep& step);
     // Ends the walk or starts its next step.

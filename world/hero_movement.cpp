@@ -264,7 +264,7 @@ void Hero::VisitObject(Object* object) {
     else if (OwnCnst* own = ObjectAs<OwnCnst>(object))
         construction = own;
     if (!construction) return;
-    construction->OnVisit(this, IsLocal());
+    construction->OnVisit(this);
     if (!offMap && owner_) owner_->UpdateKnownObjects();
 }
 
@@ -288,7 +288,7 @@ void Hero::EnterCastle(Castle* castle, bool showScreen) {
 
 void Hero::PickUpMapItem(MapItem* item, bool afterBattle) {
     if (!item) return;
-    if (!item->Activate(this, IsLocal(), !afterBattle)) return;
+    if (!item->Activate(this, !afterBattle)) return;
     TheGameCore.PlayMapAnimation(item->avatar, Point(item->x, item->y));
     TheWorld().RemoveMapItem(item);
     if (owner_) owner_->UpdateKnownObjects();
@@ -296,7 +296,7 @@ void Hero::PickUpMapItem(MapItem* item, bool afterBattle) {
 
 void Hero::EncounterMapGuard(MapGuard* guard, bool skipReaction, Object* cellObject) {
     if (!guard) return;
-    if (!skipReaction && !guard->Encounter(this, IsLocal(), cellObject)) return;
+    if (!skipReaction && !guard->Encounter(this, cellObject)) return;
     TheGameCore.PlayMapAnimation(guard->avatar, Point(guard->x, guard->y));
     TheWorld().RemoveMapGuard(guard);
     if (owner_) owner_->UpdateKnownObjects();

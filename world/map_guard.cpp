@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include "engine/ui/message_dialog.h"
-#include "engine/ui/question_dialog.h"
 #include "world/creature_info.h"
 #include "world/game_core.h"
 #include "world/hero.h"
@@ -49,32 +47,16 @@ int MapGuard::ReactionFor(int32_t disposition, int32_t joinRoll, int64_t own, in
     return Fight;
 }
 
-int MapGuard::Encounter(Hero* hero, bool interactive, Object*) {
+int MapGuard::Encounter(Hero* hero, Object*) {
     if (!hero) return 0;
     const int reaction = GetReaction(hero);
-    if (interactive) {
-        const int32_t frame = hero->Owner() ? hero->Owner()->ColourId() : -1;
-        if (message.Length() != 0) {
-            MessageDialog dialog(DialogRoot(), String(), message, frame);
-            dialog.RunModal();
-        }
-        const String name = GameText(631 + 3 * stack.creature);
-        if (reaction == FleeOrJoin || reaction == Join) {
-            QuestionDialog question(DialogRoot(), String(), String::Format(GameText(kJoinQuestionText), name), frame);
-            if (question.RunModal() == DialogYes) {
-                if (!hero->GetArmy().Add(stack.creature, stack.count)) {
-                    TheGameCore.Choices().PlaceJoiningCreatures(hero, stack);
-                }
-                return 1;
-            }
-        }
-        if (reaction == FleeOrJoin || reaction == Flee) {
-            QuestionDialog question(DialogRoot(), String(), String::Format(GameText(kFleeQuestionText), name), frame);
-            if (question.RunModal() == DialogNo) return 1;
-        }
-    } else if (reaction == FleeOrJoin || reaction == Join) {
-        if (Player* owner = hero->Owner())
-            if (owner->AcceptJoiningCreatures(hero, stack)) return 1;
+    if (message.Length() != 0) TheGameCore.ShowMessage(hero->Owner(), String(), message, -1);
+    const String name = GameText(631 + 3 * stack.creature);
+    if (reaction == FleeOrJoin || reaction == Join) {
+        if (hero->OfferJoiningCreatures(stack, String(), String::Format(GameText(kJoinQuestionText), name))) return 1;
+    }
+    if (reaction == FleeOrJoin || reaction == Flee) {
+        if (hero->Choices().ChooseToLetGo(hero, String::Format(GameText(kFleeQuestionText), name))) return 1;
     }
     TheGameCore.StartBattle(hero, this);
     return 0;

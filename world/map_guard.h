@@ -34,8 +34,8 @@ public:
     // The count of a guard placed with count 0: trunc((150 + random % 50) / sqrt(power)).
     static int32_t RandomCount(RandomSeed& rng, int32_t power);
     // 1 when the guard is gone from the hero's way (joined or let go), 0 when a battle was
-    // started. Interactive when the hero belongs to the player shown.
-    int Encounter(Hero* hero, bool interactive, Object* cellObject);
+    // started. The hero's player answers whether the creatures join and whether they go.
+    int Encounter(Hero* hero, Object* cellObject);
     virtual void OnNewWeek(const WeekEvent& event);
 
     int32_t joinRoll;

@@ -1,8 +1,6 @@
 #include "world/map_item.h"
 
 #include "engine/platform/memory_stream.h"
-#include "engine/ui/message_dialog.h"
-#include "engine/ui/picture_message_dialog.h"
 #include "world/artifact.h"
 #include "world/game_core.h"
 #include "world/hero.h"
@@ -15,8 +13,6 @@ constexpr int kGoldIcon = 1287;
 constexpr int kScrollText = 372;
 constexpr int kSpellNames = 866;
 constexpr int kSpellPictures = 727;
-
-int32_t FrameOf(const Hero* hero) { return hero && hero->Owner() ? hero->Owner()->ColourId() : -1; }
 }  // namespace
 
 MapItem::MapItem(Point cell, int32_t itemKind, int32_t itemAvatar) : avatar(itemAvatar), kind(itemKind) {
@@ -25,16 +21,12 @@ MapItem::MapItem(Point cell, int32_t itemKind, int32_t itemAvatar) : avatar(item
     movable = 1;
 }
 
-int MapItem::Activate(Hero* hero, bool interactive, bool showMessage) {
-    if (!interactive) return 1;
-    if (showMessage && message.Length() != 0) {
-        MessageDialog dialog(DialogRoot(), String(), message, FrameOf(hero));
-        dialog.RunModal();
-    }
+int MapItem::Activate(Hero* hero, bool showMessage) {
+    if (showMessage && message.Length() != 0) TheGameCore.ShowMessage(hero->Owner(), String(), message, -1);
     if (guards.IsEmpty()) return 1;
-    if (TheGameCore.Choices().ChooseToFightGuards(GameText(GetNameTextId()), &guards[0], -1, 2)) {
-        TheGameCore.StartBattle(hero, this);
-    }
+    const ItemGuardAnswer answer = hero->Choices().ChooseAtItemGuards(GameText(GetNameTextId()), &guards[0]);
+    if (answer == ItemGuardAnswer::Take) return 1;
+    if (answer == ItemGuardAnswer::Fight) TheGameCore.StartBattle(hero, this);
     return 0;
 }
 
@@ -64,10 +56,10 @@ ResourceItem::ResourceItem(Point cell, int32_t resourceType, int32_t resourceAmo
     }
 }
 
-int ResourceItem::Activate(Hero* hero, bool interactive, bool showMessage) {
-    if (!MapItem::Activate(hero, interactive, showMessage)) return 0;
+int ResourceItem::Activate(Hero* hero, bool showMessage) {
+    if (!MapItem::Activate(hero, showMessage)) return 0;
     if (Player* owner = hero->Owner()) owner->AddResource(type, amount);
-    if (interactive) TheGameCore.ShowMapText(String::Format(u"+%d#I%04X", amount, kGoldIcon + type), Point(x, y));
+    TheGameCore.ShowMapText(hero->Owner(), String::Format(u"+%d#I%04X", amount, kGoldIcon + type), Point(x, y));
     return 1;
 }
 
@@ -89,16 +81,15 @@ CampItem::CampItem(Point cell, int32_t campGold, int32_t resourceType, int32_t r
     if (amount == -1) amount = Rng().Next() % 3 + 4;
 }
 
-int CampItem::Activate(Hero* hero, bool interactive, bool showMessage) {
-    if (!MapItem::Activate(hero, interactive, showMessage)) return 0;
+int CampItem::Activate(Hero* hero, bool showMessage) {
+    if (!MapItem::Activate(hero, showMessage)) return 0;
     if (Player* owner = hero->Owner()) {
         owner->AddResource(0, gold);
         owner->AddResource(type, amount);
     }
-    if (interactive) {
-        TheGameCore.ShowMapText(String::Format(u"+%d#I%04X +%d#I%04X", gold, kGoldIcon, amount, kGoldIcon + type),
+    TheGameCore.ShowMapText(hero->Owner(),
+                            String::Format(u"+%d#I%04X +%d#I%04X", gold, kGoldIcon, amount, kGoldIcon + type),
                             Point(x, y));
-    }
     return 1;
 }
 
@@ -120,16 +111,12 @@ int32_t TreasureChestItem::ExperienceAmount(const Hero* hero) const {
     return SaturateToInt32(static_cast<int64_t>(value) + static_cast<int64_t>(value) * percent / 100);
 }
 
-int TreasureChestItem::Activate(Hero* hero, bool interactive, bool showMessage) {
-    if (!MapItem::Activate(hero, interactive, showMessage)) return 0;
-    if (!interactive) {
-        if (Player* owner = hero->Owner()) owner->ChooseChestReward(hero, this);
-        return 1;
-    }
-    const ChestReward reward = TheGameCore.Choices().ChooseChestReward(hero, this);
+int TreasureChestItem::Activate(Hero* hero, bool showMessage) {
+    if (!MapItem::Activate(hero, showMessage)) return 0;
+    const ChestReward reward = hero->Choices().ChooseChestReward(hero, this);
     if (reward.kind == ChestReward::Gold) {
         if (Player* owner = hero->Owner()) owner->AddResource(0, reward.amount);
-        TheGameCore.ShowMapText(String::Format(u"+%d#I%04X", reward.amount, kGoldIcon), Point(x, y));
+        TheGameCore.ShowMapText(hero->Owner(), String::Format(u"+%d#I%04X", reward.amount, kGoldIcon), Point(x, y));
     } else if (reward.kind == ChestReward::Experience) {
         hero->AddExperience(reward.amount);
     }
@@ -142,11 +129,9 @@ ArtifactItem::ArtifactItem(Point cell, int32_t id) : MapItem(cell, ArtifactKind,
     if (const Artifact* a = TheGameCore.Database().ArtifactAt(static_cast<uint32_t>(id))) avatar = a->picture;
 }
 
-int ArtifactItem::Activate(Hero* hero, bool interactive, bool showMessage) {
-    if (!MapItem::Activate(hero, interactive, showMessage)) return 0;
-    if (interactive) {
-        TheGameCore.Choices().ShowArtifact(static_cast<uint16_t>(artifact), hero);
-    }
+int ArtifactItem::Activate(Hero* hero, bool showMessage) {
+    if (!MapItem::Activate(hero, showMessage)) return 0;
+    hero->Choices().ShowArtifact(static_cast<uint16_t>(artifact), hero);
     hero->Artifacts().Add(static_cast<uint16_t>(artifact));
     return 1;
 }
@@ -155,14 +140,10 @@ void ArtifactItem::SavePayload(MemoryStream& out) const { out.WriteU16(static_ca
 
 SpellScrollItem::SpellScrollItem(Point cell, int32_t id) : MapItem(cell, SpellScroll, 1304), spell(id) {}
 
-int SpellScrollItem::Activate(Hero* hero, bool interactive, bool showMessage) {
-    if (!MapItem::Activate(hero, interactive, showMessage)) return 0;
-    if (interactive) {
-        PictureMessageDialog dialog(DialogRoot(), GameText(GetNameTextId()),
-                                    String::Format(GameText(kScrollText), GameText(kSpellNames + spell)),
-                                    static_cast<SpriteId>(kSpellPictures + spell), FrameOf(hero));
-        dialog.RunModal();
-    }
+int SpellScrollItem::Activate(Hero* hero, bool showMessage) {
+    if (!MapItem::Activate(hero, showMessage)) return 0;
+    const String text = String::Format(GameText(kScrollText), GameText(kSpellNames + spell));
+    TheGameCore.ShowMessage(hero->Owner(), GameText(GetNameTextId()), text, kSpellPictures + spell);
     hero->Spells().Learn(static_cast<uint16_t>(spell));
     return 1;
 }

@@ -24,8 +24,8 @@ public:
     MapItem(Point cell, int32_t kind, int32_t avatar);
 
     // 1 when the item is used up and leaves the map. The base is the part every kind runs
-    // first: the message, then the guards (a computer player's hero skips both).
-    virtual int Activate(Hero* hero, bool interactive, bool showMessage);
+    // first: the message, then the guards (a player no one is shown takes the item past them).
+    virtual int Activate(Hero* hero, bool showMessage);
     // The kind's data of the map and saved-game file.
     virtual void SavePayload(MemoryStream& out) const = 0;
     virtual int GetNameTextId() const = 0;
@@ -44,7 +44,7 @@ const MapItem* AsMapItem(const Object* object);
 class ResourceItem : public MapItem {
 public:
     TW_TYPE_TAG(ResourceItem)
-    int Activate(Hero* hero, bool interactive, bool showMessage) override;
+    int Activate(Hero* hero, bool showMessage) override;
     ResourceItem(Point cell, int32_t type, int32_t amount);
     void SavePayload(MemoryStream& out) const override;
     int GetNameTextId() const override { return 359 + type; }
@@ -64,7 +64,7 @@ public:
 class CampItem : public MapItem {
 public:
     TW_TYPE_TAG(CampItem)
-    int Activate(Hero* hero, bool interactive, bool showMessage) override;
+    int Activate(Hero* hero, bool showMessage) override;
     CampItem(Point cell, int32_t gold, int32_t type, int32_t amount);
     void SavePayload(MemoryStream& out) const override;
     int GetNameTextId() const override { return 367; }
@@ -76,7 +76,7 @@ public:
 class TreasureChestItem : public MapItem {
 public:
     TW_TYPE_TAG(TreasureChestItem)
-    int Activate(Hero* hero, bool interactive, bool showMessage) override;
+    int Activate(Hero* hero, bool showMessage) override;
     TreasureChestItem(Point cell, int32_t value);
     // What the chest offers the hero: value + value / 4 gold, or value plus the hero's
     // experience percent of it.
@@ -90,7 +90,7 @@ public:
 class ArtifactItem : public MapItem {
 public:
     TW_TYPE_TAG(ArtifactItem)
-    int Activate(Hero* hero, bool interactive, bool showMessage) override;
+    int Activate(Hero* hero, bool showMessage) override;
     ArtifactItem(Point cell, int32_t artifact);
     void SavePayload(MemoryStream& out) const override;
     int GetNameTextId() const override { return 370; }
@@ -100,7 +100,7 @@ public:
 class SpellScrollItem : public MapItem {
 public:
     TW_TYPE_TAG(SpellScrollItem)
-    int Activate(Hero* hero, bool interactive, bool showMessage) override;
+    int Activate(Hero* hero, bool showMessage) override;
     SpellScrollItem(Point cell, int32_t spell);
     void SavePayload(MemoryStream& out) const override;
     int GetNameTextId() const override { return 369; }

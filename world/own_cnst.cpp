@@ -1,7 +1,5 @@
 #include "world/own_cnst.h"
 
-#include "engine/ui/message_dialog.h"
-#include "engine/ui/picture_message_dialog.h"
 #include "world/game_core.h"
 #include "world/hero.h"
 #include "world/own_cnst_template.h"
@@ -14,34 +12,26 @@ void OwnCnst::SetOwner(int32_t owner) {
     OnOwnerChange(owner, old);
 }
 
-int OwnCnst::OnVisit(Hero* hero, bool interactive) {
+int OwnCnst::OnVisit(Hero* hero) {
     Player* player = hero ? hero->Owner() : nullptr;
     if (!player) return 1;
     const int32_t colour = player->ColourId();
     if (colour != owner_) {
         if (!guards_.IsEmpty()) {
-            bool fight = true;
-            if (interactive) {
-                fight = TheGameCore.Choices().ChooseToFightGuards(GameText(template_ ? template_->name_text : -1),
-                                                                  &guards_[0], colour, 1);
-            }
-            if (fight) {
+            if (hero->Choices().ChooseToFightGuards(GameText(template_ ? template_->name_text : -1), &guards_[0],
+                                                    colour, 1)) {
                 TheGameCore.StartBattle(hero, this);
             }
             return 0;
         }
-        Capture(hero, interactive);
+        Capture(hero);
         return 1;
     }
-    if (interactive) {
-        TheGameCore.Choices().ArrangeGarrison(hero, this);
-    } else {
-        ShowInfo(hero, false);
-    }
+    hero->Choices().ArrangeGarrison(hero, this);
     return 1;
 }
 
-void OwnCnst::Capture(Hero* hero, bool interactive) {
+void OwnCnst::Capture(Hero* hero) {
     World& world = TheGameCore.GetWorld();
     Player* player = hero->Owner();
     if (owner_ == -1) {
@@ -52,21 +42,13 @@ void OwnCnst::Capture(Hero* hero, bool interactive) {
     }
     SetOwner(player->ColourId());
     player->AddOwnedObject(this);
-    ShowInfo(hero, interactive);
+    ShowInfo(hero);
 }
 
-void OwnCnst::ShowInfo(Hero* hero, bool show) {
-    if (!show || !template_) return;
-    const int32_t frame = hero && hero->Owner() ? hero->Owner()->ColourId() : -1;
-    const String title = GameText(template_->name_text);
-    const String text = GameText(template_->info_text);
-    if (template_->picture == OwnCnstTemplate::kNoPicture) {
-        MessageDialog dialog(DialogRoot(), title, text, frame);
-        dialog.RunModal();
-    } else {
-        PictureMessageDialog dialog(DialogRoot(), title, text, template_->picture, frame);
-        dialog.RunModal();
-    }
+void OwnCnst::ShowInfo(Hero* hero) {
+    if (!template_ || !hero) return;
+    const int32_t picture = template_->picture == OwnCnstTemplate::kNoPicture ? -1 : template_->picture;
+    TheGameCore.ShowMessage(hero->Owner(), GameText(template_->name_text), GameText(template_->info_text), picture);
 }
 
 void OwnCnst::OnOwnerChange(int32_t, int32_t) {}

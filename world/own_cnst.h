@@ -21,14 +21,15 @@ public:
     // Stores the owner (colour id, -1 neutral), then OnOwnerChange (new, previous).
     void SetOwner(int32_t owner);
 
-    // A hero reaches the construction; interactive when he belongs to the player shown.
-    // 1: the hero may go on; 0: a battle was started or the fight refused.
-    int OnVisit(Hero* hero, bool interactive) override;
+    // A hero reaches the construction: his player answers whether he fights its guards and
+    // arranges the garrison of his own. 1: the hero may go on; 0: a battle was started or the
+    // fight refused.
+    int OnVisit(Hero* hero) override;
     virtual void OnOwnerChange(int32_t new_owner, int32_t old_owner);
     virtual void OnNewDay();
     virtual void OnNewWeek(const WeekEvent& event);
-    // The capture message, only when show is set.
-    virtual void ShowInfo(Hero* hero, bool show);
+    // The capture message, told to the hero's player.
+    virtual void ShowInfo(Hero* hero);
 
     int32_t VisionRadius() const;
     const OwnCnstTemplate* Template() const { return template_; }
@@ -37,7 +38,7 @@ public:
     const Army& Guards() const { return guards_; }
 
 private:
-    void Capture(Hero* hero, bool interactive);
+    void Capture(Hero* hero);
 
     Army guards_;
     const OwnCnstTemplate* template_;

@@ -209,7 +209,7 @@ String FormatDateLine(int32_t day) {
 void Player::BeginTurn(bool newWeek) {
     World& world = TheGameCore.GetWorld();
     if (newWeek) {
-        TheGameCore.Choices().ShowWeekNews(colourId_, world.GetWeekEvent());
+        TheGameCore.ChoicesFor(this).ShowWeekNews(colourId_, world.GetWeekEvent());
     }
     TheGameCore.ShowScreenText(FormatDateLine(world.Day()));
     RecomputeVisibility();

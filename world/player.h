@@ -15,6 +15,7 @@
 #include "world/map_header.h"
 #include "world/object.h"
 #include "world/object_list.h"
+#include "world/player_choices.h"
 #include "world/resources.h"
 #include "world/stat_block.h"
 
@@ -24,7 +25,6 @@ struct KnownCandidates;
 class MapObject;
 struct PathFinderCaches;
 class OwnCnst;
-class TreasureChestItem;
 struct CreatureStack;
 struct WeekEvent;
 
@@ -44,12 +44,9 @@ public:
     virtual void BeginTurn(bool newWeek);
     virtual void OnCastleCaptured(Castle* castle);
 
-    // The choices a player makes where no one is shown them (the computer players make their
-    // own; these keep what the map offers first).
-    // Creatures offer to join a hero of this player: 1 when they are taken, 0 when refused.
-    virtual int AcceptJoiningCreatures(Hero* /*hero*/, const CreatureStack& /*stack*/) { return 0; }
-    // A hero of this player opened a treasure chest.
-    virtual void ChooseChestReward(Hero* /*hero*/, const TreasureChestItem* /*chest*/) {}
+    // The answers the player gives when he is not the one being viewed (the computer players
+    // make their own).
+    virtual PlayerChoices& Choices() { return unshown_; }
     // A walking hero of a computer player was stopped because the known objects changed.
     virtual void OnObjectsDiscovered() {}
 
@@ -147,6 +144,7 @@ private:
     void CollectHeroesSeen();
     void MergeKnown(Array<MapObject*>& now) const;
 
+    UnshownChoices unshown_;
     TypedObjectList<OwnCnst, MapObject> owned_;
     Array<MapObject*> known_;  // ascending identity
     Array<MapObject*> knownScratch_;

@@ -3,6 +3,10 @@
 #include "world/hero.h"
 #include "world/map_item.h"
 
+ItemGuardAnswer PlayerChoices::ChooseAtItemGuards(const String& item, const CreatureStack* guards) {
+    return ChooseToFightGuards(item, guards, -1, 2) ? ItemGuardAnswer::Fight : ItemGuardAnswer::Leave;
+}
+
 int FirstOfferChoices::ChooseLevelUpSkill(Hero*, const LevelUpChoice& choice) { return choice.skillA; }
 
 ChestReward FirstOfferChoices::ChooseChestReward(Hero*, const TreasureChestItem* chest) {
@@ -11,3 +15,5 @@ ChestReward FirstOfferChoices::ChooseChestReward(Hero*, const TreasureChestItem*
     reward.amount = chest ? chest->GoldAmount() : 0;
     return reward;
 }
+
+int UnshownChoices::ChooseLevelUpSkill(Hero*, const LevelUpChoice& choice) { return DrawOfferedSkill(choice); }

@@ -1,6 +1,7 @@
-// What the world asks the player at the device, and what it shows him, while his heroes act:
-// the choices the rules leave to him and the news only he is told. The screens answer for the
-// human; where nothing is shown, FirstOfferChoices keeps what is offered first.
+// What the world asks a player, and what it shows him, while his heroes act: the choices the
+// rules leave to him and the news only he is told. Every player has one: the screens answer
+// for the player being viewed (FirstOfferChoices keeps what is offered first when there are no
+// screens), AIPlayer for a computer player, UnshownChoices for a human no one is shown.
 #pragma once
 
 #include <cstdint>
@@ -24,17 +25,30 @@ struct ChestReward {
     int32_t amount = 0;
 };
 
+// How a hero meets the guards of a map item: he fights them, leaves the item, or takes it
+// past them (where no one is shown, the guards of items do not fight).
+enum class ItemGuardAnswer : int32_t { Leave = 0, Fight = 1, Take = 2 };
+
 class PlayerChoices {
 public:
     virtual ~PlayerChoices() = default;
 
     // The skill the hero learns or improves of the (up to) two offered; -1 for none.
     virtual int ChooseLevelUpSkill(Hero* hero, const LevelUpChoice& choice) = 0;
+    // Creatures offer to join the hero (the question under its title): whether he takes them.
+    virtual bool ChooseToJoin(Hero* hero, const CreatureStack& stack, const String& title, const String& question) = 0;
     // Creatures that join an army with no free slot: the player makes room or lets them go.
     virtual void PlaceJoiningCreatures(Hero* hero, const CreatureStack& stack) = 0;
+    // Guards that would flee the hero: whether he lets them go (else he fights them).
+    virtual bool ChooseToLetGo(Hero* hero, const String& question) = 0;
     // Whether the hero fights the guards of a site (kind: 1 a construction, 2 a map item).
     virtual bool ChooseToFightGuards(const String& site, const CreatureStack* guards, int32_t frame, int32_t kind) = 0;
+    // The guards of a map item the hero reached; the player is asked as for a guarded site.
+    virtual ItemGuardAnswer ChooseAtItemGuards(const String& item, const CreatureStack* guards);
     virtual ChestReward ChooseChestReward(Hero* hero, const TreasureChestItem* chest) = 0;
+    // The hero comes again to a site he has visited: whether its effect applies again (else he
+    // is told it was visited).
+    virtual bool ChooseToVisitAgain(Hero* hero) = 0;
     // The hero moves creatures between his army and his player's construction.
     virtual void ArrangeGarrison(Hero* hero, OwnCnst* construction) = 0;
     // The castle a town portal takes the hero to; null when the player gives up.
@@ -52,17 +66,33 @@ protected:
     PlayerChoices& operator=(const PlayerChoices&) = default;
 };
 
-// The answers where no one is shown the question: the first offer, a fight, the gold.
+// The answers for the player being viewed when there are no screens to ask him: the first
+// offer, a fight, the gold, and a visited site turns the hero away.
 class FirstOfferChoices : public PlayerChoices {
 public:
     int ChooseLevelUpSkill(Hero* hero, const LevelUpChoice& choice) override;
+    bool ChooseToJoin(Hero*, const CreatureStack&, const String&, const String&) override { return true; }
     void PlaceJoiningCreatures(Hero*, const CreatureStack&) override {}
+    bool ChooseToLetGo(Hero*, const String&) override { return false; }
     bool ChooseToFightGuards(const String&, const CreatureStack*, int32_t, int32_t) override { return true; }
     ChestReward ChooseChestReward(Hero* hero, const TreasureChestItem* chest) override;
+    bool ChooseToVisitAgain(Hero*) override { return false; }
     void ArrangeGarrison(Hero*, OwnCnst*) override {}
     Castle* ChooseTravelTarget(Player*, const String&) override { return nullptr; }
     void ShowRaisedCreatures(int32_t, int32_t) override {}
     void ShowArtifactsFound(int32_t, const Array<uint16_t>&) override {}
     void ShowArtifact(uint16_t, Hero*) override {}
     void ShowWeekNews(int32_t, const WeekEvent&) override {}
+};
+
+// The answers of a player no one is shown the question: the rules' own, the first offer but
+// for these. Creatures that offer to join are refused, the guards of an item let him take it,
+// a chest gives nothing, a visited site acts again, and either offered skill is drawn.
+class UnshownChoices : public FirstOfferChoices {
+public:
+    int ChooseLevelUpSkill(Hero* hero, const LevelUpChoice& choice) override;
+    bool ChooseToJoin(Hero*, const CreatureStack&, const String&, const String&) override { return false; }
+    ItemGuardAnswer ChooseAtItemGuards(const String&, const CreatureStack*) override { return ItemGuardAnswer::Take; }
+    ChestReward ChooseChestReward(Hero*, const TreasureChestItem*) override { return ChestReward(); }
+    bool ChooseToVisitAgain(Hero*) override { return true; }
 };

@@ -32,7 +32,7 @@ bool TownPortalSpell::Cast(Hero* hero) {
     if (!owner || owner->GetKind() != PlayerKind::Human) return false;
     Castle* target = nullptr;
     if (Info().value1 != 0) {
-        target = TheGameCore.Choices().ChooseTravelTarget(owner, GameText(35));
+        target = hero->Choices().ChooseTravelTarget(owner, GameText(35));
         // The dialog offers only castles nobody stands in; the rule holds whatever it returns.
         if (!target || target->GetVisitingHero()) return false;
     } else {

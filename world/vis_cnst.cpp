@@ -1,10 +1,6 @@
 #include "world/vis_cnst.h"
 
 #include "engine/platform/memory_stream.h"
-#include "engine/ui/message_dialog.h"
-#include "engine/ui/picture_message_dialog.h"
-#include "engine/ui/question_dialog.h"
-#include "engine/ui/three_text_dialog.h"
 #include "world/creature_info.h"
 #include "world/game_core.h"
 #include "world/hero.h"
@@ -27,56 +23,44 @@ enum : int {
     kNoneLeftText = 433,
 };
 
-String NameOf(const VisCnstTemplate* t) { return GameText(t ? t->name_text : -1); }
+// What the visits start and tell.
+GameEvents& Events() { return TheGameCore; }
 
-int64_t CountOfType(const Army& army, int32_t creature) {
-    int64_t n = 0;
-    for (int i = 0; i < Army::kSlots; ++i)
-        if (army[i].creature == creature) n += army[i].count;
-    return n;
-}
+String NameOf(const VisCnstTemplate* t) { return GameText(t ? t->name_text : -1); }
 
 }  // namespace
 
 int32_t VisCnst::FrameOf(const Hero* hero) { return hero && hero->Owner() ? hero->Owner()->ColourId() : -1; }
 
-int VisCnst::OnVisit(Hero* hero, bool interactive) {
+int VisCnst::OnVisit(Hero* hero) {
     if (!hero) return 0;
+    PlayerChoices& choices = hero->Choices();
     if (!guards_.IsEmpty()) {
-        bool fight = true;
-        if (interactive) {
-            fight = TheGameCore.Choices().ChooseToFightGuards(NameOf(template_), &guards_[0], FrameOf(hero), 1);
-        }
-        if (fight) {
-            TheGameCore.StartBattle(hero, this);
+        if (choices.ChooseToFightGuards(NameOf(template_), &guards_[0], FrameOf(hero), 1)) {
+            Events().StartBattle(hero, this);
         }
         return 0;
     }
-    if (interactive) {
-        if (message.Length() != 0) {
-            MessageDialog dialog(DialogRoot(), String(), message, FrameOf(hero));
-            dialog.RunModal();
-        } else if (!silent) {
-            const String name = NameOf(template_);
-            if (IsVisitedBy(hero)) {
-                MessageDialog dialog(DialogRoot(), name, GameText(template_ ? template_->visited_text : -1),
-                                     FrameOf(hero));
-                dialog.RunModal();
-                return 0;
-            }
-            ThreeTextDialog dialog(DialogRoot(), name, GameText(template_ ? template_->first_visit_text1 : -1),
-                                   GameText(template_ ? template_->first_visit_text2 : -1), FrameOf(hero));
-            dialog.RunModal();
+    Player* player = hero->Owner();
+    if (message.Length() != 0) {
+        Events().ShowMessage(player, String(), message, -1);
+    } else if (!silent) {
+        const String name = NameOf(template_);
+        if (IsVisitedBy(hero) && !choices.ChooseToVisitAgain(hero)) {
+            Events().ShowMessage(player, name, GameText(template_ ? template_->visited_text : -1), -1);
+            return 0;
         }
+        Events().ShowTwoTextMessage(player, name, GameText(template_ ? template_->first_visit_text1 : -1),
+                                       GameText(template_ ? template_->first_visit_text2 : -1));
     }
-    ApplyEffect(hero, interactive);
+    ApplyEffect(hero);
     return 1;
 }
 
 void VisCnst::OnNewDay() {}
 void VisCnst::OnNewWeek(const WeekEvent&) {}
 
-void VisCnst::ApplyEffect(Hero* hero, bool) { RecordHero(hero); }
+void VisCnst::ApplyEffect(Hero* hero) { RecordHero(hero); }
 
 int VisCnst::IsVisitedBy(const Hero* hero) const {
     return hero && hero->Template() && HasVisitor(hero->Template()->index) ? 1 : 0;
@@ -102,7 +86,7 @@ int32_t VisCnst::TypeMarker() const {
 
 void MovementCnst::OnNewWeek(const WeekEvent&) { visitors.Clear(); }
 
-void MovementCnst::ApplyEffect(Hero* hero, bool) {
+void MovementCnst::ApplyEffect(Hero* hero) {
     RecordHero(hero);
     const MovementCnstTemplate* t = ObjectAs<MovementCnstTemplate>(Template());
     const int32_t amount = t ? t->movement : 0;
@@ -112,7 +96,7 @@ void MovementCnst::ApplyEffect(Hero* hero, bool) {
 
 int MovementCnst::IsVisitedBy(const Hero* hero) const { return hero && hero->Effects().HasSource(kMarker) ? 1 : 0; }
 
-void ExperienceCnst::ApplyEffect(Hero* hero, bool) {
+void ExperienceCnst::ApplyEffect(Hero* hero) {
     RecordHero(hero);
     const int64_t bonus = static_cast<int64_t>(hero->GetStat(Stat::ExperiencePercent)) * kExperienceBase / 100;
     hero->AddExperience(SaturateToInt32(kExperienceBase + bonus));
@@ -120,7 +104,7 @@ void ExperienceCnst::ApplyEffect(Hero* hero, bool) {
 
 void ManaCnst::OnNewWeek(const WeekEvent&) { visitors.Clear(); }
 
-void ManaCnst::ApplyEffect(Hero* hero, bool) {
+void ManaCnst::ApplyEffect(Hero* hero) {
     RecordHero(hero);
     const ManaCnstTemplate* t = ObjectAs<ManaCnstTemplate>(Template());
     const int64_t target = static_cast<int64_t>(hero->MaxSpellPoints()) * (t ? t->mana_factor : 1);
@@ -132,7 +116,7 @@ int ManaCnst::IsVisitedBy(const Hero* hero) const { return hero && hero->Effects
 
 void MoraleLuckCnst::OnNewWeek(const WeekEvent&) { visitors.Clear(); }
 
-void MoraleLuckCnst::ApplyEffect(Hero* hero, bool) {
+void MoraleLuckCnst::ApplyEffect(Hero* hero) {
     RecordHero(hero);
     const MoraleLuckCnstTemplate* t = ObjectAs<MoraleLuckCnstTemplate>(Template());
     if (!t) return;
@@ -144,7 +128,7 @@ int MoraleLuckCnst::IsVisitedBy(const Hero* hero) const {
     return hero && hero->Effects().HasSource(TypeMarker()) ? 1 : 0;
 }
 
-void StatBonusCnst::ApplyEffect(Hero* hero, bool) {
+void StatBonusCnst::ApplyEffect(Hero* hero) {
     RecordHero(hero);
     const StatBonusCnstTemplate* t = ObjectAs<StatBonusCnstTemplate>(Template());
     if (!t) return;
@@ -154,7 +138,7 @@ void StatBonusCnst::ApplyEffect(Hero* hero, bool) {
     }
 }
 
-void PlayerMessageCnst::ApplyEffect(Hero* hero, bool) {
+void PlayerMessageCnst::ApplyEffect(Hero* hero) {
     if (hero->Owner()) visitors.Append(static_cast<uint16_t>(hero->Owner()->ColourId()));
 }
 
@@ -215,36 +199,22 @@ void CreatureDwelling::OnNewWeek(const WeekEvent& event) {
     available = SaturateToInt32(n);
 }
 
-void CreatureDwelling::ApplyEffect(Hero* hero, bool interactive) {
+void CreatureDwelling::ApplyEffect(Hero* hero) {
     const String name = GameText(CreatureNameText(creature));
     const String title = GameText(Template() ? Template()->name_text : -1);
     if (available <= 0) {
-        if (interactive) {
-            MessageDialog dialog(DialogRoot(), title, String::Format(GameText(kNoneLeftText), name), FrameOf(hero));
-            dialog.RunModal();
-        }
+        Events().ShowMessage(hero->Owner(), title, String::Format(GameText(kNoneLeftText), name), -1);
         return;
     }
-    if (!interactive) {
-        if (Player* owner = hero->Owner())
-            if (owner->AcceptJoiningCreatures(hero, CreatureStack(creature, available))) available = 0;
+    int64_t joined = 0;
+    if (!hero->OfferJoiningCreatures(CreatureStack(creature, available), title,
+                                     String::Format(GameText(kJoinOfferText), name), &joined))
         return;
-    }
-    QuestionDialog question(DialogRoot(), title, String::Format(GameText(kJoinOfferText), name), FrameOf(hero));
-    if (question.RunModal() != DialogYes) return;
-    // Told once they have joined: into a full army, only as many as the player made room for.
-    int64_t joined = available;
-    if (!hero->GetArmy().Add(creature, available)) {
-        const int64_t before = CountOfType(hero->GetArmy(), creature);
-        TheGameCore.Choices().PlaceJoiningCreatures(hero, CreatureStack(creature, available));
-        joined = CountOfType(hero->GetArmy(), creature) - before;
-    }
     available = 0;
+    // Told once they have joined: into a full army, only as many as the player made room for.
     if (joined <= 0) return;
-    PictureMessageDialog message(DialogRoot(), title,
-                                 String::Format(GameText(kJoinedText), SaturateToInt32(joined), name),
-                                 static_cast<SpriteId>(785 + creature), FrameOf(hero));
-    message.RunModal();
+    Events().ShowMessage(hero->Owner(), title, String::Format(GameText(kJoinedText), SaturateToInt32(joined), name),
+                            785 + creature);
 }
 
 int CreatureDwelling::IsVisitedBy(const Hero*) const { return available <= 0 ? 1 : 0; }
@@ -258,30 +228,22 @@ bool CreatureDwelling::LoadKindData(MemoryStream& in) {
     return true;
 }
 
-void SkillTeacher::ApplyEffect(Hero* hero, bool interactive) {
+void SkillTeacher::ApplyEffect(Hero* hero) {
     const String skillName = GameText(SkillNameText(skill));
     const String title = GameText(Template() ? Template()->name_text : -1);
+    Player* player = hero->Owner();
     if (!IsVisitedBy(hero)) {
         HeroSkills& skills = hero->Skills();
         const bool canLearn = skill >= 0 && skill < kSkillCount && skills.LevelOf(skill) == -1 &&
                               skills.Count() < static_cast<u32>(kMaxSecondarySkills);
         if (canLearn) {
-            if (interactive) {
-                PictureMessageDialog dialog(DialogRoot(), title,
-                                            String::Format(GameText(kLearnSkillText), skillName),
-                                            static_cast<SpriteId>(684 + skill), FrameOf(hero));
-                dialog.RunModal();
-            }
+            Events().ShowMessage(player, title, String::Format(GameText(kLearnSkillText), skillName), 684 + skill);
             skills.Add(skill, 0);
-        } else if (interactive) {
-            MessageDialog dialog(DialogRoot(), String(), String::Format(GameText(kCannotLearnText), skillName),
-                                 FrameOf(hero));
-            dialog.RunModal();
+        } else {
+            Events().ShowMessage(player, String(), String::Format(GameText(kCannotLearnText), skillName), -1);
         }
-    } else if (interactive) {
-        MessageDialog dialog(DialogRoot(), String(), String::Format(GameText(kAlreadyTaughtText), skillName),
-                             FrameOf(hero));
-        dialog.RunModal();
+    } else {
+        Events().ShowMessage(player, String(), String::Format(GameText(kAlreadyTaughtText), skillName), -1);
     }
     if (Player* owner = hero->Owner()) {
         bool known = false;

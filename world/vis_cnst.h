@@ -24,12 +24,12 @@ public:
     VisCnst(const VisCnstTemplate* cnst_template, Point cell, bool silent = false)
         : Construction(cell), silent(silent ? 1 : 0), template_(cnst_template) {}
 
-    // Guards first, then the messages (interactive only), then the effect. 1 when the effect
-    // was applied.
-    int OnVisit(Hero* hero, bool interactive) override;
+    // Guards first, then the messages (told to the hero's player), then the effect. 1 when the
+    // effect was applied.
+    int OnVisit(Hero* hero) override;
     virtual void OnNewDay();
     virtual void OnNewWeek(const WeekEvent& event);
-    virtual void ApplyEffect(Hero* hero, bool interactive);
+    virtual void ApplyEffect(Hero* hero);
     virtual int IsVisitedBy(const Hero* hero) const;
     // The construction's own data in maps and saved games: guards, message, visitors, a
     // flag 1 and the kind's data.
@@ -72,7 +72,7 @@ public:
     static constexpr int32_t kMarker = 1;
     using VisCnst::VisCnst;
     void OnNewWeek(const WeekEvent& event) override;
-    void ApplyEffect(Hero* hero, bool interactive) override;
+    void ApplyEffect(Hero* hero) override;
     int IsVisitedBy(const Hero* hero) const override;
 };
 
@@ -80,7 +80,7 @@ public:
 class ExperienceCnst : public VisCnst {
 public:
     using VisCnst::VisCnst;
-    void ApplyEffect(Hero* hero, bool interactive) override;
+    void ApplyEffect(Hero* hero) override;
 };
 
 // Kind 3: spell points up to a multiple of the maximum, once a week per construction type.
@@ -88,7 +88,7 @@ class ManaCnst : public VisCnst {
 public:
     using VisCnst::VisCnst;
     void OnNewWeek(const WeekEvent& event) override;
-    void ApplyEffect(Hero* hero, bool interactive) override;
+    void ApplyEffect(Hero* hero) override;
     int IsVisitedBy(const Hero* hero) const override;
 };
 
@@ -97,7 +97,7 @@ class MoraleLuckCnst : public VisCnst {
 public:
     using VisCnst::VisCnst;
     void OnNewWeek(const WeekEvent& event) override;
-    void ApplyEffect(Hero* hero, bool interactive) override;
+    void ApplyEffect(Hero* hero) override;
     int IsVisitedBy(const Hero* hero) const override;
 };
 
@@ -105,14 +105,14 @@ public:
 class StatBonusCnst : public VisCnst {
 public:
     using VisCnst::VisCnst;
-    void ApplyEffect(Hero* hero, bool interactive) override;
+    void ApplyEffect(Hero* hero) override;
 };
 
 // Kind 6: a message once per player.
 class PlayerMessageCnst : public VisCnst {
 public:
     using VisCnst::VisCnst;
-    void ApplyEffect(Hero* hero, bool interactive) override;
+    void ApplyEffect(Hero* hero) override;
     int IsVisitedBy(const Hero* hero) const override;
 };
 
@@ -129,7 +129,7 @@ public:
     CreatureDwelling(const VisCnstTemplate* cnst_template, Point cell, int32_t creature);
 
     void OnNewWeek(const WeekEvent& event) override;
-    void ApplyEffect(Hero* hero, bool interactive) override;
+    void ApplyEffect(Hero* hero) override;
     int IsVisitedBy(const Hero* hero) const override;
 
     int32_t growth;
@@ -147,7 +147,7 @@ class SkillTeacher : public VisCnst {
 public:
     SkillTeacher(const VisCnstTemplate* cnst_template, Point cell) : VisCnst(cnst_template, cell, true) {}
 
-    void ApplyEffect(Hero* hero, bool interactive) override;
+    void ApplyEffect(Hero* hero) override;
     int GetHint(const Hero* hero, String& text) const override;
 
     int32_t skill = -1;

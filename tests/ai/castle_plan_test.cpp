@@ -249,17 +249,17 @@ TEST_F(CastlePlanTest, ChestsAndJoiningCreatures) {
     hero->level = 14;
     const int64_t xp = hero->experience;
     const int32_t gold = ai->GetResources()[0];
-    ai->ChooseChestReward(hero, &chest);
+    EXPECT_EQ(chest.Activate(hero, true), 1);
     EXPECT_GT(hero->experience, xp);
     EXPECT_EQ(ai->GetResources()[0], gold);
     hero->level = 15;
-    ai->ChooseChestReward(hero, &chest);
+    EXPECT_EQ(chest.Activate(hero, true), 1);
     EXPECT_EQ(ai->GetResources()[0], gold + 1250);
 
     Army& army = hero->GetArmy();
     army.Clear();
     for (int i = 0; i < 7; ++i) army.SetSlot(i, i, 10);
-    EXPECT_EQ(ai->AcceptJoiningCreatures(hero, CreatureStack(3, 5)), 1);  // same creature
+    EXPECT_TRUE(hero->OfferJoiningCreatures(CreatureStack(3, 5), String(), String()));  // same creature
     EXPECT_EQ(army[3].count, 15);
     const Army before = army;
     const CreatureStack& weakest = army.WeakestStack();
@@ -268,10 +268,10 @@ TEST_F(CastlePlanTest, ChestsAndJoiningCreatures) {
     // A newcomer worth no more than the weakest stack is refused; a stronger one replaces it.
     const int32_t notMore = static_cast<int32_t>(weakestValue / p);
     if (notMore > 0) {
-        EXPECT_EQ(ai->AcceptJoiningCreatures(hero, CreatureStack(40, notMore)), 0);
+        EXPECT_FALSE(hero->OfferJoiningCreatures(CreatureStack(40, notMore), String(), String()));
         EXPECT_EQ(army, before);
     }
-    EXPECT_EQ(ai->AcceptJoiningCreatures(hero, CreatureStack(40, notMore + 1)), 1);
+    EXPECT_TRUE(hero->OfferJoiningCreatures(CreatureStack(40, notMore + 1), String(), String()));
     bool found = false;
     for (int i = 0; i < 7; ++i) found |= army[i].creature == 40;
     EXPECT_TRUE(found);

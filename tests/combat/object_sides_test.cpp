@@ -109,7 +109,7 @@ TEST_F(ObjectSides, BeatenConstructionGuardsLetTheHeroCaptureIt) {
     mine->Guards().SetSlot(0, 0, 5);
     mine->Guards().SetSlot(3, 1, 2);
     world().AddOwnCnst(mine);
-    EXPECT_EQ(mine->OnVisit(hero, false), 0);  // a computer hero fights at once
+    EXPECT_EQ(mine->OnVisit(hero), 0);  // a computer hero fights at once
     EXPECT_TRUE(mine->Guards().IsEmpty());
     EXPECT_EQ(mine->Owner(), 0);
     EXPECT_TRUE(player->OwnedObjects().Contains(mine));
@@ -125,7 +125,7 @@ TEST_F(ObjectSides, BeatenSiteGuardsLetTheHeroVisit) {
     site->Guards().SetSlot(0, 0, 5);
     world().AddVisCnst(site);
     const int64_t before = hero->experience;
-    EXPECT_EQ(site->OnVisit(hero, false), 0);
+    EXPECT_EQ(site->OnVisit(hero), 0);
     EXPECT_TRUE(site->Guards().IsEmpty());
     EXPECT_TRUE(site->IsVisitedBy(hero));
     EXPECT_GE(hero->experience, before + 1000);  // the battle's and the site's

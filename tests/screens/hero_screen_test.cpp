@@ -740,7 +740,7 @@ TEST_F(HeroScreens, PlayedFromTheAdventureMap) {
     // The artifact lying on the map is picked up: its information, then it is worn at once.
     const int32_t defence = hero->GetStat(Stat::Defence);
     ArtifactItem item(Point(3, 2), found);
-    item.Activate(hero, true, true);
+    item.Activate(hero, true);
     EXPECT_EQ(dialogs.Kinds(), (std::vector<std::string>{"ArtifactInfoDialog"}));
     EXPECT_EQ(hero->GetStat(Stat::Defence), defence + 2);
 

@@ -7,7 +7,7 @@
 //   UiHarness ui;
 //   DialogAnswerer dialogs(ui);
 //   dialogs.Answer({DialogYes});
-//   site->OnVisit(hero, true);
+//   site->OnVisit(hero);  // a hero of the player being viewed
 //   EXPECT_EQ(dialogs.Kinds(), (std::vector<std::string>{"GuardedSiteDialog"}));
 #include <functional>
 #include <string>

@@ -117,17 +117,32 @@ TEST_F(MapGuardTest, ComputerHeroTakesJoiningGuardsAndNeverLetsOneFlee) {
     Player* ai = AddPlayer(1, PlayerKind::Computer);
     Hero* hero = HeroWith(ai, 17, 10);
     MapGuard* joining = AddGuard(Point(6, 6), 0, 10, 0, MapGuard::Joins);
-    EXPECT_EQ(joining->Encounter(hero, false, nullptr), 1);
+    EXPECT_EQ(joining->Encounter(hero, nullptr), 1);
     EXPECT_EQ(hero->GetArmy()[1].creature, 0);
     EXPECT_EQ(hero->GetArmy()[1].count, 10);
 
     // Hostile-free but unwilling: it would flee, the computer attacks and wins at once.
     MapGuard* fleeing = AddGuard(Point(7, 7), 1, 3, 99, MapGuard::MayJoin);
     const int64_t experience = hero->experience;
-    EXPECT_EQ(fleeing->Encounter(hero, false, nullptr), 0);
+    EXPECT_EQ(fleeing->Encounter(hero, nullptr), 0);
     EXPECT_EQ(TheGame.CurrentBattleHost(), nullptr);
     EXPECT_EQ(world().MapGuards().Count(), 1u);  // the beaten guard left the map
     EXPECT_EQ(world().ObjectAt(Point(7, 7)), nullptr);
+    EXPECT_GT(hero->experience, experience);
+}
+
+// The same willing guard asked of a human no one is shown: the rules' answer refuses it and
+// the hero fights, where the computer player took it.
+TEST_F(MapGuardTest, HumanNoOneIsShownRefusesJoiningGuardsAndFights) {
+    Player* human = AddPlayer(1);
+    AddPlayer(2, PlayerKind::Computer);
+    world().SetLocalPlayer(nullptr);
+    Hero* hero = HeroWith(human, 17, 10);
+    MapGuard* joining = AddGuard(Point(6, 6), 0, 10, 0, MapGuard::Joins);
+    const int64_t experience = hero->experience;
+    EXPECT_EQ(joining->Encounter(hero, nullptr), 0);
+    EXPECT_TRUE(hero->GetArmy()[1].IsEmpty());
+    EXPECT_EQ(TheGame.CurrentBattleHost(), nullptr);  // fought out at once
     EXPECT_GT(hero->experience, experience);
 }
 
@@ -136,7 +151,7 @@ TEST_F(MapGuardTest, GuardThatBeatsTheHeroKeepsItsSurvivorsAsOneStack) {
     AddPlayer(2, PlayerKind::Computer);
     Hero* hero = HeroWith(ai, 0, 1);
     MapGuard* guard = AddGuard(Point(6, 6), 17, 5, 0, MapGuard::Hostile);
-    EXPECT_EQ(guard->Encounter(hero, false, nullptr), 0);
+    EXPECT_EQ(guard->Encounter(hero, nullptr), 0);
     ASSERT_EQ(world().MapGuards().Count(), 1u);
     EXPECT_EQ(guard->stack.creature, 17);
     EXPECT_GE(guard->stack.count, 1);
@@ -155,7 +170,7 @@ TEST_F(MapGuardTest, PlayersHeroIsAskedToTakeTheCreaturesThenToLetThemGo) {
     guard->message = u"Halt!";
 
     dialogs.Answer({DialogOk, DialogNo, DialogNo});
-    EXPECT_EQ(guard->Encounter(hero, true, nullptr), 1);  // let go
+    EXPECT_EQ(guard->Encounter(hero, nullptr), 1);  // let go
     EXPECT_EQ(dialogs.Kinds(), (std::vector<std::string>{"MessageDialog", "QuestionDialog", "QuestionDialog"}));
     EXPECT_EQ(dialogs.Shown()[0].text, "Halt!");
     EXPECT_EQ(dialogs.Shown()[0].frame, 0);
@@ -166,7 +181,7 @@ TEST_F(MapGuardTest, PlayersHeroIsAskedToTakeTheCreaturesThenToLetThemGo) {
     dialogs.Clear();
     guard->message = String();
     dialogs.Answer({DialogYes});
-    EXPECT_EQ(guard->Encounter(hero, true, nullptr), 1);
+    EXPECT_EQ(guard->Encounter(hero, nullptr), 1);
     EXPECT_EQ(dialogs.Kinds(), (std::vector<std::string>{"QuestionDialog"}));
     EXPECT_EQ(hero->GetArmy()[1].creature, 0);
     EXPECT_EQ(hero->GetArmy()[1].count, 10);
@@ -183,7 +198,7 @@ TEST_F(MapGuardTest, JoiningAFullArmyOpensTheJoinDialog) {
     const Army before = hero->GetArmy();
     MapGuard* guard = AddGuard(Point(6, 6), 0, 4, 0, MapGuard::Joins);
     dialogs.Answer({DialogYes, DialogOk});
-    EXPECT_EQ(guard->Encounter(hero, true, nullptr), 1);
+    EXPECT_EQ(guard->Encounter(hero, nullptr), 1);
     EXPECT_EQ(dialogs.Kinds(), (std::vector<std::string>{"QuestionDialog", "JoinCreaturesDialog"}));
     EXPECT_EQ(hero->GetArmy(), before);  // nothing rearranged: the newcomers are lost
 }
@@ -198,7 +213,7 @@ TEST_F(MapGuardTest, RefusingToLetAScaredGuardGoFights) {
     AddGuard(Point(6, 6), 1, 3, 99, MapGuard::MayJoin);
     MapGuard* guard = world().MapGuards().First();
     dialogs.Answer({DialogYes});
-    EXPECT_EQ(guard->Encounter(hero, true, nullptr), 0);
+    EXPECT_EQ(guard->Encounter(hero, nullptr), 0);
     EXPECT_EQ(dialogs.Kinds(), (std::vector<std::string>{"QuestionDialog"}));
     EXPECT_EQ(world().MapGuards().Count(), 0u);  // beaten in the battle
 }

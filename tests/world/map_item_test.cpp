@@ -69,9 +69,9 @@ TEST_F(MapItemTest, ResourcesAndCampsGoToTheOwner) {
     ResourceItem pile(Point(4, 4), 2, 8);
     CampItem camp(Point(5, 5), 500, 6, 4);
     PlainItem plain(Point(6, 6), 10);
-    EXPECT_EQ(pile.Activate(hero, false, true), 1);
-    EXPECT_EQ(camp.Activate(hero, false, true), 1);
-    EXPECT_EQ(plain.Activate(hero, false, true), 1);
+    EXPECT_EQ(pile.Activate(hero, true), 1);
+    EXPECT_EQ(camp.Activate(hero, true), 1);
+    EXPECT_EQ(plain.Activate(hero, true), 1);
     EXPECT_EQ(p->GetResources()[2], before[2] + 8);
     EXPECT_EQ(p->GetResources()[0], before[0] + 500);
     EXPECT_EQ(p->GetResources()[6], before[6] + 4);
@@ -92,11 +92,11 @@ TEST_F(MapItemTest, ChestOffersGoldOrExperienceWithTheHerosPercentage) {
 
     const int32_t gold = p->GetResources()[0];
     dialogs.Answer({TreasureChoiceDialog::kTakeGold});
-    EXPECT_EQ(chest.Activate(hero, true, true), 1);
+    EXPECT_EQ(chest.Activate(hero, true), 1);
     EXPECT_EQ(p->GetResources()[0], gold + 1250);
     const int64_t experience = hero->experience;
     dialogs.Answer({TreasureChoiceDialog::kTakeExperience});
-    EXPECT_EQ(chest.Activate(hero, true, true), 1);
+    EXPECT_EQ(chest.Activate(hero, true), 1);
     EXPECT_EQ(hero->experience, experience + 1200);
     EXPECT_EQ(p->GetResources()[0], gold + 1250);
     EXPECT_EQ(dialogs.Kinds(), (std::vector<std::string>{"TreasureChoiceDialog", "TreasureChoiceDialog", "LevelUpDialog"}));
@@ -113,12 +113,12 @@ TEST_F(MapItemTest, ComputerHeroTakesGoldAboveLevelFourteenElseExperience) {
     hero->level = 14;
     const int64_t experience = hero->experience;
     const int32_t gold = ai->GetResources()[0];
-    EXPECT_EQ(chest.Activate(hero, false, true), 1);
+    EXPECT_EQ(chest.Activate(hero, true), 1);
     EXPECT_EQ(hero->experience, experience + 1200);
     EXPECT_EQ(ai->GetResources()[0], gold);
     hero->level = 15;
     const int64_t later = hero->experience;
-    EXPECT_EQ(chest.Activate(hero, false, true), 1);
+    EXPECT_EQ(chest.Activate(hero, true), 1);
     EXPECT_EQ(ai->GetResources()[0], gold + 1250);
     EXPECT_EQ(hero->experience, later);
 }
@@ -138,7 +138,7 @@ TEST_F(MapItemTest, GuardedItemStaysWhenRefusedAndIsTakenAfterTheBattleWithoutIt
     world().AddMapItem(pile);
 
     dialogs.Answer({DialogOk, DialogNo});
-    EXPECT_EQ(pile->Activate(hero, true, true), 0);
+    EXPECT_EQ(pile->Activate(hero, true), 0);
     EXPECT_EQ(dialogs.Kinds(), (std::vector<std::string>{"MessageDialog", "GuardedSiteDialog"}));
     EXPECT_EQ(dialogs.Shown()[1].frame, -1);
     EXPECT_EQ(world().MapItems().Count(), 1u);
@@ -162,14 +162,14 @@ TEST_F(MapItemTest, ArtifactAndScrollAreUsedUp) {
     Hero* hero = HeroOf(p);
     const uint16_t ring = AddArtifact(3);
     ArtifactItem artifact(Point(4, 4), ring);
-    EXPECT_EQ(artifact.Activate(hero, true, true), 1);
+    EXPECT_EQ(artifact.Activate(hero, true), 1);
     EXPECT_EQ(hero->Artifacts().Slot(7).artifact, ring);  // slot 7 takes type 3
 
     SpellScrollItem scroll(Point(5, 5), 4);
-    EXPECT_EQ(scroll.Activate(hero, true, true), 1);
+    EXPECT_EQ(scroll.Activate(hero, true), 1);
     EXPECT_TRUE(hero->Spells().Contains(4));
     const u32 known = hero->Spells().Known().Count();
-    EXPECT_EQ(scroll.Activate(hero, true, true), 1);  // known already: still used up
+    EXPECT_EQ(scroll.Activate(hero, true), 1);  // known already: still used up
     EXPECT_EQ(hero->Spells().Known().Count(), known);
     EXPECT_EQ(dialogs.Kinds(), (std::vector<std::string>{"ArtifactInfoDialog", "PictureMessageDialog",
                                                          "PictureMessageDialog"}));
@@ -184,22 +184,22 @@ TEST_F(MapItemTest, ComputerAcceptsJoiningCreaturesByTheWeakestStack) {
 
     army.Clear();
     army.SetSlot(0, 0, 5);
-    EXPECT_EQ(computer->AcceptJoiningCreatures(hero, CreatureStack(0, 3)), 1);  // the same creature
+    EXPECT_TRUE(hero->OfferJoiningCreatures(CreatureStack(0, 3), String(), String()));  // the same creature
     EXPECT_EQ(army[0].count, 8);
-    EXPECT_EQ(computer->AcceptJoiningCreatures(hero, CreatureStack(1, 2)), 1);  // an empty slot
+    EXPECT_TRUE(hero->OfferJoiningCreatures(CreatureStack(1, 2), String(), String()));  // an empty slot
     EXPECT_EQ(army[1].creature, 1);
 
     // Full, with two stacks of one creature: they merge to make room.
     for (int i = 0; i < Army::kSlots; ++i) army.SetSlot(i, i < 2 ? 2 : 10 + i, 10);
-    EXPECT_EQ(computer->AcceptJoiningCreatures(hero, CreatureStack(0, 1)), 1);
+    EXPECT_TRUE(hero->OfferJoiningCreatures(CreatureStack(0, 1), String(), String()));
     EXPECT_EQ(army[0].count, 20);
     EXPECT_EQ(army[1].creature, 0);
 
     // Full and all different: the weakest stack (10 of creature 2, 2500) gives way only to more.
     for (int i = 0; i < Army::kSlots; ++i) army.SetSlot(i, 2 + 3 * i, 10);
-    EXPECT_EQ(computer->AcceptJoiningCreatures(hero, CreatureStack(1, 17)), 0);  // 2380
+    EXPECT_FALSE(hero->OfferJoiningCreatures(CreatureStack(1, 17), String(), String()));  // 2380
     EXPECT_EQ(army[0].creature, 2);
-    EXPECT_EQ(computer->AcceptJoiningCreatures(hero, CreatureStack(1, 18)), 1);  // 2520
+    EXPECT_TRUE(hero->OfferJoiningCreatures(CreatureStack(1, 18), String(), String()));  // 2520
     EXPECT_EQ(army[0].creature, 1);
     EXPECT_EQ(army[0].count, 18);
 }

@@ -44,17 +44,17 @@ TEST_F(OwnCnstTest, BonusMovesOncePerCapture) {
     Hero* ha = HeroOf(a);
     Hero* hb = HeroOf(b);
 
-    EXPECT_EQ(mine->OnVisit(ha, false), 1);
+    EXPECT_EQ(mine->OnVisit(ha), 1);
     EXPECT_EQ(mine->Owner(), 0);
     EXPECT_EQ(a->Bonus()[38], 1000);
     EXPECT_EQ(a->Bonus()[Stat::Attack], 2);
     EXPECT_TRUE(a->OwnedObjects().Contains(mine));
     EXPECT_TRUE(world().NeutralOwnCnsts().IsEmpty());
 
-    EXPECT_EQ(mine->OnVisit(ha, false), 1);  // the owner's own visit changes nothing
+    EXPECT_EQ(mine->OnVisit(ha), 1);  // the owner's own visit changes nothing
     EXPECT_EQ(a->Bonus()[38], 1000);
 
-    EXPECT_EQ(mine->OnVisit(hb, false), 1);
+    EXPECT_EQ(mine->OnVisit(hb), 1);
     EXPECT_EQ(mine->Owner(), 1);
     EXPECT_EQ(a->Bonus()[38], 0);
     EXPECT_EQ(a->Bonus()[40], 0);
@@ -95,7 +95,7 @@ TEST_F(OwnCnstTest, PlayersHeroAsksBeforeFightingAndGetsTheGarrisonOnceOwner) {
     mine->Guards().SetSlot(0, 0, 5);
 
     dialogs.Answer({DialogNo});
-    EXPECT_EQ(mine->OnVisit(hero, true), 0);
+    EXPECT_EQ(mine->OnVisit(hero), 0);
     EXPECT_EQ(dialogs.Kinds(), (std::vector<std::string>{"GuardedSiteDialog"}));
     EXPECT_EQ(dialogs.Shown()[0].frame, 0);
     EXPECT_EQ(mine->Owner(), -1);
@@ -104,12 +104,12 @@ TEST_F(OwnCnstTest, PlayersHeroAsksBeforeFightingAndGetsTheGarrisonOnceOwner) {
     // Yes: the battle is won, the visit after it captures and shows the capture message.
     dialogs.Clear();
     dialogs.Answer({DialogYes, DialogOk});
-    EXPECT_EQ(mine->OnVisit(hero, true), 0);
+    EXPECT_EQ(mine->OnVisit(hero), 0);
     EXPECT_EQ(mine->Owner(), 0);
     EXPECT_EQ(dialogs.Kinds(), (std::vector<std::string>{"GuardedSiteDialog", "MessageDialog"}));
 
     dialogs.Clear();
-    EXPECT_EQ(mine->OnVisit(hero, true), 1);
+    EXPECT_EQ(mine->OnVisit(hero), 1);
     EXPECT_EQ(dialogs.Kinds(), (std::vector<std::string>{"GarrisonDialog"}));
 }
 
@@ -123,20 +123,20 @@ TEST_F(OwnCnstTest, ComputerHeroSeesNoMessageAndFightsAStationedGarrison) {
     OwnCnstTemplate t(0, 0, 0, 200, 2);  // with a picture
     OwnCnst* mine = AddMine(t, Point(8, 8));
     Hero* computer = HeroOf(ai);
-    EXPECT_EQ(mine->OnVisit(computer, false), 1);
-    EXPECT_EQ(mine->OnVisit(computer, false), 1);  // no garrison exchange either
+    EXPECT_EQ(mine->OnVisit(computer), 1);
+    EXPECT_EQ(mine->OnVisit(computer), 1);  // no garrison exchange either
     EXPECT_TRUE(dialogs.Shown().empty());
 
     // The owner stationed creatures: the human's hero must beat them.
     mine->Guards().SetSlot(0, 1, 2);
     Hero* hero = HeroOf(human);
     dialogs.Answer({DialogYes, DialogOk});
-    EXPECT_EQ(mine->OnVisit(hero, true), 0);
+    EXPECT_EQ(mine->OnVisit(hero), 0);
     EXPECT_EQ(mine->Owner(), 0);
     EXPECT_EQ(dialogs.Kinds(), (std::vector<std::string>{"GuardedSiteDialog", "PictureMessageDialog"}));
 
     // Emptied, it changes hands on the spot.
-    EXPECT_EQ(mine->OnVisit(computer, false), 1);
+    EXPECT_EQ(mine->OnVisit(computer), 1);
     EXPECT_EQ(mine->Owner(), 1);
 }
 

@@ -32,7 +32,7 @@ protected:
     void SetUp() override {
         SmallWorld::SetUp();
         MakeMap(16, 16);
-        AddHeroTemplate(0);
+        for (int i = 0; i < 3; ++i) AddHeroTemplate(0);
         db().BuildHeroPool();
         player = AddPlayer(0);
         world().SetLocalPlayer(player);
@@ -67,7 +67,7 @@ TEST_F(PlayerChoicesTest, TheChestGivesWhatTheAnswerChose) {
         choices.reward.amount = c.amount;
         const int32_t gold = player->GetResources()[0];
         const int64_t experience = hero->experience;
-        EXPECT_EQ(chest.Activate(hero, true, true), 1);
+        EXPECT_EQ(chest.Activate(hero, true), 1);
         EXPECT_EQ(player->GetResources()[0] - gold, c.gold) << c.kind;
         EXPECT_EQ(hero->experience - experience, c.experience) << c.kind;
     }
@@ -79,7 +79,7 @@ TEST_F(PlayerChoicesTest, RefusedGuardsKeepTheItemAndStartNoBattle) {
     TheGame.SetChoices(&choices);
     TreasureChestItem chest(Point(4, 4), 1000);
     chest.guards.SetSlot(0, 17, 50);
-    EXPECT_EQ(chest.Activate(hero, true, true), 0);
+    EXPECT_EQ(chest.Activate(hero, true), 0);
     EXPECT_EQ(TheGame.CurrentBattleHost(), nullptr);
     EXPECT_EQ(choices.asked, (std::vector<std::string>{"fight? kind 2 frame -1"}));
 }
@@ -88,12 +88,50 @@ TEST_F(PlayerChoicesTest, WithoutChoicesTheFirstOfferIsKept) {
     TheGame.SetChoices(nullptr);
     TreasureChestItem chest(Point(4, 4), 1000);
     const int32_t gold = player->GetResources()[0];
-    EXPECT_EQ(chest.Activate(hero, true, true), 1);
+    EXPECT_EQ(chest.Activate(hero, true), 1);
     EXPECT_EQ(player->GetResources()[0], gold + chest.GoldAmount());
     LevelUpChoice offer;
     offer.skillA = 3;
     offer.skillB = 5;
     EXPECT_EQ(TheGame.Choices().ChooseLevelUpSkill(hero, offer), 3);
+}
+
+// Each player answers through his own choices: the viewed one through the shown choices (a
+// computer player too), a computer player through its own, a human no one is shown through
+// the rules' fixed answers.
+TEST_F(PlayerChoicesTest, EachPlayerAnswersThroughHisOwnChoices) {
+    ScriptedChoices choices;
+    choices.reward.kind = ChestReward::Experience;
+    choices.reward.amount = 7;
+    TheGame.SetChoices(&choices);
+    Player* computer = AddPlayer(1, PlayerKind::Computer);
+    Player* unshown = AddPlayer(2);
+    Hero* computerHero = PlaceHero(1, computer, Point(5, 5));
+    Hero* unshownHero = PlaceHero(2, unshown, Point(8, 8));
+    EXPECT_EQ(&TheGame.ChoicesFor(player), &choices);
+    EXPECT_EQ(&TheGame.ChoicesFor(computer), &computer->Choices());
+    EXPECT_EQ(&TheGame.ChoicesFor(unshown), &unshown->Choices());
+
+    // The same guarded chest: the computer player's hero and the unshown one take it past the
+    // guards; the first gets the computer's reward, the other nothing.
+    for (Hero* h : {computerHero, unshownHero}) {
+        TreasureChestItem chest(Point(4, 4), 1000);
+        chest.guards.SetSlot(0, 17, 50);
+        const int64_t experience = h->experience;
+        const int32_t gold = h->Owner()->GetResources()[0];
+        EXPECT_EQ(chest.Activate(h, true), 1);
+        EXPECT_EQ(h->experience - experience, h == computerHero ? chest.ExperienceAmount(h) : 0);
+        EXPECT_EQ(h->Owner()->GetResources()[0], gold);
+    }
+    EXPECT_TRUE(choices.asked.empty());
+
+    // Viewed, the computer player is asked through the shown choices.
+    world().SetLocalPlayer(computer);
+    TreasureChestItem chest(Point(4, 4), 1000);
+    const int64_t experience = computerHero->experience;
+    EXPECT_EQ(chest.Activate(computerHero, true), 1);
+    EXPECT_EQ(computerHero->experience - experience, 7);
+    EXPECT_EQ(choices.asked, (std::vector<std::string>{"chest 1000"}));
 }
 
 }  // namespace

@@ -54,12 +54,12 @@ TEST_F(VisCnstTest, ExperienceOncePerHeroWithAlreadyVisitedTextAfter) {
     VisCnst* site = Add(Template<ExperienceCnstTemplate>(int16_t(0), uint16_t(0), int16_t(1), int16_t(2), int16_t(3)),
                         Point(5, 5));
     const int64_t before = hero->experience;
-    EXPECT_EQ(site->OnVisit(hero, true), 1);
+    EXPECT_EQ(site->OnVisit(hero), 1);
     EXPECT_EQ(hero->experience, before + 1100);
     EXPECT_EQ(dialogs.Kinds(), (std::vector<std::string>{"ThreeTextDialog", "LevelUpDialog"}));
 
     dialogs.Clear();
-    EXPECT_EQ(site->OnVisit(hero, true), 0);
+    EXPECT_EQ(site->OnVisit(hero), 0);
     EXPECT_EQ(hero->experience, before + 1100);
     ASSERT_EQ(dialogs.Kinds(), (std::vector<std::string>{"MessageDialog"}));
     EXPECT_EQ(dialogs.Shown()[0].text, Utf8(GameText(3)));  // the template's already-visited text
@@ -67,7 +67,7 @@ TEST_F(VisCnstTest, ExperienceOncePerHeroWithAlreadyVisitedTextAfter) {
     // Another hero of the same player still gets it.
     Hero* other = HeroOf(p);
     const int64_t otherBefore = other->experience;
-    site->OnVisit(other, false);
+    site->OnVisit(other);
     EXPECT_EQ(other->experience, otherBefore + 1000);
 }
 
@@ -82,7 +82,7 @@ TEST_F(VisCnstTest, MapMakersMessageEveryTimeAndTheEffectEachTime) {
                         Point(5, 5));
     site->message = u"Welcome, traveller.";
     const int64_t before = hero->experience;
-    for (int visit = 0; visit < 2; ++visit) EXPECT_EQ(site->OnVisit(hero, true), 1);
+    for (int visit = 0; visit < 2; ++visit) EXPECT_EQ(site->OnVisit(hero), 1);
     EXPECT_EQ(hero->experience, before + 2000);
     // Each visit's message, then the level it brought.
     EXPECT_EQ(dialogs.Kinds(), (std::vector<std::string>{"MessageDialog", "LevelUpDialog", "MessageDialog", "LevelUpDialog"}));
@@ -105,14 +105,14 @@ TEST_F(VisCnstTest, MovementSitesCountAsVisitedUntilTheNewWeek) {
     hero->Base()[Stat::Knowledge] = 3;
     const int32_t points = hero->movementPoints;
     EXPECT_FALSE(well->IsVisitedBy(hero));
-    well->OnVisit(hero, false);
+    well->OnVisit(hero);
     EXPECT_EQ(hero->movementPoints, points + 400);
     EXPECT_EQ(hero->Bonus()[Stat::MovePercent], 400);
     EXPECT_TRUE(well->IsVisitedBy(hero));
     EXPECT_TRUE(other->IsVisitedBy(hero));  // any movement site, whatever its type
     EXPECT_FALSE(mana->IsVisitedBy(hero));  // a mana site still works
     hero->spellPoints = 0;
-    mana->OnVisit(hero, false);
+    mana->OnVisit(hero);
     EXPECT_EQ(hero->spellPoints, 2 * hero->MaxSpellPoints());
     EXPECT_TRUE(mana->IsVisitedBy(hero));
 
@@ -136,7 +136,7 @@ TEST_F(VisCnstTest, AHeroBackInThePoolComesBackWithoutMarkersOrTimedEffects) {
     VisCnst* fountain = Add(Template<MoraleLuckCnstTemplate>(int16_t(0), uint16_t(4), int16_t(1), int16_t(2), int16_t(3),
                                                              int8_t(1), int8_t(2)),
                             Point(13, 13));
-    for (VisCnst* site : {well, mana, fountain}) site->OnVisit(hero, false);
+    for (VisCnst* site : {well, mana, fountain}) site->OnVisit(hero);
     hero->AddDailySpell(19);
     ASSERT_EQ(hero->Bonus()[Stat::MovePercent], 40);
     ASSERT_TRUE(well->IsVisitedBy(hero));
@@ -164,14 +164,14 @@ TEST_F(VisCnstTest, MoraleAndLuckUntilTheNextBattle) {
     VisCnst* empty = Add(Template<MoraleLuckCnstTemplate>(int16_t(0), uint16_t(5), int16_t(1), int16_t(2), int16_t(3),
                                                           int8_t(0), int8_t(0)),
                          Point(9, 9));
-    fountain->OnVisit(hero, false);
+    fountain->OnVisit(hero);
     EXPECT_EQ(hero->Bonus()[Stat::Morale], 1);
     EXPECT_EQ(hero->Bonus()[Stat::Luck], 2);
     EXPECT_TRUE(fountain->IsVisitedBy(hero));
     hero->ExpireBattleEffects();
     EXPECT_FALSE(fountain->IsVisitedBy(hero));
     EXPECT_EQ(hero->Bonus()[Stat::Morale], 0);
-    empty->OnVisit(hero, false);  // nothing to add, so nothing marks the visit
+    empty->OnVisit(hero);  // nothing to add, so nothing marks the visit
     EXPECT_FALSE(empty->IsVisitedBy(hero));
 }
 
@@ -190,13 +190,15 @@ TEST_F(VisCnstTest, StatBonusAndMessageKindsOncePerHeroPlayerMessageOncePerPlaye
     VisCnst* board = Add(Template<PlayerMessageCnstTemplate>(int16_t(0), uint16_t(7), int16_t(1), int16_t(2), int16_t(3)),
                          Point(9, 9));
     const int32_t attack = first->Base()[Stat::Attack];
-    shrine->OnVisit(first, false);
-    shrine->OnVisit(first, false);  // a computer-style visit does not look at the list
+    world().SetLocalPlayer(nullptr);
+    shrine->OnVisit(first);
+    shrine->OnVisit(first);  // a visit no one is shown does not look at the list
+    world().SetLocalPlayer(p);
     EXPECT_EQ(first->Base()[Stat::Attack], attack + 2);
     EXPECT_EQ(shrine->visitors.Count(), 2u);
 
-    EXPECT_EQ(board->OnVisit(first, true), 1);
-    EXPECT_EQ(board->OnVisit(second, true), 0);
+    EXPECT_EQ(board->OnVisit(first), 1);
+    EXPECT_EQ(board->OnVisit(second), 0);
     EXPECT_EQ(dialogs.Kinds(), (std::vector<std::string>{"ThreeTextDialog", "MessageDialog"}));
     EXPECT_TRUE(board->IsVisitedBy(second));
 }
@@ -241,15 +243,15 @@ TEST_F(VisCnstTest, DwellingOffersItsCreaturesOnce) {
     dwelling->available = 6;
 
     dialogs.Answer({DialogNo});
-    dwelling->OnVisit(hero, true);
+    dwelling->OnVisit(hero);
     EXPECT_EQ(dwelling->available, 6);
     dialogs.Answer({DialogYes, DialogOk});
-    dwelling->OnVisit(hero, true);
+    dwelling->OnVisit(hero);
     EXPECT_EQ(dwelling->available, 0);
     EXPECT_EQ(hero->GetArmy()[1].creature, 3);
     EXPECT_EQ(hero->GetArmy()[1].count, 6);
     EXPECT_TRUE(dwelling->IsVisitedBy(hero));
-    dwelling->OnVisit(hero, true);  // none left
+    dwelling->OnVisit(hero);  // none left
     EXPECT_EQ(dialogs.Kinds(), (std::vector<std::string>{"QuestionDialog", "QuestionDialog", "PictureMessageDialog",
                                                          "MessageDialog"}));
     EXPECT_EQ(dialogs.Shown()[2].text, Utf8(String::Format(GameText(432), 6, GameText(CreatureNameText(3)))));
@@ -259,13 +261,43 @@ TEST_F(VisCnstTest, DwellingOffersItsCreaturesOnce) {
     dialogs.Clear();
     dwelling->available = 2;
     Hero* computer = HeroOf(ai);
-    dwelling->OnVisit(computer, false);
+    dwelling->OnVisit(computer);
     EXPECT_EQ(dwelling->available, 0);
     EXPECT_TRUE(dialogs.Shown().empty());
 }
 
 // Into a full army the creatures join only once the player has made room for them, and the
 // dwelling says how many joined after that, not before (none when he let them all go).
+// The same questions asked of a human no one is shown and of a computer player: both go in
+// again where they have been and are shown nothing; the dwelling's creatures join only the
+// computer player's hero.
+TEST_F(VisCnstTest, AHumanNoOneIsShownVisitsAgainAndRefusesTheDwellingsCreatures) {
+    UiHarness ui;
+    ASSERT_TRUE(ui.Ok());
+    DialogAnswerer dialogs(ui);
+    Player* human = AddPlayer(0);
+    Player* ai = AddPlayer(1, PlayerKind::Computer);
+    world().SetLocalPlayer(nullptr);
+    VisCnst* site = Add(Template<ExperienceCnstTemplate>(int16_t(0), uint16_t(0), int16_t(1), int16_t(2), int16_t(3)),
+                        Point(5, 5));
+    VisCnstTemplate* t = Template<CreatureDwellingTemplate>(int16_t(0), uint16_t(8), int16_t(1), int16_t(2), int16_t(3), 3);
+    CreatureDwelling* dwelling = static_cast<CreatureDwelling*>(Add(t, Point(7, 7)));
+    for (Player* player : {human, ai}) {
+        Hero* hero = HeroOf(player);
+        hero->GetArmy().Clear();
+        hero->GetArmy().SetSlot(0, 17, 1);
+        const int64_t before = hero->experience;
+        EXPECT_EQ(site->OnVisit(hero), 1);
+        EXPECT_EQ(site->OnVisit(hero), 1);
+        EXPECT_EQ(hero->experience, before + 2000);
+        dwelling->available = 4;
+        dwelling->OnVisit(hero);
+        EXPECT_EQ(dwelling->available, player == ai ? 0 : 4);
+        EXPECT_EQ(hero->GetArmy()[1].count, player == ai ? 4 : 0);
+    }
+    EXPECT_TRUE(dialogs.Shown().empty());
+}
+
 TEST_F(VisCnstTest, AFullArmyIsToldWhoJoinedOnlyAfterMakingRoom) {
     UiHarness ui;
     ASSERT_TRUE(ui.Ok());
@@ -290,7 +322,7 @@ TEST_F(VisCnstTest, AFullArmyIsToldWhoJoinedOnlyAfterMakingRoom) {
         });
         dialogs.Clear();
         dialogs.Answer({DialogYes, DialogOk, DialogOk});
-        dwelling->OnVisit(hero, true);
+        dwelling->OnVisit(hero);
         EXPECT_EQ(dwelling->available, 0);
         EXPECT_EQ(shown[6].creature, 16) << "nobody joined before the player made room";
         if (moved == 0) {
@@ -321,11 +353,11 @@ TEST_F(VisCnstTest, SkillTeacherRefusesAHeroWithEightSkillsYetRecordsTheVisit) {
     String hint;
     EXPECT_EQ(teacher->GetHint(full, hint), 0);
 
-    teacher->OnVisit(full, true);
+    teacher->OnVisit(full);
     EXPECT_EQ(full->Skills().Count(), 8u);
     EXPECT_EQ(full->Skills().LevelOf(12), -1);
-    teacher->OnVisit(full, true);
-    teacher->OnVisit(learner, true);
+    teacher->OnVisit(full);
+    teacher->OnVisit(learner);
     EXPECT_EQ(learner->Skills().LevelOf(12), 0);
     ASSERT_EQ(dialogs.Shown().size(), 3u);
     ASSERT_NE(GameText(430).Length(), 0u);  // the game's texts are loaded
@@ -351,7 +383,7 @@ TEST_F(VisCnstTest, GuardedSiteRefusedChangesNothingComputerFightsAtOnce) {
     site->Guards().SetSlot(2, 0, 4);
     dialogs.Answer({DialogNo});
     const int64_t before = hero->experience;
-    EXPECT_EQ(site->OnVisit(hero, true), 0);
+    EXPECT_EQ(site->OnVisit(hero), 0);
     EXPECT_EQ(hero->experience, before);
     EXPECT_EQ(site->Guards()[2].count, 4);
     EXPECT_FALSE(site->IsVisitedBy(hero));
