@@ -3,9 +3,11 @@
 // digits: each text stays inside the frame its layout gives it, and no text covers the letters
 // of another. The places: the level-up, surrender and battle hero dialogs, the tavern page, the
 // hero screen's skill slots and name bar, the meeting's panels, the refuge castle list, the
-// castle header and pop-up list, the top bar's army mode, the army strips and the creature
-// information. With TW_SHOT_DIR set, the places of the hero with the widest name are saved
-// there as pictures.
+// castle header and pop-up list, the top bar's army mode, the army strips, the creature
+// information, the battle's count boxes, the map's hero, castle, guard and construction
+// pop-ups, the guarded site's question, the hero pop-up list, the spell book header, the
+// dwelling buttons and the recruit, split and join dialogs. With TW_SHOT_DIR set, the places of
+// the hero with the widest name are saved there as pictures.
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -48,6 +50,10 @@
 #include "world/hero.h"
 #include "world/hero_template.h"
 #include "world/map_guard.h"
+#include "world/own_cnst.h"
+#include "world/own_cnst_template.h"
+#include "world/vis_cnst.h"
+#include "world/vis_cnst_template.h"
 #include "world/tavern.h"
 
 namespace {
@@ -645,6 +651,59 @@ TEST_F(TextFit, EveryNameAndCountStaysInsideItsFrameAndOffOtherTexts) {
         recruit.Expect("recruit dialog");
         split.Expect("split dialog");
         join.Expect("join dialog");
+    }
+    {   // The guard lines of a construction's pop-up and of the guarded site's question: every
+        // creature, seven to a list, with the widest size word and the widest number.
+        const OwnCnstTemplate* ownType = nullptr;
+        for (const OwnCnstTemplate* t : shipped.own_cnst_templates)
+            if (ownType == nullptr && t != nullptr) ownType = t;
+        const VisCnstTemplate* visType = nullptr;
+        for (const VisCnstTemplate* t : shipped.vis_cnst_templates)
+            if (visType == nullptr && t != nullptr) visType = t;
+        ASSERT_NE(ownType, nullptr);
+        ASSERT_NE(visType, nullptr);
+        OwnCnst own(ownType, Point(4, 4));
+        VisCnst vis(visType, Point(5, 5));
+        // The widest size word and the widest number.
+        int wordiest = 1;
+        i32 most = 0;
+        for (const int count : WidestCounts()) {
+            TextStyle style = SmallBodyTextStyle;
+            const i32 w = TheFontSet.MeasureLine(style, FormatCreatureCount(count, 1)).width;
+            if (w > most) {
+                most = w;
+                wordiest = count;
+            }
+        }
+        const int counts[] = {wordiest, WidestFiveDigits()};
+        Findings found;
+        for (int first = 0; first < kCreatureTypeCount; first += Army::kSlots) {
+            for (const int count : counts) {
+                const int detail = count == WidestFiveDigits() ? 2 : 1;
+                Army guards;
+                for (int slot = 0; slot < Army::kSlots; ++slot)
+                    guards.SetSlot(slot, (first + slot) % kCreatureTypeCount, count);
+                const std::string what = std::to_string(first) + ".., " + std::to_string(count);
+                own.Guards() = guards;
+                OwnCnstInfoPopup ownPopup(&ui.Root(), &own, detail);
+                Rect c = DrawPopup(ownPopup);
+                found.Check(probe, "construction " + what, [&](size_t, const TextProbe::Line&) { return c; });
+                vis.Guards() = guards;
+                VisCnstInfoPopup visPopup(&ui.Root(), &vis, detail, heroes[0]);
+                c = DrawPopup(visPopup);
+                found.Check(probe, "site " + what, [&](size_t, const TextProbe::Line&) { return c; });
+                CreatureStack slots[Army::kSlots];
+                for (int slot = 0; slot < Army::kSlots; ++slot) slots[slot] = guards[slot];
+                GuardedSiteDialog dialog(&ui.Root(), GameText(visType->name_text), slots, 0, detail);
+                DrawDialog(dialog);
+                Shoot(first == 0 && detail == 2, "text_fit_guarded_site");
+                const Rect client = OnScreen(dialog);
+                found.Check(probe, "question " + what, [&](size_t, const TextProbe::Line&) { return client; });
+            }
+        }
+        own.Guards() = Army();
+        vis.Guards() = Army();
+        found.Expect("guard lines");
     }
 }
 
