@@ -4,7 +4,7 @@
 // of another. The places: the level-up, surrender and battle hero dialogs, the tavern page, the
 // hero screen's skill slots and name bar, the meeting's panels, the refuge castle list, the
 // castle header and pop-up list, the top bar's army mode, the army strips, the creature
-// information, the battle's count boxes, the map's hero, castle, guard and construction
+// information, the battle's count boxes and casualty lists, the map's hero, castle, guard and construction
 // pop-ups, the guarded site's question, the hero pop-up list, the spell book header, the
 // dwelling buttons and the recruit, split and join dialogs. With TW_SHOT_DIR set, the places of
 // the hero with the widest name are saved there as pictures.
@@ -30,6 +30,7 @@
 #include "screens/creature_info_dialog.h"
 #include "screens/combat/combat_screen.h"
 #include "screens/combat_dialogs.h"
+#include "screens/combat_result_dialog.h"
 #include "screens/game_shell.h"
 #include "screens/hero_meeting_screen.h"
 #include "screens/hero_screen.h"
@@ -704,6 +705,37 @@ TEST_F(TextFit, EveryNameAndCountStaysInsideItsFrameAndOffOtherTexts) {
         own.Guards() = Army();
         vis.Guards() = Army();
         found.Expect("guard lines");
+    }
+    {   // The battle result's casualty lists: each count in its column, however many kinds
+        // (more than the widest dialog holds share its width).
+        Findings found;
+        for (const int kinds : {1, 7, 10, 12, 16}) {
+            for (const int count : {1, WidestFiveDigits()}) {
+                BattleResult result;
+                result.outcome = BattleResult::AttackerWon;
+                CombatResultDialog dialog(&ui.Root(), nullptr, result);
+                for (int i = 0; i < kinds; ++i) {
+                    dialog.attackerCasualties.Append(CreatureStack(i, count));
+                    dialog.defenderCasualties.Append(CreatureStack(kCreatureTypeCount - 1 - i, count));
+                }
+                DrawDialog(dialog);
+                Shoot(kinds == 7 && count > 1, "text_fit_combat_result");
+                const Rect client = OnScreen(dialog);
+                const i32 cell = kinds * CombatResultDialog::kCellWidth <= client.width ? CombatResultDialog::kCellWidth
+                                                                                         : client.width / kinds;
+                const i32 left = client.x + client.width / 2 - (kinds * cell) / 2;
+                size_t counts = 0;
+                const std::u16string number(u"0123456789kM");
+                found.Check(probe, std::to_string(kinds) + " kinds of " + std::to_string(count),
+                            [&](size_t, const TextProbe::Line& line) {
+                                if (line.text.find_first_not_of(number) != std::u16string::npos) return client;
+                                const i32 column = static_cast<i32>(counts++ % static_cast<size_t>(kinds));
+                                return Rect(left + column * cell, client.y, cell, client.height);
+                            });
+                EXPECT_EQ(counts, 2u * static_cast<size_t>(kinds)) << kinds << " kinds of " << count;
+            }
+        }
+        found.Expect("battle result casualties");
     }
 }
 
