@@ -737,6 +737,32 @@ TEST_F(TextFit, EveryNameAndCountStaysInsideItsFrameAndOffOtherTexts) {
         }
         found.Expect("battle result casualties");
     }
+    {   // The level-up dialog's skill boxes (the choices and the one offer shown alone): every
+        // skill at every level, name and level right of the icon, inside the box.
+        LevelUpChoice choice;
+        choice.skillA = 7;
+        choice.skillB = 12;
+        LevelUpDialog dialog(&ui.Root(), heroes[0], choice);
+        DrawDialog(dialog);
+        const Rect client = OnScreen(dialog);
+        const Size boxes[] = {{client.width - 36, 28}, {client.width - 10, 30}};
+        Findings found;
+        for (const Size& size : boxes) {
+            for (int skill = 0; skill < kSkillCount; ++skill) {
+                for (int level = 1; level < kSkillLevelCount; ++level) {
+                    const Rect r(client.x + 5, client.y + 20, size.width, size.height);
+                    ui.Back().Fill(0x2945);
+                    probe.Clear();
+                    DrawSkillBox(ui.Back(), r, 0, skill, level);
+                    const std::string what = Utf8(GameText(kSkillNames + skill)) + " " + std::to_string(level);
+                    found.Check(probe, what, [&](size_t, const TextProbe::Line&) {
+                        return Rect(r.x + 30, r.y + 1, r.width - 31, r.height - 2);
+                    });
+                }
+            }
+        }
+        found.Expect("level-up skill boxes");
+    }
 }
 
 }  // namespace
