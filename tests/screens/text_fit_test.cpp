@@ -8,6 +8,7 @@
 // pop-ups, the guarded site's question, the hero pop-up list, the spell book header, the
 // dwelling buttons and the recruit, split and join dialogs. With TW_SHOT_DIR set, the places of
 // the hero with the widest name are saved there as pictures.
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -19,6 +20,7 @@
 #include "advmap/info_popups.h"
 #include "combat/hex_grid.h"
 #include "engine/gfx/display_texts.h"
+#include "engine/gfx/sprite_store.h"
 #include "engine/ui/icon_button.h"
 #include "engine/ui/screen.h"
 #include "engine/ui/text_styles.h"
@@ -28,6 +30,7 @@
 #include "screens/castle_pages.h"
 #include "screens/castle_screen.h"
 #include "screens/creature_info_dialog.h"
+#include "screens/combat/battlefield_input.h"
 #include "screens/combat/combat_screen.h"
 #include "screens/combat_dialogs.h"
 #include "screens/combat_result_dialog.h"
@@ -41,6 +44,7 @@
 #include "screens/spell_book.h"
 #include "screens/widgets/castle_popup_list.h"
 #include "screens/widgets/hero_popup_list.h"
+#include "support/battle_harness.h"
 #include "support/small_world.h"
 #include "support/text_probe.h"
 #include "support/ui_harness.h"
@@ -762,6 +766,27 @@ TEST_F(TextFit, EveryNameAndCountStaysInsideItsFrameAndOffOtherTexts) {
             }
         }
         found.Expect("level-up skill boxes");
+    }
+    {   // The battle's stack pop-up: every creature's name above its picture, a five-digit
+        // count among the rows.
+        Findings found;
+        for (int type = 0; type < kCreatureTypeCount; ++type) {
+            ManualBattle battle(MakeArmy({{type, WidestFiveDigits()}}), MakeArmy({{0, 1}}));
+            CombatUnitInfoPopup popup(&ui.Root(), 0, battle.A(0));
+            const Rect c = DrawPopup(popup);
+            const String name = GameText(CreatureNameText(type));
+            const std::u16string whole(name.Chars(), name.Length());
+            // Each line of the (singular) name above the picture's pixels, which go down for a
+            // second line.
+            const i32 title = TheFontSet.MeasureWrapped(GameText(CreatureNameText(type) - 1), c.width, HighlightTextStyle).height;
+            const SpriteId picture = static_cast<SpriteId>(785 + type);
+            const i32 top = c.y + title + 45 / 2 - TheSpriteStore.GetSize(picture).height / 2 - TheSpriteStore.GetAnchor(picture).y;
+            found.Check(probe, Utf8(name), [&](size_t, const TextProbe::Line& line) {
+                const bool part = !line.text.empty() && whole.find(line.text) != std::u16string::npos;
+                return part ? Rect(c.x, c.y, c.width, std::max(title, top - c.y)) : c;
+            });
+        }
+        found.Expect("battle stack pop-up");
     }
 }
 
