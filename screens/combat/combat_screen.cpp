@@ -345,6 +345,13 @@ bool CombatScreen::HintsShown() const {
     return !battle->ActionsRunning() && battle->CheckVictory() == 0;
 }
 
+void CombatScreen::DrawStatusLine(Image16& target, const String& text, i32 terrain) {
+    const StatusColours c = StatusOf(terrain);
+    TextStyle style(1, c.text, c.border, 255);
+    const Rect line(0, 0, 320, kSkyHeight);
+    TheFontSet.DrawLine(style, target, line.Origin(), text, line, ALIGN_CENTER);
+}
+
 void CombatScreen::Draw() {
     Image16* target = BackBufferOf(root);
     if (!target) return;
@@ -354,12 +361,7 @@ void CombatScreen::Draw() {
     const bool hints = HintsShown();
     DrawHints(*target, hints);
     DrawDrawList(*target, hints);
-    if (!statusText.IsEmpty()) {
-        const StatusColours c = StatusOf(terrain);
-        TextStyle style(1, c.text, c.border, 255);
-        const Rect line(0, 0, 320, kSkyHeight);
-        TheFontSet.DrawLine(style, *target, line.Origin(), statusText, line, ALIGN_CENTER);
-    }
+    if (!statusText.IsEmpty()) DrawStatusLine(*target, statusText, terrain);
     DrawCursors(*target);
 }
 

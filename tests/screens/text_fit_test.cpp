@@ -59,6 +59,7 @@
 #include "world/own_cnst_template.h"
 #include "world/vis_cnst.h"
 #include "world/vis_cnst_template.h"
+#include "world/spell_info.h"
 #include "world/tavern.h"
 
 namespace {
@@ -787,6 +788,38 @@ TEST_F(TextFit, EveryNameAndCountStaysInsideItsFrameAndOffOtherTexts) {
             });
         }
         found.Expect("battle stack pop-up");
+    }
+    {   // The battle's hint line in the sky band: the attack and shot hints with every
+        // creature's name and five-digit damage, and the widest spell on every creature.
+        constexpr int kMeleeHint = 131, kShotHint = 132, kDamageTwo = 134, kUnitSpellHint = 143;
+        String spell;
+        i32 most = 0;
+        for (int id = 0; id < kSpellCount; ++id) {
+            TextStyle style = HighlightTextStyle;
+            const String name = GameText(SpellNameText(id));
+            if (TheFontSet.MeasureLine(style, name).width > most) {
+                most = TheFontSet.MeasureLine(style, name).width;
+                spell = name;
+            }
+        }
+        Findings found;
+        for (int type = 0; type < kCreatureTypeCount; ++type) {
+            const String name = GameText(CreatureNameText(type));
+            const int damage = WidestFiveDigits();
+            for (const int hint : {kMeleeHint, kShotHint, kUnitSpellHint}) {
+                String text = hint == kUnitSpellHint ? String::Format(GameText(hint), spell, name)
+                                                     : String::Format(GameText(hint), name);
+                if (hint != kUnitSpellHint) text.AppendFormat(GameText(kDamageTwo), damage, damage);
+                ui.Back().Fill(0x2945);
+                probe.Clear();
+                CombatScreen::DrawStatusLine(ui.Back(), text, 0);
+                Shoot(type == 0 && hint == kMeleeHint, "text_fit_battle_hint");
+                found.Check(probe, Utf8(text), [&](size_t, const TextProbe::Line&) {
+                    return Rect(0, 0, 320, CombatScreen::kSkyHeight);
+                });
+            }
+        }
+        found.Expect("battle hint line");
     }
 }
 
