@@ -40,6 +40,7 @@
 #include "screens/hero_info_dialogs.h"
 #include "screens/level_up_dialog.h"
 #include "screens/map_encounter_dialogs.h"
+#include "screens/raised_creatures_dialog.h"
 #include "screens/recruit_dialog.h"
 #include "screens/spell_book.h"
 #include "screens/widgets/castle_popup_list.h"
@@ -820,6 +821,34 @@ TEST_F(TextFit, EveryNameAndCountStaysInsideItsFrameAndOffOtherTexts) {
             }
         }
         found.Expect("battle hint line");
+    }
+    {   // The skill information: every skill's name and level, inside the client.
+        Findings found;
+        for (int skill = 0; skill < kSkillCount; ++skill) {
+            for (int level = 1; level < kSkillLevelCount; ++level) {
+                SkillInfoDialog dialog(&ui.Root(), skill, level, 0);
+                DrawDialog(dialog);
+                const Rect client = OnScreen(dialog);
+                found.Check(probe, Utf8(GameText(kSkillNames + skill)) + " " + std::to_string(level),
+                            [&](size_t, const TextProbe::Line&) { return client; });
+            }
+        }
+        found.Expect("skill information");
+    }
+
+    {   // The raised creatures: the count in the text and in its cell, every width.
+        Findings found;
+        for (const int count : WidestCounts()) {
+            RaisedCreaturesDialog dialog(&ui.Root(), 0, count);
+            DrawDialog(dialog);
+            const Rect client = OnScreen(dialog);
+            const Rect column(client.x + client.width / 2 - 18, client.y, 36, client.height);
+            const std::u16string digits = std::u16string(String::Format(u"%d", count).Chars());
+            found.Check(probe, std::to_string(count), [&](size_t, const TextProbe::Line& line) {
+                return line.text == digits ? column : client;
+            });
+        }
+        found.Expect("raised creatures");
     }
 }
 
