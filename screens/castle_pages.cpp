@@ -296,12 +296,14 @@ void DwellingButton::Draw() {
         DrawCentred(*target, style, Concat(String(u"#FFF6"), GameText(631 + 3 * creature)), Rect(r.x + 1, r.y + 1, 102, 12));
         Rect info(r.x + 41, r.y + 13, r.width - 41, 24);
         style = TheFontSet.DefaultStyle();
-        DrawTopCentred(*target, style,
-                       LabelledCount(kAvailableText, dwelling->stock > 0 ? u"#FFF0" : u"#FCA6", dwelling->stock, info.width - 1),
-                       info);
+        DrawTopCentred(
+            *target, style,
+            LabelledCount(kAvailableText, dwelling->stock > 0 ? u"#FFF0" : u"#FCA6", dwelling->stock, info.width - 1),
+            info);
         info.y += 11;
         style = TheFontSet.DefaultStyle();
-        DrawTopCentred(*target, style, LabelledCount(kGrowthText, u"#FCA6", dwelling->GetWeeklyGrowth(), info.width - 1), info);
+        DrawTopCentred(*target, style,
+                       LabelledCount(kGrowthText, u"#FCA6", dwelling->GetWeeklyGrowth(), info.width - 1), info);
         info.y += 13;
         style = TheFontSet.DefaultStyle();
         DrawTopCentred(*target, style, Concat(String(u"#S1#FFED"), FormatCost(kCreatureInfo[creature].cost)), info);

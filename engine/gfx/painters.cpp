@@ -194,8 +194,8 @@ void DrawCount(Image16& target, Rect rect, i32 count, i32 countMode) {
     TextStyle style(countMode == 1 ? 0 : 1, kLightGreyText, 0, 255);
     // A number too wide for the cell takes the small font or thousands; the text is set a pixel
     // high so that the outline under a word's descenders ("Myriad") stays in the cell.
-    const String text = countMode == 2 ? TheFontSet.FitNumber(count, style, rect.width - 2)
-                                       : FormatCreatureCount(count, countMode);
+    const String text =
+        countMode == 2 ? TheFontSet.FitNumber(count, style, rect.width - 2) : FormatCreatureCount(count, countMode);
     const Rect line(strip.x, strip.y - 1, strip.width, strip.height);
     TheFontSet.DrawLine(style, target, line.Origin(), text, line, ALIGN_CENTER);
 }

@@ -1,13 +1,14 @@
 // Every place that shows a hero's, castle's, skill's or creature's name or a creature count,
 // drawn with every text the game ships (its language file and fonts) and counts of up to five
 // digits: each text stays inside the frame its layout gives it, and no text covers the letters
-// of another. The places: the level-up, surrender and battle hero dialogs, the tavern page, the
-// hero screen's skill slots and name bar, the meeting's panels, the refuge castle list, the
-// castle header and pop-up list, the top bar's army mode, the army strips, the creature
-// information, the battle's count boxes and casualty lists, the map's hero, castle, guard and construction
-// pop-ups, the guarded site's question, the hero pop-up list, the spell book header, the
-// dwelling buttons and the recruit, split and join dialogs. With TW_SHOT_DIR set, the places of
-// the hero with the widest name are saved there as pictures.
+// of another. The places: the level-up dialog and its skill boxes, the surrender and battle
+// hero dialogs, the tavern page, the hero screen's skill slots and name bar, the meeting's
+// panels, the refuge castle list, the castle header and pop-up list, the top bar's army mode,
+// the army strips, the creature and skill information, the battle's count boxes, hint line,
+// stack pop-up and casualty lists, the map's hero, castle, guard and construction pop-ups, the
+// guarded site's question, the hero pop-up list, the spell book header, the dwelling buttons,
+// the recruit, split and join dialogs and the raised creatures. With TW_SHOT_DIR set, the
+// places of the hero with the widest name are saved there as pictures.
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
@@ -537,7 +538,8 @@ TEST_F(TextFit, EveryNameAndCountStaysInsideItsFrameAndOffOtherTexts) {
             heroPopup(widest, 2, count, std::to_string(count));
         }
         for (Castle* castle : player->Castles()) {
-            for (int slot = 0; slot < Army::kSlots; ++slot) castle->Garrison().SetSlot(slot, slot * 9, WidestFiveDigits());
+            for (int slot = 0; slot < Army::kSlots; ++slot)
+                castle->Garrison().SetSlot(slot, slot * 9, WidestFiveDigits());
             CastleInfoPopup popup(&ui.Root(), castle, 2);
             const Rect c = DrawPopup(popup);
             found.Check(probe, Utf8(castle->Name()), [&](size_t index, const TextProbe::Line&) {
@@ -780,9 +782,11 @@ TEST_F(TextFit, EveryNameAndCountStaysInsideItsFrameAndOffOtherTexts) {
             const std::u16string whole(name.Chars(), name.Length());
             // Each line of the (singular) name above the picture's pixels, which go down for a
             // second line.
-            const i32 title = TheFontSet.MeasureWrapped(GameText(CreatureNameText(type) - 1), c.width, HighlightTextStyle).height;
+            const String singular = GameText(CreatureNameText(type) - 1);
+            const i32 title = TheFontSet.MeasureWrapped(singular, c.width, HighlightTextStyle).height;
             const SpriteId picture = static_cast<SpriteId>(785 + type);
-            const i32 top = c.y + title + 45 / 2 - TheSpriteStore.GetSize(picture).height / 2 - TheSpriteStore.GetAnchor(picture).y;
+            const i32 top = c.y + title + 45 / 2 - TheSpriteStore.GetSize(picture).height / 2 -
+                            TheSpriteStore.GetAnchor(picture).y;
             found.Check(probe, Utf8(name), [&](size_t, const TextProbe::Line& line) {
                 const bool part = !line.text.empty() && whole.find(line.text) != std::u16string::npos;
                 return part ? Rect(c.x, c.y, c.width, std::max(title, top - c.y)) : c;

@@ -93,8 +93,8 @@ std::string TextProbe::Overlaps() const {
     std::vector<Rect> bounds;
     for (const Line& line : lines_) bounds.push_back(line.Bounds());
     auto apart = [](const Rect& a, const Rect& b) {
-        return a.width == 0 || b.width == 0 || a.x + a.width <= b.x || b.x + b.width <= a.x ||
-               a.y + a.height <= b.y || b.y + b.height <= a.y;
+        return a.width == 0 || b.width == 0 || a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y ||
+               b.y + b.height <= a.y;
     };
     std::string out;
     for (size_t a = 0; a < lines_.size(); ++a) {
