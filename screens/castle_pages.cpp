@@ -80,7 +80,7 @@ String FormatCost(const Resources& cost) { return FormatResources(cost.amount); 
 String LabelledCount(int label, const char16_t* colour, i32 value, i32 limit) {
     const String head = String::Format(u"#S0#FB95%s: ", GameText(label));
     TextStyle style = TheFontSet.DefaultStyle();
-    const i32 room = limit - TheFontSet.MeasureLine(style, head).width + 2;
+    const i32 room = limit - TheFontSet.MeasureLine(style, head).width + 2;  // each width counts the line's 2
     style = TheFontSet.DefaultStyle();
     const String number = TheFontSet.FitNumber(value, style, room);
     return String::Format(u"%s#S%d%s%s", head, style.font, String(colour), number);
