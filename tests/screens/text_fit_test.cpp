@@ -7,8 +7,8 @@
 // the army strips, the creature and skill information, the battle's count boxes, hint line,
 // stack pop-up and casualty lists, the map's hero, castle, guard and construction pop-ups, the
 // guarded site's question, the hero pop-up list, the spell book header, the dwelling buttons,
-// the recruit, split and join dialogs and the raised creatures. With TW_SHOT_DIR set, the
-// places of the hero with the widest name are saved there as pictures.
+// the recruit, split and join dialogs, the raised creatures and the week's message. With
+// TW_SHOT_DIR set, the places of the hero with the widest name are saved there as pictures.
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
@@ -44,6 +44,7 @@
 #include "screens/raised_creatures_dialog.h"
 #include "screens/recruit_dialog.h"
 #include "screens/spell_book.h"
+#include "screens/week_event_dialog.h"
 #include "screens/widgets/castle_popup_list.h"
 #include "screens/widgets/hero_popup_list.h"
 #include "support/battle_harness.h"
@@ -63,6 +64,7 @@
 #include "world/vis_cnst_template.h"
 #include "world/spell_info.h"
 #include "world/tavern.h"
+#include "world/week_event.h"
 
 namespace {
 
@@ -853,6 +855,23 @@ TEST_F(TextFit, EveryNameAndCountStaysInsideItsFrameAndOffOtherTexts) {
             });
         }
         found.Expect("raised creatures");
+    }
+    {   // The new week's and month's message with every creature featured, inside the client.
+        Findings found;
+        for (int type = 0; type < kCreatureTypeCount; ++type) {
+            for (const bool month : {false, true}) {
+                WeekEvent event;
+                event.monthStart = month ? 1 : 0;
+                event.kind = month ? WeekKind::CreatureMonth : WeekKind::CreatureWeek;
+                event.creature = type;
+                WeekEventDialog dialog(&ui.Root(), 0, event);
+                DrawDialog(dialog);
+                const Rect client = OnScreen(dialog);
+                found.Check(probe, Utf8(GameText(CreatureNameText(type))),
+                            [&](size_t, const TextProbe::Line&) { return client; });
+            }
+        }
+        found.Expect("week and month message");
     }
 }
 
