@@ -75,6 +75,17 @@ void DrawTopCentred(Image16& target, TextStyle style, const String& text, const 
 
 String FormatCost(const Resources& cost) { return FormatResources(cost.amount); }
 
+// "label: number" in the small and the standard font, the number fitted to the width the label
+// leaves.
+String LabelledCount(int label, const char16_t* colour, i32 value, i32 limit) {
+    const String head = String::Format(u"#S0#FB95%s: ", GameText(label));
+    TextStyle style = TheFontSet.DefaultStyle();
+    const i32 room = limit - TheFontSet.MeasureLine(style, head).width + 2;  // each width counts the line's 2
+    style = TheFontSet.DefaultStyle();
+    const String number = TheFontSet.FitNumber(value, style, room);
+    return String::Format(u"%s#S%d%s%s", head, style.font, String(colour), number);
+}
+
 }  // namespace
 
 u16 BuildingStateColour(i32 state) {
@@ -285,14 +296,14 @@ void DwellingButton::Draw() {
         DrawCentred(*target, style, Concat(String(u"#FFF6"), GameText(631 + 3 * creature)), Rect(r.x + 1, r.y + 1, 102, 12));
         Rect info(r.x + 41, r.y + 13, r.width - 41, 24);
         style = TheFontSet.DefaultStyle();
-        DrawTopCentred(*target, style,
-                       String::Format(u"#S0#FB95%s: #S1%s%d", GameText(kAvailableText),
-                                      String(dwelling->stock > 0 ? u"#FFF0" : u"#FCA6"), dwelling->stock),
-                       info);
+        DrawTopCentred(
+            *target, style,
+            LabelledCount(kAvailableText, dwelling->stock > 0 ? u"#FFF0" : u"#FCA6", dwelling->stock, info.width - 1),
+            info);
         info.y += 11;
         style = TheFontSet.DefaultStyle();
         DrawTopCentred(*target, style,
-                       String::Format(u"#S0#FB95%s: #S1#FCA6%d", GameText(kGrowthText), dwelling->GetWeeklyGrowth()), info);
+                       LabelledCount(kGrowthText, u"#FCA6", dwelling->GetWeeklyGrowth(), info.width - 1), info);
         info.y += 13;
         style = TheFontSet.DefaultStyle();
         DrawTopCentred(*target, style, Concat(String(u"#S1#FFED"), FormatCost(kCreatureInfo[creature].cost)), info);

@@ -192,8 +192,12 @@ void DrawCount(Image16& target, Rect rect, i32 count, i32 countMode) {
     const Rect strip(rect.x, rect.y + rect.height - 11, rect.width, 11);
     target.Darken50(strip);
     TextStyle style(countMode == 1 ? 0 : 1, kLightGreyText, 0, 255);
-    TheFontSet.DrawLine(style, target, strip.Origin(), FormatCreatureCount(count, countMode), strip,
-                        ALIGN_CENTER);
+    // A number too wide for the cell takes the small font or thousands; the text is set a pixel
+    // high so that the outline under a word's descenders ("Myriad") stays in the cell.
+    const String text =
+        countMode == 2 ? TheFontSet.FitNumber(count, style, rect.width - 2) : FormatCreatureCount(count, countMode);
+    const Rect line(strip.x, strip.y - 1, strip.width, strip.height);
+    TheFontSet.DrawLine(style, target, line.Origin(), text, line, ALIGN_CENTER);
 }
 
 void DrawPortraitInCell(Image16& target, Rect rect, i32 creature) {

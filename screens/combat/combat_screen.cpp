@@ -159,20 +159,7 @@ public:
     void DrawLabel(Image16& target, const Point& origin) override {
         const BattleUnit& u = Unit();
         if (u.IsSlain()) return;
-        TextStyle style = CombatScreen::CountStyle();
-        const String count = CombatScreen::CountText(u.count);
-        const Rect box = CombatScreen::CountBoxOf(origin, static_cast<i32>(target.Height()), u.count);
-        static const u16 kBoxColours[4][2] = {
-            {0x8C65, 0x39C0},  // good and bad effects
-            {0x3D02, 0x2202},  // only good
-            {0xC264, 0x5102},  // only bad
-            {0x7A74, 0x284A},  // none
-        };
-        const i32 polarity = u.EffectPolarity();
-        const u16* colours = kBoxColours[polarity < 0 || polarity > 2 ? 3 : polarity];
-        target.VGradient(box, colours[0], colours[1]);
-        target.FrameRect(box, 0xD583);
-        TheFontSet.DrawLine(style, target, box.Origin(), count, box, ALIGN_CENTER);
+        CombatScreen::DrawCountBox(target, origin, u.count, u.EffectPolarity());
         if (u.state == RECEIVING_DAMAGE) TheSpriteStore.Draw(725, target, origin.x, origin.y);
         else if (u.state == RESISTING) TheSpriteStore.Draw(726, target, origin.x, origin.y);
     }
@@ -234,6 +221,22 @@ Rect CombatScreen::CountBoxOf(const Point& origin, i32 frameHeight, i32 count) {
     const i32 lowest = frameHeight - kToolbarHeight - height;
     const i32 top = origin.y + 20 - height;
     return Rect(origin.x + 11 - (width + 1) / 2, top < lowest ? top : lowest, width, height);
+}
+
+void CombatScreen::DrawCountBox(Image16& target, const Point& origin, i32 count, i32 polarity) {
+    TextStyle style = CountStyle();
+    const String text = CountText(count);
+    const Rect box = CountBoxOf(origin, static_cast<i32>(target.Height()), count);
+    static const u16 kBoxColours[4][2] = {
+        {0x8C65, 0x39C0},  // good and bad effects
+        {0x3D02, 0x2202},  // only good
+        {0xC264, 0x5102},  // only bad
+        {0x7A74, 0x284A},  // none
+    };
+    const u16* colours = kBoxColours[polarity < 0 || polarity > 2 ? 3 : polarity];
+    target.VGradient(box, colours[0], colours[1]);
+    target.FrameRect(box, 0xD583);
+    TheFontSet.DrawLine(style, target, box.Origin(), text, box, ALIGN_CENTER);
 }
 
 Point CombatScreen::PixelToCell(const Point& p) {
@@ -342,6 +345,13 @@ bool CombatScreen::HintsShown() const {
     return !battle->ActionsRunning() && battle->CheckVictory() == 0;
 }
 
+void CombatScreen::DrawStatusLine(Image16& target, const String& text, i32 terrain) {
+    const StatusColours c = StatusOf(terrain);
+    TextStyle style(1, c.text, c.border, 255);
+    const Rect line(0, 0, 320, kSkyHeight);
+    TheFontSet.DrawLine(style, target, line.Origin(), text, line, ALIGN_CENTER);
+}
+
 void CombatScreen::Draw() {
     Image16* target = BackBufferOf(root);
     if (!target) return;
@@ -351,12 +361,7 @@ void CombatScreen::Draw() {
     const bool hints = HintsShown();
     DrawHints(*target, hints);
     DrawDrawList(*target, hints);
-    if (!statusText.IsEmpty()) {
-        const StatusColours c = StatusOf(terrain);
-        TextStyle style(1, c.text, c.border, 255);
-        const Rect line(0, 0, 320, kSkyHeight);
-        TheFontSet.DrawLine(style, *target, line.Origin(), statusText, line, ALIGN_CENTER);
-    }
+    if (!statusText.IsEmpty()) DrawStatusLine(*target, statusText, terrain);
     DrawCursors(*target);
 }
 

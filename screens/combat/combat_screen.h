@@ -91,6 +91,10 @@ public:
     static String CountText(i32 count);
     static TextStyle CountStyle();
     static Rect CountBoxOf(const Point& origin, i32 frameHeight, i32 count);
+    // The box with its count, coloured by the stack's effects (1 good, 2 bad, 0 both, else none).
+    static void DrawCountBox(Image16& target, const Point& origin, i32 count, i32 polarity);
+    // The hint line centred in the sky band, in the terrain's colours.
+    static void DrawStatusLine(Image16& target, const String& text, i32 terrain);
     // The ground tile variant (0..3) of tile row i, column j.
     static i32 GroundVariant(i32 row, i32 column);
     // The draw-list key of a stack (its cell order; a striking or shooting stack later).

@@ -1,18 +1,27 @@
 // Every place that shows a hero's, castle's, skill's or creature's name or a creature count,
 // drawn with every text the game ships (its language file and fonts) and counts of up to five
 // digits: each text stays inside the frame its layout gives it, and no text covers the letters
-// of another. The places: the level-up, surrender and battle hero dialogs, the tavern page, the
-// hero screen's skill slots and name bar, the meeting's panels, the refuge castle list, the
-// castle header and pop-up list, the top bar's army mode, the army strips and the creature
-// information. With TW_SHOT_DIR set, the places of the hero with the widest name are saved
-// there as pictures.
+// of another. The places: the level-up dialog and its skill boxes, the surrender and battle
+// hero dialogs, the tavern page, the hero screen's skill slots and name bar, the meeting's
+// panels, the refuge castle list, the castle header and pop-up list, the top bar's army mode,
+// the army strips, the creature and skill information, the battle's count boxes, hint line,
+// stack pop-up and casualty lists, the map's hero, castle, guard and construction pop-ups, the
+// guarded site's question, the hero pop-up list, the spell book header, the dwelling buttons,
+// the recruit, split and join dialogs, the raised creatures and the week's message. With
+// TW_SHOT_DIR set, the places of the hero with the widest name are saved there as pictures.
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "advmap/adventure_toolbars.h"
+#include "advmap/info_popups.h"
+#include "combat/hex_grid.h"
+#include "engine/gfx/display_texts.h"
+#include "engine/gfx/sprite_store.h"
 #include "engine/ui/icon_button.h"
 #include "engine/ui/screen.h"
 #include "engine/ui/text_styles.h"
@@ -22,21 +31,40 @@
 #include "screens/castle_pages.h"
 #include "screens/castle_screen.h"
 #include "screens/creature_info_dialog.h"
+#include "screens/combat/battlefield_input.h"
+#include "screens/combat/combat_screen.h"
 #include "screens/combat_dialogs.h"
+#include "screens/combat_result_dialog.h"
 #include "screens/game_shell.h"
 #include "screens/hero_meeting_screen.h"
 #include "screens/hero_screen.h"
+#include "screens/hero_info_dialogs.h"
 #include "screens/level_up_dialog.h"
+#include "screens/map_encounter_dialogs.h"
+#include "screens/raised_creatures_dialog.h"
+#include "screens/recruit_dialog.h"
+#include "screens/spell_book.h"
+#include "screens/week_event_dialog.h"
 #include "screens/widgets/castle_popup_list.h"
+#include "screens/widgets/hero_popup_list.h"
+#include "support/battle_harness.h"
 #include "support/small_world.h"
 #include "support/text_probe.h"
 #include "support/ui_harness.h"
 #include "world/castle.h"
 #include "world/creature_info.h"
+#include "world/dwelling_building.h"
 #include "world/game_database.h"
 #include "world/hero.h"
 #include "world/hero_template.h"
+#include "world/map_guard.h"
+#include "world/own_cnst.h"
+#include "world/own_cnst_template.h"
+#include "world/vis_cnst.h"
+#include "world/vis_cnst_template.h"
+#include "world/spell_info.h"
 #include "world/tavern.h"
+#include "world/week_event.h"
 
 namespace {
 
@@ -52,6 +80,41 @@ bool Contains(const std::u16string& text, const String& part) {
 }
 
 std::string Utf8(const String& text) { return TextProbe::Utf8(std::u16string(text.Chars(), text.Length())); }
+
+// Counts of one to five digits, each of one digit repeated (a leading 1 for the zeros): the
+// widest numbers and, as words, every army size.
+std::vector<int> WidestCounts() {
+    std::vector<int> counts;
+    for (int digits = 1; digits <= 5; ++digits)
+        for (int digit = 0; digit <= 9; ++digit) {
+            int count = 0;
+            for (int i = 0; i < digits; ++i) count = count * 10 + (i == 0 && digit == 0 ? 1 : digit);
+            counts.push_back(count);
+        }
+    return counts;
+}
+
+// The army cell of a slot in a strip drawn from the origin (DrawArmyStrip's layout).
+Rect StripCell(Point origin, Size cell, size_t slot) {
+    const bool top = slot < 3;
+    const i32 i = static_cast<i32>(top ? slot : slot - 3);
+    return Rect(origin.x + (top ? 15 : 0) + 31 * i, origin.y + (top ? 0 : cell.height + 1), cell.width, cell.height);
+}
+
+// The five-digit count widest in the standard font.
+int WidestFiveDigits() {
+    int widest = 0;
+    i32 most = 0;
+    for (const int count : WidestCounts()) {
+        TextStyle style = TheFontSet.DefaultStyle();
+        const i32 w = TheFontSet.MeasureLine(style, String::Format(u"%d", count)).width;
+        if (count >= 10000 && w >= most) {  // ties: the last, 99999
+            most = w;
+            widest = count;
+        }
+    }
+    return widest;
+}
 
 Rect OnScreen(Dialog& dialog) {
     const Rect c = dialog.GetClientRect();
@@ -109,6 +172,17 @@ protected:
         probe.Clear();
         Rect present;
         dialog.DrawTree(present);
+    }
+    // Lays a pop-up out at (20, 20) and draws its client (the frame has no texts) once under
+    // the probe; gives the client.
+    Rect DrawPopup(FramedPopup& popup) {
+        ui.Back().Fill(0x2945);
+        Size size;
+        popup.MeasureClient(size);
+        const Rect client(20 + FramedPopup::kBorder, 20 + FramedPopup::kBorder, size.width, size.height);
+        probe.Clear();
+        popup.DrawClient(client);
+        return client;
     }
     void DrawView(View& view) {
         ui.Back().Fill(0x2945);
@@ -423,6 +497,381 @@ TEST_F(TextFit, EveryNameAndCountStaysInsideItsFrameAndOffOtherTexts) {
             });
         }
         found.Expect("castle names");
+    }
+    {   // The battle's count boxes, at every row's cells of both offsets: each number inside its
+        // box's outline.
+        Findings found;
+        for (const int count : WidestCounts()) {
+            for (i32 row = 0; row < kBattleRows; ++row) {
+                for (i32 column = 0; column < 2; ++column) {
+                    const Point origin = CombatScreen::CellOrigin(Point(column, row));
+                    ui.Back().Fill(0x2945);
+                    probe.Clear();
+                    CombatScreen::DrawCountBox(ui.Back(), origin, count, 3);
+                    Rect inside = CombatScreen::CountBoxOf(origin, static_cast<i32>(ui.Back().Height()), count);
+                    inside.Shrink(1);
+                    found.Check(probe, std::to_string(count), [&](size_t, const TextProbe::Line&) { return inside; });
+                }
+            }
+        }
+        found.Expect("battle count box");
+    }
+
+    {   // The adventure map's hero and castle pop-ups: the name above the picture, the
+        // statistics line, and each count (a word at detail 1, a number at 2) in its cell.
+        Findings found;
+        const Size cell(30, 32);
+        auto heroPopup = [&](Hero* hero, int detail, int count, const std::string& what) {
+            for (int slot = 0; slot < Army::kSlots; ++slot) hero->GetArmy().SetSlot(slot, slot * 7, count);
+            HeroInfoPopup popup(&ui.Root(), hero, detail);
+            const Rect c = DrawPopup(popup);
+            Shoot(hero == widest && detail == 2 && count == 99999, "text_fit_hero_popup");
+            found.Check(probe, what, [&](size_t index, const TextProbe::Line&) {
+                if (index == 0) return Rect(c.x, c.y, c.width, 14);
+                if (index == 1) return Rect(c.x, c.y + 39, c.width, 14);
+                return StripCell(Point(c.x, c.y + 53), cell, index - 2);
+            });
+            hero->GetArmy() = Army();
+        };
+        for (Hero* hero : heroes) heroPopup(hero, 2, WidestFiveDigits(), Utf8(hero->GetName()));
+        std::set<i32> words;
+        for (const int count : WidestCounts()) {
+            if (words.insert(ArmySizeBucket(count)).second) heroPopup(widest, 1, count, std::to_string(count));
+            heroPopup(widest, 2, count, std::to_string(count));
+        }
+        for (Castle* castle : player->Castles()) {
+            for (int slot = 0; slot < Army::kSlots; ++slot)
+                castle->Garrison().SetSlot(slot, slot * 9, WidestFiveDigits());
+            CastleInfoPopup popup(&ui.Root(), castle, 2);
+            const Rect c = DrawPopup(popup);
+            found.Check(probe, Utf8(castle->Name()), [&](size_t index, const TextProbe::Line&) {
+                if (index == 0) return Rect(c.x, c.y, c.width, 14);
+                return StripCell(Point(c.x, c.y + 39), cell, index - 1);
+            });
+            castle->Garrison() = Army();
+        }
+        found.Expect("hero and castle pop-ups");
+    }
+
+    {   // A wandering guard's pop-up: its line, every creature with every size word and the
+        // five-digit numbers, inside the client.
+        Findings found;
+        for (int type = 0; type < kCreatureTypeCount; ++type) {
+            std::set<i32> words;
+            for (const int count : WidestCounts()) {
+                if (count < 10000 ? !words.insert(ArmySizeBucket(count)).second : count != WidestFiveDigits()) continue;
+                const int detail = count < 10000 ? 1 : 2;
+                MapGuard guard(Point(2, 2), type, count, 0, 0, 0);
+                MapGuardInfoPopup popup(&ui.Root(), &guard, detail, nullptr);
+                const Rect c = DrawPopup(popup);
+                found.Check(probe, Utf8(FormatCreatureLabel(type, count, detail)),
+                            [&](size_t, const TextProbe::Line&) { return c; });
+            }
+        }
+        found.Expect("guard pop-up");
+    }
+
+    {   // The hero pop-up list: name and statistics right of the portrait and the two bars.
+        Player* other = AddPlayer(2);
+        for (Hero* hero : heroes) other->AddHero(hero);
+        HeroPopupList list(&ui.Root(), other);
+        Findings found;
+        for (i32 row = 0; row < static_cast<i32>(other->Heroes().Count()); ++row) {
+            const Rect rect(20, 40, list.rowWidth, list.rowHeight);
+            const Rect r = PopupList::DrawRowFrame(ui.Back(), rect, 0, 44);
+            probe.Clear();
+            list.DrawRow(row, ui.Back(), rect, 0);
+            Shoot(list.HeroAt(row) == widest, "text_fit_hero_popup_list");
+            found.Check(probe, Utf8(list.HeroAt(row)->GetName()), [&](size_t, const TextProbe::Line&) {
+                return Rect(r.x + 44, r.y, r.width - 44, r.height);
+            });
+        }
+        for (Hero* hero : heroes) other->RemoveHero(hero);
+        found.Expect("hero pop-up list");
+    }
+
+    {   // The spell book's header: class, name and level in the top rows, the mana line below.
+        Findings found;
+        for (Hero* hero : heroes) {
+            hero->level = 99;
+            SpellBookDialog dialog(&ui.Root(), hero, SpellBookDialog::kAdventure);
+            DrawDialog(dialog);
+            Shoot(hero, widest, "text_fit_spell_book");
+            const Rect client = OnScreen(dialog);
+            found.Check(probe, Utf8(hero->GetName()), [&](size_t, const TextProbe::Line& line) {
+                return Contains(line.text, hero->GetName()) ? Rect(client.x, client.y, client.width, 13) : Rect();
+            });
+            hero->level = 1;
+        }
+        found.Expect("spell book header");
+    }
+
+    {   // The castle's dwelling buttons, the recruit, split and join dialogs: every creature's
+        // name with five-digit counts.
+        Castle* castle = player->Castles().At(0);
+        Findings buttons, recruit, split, join;
+        for (int type = 0; type < kCreatureTypeCount; ++type) {
+            DwellingBuilding dwelling(castle, type);
+            for (const int count : {1, WidestFiveDigits()}) {
+                dwelling.stock = count;
+                DwellingButton button(&ui.Root(), nullptr, Rect(20, 40, 106, 53), 50);
+                button.dwelling = &dwelling;
+                DrawView(button);
+                Shoot(type == 0 && count > 1, "text_fit_dwelling");
+                const Rect r = button.GetScreenRect();
+                const std::string what = Utf8(GameText(CreatureNameText(type))) + " " + std::to_string(count);
+                buttons.Check(probe, what, [&](size_t index, const TextProbe::Line&) {
+                    if (index == 0) return Rect(r.x + 1, r.y + 1, r.width - 2, r.height - 2);
+                    return Rect(r.x + 41, r.y + 1, r.width - 42, r.height - 2);
+                });
+            }
+            dwelling.stock = WidestFiveDigits();
+            {
+                RecruitDialog dialog(&ui.Root(), &dwelling, &castle->Garrison());
+                DrawDialog(dialog);
+                const Rect client = OnScreen(dialog);
+                recruit.Check(probe, Utf8(GameText(CreatureNameText(type))), [&](size_t index, const TextProbe::Line&) {
+                    return index == 0 ? Rect(client.x, client.y, client.width, 20) : client;
+                });
+            }
+            {
+                CreatureStack source(type, 99999), into(type, 99999);
+                SplitStackDialog dialog(&ui.Root(), 0, &source, &into, 0);
+                DrawDialog(dialog);
+                Shoot(type == 0, "text_fit_split");
+                const Rect client = OnScreen(dialog);
+                const Rect row(client.x + client.width / 2 - 65, client.y + 20, 130, 46);
+                split.Check(probe, Utf8(GameText(CreatureNameText(type))), [&](size_t index, const TextProbe::Line&) {
+                    if (index == 0) return Rect(client.x, client.y, client.width, 20);
+                    if (index == 1) return Rect(row.x, row.y, 42, 46);
+                    if (index == 2) return Rect(row.x + 88, row.y, 42, 46);
+                    return client;
+                });
+            }
+            {
+                JoinCreaturesDialog dialog(&ui.Root(), heroes[0], CreatureStack(type, 99999));
+                DrawDialog(dialog);
+                Shoot(type == 0, "text_fit_join");
+                const Rect client = OnScreen(dialog);
+                join.Check(probe, Utf8(GameText(CreatureNameText(type))), [&](size_t index, const TextProbe::Line&) {
+                    return index == 0 ? Rect(client.x, client.y, client.width, 20) : client;
+                });
+            }
+        }
+        buttons.Expect("dwelling buttons");
+        recruit.Expect("recruit dialog");
+        split.Expect("split dialog");
+        join.Expect("join dialog");
+    }
+    {   // The guard lines of a construction's pop-up and of the guarded site's question: every
+        // creature, seven to a list, with the widest size word and the widest number.
+        const OwnCnstTemplate* ownType = nullptr;
+        for (const OwnCnstTemplate* t : shipped.own_cnst_templates)
+            if (ownType == nullptr && t != nullptr) ownType = t;
+        const VisCnstTemplate* visType = nullptr;
+        for (const VisCnstTemplate* t : shipped.vis_cnst_templates)
+            if (visType == nullptr && t != nullptr) visType = t;
+        ASSERT_NE(ownType, nullptr);
+        ASSERT_NE(visType, nullptr);
+        OwnCnst own(ownType, Point(4, 4));
+        VisCnst vis(visType, Point(5, 5));
+        // The widest size word and the widest number.
+        int wordiest = 1;
+        i32 most = 0;
+        for (const int count : WidestCounts()) {
+            TextStyle style = SmallBodyTextStyle;
+            const i32 w = TheFontSet.MeasureLine(style, FormatCreatureCount(count, 1)).width;
+            if (w > most) {
+                most = w;
+                wordiest = count;
+            }
+        }
+        const int counts[] = {wordiest, WidestFiveDigits()};
+        Findings found;
+        for (int first = 0; first < kCreatureTypeCount; first += Army::kSlots) {
+            for (const int count : counts) {
+                const int detail = count == WidestFiveDigits() ? 2 : 1;
+                Army guards;
+                for (int slot = 0; slot < Army::kSlots; ++slot)
+                    guards.SetSlot(slot, (first + slot) % kCreatureTypeCount, count);
+                const std::string what = std::to_string(first) + ".., " + std::to_string(count);
+                own.Guards() = guards;
+                OwnCnstInfoPopup ownPopup(&ui.Root(), &own, detail);
+                Rect c = DrawPopup(ownPopup);
+                found.Check(probe, "construction " + what, [&](size_t, const TextProbe::Line&) { return c; });
+                vis.Guards() = guards;
+                VisCnstInfoPopup visPopup(&ui.Root(), &vis, detail, heroes[0]);
+                c = DrawPopup(visPopup);
+                found.Check(probe, "site " + what, [&](size_t, const TextProbe::Line&) { return c; });
+                CreatureStack slots[Army::kSlots];
+                for (int slot = 0; slot < Army::kSlots; ++slot) slots[slot] = guards[slot];
+                GuardedSiteDialog dialog(&ui.Root(), GameText(visType->name_text), slots, 0, detail);
+                DrawDialog(dialog);
+                Shoot(first == 0 && detail == 2, "text_fit_guarded_site");
+                const Rect client = OnScreen(dialog);
+                found.Check(probe, "question " + what, [&](size_t, const TextProbe::Line&) { return client; });
+            }
+        }
+        own.Guards() = Army();
+        vis.Guards() = Army();
+        found.Expect("guard lines");
+    }
+    {   // The battle result's casualty lists: each count in its column, however many kinds
+        // (more than the widest dialog holds share its width).
+        Findings found;
+        for (const int kinds : {1, 7, 10, 12, 16}) {
+            for (const int count : {1, WidestFiveDigits()}) {
+                BattleResult result;
+                result.outcome = BattleResult::AttackerWon;
+                CombatResultDialog dialog(&ui.Root(), nullptr, result);
+                for (int i = 0; i < kinds; ++i) {
+                    dialog.attackerCasualties.Append(CreatureStack(i, count));
+                    dialog.defenderCasualties.Append(CreatureStack(kCreatureTypeCount - 1 - i, count));
+                }
+                DrawDialog(dialog);
+                Shoot(kinds == 7 && count > 1, "text_fit_combat_result");
+                const Rect client = OnScreen(dialog);
+                const i32 cell = kinds * CombatResultDialog::kCellWidth <= client.width ? CombatResultDialog::kCellWidth
+                                                                                         : client.width / kinds;
+                const i32 left = client.x + client.width / 2 - (kinds * cell) / 2;
+                size_t counts = 0;
+                const std::u16string number(u"0123456789kM");
+                found.Check(probe, std::to_string(kinds) + " kinds of " + std::to_string(count),
+                            [&](size_t, const TextProbe::Line& line) {
+                                if (line.text.find_first_not_of(number) != std::u16string::npos) return client;
+                                const i32 column = static_cast<i32>(counts++ % static_cast<size_t>(kinds));
+                                return Rect(left + column * cell, client.y, cell, client.height);
+                            });
+                EXPECT_EQ(counts, 2u * static_cast<size_t>(kinds)) << kinds << " kinds of " << count;
+            }
+        }
+        found.Expect("battle result casualties");
+    }
+    {   // The level-up dialog's skill boxes (the choices and the one offer shown alone): every
+        // skill at every level, name and level right of the icon, inside the box.
+        LevelUpChoice choice;
+        choice.skillA = 7;
+        choice.skillB = 12;
+        LevelUpDialog dialog(&ui.Root(), heroes[0], choice);
+        DrawDialog(dialog);
+        const Rect client = OnScreen(dialog);
+        const Size boxes[] = {{client.width - 36, 28}, {client.width - 10, 30}};
+        Findings found;
+        for (const Size& size : boxes) {
+            for (int skill = 0; skill < kSkillCount; ++skill) {
+                for (int level = 1; level < kSkillLevelCount; ++level) {
+                    const Rect r(client.x + 5, client.y + 20, size.width, size.height);
+                    ui.Back().Fill(0x2945);
+                    probe.Clear();
+                    DrawSkillBox(ui.Back(), r, 0, skill, level);
+                    const std::string what = Utf8(GameText(kSkillNames + skill)) + " " + std::to_string(level);
+                    found.Check(probe, what, [&](size_t, const TextProbe::Line&) {
+                        return Rect(r.x + 30, r.y + 1, r.width - 31, r.height - 2);
+                    });
+                }
+            }
+        }
+        found.Expect("level-up skill boxes");
+    }
+    {   // The battle's stack pop-up: every creature's name above its picture, a five-digit
+        // count among the rows.
+        Findings found;
+        for (int type = 0; type < kCreatureTypeCount; ++type) {
+            ManualBattle battle(MakeArmy({{type, WidestFiveDigits()}}), MakeArmy({{0, 1}}));
+            CombatUnitInfoPopup popup(&ui.Root(), 0, battle.A(0));
+            const Rect c = DrawPopup(popup);
+            const String name = GameText(CreatureNameText(type));
+            const std::u16string whole(name.Chars(), name.Length());
+            // Each line of the (singular) name above the picture's pixels, which go down for a
+            // second line.
+            const String singular = GameText(CreatureNameText(type) - 1);
+            const i32 title = TheFontSet.MeasureWrapped(singular, c.width, HighlightTextStyle).height;
+            const SpriteId picture = static_cast<SpriteId>(785 + type);
+            const i32 top = c.y + title + 45 / 2 - TheSpriteStore.GetSize(picture).height / 2 -
+                            TheSpriteStore.GetAnchor(picture).y;
+            found.Check(probe, Utf8(name), [&](size_t, const TextProbe::Line& line) {
+                const bool part = !line.text.empty() && whole.find(line.text) != std::u16string::npos;
+                return part ? Rect(c.x, c.y, c.width, std::max(title, top - c.y)) : c;
+            });
+        }
+        found.Expect("battle stack pop-up");
+    }
+    {   // The battle's hint line in the sky band: the attack and shot hints with every
+        // creature's name and five-digit damage, and the widest spell on every creature.
+        constexpr int kMeleeHint = 131, kShotHint = 132, kDamageTwo = 134, kUnitSpellHint = 143;
+        String spell;
+        i32 most = 0;
+        for (int id = 0; id < kSpellCount; ++id) {
+            TextStyle style = HighlightTextStyle;
+            const String name = GameText(SpellNameText(id));
+            if (TheFontSet.MeasureLine(style, name).width > most) {
+                most = TheFontSet.MeasureLine(style, name).width;
+                spell = name;
+            }
+        }
+        Findings found;
+        for (int type = 0; type < kCreatureTypeCount; ++type) {
+            const String name = GameText(CreatureNameText(type));
+            const int damage = WidestFiveDigits();
+            for (const int hint : {kMeleeHint, kShotHint, kUnitSpellHint}) {
+                String text = hint == kUnitSpellHint ? String::Format(GameText(hint), spell, name)
+                                                     : String::Format(GameText(hint), name);
+                if (hint != kUnitSpellHint) text.AppendFormat(GameText(kDamageTwo), damage, damage);
+                ui.Back().Fill(0x2945);
+                probe.Clear();
+                CombatScreen::DrawStatusLine(ui.Back(), text, 0);
+                Shoot(type == 0 && hint == kMeleeHint, "text_fit_battle_hint");
+                found.Check(probe, Utf8(text), [&](size_t, const TextProbe::Line&) {
+                    return Rect(0, 0, 320, CombatScreen::kSkyHeight);
+                });
+            }
+        }
+        found.Expect("battle hint line");
+    }
+    {   // The skill information: every skill's name and level, inside the client.
+        Findings found;
+        for (int skill = 0; skill < kSkillCount; ++skill) {
+            for (int level = 1; level < kSkillLevelCount; ++level) {
+                SkillInfoDialog dialog(&ui.Root(), skill, level, 0);
+                DrawDialog(dialog);
+                const Rect client = OnScreen(dialog);
+                found.Check(probe, Utf8(GameText(kSkillNames + skill)) + " " + std::to_string(level),
+                            [&](size_t, const TextProbe::Line&) { return client; });
+            }
+        }
+        found.Expect("skill information");
+    }
+
+    {   // The raised creatures: the count in the text and in its cell, every width.
+        Findings found;
+        for (const int count : WidestCounts()) {
+            RaisedCreaturesDialog dialog(&ui.Root(), 0, count);
+            DrawDialog(dialog);
+            const Rect client = OnScreen(dialog);
+            const Rect column(client.x + client.width / 2 - 18, client.y, 36, client.height);
+            const std::u16string digits = std::u16string(String::Format(u"%d", count).Chars());
+            found.Check(probe, std::to_string(count), [&](size_t, const TextProbe::Line& line) {
+                return line.text == digits ? column : client;
+            });
+        }
+        found.Expect("raised creatures");
+    }
+    {   // The new week's and month's message with every creature featured, inside the client.
+        Findings found;
+        for (int type = 0; type < kCreatureTypeCount; ++type) {
+            for (const bool month : {false, true}) {
+                WeekEvent event;
+                event.monthStart = month ? 1 : 0;
+                event.kind = month ? WeekKind::CreatureMonth : WeekKind::CreatureWeek;
+                event.creature = type;
+                WeekEventDialog dialog(&ui.Root(), 0, event);
+                DrawDialog(dialog);
+                const Rect client = OnScreen(dialog);
+                found.Check(probe, Utf8(GameText(CreatureNameText(type))),
+                            [&](size_t, const TextProbe::Line&) { return client; });
+            }
+        }
+        found.Expect("week and month message");
     }
 }
 

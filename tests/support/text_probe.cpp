@@ -89,9 +89,17 @@ std::string TextProbe::Overlaps() const {
         for (const auto& p : under.ink) hits += (over.ink.count(p) != 0 || over.outline.count(p) != 0) ? 1 : 0;
         return hits;
     };
+    // Lines whose pixels lie apart share none: only the others are compared pixel by pixel.
+    std::vector<Rect> bounds;
+    for (const Line& line : lines_) bounds.push_back(line.Bounds());
+    auto apart = [](const Rect& a, const Rect& b) {
+        return a.width == 0 || b.width == 0 || a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y ||
+               b.y + b.height <= a.y;
+    };
     std::string out;
     for (size_t a = 0; a < lines_.size(); ++a) {
         for (size_t b = a + 1; b < lines_.size(); ++b) {
+            if (apart(bounds[a], bounds[b])) continue;
             const i32 hits = inkUnder(lines_[a], lines_[b]) + inkUnder(lines_[b], lines_[a]);
             if (hits == 0) continue;
             out += "\"" + Utf8(lines_[a].text) + "\" and \"" + Utf8(lines_[b].text) + "\" share " +

@@ -8,7 +8,7 @@
 //   EXPECT_EQ(probe.Outside([&](size_t, const TextProbe::Line&) { return frame; }), "");
 //   EXPECT_EQ(probe.Overlaps(), "");
 #include <functional>
-#include <set>
+#include <unordered_set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,10 +17,16 @@
 
 class TextProbe : public GlyphObserver {
 public:
+    struct PixelHash {
+        size_t operator()(const std::pair<i32, i32>& p) const {
+            return std::hash<u64>()(static_cast<u64>(static_cast<u32>(p.first)) << 32 | static_cast<u32>(p.second));
+        }
+    };
+    using Pixels = std::unordered_set<std::pair<i32, i32>, PixelHash>;  // (x, y)
     struct Line {
         std::u16string text;
-        std::set<std::pair<i32, i32>> ink;      // (x, y)
-        std::set<std::pair<i32, i32>> outline;  // drawn, not ink
+        Pixels ink;
+        Pixels outline;  // drawn, not ink
         Rect Bounds() const;                    // of every pixel drawn
     };
 
