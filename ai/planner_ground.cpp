@@ -12,7 +12,6 @@
 #include "ai/steps_word.h"
 #include "world/castle.h"
 #include "world/creature_info.h"
-#include "world/game_core.h"
 #include "world/hero.h"
 #include "world/map_guard.h"
 #include "world/map_item.h"
@@ -115,8 +114,7 @@ const PlannerCaches::GroundCells& PlannerCaches::GroundFor(const Grid<int8_t>& t
     return g;
 }
 
-int32_t PlannerCaches::LeastGroundCost(int32_t pf) {
-    const World& world = TheGameCore.GetWorld();
+int32_t PlannerCaches::LeastGroundCost(const World& world, int32_t pf) {
     return GroundFor(world.TerrainCosts(), world.TerrainVersion(), std::max(0, std::min(100, pf))).least;
 }
 
@@ -191,8 +189,8 @@ void ObjectCells(MapObject* object, bool atOrigin, uint32_t strength, int32_t ow
 
 }  // namespace
 
-uint32_t PlannerGrids::ObjectStepsAt(MapObject* object, Point origin, uint32_t strength, int32_t pf, int32_t owner) {
-    const World& world = TheGameCore.GetWorld();
+uint32_t PlannerGrids::ObjectStepsAt(const World& world, MapObject* object, Point origin, uint32_t strength, int32_t pf,
+                                     int32_t owner) {
     const Grid<int8_t>& terrain = world.TerrainCosts();
     const int32_t x = object->x, y = object->y;
     if (!terrain.InBounds(x, y)) return 0;
@@ -205,9 +203,9 @@ uint32_t PlannerGrids::ObjectStepsAt(MapObject* object, Point origin, uint32_t s
 
 void PlannerGrids::BuildCostGridIn(Point origin, uint32_t strength, int32_t pf, int32_t owner, int32_t x0, int32_t y0,
                                    int32_t x1, int32_t y1, bool allCells) {
-    World& world = TheGameCore.GetWorld();
-    const Grid<int8_t>& terrain = std::as_const(world).TerrainCosts();
-    const Grid<MapObject*>& objects = std::as_const(world).ObjectGrid();
+    const World& world = world_;
+    const Grid<int8_t>& terrain = world.TerrainCosts();
+    const Grid<MapObject*>& objects = world.ObjectGrid();
     pf = std::max(0, std::min(100, pf));
     const size_t n = static_cast<size_t>(x1 - x0 + 1);
     if (allCells) {

@@ -187,6 +187,10 @@ void Game::DeleteScreens() {
     }
 }
 
+Player* MakeGameComputerPlayer(int32_t colourId, int32_t flagPicture, int32_t mapWidth, int32_t mapHeight) {
+    return MakeComputerPlayer(TheGame, colourId, flagPicture, mapWidth, mapHeight);
+}
+
 void Game::StartCombat(const BattleSides& sides) {
     // A battle of the player being shown is played on the combat screen; every other one is
     // fought out at once.

@@ -17,7 +17,7 @@ namespace {
 struct LayerMakers {
     LayerMakers() {
         SetCombatSpellMaker(&CreateCombatSpell);
-        SetComputerPlayerMaker(&MakeComputerPlayer);
+        SetComputerPlayerMaker(&MakeGameComputerPlayer);
     }
 };
 }  // namespace

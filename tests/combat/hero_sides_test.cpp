@@ -165,7 +165,7 @@ Player* MakeOtherComputerPlayer(int32_t colour, int32_t flag, int32_t width, int
 TEST_F(HeroSides, AComputerPlayerOfAnotherMakeFightsOnInsteadOfRetreating) {
     SetComputerPlayerMaker(&MakeOtherComputerPlayer);
     Player* other = AddPlayer(0, PlayerKind::Computer);
-    SetComputerPlayerMaker(&MakeComputerPlayer);
+    SetComputerPlayerMaker(&MakeGameComputerPlayer);
     ASSERT_EQ(ObjectAs<AIPlayer>(other), nullptr);
     Player* human = AddPlayer(1);
     Hero* a = PlaceHero(0, other, Point(2, 2));
