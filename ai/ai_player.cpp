@@ -7,13 +7,13 @@
 #include "world/map_item.h"
 #include "world/world.h"
 
-Player* MakeComputerPlayer(int32_t colourId, int32_t flagPicture, int32_t mapWidth, int32_t mapHeight) {
-    return new AIPlayer(colourId, flagPicture, mapWidth, mapHeight);
+Player* MakeComputerPlayer(GameCore& core, int32_t colourId, int32_t flagPicture, int32_t mapWidth, int32_t mapHeight) {
+    return new AIPlayer(core, colourId, flagPicture, mapWidth, mapHeight);
 }
 
-AIPlayer::AIPlayer(int32_t colourId, int32_t flagPicture, int32_t mapWidth, int32_t mapHeight)
-    : Player(colourId, flagPicture, mapWidth, mapHeight), planning_(std::make_shared<PlannerCaches>()),
-      dangerMap_(colourId, planning_) {
+AIPlayer::AIPlayer(GameCore& core, int32_t colourId, int32_t flagPicture, int32_t mapWidth, int32_t mapHeight)
+    : Player(colourId, flagPicture, mapWidth, mapHeight), core_(core), planning_(std::make_shared<PlannerCaches>()),
+      dangerMap_(core.GetWorld(), colourId, planning_) {
     planning_->forms = FormsOfNewPlayers();
 }
 

@@ -14,6 +14,7 @@
 #include "world/resources.h"
 
 class CastlePlan;
+class GameCore;
 class Tavern;
 class TreasureChestItem;
 
@@ -21,7 +22,8 @@ class AIPlayer : public Player, public UnshownChoices {
 public:
     TW_TYPE_TAG(AIPlayer)
 
-    AIPlayer(int32_t colourId, int32_t flagPicture, int32_t mapWidth, int32_t mapHeight);
+    // Plays in the game's world, with its database.
+    AIPlayer(GameCore& core, int32_t colourId, int32_t flagPicture, int32_t mapWidth, int32_t mapHeight);
     ~AIPlayer() override;
 
     void Update(Fixed elapsed) override;
@@ -79,6 +81,8 @@ private:
     void DeletePlans();
     bool HasPlanFor(const Castle* castle) const;
 
+    // The game the player plays in: its world and database.
+    GameCore& core_;
     std::shared_ptr<PlannerCaches> planning_;
     DangerMap dangerMap_;
     Array<CastlePlan*> plans_;
@@ -95,8 +99,8 @@ private:
     Array<Hero*> finished_;
 };
 
-// The world's maker of computer players (installed at start-up).
-Player* MakeComputerPlayer(int32_t colourId, int32_t flagPicture, int32_t mapWidth, int32_t mapHeight);
+// A computer player of the game (the world's maker of computer players calls it).
+Player* MakeComputerPlayer(GameCore& core, int32_t colourId, int32_t flagPicture, int32_t mapWidth, int32_t mapHeight);
 
 // The number of heroes below which a computer player hires: the map's size index + 1.
-int AIHeroLimit();
+int AIHeroLimit(const World& world);

@@ -56,11 +56,11 @@ struct ObjectValues {
     std::vector<uint32_t> adds;  // 0 when declined
 };
 
-CandidateObjects CollectObjects(AIPlayer* player, DangerMap* danger, const Array<MapObject*>& known,
+CandidateObjects CollectObjects(GameCore& core, AIPlayer* player, DangerMap* danger, const Array<MapObject*>& known,
                                 ObjectValues& values, const CastleCandidate& c, int32_t order) {
     CandidateObjects out;
     out.order = order;
-    HeroPlanner planner(c.hero, danger, player, c.cell, kPlannerStrength);
+    HeroPlanner planner(core, c.hero, danger, player, c.cell, kPlannerStrength);
     const int32_t pf = c.hero ? c.hero->GetPathfinding() : 0;
     for (u32 n = 0; n < known.Count(); ++n) {
         MapObject* object = known[n];
@@ -124,7 +124,7 @@ private:
 // The candidate of the largest CastleValue, the first of them on a tie; -1 for none. The
 // fast form floods the candidates by falling bound and stops at the first whose bound cannot
 // beat the best value found: the same choice from fewer floods.
-int32_t BestCastleCandidate(AIPlayer* player, DangerMap* danger, const Array<MapObject*>& known,
+int32_t BestCastleCandidate(GameCore& core, AIPlayer* player, DangerMap* danger, const Array<MapObject*>& known,
                             const Array<CastleCandidate>& candidates) {
     const int32_t n = static_cast<int32_t>(candidates.Count());
     int32_t best = -1;
@@ -132,7 +132,7 @@ int32_t BestCastleCandidate(AIPlayer* player, DangerMap* danger, const Array<Map
     PlannerCaches* caches = player ? &player->Planning() : nullptr;
     if ((caches && caches->forms.reference) || AITracing()) {
         for (int32_t i = 0; i < n; ++i) {
-            HeroPlanner planner(candidates[i].hero, danger, player, candidates[i].cell, kPlannerStrength);
+            HeroPlanner planner(core, candidates[i].hero, danger, player, candidates[i].cell, kPlannerStrength);
             const int32_t v = planner.CastleValue(known, nullptr);
             if (best == -1 || v > bestValue) {
                 best = i;
@@ -153,7 +153,7 @@ int32_t BestCastleCandidate(AIPlayer* player, DangerMap* danger, const Array<Map
             values.emplace_back(c.hero, known.Count());
             of = &values.back();
         }
-        order.push_back(CollectObjects(player, danger, known, *of, c, i));
+        order.push_back(CollectObjects(core, player, danger, known, *of, c, i));
     }
     std::sort(order.begin(), order.end(), [](const CandidateObjects& a, const CandidateObjects& b) {
         return a.bound != b.bound ? a.bound > b.bound : a.order < b.order;
@@ -164,7 +164,7 @@ int32_t BestCastleCandidate(AIPlayer* player, DangerMap* danger, const Array<Map
         const int32_t most = ValueOf(objects.bound);
         if (best != -1 && (most < bestValue || (most == bestValue && objects.order > best))) break;
         const CastleCandidate& c = candidates[static_cast<u32>(objects.order)];
-        PlannerGrids grids(caches);
+        PlannerGrids grids(core.GetWorld(), caches);
         CastleReachWatch watch(grids, objects);
         grids.Flood(c.cell, kPlannerStrength, c.hero ? c.hero->GetPathfinding() : 0, owner, kCastleReach, &watch);
         const int32_t v = watch.Value();
@@ -178,7 +178,7 @@ int32_t BestCastleCandidate(AIPlayer* player, DangerMap* danger, const Array<Map
 
 }  // namespace
 
-int AIHeroLimit() { return TheGameCore.GetWorld().MapSizeIndex() + 1; }
+int AIHeroLimit(const World& world) { return world.MapSizeIndex() + 1; }
 
 void AIPlayer::UpdateDangerMap() { dangerMap_.Rebuild(); }
 
@@ -266,7 +266,7 @@ uint8_t AIPlayer::StepHero() {
     uint8_t result = 0;
     HeroPlanner::Decision decision;
     {
-        HeroPlanner planner(h, &dangerMap_);
+        HeroPlanner planner(core_, h, &dangerMap_);
         result = planner.DecideHero(known);
         decision = planner.LastDecision();
     }
@@ -287,7 +287,7 @@ uint8_t AIPlayer::StepHero() {
 }
 
 void AIPlayer::Update(Fixed elapsed) {
-    World& world = TheGameCore.GetWorld();
+    World& world = core_.GetWorld();
     if (Hero* h = CurrentHero()) {
         const uint8_t r = StepHero();
         // The step may have ended the turn, the player or the hero.
@@ -312,7 +312,7 @@ void AIPlayer::Update(Fixed elapsed) {
         SetCurrentHero(first);
     }
 
-    if (static_cast<int32_t>(Heroes().Count()) < AIHeroLimit())
+    if (static_cast<int32_t>(Heroes().Count()) < AIHeroLimit(world))
         if (Tavern* tavern = BestCastleToHire()) {
             tavern->HireHero();
             return;
@@ -324,7 +324,7 @@ void AIPlayer::Update(Fixed elapsed) {
         if (AITracing()) {
             if (Hero* offered = plan->GetHireableHero(nullptr, nullptr)) {
                 Castle* castle = plan->castle;
-                HeroPlanner planner(offered, &dangerMap_, this, Point(castle->x, castle->y), kPlannerStrength);
+                HeroPlanner planner(core_, offered, &dangerMap_, this, Point(castle->x, castle->y), kPlannerStrength);
                 Array<MapObject*> known;
                 PlanningOrder(KnownObjects(), known);
                 Array<ScoredTarget> list;
@@ -364,7 +364,7 @@ Tavern* AIPlayer::BestCastleToHire() {
     }
     if (candidates.IsEmpty()) return nullptr;
     PlanningOrder(KnownObjects(), known);
-    const int32_t best = BestCastleCandidate(this, &dangerMap_, known, candidates);
+    const int32_t best = BestCastleCandidate(core_, this, &dangerMap_, known, candidates);
     return best < 0 ? nullptr : taverns[static_cast<u32>(best)];
 }
 
@@ -380,6 +380,6 @@ Castle* AIPlayer::BestCastleForHero(Hero* hero) {
         candidates.Append(CastleCandidate{hero, Point(castle->x, castle->y)});
         castles.Append(castle);
     }
-    const int32_t best = BestCastleCandidate(this, &dangerMap_, known, candidates);
+    const int32_t best = BestCastleCandidate(core_, this, &dangerMap_, known, candidates);
     return best < 0 ? nullptr : castles[static_cast<u32>(best)];
 }

@@ -102,7 +102,7 @@ i32 CombatAI::ChooseAction(Battle& battle) {
     if (!acting) return TurnMovedOn;
     if (ObjectAs<CatapultActor>(acting)) {
         if (!battle.fortification) return QueuedNothing;
-        battle.CommandCatapult(battle.fortification->PickCatapultTarget(-1, 100));
+        battle.CommandCatapult(battle.fortification->PickCatapultTarget(battle.Random(), -1, 100));
         return QueueResult(battle);
     }
     if (acting->kind == BattleActor::KindTower) {

@@ -9,7 +9,6 @@
 #include "ai/ai_player.h"
 #include "ai/hero_planner.h"
 #include "world/castle.h"
-#include "world/game_core.h"
 #include "world/hero.h"
 #include "world/player.h"
 #include "world/world.h"
@@ -42,8 +41,8 @@ struct KeptFlood {
     std::vector<uint32_t> reached;  // y * width + x
 };
 
-bool StillHolds(const KeptFlood& k, Point origin, uint32_t strength, int32_t pf, int32_t owner, int32_t limit) {
-    const World& world = TheGameCore.GetWorld();
+bool StillHolds(const World& world, const KeptFlood& k, Point origin, uint32_t strength, int32_t pf, int32_t owner,
+                int32_t limit) {
     const Grid<MapObject*>& objects = world.ObjectGrid();
     if (!k.known || k.origin != origin || k.strength != strength || k.pathfinding != pf || k.owner != owner ||
         k.limit != limit || k.terrainVersion != world.TerrainVersion() || k.width != objects.Width() ||
@@ -60,15 +59,14 @@ bool StillHolds(const KeptFlood& k, Point origin, uint32_t strength, int32_t pf,
         if (!object) return false;
         const bool standing = object->x == h.x && object->y == h.y;
         if (standing != h.standing) return false;
-        if (standing && PlannerGrids::ObjectStepsAt(object, origin, strength, pf, owner) != h.steps) return false;
+        if (standing && PlannerGrids::ObjectStepsAt(world, object, origin, strength, pf, owner) != h.steps) return false;
     }
     return true;
 }
 
 // After the planner's flood (or replay) for the record: what the record now stands for.
-void Keep(KeptFlood* k, const PlannerGrids& grids, Point origin, uint32_t strength, int32_t pf, int32_t owner,
-          int32_t limit) {
-    const World& world = TheGameCore.GetWorld();
+void Keep(const World& world, KeptFlood* k, const PlannerGrids& grids, Point origin, uint32_t strength, int32_t pf,
+          int32_t owner, int32_t limit) {
     const Grid<MapObject*>& objects = world.ObjectGrid();
     const PlannerGrids::FloodRecord& r = k->record;
     const int32_t w = grids.flood.Width();
@@ -107,7 +105,7 @@ void Keep(KeptFlood* k, const PlannerGrids& grids, Point origin, uint32_t streng
             if (!object) return;
             const bool standing = object->x == x && object->y == y;
             k->held.push_back(KeptFlood::Held{
-                x, y, standing, standing ? PlannerGrids::ObjectStepsAt(object, origin, strength, pf, owner) : 0u});
+                x, y, standing, standing ? PlannerGrids::ObjectStepsAt(world, object, origin, strength, pf, owner) : 0u});
         });
     }
 }
@@ -117,15 +115,16 @@ struct PlannerCaches::KeptFloods {
     std::unordered_map<const Hero*, KeptFlood> of;
 };
 
-DangerMap::DangerMap(int32_t playerId, std::shared_ptr<PlannerCaches>& caches) : playerId_(playerId), caches_(caches) {
-    const Grid<int8_t>& terrain = TheGameCore.GetWorld().TerrainCosts();
+DangerMap::DangerMap(const World& world, int32_t playerId, std::shared_ptr<PlannerCaches>& caches)
+    : world_(world), playerId_(playerId), caches_(caches) {
+    const Grid<int8_t>& terrain = world_.TerrainCosts();
     if (grid_.Resize(terrain.Width(), terrain.Height())) grid_.Fill(kNone);
 }
 
 DangerMap::~DangerMap() = default;
 
 void DangerMap::Rebuild() {
-    const World& world = TheGameCore.GetWorld();
+    const World& world = world_;
     const Grid<int8_t>& terrain = world.TerrainCosts();
     if (grid_.Width() != terrain.Width() || grid_.Height() != terrain.Height())
         grid_.Resize(terrain.Width(), terrain.Height());
@@ -165,10 +164,10 @@ void DangerMap::Rebuild() {
         const int32_t owner = enemy->Owner() ? enemy->Owner()->ColourId() : -1;
         const int32_t pf = enemy->GetPathfinding(), limit = enemy->MaxMovement();
         KeptFlood& kept = keptFloods[enemy];
-        if (caches.forms.reference || !StillHolds(kept, enemy->Cell(), power, pf, owner, limit)) {
-            if (!grids) grids.reset(new PlannerGrids(&caches));
+        if (caches.forms.reference || !StillHolds(world, kept, enemy->Cell(), power, pf, owner, limit)) {
+            if (!grids) grids.reset(new PlannerGrids(world, &caches));
             grids->FloodOrReplay(enemy->Cell(), power, pf, owner, limit, &kept.record);
-            Keep(&kept, *grids, enemy->Cell(), power, pf, owner, limit);
+            Keep(world, &kept, *grids, enemy->Cell(), power, pf, owner, limit);
         }
         for (const uint32_t k : kept.reached)
             if (marks[k] == kNone || powers[marks[k]] < power) marks[k] = static_cast<uint8_t>(i);

@@ -11,6 +11,7 @@
 
 class Hero;
 class PlannerCaches;
+class World;
 
 class DangerMap {
 public:
@@ -18,7 +19,7 @@ public:
 
     // The floods are made with the player's planner caches, in its planner forms; a rebuild
     // has the player share the caches of the world's first computer player.
-    DangerMap(int32_t playerId, std::shared_ptr<PlannerCaches>& caches);
+    DangerMap(const World& world, int32_t playerId, std::shared_ptr<PlannerCaches>& caches);
     ~DangerMap();
     DangerMap(const DangerMap&) = delete;
     DangerMap& operator=(const DangerMap&) = delete;
@@ -35,6 +36,7 @@ public:
     const Array<Hero*>& DangerActors() const { return dangerActors_; }
 
 private:
+    const World& world_;
     int32_t playerId_;
     Grid<uint8_t> grid_;
     Array<Hero*> enemies_;

@@ -8,6 +8,7 @@
 #include "ai/ai_player.h"
 #include "ai/steps_word.h"
 #include "world/castle.h"
+#include "world/game_core.h"
 #include "world/hero.h"
 #include "world/path.h"
 #include "world/world.h"
@@ -22,14 +23,15 @@ PlannerCaches* CachesOf(AIPlayer* player) { return player ? &player->Planning() 
 
 }  // namespace
 
-HeroPlanner::HeroPlanner(Hero* hero, DangerMap* dangerMap)
-    : PlannerGrids(CachesOf(ObjectAs<AIPlayer>(hero->Owner()))), dangerMap_(dangerMap), evaluated_(hero),
-      planned_(hero), player_(ObjectAs<AIPlayer>(hero->Owner())), origin_(hero->Cell()),
-      strength_(PowerOf(hero->GetArmy())), tracing_(AITracing()) {}
+HeroPlanner::HeroPlanner(GameCore& core, Hero* hero, DangerMap* dangerMap)
+    : PlannerGrids(core.GetWorld(), CachesOf(ObjectAs<AIPlayer>(hero->Owner()))), database_(core.Database()),
+      dangerMap_(dangerMap), evaluated_(hero), planned_(hero), player_(ObjectAs<AIPlayer>(hero->Owner())),
+      origin_(hero->Cell()), strength_(PowerOf(hero->GetArmy())), tracing_(AITracing()) {}
 
-HeroPlanner::HeroPlanner(Hero* hero, DangerMap* dangerMap, AIPlayer* player, Point cell, uint32_t strength)
-    : PlannerGrids(CachesOf(player)), dangerMap_(dangerMap), evaluated_(hero), planned_(nullptr), player_(player),
-      origin_(cell), strength_(strength), tracing_(AITracing()) {}
+HeroPlanner::HeroPlanner(GameCore& core, Hero* hero, DangerMap* dangerMap, AIPlayer* player, Point cell,
+                         uint32_t strength)
+    : PlannerGrids(core.GetWorld(), CachesOf(player)), database_(core.Database()), dangerMap_(dangerMap),
+      evaluated_(hero), planned_(nullptr), player_(player), origin_(cell), strength_(strength), tracing_(AITracing()) {}
 
 HeroPlanner::~HeroPlanner() = default;
 

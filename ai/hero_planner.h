@@ -16,6 +16,8 @@
 
 class AIPlayer;
 class DangerMap;
+class GameCore;
+class GameDatabase;
 class Hero;
 class MapObject;
 class Path;
@@ -32,10 +34,10 @@ constexpr int kFlatDistance = 0x10;
 
 class HeroPlanner : public PlannerGrids {
 public:
-    // Plans for the hero, from his cell, with his army's strength.
-    HeroPlanner(Hero* hero, DangerMap* dangerMap);
+    // Plans for the hero, from his cell, with his army's strength, in the game's world.
+    HeroPlanner(GameCore& core, Hero* hero, DangerMap* dangerMap);
     // Values a castle cell for a hero who is not there (a tavern hero, a hero seeking refuge).
-    HeroPlanner(Hero* hero, DangerMap* dangerMap, AIPlayer* player, Point cell, uint32_t strength);
+    HeroPlanner(GameCore& core, Hero* hero, DangerMap* dangerMap, AIPlayer* player, Point cell, uint32_t strength);
     ~HeroPlanner() override;
 
     // Appends the way from the planned hero to the target; stops after the first thing to
@@ -84,6 +86,7 @@ private:
     MapObject* BestTargetFast(const Array<MapObject*>& known, int32_t limit, int flags, uint32_t* index,
                               int32_t reach, uint32_t cap);
 
+    const GameDatabase& database_;
     DangerMap* dangerMap_;
     Hero* evaluated_;
     Hero* planned_;

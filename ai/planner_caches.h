@@ -13,6 +13,8 @@
 #include "engine/util/setting_guard.h"
 #include "ai/flood_queue.h"
 
+class World;
+
 // How the planners flood and scan; the forms decide alike, which the tests compare.
 struct PlannerForms {
     // The straightforward floods and full target scans instead of the fast ones.
@@ -48,7 +50,7 @@ public:
     };
     const GroundCells& GroundFor(const Grid<int8_t>& terrain, uint64_t version, int32_t pf);
     // The least ground cost of the world's terrain for the pathfinding value.
-    int32_t LeastGroundCost(int32_t pf);
+    int32_t LeastGroundCost(const World& world, int32_t pf);
 
     // The grids of planners gone, their flood cells all fresh again: a planner is made for every
     // decision, and whole-map grids allocated and filled each time cost more than most floods.

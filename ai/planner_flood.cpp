@@ -12,7 +12,6 @@
 #include "ai/flood_queue.h"
 #include "ai/planner_ground.h"
 #include "ai/steps_word.h"
-#include "world/game_core.h"
 #include "world/path.h"
 #include "world/world.h"
 
@@ -20,12 +19,12 @@ namespace {
 constexpr int32_t kGrowth = 12;
 }  // namespace
 
-PlannerGrids::PlannerGrids(PlannerCaches* caches) : caches_(caches) {
+PlannerGrids::PlannerGrids(const World& world, PlannerCaches* caches) : world_(world), caches_(caches) {
     if (!caches_) {
         ownCaches_.reset(new PlannerCaches);
         caches_ = ownCaches_.get();
     }
-    const Grid<int8_t>& terrain = TheGameCore.GetWorld().TerrainCosts();
+    const Grid<int8_t>& terrain = world_.TerrainCosts();
     const int32_t w = terrain.Width(), h = terrain.Height();
     if (!caches_->forms.reference) {
         if (const std::unique_ptr<PlannerCaches::SpareGrids> spare = caches_->TakeSpare(w, h)) {
@@ -384,5 +383,5 @@ uint32_t PlannerGrids::ActBack(Point cell) const {
 }
 
 int64_t PlannerGrids::LeastFloodDistance(Point from, Point to, int32_t pathfinding) {
-    return LeastDistance(from, to, caches_->LeastGroundCost(pathfinding));
+    return LeastDistance(from, to, caches_->LeastGroundCost(world_, pathfinding));
 }

@@ -13,6 +13,7 @@
 #include "ai/steps_word.h"
 
 class MapObject;
+class World;
 
 // A cell of the flood: bits 4-17 the walk distance (the cost of standing on the cell), 18-31
 // the interaction distance (the cost of acting on a target on the cell from a neighbour);
@@ -47,8 +48,9 @@ public:
 // The working grids of a flood, all of the map's size.
 class PlannerGrids {
 public:
-    // With the caches of the computer player the floods are for, or with caches of its own.
-    explicit PlannerGrids(PlannerCaches* caches = nullptr);
+    // Floods over the world's map, with the caches of the computer player the floods are for,
+    // or with caches of its own.
+    explicit PlannerGrids(const World& world, PlannerCaches* caches = nullptr);
     virtual ~PlannerGrids();
     PlannerGrids(const PlannerGrids&) = delete;
     PlannerGrids& operator=(const PlannerGrids&) = delete;
@@ -94,6 +96,7 @@ public:
     PlannerForms& Forms() { return caches_->forms; }
     const PlannerForms& Forms() const { return caches_->forms; }
     PlannerCaches& Caches() { return *caches_; }
+    const World& GetWorld() const { return world_; }
 
     // No flood from `from` for a party of that pathfinding reaches `to` at a walk or interaction
     // distance below this.
@@ -102,7 +105,8 @@ public:
     // The steps word a flood from the origin (a hero of that strength, pathfinding and owner)
     // builds for the cell under the object standing on it: what keeps a flood of its own needs
     // to see whether the flood would read the same.
-    static uint32_t ObjectStepsAt(MapObject* object, Point origin, uint32_t strength, int32_t pf, int32_t owner);
+    static uint32_t ObjectStepsAt(const World& world, MapObject* object, Point origin, uint32_t strength, int32_t pf,
+                                  int32_t owner);
 
 protected:
     // The fast flood in parts: this one settles the distances up to stop, while its cells take
@@ -151,6 +155,7 @@ private:
     // the marks of the new box's edge cells away.
     void MarkEdges(Box before, Box now);
 
+    const World& world_;
     std::unique_ptr<PlannerCaches> ownCaches_;
     PlannerCaches* caches_;
     // The cells waiting in the fast flood, made with its first one.

@@ -11,7 +11,6 @@
 #include "ai/steps_word.h"
 #include "world/castle.h"
 #include "world/creature_info.h"
-#include "world/game_core.h"
 #include "world/hero.h"
 #include "world/map_guard.h"
 #include "world/map_item.h"
@@ -114,8 +113,7 @@ const PlannerCaches::GroundCells& PlannerCaches::GroundFor(const Grid<int8_t>& t
     return g;
 }
 
-int32_t PlannerCaches::LeastGroundCost(int32_t pf) {
-    const World& world = TheGameCore.GetWorld();
+int32_t PlannerCaches::LeastGroundCost(const World& world, int32_t pf) {
     return GroundFor(world.TerrainCosts(), world.TerrainVersion(), std::max(0, std::min(100, pf))).least;
 }
 
@@ -190,8 +188,8 @@ void ObjectCells(MapObject* object, bool atOrigin, uint32_t strength, int32_t ow
 
 }  // namespace
 
-uint32_t PlannerGrids::ObjectStepsAt(MapObject* object, Point origin, uint32_t strength, int32_t pf, int32_t owner) {
-    const World& world = TheGameCore.GetWorld();
+uint32_t PlannerGrids::ObjectStepsAt(const World& world, MapObject* object, Point origin, uint32_t strength, int32_t pf,
+                                     int32_t owner) {
     const Grid<int8_t>& terrain = world.TerrainCosts();
     const int32_t x = object->x, y = object->y;
     if (!terrain.InBounds(x, y)) return 0;
@@ -204,7 +202,7 @@ uint32_t PlannerGrids::ObjectStepsAt(MapObject* object, Point origin, uint32_t s
 
 void PlannerGrids::BuildCostGridIn(Point origin, uint32_t strength, int32_t pf, int32_t owner, int32_t x0, int32_t y0,
                                    int32_t x1, int32_t y1, bool allCells) {
-    const World& world = TheGameCore.GetWorld();
+    const World& world = world_;
     const Grid<int8_t>& terrain = world.TerrainCosts();
     const Grid<MapObject*>& objects = world.ObjectGrid();
     pf = std::max(0, std::min(100, pf));

@@ -199,7 +199,7 @@ int HeroPlanner::EvaluateWith(MapObject* object, uint32_t w, uint32_t i, uint32_
         } else if (ObjectAs<TreasureChestItem>(item)) {
             weight = 4;
         } else if (ArtifactItem* artifact = ObjectAs<ArtifactItem>(item)) {
-            const Artifact* a = TheGameCore.Database().ArtifactAt(artifact->artifact);
+            const Artifact* a = database_.ArtifactAt(artifact->artifact);
             weight = 3ll * (a ? a->value : 0) + 3;
         } else if (ObjectAs<SpellScrollItem>(item)) {
             weight = 3;

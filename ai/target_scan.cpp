@@ -149,7 +149,7 @@ MapObject* HeroPlanner::BestTargetFast(const Array<MapObject*>& known, int32_t l
 
     Hero* pathHero = planned_ ? planned_ : evaluated_;
     const int32_t pf = pathHero ? pathHero->GetPathfinding() : 0, owner = player_ ? player_->ColourId() : -1;
-    const int32_t leastGround = Caches().LeastGroundCost(pf);
+    const int32_t leastGround = Caches().LeastGroundCost(GetWorld(), pf);
     Watch watch(this, limit, flags);
     // A stand-in best just above the cap, ahead of every object in the list: only objects
     // below it are taken, and the flood ends once nothing can get below it.
@@ -214,7 +214,7 @@ int32_t HeroPlanner::CastleValue(const Array<MapObject*>& known, Array<ScoredTar
             const Grid<uint32_t>& flood_;
         };
         Watch watch(flood);
-        const int32_t leastGround = Caches().LeastGroundCost(pf);
+        const int32_t leastGround = Caches().LeastGroundCost(GetWorld(), pf);
         for (MapObject* object : known) {
             if (!object || !flood.InBounds(object->x, object->y)) continue;
             uint32_t k = 0;

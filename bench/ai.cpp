@@ -51,7 +51,7 @@ void Flood(benchmark::State& state, bool reference, int days) {
     {
         // The planner and the forms are the player's: done with before the game ends.
         PlannerFormsGuard forms(ai->Planning().forms, PlannerForms{reference, false});
-        HeroPlanner planner(hero, &ai->GetDangerMap());
+        HeroPlanner planner(TheGameCore, hero, &ai->GetDangerMap());
         const int32_t limit = hero->movementPoints + days * hero->MaxMovement();
         for (auto _ : state) {
             planner.Flood(hero->Cell(), planner.Strength(), hero->GetPathfinding(), ai->ColourId(), limit);
@@ -81,7 +81,7 @@ void SixDayScan(benchmark::State& state, bool reference) {
     {
         PlannerFormsGuard forms(ai->Planning().forms, PlannerForms{reference, false});
         for (auto _ : state) {
-            HeroPlanner planner(hero, &ai->GetDangerMap());
+            HeroPlanner planner(TheGameCore, hero, &ai->GetDangerMap());
             uint32_t index = 0;
             benchmark::DoNotOptimize(
                 planner.BestTarget(known, hero->movementPoints + 6 * hero->MaxMovement(), 0, &index));

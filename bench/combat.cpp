@@ -9,7 +9,6 @@
 #include "ai/combat_ai.h"
 #include "screens/combat/auto_battle_host.h"
 #include "combat/battle.h"
-#include "combat/battle_random.h"
 #include "combat/battle_side.h"
 #include "combat/battle_unit.h"
 #include "combat/hex_pathfinder.h"
@@ -29,14 +28,15 @@ namespace {
 
 // Units of one and two cells, walking and flying, on fields with obstacles, units and a moat.
 struct ReachScene {
-    twtool::PlainBattleSide side{0, Army(), StatBlock()};
+    twtool::PlainBattleSide side{TheGameCore, 0, Army(), StatBlock()};
     std::vector<BattleUnit*> units;
     std::vector<bool> unlimited;
     ReachScene() {
         const int creatures[] = {0, 3, 24, 4, 15, 22};
         RandomSeed rng(4242);
         for (int scene = 0; scene < 32; ++scene) {
-            BattleUnit* u = new BattleUnit(CreatureStack(creatures[scene % 6], 1), 0, &side, nullptr);
+            BattleUnit* u =
+                new BattleUnit(CreatureStack(creatures[scene % 6], 1), 0, &side, nullptr, TheGameCore.GetWorld().Seed());
             u->facing = rng.Random(2);
             u->cell = Point(1 + rng.Random(11), rng.Random(11));
             const bool moat = rng.Random(3) == 0;
@@ -142,12 +142,12 @@ void Siege(benchmark::State& state, bool plain) {
         state.PauseTiming();
         hero->GetArmy() = attack;
         castle->Garrison() = garrison;
-        BattleRandom().SetState(seed++);
+        TheGameCore.GetWorld().Seed().SetState(seed++);
         BattleSides sides;
-        BattleSides::HeroVsCastle(&sides, hero, castle);
+        BattleSides::HeroVsCastle(TheGameCore, &sides, hero, castle);
         if (Army* a = sides.attacker->GetArmy()) *a = attack;
         if (Army* d = sides.defender->GetArmy()) *d = garrison;
-        AutoBattleHost* host = new AutoBattleHost;
+        AutoBattleHost* host = new AutoBattleHost(TheGameCore);
         state.ResumeTiming();
         Battle& b = host->battle;
         b.forms = BattleForms{plain, plain};

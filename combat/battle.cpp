@@ -10,6 +10,7 @@
 #include "combat/battle_texts.h"
 #include "combat/fortification.h"
 #include "combat/hex_pathfinder.h"
+#include "world/game_core.h"
 
 namespace {
 
@@ -32,9 +33,12 @@ i32 PlacementRow(i32 n, i32 i) {
     return kPlacementRows[n - 1][i];
 }
 
-Battle::Battle(BattleHost* h) : turnQueue(h, forms), attackerArmy(h), defenderArmy(h), host(h) {
+Battle::Battle(BattleHost* h, GameCore& c)
+    : turnQueue(h, forms), attackerArmy(h, c.GetWorld().Seed()), defenderArmy(h, c.GetWorld().Seed()), host(h), core(c) {
     if (grid.Resize(kBattleColumns, kBattleRows)) grid.Fill(CellFree);
 }
+
+RandomSeed& Battle::Random() const { return core.GetWorld().Seed(); }
 
 Battle::~Battle() {
     grid.Resize(0, 0);

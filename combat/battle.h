@@ -14,14 +14,16 @@ class BattleActor;
 class BattleHost;
 class CombatSpell;
 class Fortification;
+class GameCore;
 class HeroCasterActor;
+class RandomSeed;
 
 // The starting row of unit i of a side of n units (n 1..7).
 i32 PlacementRow(i32 n, i32 i);
 
 class Battle {
 public:
-    explicit Battle(BattleHost* h);
+    Battle(BattleHost* h, GameCore& core);
     Battle(const Battle&) = delete;
     Battle& operator=(const Battle&) = delete;
     ~Battle();
@@ -77,6 +79,8 @@ public:
     const BattleArmy& ArmyOf(i32 sideIndex) const { return sideIndex == 0 ? attackerArmy : defenderArmy; }
     bool HasMoat() const;
     bool ActionsRunning() const { return currentAction != nullptr || !actionQueue.IsEmpty(); }
+    // The world's generator: every draw of the battle comes from it.
+    RandomSeed& Random() const;
 
     Fortification* fortification = nullptr;
     u8 inProgress = 0;
@@ -91,6 +95,8 @@ public:
     BattleArmy defenderArmy;
     Grid<u8> grid;
     BattleHost* host;
+    // The game the battle is fought in.
+    GameCore& core;
 
 private:
     void PrepareOptions(BattleUnit* u);

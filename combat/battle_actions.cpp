@@ -1,11 +1,11 @@
 #include "combat/battle_actions.h"
 
 #include "combat/battle_actor.h"
-#include "combat/battle_random.h"
 #include "combat/battle_side.h"
 #include "combat/battle_unit.h"
 #include "combat/fortification.h"
 #include "combat/combat_spell.h"
+#include "world/random_seed.h"
 
 namespace {
 
@@ -98,14 +98,14 @@ void TowerShotAction::Finish() {
 }
 
 void CatapultShotAction::Start() {
-    if (element == -1 && fortification) element = fortification->PickCatapultTarget(-1, 100);
+    if (element == -1 && fortification) element = fortification->PickCatapultTarget(random, -1, 100);
     if (element >= 0 && element < 12 && fortification) fortification->elements[element]->hit = 1;
 }
 void CatapultShotAction::Finish() {
     if (element < 0 || element >= 12 || !fortification) return;
     Hero* hero = source && source->side ? source->side->GetHero() : nullptr;
     const CatapultLevel& row = CatapultRow(HeroStat(hero, Stat::CatapultLevel));
-    const i32 damage = row.minimum + BattleRandom().Random(row.maximum - row.minimum);
+    const i32 damage = row.minimum + random.Random(row.maximum - row.minimum);
     SiegeElement* e = fortification->elements[element];
     e->hit = 0;
     e->TakeDamage(damage);
@@ -132,7 +132,7 @@ void CastSpellAction::Finish() {
     } else {
         for (SiegeElement* w : walls) {
             spell->Cast(caster, nullptr);
-            w->TakeDamage(BattleRandom().Random(100) + 50);
+            w->TakeDamage(random.Random(100) + 50);
             w->hit = 0;
         }
     }

@@ -11,6 +11,7 @@ class CombatSpell;
 class Fortification;
 class HeroCasterActor;
 class MoatActor;
+class RandomSeed;
 class SiegeElement;
 class SiegeGate;
 class TowerActor;
@@ -101,8 +102,8 @@ public:
 class CatapultShotAction : public BattleAction {
 public:
     TW_TYPE_TAG(CatapultShotAction)
-    CatapultShotAction(Fortification* f, CatapultActor* s, i32 e)
-        : BattleAction(1.0f), fortification(f), source(s), element(e) {}
+    CatapultShotAction(Fortification* f, CatapultActor* s, i32 e, RandomSeed& r)
+        : BattleAction(1.0f), fortification(f), source(s), element(e), random(r) {}
     bool IsValid() override { return true; }
     void Start() override;
     void Finish() override;
@@ -110,13 +111,14 @@ public:
     Fortification* fortification;
     CatapultActor* source;
     i32 element;  // -1: chosen when the shot starts
+    RandomSeed& random;
 };
 
 class CastSpellAction : public BattleAction {
 public:
     TW_TYPE_TAG(CastSpellAction)
-    CastSpellAction(HeroCasterActor* c, CombatSpell* s, const Point& cell)
-        : BattleAction(0.6f), caster(c), spell(s), targetCell(cell) {}
+    CastSpellAction(HeroCasterActor* c, CombatSpell* s, const Point& cell, RandomSeed& r)
+        : BattleAction(0.6f), caster(c), spell(s), targetCell(cell), random(r) {}
     bool IsValid() override;
     void Start() override;
     void Finish() override;
@@ -127,6 +129,7 @@ public:
     Array<BattleUnit*> targets;
     Array<BattleUnit*> resisting;
     Array<SiegeElement*> walls;
+    RandomSeed& random;
 };
 
 class GatePassAction : public BattleAction {

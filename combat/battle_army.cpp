@@ -25,7 +25,7 @@ void BattleArmy::CreateUnits(const Army& army, BattleSide* s) {
         const CreatureStack& stack = army[slot];
         // A slot naming no creature of the table, or no creature at all, brings no unit.
         if (stack.creature == -1 || !CanFight(stack)) continue;
-        BattleUnit* u = new (std::nothrow) BattleUnit(stack, slot, side, host);
+        BattleUnit* u = new (std::nothrow) BattleUnit(stack, slot, side, host, random);
         if (u && !units.Append(u)) {
             delete u;
         }
@@ -35,7 +35,7 @@ void BattleArmy::CreateUnits(const Army& army, BattleSide* s) {
 BattleUnit* BattleArmy::AddUnit(const CreatureStack& stack, const Point& cell, const BattleGrid& battleGrid,
                                 Fortification* fortification) {
     if (!CanFight(stack)) return nullptr;
-    BattleUnit* u = new (std::nothrow) BattleUnit(stack, -1, side, host);
+    BattleUnit* u = new (std::nothrow) BattleUnit(stack, -1, side, host, random);
     if (!u) return nullptr;
     u->InitGrid(battleGrid, fortification);
     u->SetPosition(cell);

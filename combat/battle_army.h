@@ -8,10 +8,11 @@
 class BattleHost;
 class BattleSide;
 class Fortification;
+class RandomSeed;
 
 class BattleArmy {
 public:
-    explicit BattleArmy(BattleHost* h) : host(h) {}
+    BattleArmy(BattleHost* h, RandomSeed& r) : host(h), random(r) {}
     BattleArmy(const BattleArmy&) = delete;
     BattleArmy& operator=(const BattleArmy&) = delete;
     ~BattleArmy();
@@ -30,5 +31,7 @@ public:
 
     BattleSide* side = nullptr;
     BattleHost* host;
+    // What the units draw from.
+    RandomSeed& random;
     Array<BattleUnit*> units;
 };

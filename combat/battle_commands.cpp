@@ -233,7 +233,7 @@ void Battle::CommandCatapult(i32 element) {
     const i32 level = HeroStat(catapult->side ? catapult->side->GetHero() : nullptr, Stat::CatapultLevel);
     const i32 shots = CatapultRow(level).shots;
     for (i32 i = 0; i < shots; ++i) {
-        actionQueue.PushBack(new CatapultShotAction(fortification, catapult, i == 0 ? element : -1));
+        actionQueue.PushBack(new CatapultShotAction(fortification, catapult, i == 0 ? element : -1, Random()));
         Pause();
     }
     AdvanceActions();

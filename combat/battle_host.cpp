@@ -1,9 +1,10 @@
 #include "combat/battle_host.h"
 
 #include "combat/battle_side.h"
+#include "world/game_core.h"
 #include "world/hero.h"
 
-BattleHost::BattleHost() : battle(this) {}
+BattleHost::BattleHost(GameCore& core) : battle(this, core) {}
 
 BattleHost::~BattleHost() {
     if (ownsSides_) battle.sides.DeleteBoth();
@@ -32,7 +33,11 @@ void BattleHost::FinishBattle(BattleResult r) {
     battle.ApplyResult(r);
     pair.DeleteBoth();
     battle.sides = BattleSides();
-    EndBattleHost(this);
+    battle.core.EndCombat();
     // Reported once the game holds no battle: the walk that waited for it may go on.
     if (attacker) attacker->OnBattleEnded();
+}
+
+void RunBattleWithHost(BattleHost* host, const BattleSides& sides) {
+    if (host) host->battle.core.RunBattle(host, sides);
 }

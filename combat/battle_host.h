@@ -8,10 +8,12 @@
 #include "engine/util/string.h"
 
 class BattleSide;
+class GameCore;
 
 class BattleHost {
 public:
-    BattleHost();
+    // The battle is fought in the game: its world, its events, and the game that ends the host.
+    explicit BattleHost(GameCore& core);
     BattleHost(const BattleHost&) = delete;
     BattleHost& operator=(const BattleHost&) = delete;
     virtual ~BattleHost();
@@ -43,7 +45,5 @@ private:
 
 inline bool WantsTexts(const BattleHost* host) { return host && host->WantsTexts(); }
 
-// Makes the host the game's battle host and starts the battle.
+// Makes the host its game's battle host and starts the battle.
 void RunBattleWithHost(BattleHost* host, const BattleSides& sides);
-// The game forgets and deletes the host of a finished battle.
-void EndBattleHost(BattleHost* host);

@@ -33,7 +33,7 @@ void WinnerGains(Hero* hero, const BattleResult& r) {
 Hero* WinnerHero(const BattleResult& r) { return r.winner ? r.winner->GetHero() : nullptr; }
 
 // The hero's player takes the castle over from its old owner.
-void CaptureCastle(Hero* hero, Castle* castle) {
+void CaptureCastle(World& world, Hero* hero, Castle* castle) {
     Player* owner = hero ? hero->Owner() : nullptr;
     if (!owner || !castle) return;
     Player* old = castle->OwnerPlayer();
@@ -41,11 +41,11 @@ void CaptureCastle(Hero* hero, Castle* castle) {
     if (old)
         old->RemoveCastle(castle);
     else
-        TheGameCore.GetWorld().UnlinkNeutralCastle(castle);  // a castle is in one list at a time
+        world.UnlinkNeutralCastle(castle);  // a castle is in one list at a time
     castle->SetOwner(owner->ColourId());
     owner->AddCastle(castle);
     owner->OnCastleCaptured(castle);
-    if (old && !old->HasHeroesOrCastles()) TheGameCore.GetWorld().EliminatePlayer(old);
+    if (old && !old->HasHeroesOrCastles()) world.EliminatePlayer(old);
 }
 
 }  // namespace
@@ -68,13 +68,13 @@ Player* ComputerOwner(Hero* hero) {
 bool SideIsComputerControlled(BattleSide* side) {
     const i32 colour = side ? side->PlayerIndex() : -1;
     if (colour < 0) return true;
-    Player* player = TheGameCore.GetWorld().FindPlayer(colour);
+    Player* player = side->core.GetWorld().FindPlayer(colour);
     return player && player->GetKind() == PlayerKind::Computer;
 }
 
 // ---------------------------------------------------------------------------------------------
 
-HeroSide::HeroSide(Hero* h, i32 index) : BattleSide(KindHero, index, StatsOf(h)), hero(h) {}
+HeroSide::HeroSide(GameCore& core, Hero* h, i32 index) : BattleSide(core, KindHero, index, StatsOf(h)), hero(h) {}
 
 i32 HeroSide::PlayerIndex() { return hero && hero->Owner() ? hero->Owner()->ColourId() : -1; }
 Army* HeroSide::GetArmy() { return hero ? &hero->GetArmy() : nullptr; }
@@ -101,7 +101,7 @@ void HeroSide::OnDefeat(BattleResult r) {
     if (!hero) return;
     hero->ExpireBattleEffects();
     if (r.endKind == BattleResult::FoughtOut) {
-        TheGameCore.GetWorld().RemoveHero(hero, true);
+        core.GetWorld().RemoveHero(hero, true);
         return;
     }
     Player* owner = hero->Owner();
@@ -122,16 +122,16 @@ void HeroSide::OnDefeat(BattleResult r) {
     const Point to(refuge->x, refuge->y);
     hero->TakeOffMap(false);
     hero->PutOnMap(owner, to, static_cast<uint8_t>(refuge->Type() ? refuge->Type()->HeroFacing() : 1));
-    TheGameCore.GetWorld().MoveHero(from, to);
+    core.GetWorld().MoveHero(from, to);
     owner->RecomputeVisibility();  // the hero sees from the refuge now, no longer from the field
     refuge->OnHeroEnter(hero);
-    if (sideIndex == 0) TheGameCore.CentreOnHero(hero);
+    if (sideIndex == 0) core.CentreOnHero(hero);
 }
 
 // ---------------------------------------------------------------------------------------------
 
-CastleSide::CastleSide(Castle* c)
-    : BattleSide(KindCastle, 1, StatsOf(c ? c->GetVisitingHero() : nullptr)), castle(c) {}
+CastleSide::CastleSide(GameCore& core, Castle* c)
+    : BattleSide(core, KindCastle, 1, StatsOf(c ? c->GetVisitingHero() : nullptr)), castle(c) {}
 
 i32 CastleSide::PlayerIndex() { return castle ? castle->Owner() : -1; }
 Hero* CastleSide::GetHero() { return castle ? castle->GetVisitingHero() : nullptr; }
@@ -158,24 +158,24 @@ void CastleSide::OnDefeat(BattleResult r) {
     if (!castle) return;
     if (Hero* garrison = GetHero()) {
         garrison->ExpireBattleEffects();
-        TheGameCore.GetWorld().RemoveHero(garrison, true);
+        core.GetWorld().RemoveHero(garrison, true);
         castle->Garrison().Clear();
     }
-    CaptureCastle(WinnerHero(r), castle);
+    CaptureCastle(core.GetWorld(), WinnerHero(r), castle);
 }
 
 // ---------------------------------------------------------------------------------------------
 
-void BattleSides::HeroVsHero(BattleSides* sides, Hero* hero, Hero* enemy) {
-    sides->attacker = new HeroSide(hero, 0);
-    sides->defender = new HeroSide(enemy, 1);
+void BattleSides::HeroVsHero(GameCore& core, BattleSides* sides, Hero* hero, Hero* enemy) {
+    sides->attacker = new HeroSide(core, hero, 0);
+    sides->defender = new HeroSide(core, enemy, 1);
     sides->attacker->PrepareAgainst(sides->defender);
     sides->defender->PrepareAgainst(sides->attacker);
 }
 
-void BattleSides::HeroVsCastle(BattleSides* sides, Hero* hero, Castle* castle) {
-    sides->attacker = new HeroSide(hero, 0);
-    sides->defender = new CastleSide(castle);
+void BattleSides::HeroVsCastle(GameCore& core, BattleSides* sides, Hero* hero, Castle* castle) {
+    sides->attacker = new HeroSide(core, hero, 0);
+    sides->defender = new CastleSide(core, castle);
     sides->attacker->PrepareAgainst(sides->defender);
     sides->defender->PrepareAgainst(sides->attacker);
 }
@@ -183,7 +183,7 @@ void BattleSides::HeroVsCastle(BattleSides* sides, Hero* hero, Castle* castle) {
 bool BattleSides::AttackerIsComputer(const BattleSides& sides) {
     const i32 colour = sides.attacker ? sides.attacker->PlayerIndex() : -1;
     if (colour < 0) return true;
-    Player* player = TheGameCore.GetWorld().FindPlayer(colour);
+    Player* player = sides.attacker->core.GetWorld().FindPlayer(colour);
     return !player || player->GetKind() != PlayerKind::Human;
 }
 

@@ -10,6 +10,7 @@
 #include "world/stat_block.h"
 
 class Castle;
+class GameCore;
 class Hero;
 class MapGuard;
 class MapItem;
@@ -23,7 +24,7 @@ public:
 
     enum Kind : i32 { KindHero = 1, KindCastle = 2, KindOwnCnst = 3, KindVisCnst = 4, KindMapItem = 5, KindMapGuard = 6 };
 
-    BattleSide(i32 k, i32 index, const StatBlock& s) : kind(k), sideIndex(index), stats(s) {}
+    BattleSide(GameCore& c, i32 k, i32 index, const StatBlock& s) : core(c), kind(k), sideIndex(index), stats(s) {}
     ~BattleSide() override = default;
 
     // Colour id of the owning player; -1 for neutral.
@@ -36,6 +37,8 @@ public:
     virtual Object* GetMapObject() = 0;
     virtual Hero* GetHero() = 0;
 
+    // The game the battle is fought in: what winning or losing changes on the map.
+    GameCore& core;
     u8 castThisRound = 0;
     i32 damageTotal = 0;
     i32 kind;
@@ -47,7 +50,7 @@ class HeroSide : public BattleSide {
 public:
     TW_TYPE_TAG(HeroSide)
 
-    HeroSide(Hero* h, i32 index);
+    HeroSide(GameCore& core, Hero* h, i32 index);
     i32 PlayerIndex() override;
     void OnVictory(BattleResult result) override;
     void OnDefeat(BattleResult result) override;
@@ -65,7 +68,7 @@ class CastleSide : public BattleSide {
 public:
     TW_TYPE_TAG(CastleSide)
 
-    explicit CastleSide(Castle* c);
+    CastleSide(GameCore& core, Castle* c);
     i32 PlayerIndex() override;
     void OnVictory(BattleResult result) override;
     void OnDefeat(BattleResult result) override;
@@ -95,13 +98,13 @@ struct BattleSides {
     BattleSide* attacker = nullptr;
     BattleSide* defender = nullptr;
 
-    static void HeroVsHero(BattleSides* sides, Hero* hero, Hero* enemy);
-    static void HeroVsCastle(BattleSides* sides, Hero* hero, Castle* castle);
+    static void HeroVsHero(GameCore& core, BattleSides* sides, Hero* hero, Hero* enemy);
+    static void HeroVsCastle(GameCore& core, BattleSides* sides, Hero* hero, Castle* castle);
     // The guards of map objects (combat/object_sides.cpp).
-    static void HeroVsOwnCnst(BattleSides* sides, Hero* hero, OwnCnst* construction);
-    static void HeroVsVisCnst(BattleSides* sides, Hero* hero, VisCnst* construction);
-    static void HeroVsMapItem(BattleSides* sides, Hero* hero, MapItem* item);
-    static void HeroVsMapGuard(BattleSides* sides, Hero* hero, MapGuard* guard);
+    static void HeroVsOwnCnst(GameCore& core, BattleSides* sides, Hero* hero, OwnCnst* construction);
+    static void HeroVsVisCnst(GameCore& core, BattleSides* sides, Hero* hero, VisCnst* construction);
+    static void HeroVsMapItem(GameCore& core, BattleSides* sides, Hero* hero, MapItem* item);
+    static void HeroVsMapGuard(GameCore& core, BattleSides* sides, Hero* hero, MapGuard* guard);
     // The attacker belongs to no player or to a player who is not human.
     static bool AttackerIsComputer(const BattleSides& sides);
 

@@ -4,12 +4,12 @@
 
 #include "combat/battle_actor.h"
 #include "combat/battle_host.h"
-#include "combat/battle_random.h"
 #include "combat/battle_side.h"
 #include "combat/battle_texts.h"
 #include "combat/fortification.h"
 #include "world/creature_info.h"
 #include "combat/combat_spell.h"
+#include "world/random_seed.h"
 
 namespace {
 
@@ -28,8 +28,8 @@ i64 Bounded(i64 v) { return v > kMaxI32 ? kMaxI32 : (v < -kMaxI32 ? -kMaxI32 : v
 i32 Clamp4(i32 v) { return v < -4 ? -4 : (v > 4 ? 4 : v); }
 
 // A roll of value v always draws first: each point is a 5 % chance.
-i32 RollValue(i32 v) {
-    const i32 r = BattleRandom().Random(100);
+i32 RollValue(RandomSeed& random, i32 v) {
+    const i32 r = random.Random(100);
     if (v > 0 && r < 5 * v) return 2;
     if (v < 0 && r < -5 * v) return 1;
     return 0;
@@ -50,8 +50,8 @@ bool AppendUnique(Array<BattleUnit*>& list, BattleUnit* unit) {
     return list.Append(unit) != 0;
 }
 
-BattleUnit::BattleUnit(const CreatureStack& stack, i32 slot, BattleSide* s, BattleHost* h)
-    : side(s), host(h), creatureType(stack.creature), count(stack.count), initialCount(stack.count), armySlot(slot) {
+BattleUnit::BattleUnit(const CreatureStack& stack, i32 slot, BattleSide* s, BattleHost* h, RandomSeed& r)
+    : side(s), host(h), random(r), creatureType(stack.creature), count(stack.count), initialCount(stack.count), armySlot(slot) {
     if (side) stats = side->stats;
     const CreatureInfo& info = Info();
     size = info.size == 2 ? 2 : 1;
@@ -155,7 +155,7 @@ void BattleUnit::DealDamage(BattleUnit* target, bool shot, i32 divisor, i32 luck
     else if (damageRollMode > 0)
         base = info.max_damage;
     else if (info.min_damage != info.max_damage && info.max_damage > info.min_damage)
-        base = info.min_damage + BattleRandom().Random(info.max_damage - info.min_damage + 1);
+        base = info.min_damage + random.Random(info.max_damage - info.min_damage + 1);
     else
         base = info.min_damage;
 
@@ -168,7 +168,7 @@ void BattleUnit::DealDamage(BattleUnit* target, bool shot, i32 divisor, i32 luck
         if (damage < 2) damage = 1;
     }
 
-    if (creatureType == 39 && BattleRandom().Random(10) == 0) {
+    if (creatureType == 39 && random.Random(10) == 0) {
         if (WantsTexts(host)) {
             String line(u"#S0");
             line.Append(PlayerColourMarkup(SideColour(side)));
@@ -345,9 +345,9 @@ i32 BattleUnit::GetMorale() const {
     return Clamp4(stats[Stat::Morale]);
 }
 
-i32 BattleUnit::RollLuck() { return RollValue(GetLuck()); }
+i32 BattleUnit::RollLuck() { return RollValue(random, GetLuck()); }
 
-void BattleUnit::RollMorale() { moraleResult = RollValue(GetMorale()); }
+void BattleUnit::RollMorale() { moraleResult = RollValue(random, GetMorale()); }
 
 void BattleUnit::LogWithName(i32 text) {
     if (!WantsTexts(host)) return;

@@ -17,6 +17,7 @@ class BattleHost;
 class CombatSpell;
 class Fortification;
 class MoatActor;
+class RandomSeed;
 class TowerActor;
 struct CreatureInfo;
 
@@ -71,7 +72,7 @@ using BattleGrid = Grid<u8>;
 
 class BattleUnit {
 public:
-    BattleUnit(const CreatureStack& stack, i32 slot, BattleSide* side, BattleHost* host);
+    BattleUnit(const CreatureStack& stack, i32 slot, BattleSide* side, BattleHost* host, RandomSeed& random);
     BattleUnit(const BattleUnit&) = delete;
     BattleUnit& operator=(const BattleUnit&) = delete;
     ~BattleUnit();
@@ -164,6 +165,8 @@ public:
     i32 disabledMode = 0;
     BattleSide* side;
     BattleHost* host;
+    // The world's generator, which the unit's luck, morale and damage rolls draw from.
+    RandomSeed& random;
     Point cell = kNonePoint;
     u8 size = 1;
     i32 creatureType;

@@ -7,7 +7,6 @@
 #include "combat/battle_actions.h"
 #include "combat/battle_actor.h"
 #include "combat/battle_host.h"
-#include "combat/battle_random.h"
 #include "combat/battle_side.h"
 #include "combat/battle_texts.h"
 #include "combat/fortification.h"
@@ -15,6 +14,7 @@
 #include "world/hero.h"
 #include "world/player.h"
 #include "combat/combat_spell.h"
+#include "world/random_seed.h"
 
 namespace {
 
@@ -113,7 +113,7 @@ i32 Battle::CommandCastSpell(CombatSpell* spell, const Point& cell) {
     if (!spell || !acting) return 0;
     HeroCasterActor* caster = new (std::nothrow) HeroCasterActor(acting->side);
     if (!caster) return 0;
-    CastSpellAction* action = new (std::nothrow) CastSpellAction(caster, spell, cell);
+    CastSpellAction* action = new (std::nothrow) CastSpellAction(caster, spell, cell, Random());
     if (!action) {
         delete caster;
         return 0;
@@ -127,7 +127,7 @@ i32 Battle::CommandCastSpell(CombatSpell* spell, const Point& cell) {
             for (i32 i : {3, 1, 8, 10})
                 if (fortification->elements[i]->state != SiegeElement::Destroyed) pool[n++] = fortification->elements[i];
             for (i32 shot = 0; shot < 2 && n > 0; ++shot) {
-                const i32 k = BattleRandom().Random(n);
+                const i32 k = Random().Random(n);
                 action->walls.Append(pool[k]);
                 for (i32 j = k; j + 1 < n; ++j) pool[j] = pool[j + 1];
                 --n;
@@ -181,7 +181,7 @@ i32 Battle::CommandCastSpell(CombatSpell* spell, const Point& cell) {
     if (Hero* hero = caster->CasterHero()) hero->Spells().MarkUsed(static_cast<uint16_t>(spell->Id()));
     const bool resistible = info.kind == 0 || spell->GetEffectPolarity() == 2;
     for (BattleUnit* u : candidates) {
-        const i32 r = BattleRandom().Random(100);
+        const i32 r = Random().Random(100);
         if (resistible && r < u->stats[Stat::MagicResistancePercent])
             action->resisting.Append(u);
         else

@@ -3,7 +3,6 @@
 #include "combat/battle.h"
 #include "combat/battle_actor.h"
 #include "combat/battle_host.h"
-#include "combat/battle_random.h"
 #include "combat/battle_side.h"
 #include "combat/battle_unit.h"
 #include "combat/fortification.h"
@@ -13,6 +12,7 @@
 #include "world/creature_info.h"
 #include "world/game_core.h"
 #include "world/hero.h"
+#include "world/random_seed.h"
 
 namespace {
 
@@ -170,7 +170,7 @@ bool SummonSpell::Cast(BattleActor* caster, BattleUnit* unit) {
     // slain target's copy is never brought up to date.
     Grid<uint8_t> field;
     battle->BuildOccupancyGrid(field, side);
-    const Point cell = PickSummonCell(field, side, kCreatureInfo[info.value1].size == 2);
+    const Point cell = PickSummonCell(battle->Random(), field, side, kCreatureInfo[info.value1].size == 2);
     battle->SummonUnit(side, CreatureStack{info.value1, count}, cell);
     return true;
 }
@@ -247,7 +247,7 @@ void StatBoostSpell::RemoveEffect(BattleUnit* unit) {
 
 // ---------------------------------------------------------------------------------------------
 
-Point PickSummonCell(const Grid<uint8_t>& grid, int sideIndex, bool twoCellsWide) {
+Point PickSummonCell(RandomSeed& rng, const Grid<uint8_t>& grid, int sideIndex, bool twoCellsWide) {
     const int step = sideIndex == 0 ? 1 : -1;
     int column = sideIndex == 0 ? 0 : kBattleColumns - 1;
     if (twoCellsWide) column += step;
@@ -259,7 +259,7 @@ Point PickSummonCell(const Grid<uint8_t>& grid, int sideIndex, bool twoCellsWide
         int n = 0;
         for (int row = 0; row < kBattleRows; ++row)
             if (isFree(column, row) && (!twoCellsWide || isFree(column - step, row))) rows[n++] = row;
-        if (n > 0) return Point(column, rows[BattleRandom().Random(n)]);
+        if (n > 0) return Point(column, rows[rng.Random(n)]);
     }
     return kNonePoint;
 }

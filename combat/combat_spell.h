@@ -11,6 +11,7 @@
 class BattleActor;
 class BattleUnit;
 class Hero;
+class RandomSeed;
 class String;
 
 class CombatSpell : public Spell {
@@ -160,4 +161,4 @@ Spell* CreateCombatSpell(int id);
 // Where a summoned stack of the side appears: the free cell nearest to the side's own edge, a
 // random one of the rows of that column. The grid holds battle cell codes. The none point when
 // no column has room.
-Point PickSummonCell(const Grid<uint8_t>& grid, int sideIndex, bool twoCellsWide);
+Point PickSummonCell(RandomSeed& rng, const Grid<uint8_t>& grid, int sideIndex, bool twoCellsWide);

@@ -1,7 +1,7 @@
 #include "combat/fortification.h"
 
-#include "combat/battle_random.h"
 #include "combat/battle_unit.h"
+#include "world/random_seed.h"
 
 const CatapultLevel CatapultTable[5] = {
     {25, 125, 1}, {50, 150, 1}, {50, 150, 2}, {100, 200, 2}, {150, 250, 2},
@@ -130,8 +130,7 @@ bool Fortification::NeedsCatapult() const {
     return AnyWallStands() || elements[kGate]->state != SiegeElement::Destroyed || AnyTowerStands();
 }
 
-i32 Fortification::PickCatapultTarget(i32 previous, i32 keepChance) {
-    RandomSeed& rng = BattleRandom();
+i32 Fortification::PickCatapultTarget(RandomSeed& rng, i32 previous, i32 keepChance) {
     if (previous != -1) {
         const i32 r = rng.Random(100);
         if (keepChance >= r) return previous;

@@ -8,6 +8,7 @@
 
 class BattleUnit;
 class Castle;
+class RandomSeed;
 
 class SiegeElement {
 public:
@@ -93,7 +94,7 @@ public:
     bool AnyTowerStands() const;
     bool NeedsCatapult() const;
     bool TowerStands(i32 index) const;
-    i32 PickCatapultTarget(i32 previous, i32 keepChance);
+    i32 PickCatapultTarget(RandomSeed& rng, i32 previous, i32 keepChance);
     SiegeGate* Gate() const { return static_cast<SiegeGate*>(elements[kGate]); }
 
     SiegeElement* elements[12] = {};

@@ -10,7 +10,7 @@ class OwnCnstSide : public BattleSide {
 public:
     TW_TYPE_TAG(OwnCnstSide)
 
-    explicit OwnCnstSide(OwnCnst* c);
+    OwnCnstSide(GameCore& core, OwnCnst* c);
     i32 PlayerIndex() override;
     void OnDefeat(BattleResult result) override;
     Army* GetArmy() override;
@@ -25,7 +25,7 @@ class VisCnstSide : public BattleSide {
 public:
     TW_TYPE_TAG(VisCnstSide)
 
-    explicit VisCnstSide(VisCnst* c);
+    VisCnstSide(GameCore& core, VisCnst* c);
     void OnDefeat(BattleResult result) override;
     Army* GetArmy() override;
     const Army* GetArmyConst() override { return GetArmy(); }
@@ -39,7 +39,7 @@ class MapItemSide : public BattleSide {
 public:
     TW_TYPE_TAG(MapItemSide)
 
-    explicit MapItemSide(MapItem* i);
+    MapItemSide(GameCore& core, MapItem* i);
     void OnDefeat(BattleResult result) override;
     Army* GetArmy() override;
     const Army* GetArmyConst() override { return GetArmy(); }
@@ -55,7 +55,7 @@ class MapGuardSide : public BattleSide {
 public:
     TW_TYPE_TAG(MapGuardSide)
 
-    explicit MapGuardSide(MapGuard* g);
+    MapGuardSide(GameCore& core, MapGuard* g);
     void PrepareAgainst(BattleSide* opponent) override;
     void OnVictory(BattleResult result) override;
     void OnDefeat(BattleResult result) override;

@@ -189,18 +189,22 @@ void Game::DeleteScreens() {
     }
 }
 
+Player* MakeGameComputerPlayer(int32_t colourId, int32_t flagPicture, int32_t mapWidth, int32_t mapHeight) {
+    return MakeComputerPlayer(TheGame, colourId, flagPicture, mapWidth, mapHeight);
+}
+
 void Game::StartCombat(const BattleSides& sides) {
     // A battle of the player being shown is played on the combat screen; every other one is
     // fought out at once.
-    if (InteractiveBattleHost::ShowsBattle(sides)) RunBattle(new InteractiveBattleHost(), sides);
-    else RunBattle(new AutoBattleHost(), sides);
+    if (InteractiveBattleHost::ShowsBattle(sides)) RunBattle(new InteractiveBattleHost(*this), sides);
+    else RunBattle(new AutoBattleHost(*this), sides);
 }
 
 // The world names the two parties; the battle's sides are built here.
 template <typename Defender>
-void StartBattleOf(Game& game, void (*build)(BattleSides*, Hero*, Defender*), Hero* hero, Defender* defender) {
+void StartBattleOf(Game& game, void (*build)(GameCore&, BattleSides*, Hero*, Defender*), Hero* hero, Defender* defender) {
     BattleSides sides;
-    build(&sides, hero, defender);
+    build(game, &sides, hero, defender);
     game.StartCombat(sides);
 }
 

@@ -122,6 +122,9 @@ private:
 
 extern Game TheGame;
 
+// The world's maker of computer players: they play in the game.
+Player* MakeGameComputerPlayer(int32_t colourId, int32_t flagPicture, int32_t mapWidth, int32_t mapHeight);
+
 // The screen of a slot, built when the game switches to it; null for a screen the game does
 // not have yet (the slot then shows nothing).
 GameScreen* CreateGameScreen(int32_t index, UiRoot* root);

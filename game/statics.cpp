@@ -18,7 +18,7 @@ namespace {
 struct LayerMakers {
     LayerMakers() {
         SetCombatSpellMaker(&CreateCombatSpell);
-        SetComputerPlayerMaker(&MakeComputerPlayer);
+        SetComputerPlayerMaker(&MakeGameComputerPlayer);
     }
 };
 }  // namespace

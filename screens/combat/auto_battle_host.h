@@ -9,7 +9,7 @@ public:
     // A battle that reaches this many rounds ends as a win for the defender.
     static constexpr i32 kRoundCap = 200;
 
-    AutoBattleHost() = default;
+    explicit AutoBattleHost(GameCore& core) : BattleHost(core) {}
 
     void OnStart() override {}
     void Run() override;

@@ -111,7 +111,7 @@ i32 CombatScreen::ProcessTurn() {
             return 1;
         }
         if (ObjectAs<CatapultActor>(acting)) {
-            const i32 target = battle.fortification ? battle.fortification->PickCatapultTarget(-1, 100) : -1;
+            const i32 target = battle.fortification ? battle.fortification->PickCatapultTarget(battle.Random(), -1, 100) : -1;
             if (target == -1) {
                 // Nothing left to break: the catapult's turn ends.
                 battle.EndTurn();

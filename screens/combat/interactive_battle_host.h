@@ -9,7 +9,7 @@ class CombatScreen;
 
 class InteractiveBattleHost : public BattleHost {
 public:
-    InteractiveBattleHost() = default;
+    explicit InteractiveBattleHost(GameCore& core) : BattleHost(core) {}
     // Destroys the battle; the screen is not touched.
     ~InteractiveBattleHost() override = default;
 

@@ -192,7 +192,7 @@ TEST_F(CastlePlanTest, CastleValuationTraceEndsWithWhatThePlanHasToSpend) {
 TEST_F(CastlePlanTest, HiringByMapSize) {
     for (int size = 0; size < 4; ++size) {
         world().SetMapSizeIndex(size);
-        EXPECT_EQ(AIHeroLimit(), size + 1);
+        EXPECT_EQ(AIHeroLimit(TheGameCore.GetWorld()), size + 1);
     }
     Rich(ai);
     Castle* castle = AddCastle(Point(8, 8), 0);

@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "combat/battle_random.h"
 #include "combat/battle_unit.h"
 #include "combat/turn_queue.h"
 #include "support/battle_harness.h"
@@ -16,8 +15,8 @@ struct Fixture {
     std::unique_ptr<PlainBattleSide> side;
     std::unique_ptr<BattleUnit> unit;
     Fixture(int creature, int count, StatBlock stats = StatBlock(), int sideIndex = 0) {
-        side.reset(new PlainBattleSide(sideIndex, Army(), stats));
-        unit.reset(new BattleUnit(CreatureStack(creature, count), 0, side.get(), nullptr));
+        side.reset(new PlainBattleSide(TheGameCore, sideIndex, Army(), stats));
+        unit.reset(new BattleUnit(CreatureStack(creature, count), 0, side.get(), nullptr, WorldRandom()));
         unit->cell = Point(sideIndex == 0 ? 3 : 4, 5);
     }
     BattleUnit& operator*() { return *unit; }
@@ -144,18 +143,18 @@ TEST(BattleUnitDamage, LuckAndShotsLeft) {
 }
 
 TEST(BattleUnitDamage, RollDrawsOnlyWhenMinimumAndMaximumDiffer) {
-    BattleRandom().SetState(77);
+    WorldRandom().SetState(77);
     Fixture a(0, 1);  // 1-1: no draw for the roll
     Fixture t(0, 100, StatBlock(), 1);
-    uint32_t before = BattleRandom().State();
+    uint32_t before = WorldRandom().State();
     a->DealDamage(t.unit.get(), false, 0, 0);
-    EXPECT_EQ(BattleRandom().State(), before);
+    EXPECT_EQ(WorldRandom().State(), before);
     Fixture b(1, 1);  // 2-3: one draw
-    before = BattleRandom().State();
+    before = WorldRandom().State();
     b->DealDamage(t.unit.get(), false, 0, 0);
     RandomSeed expected(before);
     expected.Next();
-    EXPECT_EQ(BattleRandom().State(), expected.State());
+    EXPECT_EQ(WorldRandom().State(), expected.State());
 }
 
 TEST(BattleUnitHitPoints, TakeDamage) {
@@ -271,17 +270,17 @@ TEST(BattleUnitRolls, LuckAndMoraleDrawOncePerRoll) {
     for (int v = -4; v <= 4; ++v) {
         for (uint32_t seed = 1; seed < 400; seed += 7) {
             Fixture u(1, 1, Stats({{Stat::Luck, v}, {Stat::Morale, v}}));
-            BattleRandom().SetState(seed);
+            WorldRandom().SetState(seed);
             RandomSeed copy(seed);
             const int r = copy.Random(100);
             const int expected = (v > 0 && r < 5 * v) ? 2 : (v < 0 && r < -5 * v) ? 1 : 0;
             EXPECT_EQ(u->RollLuck(), expected) << v << " " << seed;
-            EXPECT_EQ(BattleRandom().State(), copy.State());
+            EXPECT_EQ(WorldRandom().State(), copy.State());
             const int r2 = copy.Random(100);
             const int expected2 = (v > 0 && r2 < 5 * v) ? 2 : (v < 0 && r2 < -5 * v) ? 1 : 0;
             u->BeginRound();
             EXPECT_EQ(u->moraleResult, expected2);
-            EXPECT_EQ(BattleRandom().State(), copy.State());
+            EXPECT_EQ(WorldRandom().State(), copy.State());
         }
     }
     Fixture lucky(1, 1, Stats({{Stat::Luck, 9}, {Stat::Morale, -9}}));

@@ -2,7 +2,7 @@
 
 #include "combat/battle_actions.h"
 #include "combat/battle_actor.h"
-#include "combat/battle_random.h"
+#include "support/battle_harness.h"
 #include "combat/battle_side.h"
 #include "combat/cast_spell.h"
 #include "combat/fortification.h"
@@ -59,7 +59,7 @@ TEST_F(CastSpellTest, ACastInterruptsTheTurnAndCostsManaAndTheRound) {
 
 TEST_F(CastSpellTest, NothingToCastOnChangesNothing) {
     Start(Stacks({{0, 5}}), Stacks({{2, 10}}));
-    const uint32_t seed = BattleRandom().State();
+    const uint32_t seed = WorldRandom().State();
     EXPECT_EQ(battle().CommandCastSpell(SpellOf(0), Point(6, 6)), 0);  // an empty cell
     EXPECT_EQ(battle().CommandCastSpell(SpellOf(52), Point(6, 6)), 0);  // a ring around nobody
     EXPECT_EQ(battle().CommandCastSpell(SpellOf(21), Point(6, 6)), 0);  // no walls to break
@@ -68,7 +68,7 @@ TEST_F(CastSpellTest, NothingToCastOnChangesNothing) {
     EXPECT_EQ(attacker->spellPoints, 100);
     EXPECT_EQ(sides.attacker->castThisRound, 0);
     EXPECT_TRUE(attacker->Spells().Used().IsEmpty());
-    EXPECT_EQ(BattleRandom().State(), seed);
+    EXPECT_EQ(WorldRandom().State(), seed);
 }
 
 TEST_F(CastSpellTest, AreaCellsStayInsideTheField) {
@@ -125,8 +125,8 @@ TEST_F(CastSpellTest, DamageIsResistedByMagicResistanceOnly) {
     attacker->spellPoints = 1000;
     int resisted = 0;
     for (uint32_t seed = 1; seed <= 100; ++seed) {
-        BattleRandom().SetState(seed * 2654435761u);
-        RandomSeed copy(BattleRandom().State());
+        WorldRandom().SetState(seed * 2654435761u);
+        RandomSeed copy(WorldRandom().State());
         const bool expectResist = copy.Random(100) < 40;
         const i32 hp = D(0)->TotalHitPoints();
         ASSERT_EQ(battle().CommandCastSpell(SpellOf(0), D(0)->cell), 1);
@@ -145,12 +145,12 @@ TEST_F(CastSpellTest, DamageIsResistedByMagicResistanceOnly) {
 TEST_F(CastSpellTest, HelpfulSpellsAreNeverResistedButDrawForEachTarget) {
     Start(Stacks({{0, 5}, {2, 5}, {3, 5}}), Stacks({{0, 5}}), 2);
     for (int i = 0; i < 3; ++i) A(i)->stats[Stat::MagicResistancePercent] = 100;
-    RandomSeed copy(BattleRandom().State());
+    RandomSeed copy(WorldRandom().State());
     for (int i = 0; i < 3; ++i) copy.Random(100);
     ASSERT_EQ(battle().CommandCastSpell(SpellOf(7), kNonePoint), 1);  // haste on every own stack
     EXPECT_EQ(Running()->targets.Count(), 3u);
     EXPECT_TRUE(Running()->resisting.IsEmpty());
-    EXPECT_EQ(BattleRandom().State(), copy.State());
+    EXPECT_EQ(WorldRandom().State(), copy.State());
     Finish();
     for (int i = 0; i < 3; ++i) EXPECT_EQ(A(i)->stats[Stat::SpeedBonus], 3);
     EXPECT_EQ(D(0)->stats[Stat::SpeedBonus], 0);
@@ -191,7 +191,7 @@ TEST_F(CastSpellTest, ASummonLandsWheneverTheCastersEdgeHasRoom) {
     // own copy of the field shows its cell as free; the summon must still find a free cell.
     for (uint32_t seed = 1; seed <= 200; ++seed) {
         SCOPED_TRACE(seed);
-        BattleRandom().SetState(seed);
+        WorldRandom().SetState(seed);
         Start(Stacks({{0, 5}}), Stacks({{0, 5}, {0, 5}}), 2);
         const Point edge(0, (A(0)->cell.y + 1 + static_cast<int>(seed % 10)) % kBattleRows);
         ASSERT_NE(edge, A(0)->cell);

@@ -6,7 +6,7 @@
 
 #include "combat/battle_actions.h"
 #include "combat/battle_actor.h"
-#include "combat/battle_random.h"
+#include "support/battle_harness.h"
 #include "combat/battle_side.h"
 #include "combat/fortification.h"
 #include "support/hero_battle.h"
@@ -98,27 +98,27 @@ TEST(Fortification, DamageWearsDownThenDestroys) {
 }
 
 TEST(Fortification, CatapultAimsAtWallsThenGateThenBuiltTowers) {
-    BattleRandom().SetState(5);
+    WorldRandom().SetState(5);
     Fortification f(false, true, false, true);  // towers 0 and 11, no keep
     std::set<int> seen;
-    for (int i = 0; i < 200; ++i) seen.insert(f.PickCatapultTarget(-1, 100));
+    for (int i = 0; i < 200; ++i) seen.insert(f.PickCatapultTarget(WorldRandom(), -1, 100));
     EXPECT_EQ(seen, (std::set<int>{1, 3, 8, 10}));
     for (int i : {1, 3, 8, 10}) f.elements[i]->TakeDamage(100);
-    for (int i = 0; i < 20; ++i) EXPECT_EQ(f.PickCatapultTarget(-1, 100), 5);
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(f.PickCatapultTarget(WorldRandom(), -1, 100), 5);
     f.Gate()->TakeDamage(100);
     seen.clear();
-    for (int i = 0; i < 200; ++i) seen.insert(f.PickCatapultTarget(-1, 100));
+    for (int i = 0; i < 200; ++i) seen.insert(f.PickCatapultTarget(WorldRandom(), -1, 100));
     EXPECT_EQ(seen, (std::set<int>{0, 11}));
     f.elements[0]->TakeDamage(100);
     f.elements[11]->TakeDamage(100);
-    EXPECT_EQ(f.PickCatapultTarget(-1, 100), -1);
+    EXPECT_EQ(f.PickCatapultTarget(WorldRandom(), -1, 100), -1);
 
     // A previous target is kept by the chance, after one draw.
     Fortification g(false, false, false, false);
-    const uint32_t before = BattleRandom().State();
-    EXPECT_EQ(g.PickCatapultTarget(3, 100), 3);
-    EXPECT_NE(BattleRandom().State(), before);
-    for (int i = 0; i < 50; ++i) EXPECT_NE(g.PickCatapultTarget(7, -1), 7);
+    const uint32_t before = WorldRandom().State();
+    EXPECT_EQ(g.PickCatapultTarget(WorldRandom(), 3, 100), 3);
+    EXPECT_NE(WorldRandom().State(), before);
+    for (int i = 0; i < 50; ++i) EXPECT_NE(g.PickCatapultTarget(WorldRandom(), 7, -1), 7);
 }
 
 TEST(Fortification, TheGateStaysOpenWhileAnyoneStandsInIt) {
@@ -130,7 +130,7 @@ TEST(Fortification, TheGateStaysOpenWhileAnyoneStandsInIt) {
         Fortification f(false, false, false, false);
         SiegeGate* gate = f.Gate();
         if (!whileOpen) gate->TakeDamage(30);
-        BattleUnit ua(CreatureStack{0, 1}, 0, nullptr, nullptr), ub(CreatureStack{0, 1}, 1, nullptr, nullptr);
+        BattleUnit ua(CreatureStack{0, 1}, 0, nullptr, nullptr, WorldRandom()), ub(CreatureStack{0, 1}, 1, nullptr, nullptr, WorldRandom());
         GatePassAction enterA(&ua, gate, 1), enterB(&ub, gate, 1), leaveA(&ua, gate, 0), leaveB(&ub, gate, 0);
         enterA.Finish();
         enterB.Finish();
@@ -151,7 +151,7 @@ TEST(Fortification, TheGateStaysOpenWhileAnyoneStandsInIt) {
     // A gate broken down while open stays down.
     Fortification f(false, false, false, false);
     SiegeGate* gate = f.Gate();
-    BattleUnit ua(CreatureStack{0, 1}, 0, nullptr, nullptr);
+    BattleUnit ua(CreatureStack{0, 1}, 0, nullptr, nullptr, WorldRandom());
     GatePassAction enter(&ua, gate, 1), leave(&ua, gate, 0);
     enter.Finish();
     gate->TakeDamage(100);
@@ -273,7 +273,7 @@ TEST_F(SiegeTest, CatapultShotsAndDamageByLevel) {
         Siege(castle, level);
         CatapultActor* catapult = CatapultTurn();
         ASSERT_NE(catapult, nullptr) << level;
-        battle().CommandCatapult(battle().fortification->PickCatapultTarget(-1, 100));
+        battle().CommandCatapult(battle().fortification->PickCatapultTarget(WorldRandom(), -1, 100));
         u32 shots = 0;
         for (BattleAction* a = battle().actionQueue.First(); a && a != battle().actionQueue.End(); a = a->next)
             if (ObjectAs<CatapultShotAction>(a)) ++shots;
@@ -287,7 +287,7 @@ TEST_F(SiegeTest, CatapultShotsAndDamageByLevel) {
             SiegeElement* wall = battle().fortification->elements[1];
             wall->hitPoints = 100;
             wall->state = SiegeElement::Intact;
-            CatapultShotAction shot(battle().fortification, catapult, 1);
+            CatapultShotAction shot(battle().fortification, catapult, 1, WorldRandom());
             shot.Start();
             EXPECT_EQ(wall->hit, 1);
             shot.Finish();

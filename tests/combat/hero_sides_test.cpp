@@ -27,8 +27,8 @@ Castle* InjectedRefuge(Player*, Hero*) { return g_refuge; }
 // Whether the attacker's side, on its first turn against the defender's army, would retreat
 // (0, with the result filled) or fight on (1).
 i32 RetreatAnswer(Hero* attacker, Hero* defender, BattleResult* r) {
-    HeroSide as(attacker, 0), ds(defender, 1);
-    Battle battle(nullptr);
+    HeroSide as(TheGameCore, attacker, 0), ds(TheGameCore, defender, 1);
+    Battle battle(nullptr, TheGameCore);
     BattleSides pair;
     pair.attacker = &as;
     pair.defender = &ds;
@@ -42,9 +42,9 @@ TEST_F(HeroSides, ExperienceOfTheWinningHero) {
     Player* p = AddPlayer(0);
     Hero* hero = PlaceHero(0, p, Point(2, 2));
     hero->Base()[Stat::ExperiencePercent] = 10;
-    HeroSide side(hero, 0);
-    PlainBattleSide guards(1, MakeArmy({{0, 1}}), StatBlock());
-    Battle battle(nullptr);
+    HeroSide side(TheGameCore, hero, 0);
+    PlainBattleSide guards(TheGameCore, 1, MakeArmy({{0, 1}}), StatBlock());
+    Battle battle(nullptr, TheGameCore);
     BattleSides pair;
     pair.attacker = &side;
     pair.defender = &guards;
@@ -65,8 +65,8 @@ TEST_F(HeroSides, BeatenHeroBonusOnlyWhenFoughtOut) {
     Hero* d = PlaceHero(1, p1, Point(3, 3));
     d->level = 4;
     for (int endKind : {0, 1, 2}) {
-        HeroSide as(a, 0), ds(d, 1);
-        Battle battle(nullptr);
+        HeroSide as(TheGameCore, a, 0), ds(TheGameCore, d, 1);
+        Battle battle(nullptr, TheGameCore);
         BattleSides pair;
         pair.attacker = &as;
         pair.defender = &ds;
@@ -89,8 +89,8 @@ TEST_F(HeroSides, SurrenderPriceTakesBothPersuasions) {
     d->GetArmy() = MakeArmy({{0, 1}});
     a->Base()[Stat::Persuasion] = 10;
     d->Base()[Stat::Persuasion] = 10;
-    HeroSide as(a, 0), ds(d, 1);
-    Battle battle(nullptr);
+    HeroSide as(TheGameCore, a, 0), ds(TheGameCore, d, 1);
+    Battle battle(nullptr, TheGameCore);
     BattleSides pair;
     pair.attacker = &as;
     pair.defender = &ds;
@@ -130,9 +130,10 @@ TEST_F(HeroSides, RetreatThreshold) {
     a->GetArmy() = MakeArmy({{0, 1}});
     d->GetArmy() = MakeArmy({{0, 50}});
     for (int variant = 0; variant < 2; ++variant) {
-        HeroSide as(variant == 0 ? a : d, variant == 0 ? 0 : 1), ds(variant == 0 ? d : a, variant == 0 ? 1 : 0);
+        HeroSide as(TheGameCore, variant == 0 ? a : d, variant == 0 ? 0 : 1),
+            ds(TheGameCore, variant == 0 ? d : a, variant == 0 ? 1 : 0);
         computer->refugeFinder = variant == 0 ? nullptr : InjectedRefuge;
-        Battle battle(nullptr);
+        Battle battle(nullptr, TheGameCore);
         BattleSides pair;
         pair.attacker = variant == 0 ? &as : &ds;
         pair.defender = variant == 0 ? &ds : &as;
@@ -161,7 +162,7 @@ Player* MakeOtherComputerPlayer(int32_t colour, int32_t flag, int32_t width, int
 TEST_F(HeroSides, AComputerPlayerOfAnotherMakeFightsOnInsteadOfRetreating) {
     SetComputerPlayerMaker(&MakeOtherComputerPlayer);
     Player* other = AddPlayer(0, PlayerKind::Computer);
-    SetComputerPlayerMaker(&MakeComputerPlayer);
+    SetComputerPlayerMaker(&MakeGameComputerPlayer);
     ASSERT_EQ(ObjectAs<AIPlayer>(other), nullptr);
     Player* human = AddPlayer(1);
     Hero* a = PlaceHero(0, other, Point(2, 2));
@@ -182,7 +183,7 @@ TEST_F(HeroSides, HeroAgainstHeroThroughTheGame) {
     d->GetArmy() = MakeArmy({{0, 10}, {1, 3}});
     const int64_t before = a->experience;
     BattleSides sides;
-    BattleSides::HeroVsHero(&sides, a, d);
+    BattleSides::HeroVsHero(TheGameCore, &sides, a, d);
     TheGame.StartCombat(sides);
     EXPECT_EQ(TheGame.CurrentBattleHost(), nullptr);
     EXPECT_EQ(a->GetArmy()[0].creature, 17);

@@ -14,8 +14,8 @@ struct Scene {
     std::unique_ptr<PlainBattleSide> side;
     std::unique_ptr<BattleUnit> unit;
     Scene(int creature, int facing, Point cell) {
-        side.reset(new PlainBattleSide(0, Army(), StatBlock()));
-        unit.reset(new BattleUnit(CreatureStack(creature, 1), 0, side.get(), nullptr));
+        side.reset(new PlainBattleSide(TheGameCore, 0, Army(), StatBlock()));
+        unit.reset(new BattleUnit(CreatureStack(creature, 1), 0, side.get(), nullptr, WorldRandom()));
         unit->facing = facing;
         unit->cell = cell;
     }

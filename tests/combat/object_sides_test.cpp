@@ -72,7 +72,7 @@ TEST_F(ObjectSides, GuardSideTakesTheWholeStackAndSplitsAgainstTheHero) {
     MapGuard* guard = new MapGuard(Point(4, 4), 0, 30, 0, MapGuard::Hostile, 0);
     world().AddMapGuard(guard);
     BattleSides sides;
-    BattleSides::HeroVsMapGuard(&sides, hero, guard);
+    BattleSides::HeroVsMapGuard(TheGameCore, &sides, hero, guard);
     ASSERT_NE(ObjectAs<MapGuardSide>(sides.defender), nullptr);
     EXPECT_EQ(sides.defender->PlayerIndex(), -1);
     EXPECT_EQ(sides.defender->GetMapObject(), guard);
@@ -96,7 +96,7 @@ TEST_F(ObjectSides, BeatenItemGuardsLetTheHeroPickTheItemUp) {
     world().AddMapItem(item);
     const int32_t ore = player->GetResources()[3];
     BattleSides sides;
-    BattleSides::HeroVsMapItem(&sides, hero, item);
+    BattleSides::HeroVsMapItem(TheGameCore, &sides, hero, item);
     EXPECT_EQ(sides.defender->GetArmy(), &item->guards);
     TheGame.StartCombat(sides);
     EXPECT_EQ(world().MapItems().Count(), 0u);

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "screens/combat/auto_battle_host.h"
-#include "combat/battle_random.h"
 #include "combat/hex_pathfinder.h"
 #include "combat/turn_queue.h"
 #include "engine/util/setting_guard.h"
@@ -70,7 +69,7 @@ std::string Describe(const BattleRun& r) {
 // compared below would all be fought fast.
 TEST(RandomBattles, TheGamesBattleFormsReachTheBattlesItRuns) {
     struct FormsHost : AutoBattleHost {
-        explicit FormsHost(BattleForms* seen) : seen_(seen) {}
+        explicit FormsHost(BattleForms* seen) : AutoBattleHost(TheGameCore), seen_(seen) {}
         void OnStart() override { *seen_ = battle.forms; }
         BattleForms* seen_;
     };
@@ -78,8 +77,8 @@ TEST(RandomBattles, TheGamesBattleFormsReachTheBattlesItRuns) {
         BattleForms seen;
         SettingGuard forms(TheGame.battleForms, set);
         BattleSides sides;
-        sides.attacker = new PlainBattleSide(0, MakeArmy({{0, 5}}), StatBlock(), -1, nullptr);
-        sides.defender = new PlainBattleSide(1, MakeArmy({{0, 5}}), StatBlock(), -1, nullptr);
+        sides.attacker = new PlainBattleSide(TheGameCore, 0, MakeArmy({{0, 5}}), StatBlock(), -1, nullptr);
+        sides.defender = new PlainBattleSide(TheGameCore, 1, MakeArmy({{0, 5}}), StatBlock(), -1, nullptr);
         RunBattleWithHost(new FormsHost(&seen), sides);
         EXPECT_EQ(seen.plainReach, set.plainReach);
         EXPECT_EQ(seen.plainTurnOrder, set.plainTurnOrder);
@@ -148,7 +147,7 @@ TEST(RandomBattles, WriteBackAndResult) {
 // Counts the texts it is given; one that does not want them must be given none.
 class TextCountingHost : public AutoBattleHost {
 public:
-    TextCountingHost(bool wants, int* texts, std::string* out) : wants_(wants), texts_(texts), out_(out) {}
+    TextCountingHost(bool wants, int* texts, std::string* out) : AutoBattleHost(TheGameCore), wants_(wants), texts_(texts), out_(out) {}
     bool WantsTexts() const override { return wants_; }
     void AddLogLine(const String&) override { ++*texts_; }
     void ShowFloatingText(const String&, const Point&) override { ++*texts_; }
@@ -174,13 +173,13 @@ TEST(RandomBattles, AHostWithoutTextsSeesTheSameBattles) {
         std::string described[2];
         int texts[2] = {0, 0};
         for (int wants = 0; wants < 2; ++wants) {
-            BattleRandom().SetState(s.seed);
+            WorldRandom().SetState(s.seed);
             Army attacker, defender;
             BattleSides sides;
-            sides.attacker = new PlainBattleSide(0, s.attacker, s.attackerStats, -1, &attacker);
-            sides.defender = new PlainBattleSide(1, s.defender, s.defenderStats, -1, &defender);
+            sides.attacker = new PlainBattleSide(TheGameCore, 0, s.attacker, s.attackerStats, -1, &attacker);
+            sides.defender = new PlainBattleSide(TheGameCore, 1, s.defender, s.defenderStats, -1, &defender);
             RunBattleWithHost(new TextCountingHost(wants != 0, &texts[wants], &described[wants]), sides);
-            described[wants] += " " + std::to_string(BattleRandom().State());
+            described[wants] += " " + std::to_string(WorldRandom().State());
             for (const Army* army : {&attacker, &defender})
                 for (int slot = 0; slot < Army::kSlots; ++slot)
                     described[wants] += " " + std::to_string((*army)[slot].creature) + "x" + std::to_string((*army)[slot].count);

@@ -9,7 +9,7 @@
 #include "screens/combat/auto_battle_host.h"
 #include "combat/battle_actor.h"
 #include "combat/battle_side.h"
-#include "combat/battle_random.h"
+#include "support/battle_harness.h"
 #include "combat/fortification.h"
 #include "combat/hex_pathfinder.h"
 #include "combat/turn_queue.h"
@@ -86,7 +86,7 @@ protected:
         attacker->GetArmy() = RandomArmy(master, 1);
         world().Seed().SetState(static_cast<uint32_t>(master.Next()) << 15 | static_cast<uint32_t>(master.Next()));
         BattleSides pair;
-        BattleSides::HeroVsCastle(&pair, attacker, castle);
+        BattleSides::HeroVsCastle(TheGameCore, &pair, attacker, castle);
         TheGame.StartCombat(pair);
         ASSERT_EQ(TheGame.CurrentBattleHost(), nullptr) << "siege " << i;
     }
@@ -199,7 +199,7 @@ TEST_F(SiegeBattles, ATakenNeutralCastleChangesLists) {
     castle->Garrison().SetSlot(0, 0, 1);
     attacker->GetArmy().SetSlot(0, 17, 5);
     BattleSides pair;
-    BattleSides::HeroVsCastle(&pair, attacker, castle);
+    BattleSides::HeroVsCastle(TheGameCore, &pair, attacker, castle);
     TheGame.StartCombat(pair);
     EXPECT_EQ(castle->Owner(), human->ColourId());
     EXPECT_EQ(world().NeutralCastles().Count(), 0u);
@@ -230,7 +230,7 @@ TEST_F(SiegeBattles, FastAndPlainFormsFightTheSameSieges) {
             }
             if (HasFatalFailure()) return;
             hash[plain] = world().Hash();
-            generator[plain] = BattleRandom().State();
+            generator[plain] = WorldRandom().State();
         }
         EXPECT_EQ(hash[0], hash[1]) << "siege " << i;
         EXPECT_EQ(generator[0], generator[1]) << "siege " << i;

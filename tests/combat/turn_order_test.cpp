@@ -111,7 +111,7 @@ TEST(TurnOrder, ExactDrawsBeforeTheFirstCommand) {
         m.battle.Start();
         RandomSeed expected(99);
         for (int i = 0; i < 2 * (n + 1); ++i) expected.Next();
-        EXPECT_EQ(BattleRandom().State(), expected.State()) << n;
+        EXPECT_EQ(WorldRandom().State(), expected.State()) << n;
     }
 }
 

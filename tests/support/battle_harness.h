@@ -19,20 +19,23 @@ inline Army MakeArmy(std::initializer_list<CreatureStack> stacks) {
 #include <memory>
 
 #include "combat/battle.h"
-#include "combat/battle_random.h"
+#include "world/game_core.h"
+
+// The game's world generator, which every draw of a battle comes from.
+inline RandomSeed& WorldRandom() { return TheGameCore.GetWorld().Seed(); }
 
 // A battle without a host between two plain sides, set up and started, for looking at turns,
 // options and queued actions one step at a time.
 struct ManualBattle {
     std::unique_ptr<PlainBattleSide> attacker;
     std::unique_ptr<PlainBattleSide> defender;
-    Battle battle{nullptr};
+    Battle battle{nullptr, TheGameCore};
 
     ManualBattle(const Army& a, const Army& d, StatBlock aStats = StatBlock(), StatBlock dStats = StatBlock(),
                  uint32_t seed = 1) {
-        BattleRandom().SetState(seed);
-        attacker.reset(new PlainBattleSide(0, a, aStats));
-        defender.reset(new PlainBattleSide(1, d, dStats));
+        WorldRandom().SetState(seed);
+        attacker.reset(new PlainBattleSide(TheGameCore, 0, a, aStats));
+        defender.reset(new PlainBattleSide(TheGameCore, 1, d, dStats));
         BattleSides sides;
         sides.attacker = attacker.get();
         sides.defender = defender.get();

@@ -7,6 +7,7 @@
 
 #include "combat/battle_host.h"
 #include "support/small_world.h"
+#include "world/game_core.h"
 
 class Castle;
 class CombatSpell;
@@ -18,6 +19,7 @@ public:
         Point cell;
     };
 
+    RecordingBattleHost() : BattleHost(TheGameCore) {}
     void OnStart() override {}
     void Run() override {}
     void OnFinish() override {}

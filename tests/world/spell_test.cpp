@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "combat/battle_actor.h"
-#include "combat/battle_random.h"
+#include "support/battle_harness.h"
 #include "combat/battle_side.h"
 #include "combat/battle_unit.h"
 #include "support/hero_battle.h"
@@ -271,24 +271,24 @@ TEST(PickSummonCell, NearestFreeColumnOfTheSide) {
     auto fillColumn = [&grid](int x, uint8_t code) {
         for (int y = 0; y < 11; ++y) grid.At(x, y) = code;
     };
-    RandomSeed& rng = BattleRandom();
+    RandomSeed& rng = WorldRandom();
     rng.SetState(7);
     grid.Fill(static_cast<uint8_t>(CellFree | CellReachable));
-    EXPECT_EQ(PickSummonCell(grid, 0, false).x, 0);
-    EXPECT_EQ(PickSummonCell(grid, 1, false).x, 12);
-    EXPECT_EQ(PickSummonCell(grid, 1, true).x, 11);
-    EXPECT_EQ(PickSummonCell(grid, 0, true).x, 1);
+    EXPECT_EQ(PickSummonCell(WorldRandom(), grid, 0, false).x, 0);
+    EXPECT_EQ(PickSummonCell(WorldRandom(), grid, 1, false).x, 12);
+    EXPECT_EQ(PickSummonCell(WorldRandom(), grid, 1, true).x, 11);
+    EXPECT_EQ(PickSummonCell(WorldRandom(), grid, 0, true).x, 1);
 
     // Side 1, two cells wide: column 11 needs column 12 free in the same row.
     grid.Fill(CellFree);
     fillColumn(12, CellOwnUnit);
     grid.At(12, 4) = CellFree;
-    for (int i = 0; i < 20; ++i) EXPECT_EQ(PickSummonCell(grid, 1, true), Point(11, 4));
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(PickSummonCell(WorldRandom(), grid, 1, true), Point(11, 4));
 
     // A full column sends the search inward.
     grid.Fill(CellFree);
     fillColumn(0, CellEnemyUnit);
-    EXPECT_EQ(PickSummonCell(grid, 0, false).x, 1);
+    EXPECT_EQ(PickSummonCell(WorldRandom(), grid, 0, false).x, 1);
 
     // The rows are drawn from the generator among the free ones.
     grid.Fill(CellBlocked);
@@ -296,12 +296,12 @@ TEST(PickSummonCell, NearestFreeColumnOfTheSide) {
     grid.At(0, 9) = CellFree;
     rng.SetState(11);
     const int draw = RandomSeed(11).Random(2);
-    EXPECT_EQ(PickSummonCell(grid, 0, false), Point(0, draw == 0 ? 2 : 9));
+    EXPECT_EQ(PickSummonCell(WorldRandom(), grid, 0, false), Point(0, draw == 0 ? 2 : 9));
 
     // No room anywhere: nothing.
     grid.Fill(CellBlocked);
-    EXPECT_TRUE(PickSummonCell(grid, 0, false).IsNone());
-    EXPECT_TRUE(PickSummonCell(grid, 1, true).IsNone());
+    EXPECT_TRUE(PickSummonCell(WorldRandom(), grid, 0, false).IsNone());
+    EXPECT_TRUE(PickSummonCell(WorldRandom(), grid, 1, true).IsNone());
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "screens/combat/auto_battle_host.h"
-#include "combat/battle_random.h"
+#include "world/game_core.h"
 #include "world/creature_info.h"
 #include "tools/lib/language_writer.h"
 
@@ -13,7 +13,7 @@ namespace {
 
 class RecordingHost : public AutoBattleHost {
 public:
-    explicit RecordingHost(BattleRun* run) : run_(run) {}
+    explicit RecordingHost(BattleRun* run) : AutoBattleHost(TheGameCore), run_(run) {}
 
     bool WantsTexts() const override { return true; }
     void AddLogLine(const String& line) override { run_->log.push_back(line); }
@@ -35,9 +35,9 @@ private:
 
 }  // namespace
 
-PlainBattleSide::PlainBattleSide(i32 sideIndex, const Army& stacks, const StatBlock& sideStats, i32 player,
-                                 Army* writtenBack)
-    : BattleSide(0, sideIndex, sideStats), army_(stacks), player_(player), writtenBack_(writtenBack) {}
+PlainBattleSide::PlainBattleSide(GameCore& core, i32 sideIndex, const Army& stacks, const StatBlock& sideStats,
+                                 i32 player, Army* writtenBack)
+    : BattleSide(core, 0, sideIndex, sideStats), army_(stacks), player_(player), writtenBack_(writtenBack) {}
 
 PlainBattleSide::~PlainBattleSide() {
     if (writtenBack_) *writtenBack_ = army_;
@@ -45,12 +45,13 @@ PlainBattleSide::~PlainBattleSide() {
 
 BattleRun RunBattle(const BattleSetup& setup) {
     BattleRun run;
-    BattleRandom().SetState(setup.seed);
+    RandomSeed& random = TheGameCore.GetWorld().Seed();
+    random.SetState(setup.seed);
     BattleSides sides;
-    sides.attacker = new PlainBattleSide(0, setup.attacker, setup.attackerStats, -1, &run.attacker);
-    sides.defender = new PlainBattleSide(1, setup.defender, setup.defenderStats, -1, &run.defender);
+    sides.attacker = new PlainBattleSide(TheGameCore, 0, setup.attacker, setup.attackerStats, -1, &run.attacker);
+    sides.defender = new PlainBattleSide(TheGameCore, 1, setup.defender, setup.defenderStats, -1, &run.defender);
     RunBattleWithHost(new RecordingHost(&run), sides);
-    run.seedAfter = BattleRandom().State();
+    run.seedAfter = random.State();
     return run;
 }
 

@@ -16,7 +16,7 @@ namespace twtool {
 // neutral). On deletion it copies its written-back army out.
 class PlainBattleSide : public BattleSide {
 public:
-    PlainBattleSide(i32 sideIndex, const Army& stacks, const StatBlock& sideStats, i32 player = -1,
+    PlainBattleSide(GameCore& core, i32 sideIndex, const Army& stacks, const StatBlock& sideStats, i32 player = -1,
                     Army* writtenBack = nullptr);
     ~PlainBattleSide() override;
 
