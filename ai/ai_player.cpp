@@ -7,11 +7,11 @@
 #include "world/map_item.h"
 #include "world/world.h"
 
-Player* MakeComputerPlayer(GameCore& core, int32_t colourId, int32_t flagPicture, int32_t mapWidth, int32_t mapHeight) {
+Player* MakeComputerPlayer(GameCore& core, i32 colourId, i32 flagPicture, i32 mapWidth, i32 mapHeight) {
     return new AIPlayer(core, colourId, flagPicture, mapWidth, mapHeight);
 }
 
-AIPlayer::AIPlayer(GameCore& core, int32_t colourId, int32_t flagPicture, int32_t mapWidth, int32_t mapHeight)
+AIPlayer::AIPlayer(GameCore& core, i32 colourId, i32 flagPicture, i32 mapWidth, i32 mapHeight)
     : Player(colourId, flagPicture, mapWidth, mapHeight), core_(core), planning_(std::make_shared<PlannerCaches>()),
       dangerMap_(core.GetWorld(), colourId, planning_) {
     planning_->forms = FormsOfNewPlayers();
@@ -29,10 +29,10 @@ bool AIPlayer::ChooseToJoin(Hero* hero, const CreatureStack& stack, const String
     Army& army = hero->GetArmy();
     if (army.HasRoomFor(stack.creature) || army.HasDuplicates()) return true;
     const CreatureStack& weakest = army.WeakestStack();
-    const uint64_t weakestValue = static_cast<uint64_t>(static_cast<uint32_t>(weakest.count)) *
+    const u64 weakestValue = static_cast<u64>(static_cast<u32>(weakest.count)) *
                                   (IsCreatureType(weakest.creature) ? kCreatureInfo[weakest.creature].power : 0);
-    const uint64_t offeredValue =
-        static_cast<uint64_t>(static_cast<uint32_t>(stack.count)) * kCreatureInfo[stack.creature].power;
+    const u64 offeredValue =
+        static_cast<u64>(static_cast<u32>(stack.count)) * kCreatureInfo[stack.creature].power;
     return weakestValue < offeredValue;
 }
 

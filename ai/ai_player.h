@@ -3,7 +3,7 @@
 // the turn itself.
 #pragma once
 
-#include <cstdint>
+#include "engine/util/types.h"
 #include <memory>
 
 #include "ai/danger_map.h"
@@ -23,7 +23,7 @@ public:
     TW_TYPE_TAG(AIPlayer)
 
     // Plays in the game's world, with its database.
-    AIPlayer(GameCore& core, int32_t colourId, int32_t flagPicture, int32_t mapWidth, int32_t mapHeight);
+    AIPlayer(GameCore& core, i32 colourId, i32 flagPicture, i32 mapWidth, i32 mapHeight);
     ~AIPlayer() override;
 
     void Update(Fixed elapsed) override;
@@ -35,7 +35,7 @@ public:
 
     // The current hero walks one step of his route, or is planned and takes his first step;
     // non-zero while he goes on acting.
-    uint8_t StepHero();
+    u8 StepHero();
 
     // A walking hero was stopped because the known objects changed; his route is already
     // dropped, so the next update plans again.
@@ -91,16 +91,16 @@ private:
     struct DecisionRecord {
         Hero* hero;
         Point cell;
-        int32_t kind;
+        i32 kind;
         Point target;
-        int32_t count;
+        i32 count;
     };
     Array<DecisionRecord> decisions_;
     Array<Hero*> finished_;
 };
 
 // A computer player of the game (the world's maker of computer players calls it).
-Player* MakeComputerPlayer(GameCore& core, int32_t colourId, int32_t flagPicture, int32_t mapWidth, int32_t mapHeight);
+Player* MakeComputerPlayer(GameCore& core, i32 colourId, i32 flagPicture, i32 mapWidth, i32 mapHeight);
 
 // The number of heroes below which a computer player hires: the map's size index + 1.
 int AIHeroLimit(const World& world);

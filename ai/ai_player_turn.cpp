@@ -18,12 +18,12 @@
 
 namespace {
 
-constexpr uint32_t kPlannerStrength = 1000;
+constexpr u32 kPlannerStrength = 1000;
 // However a hero's decisions go, he gets no more than this many in one turn.
-constexpr int32_t kMaxDecisionsPerTurn = 64;
+constexpr i32 kMaxDecisionsPerTurn = 64;
 // How far a castle's value looks.
-constexpr int32_t kCastleReach = 300;
-constexpr uint64_t kValueCap = 0x7FFFFFFF;
+constexpr i32 kCastleReach = 300;
+constexpr u64 kValueCap = 0x7FFFFFFF;
 
 // A castle cell valued for a hero.
 struct CastleCandidate {
@@ -31,18 +31,18 @@ struct CastleCandidate {
     Point cell;
 };
 
-int32_t ValueOf(uint64_t sum) { return static_cast<int32_t>(std::min(sum, kValueCap)); }
+i32 ValueOf(u64 sum) { return static_cast<i32>(std::min(sum, kValueCap)); }
 
 // A castle's value counts every accepted object its flood reaches alike, whatever the
 // distance: a candidate is the objects it may reach, each with what it would add.
 struct CandidateObjects {
     struct Open {
-        int32_t cell;
+        i32 cell;
         bool byWalk;
-        uint32_t add;
+        u32 add;
     };
-    int32_t order;
-    uint64_t bound = 0;  // the sum of them all: no less than the value
+    i32 order;
+    u64 bound = 0;  // the sum of them all: no less than the value
     std::vector<Open> open;
 };
 
@@ -50,28 +50,28 @@ struct CandidateObjects {
 // reached distance alike, it does not depend on the castle, but for the object on the castle's
 // own cell, which never counts.
 struct ObjectValues {
-    static constexpr uint32_t kUnknown = 0xFFFFFFFFu;
+    static constexpr u32 kUnknown = 0xFFFFFFFFu;
     ObjectValues(Hero* h, u32 count) : hero(h), adds(count, kUnknown) {}
     Hero* hero;
-    std::vector<uint32_t> adds;  // 0 when declined
+    std::vector<u32> adds;  // 0 when declined
 };
 
 CandidateObjects CollectObjects(GameCore& core, AIPlayer* player, DangerMap* danger, const Array<MapObject*>& known,
-                                ObjectValues& values, const CastleCandidate& c, int32_t order) {
+                                ObjectValues& values, const CastleCandidate& c, i32 order) {
     CandidateObjects out;
     out.order = order;
     HeroPlanner planner(core, c.hero, danger, player, c.cell, kPlannerStrength);
-    const int32_t pf = c.hero ? c.hero->GetPathfinding() : 0;
+    const i32 pf = c.hero ? c.hero->GetPathfinding() : 0;
     for (u32 n = 0; n < known.Count(); ++n) {
         MapObject* object = known[n];
         if (!object || !planner.flood.InBounds(object->x, object->y)) continue;
         if (object->x == c.cell.x && object->y == c.cell.y) continue;
         if (planner.LeastFloodDistance(c.cell, Point(object->x, object->y), pf) > kCastleReach) continue;
-        uint32_t& add = values.adds[n];
+        u32& add = values.adds[n];
         if (add == ObjectValues::kUnknown) {
-            uint32_t index = 0;
+            u32 index = 0;
             const bool accepted = planner.EvaluateReached(object, &index, kFlatDistance) == 0;
-            add = accepted ? 65536u / std::max<uint32_t>(index, 1) : 0;
+            add = accepted ? 65536u / std::max<u32>(index, 1) : 0;
         }
         if (add == 0) continue;
         const bool byWalk = ObjectAs<OwnCnst>(object) || ObjectAs<Castle>(object) || ObjectAs<VisCnst>(object);
@@ -82,7 +82,7 @@ CandidateObjects CollectObjects(GameCore& core, AIPlayer* player, DangerMap* dan
 }
 
 // Constructions are reached by their walk distance, the rest by interaction.
-uint32_t DistanceTo(const CandidateObjects::Open& o, uint32_t cell) {
+u32 DistanceTo(const CandidateObjects::Open& o, u32 cell) {
     return o.byWalk ? FloodCell::Walk(cell) : FloodCell::Interaction(cell);
 }
 
@@ -91,11 +91,11 @@ uint32_t DistanceTo(const CandidateObjects::Open& o, uint32_t cell) {
 class CastleReachWatch : public FloodWatch {
 public:
     CastleReachWatch(const PlannerGrids& grids, CandidateObjects& objects) : grids_(grids), objects_(objects) {}
-    bool Settled(int32_t d) override {
-        const uint32_t* cells = grids_.flood.Cells();
+    bool Settled(i32 d) override {
+        const u32* cells = grids_.flood.Cells();
         std::vector<CandidateObjects::Open>& open = objects_.open;
         for (size_t n = 0; n < open.size();) {
-            if (DistanceTo(open[n], cells[open[n].cell]) > static_cast<uint32_t>(d)) {
+            if (DistanceTo(open[n], cells[open[n].cell]) > static_cast<u32>(d)) {
                 ++n;
                 continue;
             }
@@ -107,8 +107,8 @@ public:
         return open.empty();
     }
     // The value once the flood has ended: the objects still open count when reached.
-    int32_t Value() {
-        const uint32_t* cells = grids_.flood.Cells();
+    i32 Value() {
+        const u32* cells = grids_.flood.Cells();
         for (const CandidateObjects::Open& o : objects_.open)
             if (DistanceTo(o, cells[o.cell]) != FloodCell::kUnreached) gained_ += o.add;
         objects_.open.clear();
@@ -118,22 +118,22 @@ public:
 private:
     const PlannerGrids& grids_;
     CandidateObjects& objects_;
-    uint64_t gained_ = 0;
+    u64 gained_ = 0;
 };
 
 // The candidate of the largest CastleValue, the first of them on a tie; -1 for none. The
 // fast form floods the candidates by falling bound and stops at the first whose bound cannot
 // beat the best value found: the same choice from fewer floods.
-int32_t BestCastleCandidate(GameCore& core, AIPlayer* player, DangerMap* danger, const Array<MapObject*>& known,
+i32 BestCastleCandidate(GameCore& core, AIPlayer* player, DangerMap* danger, const Array<MapObject*>& known,
                             const Array<CastleCandidate>& candidates) {
-    const int32_t n = static_cast<int32_t>(candidates.Count());
-    int32_t best = -1;
-    int32_t bestValue = 0;
+    const i32 n = static_cast<i32>(candidates.Count());
+    i32 best = -1;
+    i32 bestValue = 0;
     PlannerCaches* caches = player ? &player->Planning() : nullptr;
     if ((caches && caches->forms.reference) || AITracing()) {
-        for (int32_t i = 0; i < n; ++i) {
+        for (i32 i = 0; i < n; ++i) {
             HeroPlanner planner(core, candidates[i].hero, danger, player, candidates[i].cell, kPlannerStrength);
-            const int32_t v = planner.CastleValue(known, nullptr);
+            const i32 v = planner.CastleValue(known, nullptr);
             if (best == -1 || v > bestValue) {
                 best = i;
                 bestValue = v;
@@ -144,7 +144,7 @@ int32_t BestCastleCandidate(GameCore& core, AIPlayer* player, DangerMap* danger,
     std::vector<CandidateObjects> order;
     order.reserve(static_cast<size_t>(n));
     std::vector<ObjectValues> values;
-    for (int32_t i = 0; i < n; ++i) {
+    for (i32 i = 0; i < n; ++i) {
         const CastleCandidate& c = candidates[static_cast<u32>(i)];
         ObjectValues* of = nullptr;
         for (ObjectValues& v : values)
@@ -158,16 +158,16 @@ int32_t BestCastleCandidate(GameCore& core, AIPlayer* player, DangerMap* danger,
     std::sort(order.begin(), order.end(), [](const CandidateObjects& a, const CandidateObjects& b) {
         return a.bound != b.bound ? a.bound > b.bound : a.order < b.order;
     });
-    const int32_t owner = player ? player->ColourId() : -1;
+    const i32 owner = player ? player->ColourId() : -1;
     for (CandidateObjects& objects : order) {
         // Sorted by falling bound: no candidate from this one on can beat the best.
-        const int32_t most = ValueOf(objects.bound);
+        const i32 most = ValueOf(objects.bound);
         if (best != -1 && (most < bestValue || (most == bestValue && objects.order > best))) break;
         const CastleCandidate& c = candidates[static_cast<u32>(objects.order)];
         PlannerGrids grids(core.GetWorld(), caches);
         CastleReachWatch watch(grids, objects);
         grids.Flood(c.cell, kPlannerStrength, c.hero ? c.hero->GetPathfinding() : 0, owner, kCastleReach, &watch);
-        const int32_t v = watch.Value();
+        const i32 v = watch.Value();
         if (best == -1 || v > bestValue || (v == bestValue && objects.order < best)) {
             best = objects.order;
             bestValue = v;
@@ -195,7 +195,7 @@ bool AIPlayer::HasPlanFor(const Castle* castle) const {
 }
 
 void AIPlayer::AddPlan(CastlePlan* plan) {
-    plansByThreat_.InsertSorted(plan, static_cast<int32_t>(std::min<uint32_t>(plan->threat, 0x7FFFFFFF)));
+    plansByThreat_.InsertSorted(plan, static_cast<i32>(std::min<u32>(plan->threat, 0x7FFFFFFF)));
     plans_.Append(plan);
 }
 
@@ -213,13 +213,13 @@ void AIPlayer::BeginTurn(bool) {
     for (int r = 0; r < Resources::kCount; ++r) buildNeed[r] = 0;
     for (Castle* castle : Castles()) {
         CastlePlan* plan = new CastlePlan(this, castle);
-        const uint32_t threat = dangerMap_.ThreatAt(castle->x, castle->y);
+        const u32 threat = dangerMap_.ThreatAt(castle->x, castle->y);
         plan->ChooseBuild(threat != 0 ? BuildStrategy::Defence : BuildStrategy::Dwellings, false);
         if (!plan->chosenBuilding) plan->ChooseBuild(BuildStrategy::Income, false);
         if (plan->chosenBuilding) {
-            const int32_t type = plan->chosenBuilding->Type();
+            const i32 type = plan->chosenBuilding->Type();
             for (int r = 0; r < Resources::kCount; ++r)
-                buildNeed[r] = SaturateToInt32(static_cast<int64_t>(buildNeed[r]) + BuildingCosts[type][r]);
+                buildNeed[r] = SaturateToInt32(static_cast<i64>(buildNeed[r]) + BuildingCosts[type][r]);
         }
         AddPlan(plan);
     }
@@ -234,17 +234,17 @@ void AIPlayer::OnCastleCaptured(Castle* castle) {
     plan->ChooseBuild(BuildStrategy::Dwellings, false);
     if (!plan->chosenBuilding) plan->ChooseBuild(BuildStrategy::Income, false);
     if (plan->chosenBuilding) {
-        const int32_t type = plan->chosenBuilding->Type();
+        const i32 type = plan->chosenBuilding->Type();
         for (int r = 0; r < Resources::kCount; ++r)
-            buildNeed[r] = SaturateToInt32(static_cast<int64_t>(buildNeed[r]) + BuildingCosts[type][r]);
+            buildNeed[r] = SaturateToInt32(static_cast<i64>(buildNeed[r]) + BuildingCosts[type][r]);
     }
     AddPlan(plan);
 }
 
-uint8_t AIPlayer::StepHero() {
+u8 AIPlayer::StepHero() {
     Hero* h = CurrentHero();
     if (!h || h->offMap) return 0;
-    if (h->path.TotalCost() != 0) return static_cast<uint8_t>(h->Step() & 0xFF);
+    if (h->path.TotalCost() != 0) return static_cast<u8>(h->Step() & 0xFF);
     for (Hero* done : finished_)
         if (done == h) return 0;
 
@@ -263,7 +263,7 @@ uint8_t AIPlayer::StepHero() {
 
     Array<MapObject*> known;
     PlanningOrder(KnownObjects(), known);
-    uint8_t result = 0;
+    u8 result = 0;
     HeroPlanner::Decision decision;
     {
         HeroPlanner planner(core_, h, &dangerMap_);
@@ -289,7 +289,7 @@ uint8_t AIPlayer::StepHero() {
 void AIPlayer::Update(Fixed elapsed) {
     World& world = core_.GetWorld();
     if (Hero* h = CurrentHero()) {
-        const uint8_t r = StepHero();
+        const u8 r = StepHero();
         // The step may have ended the turn, the player or the hero.
         if (world.CurrentPlayer() != this) return;
         Hero* now = CurrentHero();
@@ -312,7 +312,7 @@ void AIPlayer::Update(Fixed elapsed) {
         SetCurrentHero(first);
     }
 
-    if (static_cast<int32_t>(Heroes().Count()) < AIHeroLimit(world))
+    if (static_cast<i32>(Heroes().Count()) < AIHeroLimit(world))
         if (Tavern* tavern = BestCastleToHire()) {
             tavern->HireHero();
             return;
@@ -328,7 +328,7 @@ void AIPlayer::Update(Fixed elapsed) {
                 Array<MapObject*> known;
                 PlanningOrder(KnownObjects(), known);
                 Array<ScoredTarget> list;
-                const int32_t value = planner.CastleValue(known, &list);
+                const i32 value = planner.CastleValue(known, &list);
                 String s = String::Format(u"-- Castle %s: value %.2f:\n", castle->Name(), value / 65536.0);
                 for (const ScoredTarget& t : list)
                     s.AppendFormat(u"\t\tObject at (%d,%d), Priority %d\n", t.value->x, t.value->y, t.key);
@@ -364,7 +364,7 @@ Tavern* AIPlayer::BestCastleToHire() {
     }
     if (candidates.IsEmpty()) return nullptr;
     PlanningOrder(KnownObjects(), known);
-    const int32_t best = BestCastleCandidate(core_, this, &dangerMap_, known, candidates);
+    const i32 best = BestCastleCandidate(core_, this, &dangerMap_, known, candidates);
     return best < 0 ? nullptr : taverns[static_cast<u32>(best)];
 }
 
@@ -380,6 +380,6 @@ Castle* AIPlayer::BestCastleForHero(Hero* hero) {
         candidates.Append(CastleCandidate{hero, Point(castle->x, castle->y)});
         castles.Append(castle);
     }
-    const int32_t best = BestCastleCandidate(core_, this, &dangerMap_, known, candidates);
+    const i32 best = BestCastleCandidate(core_, this, &dangerMap_, known, candidates);
     return best < 0 ? nullptr : castles[static_cast<u32>(best)];
 }

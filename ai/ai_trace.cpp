@@ -21,7 +21,7 @@ void DebugDumpArmy(const Army& army, const String& title) {
         const CreatureInfo& info = kCreatureInfo[stack.creature];
         s.AppendFormat(u"\tSlot %d: %d %s (Power: %d, Speed: %d)\n", i + 1, stack.count,
                        GameText(CreatureNameText(stack.creature)),
-                       SaturateToInt32(static_cast<int64_t>(stack.count) * info.power), static_cast<int>(info.speed));
+                       SaturateToInt32(static_cast<i64>(stack.count) * info.power), static_cast<int>(info.speed));
     }
     s.AppendFormat(u"\n");
     AITrace(s);

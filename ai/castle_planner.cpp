@@ -20,12 +20,12 @@
 
 namespace {
 
-uint32_t SaturateU32(uint64_t v) { return v > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<uint32_t>(v); }
+u32 SaturateU32(u64 v) { return v > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<u32>(v); }
 
-uint32_t CreaturePower(int32_t creature) { return IsCreatureType(creature) ? kCreatureInfo[creature].power : 0; }
+u32 CreaturePower(i32 creature) { return IsCreatureType(creature) ? kCreatureInfo[creature].power : 0; }
 
 // Whether the strategy names the building, and its key.
-bool StrategyKey(const AIPlayer* owner, BuildStrategy strategy, Building* b, int32_t* key) {
+bool StrategyKey(const AIPlayer* owner, BuildStrategy strategy, Building* b, i32* key) {
     switch (strategy) {
     case BuildStrategy::Dwellings:
         if (DwellingBuilding* d = ObjectAs<DwellingBuilding>(b)) {
@@ -61,7 +61,7 @@ bool StrategyKey(const AIPlayer* owner, BuildStrategy strategy, Building* b, int
     return false;
 }
 
-void Tally(Array<PrereqCount>& tally, uint16_t type) {
+void Tally(Array<PrereqCount>& tally, u16 type) {
     for (PrereqCount& c : tally)
         if (c.type == type) {
             if (c.tally != 0xFFFF) ++c.tally;
@@ -72,9 +72,9 @@ void Tally(Array<PrereqCount>& tally, uint16_t type) {
 
 }  // namespace
 
-int32_t ResourceNeed(const AIPlayer* player, int resource) {
+i32 ResourceNeed(const AIPlayer* player, int resource) {
     if (!player || resource < 0 || resource >= Resources::kCount) return 0;
-    const int32_t b = player->buildNeed[resource];
+    const i32 b = player->buildNeed[resource];
     if (resource == 0) return b / 1000;
     if (resource <= 2) return b / 2;
     return b;
@@ -89,7 +89,7 @@ void CastlePlan::ChooseBuild(BuildStrategy s, bool strict) {
     const CastleBuildings& buildings = castle->Buildings();
     for (u32 i = 0; i < buildings.Count(); ++i) {
         Building* b = buildings.At(i);
-        int32_t key = 0;
+        i32 key = 0;
         if (b->State() == BuildingState::Built || !StrategyKey(owner, s, b, &key)) continue;
         candidates.InsertSorted(b, key);
     }
@@ -97,10 +97,10 @@ void CastlePlan::ChooseBuild(BuildStrategy s, bool strict) {
     if (candidates.IsEmpty()) return;
 
     Array<PrereqCount> tally;
-    Array<uint16_t> missing;
+    Array<u16> missing;
     for (u32 i = candidates.Count(); i-- > 0;) {
         Building* b = candidates[i].value;
-        const int32_t state = b->State();
+        const i32 state = b->State();
         if (state == BuildingState::Buildable || (state == BuildingState::TooExpensive && !strict)) {
             chosenBuilding = b;
             return;
@@ -108,13 +108,13 @@ void CastlePlan::ChooseBuild(BuildStrategy s, bool strict) {
         if (state == BuildingState::Unavailable) {
             missing.Truncate(0);
             buildings.CollectMissingPrerequisites(b, missing);
-            for (uint16_t t : missing) Tally(tally, t);
+            for (u16 t : missing) Tally(tally, t);
         }
     }
-    const uint16_t t = MostFrequentPrerequisite(tally);
+    const u16 t = MostFrequentPrerequisite(tally);
     if (t == 0xFFFF) return;
     if (Building* b = castle->FindBuilding(t)) {
-        const int32_t state = b->State();
+        const i32 state = b->State();
         if (state == BuildingState::Buildable || (state == BuildingState::TooExpensive && !strict)) chosenBuilding = b;
     }
 }
@@ -123,7 +123,7 @@ int CastlePlan::Spend() {
     ChooseBuild(strategy, true);
     if (threat != 0) {
         DwellingList list(castle);
-        RecruitFromDwellings(list, castle->Garrison(), SaturateU32(static_cast<uint64_t>(threat) + (threat >> 1)));
+        RecruitFromDwellings(list, castle->Garrison(), SaturateU32(static_cast<u64>(threat) + (threat >> 1)));
         Resources cost;
         Tavern* tavern = nullptr;
         if (GetHireableHero(&cost, &tavern) && tavern && owner->GetResources().TimesAffordable(cost) != 0) {
@@ -161,39 +161,39 @@ void DwellingList::Collect() {
     }
 }
 
-void RecruitFromDwellings(DwellingList& list, Army& army, uint32_t limit) {
+void RecruitFromDwellings(DwellingList& list, Army& army, u32 limit) {
     if (!list.owner) return;
     Resources& stock = list.owner->GetResources();
-    uint32_t p = static_cast<uint32_t>(army.Power());
+    u32 p = static_cast<u32>(army.Power());
     for (Keyed<DwellingBuilding*>& entry : list.dwellings) {
         if (p >= limit) break;
         DwellingBuilding* d = entry.value;
-        const int32_t c = d->Creature();
+        const i32 c = d->Creature();
         if (!army.HasRoomFor(c)) continue;
         const CreatureInfo& info = kCreatureInfo[c];
-        const uint32_t power = std::max<uint32_t>(info.power, 1);
-        uint64_t n = static_cast<uint64_t>(std::max(0, stock.TimesAffordable(info.cost)));
-        n = std::min<uint64_t>(n, static_cast<uint64_t>(std::max(0, d->stock)));
-        n = std::min<uint64_t>(n, (limit - p) / power + 1ull);
+        const u32 power = std::max<u32>(info.power, 1);
+        u64 n = static_cast<u64>(std::max(0, stock.TimesAffordable(info.cost)));
+        n = std::min<u64>(n, static_cast<u64>(std::max(0, d->stock)));
+        n = std::min<u64>(n, (limit - p) / power + 1ull);
         if (n == 0) continue;
-        army.Add(c, static_cast<int32_t>(n));
-        d->stock -= static_cast<int32_t>(n);
+        army.Add(c, static_cast<i32>(n));
+        d->stock -= static_cast<i32>(n);
         for (int r = 0; r < Resources::kCount; ++r)
-            stock[r] = SaturateToInt32(static_cast<int64_t>(stock[r]) - static_cast<int64_t>(n) * info.cost[r]);
-        p = SaturateU32(static_cast<uint64_t>(p) + n * info.power);
+            stock[r] = SaturateToInt32(static_cast<i64>(stock[r]) - static_cast<i64>(n) * info.cost[r]);
+        p = SaturateU32(static_cast<u64>(p) + n * info.power);
     }
 }
 
-uint32_t RecruitablePower(const DwellingList& list, Resources resources) {
-    uint64_t total = 0;
+u32 RecruitablePower(const DwellingList& list, Resources resources) {
+    u64 total = 0;
     for (const Keyed<DwellingBuilding*>& entry : list.dwellings) {
         const DwellingBuilding* d = entry.value;
         const CreatureInfo& info = kCreatureInfo[d->Creature()];
-        uint64_t n = static_cast<uint64_t>(std::max(0, resources.TimesAffordable(info.cost)));
-        n = std::min<uint64_t>(n, static_cast<uint64_t>(std::max(0, d->stock)));
+        u64 n = static_cast<u64>(std::max(0, resources.TimesAffordable(info.cost)));
+        n = std::min<u64>(n, static_cast<u64>(std::max(0, d->stock)));
         if (n == 0) continue;
         for (int r = 0; r < Resources::kCount; ++r)
-            resources[r] = SaturateToInt32(static_cast<int64_t>(resources[r]) - static_cast<int64_t>(n) * info.cost[r]);
+            resources[r] = SaturateToInt32(static_cast<i64>(resources[r]) - static_cast<i64>(n) * info.cost[r]);
         total += n * info.power;
     }
     return SaturateU32(total);
@@ -210,17 +210,17 @@ void MageGuildList::Collect() {
     }
 }
 
-void MageGuildList::CollectSpells(Array<uint16_t>& out) const {
+void MageGuildList::CollectSpells(Array<u16>& out) const {
     out.Truncate(0);
     for (const MageGuild* g : guilds)
-        for (uint16_t spell : g->OfferedSpells()) out.Append(spell);
+        for (u16 spell : g->OfferedSpells()) out.Append(spell);
 }
 
 void MergeArmiesByWeight(Army& first, Army& second, int weightFlags) {
     struct Entry {
-        uint64_t weight;
-        int32_t creature;
-        int32_t count;
+        u64 weight;
+        i32 creature;
+        i32 count;
     };
     Entry list[2 * Army::kSlots];
     int n = 0;
@@ -228,13 +228,13 @@ void MergeArmiesByWeight(Army& first, Army& second, int weightFlags) {
         for (Army* army : {&first, &second}) {
             const CreatureStack& s = (*army)[slot];
             if (s.IsEmpty()) continue;
-            uint64_t w = 1;
+            u64 w = 1;
             if (weightFlags & kWeighPower)
-                w = static_cast<uint64_t>(static_cast<uint32_t>(std::max(0, s.count))) * CreaturePower(s.creature);
-            w = std::min<uint64_t>(w, 0xFFFFFFFFull);
+                w = static_cast<u64>(static_cast<u32>(std::max(0, s.count))) * CreaturePower(s.creature);
+            w = std::min<u64>(w, 0xFFFFFFFFull);
             if (weightFlags & kWeighSpeed)
                 w *= IsCreatureType(s.creature) ? kCreatureInfo[s.creature].speed : 0;
-            list[n++] = Entry{std::min<uint64_t>(w, 0xFFFFFFFFull), s.creature, s.count};
+            list[n++] = Entry{std::min<u64>(w, 0xFFFFFFFFull), s.creature, s.count};
         }
     // Heaviest first; equal weights keep their slot-by-slot order.
     std::stable_sort(list, list + n, [](const Entry& a, const Entry& b) { return a.weight > b.weight; });
@@ -243,7 +243,7 @@ void MergeArmiesByWeight(Army& first, Army& second, int weightFlags) {
         int j = 0;
         while (j < m && list[j].creature != list[i].creature) ++j;
         if (j < m) {
-            list[j].count = SaturateToInt32(static_cast<int64_t>(list[j].count) + list[i].count);
+            list[j].count = SaturateToInt32(static_cast<i64>(list[j].count) + list[i].count);
         } else {
             list[m++] = list[i];
         }
@@ -258,7 +258,7 @@ void MergeArmiesByWeight(Army& first, Army& second, int weightFlags) {
     }
 }
 
-uint16_t MostFrequentPrerequisite(const Array<PrereqCount>& tally) {
+u16 MostFrequentPrerequisite(const Array<PrereqCount>& tally) {
     if (tally.IsEmpty()) return 0xFFFF;
     PrereqCount best = tally[0];
     for (u32 i = 1; i < tally.Count(); ++i)

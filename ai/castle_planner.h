@@ -3,7 +3,7 @@
 // dwellings, list a castle's guild spells and pool two armies (the hero planner uses them too).
 #pragma once
 
-#include <cstdint>
+#include "engine/util/types.h"
 
 #include "engine/util/array.h"
 #include "world/resources.h"
@@ -19,7 +19,7 @@ class Player;
 class Tavern;
 
 // The order in which a build choice looks at a castle's unbuilt buildings.
-enum class BuildStrategy : int32_t {
+enum class BuildStrategy : i32 {
     Dwellings = 0,
     Magic = 1,
     Defence = 2,
@@ -44,13 +44,13 @@ public:
 
     AIPlayer* owner;
     Castle* castle;
-    uint32_t threat = 0;
+    u32 threat = 0;
     Building* chosenBuilding = nullptr;
     BuildStrategy strategy = BuildStrategy::Dwellings;
 };
 
 // The weight of what the player lacks of one resource for its planned buildings.
-int32_t ResourceNeed(const AIPlayer* player, int resource);
+i32 ResourceNeed(const AIPlayer* player, int resource);
 
 // The built dwellings of a castle with creatures in stock, highest tier first (equal tiers in
 // the castle's building order).
@@ -66,9 +66,9 @@ public:
 
 // Buys creatures into the army, highest tier first, while its power stays below the limit
 // (all bits set: no limit) and money, stock and room allow.
-void RecruitFromDwellings(DwellingList& list, Army& army, uint32_t limit);
+void RecruitFromDwellings(DwellingList& list, Army& army, u32 limit);
 // The power the resources could buy from the dwellings, without buying.
-uint32_t RecruitablePower(const DwellingList& list, Resources resources);
+u32 RecruitablePower(const DwellingList& list, Resources resources);
 
 // The built mage guilds of a castle, in building order.
 class MageGuildList {
@@ -76,7 +76,7 @@ public:
     explicit MageGuildList(Castle* castle);
     void Collect();
     // Empties out, then appends the spells of each guild, guild by guild.
-    void CollectSpells(Array<uint16_t>& out) const;
+    void CollectSpells(Array<u16>& out) const;
 
     Player* owner;
     Castle* castle;
@@ -92,10 +92,10 @@ constexpr int kWeighSpeed = 2;
 void MergeArmiesByWeight(Army& first, Army& second, int weightFlags);
 
 struct PrereqCount {
-    uint16_t tally;
-    uint16_t type;
+    u16 tally;
+    u16 type;
 };
 
 // The building type with the highest tally (the first seen of equal tallies); 0xFFFF when the
 // tally is empty.
-uint16_t MostFrequentPrerequisite(const Array<PrereqCount>& tally);
+u16 MostFrequentPrerequisite(const Array<PrereqCount>& tally);

@@ -218,7 +218,7 @@ i32 CombatAI::ChooseSpell(Battle& battle) {
     CombatSpell* best = nullptr;
     i32 bestValue = 0;
     Point bestCell = kNonePoint;
-    const Array<uint16_t>& known = hero->Spells().Known();
+    const Array<u16>& known = hero->Spells().Known();
     for (u32 k = 0; k < known.Count(); ++k) {
         CombatSpell* spell = ObjectAs<CombatSpell>(hero->Spells().KnownSpellAt(k));
         if (!spell) continue;

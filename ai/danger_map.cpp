@@ -1,6 +1,6 @@
 #include "ai/danger_map.h"
 
-#include <cstdint>
+#include "engine/util/types.h"
 #include <cstring>
 #include <memory>
 #include <unordered_map>
@@ -14,7 +14,7 @@
 #include "world/world.h"
 
 namespace {
-uint32_t PowerOf(const Hero* hero) { return static_cast<uint32_t>(hero->GetArmy().Power()); }
+u32 PowerOf(const Hero* hero) { return static_cast<u32>(hero->GetArmy().Power()); }
 // An enemy hero's last flood, whoever's map made it: the players' maps flood the same heroes
 // one turn after another, and most of them have not moved, nor has anything around them. Beside
 // the planner's record (what the flood read and wrote) it keeps the cells the flood reached and
@@ -25,24 +25,24 @@ struct KeptFlood {
     PlannerGrids::FloodRecord record;
     bool known = false;
     Point origin;
-    uint32_t strength = 0;
-    int32_t pathfinding = 0, owner = -1, limit = -1;
-    uint64_t terrainVersion = 0;
-    uint64_t objectStamp = 0;  // the world's newest object-cell stamp when kept
-    int32_t width = 0, height = 0;
-    int32_t x0 = 0, y0 = 0, x1 = -1, y1 = -1;
+    u32 strength = 0;
+    i32 pathfinding = 0, owner = -1, limit = -1;
+    u64 terrainVersion = 0;
+    u64 objectStamp = 0;  // the world's newest object-cell stamp when kept
+    i32 width = 0, height = 0;
+    i32 x0 = 0, y0 = 0, x1 = -1, y1 = -1;
     std::vector<MapObject*> objects;  // the object cells of the box, row by row
     struct Held {
-        int32_t x, y;
+        i32 x, y;
         bool standing;  // the object stands on the cell, else on another of its footprint
-        uint32_t steps;  // when standing, the steps word the flood read there
+        u32 steps;  // when standing, the steps word the flood read there
     };
     std::vector<Held> held;  // the box's cells that hold an object
-    std::vector<uint32_t> reached;  // y * width + x
+    std::vector<u32> reached;  // y * width + x
 };
 
-bool StillHolds(const World& world, const KeptFlood& k, Point origin, uint32_t strength, int32_t pf, int32_t owner,
-                int32_t limit) {
+bool StillHolds(const World& world, const KeptFlood& k, Point origin, u32 strength, i32 pf, i32 owner,
+                i32 limit) {
     const Grid<MapObject*>& objects = world.ObjectGrid();
     if (!k.known || k.origin != origin || k.strength != strength || k.pathfinding != pf || k.owner != owner ||
         k.limit != limit || k.terrainVersion != world.TerrainVersion() || k.width != objects.Width() ||
@@ -51,7 +51,7 @@ bool StillHolds(const World& world, const KeptFlood& k, Point origin, uint32_t s
     // Rows not written since hold the same objects; a written one may hold them still.
     const size_t n = static_cast<size_t>(k.x1 - k.x0 + 1);
     const MapObject* const* kept = k.objects.data();
-    for (int32_t y = k.y0; y <= k.y1; ++y, kept += n)
+    for (i32 y = k.y0; y <= k.y1; ++y, kept += n)
         if (world.ObjectRowStamp(y) > k.objectStamp && std::memcmp(&objects.At(k.x0, y), kept, n * sizeof(MapObject*)) != 0)
             return false;
     for (const KeptFlood::Held& h : k.held) {
@@ -65,26 +65,26 @@ bool StillHolds(const World& world, const KeptFlood& k, Point origin, uint32_t s
 }
 
 // After the planner's flood (or replay) for the record: what the record now stands for.
-void Keep(const World& world, KeptFlood* k, const PlannerGrids& grids, Point origin, uint32_t strength, int32_t pf,
-          int32_t owner, int32_t limit) {
+void Keep(const World& world, KeptFlood* k, const PlannerGrids& grids, Point origin, u32 strength, i32 pf,
+          i32 owner, i32 limit) {
     const Grid<MapObject*>& objects = world.ObjectGrid();
     const PlannerGrids::FloodRecord& r = k->record;
-    const int32_t w = grids.flood.Width();
+    const i32 w = grids.flood.Width();
     k->known = r.bx0 <= r.bx1 && r.by0 <= r.by1 && objects.Width() == w && objects.Height() == grids.flood.Height();
     k->reached.clear();
     k->objects.clear();
     k->held.clear();
     // Only the cells around the flood's reach can have been reached.
-    int32_t x0 = 0, y0 = 0, x1 = -1, y1 = -1;
+    i32 x0 = 0, y0 = 0, x1 = -1, y1 = -1;
     grids.ReachBox(&x0, &y0, &x1, &y1);
-    const uint32_t* cells = grids.flood.Cells();
-    for (int32_t y = y0; y <= y1; ++y)
-        for (int32_t i = y * w + x0, end = y * w + x1; i <= end; ++i) {
-            const uint32_t c = cells[i];
+    const u32* cells = grids.flood.Cells();
+    for (i32 y = y0; y <= y1; ++y)
+        for (i32 i = y * w + x0, end = y * w + x1; i <= end; ++i) {
+            const u32 c = cells[i];
             if (c == FloodCell::kFresh) continue;
             if (FloodCell::Walk(c) == FloodCell::kUnreached && FloodCell::Interaction(c) == FloodCell::kUnreached)
                 continue;
-            k->reached.push_back(static_cast<uint32_t>(i));
+            k->reached.push_back(static_cast<u32>(i));
         }
     if (!k->known) return;
     k->origin = origin;
@@ -97,10 +97,10 @@ void Keep(const World& world, KeptFlood* k, const PlannerGrids& grids, Point ori
     k->width = w;
     k->height = grids.flood.Height();
     k->x0 = r.bx0, k->y0 = r.by0, k->x1 = r.bx1, k->y1 = r.by1;
-    for (int32_t y = k->y0; y <= k->y1; ++y) {
+    for (i32 y = k->y0; y <= k->y1; ++y) {
         MapObject* const* row = &objects.At(0, y);
         k->objects.insert(k->objects.end(), row + k->x0, row + k->x1 + 1);
-        world.ForEachObjectCell(y, k->x0, k->x1, [&](int32_t x) {
+        world.ForEachObjectCell(y, k->x0, k->x1, [&](i32 x) {
             MapObject* object = row[x];
             if (!object) return;
             const bool standing = object->x == x && object->y == y;
@@ -115,9 +115,9 @@ struct PlannerCaches::KeptFloods {
     std::unordered_map<const Hero*, KeptFlood> of;
 };
 
-DangerMap::DangerMap(const World& world, int32_t playerId, std::shared_ptr<PlannerCaches>& caches)
+DangerMap::DangerMap(const World& world, i32 playerId, std::shared_ptr<PlannerCaches>& caches)
     : world_(world), playerId_(playerId), caches_(caches) {
-    const Grid<int8_t>& terrain = world_.TerrainCosts();
+    const Grid<i8>& terrain = world_.TerrainCosts();
     if (grid_.Resize(terrain.Width(), terrain.Height())) grid_.Fill(kNone);
 }
 
@@ -125,7 +125,7 @@ DangerMap::~DangerMap() = default;
 
 void DangerMap::Rebuild() {
     const World& world = world_;
-    const Grid<int8_t>& terrain = world.TerrainCosts();
+    const Grid<i8>& terrain = world.TerrainCosts();
     if (grid_.Width() != terrain.Width() || grid_.Height() != terrain.Height())
         grid_.Resize(terrain.Width(), terrain.Height());
     grid_.Fill(kNone);
@@ -154,23 +154,23 @@ void DangerMap::Rebuild() {
     // The planner's grids are made only when some flood has to be asked for.
     std::unique_ptr<PlannerGrids> grids;
     // Army powers do not change while the map is rebuilt.
-    Array<uint32_t> powers;
+    Array<u32> powers;
     for (Hero* enemy : enemies_) powers.Append(PowerOf(enemy));
-    uint8_t* marks = grid_.Cells();
+    u8* marks = grid_.Cells();
     for (u32 i = 0; i < enemies_.Count() && i < kNone; ++i) {
         Hero* enemy = enemies_[i];
         if (enemy->offMap || !grid_.InBounds(enemy->x, enemy->y)) continue;
-        const uint32_t power = powers[i];
-        const int32_t owner = enemy->Owner() ? enemy->Owner()->ColourId() : -1;
-        const int32_t pf = enemy->GetPathfinding(), limit = enemy->MaxMovement();
+        const u32 power = powers[i];
+        const i32 owner = enemy->Owner() ? enemy->Owner()->ColourId() : -1;
+        const i32 pf = enemy->GetPathfinding(), limit = enemy->MaxMovement();
         KeptFlood& kept = keptFloods[enemy];
         if (caches.forms.reference || !StillHolds(world, kept, enemy->Cell(), power, pf, owner, limit)) {
             if (!grids) grids.reset(new PlannerGrids(world, &caches));
             grids->FloodOrReplay(enemy->Cell(), power, pf, owner, limit, &kept.record);
             Keep(world, &kept, *grids, enemy->Cell(), power, pf, owner, limit);
         }
-        for (const uint32_t k : kept.reached)
-            if (marks[k] == kNone || powers[marks[k]] < power) marks[k] = static_cast<uint8_t>(i);
+        for (const u32 k : kept.reached)
+            if (marks[k] == kNone || powers[marks[k]] < power) marks[k] = static_cast<u8>(i);
     }
 
     if (Player* own = world.FindPlayer(playerId_))
@@ -178,14 +178,14 @@ void DangerMap::Rebuild() {
             if (Hero* hero = ThreatHeroAt(castle->x, castle->y)) dangerActors_.Append(hero);
 }
 
-uint32_t DangerMap::ThreatAt(int32_t x, int32_t y) const {
+u32 DangerMap::ThreatAt(i32 x, i32 y) const {
     const Hero* hero = ThreatHeroAt(x, y);
     return hero ? PowerOf(hero) : 0;
 }
 
-Hero* DangerMap::ThreatHeroAt(int32_t x, int32_t y) const {
+Hero* DangerMap::ThreatHeroAt(i32 x, i32 y) const {
     if (!grid_.InBounds(x, y)) return nullptr;
-    const uint8_t i = grid_.At(x, y);
+    const u8 i = grid_.At(x, y);
     return i == kNone || i >= enemies_.Count() ? nullptr : enemies_[i];
 }
 

@@ -3,7 +3,7 @@
 // player's castles. It sees every enemy hero, whatever the player's fog of war.
 #pragma once
 
-#include <cstdint>
+#include "engine/util/types.h"
 #include <memory>
 
 #include "engine/util/array.h"
@@ -15,30 +15,30 @@ class World;
 
 class DangerMap {
 public:
-    static constexpr uint8_t kNone = 255;
+    static constexpr u8 kNone = 255;
 
     // The floods are made with the player's planner caches, in its planner forms; a rebuild
     // has the player share the caches of the world's first computer player.
-    DangerMap(const World& world, int32_t playerId, std::shared_ptr<PlannerCaches>& caches);
+    DangerMap(const World& world, i32 playerId, std::shared_ptr<PlannerCaches>& caches);
     ~DangerMap();
     DangerMap(const DangerMap&) = delete;
     DangerMap& operator=(const DangerMap&) = delete;
 
     void Rebuild();
     // The army power of the hero marked on the cell (computed now), 0 when none is.
-    uint32_t ThreatAt(int32_t x, int32_t y) const;
-    Hero* ThreatHeroAt(int32_t x, int32_t y) const;
+    u32 ThreatAt(i32 x, i32 y) const;
+    Hero* ThreatHeroAt(i32 x, i32 y) const;
     bool IsDangerActor(const Hero* hero) const;
 
-    int32_t PlayerId() const { return playerId_; }
-    const Grid<uint8_t>& Cells() const { return grid_; }
+    i32 PlayerId() const { return playerId_; }
+    const Grid<u8>& Cells() const { return grid_; }
     const Array<Hero*>& Enemies() const { return enemies_; }
     const Array<Hero*>& DangerActors() const { return dangerActors_; }
 
 private:
     const World& world_;
-    int32_t playerId_;
-    Grid<uint8_t> grid_;
+    i32 playerId_;
+    Grid<u8> grid_;
     Array<Hero*> enemies_;
     Array<Hero*> dangerActors_;
     std::shared_ptr<PlannerCaches>& caches_;

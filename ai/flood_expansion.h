@@ -3,61 +3,61 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
+#include "engine/util/types.h"
 
 #include "ai/flood_queue.h"
 
 class FloodWatch;
 
 // The eight move directions (as kPathDirections), known to the compiler.
-constexpr int32_t kDx[8] = {-1, 0, 1, 1, 1, 0, -1, -1};
-constexpr int32_t kDy[8] = {-1, -1, -1, 0, 1, 1, 1, 0};
+constexpr i32 kDx[8] = {-1, 0, 1, 1, 1, 0, -1, -1};
+constexpr i32 kDy[8] = {-1, -1, -1, 0, 1, 1, 1, 0};
 // The direction of each lane of the wide expansion, in the order the neighbours lie in memory.
-constexpr int32_t kLaneDirection[8] = {0, 1, 2, 3, 7, 6, 5, 4};
+constexpr i32 kLaneDirection[8] = {0, 1, 2, 3, 7, 6, 5, 4};
 
 namespace floodloop {
 
 // What a fast flood's expansion reads and writes, kept together so that it stays in registers.
 struct Expansion {
-    uint32_t* cells;
-    const uint32_t* steps;
+    u32* cells;
+    const u32* steps;
     Bucket* buckets;
-    int32_t w;
-    int32_t limit;
+    i32 w;
+    i32 limit;
     // The offset of the neighbour in each lane of the wide form (kLaneDirection).
-    int32_t next[8];
+    i32 next[8];
     // For the wide form, lane by lane: limit + 1, and the masks of a walk distance's bits. Kept
     // here, they are read as they are rather than made again at every cell.
-    alignas(32) int32_t limits[8];
-    alignas(32) uint32_t walkBits[8];
+    alignas(32) i32 limits[8];
+    alignas(32) u32 walkBits[8];
     // The distance being expanded, in every lane.
-    alignas(32) int32_t distance[8];
+    alignas(32) i32 distance[8];
 };
 
 // A rectangle of cells, inclusive.
 struct Rect {
-    int32_t x0, y0, x1, y1;
-    bool Holds(int32_t x, int32_t y) const { return x >= x0 && y >= y0 && x <= x1 && y <= y1; }
+    i32 x0, y0, x1, y1;
+    bool Holds(i32 x, i32 y) const { return x >= x0 && y >= y0 && x <= x1 && y <= y1; }
 };
 
 // What the loop of a fast flood reads and updates.
 struct FloodLoop {
     Expansion x;
-    int32_t h;
-    int32_t stop;
+    i32 h;
+    i32 stop;
     FloodWatch* watch;
     size_t waiting;
-    int32_t d;
+    i32 d;
     // The cells whose neighbours are all built (or off the map). Those of them whose neighbours
     // are all on the map are marked in their steps words (StepsWord::kCoreBit).
     Rect inner;
     // Builds the cells around the cell and sets inner again.
-    void (*grow)(void* grids, int32_t x, int32_t y, FloodLoop* loop);
+    void (*grow)(void* grids, i32 x, i32 y, FloodLoop* loop);
     void* grids;
 };
 
 // The loop's inner cells for the built box (x0, y0)-(x1, y1) on a map of w x h.
-void SetInner(FloodLoop* loop, int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t w, int32_t h);
+void SetInner(FloodLoop* loop, i32 x0, i32 y0, i32 x1, i32 y1, i32 w, i32 h);
 
 // Runs the loop until the flood stops or nothing waits: with the eight-at-once expansion, or
 // with one neighbour at a time.

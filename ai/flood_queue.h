@@ -2,12 +2,12 @@
 #pragma once
 
 #include <algorithm>
-#include <cstdint>
+#include "engine/util/types.h"
 #include <cstring>
 
 // One step costs at most 127 + 63 + 7, so every cell waiting to be expanded lies within this many
 // distances of the one being expanded: a ring of buckets by distance replaces a heap.
-constexpr int32_t kBucketRing = 256;
+constexpr i32 kBucketRing = 256;
 // Waiting cells by their index, y * width + x, in a bare array that only grows: a push is a
 // store and a count.
 struct Bucket {
@@ -16,16 +16,16 @@ struct Bucket {
     Bucket(const Bucket&) = delete;
     Bucket& operator=(const Bucket&) = delete;
     [[gnu::noinline]] void Enlarge() {
-        const uint32_t larger = std::max<uint32_t>(256, room * 2);
-        uint32_t* store = new uint32_t[larger];
-        if (count) std::memcpy(store, cells, count * sizeof(uint32_t));
+        const u32 larger = std::max<u32>(256, room * 2);
+        u32* store = new u32[larger];
+        if (count) std::memcpy(store, cells, count * sizeof(u32));
         delete[] cells;
         cells = store;
         room = larger;
     }
-    uint32_t* cells = nullptr;
-    uint32_t count = 0;
-    uint32_t room = 0;
+    u32* cells = nullptr;
+    u32 count = 0;
+    u32 room = 0;
 };
 // The buckets of one flood, and whether it left cells waiting in them.
 struct BucketQueue {
@@ -33,7 +33,7 @@ struct BucketQueue {
     bool held = false;
 };
 
-inline void Push(Bucket& b, uint32_t waiting) {
+inline void Push(Bucket& b, u32 waiting) {
     if (b.count == b.room) b.Enlarge();
     b.cells[b.count++] = waiting;
 }

@@ -1,7 +1,7 @@
 #include "ai/hero_planner.h"
 
 #include <algorithm>
-#include <cstdint>
+#include "engine/util/types.h"
 
 #include "ai/castle_planner.h"
 #include "ai/danger_map.h"
@@ -15,9 +15,9 @@
 
 namespace {
 
-uint32_t PowerOf(const Army& army) { return static_cast<uint32_t>(army.Power()); }
+u32 PowerOf(const Army& army) { return static_cast<u32>(army.Power()); }
 
-Point Neighbour(Point p, uint32_t direction) { return p + kPathDirections[direction & 7]; }
+Point Neighbour(Point p, u32 direction) { return p + kPathDirections[direction & 7]; }
 
 PlannerCaches* CachesOf(AIPlayer* player) { return player ? &player->Planning() : nullptr; }
 
@@ -29,7 +29,7 @@ HeroPlanner::HeroPlanner(GameCore& core, Hero* hero, DangerMap* dangerMap)
       origin_(hero->Cell()), strength_(PowerOf(hero->GetArmy())), tracing_(AITracing()) {}
 
 HeroPlanner::HeroPlanner(GameCore& core, Hero* hero, DangerMap* dangerMap, AIPlayer* player, Point cell,
-                         uint32_t strength)
+                         u32 strength)
     : PlannerGrids(core.GetWorld(), CachesOf(player)), database_(core.Database()), dangerMap_(dangerMap),
       evaluated_(hero), planned_(nullptr), player_(player), origin_(cell), strength_(strength), tracing_(AITracing()) {}
 
@@ -41,22 +41,22 @@ Point HeroPlanner::BuildPathTo(Point target, Path& path) {
     Path steps(path.start);
     if (!flood.InBounds(target.x, target.y)) return target;
     Point current = target;
-    const int32_t maxSteps = flood.Width() * flood.Height();
+    const i32 maxSteps = flood.Width() * flood.Height();
     if (TargetAt(target.x, target.y) & kTargetCell) {
-        const uint32_t back = ActBack(target);
+        const u32 back = ActBack(target);
         if (back == FloodCell::kNoDirection) return target;
         const Point from = Neighbour(target, back);
-        const int32_t c = static_cast<int32_t>(InteractionAt(target.x, target.y)) -
-                          static_cast<int32_t>(WalkAt(from.x, from.y));
+        const i32 c = static_cast<i32>(InteractionAt(target.x, target.y)) -
+                          static_cast<i32>(WalkAt(from.x, from.y));
         steps.PushFront(target.x, target.y, c, PathStepKind::Move);
         current = from;
     }
-    for (int32_t n = 0; current != path.start && n < maxSteps; ++n) {
-        const uint32_t back = WalkBack(current);
+    for (i32 n = 0; current != path.start && n < maxSteps; ++n) {
+        const u32 back = WalkBack(current);
         if (back == FloodCell::kNoDirection) break;
         const Point from = Neighbour(current, back);
         if (!flood.InBounds(from.x, from.y)) break;
-        const int32_t c = static_cast<int32_t>(WalkAt(current.x, current.y)) - static_cast<int32_t>(WalkAt(from.x, from.y));
+        const i32 c = static_cast<i32>(WalkAt(current.x, current.y)) - static_cast<i32>(WalkAt(from.x, from.y));
         steps.PushFront(current.x, current.y, c, PathStepKind::Move);
         current = from;
     }
@@ -108,26 +108,26 @@ void PoolArmies(Hero* hero, Castle* castle) {
 
 }  // namespace
 
-uint8_t HeroPlanner::DecideHero(const Array<MapObject*>& known) {
+u8 HeroPlanner::DecideHero(const Array<MapObject*>& known) {
     Hero* h = planned_;
     if (!h || h->offMap) return 0;
     decision_ = Decision{};
     tracing_ = AITracing();
     Trace(u">>> %s:\n", h->GetName());
-    const int32_t colour = h->Owner() ? h->Owner()->ColourId() : -1;
+    const i32 colour = h->Owner() ? h->Owner()->ColourId() : -1;
 
     if (h->objectUnder) {
         Trace(u"\tCheck current location:\n");
         if (Castle* k = ObjectAs<Castle>(h->objectUnder)) {
             Trace(u"\t\tCastle %s: ", k->Name());
-            const uint32_t d = dangerMap_ ? dangerMap_->ThreatAt(k->x, k->y) : 0;
+            const u32 d = dangerMap_ ? dangerMap_->ThreatAt(k->x, k->y) : 0;
             if (d != 0) {
                 Trace(u"(In danger) : ");
                 PoolArmies(h, k);
                 if (tracing_) DebugDumpArmy(h->GetArmy(), String::Format(u"Army of %s", h->GetName()));
                 strength_ = PowerOf(h->GetArmy());
-                const uint32_t p = strength_;
-                const uint64_t similar = static_cast<uint64_t>(d) + (d >> 1);
+                const u32 p = strength_;
+                const u64 similar = static_cast<u64>(d) + (d >> 1);
                 if (d <= p && p < similar) {
                     Trace(u"Danger hero has army similar to ours, so, lets wait\n");
                     decision_.kind = Decision::Wait;
@@ -142,7 +142,7 @@ uint8_t HeroPlanner::DecideHero(const Array<MapObject*>& known) {
                 Hero* danger = dangerMap_->ThreatHeroAt(k->x, k->y);
                 Flood(h->Cell(), p, h->GetPathfinding(), colour, h->movementPoints);
                 if (danger && !danger->offMap && flood.InBounds(danger->x, danger->y) &&
-                    static_cast<int64_t>(h->movementPoints) >= InteractionAt(danger->x, danger->y)) {
+                    static_cast<i64>(h->movementPoints) >= InteractionAt(danger->x, danger->y)) {
                     Trace(u"Try to attack danger hero\n");
                     Path path(h->Cell());
                     const Point at = BuildPathTo(danger->Cell(), path);
@@ -150,7 +150,7 @@ uint8_t HeroPlanner::DecideHero(const Array<MapObject*>& known) {
                     h->SetPath(path);
                     if (tracing_) h->path.DebugDump();
                     decision_ = Decision{Decision::Object, danger->Cell()};
-                    return static_cast<uint8_t>(h->Step());
+                    return static_cast<u8>(h->Step());
                 }
                 Trace(u"Danger hero is too far, so, lets wait\n");
                 decision_.kind = Decision::Wait;
@@ -166,17 +166,17 @@ uint8_t HeroPlanner::DecideHero(const Array<MapObject*>& known) {
     ExploreSearch search(h);
     Trace(u"\tParse target:\n");
     Trace(u"\t\t:::Scan objects (1 turn):::\n");
-    const int64_t oneDay = static_cast<int64_t>(h->movementPoints) + h->MaxMovement();
-    const int64_t sixDays = static_cast<int64_t>(h->movementPoints) + 6ll * h->MaxMovement();
-    const int32_t sixDayLimit = static_cast<int32_t>(std::min<int64_t>(sixDays, kMaxFloodLimit));
-    MapObject* a = BestTarget(known, static_cast<int32_t>(std::min<int64_t>(oneDay, kMaxFloodLimit)), 0, nullptr, sixDayLimit);
+    const i64 oneDay = static_cast<i64>(h->movementPoints) + h->MaxMovement();
+    const i64 sixDays = static_cast<i64>(h->movementPoints) + 6ll * h->MaxMovement();
+    const i32 sixDayLimit = static_cast<i32>(std::min<i64>(sixDays, kMaxFloodLimit));
+    MapObject* a = BestTarget(known, static_cast<i32>(std::min<i64>(oneDay, kMaxFloodLimit)), 0, nullptr, sixDayLimit);
     Point explore = kNonePoint;
     if (!a) {
         Trace(u"\t\t:::Scan objects (6 turns):::\n");
-        uint32_t k6 = 0xFFFF;
+        u32 k6 = 0xFFFF;
         MapObject* a6 = nullptr;
         Point cell = kNonePoint;
-        int32_t c = -1;
+        i32 c = -1;
         if (tracing_ || Forms().reference) {
             a6 = BestTarget(known, sixDayLimit, 0, &k6);
             c = search.FindCell(32, &cell);
@@ -184,9 +184,9 @@ uint8_t HeroPlanner::DecideHero(const Array<MapObject*>& known) {
             // The cell to explore first: a target whose Index is above its route cost loses to
             // it, so the scan need not look that far.
             c = search.FindCell(32, &cell);
-            a6 = BestTarget(known, sixDayLimit, 0, &k6, 0, c == -1 ? 0xFFFFu : static_cast<uint32_t>(c));
+            a6 = BestTarget(known, sixDayLimit, 0, &k6, 0, c == -1 ? 0xFFFFu : static_cast<u32>(c));
         }
-        if (c != -1 && (!a6 || static_cast<uint32_t>(c) < k6)) {
+        if (c != -1 && (!a6 || static_cast<u32>(c) < k6)) {
             Trace(u"\t\t----- Found cell to explore at (%d,%d)----\n", cell.x, cell.y);
             explore = cell;
         } else {
@@ -223,5 +223,5 @@ uint8_t HeroPlanner::DecideHero(const Array<MapObject*>& known) {
     }
     Trace(u"<<<\n");
     if (h->offMap) return 0;
-    return static_cast<uint8_t>(h->Step());
+    return static_cast<u8>(h->Step());
 }

@@ -5,7 +5,7 @@
 // the player's planner caches.
 #pragma once
 
-#include <cstdint>
+#include "engine/util/types.h"
 
 #include "engine/util/array.h"
 #include "engine/util/point.h"
@@ -24,7 +24,7 @@ class Path;
 
 // An accepted target with its Index, in ascending Index.
 struct ScoredTarget {
-    int32_t key;
+    i32 key;
     MapObject* value;
 };
 
@@ -37,7 +37,7 @@ public:
     // Plans for the hero, from his cell, with his army's strength, in the game's world.
     HeroPlanner(GameCore& core, Hero* hero, DangerMap* dangerMap);
     // Values a castle cell for a hero who is not there (a tavern hero, a hero seeking refuge).
-    HeroPlanner(GameCore& core, Hero* hero, DangerMap* dangerMap, AIPlayer* player, Point cell, uint32_t strength);
+    HeroPlanner(GameCore& core, Hero* hero, DangerMap* dangerMap, AIPlayer* player, Point cell, u32 strength);
     ~HeroPlanner() override;
 
     // Appends the way from the planned hero to the target; stops after the first thing to
@@ -47,27 +47,27 @@ public:
     // with a larger limit that follows from the same origin goes on from this one's flood when
     // reach names that limit. Targets of an Index above cap are of no use to the caller: the
     // scan may pass them over and answer null when the best is above it.
-    MapObject* BestTarget(const Array<MapObject*>& known, int32_t limit, int flags, uint32_t* index,
-                          int32_t reach = 0, uint32_t cap = 0xFFFF);
+    MapObject* BestTarget(const Array<MapObject*>& known, i32 limit, int flags, u32* index,
+                          i32 reach = 0, u32 cap = 0xFFFF);
     // 16.16 sum of 1 / Index over the accepted targets within 300 points of the origin.
-    int32_t CastleValue(const Array<MapObject*>& known, Array<ScoredTarget>* list);
+    i32 CastleValue(const Array<MapObject*>& known, Array<ScoredTarget>* list);
     // What the planned hero does next, and his first step; non-zero while he goes on acting.
-    uint8_t DecideHero(const Array<MapObject*>& known);
+    u8 DecideHero(const Array<MapObject*>& known);
     // 0 accepted (Index written), 2 declined.
-    int EvaluateTarget(MapObject* object, uint32_t* index, int flags);
+    int EvaluateTarget(MapObject* object, u32* index, int flags);
     // EvaluateTarget as though the flood had reached the object at distance 0.
-    int EvaluateReached(MapObject* object, uint32_t* index, int flags);
+    int EvaluateReached(MapObject* object, u32* index, int flags);
 
     // What the last DecideHero chose, for telling a hero that makes no progress.
     struct Decision {
-        enum Kind : int32_t { None = 0, Wait = 1, Nothing = 2, Object = 3, Explore = 4 };
-        int32_t kind = None;
+        enum Kind : i32 { None = 0, Wait = 1, Nothing = 2, Object = 3, Explore = 4 };
+        i32 kind = None;
         Point cell{0x7FFF, 0x7FFF};
         bool operator==(const Decision& o) const { return kind == o.kind && cell == o.cell; }
     };
     const Decision& LastDecision() const { return decision_; }
 
-    uint32_t Strength() const { return strength_; }
+    u32 Strength() const { return strength_; }
     Point Origin() const { return origin_; }
 
     // Debugger output, formatted only while someone listens.
@@ -78,13 +78,13 @@ public:
     void TraceText(const String& text);
 
 private:
-    int Evaluate(MapObject* object, uint32_t* index, int flags);
+    int Evaluate(MapObject* object, u32* index, int flags);
     // Evaluate with the walk and interaction distances given.
-    int EvaluateWith(MapObject* object, uint32_t w, uint32_t i, uint32_t* index, int flags);
+    int EvaluateWith(MapObject* object, u32 w, u32 i, u32* index, int flags);
     // BestTarget's flood, ended as soon as no object still out of reach can beat the best one
     // reached: the same choice without flooding the rest of the map.
-    MapObject* BestTargetFast(const Array<MapObject*>& known, int32_t limit, int flags, uint32_t* index,
-                              int32_t reach, uint32_t cap);
+    MapObject* BestTargetFast(const Array<MapObject*>& known, i32 limit, int flags, u32* index,
+                              i32 reach, u32 cap);
 
     const GameDatabase& database_;
     DangerMap* dangerMap_;
@@ -92,7 +92,7 @@ private:
     Hero* planned_;
     AIPlayer* player_;
     Point origin_;
-    uint32_t strength_;
+    u32 strength_;
     bool tracing_;
     Decision decision_;
 };

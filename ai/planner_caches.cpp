@@ -10,7 +10,7 @@ constexpr size_t kSpareGrids = 4;
 PlannerCaches::PlannerCaches() = default;
 PlannerCaches::~PlannerCaches() = default;
 
-std::unique_ptr<PlannerCaches::SpareGrids> PlannerCaches::TakeSpare(int32_t w, int32_t h) {
+std::unique_ptr<PlannerCaches::SpareGrids> PlannerCaches::TakeSpare(i32 w, i32 h) {
     while (!spares_.empty()) {
         std::unique_ptr<SpareGrids> spare = std::move(spares_.back());
         spares_.pop_back();

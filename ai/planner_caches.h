@@ -5,7 +5,7 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
+#include "engine/util/types.h"
 #include <memory>
 #include <vector>
 
@@ -42,36 +42,36 @@ public:
     // the ground stays the same: the floods of a turn are for a few pathfinding values, and each
     // builds its cells in many small boxes.
     struct GroundCells {
-        uint64_t version = 0;
-        int32_t pf = -1, w = 0, h = 0;
-        std::vector<int8_t> cost;
-        std::vector<uint32_t> steps;
-        int32_t least = 127;  // of the costs of 0 or more
+        u64 version = 0;
+        i32 pf = -1, w = 0, h = 0;
+        std::vector<i8> cost;
+        std::vector<u32> steps;
+        i32 least = 127;  // of the costs of 0 or more
     };
-    const GroundCells& GroundFor(const Grid<int8_t>& terrain, uint64_t version, int32_t pf);
+    const GroundCells& GroundFor(const Grid<i8>& terrain, u64 version, i32 pf);
     // The least ground cost of the world's terrain for the pathfinding value.
-    int32_t LeastGroundCost(const World& world, int32_t pf);
+    i32 LeastGroundCost(const World& world, i32 pf);
 
     // The grids of planners gone, their flood cells all fresh again: a planner is made for every
     // decision, and whole-map grids allocated and filled each time cost more than most floods.
     // The cost, mask and target cells are never read outside what a flood built, so they are
     // handed on as they are; the bucket queue goes with them, its memory grown.
     struct SpareGrids {
-        Grid<uint32_t> flood;
-        Grid<int8_t> cost;
-        Grid<uint8_t> masks;
-        Grid<uint8_t> targets;
-        Grid<uint32_t> steps;
+        Grid<u32> flood;
+        Grid<i8> cost;
+        Grid<u8> masks;
+        Grid<u8> targets;
+        Grid<u32> steps;
         std::unique_ptr<BucketQueue> queue;
     };
     // A spare of the size, or null.
-    std::unique_ptr<SpareGrids> TakeSpare(int32_t w, int32_t h);
+    std::unique_ptr<SpareGrids> TakeSpare(i32 w, i32 h);
     // Kept while there is room.
     bool WantsSpare() const;
     void KeepSpare(std::unique_ptr<SpareGrids> spare);
 
     // The cells of a row holding an object, as the cost cells are built.
-    std::vector<int32_t> rowObjects;
+    std::vector<i32> rowObjects;
 
     // The enemy heroes' last floods, whoever's danger map made them (ai/danger_map.cpp).
     struct KeptFloods;
@@ -79,12 +79,12 @@ public:
 
 private:
     // ReducedCost of every cost byte for one pathfinding value.
-    const int8_t* ReducedCostTable(int32_t pf);
+    const i8* ReducedCostTable(i32 pf);
 
     static constexpr size_t kGroundKept = 4;
     GroundCells ground_[kGroundKept];
     size_t groundNext_ = 0;
-    int32_t tablePf_ = -1;
-    int8_t table_[256] = {};
+    i32 tablePf_ = -1;
+    i8 table_[256] = {};
     std::vector<std::unique_ptr<SpareGrids>> spares_;
 };

@@ -1,7 +1,7 @@
 #include "ai/planner_flood.h"
 
 #include <algorithm>
-#include <cstdint>
+#include "engine/util/types.h"
 #include <cstring>
 #include <memory>
 #include <queue>
@@ -16,7 +16,7 @@
 #include "world/world.h"
 
 namespace {
-constexpr int32_t kGrowth = 12;
+constexpr i32 kGrowth = 12;
 }  // namespace
 
 PlannerGrids::PlannerGrids(const World& world, PlannerCaches* caches) : world_(world), caches_(caches) {
@@ -24,8 +24,8 @@ PlannerGrids::PlannerGrids(const World& world, PlannerCaches* caches) : world_(w
         ownCaches_.reset(new PlannerCaches);
         caches_ = ownCaches_.get();
     }
-    const Grid<int8_t>& terrain = world_.TerrainCosts();
-    const int32_t w = terrain.Width(), h = terrain.Height();
+    const Grid<i8>& terrain = world_.TerrainCosts();
+    const i32 w = terrain.Width(), h = terrain.Height();
     if (!caches_->forms.reference) {
         if (const std::unique_ptr<PlannerCaches::SpareGrids> spare = caches_->TakeSpare(w, h)) {
             flood.Swap(spare->flood);
@@ -58,7 +58,7 @@ PlannerGrids::~PlannerGrids() {
     caches_->KeepSpare(std::move(spare));
 }
 
-void PlannerGrids::ReachBox(int32_t* x0, int32_t* y0, int32_t* x1, int32_t* y1) const {
+void PlannerGrids::ReachBox(i32* x0, i32* y0, i32* x1, i32* y1) const {
     *x0 = dirty_.x0;
     *y0 = dirty_.y0;
     *x1 = dirty_.x1;
@@ -66,18 +66,18 @@ void PlannerGrids::ReachBox(int32_t* x0, int32_t* y0, int32_t* x1, int32_t* y1) 
 }
 
 void PlannerGrids::MarkEdges(Box before, Box now) {
-    const int32_t w = steps.Width(), h = steps.Height();
-    uint32_t* const cells = steps.Cells();
+    const i32 w = steps.Width(), h = steps.Height();
+    u32* const cells = steps.Cells();
     // Rows and columns of cells, clipped to the map less its edge.
-    auto row = [&](int32_t y, int32_t x0, int32_t x1, bool mark) {
+    auto row = [&](i32 y, i32 x0, i32 x1, bool mark) {
         if (y < 1 || y > h - 2) return;
-        uint32_t* __restrict const at = cells + static_cast<size_t>(y) * static_cast<size_t>(w);
-        for (int32_t x = std::max(x0, 1); x <= std::min(x1, w - 2); ++x) at[x] = StepsWord(at[x]).WithCore(mark).bits;
+        u32* __restrict const at = cells + static_cast<size_t>(y) * static_cast<size_t>(w);
+        for (i32 x = std::max(x0, 1); x <= std::min(x1, w - 2); ++x) at[x] = StepsWord(at[x]).WithCore(mark).bits;
     };
-    auto column = [&](int32_t x, int32_t y0, int32_t y1, bool mark) {
+    auto column = [&](i32 x, i32 y0, i32 y1, bool mark) {
         if (x < 1 || x > w - 2) return;
-        for (int32_t y = std::max(y0, 1); y <= std::min(y1, h - 2); ++y) {
-            uint32_t& word = cells[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)];
+        for (i32 y = std::max(y0, 1); y <= std::min(y1, h - 2); ++y) {
+            u32& word = cells[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)];
             word = StepsWord(word).WithCore(mark).bits;
         }
     };
@@ -96,7 +96,7 @@ void PlannerGrids::MarkEdges(Box before, Box now) {
     if (n.x0 < b.x0) column(b.x0, std::max(b.y0, n.y0 + 1), std::min(b.y1, n.y1 - 1), true);
     if (n.x1 > b.x1) column(b.x1, std::max(b.y0, n.y0 + 1), std::min(b.y1, n.y1 - 1), true);
     // The new edges: whole where they moved, else the cells newly built on them.
-    for (const int32_t y : {n.y0, n.y1}) {
+    for (const i32 y : {n.y0, n.y1}) {
         if (y != b.y0 && y != b.y1) {
             row(y, n.x0, n.x1, false);
         } else {
@@ -104,7 +104,7 @@ void PlannerGrids::MarkEdges(Box before, Box now) {
             row(y, b.x1 + 1, n.x1, false);
         }
     }
-    for (const int32_t x : {n.x0, n.x1}) {
+    for (const i32 x : {n.x0, n.x1}) {
         if (x != b.x0 && x != b.x1) {
             column(x, n.y0, n.y1, false);
         } else {
@@ -117,15 +117,15 @@ void PlannerGrids::MarkEdges(Box before, Box now) {
 void PlannerGrids::ResetFlood() {
     if (dirty_.x0 > dirty_.x1 || dirty_.y0 > dirty_.y1) return;
     const size_t n = static_cast<size_t>(dirty_.x1 - dirty_.x0 + 1);
-    for (int32_t y = dirty_.y0; y <= dirty_.y1; ++y) std::fill_n(&flood.At(dirty_.x0, y), n, FloodCell::kFresh);
+    for (i32 y = dirty_.y0; y <= dirty_.y1; ++y) std::fill_n(&flood.At(dirty_.x0, y), n, FloodCell::kFresh);
     dirty_ = Box{0, 0, -1, -1};
 }
 
-void PlannerGrids::Flood(Point origin, uint32_t strength, int32_t pf, int32_t owner, int32_t limit, FloodWatch* watch) {
+void PlannerGrids::Flood(Point origin, u32 strength, i32 pf, i32 owner, i32 limit, FloodWatch* watch) {
     FloodUntil(origin, strength, pf, owner, limit, limit, watch);
 }
 
-void PlannerGrids::FloodUntil(Point origin, uint32_t strength, int32_t pf, int32_t owner, int32_t limit, int32_t stop,
+void PlannerGrids::FloodUntil(Point origin, u32 strength, i32 pf, i32 owner, i32 limit, i32 stop,
                               FloodWatch* watch) {
     ResetFlood();
     fastFlood_ = false;
@@ -149,9 +149,9 @@ void PlannerGrids::FloodUntil(Point origin, uint32_t strength, int32_t pf, int32
     RunFast(stop, watch);
 }
 
-void PlannerGrids::FloodOrReplay(Point origin, uint32_t strength, int32_t pf, int32_t owner, int32_t limit,
+void PlannerGrids::FloodOrReplay(Point origin, u32 strength, i32 pf, i32 owner, i32 limit,
                                  FloodRecord* r) {
-    const int32_t w = cost.Width(), h = cost.Height();
+    const i32 w = cost.Width(), h = cost.Height();
     const bool same = !caches_->forms.reference && r->origin == origin && r->strength == strength &&
                       r->pathfinding == pf && r->owner == owner && r->limit == limit && r->width == w &&
                       r->height == h && r->bx0 <= r->bx1 && flood.InBounds(origin.x, origin.y);
@@ -160,13 +160,13 @@ void PlannerGrids::FloodOrReplay(Point origin, uint32_t strength, int32_t pf, in
         BuildCostGridIn(origin, strength, pf, owner, r->bx0, r->by0, r->bx1, r->by1, false);
         const size_t n = static_cast<size_t>(r->bx1 - r->bx0 + 1);
         bool unchanged = true;
-        for (int32_t y = r->by0; y <= r->by1 && unchanged; ++y) {
+        for (i32 y = r->by0; y <= r->by1 && unchanged; ++y) {
             const size_t at = static_cast<size_t>(y - r->by0) * n;
-            unchanged = std::memcmp(&steps.At(r->bx0, y), &r->steps[at], n * sizeof(uint32_t)) == 0;
+            unchanged = std::memcmp(&steps.At(r->bx0, y), &r->steps[at], n * sizeof(u32)) == 0;
         }
         if (unchanged) {
             const size_t m = static_cast<size_t>(r->dx1 - r->dx0 + 1);
-            for (int32_t y = r->dy0; y <= r->dy1; ++y)
+            for (i32 y = r->dy0; y <= r->dy1; ++y)
                 std::copy_n(&r->cells[static_cast<size_t>(y - r->dy0) * m], m, &flood.At(r->dx0, y));
             fastFlood_ = false;
             origin_ = origin;
@@ -184,8 +184,8 @@ void PlannerGrids::FloodOrReplay(Point origin, uint32_t strength, int32_t pf, in
     // What the flood read: the cells it expanded (the origin and every reached cell a route
     // may go on from, as it ran to its limit) and their neighbours. It wrote only there too.
     Box read{origin.x, origin.y, origin.x, origin.y};
-    for (int32_t y = dirty_.y0; y <= dirty_.y1; ++y)
-        for (int32_t x = dirty_.x0; x <= dirty_.x1; ++x)
+    for (i32 y = dirty_.y0; y <= dirty_.y1; ++y)
+        for (i32 x = dirty_.x0; x <= dirty_.x1; ++x)
             if (FloodCell::Walk(flood.At(x, y)) != FloodCell::kUnreached && !(TargetAt(x, y) & kEntryOnly)) {
                 read.x0 = std::min(read.x0, x);
                 read.y0 = std::min(read.y0, y);
@@ -204,19 +204,19 @@ void PlannerGrids::FloodOrReplay(Point origin, uint32_t strength, int32_t pf, in
     r->bx0 = read.x0, r->by0 = read.y0, r->bx1 = read.x1, r->by1 = read.y1;
     r->dx0 = read.x0, r->dy0 = read.y0, r->dx1 = read.x1, r->dy1 = read.y1;
     dirty_ = read;
-    for (int32_t y = r->by0; y <= r->by1; ++y)
+    for (i32 y = r->by0; y <= r->by1; ++y)
         r->steps.insert(r->steps.end(), &steps.At(r->bx0, y), &steps.At(r->bx1, y) + 1);
     // The record holds the words as they are built, before the flood took the marks of its
     // built box's edge away.
     const size_t n = static_cast<size_t>(r->bx1 - r->bx0 + 1);
-    for (int32_t y = r->by0; y <= r->by1; ++y) {
-        uint32_t* __restrict const row = &r->steps[static_cast<size_t>(y - r->by0) * n];
+    for (i32 y = r->by0; y <= r->by1; ++y) {
+        u32* __restrict const row = &r->steps[static_cast<size_t>(y - r->by0) * n];
         const bool core = y != 0 && y != h - 1;
         for (size_t k = 0; k < n; ++k) row[k] = StepsWord(row[k]).WithCore(core).bits;
         if (r->bx0 == 0) row[0] = StepsWord(row[0]).WithCore(false).bits;
         if (r->bx1 == w - 1) row[n - 1] = StepsWord(row[n - 1]).WithCore(false).bits;
     }
-    for (int32_t y = r->dy0; y <= r->dy1; ++y)
+    for (i32 y = r->dy0; y <= r->dy1; ++y)
         r->cells.insert(r->cells.end(), &flood.At(r->dx0, y), &flood.At(r->dx1, y) + 1);
 }
 
@@ -226,7 +226,7 @@ void PlannerGrids::GrowBuiltBox(Box wanted) {
     wanted.x1 = std::min(cost.Width() - 1, wanted.x1);
     wanted.y1 = std::min(cost.Height() - 1, wanted.y1);
     Box& b = built_;
-    auto build = [this](int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+    auto build = [this](i32 x0, i32 y0, i32 x1, i32 y1) {
         if (x0 <= x1 && y0 <= y1)
             BuildCostGridIn(origin_, floodStrength_, floodPathfinding_, floodOwner_, x0, y0, x1, y1, false);
     };
@@ -255,35 +255,35 @@ void PlannerGrids::GrowBuiltBox(Box wanted) {
 // Dijkstra over a binary heap: cells leave the heap by least walk distance, and a cell is
 // expanded once, when it leaves with its final one. The order of equal distances does not
 // matter: the flood keeps distances only.
-void PlannerGrids::FloodReference(Point origin, int32_t limit) {
-    using Open = std::pair<int32_t, Point>;  // walk distance, cell
+void PlannerGrids::FloodReference(Point origin, i32 limit) {
+    using Open = std::pair<i32, Point>;  // walk distance, cell
     auto later = [](const Open& a, const Open& b) { return a.first > b.first; };
     std::priority_queue<Open, std::vector<Open>, decltype(later)> open(later);
     flood.At(origin.x, origin.y) = FloodCell::WithWalk(FloodCell::kFresh, 0);
     open.push({0, origin});
     while (!open.empty()) {
-        const int32_t d = open.top().first;
+        const i32 d = open.top().first;
         const Point p = open.top().second;
         open.pop();
-        if (static_cast<uint32_t>(d) != WalkAt(p.x, p.y)) continue;  // lowered since
-        const uint8_t here = masks.At(p.x, p.y);
-        for (uint32_t i = 0; i < 8; ++i) {
+        if (static_cast<u32>(d) != WalkAt(p.x, p.y)) continue;  // lowered since
+        const u8 here = masks.At(p.x, p.y);
+        for (u32 i = 0; i < 8; ++i) {
             if (!(here >> i & 1)) continue;
             const Point n = p + kPathDirections[i];
             if (!cost.InBounds(n.x, n.y)) continue;
-            const int32_t c = cost.At(n.x, n.y);
+            const i32 c = cost.At(n.x, n.y);
             if (c < 0 || !(masks.At(n.x, n.y) >> ((i + 4) & 7) & 1)) continue;
             const bool diagonal = (i & 1) == 0;
-            const uint8_t flag = targets.At(n.x, n.y);
-            uint32_t& cell = flood.At(n.x, n.y);
+            const u8 flag = targets.At(n.x, n.y);
+            u32& cell = flood.At(n.x, n.y);
             // Acting on a target from here costs 5, or 7 on a diagonal; walking onto it the same
             // again on top of the step.
-            const int32_t b = flag & kTargetCell ? (diagonal ? 7 : 5) : 0;
-            if (b && d + b <= limit && static_cast<uint32_t>(d + b) < FloodCell::Interaction(cell))
-                cell = FloodCell::WithInteraction(cell, static_cast<uint32_t>(d + b));
-            const int32_t e = d + c + (diagonal ? c >> 1 : 0) + b;
-            if (e > limit || static_cast<uint32_t>(e) >= FloodCell::Walk(cell)) continue;
-            cell = FloodCell::WithWalk(cell, static_cast<uint32_t>(e));
+            const i32 b = flag & kTargetCell ? (diagonal ? 7 : 5) : 0;
+            if (b && d + b <= limit && static_cast<u32>(d + b) < FloodCell::Interaction(cell))
+                cell = FloodCell::WithInteraction(cell, static_cast<u32>(d + b));
+            const i32 e = d + c + (diagonal ? c >> 1 : 0) + b;
+            if (e > limit || static_cast<u32>(e) >= FloodCell::Walk(cell)) continue;
+            cell = FloodCell::WithWalk(cell, static_cast<u32>(e));
             // A construction is a place to end a route at, never to pass through.
             if (!(flag & kEntryOnly)) open.push({e, n});
         }
@@ -293,42 +293,42 @@ void PlannerGrids::FloodReference(Point origin, int32_t limit) {
 // The same least costs by taking cells in order of distance: each cell is expanded once, with
 // its final distance. The cost cells are built as the flood spreads: a cell is expanded only
 // once its neighbours are built.
-void PlannerGrids::StartFast(Point origin, int32_t limit) {
+void PlannerGrids::StartFast(Point origin, i32 limit) {
     // Cells beyond the built box by this much are built at once when the flood needs them.
     GrowBuiltBox(Box{origin.x - kGrowth, origin.y - kGrowth, origin.x + kGrowth, origin.y + kGrowth});
-    const int32_t w = cost.Width();
+    const i32 w = cost.Width();
     if (!queue_) queue_.reset(new BucketQueue);
     if (queue_->held)
         for (Bucket& b : queue_->buckets) b.count = 0;
     flood.Cells()[origin.y * w + origin.x] = FloodCell::WithWalk(FloodCell::kFresh, 0);
-    Push(queue_->buckets[0], static_cast<uint32_t>(origin.y * w + origin.x));
+    Push(queue_->buckets[0], static_cast<u32>(origin.y * w + origin.x));
     fastFlood_ = true;
     floodLimit_ = limit;
     nextDistance_ = 0;
     waiting_ = 1;
 }
 
-bool PlannerGrids::CanGoOn(Point origin, uint32_t strength, int32_t pf, int32_t owner, int32_t limit) const {
+bool PlannerGrids::CanGoOn(Point origin, u32 strength, i32 pf, i32 owner, i32 limit) const {
     limit = std::max(0, std::min(kMaxFloodLimit, limit));
     return fastFlood_ && !caches_->forms.reference && origin == origin_ &&
            strength == floodStrength_ && pf == floodPathfinding_ && owner == floodOwner_ && limit == floodLimit_;
 }
 
-void PlannerGrids::GoOnFlood(int32_t stop, FloodWatch* watch) { RunFast(stop, watch); }
+void PlannerGrids::GoOnFlood(i32 stop, FloodWatch* watch) { RunFast(stop, watch); }
 
-void PlannerGrids::RunFast(int32_t stop, FloodWatch* watch) {
+void PlannerGrids::RunFast(i32 stop, FloodWatch* watch) {
     using namespace floodloop;
-    const int32_t limit = floodLimit_;
-    const int32_t w = cost.Width(), h = cost.Height();
+    const i32 limit = floodLimit_;
+    const i32 w = cost.Width(), h = cost.Height();
     FloodLoop f{Expansion{flood.Cells(), steps.Cells(), queue_->buckets, w, limit, {}, {}, {}, {}}, h, std::min(stop, limit), watch,
                 waiting_, nextDistance_, Rect{}, nullptr, this};
-    for (int32_t i = 0; i < 8; ++i) {
+    for (i32 i = 0; i < 8; ++i) {
         f.x.next[i] = kDy[kLaneDirection[i]] * w + kDx[kLaneDirection[i]];
         f.x.limits[i] = limit + 1;
         f.x.walkBits[i] = 0x3FFFu << 4;
     }
     // Grows the built box around a cell the loop is to expand.
-    void (*const grow)(void*, int32_t, int32_t, FloodLoop*) = [](void* grids, int32_t x, int32_t y, FloodLoop* loop) {
+    void (*const grow)(void*, i32, i32, FloodLoop*) = [](void* grids, i32 x, i32 y, FloodLoop* loop) {
         PlannerGrids& g = *static_cast<PlannerGrids*>(grids);
         g.GrowBuiltBox(Box{x - kGrowth, y - kGrowth, x + kGrowth, y + kGrowth});
         const Box& b = g.built_;
@@ -346,42 +346,42 @@ void PlannerGrids::RunFast(int32_t stop, FloodWatch* watch) {
     queue_->held = waiting_ != 0;
 }
 
-uint32_t PlannerGrids::BackTo(Point cell, uint32_t target, bool byAct) const {
+u32 PlannerGrids::BackTo(Point cell, u32 target, bool byAct) const {
     // What the cell stepped onto gives, read once for every direction.
     const StepsWord onto(steps.At(cell.x, cell.y));
-    const int32_t c = onto.Cost();
+    const i32 c = onto.Cost();
     if (c < 0) return FloodCell::kNoDirection;
-    const uint32_t ontoMask = onto.Mask();
+    const u32 ontoMask = onto.Mask();
     const bool ontoTarget = onto.IsTarget();
-    for (uint32_t i = 0; i < 8; ++i) {
+    for (u32 i = 0; i < 8; ++i) {
         const Point from = cell - kPathDirections[i];
         if (!cost.InBounds(from.x, from.y)) continue;
-        const uint32_t w = WalkAt(from.x, from.y);
+        const u32 w = WalkAt(from.x, from.y);
         if (w == FloodCell::kUnreached) continue;
         const StepsWord step(steps.At(from.x, from.y));
         // A construction is a place to end a route at, never to pass through.
         if (from != origin_ && step.IsEntryOnly()) continue;
         if (!(step.Mask() >> i & 1) || !(ontoMask >> ((i + 4) & 7) & 1)) continue;
         const bool diagonal = (i & 1) == 0;
-        const int32_t b = ontoTarget ? (diagonal ? 7 : 5) : 0;
-        const int32_t v = byAct ? static_cast<int32_t>(w) + b : static_cast<int32_t>(w) + c + (diagonal ? c >> 1 : 0) + b;
-        if (static_cast<uint32_t>(v) == target) return (i + 4) & 7;
+        const i32 b = ontoTarget ? (diagonal ? 7 : 5) : 0;
+        const i32 v = byAct ? static_cast<i32>(w) + b : static_cast<i32>(w) + c + (diagonal ? c >> 1 : 0) + b;
+        if (static_cast<u32>(v) == target) return (i + 4) & 7;
     }
     return FloodCell::kNoDirection;
 }
 
-uint32_t PlannerGrids::WalkBack(Point cell) const {
-    const uint32_t target = WalkAt(cell.x, cell.y);
+u32 PlannerGrids::WalkBack(Point cell) const {
+    const u32 target = WalkAt(cell.x, cell.y);
     if (cell == origin_ || target == FloodCell::kUnreached) return FloodCell::kNoDirection;
     return BackTo(cell, target, false);
 }
 
-uint32_t PlannerGrids::ActBack(Point cell) const {
-    const uint32_t target = InteractionAt(cell.x, cell.y);
+u32 PlannerGrids::ActBack(Point cell) const {
+    const u32 target = InteractionAt(cell.x, cell.y);
     if (target == FloodCell::kUnreached || !(TargetAt(cell.x, cell.y) & kTargetCell)) return FloodCell::kNoDirection;
     return BackTo(cell, target, true);
 }
 
-int64_t PlannerGrids::LeastFloodDistance(Point from, Point to, int32_t pathfinding) {
+i64 PlannerGrids::LeastFloodDistance(Point from, Point to, i32 pathfinding) {
     return LeastDistance(from, to, caches_->LeastGroundCost(world_, pathfinding));
 }

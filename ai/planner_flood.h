@@ -3,7 +3,7 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
+#include "engine/util/types.h"
 #include <memory>
 #include <vector>
 
@@ -20,29 +20,29 @@ class World;
 // 0x3FFF is unreached. Bits 0-3 stay 15: the ways back are found from the distances, so they do
 // not depend on the order the flood visited the cells in.
 struct FloodCell {
-    static constexpr uint32_t kFresh = 0xFFFFFFFFu;
-    static constexpr uint32_t kUnreached = 0x3FFF;
-    static constexpr uint32_t kNoDirection = 15;
+    static constexpr u32 kFresh = 0xFFFFFFFFu;
+    static constexpr u32 kUnreached = 0x3FFF;
+    static constexpr u32 kNoDirection = 15;
 
-    static uint32_t Back(uint32_t c) { return c & 0xF; }
-    static uint32_t Walk(uint32_t c) { return (c >> 4) & 0x3FFF; }
-    static uint32_t Interaction(uint32_t c) { return c >> 18; }
-    static uint32_t WithBack(uint32_t c, uint32_t d) { return (c & ~0xFu) | (d & 0xF); }
-    static uint32_t WithWalk(uint32_t c, uint32_t w) { return (c & ~(0x3FFFu << 4)) | (w & 0x3FFF) << 4; }
-    static uint32_t WithInteraction(uint32_t c, uint32_t i) { return (c & 0x3FFFFu) | (i & 0x3FFF) << 18; }
+    static u32 Back(u32 c) { return c & 0xF; }
+    static u32 Walk(u32 c) { return (c >> 4) & 0x3FFF; }
+    static u32 Interaction(u32 c) { return c >> 18; }
+    static u32 WithBack(u32 c, u32 d) { return (c & ~0xFu) | (d & 0xF); }
+    static u32 WithWalk(u32 c, u32 w) { return (c & ~(0x3FFFu << 4)) | (w & 0x3FFF) << 4; }
+    static u32 WithInteraction(u32 c, u32 i) { return (c & 0x3FFFFu) | (i & 0x3FFF) << 18; }
 };
 
 // Distances live in 14 bits, 0x3FFF meaning unreached.
-constexpr int32_t kMaxFloodLimit = 0x3FFE;
+constexpr i32 kMaxFloodLimit = 0x3FFE;
 
 // Told after each distance of a fast flood is done (every cell of that distance or less has its
 // final walk and interaction distance); true ends the flood there.
 class FloodWatch {
 public:
     virtual ~FloodWatch() = default;
-    virtual bool Settled(int32_t distance) = 0;
+    virtual bool Settled(i32 distance) = 0;
     // The next distance worth being told about.
-    int32_t nextCheck = 0;
+    i32 nextCheck = 0;
 };
 
 // The working grids of a flood, all of the map's size.
@@ -56,14 +56,14 @@ public:
     PlannerGrids& operator=(const PlannerGrids&) = delete;
 
     // Fills the cost, direction-mask and target grids for a party of the strength and owner.
-    void BuildCostGrid(Point origin, uint32_t strength, int32_t pathfinding, int32_t owner);
+    void BuildCostGrid(Point origin, u32 strength, i32 pathfinding, i32 owner);
     // BuildCostGrid, then the flood from the origin up to the limit. The fast form builds the
     // cost, mask and target cells only around what the flood reaches, and may be ended early by
     // the watch; cells it never reached stay unreached.
-    void Flood(Point origin, uint32_t strength, int32_t pathfinding, int32_t owner, int32_t limit,
+    void Flood(Point origin, u32 strength, i32 pathfinding, i32 owner, i32 limit,
                FloodWatch* watch = nullptr);
     // The cells the last flood may have reached, inclusive; the rest are unreached.
-    void ReachBox(int32_t* x0, int32_t* y0, int32_t* x1, int32_t* y1) const;
+    void ReachBox(i32* x0, i32* y0, i32* x1, i32* y1) const;
 
     // A whole flood (no watch) with what it read: its party, limit, and the cost, mask and
     // target cells of the cells it expanded and their neighbours. A flood of the same party and
@@ -71,26 +71,26 @@ public:
     // flood cells back instead.
     struct FloodRecord {
         Point origin{0x7FFF, 0x7FFF};
-        uint32_t strength = 0;
-        int32_t pathfinding = 0, owner = -1, limit = -1;
-        int32_t width = 0, height = 0;
-        int32_t bx0 = 0, by0 = 0, bx1 = -1, by1 = -1;  // built
-        int32_t dx0 = 0, dy0 = 0, dx1 = -1, dy1 = -1;  // written
-        std::vector<uint32_t> steps;  // the steps words, which hold the cost, mask and target cells
-        std::vector<uint32_t> cells;
+        u32 strength = 0;
+        i32 pathfinding = 0, owner = -1, limit = -1;
+        i32 width = 0, height = 0;
+        i32 bx0 = 0, by0 = 0, bx1 = -1, by1 = -1;  // built
+        i32 dx0 = 0, dy0 = 0, dx1 = -1, dy1 = -1;  // written
+        std::vector<u32> steps;  // the steps words, which hold the cost, mask and target cells
+        std::vector<u32> cells;
     };
     // Flood, or the recorded flood again when nothing it read has changed; the record then
     // holds this flood.
-    void FloodOrReplay(Point origin, uint32_t strength, int32_t pathfinding, int32_t owner, int32_t limit,
+    void FloodOrReplay(Point origin, u32 strength, i32 pathfinding, i32 owner, i32 limit,
                        FloodRecord* record);
 
-    uint32_t WalkAt(int32_t x, int32_t y) const { return FloodCell::Walk(flood.At(x, y)); }
+    u32 WalkAt(i32 x, i32 y) const { return FloodCell::Walk(flood.At(x, y)); }
     // The cost, mask and target cells of the last flood, read from its steps words: the fast
     // flood builds only those.
-    int8_t CostAt(int32_t x, int32_t y) const { return StepsWord(steps.At(x, y)).Cost(); }
-    uint8_t MaskAt(int32_t x, int32_t y) const { return StepsWord(steps.At(x, y)).Mask(); }
-    uint8_t TargetAt(int32_t x, int32_t y) const { return StepsWord(steps.At(x, y)).Target(); }
-    uint32_t InteractionAt(int32_t x, int32_t y) const { return FloodCell::Interaction(flood.At(x, y)); }
+    i8 CostAt(i32 x, i32 y) const { return StepsWord(steps.At(x, y)).Cost(); }
+    u8 MaskAt(i32 x, i32 y) const { return StepsWord(steps.At(x, y)).Mask(); }
+    u8 TargetAt(i32 x, i32 y) const { return StepsWord(steps.At(x, y)).Target(); }
+    u32 InteractionAt(i32 x, i32 y) const { return FloodCell::Interaction(flood.At(x, y)); }
 
     // The forms of the player's planners, this one's among them.
     PlannerForms& Forms() { return caches_->forms; }
@@ -100,52 +100,52 @@ public:
 
     // No flood from `from` for a party of that pathfinding reaches `to` at a walk or interaction
     // distance below this.
-    int64_t LeastFloodDistance(Point from, Point to, int32_t pathfinding);
+    i64 LeastFloodDistance(Point from, Point to, i32 pathfinding);
 
     // The steps word a flood from the origin (a hero of that strength, pathfinding and owner)
     // builds for the cell under the object standing on it: what keeps a flood of its own needs
     // to see whether the flood would read the same.
-    static uint32_t ObjectStepsAt(const World& world, MapObject* object, Point origin, uint32_t strength, int32_t pf,
-                                  int32_t owner);
+    static u32 ObjectStepsAt(const World& world, MapObject* object, Point origin, u32 strength, i32 pf,
+                                  i32 owner);
 
 protected:
     // The fast flood in parts: this one settles the distances up to stop, while its cells take
     // distances up to limit; GoOnFlood settles more of them later, when CanGoOn says no other
     // flood ran meanwhile and the party and limit are the same. Settled cells hold their final
     // distances, cells beyond hold distances no smaller than their final ones.
-    void FloodUntil(Point origin, uint32_t strength, int32_t pf, int32_t owner, int32_t limit, int32_t stop,
+    void FloodUntil(Point origin, u32 strength, i32 pf, i32 owner, i32 limit, i32 stop,
                     FloodWatch* watch);
-    bool CanGoOn(Point origin, uint32_t strength, int32_t pf, int32_t owner, int32_t limit) const;
-    void GoOnFlood(int32_t stop, FloodWatch* watch);
+    bool CanGoOn(Point origin, u32 strength, i32 pf, i32 owner, i32 limit) const;
+    void GoOnFlood(i32 stop, FloodWatch* watch);
 
 public:
 
-    Grid<uint32_t> flood;
+    Grid<u32> flood;
     // Filled by BuildCostGrid and the straightforward flood; the fast one fills only steps.
-    Grid<int8_t> cost;
-    Grid<uint8_t> masks;
-    Grid<uint8_t> targets;
+    Grid<i8> cost;
+    Grid<u8> masks;
+    Grid<u8> targets;
     // The cost, mask and target cells packed for the fast flood: the bits of a StepsWord.
-    Grid<uint32_t> steps;
+    Grid<u32> steps;
 
     // The way back after a flood: the direction from the cell to the neighbour it is walked
     // onto from (or, for a target, acted on from) at its distance; the first such direction
     // (0..7 of the move) when several give the same least cost. 15 for none.
-    uint32_t WalkBack(Point cell) const;
-    uint32_t ActBack(Point cell) const;
+    u32 WalkBack(Point cell) const;
+    u32 ActBack(Point cell) const;
 
 private:
     // The first direction from the cell to a neighbour the flood may step onto it from whose
     // step gives the cell the target walk distance, or interaction distance when byAct.
-    uint32_t BackTo(Point cell, uint32_t target, bool byAct) const;
+    u32 BackTo(Point cell, u32 target, bool byAct) const;
 
     // With allCells false only the steps words.
-    void BuildCostGridIn(Point origin, uint32_t strength, int32_t pf, int32_t owner, int32_t x0, int32_t y0, int32_t x1,
-                         int32_t y1, bool allCells);
+    void BuildCostGridIn(Point origin, u32 strength, i32 pf, i32 owner, i32 x0, i32 y0, i32 x1,
+                         i32 y1, bool allCells);
 
     // A rectangle of cells, inclusive; empty when x0 > x1.
     struct Box {
-        int32_t x0, y0, x1, y1;
+        i32 x0, y0, x1, y1;
     };
     // Builds the cost, mask and target cells of the box not yet built. The steps words come
     // marked as of the core (all neighbours built and on the map) but at the map's edge; the
@@ -167,16 +167,16 @@ private:
     // Where flood cells may differ from fresh.
     Box dirty_{0, 0, -1, -1};
     // The party the current flood is for.
-    uint32_t floodStrength_ = 0;
-    int32_t floodPathfinding_ = 0;
-    int32_t floodOwner_ = -1;
+    u32 floodStrength_ = 0;
+    i32 floodPathfinding_ = 0;
+    i32 floodOwner_ = -1;
     // Where the fast flood stands: its limit, the next distance to settle, the cells waiting.
-    int32_t floodLimit_ = -1;
-    int32_t nextDistance_ = 0;
+    i32 floodLimit_ = -1;
+    i32 nextDistance_ = 0;
     size_t waiting_ = 0;
     bool fastFlood_ = false;
     void ResetFlood();
-    void FloodReference(Point origin, int32_t limit);
-    void StartFast(Point origin, int32_t limit);
-    void RunFast(int32_t stop, FloodWatch* watch);
+    void FloodReference(Point origin, i32 limit);
+    void StartFast(Point origin, i32 limit);
+    void RunFast(i32 stop, FloodWatch* watch);
 };

@@ -3,12 +3,12 @@
 // wide expansion reads eight at once); StepsWord reads and makes them.
 #pragma once
 
-#include <cstdint>
+#include "engine/util/types.h"
 
 // Target-flag bits: a thing the flooding party may fight or pick up, and a construction's entry
 // cell, which a route may end on but never pass through.
-constexpr uint8_t kTargetCell = 1;
-constexpr uint8_t kEntryOnly = 2;
+constexpr u8 kTargetCell = 1;
+constexpr u8 kEntryOnly = 2;
 
 // Bits 0-7 the directions a step may enter the cell in, 8-15 an orthogonal step's cost onto it,
 // 16-23 a diagonal step's, then kTargetCell and kEntryOnly from bit 24. A blocked cell may be
@@ -16,36 +16,36 @@ constexpr uint8_t kEntryOnly = 2;
 // the cells a fast flood may expand eight neighbours at once: those of the built box's core.
 class StepsWord {
 public:
-    static constexpr uint32_t kTargetBit = static_cast<uint32_t>(kTargetCell) << 24;
-    static constexpr uint32_t kEntryOnlyBit = static_cast<uint32_t>(kEntryOnly) << 24;
+    static constexpr u32 kTargetBit = static_cast<u32>(kTargetCell) << 24;
+    static constexpr u32 kEntryOnlyBit = static_cast<u32>(kEntryOnly) << 24;
     // Set while a fast flood runs on a cell of the core.
-    static constexpr uint32_t kCoreBit = 1u << 26;
+    static constexpr u32 kCoreBit = 1u << 26;
     // Of the core and open every way.
-    static constexpr uint32_t kWideBits = kCoreBit | 0xFFu;
+    static constexpr u32 kWideBits = kCoreBit | 0xFFu;
 
-    constexpr explicit StepsWord(uint32_t word) : bits(word) {}
+    constexpr explicit StepsWord(u32 word) : bits(word) {}
 
     // The word of a cell of cost c (negative: blocked), the directions it may be left in and
     // its target flags.
-    static constexpr StepsWord Pack(int32_t c, uint8_t mask, uint8_t flag) {
-        const uint32_t flags = static_cast<uint32_t>(flag) << 24;
+    static constexpr StepsWord Pack(i32 c, u8 mask, u8 flag) {
+        const u32 flags = static_cast<u32>(flag) << 24;
         if (c < 0)
-            return StepsWord(static_cast<uint32_t>(mask) << 8 | static_cast<uint32_t>(static_cast<uint8_t>(c)) << 16 |
+            return StepsWord(static_cast<u32>(mask) << 8 | static_cast<u32>(static_cast<u8>(c)) << 16 |
                              flags);
-        return StepsWord(TurnMask(mask) | static_cast<uint32_t>(c) << 8 | static_cast<uint32_t>(c + (c >> 1)) << 16 |
+        return StepsWord(TurnMask(mask) | static_cast<u32>(c) << 8 | static_cast<u32>(c + (c >> 1)) << 16 |
                          flags);
     }
     // Pack(c, 255, 0) without a branch, for loops the compiler makes wide.
-    static constexpr StepsWord Ground(int32_t c) {
-        const uint32_t open = 0xFFu | static_cast<uint32_t>(c) << 8 | static_cast<uint32_t>(c + (c >> 1)) << 16;
-        const uint32_t blocked = 0xFF00u | static_cast<uint32_t>(static_cast<uint8_t>(c)) << 16;
+    static constexpr StepsWord Ground(i32 c) {
+        const u32 open = 0xFFu | static_cast<u32>(c) << 8 | static_cast<u32>(c + (c >> 1)) << 16;
+        const u32 blocked = 0xFF00u | static_cast<u32>(static_cast<u8>(c)) << 16;
         return StepsWord(c < 0 ? blocked : open);
     }
 
     // A step in the direction may enter the cell.
-    constexpr bool Enters(uint32_t direction) const { return (bits >> direction & 1) != 0; }
+    constexpr bool Enters(u32 direction) const { return (bits >> direction & 1) != 0; }
     // A step's cost onto the cell, orthogonal or diagonal.
-    constexpr int32_t StepCost(bool diagonal) const { return static_cast<int32_t>((bits >> (diagonal ? 16 : 8)) & 0xFF); }
+    constexpr i32 StepCost(bool diagonal) const { return static_cast<i32>((bits >> (diagonal ? 16 : 8)) & 0xFF); }
     constexpr bool IsTarget() const { return (bits & kTargetBit) != 0; }
     constexpr bool IsEntryOnly() const { return (bits & kEntryOnlyBit) != 0; }
     constexpr bool IsCore() const { return (bits & kCoreBit) != 0; }
@@ -54,15 +54,15 @@ public:
 
     // The cells the word was packed from: the cost, the directions the cell may be left in, the
     // target flags.
-    constexpr int8_t Cost() const { return static_cast<int8_t>(static_cast<uint8_t>((bits & 0xFFu) ? bits >> 8 : bits >> 16)); }
-    constexpr uint8_t Mask() const {
-        return static_cast<uint8_t>((bits & 0xFFu) ? TurnMask(bits & 0xFFu) : bits >> 8 & 0xFFu);
+    constexpr i8 Cost() const { return static_cast<i8>(static_cast<u8>((bits & 0xFFu) ? bits >> 8 : bits >> 16)); }
+    constexpr u8 Mask() const {
+        return static_cast<u8>((bits & 0xFFu) ? TurnMask(bits & 0xFFu) : bits >> 8 & 0xFFu);
     }
-    constexpr uint8_t Target() const { return static_cast<uint8_t>(bits >> 24 & 3u); }
+    constexpr u8 Target() const { return static_cast<u8>(bits >> 24 & 3u); }
 
-    uint32_t bits;
+    u32 bits;
 
 private:
     // The directions a cell may be entered in from those it may be left in, and back.
-    static constexpr uint32_t TurnMask(uint32_t mask) { return ((mask >> 4) | (mask << 4)) & 0xFFu; }
+    static constexpr u32 TurnMask(u32 mask) { return ((mask >> 4) | (mask << 4)) & 0xFFu; }
 };

@@ -23,33 +23,33 @@
 
 namespace {
 
-constexpr uint32_t kUnreached = FloodCell::kUnreached;
+constexpr u32 kUnreached = FloodCell::kUnreached;
 constexpr int kAccepted = 0;
 constexpr int kDeclined = 2;
 constexpr int kCreatureDwellingKind = 8;
 constexpr int kManaKind = 3;
 
-uint32_t PowerOf(const Army& army) { return static_cast<uint32_t>(army.Power()); }
+u32 PowerOf(const Army& army) { return static_cast<u32>(army.Power()); }
 
-uint32_t Divide(uint32_t distance, int64_t weight) {
-    return weight <= 0 ? distance : static_cast<uint32_t>(distance / static_cast<uint64_t>(weight));
+u32 Divide(u32 distance, i64 weight) {
+    return weight <= 0 ? distance : static_cast<u32>(distance / static_cast<u64>(weight));
 }
 
 }  // namespace
 
-int HeroPlanner::EvaluateTarget(MapObject* object, uint32_t* index, int flags) {
+int HeroPlanner::EvaluateTarget(MapObject* object, u32* index, int flags) {
     tracing_ = AITracing();
     return Evaluate(object, index, flags);
 }
 
-int HeroPlanner::EvaluateReached(MapObject* object, uint32_t* index, int flags) {
+int HeroPlanner::EvaluateReached(MapObject* object, u32* index, int flags) {
     tracing_ = AITracing();
     return object ? EvaluateWith(object, 0, 0, index, flags) : kDeclined;
 }
 
-int HeroPlanner::Evaluate(MapObject* object, uint32_t* index, int flags) {
+int HeroPlanner::Evaluate(MapObject* object, u32* index, int flags) {
     if (!object) return kDeclined;
-    uint32_t w = kUnreached, i = kUnreached;
+    u32 w = kUnreached, i = kUnreached;
     if (flood.InBounds(object->x, object->y)) {
         w = WalkAt(object->x, object->y);
         i = InteractionAt(object->x, object->y);
@@ -60,10 +60,10 @@ int HeroPlanner::Evaluate(MapObject* object, uint32_t* index, int flags) {
 // Whether the object is accepted depends on its distance only through the unreached mark and
 // the hero's movement points; otherwise its Index grows with the distance. The names the trace
 // shows are looked up only while it is listened to: this runs for every object of every scan.
-int HeroPlanner::EvaluateWith(MapObject* object, uint32_t w, uint32_t i, uint32_t* index, int flags) {
-    const uint32_t s = strength_;
-    const uint32_t t = s - (s >> 2);
-    const uint32_t threat = dangerMap_ ? dangerMap_->ThreatAt(object->x, object->y) : 0;
+int HeroPlanner::EvaluateWith(MapObject* object, u32 w, u32 i, u32* index, int flags) {
+    const u32 s = strength_;
+    const u32 t = s - (s >> 2);
+    const u32 threat = dangerMap_ ? dangerMap_->ThreatAt(object->x, object->y) : 0;
     const bool inDanger = threat != 0 && threat > s;
     if (flags & kFlatDistance) {
         if (w != kUnreached) w = 100;
@@ -73,10 +73,10 @@ int HeroPlanner::EvaluateWith(MapObject* object, uint32_t w, uint32_t i, uint32_
         Trace(u"\t\t- Ignoring current location at (%d,%d)\n", object->x, object->y);
         return kDeclined;
     }
-    const int32_t colour = player_ ? player_->ColourId() : -1;
+    const i32 colour = player_ ? player_->ColourId() : -1;
     Hero* hero = evaluated_;
-    const int32_t movement = hero ? hero->movementPoints : 0;
-    uint32_t k = 0;
+    const i32 movement = hero ? hero->movementPoints : 0;
+    u32 k = 0;
 
     if (OwnCnst* own = ObjectAs<OwnCnst>(object)) {
         if (tracing_) Trace(u"\t\tOwnCnst %s at (%d,%d): ", GameText(own->Template()->name_text), own->x, own->y);
@@ -88,7 +88,7 @@ int HeroPlanner::EvaluateWith(MapObject* object, uint32_t w, uint32_t i, uint32_
         if (const BonusOwnCnstTemplate* bonus = ObjectAs<BonusOwnCnstTemplate>(own->Template())) {
             for (int r = 0; r < Resources::kCount; ++r)
                 if (bonus->bonuses[Stat::Income + r] > 0) {
-                    k = Divide(w, static_cast<int64_t>(ResourceNeed(player_, r)) + 5);
+                    k = Divide(w, static_cast<i64>(ResourceNeed(player_, r)) + 5);
                     break;
                 }
         }
@@ -98,7 +98,7 @@ int HeroPlanner::EvaluateWith(MapObject* object, uint32_t w, uint32_t i, uint32_
         if (w == kUnreached) return Trace(u"Declined (not accessible)\n"), kDeclined;
         if (castle->Owner() == colour) {
             if (castle->GetVisitingHero()) return Trace(u"Declined (has visitor)\n"), kDeclined;
-            if (threat != 0 && PowerOf(castle->Garrison()) < threat && static_cast<int64_t>(movement) >= w) {
+            if (threat != 0 && PowerOf(castle->Garrison()) < threat && static_cast<i64>(movement) >= w) {
                 const Hero* danger = dangerMap_->ThreatHeroAt(castle->x, castle->y);
                 if (tracing_)
                     Trace(u"Accepted: (to protect from %s) (Distance = %d, Index = %d)\n",
@@ -106,13 +106,13 @@ int HeroPlanner::EvaluateWith(MapObject* object, uint32_t w, uint32_t i, uint32_
                 if (index) *index = 1;
                 return kAccepted;
             }
-            int64_t weight = 0;
+            i64 weight = 0;
             if (hero) {
                 MageGuildList guilds(castle);
-                Array<uint16_t> spells;
+                Array<u16> spells;
                 guilds.CollectSpells(spells);
-                const int32_t levelLimit = hero->GetStat(Stat::SpellLevelLimit);
-                for (uint16_t spell : spells)
+                const i32 levelLimit = hero->GetStat(Stat::SpellLevelLimit);
+                for (u16 spell : spells)
                     if (spell < kSpellCount && kSpellInfo[spell].level < levelLimit && !hero->Spells().Contains(spell)) {
                         Trace(u"Accepted: (to learn new spells)");
                         weight = 3;
@@ -121,8 +121,8 @@ int HeroPlanner::EvaluateWith(MapObject* object, uint32_t w, uint32_t i, uint32_
             }
             if (player_) {
                 DwellingList dwellings(castle);
-                const uint32_t r = RecruitablePower(dwellings, player_->GetResources());
-                const uint32_t q = s == 0 ? r : r / s;
+                const u32 r = RecruitablePower(dwellings, player_->GetResources());
+                const u32 q = s == 0 ? r : r / s;
                 if (q != 0) {
                     weight += 5ll * q;
                     Trace(u"Accepted: (to recruit army)");
@@ -134,7 +134,7 @@ int HeroPlanner::EvaluateWith(MapObject* object, uint32_t w, uint32_t i, uint32_
             k = Divide(w, weight);
             Trace(u" (Distance = %d, Index = %d)\n", w, k);
         } else {
-            if (static_cast<uint32_t>(std::max(0, castle->GetDefenceValue(false))) > t)
+            if (static_cast<u32>(std::max(0, castle->GetDefenceValue(false))) > t)
                 return Trace(u"Declined (guard is too strong)\n"), kDeclined;
             k = w / 10;
             Trace(u"Accepted: (to capture) (Distance = %d, Index = %d)\n", w, k);
@@ -150,13 +150,13 @@ int HeroPlanner::EvaluateWith(MapObject* object, uint32_t w, uint32_t i, uint32_
             const CreatureDwelling* dwelling = static_cast<const CreatureDwelling*>(site);
             if (hero && !hero->GetArmy().HasRoomFor(dwelling->creature))
                 return Trace(u"Declined (not enough space in army to recruit creatures)\n"), kDeclined;
-            const uint64_t offered = IsCreatureType(dwelling->creature)
-                                         ? static_cast<uint64_t>(std::max(0, dwelling->available)) *
+            const u64 offered = IsCreatureType(dwelling->creature)
+                                         ? static_cast<u64>(std::max(0, dwelling->available)) *
                                                kCreatureInfo[dwelling->creature].power * 10
                                          : 0;
             if (offered < s) return Trace(u"Declined (dweling creatures is to weak)\n"), kDeclined;
         }
-        if (kind == kManaKind && static_cast<int64_t>(movement) < w)
+        if (kind == kManaKind && static_cast<i64>(movement) < w)
             return Trace(u"Declined (Mana source is too far)\n"), kDeclined;
         k = w / 2;
         Trace(u"Accepted: (Distance = %d, Index = %d)\n", w, k);
@@ -166,8 +166,8 @@ int HeroPlanner::EvaluateWith(MapObject* object, uint32_t w, uint32_t i, uint32_
                   GameText(CreatureNameText(guard->stack.creature)), guard->x, guard->y);
         if (i == kUnreached) return Trace(u"Declined (not accessible)\n"), kDeclined;
         if (inDanger) return Trace(u"Declined (cell in danger)\n"), kDeclined;
-        const uint64_t power = IsCreatureType(guard->stack.creature)
-                                   ? static_cast<uint64_t>(static_cast<uint32_t>(std::max(0, guard->stack.count))) *
+        const u64 power = IsCreatureType(guard->stack.creature)
+                                   ? static_cast<u64>(static_cast<u32>(std::max(0, guard->stack.count))) *
                                          kCreatureInfo[guard->stack.creature].power
                                    : 0;
         if (power > t) return Trace(u"Declined (guard is too strong)\n"), kDeclined;
@@ -177,7 +177,7 @@ int HeroPlanner::EvaluateWith(MapObject* object, uint32_t w, uint32_t i, uint32_
         if (tracing_) Trace(u"\t\tHero %s at (%d,%d): ", other->GetName(), other->x, other->y);
         if (i == kUnreached) return Trace(u"Declined (not accessible)\n"), kDeclined;
         if (PowerOf(other->GetArmy()) > t) return Trace(u"Declined (army is too strong)\n"), kDeclined;
-        if (dangerMap_ && dangerMap_->IsDangerActor(other) && static_cast<int64_t>(movement) >= i) {
+        if (dangerMap_ && dangerMap_->IsDangerActor(other) && static_cast<i64>(movement) >= i) {
             Trace(u"Accepted: Danger actor! (Distance = %d, Index = 0)\n", i);
             if (index) *index = 0;
             return kAccepted;
@@ -189,9 +189,9 @@ int HeroPlanner::EvaluateWith(MapObject* object, uint32_t w, uint32_t i, uint32_
         if (tracing_) Trace(u"\t\t%s at (%d,%d): ", GameText(item->GetNameTextId()), item->x, item->y);
         if (i == kUnreached) return Trace(u"Declined (not accessible)\n"), kDeclined;
         if (PowerOf(item->guards) > t) return Trace(u"Declined (army is too strong)\n"), kDeclined;
-        int64_t weight = 2;
+        i64 weight = 2;
         if (ResourceItem* pile = ObjectAs<ResourceItem>(item)) {
-            weight = static_cast<int64_t>(ResourceNeed(player_, pile->type)) + 3;
+            weight = static_cast<i64>(ResourceNeed(player_, pile->type)) + 3;
         } else if (ObjectAs<PlainItem>(item)) {
             weight = 2;
         } else if (ObjectAs<CampItem>(item)) {

@@ -34,7 +34,7 @@ void MakeWorld(int size) {
     world.ResizeMap(size, size);
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
-            const uint32_t h = static_cast<uint32_t>(x * 7919 + y * 104729) * 2654435761u;
+            const u32 h = static_cast<u32>(x * 7919 + y * 104729) * 2654435761u;
             const int t = 1 + static_cast<int>((h >> 13) % 6);
             world.At(x, y) = MapGrid::MakeWord(t, (h >> 20) % 4 == 0 ? 3 : t, t, t, h % 7 == 0 ? 54 + (h >> 8) % 16 : MapGrid::kNoAvatar);
         }

@@ -52,7 +52,7 @@ void Flood(benchmark::State& state, bool reference, int days) {
         // The planner and the forms are the player's: done with before the game ends.
         PlannerFormsGuard forms(ai->Planning().forms, PlannerForms{reference, false});
         HeroPlanner planner(TheGameCore, hero, &ai->GetDangerMap());
-        const int32_t limit = hero->movementPoints + days * hero->MaxMovement();
+        const i32 limit = hero->movementPoints + days * hero->MaxMovement();
         for (auto _ : state) {
             planner.Flood(hero->Cell(), planner.Strength(), hero->GetPathfinding(), ai->ColourId(), limit);
             benchmark::DoNotOptimize(planner.flood.Cells());
@@ -82,7 +82,7 @@ void SixDayScan(benchmark::State& state, bool reference) {
         PlannerFormsGuard forms(ai->Planning().forms, PlannerForms{reference, false});
         for (auto _ : state) {
             HeroPlanner planner(TheGameCore, hero, &ai->GetDangerMap());
-            uint32_t index = 0;
+            u32 index = 0;
             benchmark::DoNotOptimize(
                 planner.BestTarget(known, hero->movementPoints + 6 * hero->MaxMovement(), 0, &index));
         }

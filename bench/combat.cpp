@@ -100,7 +100,7 @@ void SevenStacks(benchmark::State& state, bool plain) {
         setup.defender.SetSlot(s, 1 + s * 3, 14 + s * 3);
     }
     SettingGuard forms(TheGame.battleForms, BattleForms{plain, plain});
-    uint32_t seed = 1;
+    u32 seed = 1;
     for (auto _ : state) {
         setup.seed = seed++;
         twtool::BattleRun run = twtool::RunBattle(setup);
@@ -136,7 +136,7 @@ void Siege(benchmark::State& state, bool plain) {
         attack.SetSlot(s, s * 3, 15 + s * 4);
         garrison.SetSlot(s, 1 + s * 3, 12 + s * 3);
     }
-    uint32_t seed = 1;
+    u32 seed = 1;
     double rounds = 0;
     for (auto _ : state) {
         state.PauseTiming();

@@ -43,9 +43,9 @@ inline bool StartLargestMap() {
 }
 
 // Plays the game on until the day begins; false when it ends or stalls first.
-inline bool PlayUntil(int32_t day) {
+inline bool PlayUntil(i32 day) {
     World& world = TheGame.GetWorld();
-    for (int64_t i = 0; i < 50000000 && world.Day() < day; ++i) {
+    for (i64 i = 0; i < 50000000 && world.Day() < day; ++i) {
         if (!world.CurrentPlayer() || TheGame.IsGameOver()) return false;
         world.Tick(PlayFrame());
     }
@@ -53,8 +53,8 @@ inline bool PlayUntil(int32_t day) {
 }
 
 // The saved game of the day (30 or 100), made on first use; empty when it could not be made.
-inline std::string StatePath(int32_t day) {
-    static struct Saved : std::map<int32_t, std::string> {
+inline std::string StatePath(i32 day) {
+    static struct Saved : std::map<i32, std::string> {
         ~Saved() {
             for (const auto& entry : *this)
                 if (!entry.second.empty()) std::remove(entry.second.c_str());
@@ -62,9 +62,9 @@ inline std::string StatePath(int32_t day) {
     } saved;
     auto at = saved.find(day);
     if (at != saved.end()) return at->second;
-    for (int32_t d : {30, 100}) saved[d] = "";
+    for (i32 d : {30, 100}) saved[d] = "";
     if (StartLargestMap()) {
-        for (int32_t d : {30, 100}) {
+        for (i32 d : {30, 100}) {
             if (!PlayUntil(d)) break;
             const std::string path = "/tmp/tw_bench_state_" + std::to_string(getpid()) + "_" + std::to_string(d) + ".tws";
             if (TheGame.GetWorld().SaveFile(Text(path)) == 1) saved[d] = path;
@@ -76,7 +76,7 @@ inline std::string StatePath(int32_t day) {
 
 // Loads the saved game of the day with every slot played by the computer, nobody watching,
 // the first player's turn begun; false when there is none.
-inline bool LoadState(int32_t day) {
+inline bool LoadState(i32 day) {
     const std::string path = StatePath(day);
     if (path.empty()) return false;
     World& world = TheGame.GetWorld();
@@ -85,7 +85,7 @@ inline bool LoadState(int32_t day) {
     FileStream* file = FileStream::OpenRead(Text(path));
     if (!file) return false;
     MapHeader header;
-    uint32_t magic = 0;
+    u32 magic = 0;
     const bool read = file->Read(&magic, 4) == 4 && magic == MapHeader::kMagic && header.Read(*file);
     // A saved game's header makes its first slot the human's; here the computer keeps them all.
     for (PlayerSlot& slot : header.players) slot.kind = PlayerKind::Computer;

@@ -24,12 +24,12 @@ String GameFile(const char* name) {
 // A Stream over bytes in memory, for a stand-in bank.
 class Bytes : public Stream {
 public:
-    explicit Bytes(std::vector<uint8_t> b) : b_(std::move(b)) {}
+    explicit Bytes(std::vector<u8> b) : b_(std::move(b)) {}
     u32 Seek(i32 offset, int) override { return at_ = u32(offset); }
     u32 Tell() override { return at_; }
     u32 Read(void* out, u32 n) override {
         const u32 k = at_ < b_.size() ? std::min<u32>(n, u32(b_.size()) - at_) : 0;
-        std::copy(b_.begin() + at_, b_.begin() + at_ + k, static_cast<uint8_t*>(out));
+        std::copy(b_.begin() + at_, b_.begin() + at_ + k, static_cast<u8*>(out));
         at_ += k;
         return k;
     }
@@ -39,14 +39,14 @@ public:
     bool Flush() override { return true; }
 
 private:
-    std::vector<uint8_t> b_;
+    std::vector<u8> b_;
     u32 at_ = 0;
 };
 
 // Frame tiles and icons of the sizes the game's pictures have, while game.gfx is not built.
 bool LoadStandInBank() {
     tools::SpriteBankWriter writer;
-    auto solid = [](int w, int h, bool rle, uint16_t colour) {
+    auto solid = [](int w, int h, bool rle, u16 colour) {
         tools::SpriteImage s(w, h, rle);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) s.Set(x, y, colour);
@@ -62,7 +62,7 @@ bool LoadStandInBank() {
     writer.Set(36, solid(64, 16, true, 0xFFE0));
     writer.Set(37, solid(50, 16, true, 0xFFE0));
     for (int r = 0; r < 7; ++r) writer.Set(1287 + r, solid(12, 9, true, 0x07E0));
-    std::vector<uint8_t> bytes;
+    std::vector<u8> bytes;
     std::string error;
     if (!writer.Serialize(&bytes, &error)) return false;
     Bytes stream(std::move(bytes));

@@ -20,7 +20,7 @@ namespace {
 // Not inlined: a profiler can count this part alone.
 [[gnu::noinline]] void PlayRound(std::vector<double>* steps) {
     World& world = TheGame.GetWorld();
-    const int32_t day = world.Day();
+    const i32 day = world.Day();
     while (world.Day() == day && world.CurrentPlayer() && !TheGame.IsGameOver()) {
         const double t0 = bench::ThreadMicroseconds();
         world.Tick(bench::PlayFrame());
@@ -30,7 +30,7 @@ namespace {
 
 // The round of the loaded state after `untimed` rounds played untimed.
 void TimeRound(benchmark::State& state, int untimed) {
-    const int32_t day = static_cast<int32_t>(state.range(0));
+    const i32 day = static_cast<i32>(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
         if (!bench::LoadState(day)) {
@@ -53,7 +53,7 @@ void BM_ComputerRoundAfterOne(benchmark::State& state) { TimeRound(state, 1); }
 // The round replayed a few times, each step keeping its fastest time: the replays make the
 // same steps, and the fastest takes out most of a busy machine's noise.
 void BM_ComputerRoundStep(benchmark::State& state) {
-    const int32_t day = static_cast<int32_t>(state.range(0));
+    const i32 day = static_cast<i32>(state.range(0));
     std::vector<double> best;
     for (auto _ : state) {
         for (int replay = 0; replay < 5; ++replay) {
@@ -102,7 +102,7 @@ void BM_ComputerStepLongGame(benchmark::State& state) {
 }
 
 void BM_SaveGame(benchmark::State& state) {
-    const int32_t day = static_cast<int32_t>(state.range(0));
+    const i32 day = static_cast<i32>(state.range(0));
     if (!bench::LoadState(day)) return state.SkipWithError("no saved game");
     const std::string path = bench::StatePath(day) + ".again";
     const String file = bench::Text(path);
@@ -116,7 +116,7 @@ void BM_SaveGame(benchmark::State& state) {
 }
 
 void BM_LoadGame(benchmark::State& state) {
-    const int32_t day = static_cast<int32_t>(state.range(0));
+    const i32 day = static_cast<i32>(state.range(0));
     if (bench::StatePath(day).empty()) return state.SkipWithError("no saved game");
     for (auto _ : state)
         if (!bench::LoadState(day)) {
@@ -136,13 +136,13 @@ void BM_HeroRoute(benchmark::State& state) {
     Hero* hero = player ? player->Heroes().First() : nullptr;
     if (!hero) return state.SkipWithError("no hero");
     player->BuildMoveCostGrid();
-    const Grid<int8_t>& costs = player->MoveCostGrid();
+    const Grid<i8>& costs = player->MoveCostGrid();
     Point far = hero->Cell();
-    int32_t farthest = -1;
-    for (int32_t y = 0; y < costs.Height(); ++y)
-        for (int32_t x = 0; x < costs.Width(); ++x) {
-            const int32_t d = std::max(std::abs(x - hero->x), std::abs(y - hero->y));
-            const int8_t c = costs.At(x, y);
+    i32 farthest = -1;
+    for (i32 y = 0; y < costs.Height(); ++y)
+        for (i32 x = 0; x < costs.Width(); ++x) {
+            const i32 d = std::max(std::abs(x - hero->x), std::abs(y - hero->y));
+            const i8 c = costs.At(x, y);
             if ((blocked ? c < -2 : c >= 0) && d > farthest) {
                 farthest = d;
                 far = Point(x, y);

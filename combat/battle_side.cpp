@@ -19,7 +19,7 @@ StatBlock StatsOf(Hero* hero) {
 // The beaten hero gives up everything it carries to the winner.
 void TakeArtifacts(Hero* from, Hero* to) {
     if (!from || !to) return;
-    Array<uint16_t> list;
+    Array<u16> list;
     from->Artifacts().TakeAll(list);
     if (!list.IsEmpty()) to->ReceiveArtifacts(list);
 }
@@ -121,7 +121,7 @@ void HeroSide::OnDefeat(BattleResult r) {
     const Point from = hero->Cell();
     const Point to(refuge->x, refuge->y);
     hero->TakeOffMap(false);
-    hero->PutOnMap(owner, to, static_cast<uint8_t>(refuge->Type() ? refuge->Type()->HeroFacing() : 1));
+    hero->PutOnMap(owner, to, static_cast<u8>(refuge->Type() ? refuge->Type()->HeroFacing() : 1));
     core.GetWorld().MoveHero(from, to);
     owner->RecomputeVisibility();  // the hero sees from the refuge now, no longer from the field
     refuge->OnHeroEnter(hero);
@@ -195,7 +195,7 @@ void BattleSides::DeleteBoth() {
 }
 
 Fortification::Fortification(Castle* castle) {
-    auto built = [castle](int32_t type) {
+    auto built = [castle](i32 type) {
         Building* b = castle ? castle->FindBuilding(type) : nullptr;
         return b && b->IsBuilt();
     };

@@ -178,7 +178,7 @@ i32 Battle::CommandCastSpell(CombatSpell* spell, const Point& cell) {
         return 0;
     }
 
-    if (Hero* hero = caster->CasterHero()) hero->Spells().MarkUsed(static_cast<uint16_t>(spell->Id()));
+    if (Hero* hero = caster->CasterHero()) hero->Spells().MarkUsed(static_cast<u16>(spell->Id()));
     const bool resistible = info.kind == 0 || spell->GetEffectPolarity() == 2;
     for (BattleUnit* u : candidates) {
         const i32 r = Random().Random(100);

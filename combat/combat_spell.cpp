@@ -16,13 +16,13 @@
 
 namespace {
 
-int32_t CasterSideIndex(BattleActor* caster) { return caster && caster->side ? caster->side->sideIndex : 0; }
+i32 CasterSideIndex(BattleActor* caster) { return caster && caster->side ? caster->side->sideIndex : 0; }
 
 Battle* BattleOf(const BattleUnit* unit) { return unit && unit->host ? &unit->host->battle : nullptr; }
 
-void AddToStat(BattleUnit* unit, int stat, int32_t amount) {
+void AddToStat(BattleUnit* unit, int stat, i32 amount) {
     if (stat < 0 || stat >= Stat::Count) return;
-    unit->stats[stat] = SaturateToInt32(static_cast<int64_t>(unit->stats[stat]) + amount);
+    unit->stats[stat] = SaturateToInt32(static_cast<i64>(unit->stats[stat]) + amount);
 }
 
 void RemoveAllEffects(BattleUnit* unit) {
@@ -45,15 +45,15 @@ int NameTextOf(int effect) {
 
 }  // namespace
 
-int32_t Spell::ComputeDamage(const Hero* hero, const BattleUnit* unit) const {
-    int64_t a = ComputeAmount(hero);
+i32 Spell::ComputeDamage(const Hero* hero, const BattleUnit* unit) const {
+    i64 a = ComputeAmount(hero);
     if (!unit) return SaturateToInt32(a);
-    int64_t r = unit->stats[Stat::SchoolResistancePercent + Info().school];
+    i64 r = unit->stats[Stat::SchoolResistancePercent + Info().school];
     // A stack can resist all of a spell, never more.
     if (r > 100) r = 100;
     if (r != 0) a -= a * r / 100;
     if (unit->Abilities() & 0x20000) {
-        const int64_t quarter = a >> 2;
+        const i64 quarter = a >> 2;
         a = quarter >= 2 ? quarter : 1;
     }
     return SaturateToInt32(a);
@@ -66,11 +66,11 @@ bool CombatSpell::DefaultCanTarget(BattleActor* caster, BattleUnit* unit) {
     if (!unit) return false;
     if (!CanTargetDead() && unit->state == SLAIN) return false;
     const SpellInfo& info = Info();
-    const uint32_t abilities = unit->Abilities();
+    const u32 abilities = unit->Abilities();
     if (abilities & (0x1000u << info.school)) return false;
     if (unit->blockedSpellLevels & (1 << info.level)) return false;
-    const uint32_t flags = info.target_flags;
-    const uint32_t sideBit = unit->SideIndex() == CasterSideIndex(caster) ? 0x1 : 0x2;
+    const u32 flags = info.target_flags;
+    const u32 sideBit = unit->SideIndex() == CasterSideIndex(caster) ? 0x1 : 0x2;
     if (!(flags & sideBit)) return false;
     const bool noMorale = (abilities & 0x100) != 0, lifeless = (abilities & 0x200) != 0;
     if (noMorale && !(flags & 0x4)) return false;
@@ -82,7 +82,7 @@ bool CombatSpell::DefaultCanTarget(BattleActor* caster, BattleUnit* unit) {
 
 Hero* CombatSpell::HeroOf(BattleActor* caster) { return caster ? caster->CasterHero() : nullptr; }
 
-int32_t CombatSpell::EffectRounds(BattleActor* caster) {
+i32 CombatSpell::EffectRounds(BattleActor* caster) {
     const Hero* hero = HeroOf(caster);
     return hero ? hero->GetStat(Stat::SpellPower) : 0;
 }
@@ -100,7 +100,7 @@ bool CombatSpell::NeedsTargetCell() const {
     return kind >= 3 && kind <= 6;
 }
 
-bool CombatSpell::ApplyTimedEffect(BattleUnit* unit, int32_t rounds) {
+bool CombatSpell::ApplyTimedEffect(BattleUnit* unit, i32 rounds) {
     for (UnitEffect& e : unit->effects) {
         if (e.spell == this) {
             e.roundsLeft = rounds;
@@ -117,11 +117,11 @@ bool CombatSpell::ApplyTimedEffect(BattleUnit* unit, int32_t rounds) {
 bool DamageSpell::Cast(BattleActor* caster, BattleUnit* unit) {
     if (!unit) return true;
     Hero* hero = HeroOf(caster);
-    int32_t d = ComputeDamage(hero, unit);
+    i32 d = ComputeDamage(hero, unit);
     // The unit shows the damage and the creatures it cost at its cell.
     unit->TakeDamage(&d);
     if (caster && caster->side && unit->SideIndex() != caster->side->sideIndex)
-        caster->side->damageTotal = SaturateToInt32(static_cast<int64_t>(caster->side->damageTotal) + d);
+        caster->side->damageTotal = SaturateToInt32(static_cast<i64>(caster->side->damageTotal) + d);
     if (sys::DebugEnabled()) {
         const String line = String::Format(u"* %s cast %s to group of %s\n", hero ? hero->GetName().Chars() : u"",
                                            GameText(SpellNameText(Id())).Chars(),
@@ -162,13 +162,13 @@ bool HealSpell::Cast(BattleActor* caster, BattleUnit* unit) {
 
 bool SummonSpell::Cast(BattleActor* caster, BattleUnit* unit) {
     const SpellInfo& info = Info();
-    const int32_t count = ScaledByHero(HeroOf(caster), info.value2);
+    const i32 count = ScaledByHero(HeroOf(caster), info.value2);
     Battle* battle = BattleOf(unit);
     if (!battle || count <= 0 || !IsCreatureType(info.value1)) return true;
     const int side = CasterSideIndex(caster);
     // Not the formal target's own copy of the field: it shows the target's cell as free, and a
     // slain target's copy is never brought up to date.
-    Grid<uint8_t> field;
+    Grid<u8> field;
     battle->BuildOccupancyGrid(field, side);
     const Point cell = PickSummonCell(battle->Random(), field, side, kCreatureInfo[info.value1].size == 2);
     battle->SummonUnit(side, CreatureStack{info.value1, count}, cell);
@@ -247,7 +247,7 @@ void StatBoostSpell::RemoveEffect(BattleUnit* unit) {
 
 // ---------------------------------------------------------------------------------------------
 
-Point PickSummonCell(RandomSeed& rng, const Grid<uint8_t>& grid, int sideIndex, bool twoCellsWide) {
+Point PickSummonCell(RandomSeed& rng, const Grid<u8>& grid, int sideIndex, bool twoCellsWide) {
     const int step = sideIndex == 0 ? 1 : -1;
     int column = sideIndex == 0 ? 0 : kBattleColumns - 1;
     if (twoCellsWide) column += step;

@@ -2,7 +2,7 @@
 // of their objects the game database is given at start-up.
 #pragma once
 
-#include <cstdint>
+#include "engine/util/types.h"
 
 #include "engine/util/grid.h"
 #include "engine/util/point.h"
@@ -35,13 +35,13 @@ public:
     bool NeedsTargetCell() const;
     // Puts this spell's effect on the unit for the rounds, or only refreshes the rounds of the
     // one already there: true when the effect is new.
-    bool ApplyTimedEffect(BattleUnit* unit, int32_t rounds);
+    bool ApplyTimedEffect(BattleUnit* unit, i32 rounds);
 
 protected:
     // The target test every class starts from: state, immunity, blocked levels, target flags.
     bool DefaultCanTarget(BattleActor* caster, BattleUnit* unit);
     // The rounds a timed effect of the caster's hero lasts: its spell power.
-    static int32_t EffectRounds(BattleActor* caster);
+    static i32 EffectRounds(BattleActor* caster);
     static Hero* HeroOf(BattleActor* caster);
 };
 
@@ -161,4 +161,4 @@ Spell* CreateCombatSpell(int id);
 // Where a summoned stack of the side appears: the free cell nearest to the side's own edge, a
 // random one of the rows of that column. The grid holds battle cell codes. The none point when
 // no column has room.
-Point PickSummonCell(RandomSeed& rng, const Grid<uint8_t>& grid, int sideIndex, bool twoCellsWide);
+Point PickSummonCell(RandomSeed& rng, const Grid<u8>& grid, int sideIndex, bool twoCellsWide);

@@ -1,13 +1,13 @@
 // A font file: any bytes through the font loader; a font it accepts must measure and draw.
 #include <cstddef>
-#include <cstdint>
+#include "engine/util/types.h"
 
 #include "engine/gfx/font_set.h"
 #include "engine/gfx/image16.h"
 #include "engine/util/string.h"
 #include "fuzz/support/fuzz_support.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size) {
     static FontSet* fonts = new FontSet;
     static Image16* target = new Image16(Size(96, 40));
     fuzz::InputStream in(data, size);

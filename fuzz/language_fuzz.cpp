@@ -1,10 +1,10 @@
 // The language file: any bytes parsed into a text table, every text read back.
 #include <cstddef>
-#include <cstdint>
+#include "engine/util/types.h"
 
 #include "engine/platform/text_table.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size) {
     TextTable table;
     table.LoadBytes(data, static_cast<u32>(size));
     u32 units = 0;

@@ -1,7 +1,7 @@
 // Marked-up text: any UTF-16 units measured, wrapped, cut and drawn with the shipped fonts and
 // pictures (icons included).
 #include <cstddef>
-#include <cstdint>
+#include "engine/util/types.h"
 #include <cstring>
 #include <vector>
 
@@ -26,7 +26,7 @@ bool Init() {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size) {
     static const bool ready = Init();
     if (!ready) __builtin_trap();
     static Image16* target = new Image16(Size(240, 120));

@@ -1,11 +1,11 @@
 // The settings file: any bytes as vrk.cfg, read with the game's reader.
 #include <cstddef>
-#include <cstdint>
+#include "engine/util/types.h"
 
 #include "engine/platform/settings.h"
 #include "fuzz/support/fuzz_support.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size) {
     if (!fuzz::WriteScratchFile("vrk.cfg", data, size)) return 0;
     Settings settings;
     settings.Load(fuzz::ScratchFolder());

@@ -2,13 +2,13 @@
 // many it holds) must draw in every way, partly off the target too, without touching memory
 // outside the bank.
 #include <cstddef>
-#include <cstdint>
+#include "engine/util/types.h"
 
 #include "engine/gfx/image16.h"
 #include "engine/gfx/sprite_store.h"
 #include "fuzz/support/fuzz_support.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size) {
     static SpriteStore* store = new SpriteStore;
     static Image16* target = new Image16(Size(64, 48));
     fuzz::InputStream in(data, size);

@@ -3,7 +3,7 @@
 // computer for a few hundred updates, saved and loaded again, and must come back the same (same
 // hash) and still consistent.
 #include <cstddef>
-#include <cstdint>
+#include "engine/util/types.h"
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -28,14 +28,14 @@ public:
     u32 Tell() override { return static_cast<u32>(bytes.size()); }
     u32 Read(void*, u32) override { return 0; }
     u32 Write(const void* data, u32 n) override {
-        const uint8_t* p = static_cast<const uint8_t*>(data);
+        const u8* p = static_cast<const u8*>(data);
         bytes.insert(bytes.end(), p, p + n);
         return n;
     }
     bool IsOpen() override { return true; }
     u32 Size() override { return Tell(); }
     bool Flush() override { return true; }
-    std::vector<uint8_t> bytes;
+    std::vector<u8> bytes;
 };
 
 bool Init() {
@@ -52,9 +52,9 @@ void RequireSound(World& world, const char* when) {
 }
 
 // Magic, header and body; every player is played by the computer, as in twtool play.
-bool LoadAll(const uint8_t* data, size_t size) {
+bool LoadAll(const u8* data, size_t size) {
     fuzz::InputStream in(data, size);
-    uint32_t magic = 0;
+    u32 magic = 0;
     if (in.Read(&magic, 4) != 4 || magic != MapHeader::kMagic) return false;
     MapHeader header;
     if (!header.Read(in)) return false;
@@ -74,7 +74,7 @@ void Play(World& world) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size) {
     static const bool ready = Init();
     if (!ready) __builtin_trap();
     World& world = TheGame.GetWorld();
@@ -82,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         RequireSound(world, "accepted");
         Play(world);
         RequireSound(world, "after playing");
-        const uint64_t played = world.Hash();
+        const u64 played = world.Hash();
         BytesOut saved;
         if (world.Save(saved) == 1) {
             if (!LoadAll(saved.bytes.data(), saved.bytes.size())) {

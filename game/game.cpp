@@ -90,7 +90,7 @@ int Game::LoadGame(const MapHeader& header) {
     };
     FileStream* file = FileStream::OpenRead(header.path);
     if (!file) return refuse("the file cannot be opened");
-    uint32_t magic = 0;
+    u32 magic = 0;
     MapHeader scratch;
     if (file->Read(&magic, 4) != 4 || magic != MapHeader::kMagic || !scratch.Read(*file)) {
         delete file;
@@ -124,7 +124,7 @@ void Game::ReturnToMainMenu() {
 
 void Game::Quit() { TheApplication.Quit(); }
 
-void Game::SwitchScreen(int32_t target) {
+void Game::SwitchScreen(i32 target) {
     if (target < 0 || target >= kScreenCount) return;
     UiRoot& root = ScreenRoot();
     GameScreen* next = nullptr;
@@ -189,7 +189,7 @@ void Game::DeleteScreens() {
     }
 }
 
-Player* MakeGameComputerPlayer(int32_t colourId, int32_t flagPicture, int32_t mapWidth, int32_t mapHeight) {
+Player* MakeGameComputerPlayer(i32 colourId, i32 flagPicture, i32 mapWidth, i32 mapHeight) {
     return MakeComputerPlayer(TheGame, colourId, flagPicture, mapWidth, mapHeight);
 }
 
@@ -349,7 +349,7 @@ void Game::ShowMapText(const Player* player, const String& text, Point cell) {
     if (Map() && player && player == world_.LocalPlayer()) Map()->AddMapText(text, cell);
 }
 
-void Game::ShowMessage(const Player* player, const String& title, const String& text, int32_t picture) {
+void Game::ShowMessage(const Player* player, const String& title, const String& text, i32 picture) {
     if (!player || player != world_.LocalPlayer()) return;
     if (picture < 0) {
         MessageDialog dialog(DialogRoot(), title, text, player->ColourId());

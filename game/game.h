@@ -43,12 +43,12 @@ public:
     void BeginLoadedGame() override;
     void ReturnToMainMenu() override;
     void Quit() override;
-    void SwitchScreen(int32_t index) override;
+    void SwitchScreen(i32 index) override;
     void DeleteScreens();
 
-    int32_t CurrentScreenIndex() const override { return screenIndex_; }
+    i32 CurrentScreenIndex() const override { return screenIndex_; }
     GameScreen* CurrentScreen() const override { return screenIndex_ < 0 ? nullptr : screens_[screenIndex_]; }
-    GameScreen* ScreenAt(int32_t index) const override {
+    GameScreen* ScreenAt(i32 index) const override {
         return index < 0 || index >= kScreenCount ? nullptr : screens_[index];
     }
 
@@ -72,7 +72,7 @@ public:
     // a test cannot reach before they are fought.
     BattleForms battleForms;
     // Battles started since the program began, for the tools' summaries.
-    int64_t BattlesStarted() const { return battlesStarted_; }
+    i64 BattlesStarted() const { return battlesStarted_; }
 
     void ShowPlayerEliminated(int colour) override;
     void ShowDefeat() override;
@@ -93,7 +93,7 @@ public:
     void CentreOnPoint(Point cell) override;
     void PlayMapAnimation(int sprite, Point cell) override;
     void ShowMapText(const Player* player, const String& text, Point cell) override;
-    void ShowMessage(const Player* player, const String& title, const String& text, int32_t picture) override;
+    void ShowMessage(const Player* player, const String& title, const String& text, i32 picture) override;
     void ShowTwoTextMessage(const Player* player, const String& title, const String& text1,
                             const String& text2) override;
     void ShowScreenText(const String& text) override;
@@ -108,26 +108,26 @@ private:
     void RefreshHeroScreen();
     bool IsVisible(Point cell) const;
 
-    uint8_t gameOver_ = 0;
+    u8 gameOver_ = 0;
     BattleHost* battleHost_ = nullptr;
-    uint8_t dataLoaded_ = 0;
-    int32_t screenIndex_ = -1;
+    u8 dataLoaded_ = 0;
+    i32 screenIndex_ = -1;
     GameScreen* adventureScreen_ = nullptr;
     GameScreen* screens_[kScreenCount] = {};
     Array<BattleHost*> finishedHosts_;
     int runningBattles_ = 0;
     ScreenChoices screenChoices_;
-    int64_t battlesStarted_ = 0;
+    i64 battlesStarted_ = 0;
 };
 
 extern Game TheGame;
 
 // The world's maker of computer players: they play in the game.
-Player* MakeGameComputerPlayer(int32_t colourId, int32_t flagPicture, int32_t mapWidth, int32_t mapHeight);
+Player* MakeGameComputerPlayer(i32 colourId, i32 flagPicture, i32 mapWidth, i32 mapHeight);
 
 // The screen of a slot, built when the game switches to it; null for a screen the game does
 // not have yet (the slot then shows nothing).
-GameScreen* CreateGameScreen(int32_t index, UiRoot* root);
+GameScreen* CreateGameScreen(i32 index, UiRoot* root);
 // Runs the main menu on its screen until a game was started or quitting was chosen.
 void RunMainMenu(GameScreen* menu);
 // Hands the hero screen the hero it shows (null: none).

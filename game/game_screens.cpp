@@ -10,7 +10,7 @@
 #include "screens/main_menu_screen.h"
 #include "game/game.h"
 
-GameScreen* CreateGameScreen(int32_t index, UiRoot* root) {
+GameScreen* CreateGameScreen(i32 index, UiRoot* root) {
     switch (index) {
         case Game::MainMenu: return new MainMenuScreen(root);
         case Game::Adventure: return new AdventureScreen(root);

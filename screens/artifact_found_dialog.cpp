@@ -13,7 +13,7 @@ namespace {
 enum : int { kOkText = 3, kOneFoundText = 146, kSeveralFoundText = 147 };
 }  // namespace
 
-ArtifactFoundDialog::ArtifactFoundDialog(UiRoot* root, i32 frameStyle, const Array<uint16_t>* ids)
+ArtifactFoundDialog::ArtifactFoundDialog(UiRoot* root, i32 frameStyle, const Array<u16>* ids)
     : Dialog(root, frameStyle), single(ids != nullptr && ids->Count() == 1 ? 1 : 0), list(ids) {
     text = single ? GameText(kOneFoundText)
                   : String::Format(GameText(kSeveralFoundText), static_cast<i32>(ids != nullptr ? ids->Count() : 0));

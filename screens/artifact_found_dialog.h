@@ -3,7 +3,7 @@
 // adds the artifacts afterwards); the list must outlive the dialog.
 #pragma once
 
-#include <cstdint>
+#include "engine/util/types.h"
 
 #include "engine/ui/dialog.h"
 #include "engine/util/array.h"
@@ -13,7 +13,7 @@ class ArtifactFoundDialog : public Dialog {
 public:
     static constexpr i32 kListId = 101;
 
-    ArtifactFoundDialog(UiRoot* root, i32 frameStyle, const Array<uint16_t>* list);
+    ArtifactFoundDialog(UiRoot* root, i32 frameStyle, const Array<u16>* list);
 
     void CreateControls() override;
     void DrawClient(const Rect& client) override;
@@ -22,5 +22,5 @@ public:
 
     u8 single;
     String text;
-    const Array<uint16_t>* list;
+    const Array<u16>* list;
 };

@@ -20,18 +20,18 @@ constexpr u16 kFilledFill = 0x8400;
 
 Image16* TargetOf(UiRoot* root) { return root != nullptr ? root->BackBuffer() : nullptr; }
 
-const Artifact* ArtifactOf(uint16_t id) {
+const Artifact* ArtifactOf(u16 id) {
     return id == ArtifactSlot::kNoArtifact ? nullptr : TheGameShell.Database().ArtifactAt(id);
 }
 
-void ShowArtifactInfo(UiRoot* root, uint16_t id, Hero* hero) {
+void ShowArtifactInfo(UiRoot* root, u16 id, Hero* hero) {
     ArtifactInfoDialog dialog(root, id, hero);
     dialog.RunModal();
 }
 
 }  // namespace
 
-void DrawArtifactCell(Image16& target, Rect rect, uint16_t artifact, bool pressed) {
+void DrawArtifactCell(Image16& target, Rect rect, u16 artifact, bool pressed) {
     Rect outline = rect;
     outline.Inflate(1);
     target.FrameRect(outline, 0x0000, 255);
@@ -149,7 +149,7 @@ void EquipSlot::Bind(Hero* owner, i32 slotIndex) {
     dirty = 1;
 }
 
-uint16_t EquipSlot::Artifact() const {
+u16 EquipSlot::Artifact() const {
     return hero != nullptr && slot >= 0 ? hero->Artifacts().Slot(slot).artifact : ArtifactSlot::kNoArtifact;
 }
 
@@ -272,14 +272,14 @@ i32 ArtifactRow::CellAt(const Rect& r, const Point& point) const {
     return c < 0 || c >= visibleCells ? -1 : c;
 }
 
-i32 ArtifactRow::EntryAt(const Array<uint16_t>* list, i32 cell) const {
+i32 ArtifactRow::EntryAt(const Array<u16>* list, i32 cell) const {
     if (list == nullptr || cell < 0) return -1;
     const i32 n = static_cast<i32>(list->Count());
     if (cell >= n) return -1;
     return (cell + firstShown) % n;
 }
 
-void ArtifactRow::Scroll(const Array<uint16_t>* list, i32 senderId) {
+void ArtifactRow::Scroll(const Array<u16>* list, i32 senderId) {
     const i32 n = list != nullptr ? static_cast<i32>(list->Count()) : 0;
     if (n == 0) {
         firstShown = 0;
@@ -309,7 +309,7 @@ void ArtifactRow::AddArrows(View* owner, CommandListener* listener) {
     }
 }
 
-void ArtifactRow::Draw(View* owner, const Array<uint16_t>* list, i32 pressedCell) {
+void ArtifactRow::Draw(View* owner, const Array<u16>* list, i32 pressedCell) {
     Image16* target = TargetOf(owner->root);
     if (target == nullptr) return;
     for (View* child : owner->children) {
@@ -415,9 +415,9 @@ bool ArtifactBackpack::Drop() {
     if (source == this && c != -1) {
         const i32 from = row.EntryAt(backpack, item->sourceIndex);
         if (from != -1 && from != c) {
-            uint16_t& a = (*backpack)[static_cast<u32>(from)];
-            uint16_t& b = (*backpack)[static_cast<u32>(c)];
-            const uint16_t kept = a;
+            u16& a = (*backpack)[static_cast<u32>(from)];
+            u16& b = (*backpack)[static_cast<u32>(c)];
+            const u16 kept = a;
             a = b;
             b = kept;
         }
@@ -457,7 +457,7 @@ ArtifactSlot ArtifactBackpack::Put(i32 index, const ArtifactSlot& entry) {
 
 // ---------------------------------------------------------------------------------------------
 
-ArtifactListView::ArtifactListView(UiRoot* root, CommandListener* listener, const Array<uint16_t>* shown,
+ArtifactListView::ArtifactListView(UiRoot* root, CommandListener* listener, const Array<u16>* shown,
                                    Point origin, Size cell, i32 visible, i32 rowFlags, i32 id)
     : Control(root, listener, ArtifactRowRect(origin, cell, visible, rowFlags), VIEW_PLAIN, id,
               VIEW_VISIBLE | VIEW_ENABLED),

@@ -5,7 +5,7 @@
 // opens its information.
 #pragma once
 
-#include <cstdint>
+#include "engine/util/types.h"
 
 #include "engine/ui/command_listener.h"
 #include "engine/ui/control.h"
@@ -70,7 +70,7 @@ public:
 
     void Bind(Hero* owner, i32 slotIndex);
     // The held id; none while unbound.
-    uint16_t Artifact() const;
+    u16 Artifact() const;
 
     void Draw() override;
     void OnPenDown(const Point& point) override;
@@ -106,10 +106,10 @@ struct ArtifactRow {
     Rect CellRect(const Rect& row, i32 cell) const;
     i32 CellAt(const Rect& row, const Point& point) const;
     // The list index shown in the cell, -1 for none.
-    i32 EntryAt(const Array<uint16_t>* list, i32 cell) const;
-    void Scroll(const Array<uint16_t>* list, i32 senderId);
+    i32 EntryAt(const Array<u16>* list, i32 cell) const;
+    void Scroll(const Array<u16>* list, i32 senderId);
     void AddArrows(View* owner, CommandListener* listener);
-    void Draw(View* owner, const Array<uint16_t>* list, i32 pressedCell);
+    void Draw(View* owner, const Array<u16>* list, i32 pressedCell);
 };
 
 // The rectangle of a row of n cells with its two arrows.
@@ -139,13 +139,13 @@ public:
     i32 pressedCell = -1;
     Point penDownPoint;
     ArtifactRow row;
-    Array<uint16_t>* backpack = nullptr;
+    Array<u16>* backpack = nullptr;
     Hero* hero = nullptr;
 };
 
 class ArtifactListView : public CommandListener, public Control {
 public:
-    ArtifactListView(UiRoot* root, CommandListener* listener, const Array<uint16_t>* list, Point origin,
+    ArtifactListView(UiRoot* root, CommandListener* listener, const Array<u16>* list, Point origin,
                      Size cellSize, i32 visibleCells, i32 flags, i32 id);
 
     void Draw() override;
@@ -158,8 +158,8 @@ public:
     i32 tapCell = -1;
     i32 pressedCell = -1;
     ArtifactRow row;
-    const Array<uint16_t>* list;
+    const Array<u16>* list;
 };
 
 // The common cell: a dark fill, a bevel and the artifact's picture (id 0xFFFF: empty).
-void DrawArtifactCell(Image16& target, Rect rect, uint16_t artifact, bool pressed);
+void DrawArtifactCell(Image16& target, Rect rect, u16 artifact, bool pressed);

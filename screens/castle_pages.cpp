@@ -141,7 +141,7 @@ void BuildInfoPanel::Draw() {
     if (building->State() == BuildingState::Unavailable) {
         DrawCentred(*target, TextStyle{1, 0xFC00, 0x0000, 255}, GameText(kStillNeededText), Rect(left, y, w, 15));
         y += 15;
-        Array<uint16_t> missing;
+        Array<u16> missing;
         buildings->CollectMissingPrerequisites(building, missing);
         const u32 shown = missing.Count() > 4 ? 3 : missing.Count();
         const TextStyle names{0, 0xC514, 0x0000, 255};

@@ -2,7 +2,7 @@
 // start and end of games. Game, above the screens, is the one instance.
 #pragma once
 
-#include <cstdint>
+#include "engine/util/types.h"
 
 #include "world/game_core.h"
 
@@ -11,7 +11,7 @@ class MapHeader;
 
 class GameShell : public GameCore {
 public:
-    enum ScreenIndex : int32_t {
+    enum ScreenIndex : i32 {
         MainMenu = 0,
         Adventure = 1,
         Combat = 2,
@@ -36,12 +36,12 @@ public:
     }
     virtual void ReturnToMainMenu() = 0;
     virtual void Quit() = 0;
-    virtual void SwitchScreen(int32_t index) = 0;
+    virtual void SwitchScreen(i32 index) = 0;
     void ShowAdventureMap() { SwitchScreen(Adventure); }
 
-    virtual int32_t CurrentScreenIndex() const = 0;
+    virtual i32 CurrentScreenIndex() const = 0;
     virtual GameScreen* CurrentScreen() const = 0;
-    virtual GameScreen* ScreenAt(int32_t index) const = 0;
+    virtual GameScreen* ScreenAt(i32 index) const = 0;
     // Game over: the next update returns to the main menu.
     virtual void SetGameOver() = 0;
 

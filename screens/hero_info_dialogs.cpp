@@ -179,7 +179,7 @@ void SplitStackDialog::OnCommand(Control* sender, i32 code, i32) {
 
 // ---------------------------------------------------------------------------------------------
 
-ArtifactInfoDialog::ArtifactInfoDialog(UiRoot* root, uint16_t id, Hero* owner)
+ArtifactInfoDialog::ArtifactInfoDialog(UiRoot* root, u16 id, Hero* owner)
     : Dialog(root, owner && owner->Owner() ? owner->Owner()->ColourId() : -1), artifact(id), hero(owner) {
     const Artifact* a = TheGameShell.Database().ArtifactAt(id);
     if (a == nullptr) return;

@@ -2,7 +2,7 @@
 // creature stack between two army slots, and an artifact with its requirement.
 #pragma once
 
-#include <cstdint>
+#include "engine/util/types.h"
 
 #include "engine/gfx/text_style.h"
 #include "engine/ui/dialog.h"
@@ -54,14 +54,14 @@ public:
     static constexpr u16 kUsableColour = 0x67EC;
     static constexpr u16 kNotUsableColour = 0xFB0C;
 
-    ArtifactInfoDialog(UiRoot* root, uint16_t artifact, Hero* hero);
+    ArtifactInfoDialog(UiRoot* root, u16 artifact, Hero* hero);
 
     void CreateControls() override;
     void DrawClient(const Rect& client) override;
     void MeasureClient(Size& size) override;
     void OnCommand(Control* sender, i32 code, i32 value) override;
 
-    uint16_t artifact;
+    u16 artifact;
     Hero* hero;
     String requirement;
     TextStyle requirementStyle{0, kNotUsableColour, 0, 255};

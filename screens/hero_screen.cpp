@@ -77,7 +77,7 @@ void DrawPictureGroup(Image16& target, SpriteId sprite, i32 n, const Rect& r) {
     for (i32 i = 0; i < n; ++i) TheSpriteStore.Draw(sprite, target, left + 6 * i - anchor.x, top - anchor.y);
 }
 
-i32 SignedByte(i32 value) { return static_cast<int8_t>(static_cast<uint8_t>(value & 0xFF)); }
+i32 SignedByte(i32 value) { return static_cast<i8>(static_cast<u8>(value & 0xFF)); }
 
 struct SlotPlace {
     i32 x, y, type;

@@ -21,7 +21,7 @@ int ScreenChoices::ChooseLevelUpSkill(Hero* hero, const LevelUpChoice& choice) {
 }
 
 namespace {
-int32_t FrameOf(const Hero* hero) { return hero && hero->Owner() ? hero->Owner()->ColourId() : -1; }
+i32 FrameOf(const Hero* hero) { return hero && hero->Owner() ? hero->Owner()->ColourId() : -1; }
 }  // namespace
 
 bool ScreenChoices::ChooseToJoin(Hero* hero, const CreatureStack&, const String& title, const String& question) {
@@ -39,7 +39,7 @@ bool ScreenChoices::ChooseToLetGo(Hero* hero, const String& question) {
     return dialog.RunModal() == DialogNo;
 }
 
-bool ScreenChoices::ChooseToFightGuards(const String& site, const CreatureStack* guards, int32_t frame, int32_t kind) {
+bool ScreenChoices::ChooseToFightGuards(const String& site, const CreatureStack* guards, i32 frame, i32 kind) {
     GuardedSiteDialog dialog(DialogRoot(), site, guards, frame, kind);
     return dialog.RunModal() == DialogYes;
 }
@@ -69,22 +69,22 @@ Castle* ScreenChoices::ChooseTravelTarget(Player* owner, const String& title) {
     return dialog.ChosenCastle();
 }
 
-void ScreenChoices::ShowRaisedCreatures(int32_t frame, int32_t count) {
+void ScreenChoices::ShowRaisedCreatures(i32 frame, i32 count) {
     RaisedCreaturesDialog dialog(DialogRoot(), frame, count);
     dialog.RunModal();
 }
 
-void ScreenChoices::ShowArtifactsFound(int32_t frame, const Array<uint16_t>& ids) {
+void ScreenChoices::ShowArtifactsFound(i32 frame, const Array<u16>& ids) {
     ArtifactFoundDialog dialog(DialogRoot(), frame, &ids);
     dialog.RunModal();
 }
 
-void ScreenChoices::ShowArtifact(uint16_t artifact, Hero* hero) {
+void ScreenChoices::ShowArtifact(u16 artifact, Hero* hero) {
     ArtifactInfoDialog dialog(DialogRoot(), artifact, hero);
     dialog.RunModal();
 }
 
-void ScreenChoices::ShowWeekNews(int32_t frame, const WeekEvent& event) {
+void ScreenChoices::ShowWeekNews(i32 frame, const WeekEvent& event) {
     WeekEventDialog dialog(DialogRoot(), frame, event);
     dialog.RunModal();
 }

@@ -7,7 +7,7 @@
 #include "screens/game_shell.h"
 
 namespace {
-String CreatureName(int32_t creature) { return GameText(632 + 3 * creature); }
+String CreatureName(i32 creature) { return GameText(632 + 3 * creature); }
 }  // namespace
 
 WeekEventDialog::WeekEventDialog(UiRoot* root, i32 frameStyle, const WeekEvent& event)

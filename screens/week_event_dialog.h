@@ -18,7 +18,7 @@ public:
     void OnCommand(Control* sender, i32 code, i32 value) override;
 
     String line1, line2, line3, line4;
-    uint8_t monthStart;
-    int32_t kind;
-    int32_t creature;
+    u8 monthStart;
+    i32 kind;
+    i32 creature;
 };

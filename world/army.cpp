@@ -1,27 +1,27 @@
 #include "world/army.h"
 
-#include <cstdint>
+#include "engine/util/types.h"
 #include <limits>
 
 #include "world/creature_info.h"
 #include "world/random_seed.h"
 
-int32_t SaturateToInt32(int64_t value) {
-    if (value > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
-    if (value < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(value);
+i32 SaturateToInt32(i64 value) {
+    if (value > std::numeric_limits<i32>::max()) return std::numeric_limits<i32>::max();
+    if (value < std::numeric_limits<i32>::min()) return std::numeric_limits<i32>::min();
+    return static_cast<i32>(value);
 }
 
-static int64_t StackPower(const CreatureStack& s) {
+static i64 StackPower(const CreatureStack& s) {
     if (!IsCreatureType(s.creature)) return 0;
-    return static_cast<int64_t>(s.count) * kCreatureInfo[s.creature].power;
+    return static_cast<i64>(s.count) * kCreatureInfo[s.creature].power;
 }
 
 void CreatureStack::Grow(int weeks) {
     for (int w = 0; w < weeks; ++w) {
-        int64_t grown = (static_cast<int64_t>(count) * 8 + 7) / 7;
+        i64 grown = (static_cast<i64>(count) * 8 + 7) / 7;
         count = SaturateToInt32(grown);
-        if (count == std::numeric_limits<int32_t>::max()) break;
+        if (count == std::numeric_limits<i32>::max()) break;
     }
 }
 
@@ -29,7 +29,7 @@ void Army::Clear() {
     for (auto& s : stacks_) s = CreatureStack();
 }
 
-void Army::SetSlot(int slot, int32_t creature, int32_t count) {
+void Army::SetSlot(int slot, i32 creature, i32 count) {
     stacks_[slot].creature = creature;
     stacks_[slot].count = count;
 }
@@ -40,12 +40,12 @@ bool Army::IsEmpty() const {
     return true;
 }
 
-int32_t Army::Power() const {
-    int64_t sum = 0;
+i32 Army::Power() const {
+    i64 sum = 0;
     for (const auto& s : stacks_) {
         if (s.IsEmpty()) continue;
         sum += StackPower(s);
-        if (sum > std::numeric_limits<int32_t>::max()) break;
+        if (sum > std::numeric_limits<i32>::max()) break;
     }
     return SaturateToInt32(sum);
 }
@@ -57,7 +57,7 @@ bool Army::MergeDuplicates() {
         for (int j = i + 1; j < kSlots; ++j) {
             if (stacks_[j].creature != stacks_[i].creature) continue;
             stacks_[i].count =
-                SaturateToInt32(static_cast<int64_t>(stacks_[i].count) + stacks_[j].count);
+                SaturateToInt32(static_cast<i64>(stacks_[i].count) + stacks_[j].count);
             stacks_[j] = CreatureStack();
             merged = true;
         }
@@ -74,8 +74,8 @@ bool Army::HasDuplicates() const {
     return false;
 }
 
-int64_t Army::CountOf(int32_t creature) const {
-    int64_t n = 0;
+i64 Army::CountOf(i32 creature) const {
+    i64 n = 0;
     for (const auto& s : stacks_)
         if (s.creature == creature) n += s.count;
     return n;
@@ -83,10 +83,10 @@ int64_t Army::CountOf(int32_t creature) const {
 
 CreatureStack& Army::WeakestStack() {
     int best = -1;
-    int64_t best_value = 0;
+    i64 best_value = 0;
     for (int i = 0; i < kSlots; ++i) {
         if (stacks_[i].IsEmpty()) continue;
-        int64_t v = StackPower(stacks_[i]);
+        i64 v = StackPower(stacks_[i]);
         if (best < 0 || v < best_value) {
             best = i;
             best_value = v;
@@ -105,11 +105,11 @@ int Army::SlowestSpeed() const {
     return slowest;
 }
 
-bool Army::Add(int32_t creature, int32_t count) {
+bool Army::Add(i32 creature, i32 count) {
     if (creature < 0) return false;
     for (auto& s : stacks_) {
         if (s.creature == creature) {
-            s.count = SaturateToInt32(static_cast<int64_t>(s.count) + count);
+            s.count = SaturateToInt32(static_cast<i64>(s.count) + count);
             return true;
         }
     }
@@ -122,7 +122,7 @@ bool Army::Add(int32_t creature, int32_t count) {
     return false;
 }
 
-bool Army::HasRoomFor(int32_t creature) const {
+bool Army::HasRoomFor(i32 creature) const {
     for (const auto& s : stacks_)
         if (s.creature == creature || s.IsEmpty()) return true;
     return false;

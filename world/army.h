@@ -2,17 +2,17 @@
 // a guard, a battle side) is an Army of seven stacks.
 #pragma once
 
-#include <cstdint>
+#include "engine/util/types.h"
 
 class MemoryStream;
 class RandomSeed;
 
 struct CreatureStack {
-    int32_t creature = -1;  // -1 marks an empty slot
-    int32_t count = 0;
+    i32 creature = -1;  // -1 marks an empty slot
+    i32 count = 0;
 
     CreatureStack() = default;
-    CreatureStack(int32_t creature_type, int32_t creature_count)
+    CreatureStack(i32 creature_type, i32 creature_count)
         : creature(creature_type), count(creature_count) {}
 
     bool IsEmpty() const { return creature == -1; }
@@ -29,7 +29,7 @@ public:
     Army() = default;
 
     void Clear();
-    void SetSlot(int slot, int32_t creature, int32_t count);
+    void SetSlot(int slot, i32 creature, i32 count);
 
     CreatureStack& operator[](int slot) { return stacks_[slot]; }
     const CreatureStack& operator[](int slot) const { return stacks_[slot]; }
@@ -37,14 +37,14 @@ public:
     bool IsEmpty() const;
 
     // Sum of count x power over the stacks; saturates at the largest 32-bit value.
-    int32_t Power() const;
+    i32 Power() const;
 
     // Adds every later stack of a creature to its first stack; true when something merged.
     bool MergeDuplicates();
     // Whether MergeDuplicates would merge something.
     bool HasDuplicates() const;
     // How many creatures of that type the stacks hold.
-    int64_t CountOf(int32_t creature) const;
+    i64 CountOf(i32 creature) const;
 
     // The stack with the smallest count x power (the first on a tie). The army must hold at
     // least one stack; an empty army answers slot 0.
@@ -55,9 +55,9 @@ public:
 
     // The stack of that creature gets the count; else the first empty slot takes it;
     // false (nothing changed) when neither exists.
-    bool Add(int32_t creature, int32_t count);
+    bool Add(i32 creature, i32 count);
 
-    bool HasRoomFor(int32_t creature) const;
+    bool HasRoomFor(i32 creature) const;
 
     // Random counts for the stacks that hold a creature with count 0, in slot order.
     void FillRandomCounts(RandomSeed& rng);
@@ -75,4 +75,4 @@ bool ReadArmy(MemoryStream& in, Army* target);
 bool WriteArmy(MemoryStream& out, const Army& source);
 
 // Clamps a 64-bit count or value into the signed 32-bit range.
-int32_t SaturateToInt32(int64_t value);
+i32 SaturateToInt32(i64 value);

@@ -16,10 +16,10 @@ bool Artifact::CanBeUsedWith(int hero_level, int required_skill_level) const {
 }
 
 Artifact* Artifact::Read(DataReader& reader) {
-    int16_t name = 0, description = 0;
-    uint16_t picture = 0, kind = 0, required_level = 0;
-    uint8_t value = 0, slot_type = 0;
-    int8_t required_skill = -1;
+    i16 name = 0, description = 0;
+    u16 picture = 0, kind = 0, required_level = 0;
+    u8 value = 0, slot_type = 0;
+    i8 required_skill = -1;
     if (!reader.I16(name) || !reader.I16(description) || !reader.U16(picture) || !reader.U16(kind) ||
         !reader.U8(value) || !reader.U8(slot_type) || !reader.U16(required_level) || !reader.I8(required_skill))
         return nullptr;

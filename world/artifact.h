@@ -2,7 +2,7 @@
 // StatBlock. One object per record of section 5 of objects.dat, addressed by artifact id.
 #pragma once
 
-#include <cstdint>
+#include "engine/util/types.h"
 
 #include "world/stat_block.h"
 
@@ -13,8 +13,8 @@ class Artifact {
 public:
     static constexpr int kSlotTypeCount = 9;
 
-    Artifact(int16_t name_text, int16_t description_text, int32_t kind, int32_t value, int32_t slot_type,
-             int32_t required_level, int32_t required_skill, uint16_t picture)
+    Artifact(i16 name_text, i16 description_text, i32 kind, i32 value, i32 slot_type,
+             i32 required_level, i32 required_skill, u16 picture)
         : name_text(name_text), description_text(description_text), kind(kind), value(value),
           slot_type(slot_type), required_level(required_level), required_skill(required_skill),
           picture(picture) {}
@@ -32,20 +32,20 @@ public:
     // record then ends after its required-skill byte) or for a broken record (reader failed).
     static Artifact* Read(DataReader& reader);
 
-    int16_t name_text;
-    int16_t description_text;
-    int32_t kind;            // 1 for every artifact that exists
-    int32_t value;           // 0..255, its worth to the computer players
-    int32_t slot_type;       // equipment position type 0..8
-    int32_t required_level;  // 0 none
-    int32_t required_skill;  // secondary skill, -1 none
-    uint16_t picture;        // SpriteId of bank 0
+    i16 name_text;
+    i16 description_text;
+    i32 kind;            // 1 for every artifact that exists
+    i32 value;           // 0..255, its worth to the computer players
+    i32 slot_type;       // equipment position type 0..8
+    i32 required_level;  // 0 none
+    i32 required_skill;  // secondary skill, -1 none
+    u16 picture;        // SpriteId of bank 0
 };
 
 class BonusArtifact : public Artifact {
 public:
-    BonusArtifact(int16_t name_text, int16_t description_text, int32_t value, int32_t slot_type,
-                  int32_t required_level, int32_t required_skill, uint16_t picture, const StatBlock& bonuses)
+    BonusArtifact(i16 name_text, i16 description_text, i32 value, i32 slot_type,
+                  i32 required_level, i32 required_skill, u16 picture, const StatBlock& bonuses)
         : Artifact(name_text, description_text, 1, value, slot_type, required_level, required_skill, picture),
           bonuses(bonuses) {}
 

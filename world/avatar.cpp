@@ -6,26 +6,26 @@
 #include "world/data_reader.h"
 
 static bool ReadAvatar(DataReader& r, Avatar& avatar) {
-    uint8_t n = 0;
+    u8 n = 0;
     if (!r.U8(n)) return false;
-    if (static_cast<uint32_t>(n) * 7 > r.Remaining()) return r.Fail("%u pieces run past the end of the file", n);
-    for (uint8_t i = 0; i < n; ++i) {
+    if (static_cast<u32>(n) * 7 > r.Remaining()) return r.Fail("%u pieces run past the end of the file", n);
+    for (u8 i = 0; i < n; ++i) {
         AvatarPiece p{0, 0, 0, 0};
         if (!r.U16(p.sprite) || !r.U8(p.layer) || !r.I16(p.dx) || !r.I16(p.dy)) return false;
         avatar.pieces.Append(p);
     }
     if (!r.U8(n)) return false;
-    if (static_cast<uint32_t>(n) * 5 > r.Remaining()) return r.Fail("%u cells run past the end of the file", n);
-    for (uint8_t i = 0; i < n; ++i) {
-        uint8_t ignored = 0;
+    if (static_cast<u32>(n) * 5 > r.Remaining()) return r.Fail("%u cells run past the end of the file", n);
+    for (u8 i = 0; i < n; ++i) {
+        u8 ignored = 0;
         CellOffset c{0, 0};
         if (!r.U8(ignored) || !r.I16(c.dx) || !r.I16(c.dy)) return false;
         avatar.cells.Append(c);
     }
     if (!r.U8(n)) return false;
-    if (static_cast<uint32_t>(n) * 4 > r.Remaining())
+    if (static_cast<u32>(n) * 4 > r.Remaining())
         return r.Fail("%u flag points run past the end of the file", n);
-    for (uint8_t i = 0; i < n; ++i) {
+    for (u8 i = 0; i < n; ++i) {
         AvatarCell c{0, 0};
         if (!r.I16(c.dx) || !r.I16(c.dy)) return false;
         avatar.flag_points.Append(c);
@@ -36,14 +36,14 @@ static bool ReadAvatar(DataReader& r, Avatar& avatar) {
 // The records are named within the file; the loader's message puts the file's name first.
 bool ParseAvatars(DataReader& r, Array<Avatar*>& avatars) {
     r.SetRecord("header", -1);
-    uint16_t count = 0;
+    u16 count = 0;
     if (!r.U16(count)) return false;
     // Each avatar takes at least five bytes: its name and three empty counts.
-    if (static_cast<uint32_t>(count) * 5 > r.Remaining())
+    if (static_cast<u32>(count) * 5 > r.Remaining())
         return r.Fail("%u avatars run past the end of the file", count);
-    for (uint16_t i = 0; i < count; ++i) {
+    for (u16 i = 0; i < count; ++i) {
         r.SetRecord("avatar", i);
-        int16_t name = 0;
+        i16 name = 0;
         if (!r.I16(name)) return false;
         Avatar* avatar = new Avatar(name);
         avatars.Append(avatar);

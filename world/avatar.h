@@ -3,7 +3,7 @@
 // position in the database's avatar list, read from Avatars.dat.
 #pragma once
 
-#include <cstdint>
+#include "engine/util/types.h"
 
 #include "engine/util/array.h"
 #include "world/object_template.h"
@@ -11,22 +11,22 @@
 class DataReader;
 
 struct AvatarPiece {
-    uint16_t sprite;  // bank 0
-    int16_t dx;
-    int16_t dy;
-    uint8_t layer;    // 0 with the ground pictures, any other with the upright ones
+    u16 sprite;  // bank 0
+    i16 dx;
+    i16 dy;
+    u8 layer;    // 0 with the ground pictures, any other with the upright ones
 };
 
 struct AvatarCell {
-    int16_t dx;
-    int16_t dy;
+    i16 dx;
+    i16 dy;
 };
 
 struct Avatar {
-    explicit Avatar(int16_t name) : name_text(name) {}
+    explicit Avatar(i16 name) : name_text(name) {}
 
     Array<CellOffset> cells;  // read from the file; nothing in the game uses it
-    int16_t name_text;
+    i16 name_text;
     Array<AvatarPiece> pieces;
     Array<AvatarCell> flag_points;  // pixel offsets of the owner's flag (sprite 134 + colour)
 };

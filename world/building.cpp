@@ -17,7 +17,7 @@ void Building::OnBuilt() {}
 void Building::OnNewDay() {}
 void Building::OnNewWeek(const WeekEvent&) {}
 void Building::OnHeroEnter(Hero*) {}
-void Building::OnOwnerChange(int32_t, int32_t) {}
+void Building::OnOwnerChange(i32, i32) {}
 
 void Building::Complete() {
     state_ = BuildingState::Built;
@@ -32,9 +32,9 @@ Resources Building::Cost() const {
     return cost;
 }
 
-String GetBuildingName(int32_t type) { return GameText(BuildingNameText(type)); }
+String GetBuildingName(i32 type) { return GameText(BuildingNameText(type)); }
 
-String GetBuildingDescription(int32_t type) {
+String GetBuildingDescription(i32 type) {
     if (type >= kFirstDwelling && type <= kLastDwelling)
         return String::Format(GameText(554), GetBuildingName(type), GameText(632 + 3 * type));
     return GameText(519 + type);

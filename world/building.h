@@ -3,7 +3,7 @@
 // derived from it act on the game once built.
 #pragma once
 
-#include <cstdint>
+#include "engine/util/types.h"
 
 #include "world/object.h"
 #include "world/resources.h"
@@ -14,7 +14,7 @@ class MemoryStream;
 struct WeekEvent;
 
 struct BuildingState {
-    enum : int32_t {
+    enum : i32 {
         Built = 0,
         Buildable = 1,     // can be built now
         TooExpensive = 2,  // everything else allows it
@@ -26,7 +26,7 @@ class Building : public Object {
 public:
     TW_TYPE_TAG(Building)
 
-    Building(Castle* castle, int32_t type) : castle_(castle), type_(type) {}
+    Building(Castle* castle, i32 type) : castle_(castle), type_(type) {}
 
     // The building's own data in maps and saved games. Load sets the initialised flag and
     // returns false when the data cannot be read, saying why in loadProblem when it can.
@@ -37,15 +37,15 @@ public:
     virtual void OnNewDay();
     virtual void OnNewWeek(const WeekEvent& event);
     virtual void OnHeroEnter(Hero* hero);
-    virtual void OnOwnerChange(int32_t newOwner, int32_t oldOwner);
+    virtual void OnOwnerChange(i32 newOwner, i32 oldOwner);
 
     // Built now: state 0, OnBuilt, initialised.
     void Complete();
 
-    int32_t State() const { return state_; }
-    void SetState(int32_t state) { state_ = state; }
+    i32 State() const { return state_; }
+    void SetState(i32 state) { state_ = state; }
     bool IsBuilt() const { return state_ == BuildingState::Built; }
-    int32_t Type() const { return type_; }
+    i32 Type() const { return type_; }
     Castle* GetCastle() const { return castle_; }
     bool Initialised() const { return initialised_ != 0; }
     Resources Cost() const;
@@ -54,15 +54,15 @@ protected:
     void MarkInitialised() { initialised_ = 1; }
 
 private:
-    uint8_t initialised_ = 0;
+    u8 initialised_ = 0;
     Castle* castle_;
-    int32_t state_ = BuildingState::Unavailable;
-    int32_t type_;
+    i32 state_ = BuildingState::Unavailable;
+    i32 type_;
 };
 
 class String;
 
 // The name of a building type (language text 495 + type) and its description.
-inline int BuildingNameText(int32_t type) { return 495 + type; }
-String GetBuildingName(int32_t type);
-String GetBuildingDescription(int32_t type);
+inline int BuildingNameText(i32 type) { return 495 + type; }
+String GetBuildingName(i32 type);
+String GetBuildingDescription(i32 type);

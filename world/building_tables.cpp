@@ -1,6 +1,6 @@
 #include "world/building_tables.h"
 
-const int32_t BuildingCosts[kBuildingTypeCount][7] = {
+const i32 BuildingCosts[kBuildingTypeCount][7] = {
     {200, 0, 0, 0, 0, 0, 0},         // 0
     {1000, 0, 5, 0, 0, 0, 0},        // 1
     {1500, 5, 0, 0, 0, 0, 0},        // 2
@@ -65,7 +65,7 @@ const int32_t BuildingCosts[kBuildingTypeCount][7] = {
     {0, 0, 0, 0, 0, 0, 0},
 };
 
-const int32_t BuildingPrerequisites[kBuildingTypeCount][2] = {
+const i32 BuildingPrerequisites[kBuildingTypeCount][2] = {
     {42, -1}, {0, -1},  {1, -1},  {2, -1},  {3, -1},  {3, -1},    // faction 0 dwellings
     {42, -1}, {6, -1},  {7, -1},  {7, -1},  {9, -1},  {8, -1},    // faction 1
     {42, -1}, {12, -1}, {12, -1}, {13, -1}, {14, 36}, {15, 16},   // faction 2
@@ -83,10 +83,10 @@ const int32_t BuildingPrerequisites[kBuildingTypeCount][2] = {
 };
 
 namespace {
-constexpr uint16_t kAllSizes = 0x0E;    // size classes 1, 2, 3
-constexpr uint16_t kLargeSizes = 0x0C;  // size classes 2, 3
-constexpr uint16_t kAllFactions = 0x3F;
-constexpr uint16_t F(int f) { return static_cast<uint16_t>(1u << f); }
+constexpr u16 kAllSizes = 0x0E;    // size classes 1, 2, 3
+constexpr u16 kLargeSizes = 0x0C;  // size classes 2, 3
+constexpr u16 kAllFactions = 0x3F;
+constexpr u16 F(int f) { return static_cast<u16>(1u << f); }
 }  // namespace
 
 const BuildingAvailabilityRow BuildingAvailability[kBuildingTypeCount] = {
@@ -99,40 +99,40 @@ const BuildingAvailabilityRow BuildingAvailability[kBuildingTypeCount] = {
     {kAllSizes, kAllFactions},                              // 36 guild 1
     {kAllSizes, kAllFactions},                              // 37 guild 2
     {kAllSizes, kAllFactions},                              // 38 guild 3
-    {kLargeSizes, static_cast<uint16_t>(F(2) | F(3) | F(4) | F(5))},  // 39 guild 4
-    {0x08, static_cast<uint16_t>(F(2) | F(3))},             // 40 guild 5
-    {kAllSizes, static_cast<uint16_t>(F(2) | F(3))},        // 41 mana building
+    {kLargeSizes, static_cast<u16>(F(2) | F(3) | F(4) | F(5))},  // 39 guild 4
+    {0x08, static_cast<u16>(F(2) | F(3))},             // 40 guild 5
+    {kAllSizes, static_cast<u16>(F(2) | F(3))},        // 41 mana building
     {kAllSizes, kAllFactions},                              // 42 tavern
     {kAllSizes, kAllFactions},                              // 43 marketplace
     {0x04, kAllFactions},                                   // 44 income 500
     {0x08, kAllFactions},                                   // 45 income 1500
     {kAllSizes, kAllFactions},                              // 46 resource 1
     {kAllSizes, kAllFactions},                              // 47 resource 2
-    {kLargeSizes, static_cast<uint16_t>(F(4) | F(5))},      // 48 resource 3
+    {kLargeSizes, static_cast<u16>(F(4) | F(5))},      // 48 resource 3
     {kLargeSizes, F(2)},                                    // 49 resource 4
-    {kLargeSizes, static_cast<uint16_t>(F(0) | F(1))},      // 50 resource 5
+    {kLargeSizes, static_cast<u16>(F(0) | F(1))},      // 50 resource 5
     {kLargeSizes, F(3)},                                    // 51 resource 6
     {kLargeSizes, kAllFactions},                            // 52 moat
     {kAllSizes, kAllFactions},                              // 53 tower
-    {kLargeSizes, static_cast<uint16_t>(F(0) | F(1))},      // 54 tower
-    {kLargeSizes, static_cast<uint16_t>(F(0) | F(1))},      // 55 tower
+    {kLargeSizes, static_cast<u16>(F(0) | F(1))},      // 54 tower
+    {kLargeSizes, static_cast<u16>(F(0) | F(1))},      // 55 tower
     {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0},
 };
 
-const int32_t BuildingIncome[8][7] = {
+const i32 BuildingIncome[8][7] = {
     {500, 0, 0, 0, 0, 0, 0}, {1500, 0, 0, 0, 0, 0, 0}, {0, 1, 0, 0, 0, 0, 0}, {0, 0, 1, 0, 0, 0, 0},
     {0, 0, 0, 1, 0, 0, 0},   {0, 0, 0, 0, 1, 0, 0},    {0, 0, 0, 0, 0, 1, 0}, {0, 0, 0, 0, 0, 0, 1},
 };
 
 namespace {
-constexpr uint32_t Guild(int level, uint32_t schools) {
+constexpr u32 Guild(int level, u32 schools) {
     return 3u | ((1u << (level - 1)) << 8) | (schools << 16);
 }
-constexpr uint32_t kSchools013 = 0x0B;
-constexpr uint32_t kSchools012 = 0x07;
+constexpr u32 kSchools013 = 0x0B;
+constexpr u32 kSchools012 = 0x07;
 }  // namespace
 
-const uint32_t GuildSpellMasks[6][5] = {
+const u32 GuildSpellMasks[6][5] = {
     {Guild(1, kSchools013), Guild(2, kSchools013), Guild(3, kSchools013), 0, 0},
     {Guild(1, kSchools012), Guild(2, kSchools012), Guild(3, kSchools012), 0, 0},
     {Guild(1, kSchools013), Guild(2, kSchools013), Guild(3, kSchools013), Guild(4, kSchools013), Guild(5, kSchools013)},
@@ -141,7 +141,7 @@ const uint32_t GuildSpellMasks[6][5] = {
     {Guild(1, kSchools012), Guild(2, kSchools012), Guild(3, kSchools012), Guild(4, kSchools012), 0},
 };
 
-const uint8_t GuildSpellCounts[6][5] = {
+const u8 GuildSpellCounts[6][5] = {
     {5, 4, 3, 0, 0}, {5, 4, 3, 0, 0}, {5, 4, 3, 2, 1}, {5, 4, 3, 2, 1}, {5, 4, 3, 2, 0}, {5, 4, 3, 2, 0},
 };
 

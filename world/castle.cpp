@@ -12,7 +12,7 @@
 #include "world/world.h"
 
 namespace {
-const int32_t kFortifications[] = {kLowerTower, kUpperTower, kKeepTower, kMoat};
+const i32 kFortifications[] = {kLowerTower, kUpperTower, kKeepTower, kMoat};
 }  // namespace
 
 Hero* GetVisitingHero(const MapObject* object) {
@@ -37,11 +37,11 @@ Player* Castle::OwnerPlayer() const {
 
 Hero* Castle::GetVisitingHero() const { return ::GetVisitingHero(this); }
 
-int32_t Castle::VisionRadius() const { return 3 * type_->size_class + 5; }
+i32 Castle::VisionRadius() const { return 3 * type_->size_class + 5; }
 
-void Castle::SetOwner(int32_t owner) {
+void Castle::SetOwner(i32 owner) {
     if (owner == owner_) return;
-    const int32_t old = owner_;
+    const i32 old = owner_;
     owner_ = owner;
     World& world = TheGameCore.GetWorld();
     if (old != -1)
@@ -88,13 +88,13 @@ bool Castle::Build(Building* building) {
 
 bool Castle::BuildAt(u32 index) { return Build(buildings_.At(index)); }
 
-int32_t Castle::GetDefenceValue(bool skipArmy) const {
-    int64_t v = 0;
+i32 Castle::GetDefenceValue(bool skipArmy) const {
+    i64 v = 0;
     if (!skipArmy) {
         v = garrison_.Power();
         if (v == 0) return 0;
     }
-    for (int32_t type : kFortifications) {
+    for (i32 type : kFortifications) {
         const Building* b = FindBuilding(type);
         if (b && b->IsBuilt()) v += kFortificationValue;
     }

@@ -4,7 +4,7 @@
 // the world's neutral list, an owned one in its owner's castle list.
 #pragma once
 
-#include <cstdint>
+#include "engine/util/types.h"
 
 #include "engine/util/string.h"
 #include "world/army.h"
@@ -23,15 +23,15 @@ class Castle : public Construction {
 public:
     TW_TYPE_TAG(Castle)
 
-    static constexpr int32_t kBaseIncome = 500;
-    static constexpr int32_t kFortificationValue = 1000;
+    static constexpr i32 kBaseIncome = 500;
+    static constexpr i32 kFortificationValue = 1000;
 
     // A neutral castle; an empty name takes one from the faction's name pool.
     Castle(const CastleType* type, Point cell, const String& name);
     ~Castle() override;
 
     // Changes the owner (colour id, -1 neutral) and moves the income.
-    void SetOwner(int32_t owner);
+    void SetOwner(i32 owner);
     virtual void OnNewDay();
     virtual void OnNewWeek(const WeekEvent& event);
     void GrowNeutralGarrison();
@@ -40,20 +40,20 @@ public:
     // buildable now.
     bool Build(Building* building);
     bool BuildAt(u32 index);
-    int32_t GetDefenceValue(bool skipArmy) const;
+    i32 GetDefenceValue(bool skipArmy) const;
     Tavern* GetTavern(bool onlyBuilt) const;
     void OnHeroEnter(Hero* hero);
     void ShowOnMap();
     void PostLoad();
-    Building* FindBuilding(int32_t type) const { return buildings_.Find(type); }
+    Building* FindBuilding(i32 type) const { return buildings_.Find(type); }
 
     // The hero standing on the castle's entry cell, or null.
     Hero* GetVisitingHero() const;
     Player* OwnerPlayer() const;
-    int32_t VisionRadius() const;
+    i32 VisionRadius() const;
 
     const CastleType* Type() const { return type_; }
-    int32_t Owner() const { return owner_; }
+    i32 Owner() const { return owner_; }
     const String& Name() const { return name_; }
     Army& Garrison() { return garrison_; }
     const Army& Garrison() const { return garrison_; }
@@ -66,9 +66,9 @@ private:
     Army garrison_;
     String name_;
     CastleBuildings buildings_;
-    uint8_t canBuildToday_ = 1;
+    u8 canBuildToday_ = 1;
     const CastleType* type_;
-    int32_t owner_ = -1;
+    i32 owner_ = -1;
 };
 
 // The hero standing on the object's own cell, or null.

@@ -13,9 +13,9 @@
 #include "world/tavern.h"
 
 namespace {
-constexpr uint8_t kSaveFormat = 2;
+constexpr u8 kSaveFormat = 2;
 
-Building* MakeBuilding(Castle* castle, int32_t type) {
+Building* MakeBuilding(Castle* castle, i32 type) {
     if (type >= kFirstDwelling && type <= kLastDwelling) return new DwellingBuilding(castle, type);
     if (type >= kMageGuild1 && type <= kMageGuild5) return new MageGuild(castle, type);
     if (type == kManaBuildingType) return new ManaBuilding(castle, type);
@@ -24,8 +24,8 @@ Building* MakeBuilding(Castle* castle, int32_t type) {
     return new Building(castle, type);
 }
 
-bool InList(const Array<uint16_t>& list, int32_t type) {
-    for (uint16_t v : list)
+bool InList(const Array<u16>& list, i32 type) {
+    for (u16 v : list)
         if (v == type) return true;
     return false;
 }
@@ -37,22 +37,22 @@ CastleBuildings::~CastleBuildings() {
 }
 
 void CastleBuildings::Create(int faction, int sizeClass) {
-    for (int32_t type = 0; type < kBuildingTypeCount; ++type) {
+    for (i32 type = 0; type < kBuildingTypeCount; ++type) {
         if (!CastleHasBuildingType(type, faction, sizeClass)) continue;
         Building* b = MakeBuilding(castle_, type);
         if (!buildings_.Append(b)) delete b;
     }
 }
 
-Building* CastleBuildings::Find(int32_t type) const {
+Building* CastleBuildings::Find(i32 type) const {
     for (Building* b : buildings_)
         if (b->Type() == type) return b;
     return nullptr;
 }
 
-int32_t CastleBuildings::IndexOf(const Building* building) const {
+i32 CastleBuildings::IndexOf(const Building* building) const {
     for (u32 i = 0; i < buildings_.Count(); ++i)
-        if (buildings_[i] == building) return static_cast<int32_t>(i);
+        if (buildings_[i] == building) return static_cast<i32>(i);
     return -1;
 }
 
@@ -65,33 +65,33 @@ void CastleBuildings::UpdateAvailability(bool canBuildToday) {
             b->SetState(BuildingState::Unavailable);
             continue;
         }
-        const int32_t type = b->Type();
+        const i32 type = b->Type();
         if (BuildingPrerequisites[type][0] != -1 || BuildingPrerequisites[type][1] != -1) {
-            Array<uint16_t> missing;
+            Array<u16> missing;
             CollectMissingPrerequisites(b, missing);
             if (!missing.IsEmpty()) {
                 b->SetState(BuildingState::Unavailable);
                 continue;
             }
         }
-        const int32_t times = owner->GetResources().TimesAffordable(b->Cost());
+        const i32 times = owner->GetResources().TimesAffordable(b->Cost());
         b->SetState(times > 0 ? BuildingState::Buildable : BuildingState::TooExpensive);
     }
 }
 
-void CastleBuildings::CollectFrom(int32_t type, Array<uint16_t>& list) const {
+void CastleBuildings::CollectFrom(i32 type, Array<u16>& list) const {
     if (type < 0 || type >= kBuildingTypeCount) return;
     for (int k = 0; k < 2; ++k) {
-        const int32_t p = BuildingPrerequisites[type][k];
+        const i32 p = BuildingPrerequisites[type][k];
         if (p < 0 || p >= kBuildingTypeCount || InList(list, p)) continue;
         const Building* b = Find(p);
         // A prerequisite the castle cannot have can never be built: it stays missing.
-        if (!b || !b->IsBuilt()) list.Append(static_cast<uint16_t>(p));
+        if (!b || !b->IsBuilt()) list.Append(static_cast<u16>(p));
         CollectFrom(p, list);
     }
 }
 
-void CastleBuildings::CollectMissingPrerequisites(const Building* building, Array<uint16_t>& list) const {
+void CastleBuildings::CollectMissingPrerequisites(const Building* building, Array<u16>& list) const {
     if (building) CollectFrom(building->Type(), list);
 }
 
@@ -110,7 +110,7 @@ void CastleBuildings::NotifyHeroEnter(Hero* hero) {
         if (b->IsBuilt()) b->OnHeroEnter(hero);
 }
 
-void CastleBuildings::NotifyOwnerChange(int32_t newOwner, int32_t oldOwner) {
+void CastleBuildings::NotifyOwnerChange(i32 newOwner, i32 oldOwner) {
     for (Building* b : buildings_)
         if (b->IsBuilt()) b->OnOwnerChange(newOwner, oldOwner);
 }
@@ -122,21 +122,21 @@ void CastleBuildings::CompleteLoaded() {
 
 void CastleBuildings::Save(MemoryStream& out) const {
     out.WriteU8(kSaveFormat);
-    uint16_t built = 0;
+    u16 built = 0;
     for (const Building* b : buildings_)
         if (b->IsBuilt()) ++built;
     out.WriteU16(built);
     for (u32 i = 0; i < buildings_.Count(); ++i) {
         const Building* b = buildings_[i];
         if (!b->IsBuilt()) continue;
-        out.WriteU16(static_cast<uint16_t>(i));
+        out.WriteU16(static_cast<u16>(i));
         out.WriteU8(1);
         b->Save(out);
     }
 }
 
 bool CastleBuildings::Load(MemoryStream& in) {
-    uint8_t format = 0;
+    u8 format = 0;
     if (!in.ReadU8(&format)) return false;
     if (format == 0) {
         const int faction = castle_->Type()->faction;
@@ -145,11 +145,11 @@ bool CastleBuildings::Load(MemoryStream& in) {
         return true;
     }
     if (format != 1 && format != 2) return true;
-    uint16_t count = 0;
+    u16 count = 0;
     if (!in.ReadU16(&count)) return false;
-    for (uint16_t i = 0; i < count; ++i) {
-        uint16_t index = 0;
-        uint8_t unused = 0;
+    for (u16 i = 0; i < count; ++i) {
+        u16 index = 0;
+        u8 unused = 0;
         if (!in.ReadU16(&index) || !in.ReadU8(&unused)) return false;
         if (index >= buildings_.Count()) return false;
         Building* b = buildings_[index];

@@ -2,7 +2,7 @@
 // ascending type order. The file refers to buildings by their position in this list.
 #pragma once
 
-#include <cstdint>
+#include "engine/util/types.h"
 
 #include "engine/util/array.h"
 
@@ -26,12 +26,12 @@ public:
     void UpdateAvailability(bool canBuildToday);
     // Appends every unbuilt building type the building depends on, directly or through
     // others, each once.
-    void CollectMissingPrerequisites(const Building* building, Array<uint16_t>& list) const;
+    void CollectMissingPrerequisites(const Building* building, Array<u16>& list) const;
 
     void NotifyNewDay();
     void NotifyNewWeek(const WeekEvent& event);
     void NotifyHeroEnter(Hero* hero);
-    void NotifyOwnerChange(int32_t newOwner, int32_t oldOwner);
+    void NotifyOwnerChange(i32 newOwner, i32 oldOwner);
     // Completes the built buildings that were not loaded with data of their own.
     void CompleteLoaded();
 
@@ -40,13 +40,13 @@ public:
     // file is refused).
     bool Load(MemoryStream& in);
 
-    Building* Find(int32_t type) const;
+    Building* Find(i32 type) const;
     u32 Count() const { return buildings_.Count(); }
     Building* At(u32 index) const { return index < buildings_.Count() ? buildings_[index] : nullptr; }
-    int32_t IndexOf(const Building* building) const;
+    i32 IndexOf(const Building* building) const;
 
 private:
-    void CollectFrom(int32_t type, Array<uint16_t>& list) const;
+    void CollectFrom(i32 type, Array<u16>& list) const;
 
     Castle* castle_;
     Array<Building*> buildings_;

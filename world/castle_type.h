@@ -1,7 +1,7 @@
 // A castle's faction, size class, orientation and footprint. Its name text is 486 + faction.
 #pragma once
 
-#include <cstdint>
+#include "engine/util/types.h"
 
 #include "world/object_template.h"
 
@@ -9,8 +9,8 @@ class CastleType : public ObjectTemplate {
 public:
     TW_TYPE_TAG(CastleType)
 
-    CastleType(uint16_t index, int32_t faction, int32_t size_class, int32_t orientation)
-        : ObjectTemplate(static_cast<int16_t>(486 + faction), index), faction(faction), size_class(size_class),
+    CastleType(u16 index, i32 faction, i32 size_class, i32 orientation)
+        : ObjectTemplate(static_cast<i16>(486 + faction), index), faction(faction), size_class(size_class),
           orientation(orientation) {}
 
     // The castle sees a circle of 3 x size class + 5.
@@ -20,7 +20,7 @@ public:
     // The castle picture of the type: 700 + 6 x size class + faction.
     int Picture() const { return 700 + 6 * size_class + faction; }
 
-    int32_t faction;      // 0..5
-    int32_t size_class;   // 1..3
-    int32_t orientation;  // 0 or 1
+    i32 faction;      // 0..5
+    i32 size_class;   // 1..3
+    i32 orientation;  // 0 or 1
 };

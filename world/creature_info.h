@@ -2,26 +2,26 @@
 // (type 6 x (faction - 1) + (tier - 1)) and nine neutral creatures (types 36 to 44).
 #pragma once
 
-#include <cstdint>
+#include "engine/util/types.h"
 
 #include "world/resources.h"
 
 struct CreatureInfo {
-    uint8_t tier;     // 1..6
-    uint8_t faction;  // 1..6, 0 for the neutral creatures
-    uint8_t attack;
-    uint8_t defence;
-    uint8_t speed;
-    uint8_t size;     // battlefield cells, 1 or 2
-    uint8_t flies;    // 0 or 1
-    uint8_t shots;    // 0 without a ranged attack
-    uint16_t hit_points;
-    uint16_t min_damage;
-    uint16_t max_damage;
+    u8 tier;     // 1..6
+    u8 faction;  // 1..6, 0 for the neutral creatures
+    u8 attack;
+    u8 defence;
+    u8 speed;
+    u8 size;     // battlefield cells, 1 or 2
+    u8 flies;    // 0 or 1
+    u8 shots;    // 0 without a ranged attack
+    u16 hit_points;
+    u16 min_damage;
+    u16 max_damage;
     Resources cost;   // of one creature
-    uint16_t growth;  // added to a dwelling each week
-    uint16_t power;   // the creature's value (army strength, random counts, estimates)
-    uint32_t abilities;
+    u16 growth;  // added to a dwelling each week
+    u16 power;   // the creature's value (army strength, random counts, estimates)
+    u32 abilities;
 };
 
 constexpr int kCreatureTypeCount = 45;

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-bool DataReader::Take(void* out, uint32_t n) {
+bool DataReader::Take(void* out, u32 n) {
     if (failed_) return false;
     if (size_ - position_ < n) {
         Fail("the file ends inside the record");
@@ -15,41 +15,41 @@ bool DataReader::Take(void* out, uint32_t n) {
     return true;
 }
 
-bool DataReader::U8(uint8_t& v) { return Take(&v, 1); }
+bool DataReader::U8(u8& v) { return Take(&v, 1); }
 
-bool DataReader::I8(int8_t& v) {
-    uint8_t b;
+bool DataReader::I8(i8& v) {
+    u8 b;
     if (!Take(&b, 1)) return false;
-    v = static_cast<int8_t>(b);
+    v = static_cast<i8>(b);
     return true;
 }
 
-bool DataReader::U16(uint16_t& v) {
-    uint8_t b[2];
+bool DataReader::U16(u16& v) {
+    u8 b[2];
     if (!Take(b, 2)) return false;
-    v = static_cast<uint16_t>(b[0] | b[1] << 8);
+    v = static_cast<u16>(b[0] | b[1] << 8);
     return true;
 }
 
-bool DataReader::I16(int16_t& v) {
-    uint16_t u;
+bool DataReader::I16(i16& v) {
+    u16 u;
     if (!U16(u)) return false;
-    v = static_cast<int16_t>(u);
+    v = static_cast<i16>(u);
     return true;
 }
 
-bool DataReader::U32(uint32_t& v) {
-    uint8_t b[4];
+bool DataReader::U32(u32& v) {
+    u8 b[4];
     if (!Take(b, 4)) return false;
-    v = static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 | static_cast<uint32_t>(b[2]) << 16 |
-        static_cast<uint32_t>(b[3]) << 24;
+    v = static_cast<u32>(b[0]) | static_cast<u32>(b[1]) << 8 | static_cast<u32>(b[2]) << 16 |
+        static_cast<u32>(b[3]) << 24;
     return true;
 }
 
-bool DataReader::I32(int32_t& v) {
-    uint32_t u;
+bool DataReader::I32(i32& v) {
+    u32 u;
     if (!U32(u)) return false;
-    v = static_cast<int32_t>(u);
+    v = static_cast<i32>(u);
     return true;
 }
 

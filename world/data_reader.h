@@ -4,18 +4,18 @@
 // refusal says which record broke the file and why.
 #pragma once
 
-#include <cstdint>
+#include "engine/util/types.h"
 
 class DataReader {
 public:
-    DataReader(const uint8_t* data, uint32_t size) : data_(data), size_(size) {}
+    DataReader(const u8* data, u32 size) : data_(data), size_(size) {}
 
-    bool U8(uint8_t& v);
-    bool I8(int8_t& v);
-    bool U16(uint16_t& v);
-    bool I16(int16_t& v);
-    bool U32(uint32_t& v);
-    bool I32(int32_t& v);
+    bool U8(u8& v);
+    bool I8(i8& v);
+    bool U16(u16& v);
+    bool I16(i16& v);
+    bool U32(u32& v);
+    bool I32(i32& v);
 
     // The record being read, for messages: "hero template 3". Kept until the next call.
     void SetRecord(const char* kind, int index);
@@ -24,17 +24,17 @@ public:
 
     bool Failed() const { return failed_; }
     const char* Error() const { return error_; }
-    uint32_t Offset() const { return position_; }
-    uint32_t Size() const { return size_; }
-    uint32_t Remaining() const { return size_ - position_; }
+    u32 Offset() const { return position_; }
+    u32 Size() const { return size_; }
+    u32 Remaining() const { return size_ - position_; }
     bool AtEnd() const { return position_ == size_; }
 
 private:
-    bool Take(void* out, uint32_t n);
+    bool Take(void* out, u32 n);
 
-    const uint8_t* data_;
-    uint32_t size_;
-    uint32_t position_ = 0;
+    const u8* data_;
+    u32 size_;
+    u32 position_ = 0;
     bool failed_ = false;
     char record_[64] = "";
     char error_[224] = "";

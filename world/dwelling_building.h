@@ -7,18 +7,18 @@ class DwellingBuilding : public Building {
 public:
     TW_TYPE_TAG(DwellingBuilding)
 
-    DwellingBuilding(Castle* castle, int32_t type);
+    DwellingBuilding(Castle* castle, i32 type);
 
     void Save(MemoryStream& out) const override;
     bool Load(MemoryStream& in) override;
     void OnBuilt() override;
     void OnNewWeek(const WeekEvent& event) override;
 
-    int32_t GetWeeklyGrowth() const;
-    int32_t Creature() const { return creature_; }
+    i32 GetWeeklyGrowth() const;
+    i32 Creature() const { return creature_; }
 
-    int32_t stock = 0;  // creatures available for recruiting
+    i32 stock = 0;  // creatures available for recruiting
 
 private:
-    int32_t creature_;
+    i32 creature_;
 };

@@ -1,7 +1,7 @@
 #include "world/fog_map.h"
 
 #include <algorithm>
-#include <cstdint>
+#include "engine/util/types.h"
 #include <cstring>
 #include <vector>
 
@@ -16,7 +16,7 @@ void RevealShape::Prepare(int radius) {
     radius_ = radius;
     rows_.Truncate(0);
     for (int dy = -radius; dy <= radius; ++dy) {
-        RevealRow row{static_cast<int16_t>(dy), 0, -1};
+        RevealRow row{static_cast<i16>(dy), 0, -1};
         rows_.Append(row);
     }
 }
@@ -24,8 +24,8 @@ void RevealShape::Prepare(int radius) {
 void RevealShape::SetRow(int dy, int x0, int x1) {
     const int index = dy + radius_;
     if (index < 0 || index >= static_cast<int>(rows_.Count())) return;
-    rows_[static_cast<u32>(index)].x0 = static_cast<int16_t>(x0);
-    rows_[static_cast<u32>(index)].x1 = static_cast<int16_t>(x1);
+    rows_[static_cast<u32>(index)].x0 = static_cast<i16>(x0);
+    rows_[static_cast<u32>(index)].x1 = static_cast<i16>(x1);
 }
 
 // A midpoint circle; a row written twice keeps the later values.
@@ -74,24 +74,24 @@ bool FogMap::Init(int map_width, int map_height) {
     return true;
 }
 
-bool FogMap::IsValidBlockSize(uint32_t size, int map_width, int map_height) {
+bool FogMap::IsValidBlockSize(u32 size, int map_width, int map_height) {
     if (size == 0) return true;
     if (map_width < 0 || map_height < 0) return false;
-    const uint64_t expected = static_cast<uint64_t>(map_width + 2 * kMargin) *
-                              static_cast<uint64_t>(map_height + 2 * kMargin);
+    const u64 expected = static_cast<u64>(map_width + 2 * kMargin) *
+                              static_cast<u64>(map_height + 2 * kMargin);
     return size == expected;
 }
 
 static const int kCornerDx[4] = {0, 1, 1, 0};
 static const int kCornerDy[4] = {0, 0, 1, 1};
 
-int FogMap::GetCornerMasks(int x, int y, uint32_t* unexplored_mask, uint32_t* hidden_mask) const {
-    uint32_t unexplored = 0, hidden = 0;
+int FogMap::GetCornerMasks(int x, int y, u32* unexplored_mask, u32* hidden_mask) const {
+    u32 unexplored = 0, hidden = 0;
     for (int k = 0; k < 4; ++k) {
         const int cx = x + kMargin + kCornerDx[k];
         const int cy = y + kMargin + kCornerDy[k];
         if (!InBounds(cx, cy)) continue;
-        const uint8_t v = At(cx, cy);
+        const u8 v = At(cx, cy);
         if (v == Unexplored) {
             unexplored |= 1u << k;
             hidden |= 1u << k;
@@ -105,7 +105,7 @@ int FogMap::GetCornerMasks(int x, int y, uint32_t* unexplored_mask, uint32_t* hi
 }
 
 
-void FogMap::SetCorner(int cx, int cy, uint8_t value) {
+void FogMap::SetCorner(int cx, int cy, u8 value) {
     if (InBounds(cx, cy)) At(cx, cy) = value;
 }
 
@@ -113,18 +113,18 @@ namespace {
 
 // In sight becomes seen on n corners. A box's rows are a few words wide: eight corners at a
 // time, the last eight overlapping the ones before (demoting twice is demoting once).
-void DemoteSpan(uint8_t* at, int n) {
+void DemoteSpan(u8* at, int n) {
     if (n < 8) {
-        for (int i = 0; i < n; ++i) at[i] = static_cast<uint8_t>(at[i] - (at[i] == FogMap::Visible ? 1 : 0));
+        for (int i = 0; i < n; ++i) at[i] = static_cast<u8>(at[i] - (at[i] == FogMap::Visible ? 1 : 0));
         return;
     }
-    auto demote = [](uint8_t* p) {
-        uint64_t v;
+    auto demote = [](u8* p) {
+        u64 v;
         std::memcpy(&v, p, sizeof v);
-        constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
-        const uint64_t t = v ^ (0x0101010101010101ull * FogMap::Visible);
+        constexpr u64 kLow7 = 0x7F7F7F7F7F7F7F7Full;
+        const u64 t = v ^ (0x0101010101010101ull * FogMap::Visible);
         // The top bit of each byte where t is zero, that is where the corner is in sight.
-        const uint64_t inSight = ~(((t & kLow7) + kLow7) | t | kLow7);
+        const u64 inSight = ~(((t & kLow7) + kLow7) | t | kLow7);
         v -= inSight >> 7;
         std::memcpy(p, &v, sizeof v);
     };
@@ -140,7 +140,7 @@ class CornerRowTable {
 public:
     CornerRowTable() {
         for (int radius = 0; radius < 256; ++radius) {
-            first_[radius] = static_cast<uint32_t>(rows_.size());
+            first_[radius] = static_cast<u32>(rows_.size());
             const RevealShape circle(RevealShape::Circle, radius);
             const Array<RevealRow>& tiles = circle.Rows();
             const int count = static_cast<int>(tiles.Count());
@@ -154,18 +154,18 @@ public:
                     hi = std::max<int>(hi, row.x1);
                 }
                 const bool any = lo <= hi;
-                rows_.push_back(RevealRow{static_cast<int16_t>(i), static_cast<int16_t>(any ? lo : 0),
-                                          static_cast<int16_t>(any ? hi : -1)});
+                rows_.push_back(RevealRow{static_cast<i16>(i), static_cast<i16>(any ? lo : 0),
+                                          static_cast<i16>(any ? hi : -1)});
             }
         }
-        first_[256] = static_cast<uint32_t>(rows_.size());
+        first_[256] = static_cast<u32>(rows_.size());
     }
     const RevealRow* Rows(int radius) const { return rows_.data() + first_[radius & 0xFF]; }
     int Count(int radius) const { return static_cast<int>(first_[(radius & 0xFF) + 1] - first_[radius & 0xFF]); }
 
 private:
     std::vector<RevealRow> rows_;
-    uint32_t first_[257] = {};
+    u32 first_[257] = {};
 };
 
 const CornerRowTable& CornerRows() {
@@ -199,7 +199,7 @@ void FogMap::RevealIn(int x, int y, int radius, int bx0, int by0, int bx1, int b
         if (row.x1 < row.x0) continue;
         const int cx0 = std::max(bx0, x + row.x0 + kMargin);
         const int cx1 = std::min(bx1, x + row.x1 + kMargin + 1);
-        if (cx0 <= cx1) std::memset(cells_ + static_cast<int64_t>(top + i) * width_ + cx0, Visible, cx1 - cx0 + 1);
+        if (cx0 <= cx1) std::memset(cells_ + static_cast<i64>(top + i) * width_ + cx0, Visible, cx1 - cx0 + 1);
     }
 }
 
@@ -216,7 +216,7 @@ bool Overlap(const CornerBox& a, const CornerBox& b) {
     return a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1;
 }
 
-int64_t Area(const CornerBox& b) { return int64_t{b.x1 - b.x0 + 1} * int64_t{b.y1 - b.y0 + 1}; }
+i64 Area(const CornerBox& b) { return i64{b.x1 - b.x0 + 1} * i64{b.y1 - b.y0 + 1}; }
 
 // A box redone leaves its corners exactly as sight makes them, so two boxes may be redone as
 // the one around both: worth it when that one is no larger than the two (a hero's step moves
@@ -251,7 +251,7 @@ void FogMap::SetSight(const Array<SightCircle>& circles) {
     // match in the old: a circle may appear more than once. The lists come in the same order
     // each time, so a circle in its old place is matched there; the few others are looked for.
     Array<CornerBox>& changed = changed_;
-    Array<uint8_t>& matched = matched_;
+    Array<u8>& matched = matched_;
     changed.Truncate(0);
     matched.Truncate(0);
     const bool samePlaces = sight_.Count() == circles.Count();
@@ -272,7 +272,7 @@ void FogMap::SetSight(const Array<SightCircle>& circles) {
         const int x1 = std::min(width_ - 1, box.x1), y1 = std::min(height_ - 1, box.y1);
         if (x0 > x1 || y0 > y1) continue;
         MarkBoxWritten(x0, y0, x1, y1);
-        for (int y = y0; y <= y1; ++y) DemoteSpan(cells_ + static_cast<int64_t>(y) * width_ + x0, x1 - x0 + 1);
+        for (int y = y0; y <= y1; ++y) DemoteSpan(cells_ + static_cast<i64>(y) * width_ + x0, x1 - x0 + 1);
         for (const SightCircle& c : circles)
             if (Overlap(BoxOf(c), box)) RevealIn(c.x, c.y, c.radius, x0, y0, x1, y1);
     }
@@ -286,7 +286,7 @@ void FogMap::CopyCircles(const Array<SightCircle>& circles) {
 }
 
 void FogMap::MarkBoxWritten(int x0, int y0, int x1, int y1) {
-    const uint64_t stamp = ++writeStamp_;
+    const u64 stamp = ++writeStamp_;
     if (rowWritten_.Count() != static_cast<u32>(height_)) {
         allWritten_ = stamp;
         return;
@@ -317,11 +317,11 @@ void FogMap::RevealTileByTile(int x, int y, int radius) {
 void FogMap::DemoteVisible() {
     sightKnown_ = false;
     MarkAllWritten();
-    const int64_t n = static_cast<int64_t>(width_) * height_;
+    const i64 n = static_cast<i64>(width_) * height_;
     // Every byte is written back, less one where in sight, so that the loop vectorises.
-    uint8_t* cells = cells_;
-    for (int64_t i = 0; i < n; ++i) {
-        const uint8_t v = cells[i];
-        cells[i] = static_cast<uint8_t>(v - (v == Visible ? 1 : 0));
+    u8* cells = cells_;
+    for (i64 i = 0; i < n; ++i) {
+        const u8 v = cells[i];
+        cells[i] = static_cast<u8>(v - (v == Visible ? 1 : 0));
     }
 }

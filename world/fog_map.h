@@ -4,16 +4,16 @@
 // neighbouring tiles share corners. Corners outside the grid are neither read nor written.
 #pragma once
 
-#include <cstdint>
+#include "engine/util/types.h"
 #include <cstring>
 
 #include "engine/util/array.h"
 #include "engine/util/grid.h"
 
 struct RevealRow {
-    int16_t dy;
-    int16_t x0;
-    int16_t x1;
+    i16 dy;
+    i16 x0;
+    i16 x1;
 };
 
 // The area revealed around a point: one row for each dy from -r to r, covering the tiles
@@ -41,9 +41,9 @@ private:
 
 // What a hero, construction or castle of the player sees: the circle of the radius around it.
 struct SightCircle {
-    int32_t x;
-    int32_t y;
-    int32_t radius;
+    i32 x;
+    i32 y;
+    i32 radius;
     bool operator==(const SightCircle& o) const { return x == o.x && y == o.y && radius == o.radius; }
 };
 
@@ -52,27 +52,27 @@ struct FogCornerBox {
     int x0, y0, x1, y1;
 };
 
-class FogMap : public Grid<uint8_t> {
+class FogMap : public Grid<u8> {
 public:
     static constexpr int kMargin = 16;
-    enum : uint8_t { Unexplored = 0, Seen = 1, Visible = 2 };
+    enum : u8 { Unexplored = 0, Seen = 1, Visible = 2 };
 
     // (width + 32) x (height + 32) corners, all never seen. False when the cells cannot be had.
     bool Init(int map_width, int map_height);
 
     // 1 when no corner of the tile inside the grid is out of sight. A never-seen corner sets
     // its bit in both masks, a seen corner only in the hidden mask.
-    int GetCornerMasks(int x, int y, uint32_t* unexplored_mask, uint32_t* hidden_mask) const;
+    int GetCornerMasks(int x, int y, u32* unexplored_mask, u32* hidden_mask) const;
     // Inline: the move-cost grid asks this of every cell of the map, the known objects every
     // step of a hero.
     bool IsUnexplored(int x, int y) const {
         const int cx = x + kMargin, cy = y + kMargin;
         if (cx >= 0 && cy >= 0 && cx + 1 < width_ && cy + 1 < height_) {
-            const uint8_t* row = cells_ + static_cast<int64_t>(cy) * width_ + cx;
+            const u8* row = cells_ + static_cast<i64>(cy) * width_ + cx;
             // All four are zero exactly when the or of the two rows' corner pairs is.
             return (CornerPair(row) | CornerPair(row + width_)) == 0;
         }
-        uint32_t unexplored = 0;
+        u32 unexplored = 0;
         GetCornerMasks(x, y, &unexplored, nullptr);
         return unexplored == 15;
     }
@@ -81,10 +81,10 @@ public:
         if (cx >= 0 && cy >= 0 && cx + 1 < width_ && cy + 1 < height_) {
             // Never seen and seen before are the two values below in sight: a byte is at most 1
             // exactly when no bit above the lowest is set, in any of the four.
-            const uint8_t* row = cells_ + static_cast<int64_t>(cy) * width_ + cx;
+            const u8* row = cells_ + static_cast<i64>(cy) * width_ + cx;
             return ((CornerPair(row) | CornerPair(row + width_)) & 0xFEFEu) == 0;
         }
-        uint32_t hidden = 0;
+        u32 hidden = 0;
         GetCornerMasks(x, y, nullptr, &hidden);
         return hidden == 15;
     }
@@ -92,12 +92,12 @@ public:
     bool AnyCornerUnexplored(int x, int y) const {
         const int cx = x + kMargin, cy = y + kMargin;
         if (cx >= 0 && cy >= 0 && cx + 1 < width_ && cy + 1 < height_) {
-            const uint8_t* row = cells_ + static_cast<int64_t>(cy) * width_ + cx;
-            const uint32_t v = CornerPair(row) | static_cast<uint32_t>(CornerPair(row + width_)) << 16;
+            const u8* row = cells_ + static_cast<i64>(cy) * width_ + cx;
+            const u32 v = CornerPair(row) | static_cast<u32>(CornerPair(row + width_)) << 16;
             // Some byte of the four is zero exactly when this is not.
             return ((v - 0x01010101u) & ~v & 0x80808080u) != 0;
         }
-        uint32_t unexplored = 0;
+        u32 unexplored = 0;
         GetCornerMasks(x, y, &unexplored, nullptr);
         return unexplored != 0;
     }
@@ -121,12 +121,12 @@ public:
     }
     // Which rows of corners were written when, for those that keep what they derive from the
     // fog: the stamp of now; whether every row, or the row, may have been written after one.
-    uint64_t WriteStamp() const { return writeStamp_; }
-    bool AllWrittenSince(uint64_t stamp) const { return allWritten_ > stamp; }
+    u64 WriteStamp() const { return writeStamp_; }
+    bool AllWrittenSince(u64 stamp) const { return allWritten_ > stamp; }
     // The stamp of each row's last write, one per row of corners (none when unknown: then
     // every row counts as written).
-    const Array<uint64_t>& RowStamps() const { return rowWritten_; }
-    bool RowWrittenSince(int row, uint64_t stamp) const {
+    const Array<u64>& RowStamps() const { return rowWritten_; }
+    bool RowWrittenSince(int row, u64 stamp) const {
         return allWritten_ > stamp ||
                (row >= 0 && static_cast<u32>(row) < rowWritten_.Count() && rowWritten_[static_cast<u32>(row)] > stamp);
     }
@@ -134,7 +134,7 @@ public:
     // calling nothing, when the whole grid was written since or the log of boxes no longer
     // reaches back that far (then the row stamps tell).
     template <typename F>
-    bool ForEachBoxWrittenSince(uint64_t stamp, F&& f) const {
+    bool ForEachBoxWrittenSince(u64 stamp, F&& f) const {
         if (allWritten_ > stamp || droppedStamp_ > stamp) return false;
         for (u32 n = 0; n < logCount_; ++n) {
             const LoggedBox& e = log_[(logNext_ + kLogSize - 1 - n) % kLogSize];
@@ -148,16 +148,16 @@ public:
 
     // A stored fog block is accepted only when its size is 0 or exactly the grid's size for
     // the map: (width + 32) x (height + 32).
-    static bool IsValidBlockSize(uint32_t size, int map_width, int map_height);
+    static bool IsValidBlockSize(u32 size, int map_width, int map_height);
 
 private:
     // The corner and the one right of it, read as one value (either byte order will do).
-    static uint16_t CornerPair(const uint8_t* corner) {
-        uint16_t pair;
+    static u16 CornerPair(const u8* corner) {
+        u16 pair;
         std::memcpy(&pair, corner, sizeof pair);
         return pair;
     }
-    void SetCorner(int cx, int cy, uint8_t value);
+    void SetCorner(int cx, int cy, u8 value);
     // Reveal of the corners inside the box cx0..cx1, cy0..cy1 only.
     void RevealIn(int x, int y, int radius, int cx0, int cy0, int cx1, int cy1);
 
@@ -169,17 +169,17 @@ private:
     Array<SightCircle> sight_;  // the circles of the last SetSight
     // Kept between calls, so that a step asks for no memory.
     Array<FogCornerBox> changed_;
-    Array<uint8_t> matched_;
-    uint64_t writeStamp_ = 1;
-    uint64_t allWritten_ = 1;
-    Array<uint64_t> rowWritten_;
+    Array<u8> matched_;
+    u64 writeStamp_ = 1;
+    u64 allWritten_ = 1;
+    Array<u64> rowWritten_;
     struct LoggedBox {
-        uint64_t stamp;
+        u64 stamp;
         FogCornerBox box;
     };
     static constexpr u32 kLogSize = 32;
     LoggedBox log_[kLogSize] = {};
     u32 logNext_ = 0, logCount_ = 0;
-    uint64_t droppedStamp_ = 0;  // the newest stamp gone from the log
+    u64 droppedStamp_ = 0;  // the newest stamp gone from the log
     bool sightKnown_ = false;   // whether the corners in sight are exactly theirs
 };

@@ -59,7 +59,7 @@ public:
     // What the map tells a player: shown when he is the player being viewed. A text rising
     // from a cell; a message in a frame of his colour, with a picture (-1: none).
     virtual void ShowMapText(const Player* player, const String& text, Point cell) = 0;
-    virtual void ShowMessage(const Player* player, const String& title, const String& text, int32_t picture) = 0;
+    virtual void ShowMessage(const Player* player, const String& title, const String& text, i32 picture) = 0;
     // A message with a second, highlighted text under it.
     virtual void ShowTwoTextMessage(const Player* player, const String& title, const String& text1,
                                     const String& text2) = 0;

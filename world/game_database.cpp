@@ -30,7 +30,7 @@ GameDatabase::~GameDatabase() {
 void GameDatabase::ResetCastleNames() {
     for (int f = 0; f < kFactionCount; ++f) {
         castle_names[f].Truncate(0);
-        for (int j = 0; j < 16; ++j) castle_names[f].Append(static_cast<uint16_t>(770 + 16 * f + j));
+        for (int j = 0; j < 16; ++j) castle_names[f].Append(static_cast<u16>(770 + 16 * f + j));
     }
 }
 
@@ -92,7 +92,7 @@ int GameDatabase::LoadObjects(const char16_t* path) {
     return ParseObjects(data.Data(), data.Size());
 }
 
-int GameDatabase::ParseObjects(const uint8_t* data, uint32_t size) {
+int GameDatabase::ParseObjects(const u8* data, u32 size) {
     FreeObjectLists();
     obstacle_types.Clear();
     // A database unloaded and loaded again gets its spells back: every cast looks them up.
@@ -100,7 +100,7 @@ int GameDatabase::ParseObjects(const uint8_t* data, uint32_t size) {
         for (int id = 0; id < kSpellCount; ++id) spells.Append(CreateSpell(id));
     DataReader r(data, size);
     r.SetRecord("header", -1);
-    uint32_t magic = 0;
+    u32 magic = 0;
     if (!r.U32(magic) || magic != kObjectsMagic) {
         SetError("objects.dat", "not an objects file (bad magic number)");
         return 0;
@@ -123,45 +123,45 @@ int GameDatabase::ParseObjects(const uint8_t* data, uint32_t size) {
 }
 
 // A section count, refused when even the smallest records could not fit in the data left.
-static bool ReadCount(DataReader& r, const char* section, uint32_t min_record_size, uint16_t& count) {
+static bool ReadCount(DataReader& r, const char* section, u32 min_record_size, u16& count) {
     r.SetRecord(section, -1);
     if (!r.U16(count)) return false;
-    if (static_cast<uint64_t>(count) * min_record_size > r.Remaining())
+    if (static_cast<u64>(count) * min_record_size > r.Remaining())
         return r.Fail("%u records run past the end of the file", count);
     return true;
 }
 
 bool GameDatabase::ParseHeroTemplates(DataReader& r) {
-    uint16_t count = 0;
+    u16 count = 0;
     // class, portraits, name, three empty lists and the hire cost.
     if (!ReadCount(r, "hero templates", 1 + 2 + 2 + 2 + 2 + 1 + 2 + 28, count)) return false;
-    for (uint16_t i = 0; i < count; ++i) {
+    for (u16 i = 0; i < count; ++i) {
         r.SetRecord("hero template", i);
         HeroTemplate* t = new HeroTemplate;
         t->index = i;
         hero_pool.AddTemplate(t);
-        uint8_t hero_class = 0;
+        u8 hero_class = 0;
         if (!r.U8(hero_class) || !r.U16(t->portrait) || !r.U16(t->large_portrait) || !r.I16(t->name_text))
             return false;
         if (hero_class >= kHeroClassCount) return r.Fail("class %u is above 5", hero_class);
         t->hero_class = hero_class;
         if (!ReadStatList(r, t->stats)) return false;
-        uint8_t skills = 0;
+        u8 skills = 0;
         if (!r.U8(skills)) return false;
         if (skills != 0) t->skills.Clear();
-        for (uint8_t k = 0; k < skills; ++k) {
+        for (u8 k = 0; k < skills; ++k) {
             SecondarySkill s{0, 0};
             if (!r.U8(s.skill) || !r.U8(s.level)) return false;
             if (s.skill >= kSkillCount) return r.Fail("skill %u is above 21", s.skill);
             if (s.level >= kSkillLevelCount) return r.Fail("skill level %u is above 3", s.level);
             t->skills.Append(s);
         }
-        uint16_t spells_count = 0;
+        u16 spells_count = 0;
         if (!r.U16(spells_count)) return false;
-        if (static_cast<uint32_t>(spells_count) * 2 > r.Remaining())
+        if (static_cast<u32>(spells_count) * 2 > r.Remaining())
             return r.Fail("spell list of %u runs past the end of the file", spells_count);
-        for (uint16_t k = 0; k < spells_count; ++k) {
-            uint16_t id = 0;
+        for (u16 k = 0; k < spells_count; ++k) {
+            u16 id = 0;
             if (!r.U16(id)) return false;
             if (id < kSpellCount) t->spells.Append(id);  // ids of 58 and above are dropped
         }
@@ -172,9 +172,9 @@ bool GameDatabase::ParseHeroTemplates(DataReader& r) {
 }
 
 bool GameDatabase::ParseVisCnstTemplates(DataReader& r) {
-    uint16_t count = 0;
+    u16 count = 0;
     if (!ReadCount(r, "VisCnst templates", 2 + 8 + 2, count)) return false;
-    for (uint16_t i = 0; i < count; ++i) {
+    for (u16 i = 0; i < count; ++i) {
         r.SetRecord("VisCnst template", i);
         VisCnstTemplate* t = VisCnstTemplate::Read(i, r);
         if (r.Failed()) return false;
@@ -184,9 +184,9 @@ bool GameDatabase::ParseVisCnstTemplates(DataReader& r) {
 }
 
 bool GameDatabase::ParseOwnCnstTemplates(DataReader& r) {
-    uint16_t count = 0;
+    u16 count = 0;
     if (!ReadCount(r, "OwnCnst templates", 2 + 1 + 6 + 2, count)) return false;
-    for (uint16_t i = 0; i < count; ++i) {
+    for (u16 i = 0; i < count; ++i) {
         r.SetRecord("OwnCnst template", i);
         OwnCnstTemplate* t = OwnCnstTemplate::Read(i, r);
         if (r.Failed()) return false;
@@ -196,11 +196,11 @@ bool GameDatabase::ParseOwnCnstTemplates(DataReader& r) {
 }
 
 bool GameDatabase::ParseCastleTypes(DataReader& r) {
-    uint16_t count = 0;
+    u16 count = 0;
     if (!ReadCount(r, "castle types", 3 + 2, count)) return false;
-    for (uint16_t i = 0; i < count; ++i) {
+    for (u16 i = 0; i < count; ++i) {
         r.SetRecord("castle type", i);
-        uint8_t faction = 0, size_class = 0, orientation = 0;
+        u8 faction = 0, size_class = 0, orientation = 0;
         if (!r.U8(faction) || !r.U8(size_class) || !r.U8(orientation)) return false;
         if (faction >= kFactionCount) return r.Fail("faction %u is above 5", faction);
         if (size_class < 1 || size_class > 3) return r.Fail("size class %u is not 1..3", size_class);
@@ -213,9 +213,9 @@ bool GameDatabase::ParseCastleTypes(DataReader& r) {
 }
 
 bool GameDatabase::ParseArtifacts(DataReader& r) {
-    uint16_t count = 0;
+    u16 count = 0;
     if (!ReadCount(r, "artifacts", 2 + 2 + 2 + 2 + 1 + 1 + 2 + 1, count)) return false;
-    for (uint16_t i = 0; i < count; ++i) {
+    for (u16 i = 0; i < count; ++i) {
         r.SetRecord("artifact", i);
         Artifact* a = Artifact::Read(r);
         if (r.Failed()) return false;
@@ -225,9 +225,9 @@ bool GameDatabase::ParseArtifacts(DataReader& r) {
 }
 
 bool GameDatabase::ParseObstacleTypes(DataReader& r) {
-    uint16_t count = 0;
+    u16 count = 0;
     if (!ReadCount(r, "obstacle types", 10, count)) return false;
-    for (uint16_t i = 0; i < count; ++i) {
+    for (u16 i = 0; i < count; ++i) {
         r.SetRecord("obstacle type", i);
         ObstacleType o{0, 0, 0, 0, 0, 0};
         if (!r.U16(o.terrain_mask) || !r.U16(o.sprite) || !r.I16(o.dx) || !r.I16(o.dy) || !r.U8(o.width) ||
@@ -239,20 +239,20 @@ bool GameDatabase::ParseObstacleTypes(DataReader& r) {
     return true;
 }
 
-const Artifact* GameDatabase::ArtifactAt(uint32_t id) const { return id < artifacts.Count() ? artifacts[id] : nullptr; }
+const Artifact* GameDatabase::ArtifactAt(u32 id) const { return id < artifacts.Count() ? artifacts[id] : nullptr; }
 
-const VisCnstTemplate* GameDatabase::VisCnstTemplateAt(uint32_t type) const {
+const VisCnstTemplate* GameDatabase::VisCnstTemplateAt(u32 type) const {
     return type < vis_cnst_templates.Count() ? vis_cnst_templates[type] : nullptr;
 }
 
-const OwnCnstTemplate* GameDatabase::OwnCnstTemplateAt(uint32_t type) const {
+const OwnCnstTemplate* GameDatabase::OwnCnstTemplateAt(u32 type) const {
     return type < own_cnst_templates.Count() ? own_cnst_templates[type] : nullptr;
 }
 
-const CastleType* GameDatabase::CastleTypeAt(uint32_t type) const {
+const CastleType* GameDatabase::CastleTypeAt(u32 type) const {
     return type < castle_types.Count() ? castle_types[type] : nullptr;
 }
 
-const Avatar* GameDatabase::AvatarAt(uint32_t index) const { return index < avatars.Count() ? avatars[index] : nullptr; }
+const Avatar* GameDatabase::AvatarAt(u32 index) const { return index < avatars.Count() ? avatars[index] : nullptr; }
 
-Spell* GameDatabase::SpellAt(uint32_t id) const { return id < spells.Count() ? spells[id] : nullptr; }
+Spell* GameDatabase::SpellAt(u32 id) const { return id < spells.Count() ? spells[id] : nullptr; }

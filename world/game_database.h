@@ -2,7 +2,7 @@
 // start-up from Avatars.dat and objects.dat; every list is addressed by position.
 #pragma once
 
-#include <cstdint>
+#include "engine/util/types.h"
 
 #include "engine/util/array.h"
 #include "world/hero_pool.h"
@@ -20,17 +20,17 @@ struct Avatar;
 // A battlefield obstacle: may stand on the terrains whose bits the mask holds, covers width
 // cells of one row, drawn at the cell's drawing position + (dx, dy).
 struct ObstacleType {
-    uint16_t terrain_mask;
-    uint16_t sprite;
-    int16_t dx;
-    int16_t dy;
-    uint8_t width;  // 1 or 2
-    uint8_t unused;
+    u16 terrain_mask;
+    u16 sprite;
+    i16 dx;
+    i16 dy;
+    u8 width;  // 1 or 2
+    u8 unused;
 };
 
 class GameDatabase {
 public:
-    static constexpr uint32_t kObjectsMagic = 0xAEABC87F;
+    static constexpr u32 kObjectsMagic = 0xAEABC87F;
     static constexpr int kFactionCount = 6;
 
     GameDatabase();
@@ -46,7 +46,7 @@ public:
     int LoadObjects(const char16_t* path);
     int LoadAvatarsFile(const char16_t* path);
     // Parses an objects.dat image. On failure every list it filled is emptied again.
-    int ParseObjects(const uint8_t* data, uint32_t size);
+    int ParseObjects(const u8* data, u32 size);
     // Why the last load failed ("" after a success).
     const char* LoadError() const { return error_; }
 
@@ -57,7 +57,7 @@ public:
     // Castle-name pools: pool f holds the texts 770 + 16 f + j, j = 0..15.
     void ResetCastleNames();
     // A name text drawn from the faction's pool and taken out of it.
-    uint16_t TakeCastleName(int faction, RandomSeed& rng);
+    u16 TakeCastleName(int faction, RandomSeed& rng);
 
     // At the start of every game: one hero per template, and full castle-name pools.
     void BuildHeroPool();
@@ -65,14 +65,14 @@ public:
     void ClearHeroPool();
 
     // Lookups by number; null outside the list (or for a null entry).
-    const Artifact* ArtifactAt(uint32_t id) const;
-    const VisCnstTemplate* VisCnstTemplateAt(uint32_t type) const;
-    const OwnCnstTemplate* OwnCnstTemplateAt(uint32_t type) const;
-    const CastleType* CastleTypeAt(uint32_t type) const;
-    const Avatar* AvatarAt(uint32_t index) const;
-    Spell* SpellAt(uint32_t id) const;
+    const Artifact* ArtifactAt(u32 id) const;
+    const VisCnstTemplate* VisCnstTemplateAt(u32 type) const;
+    const OwnCnstTemplate* OwnCnstTemplateAt(u32 type) const;
+    const CastleType* CastleTypeAt(u32 type) const;
+    const Avatar* AvatarAt(u32 index) const;
+    Spell* SpellAt(u32 id) const;
 
-    Array<uint16_t> castle_names[kFactionCount];
+    Array<u16> castle_names[kFactionCount];
     Array<Artifact*> artifacts;  // an entry can be null (a record of another kind)
     Array<VisCnstTemplate*> vis_cnst_templates;  // null for a record of an unknown kind
     Array<OwnCnstTemplate*> own_cnst_templates;  // null for a record of an unknown kind

@@ -14,11 +14,11 @@
 #include "world/spell_info.h"
 #include "world/world.h"
 
-const uint8_t LevelUpPrimaryWeights[kHeroClassCount][4] = {
+const u8 LevelUpPrimaryWeights[kHeroClassCount][4] = {
     {25, 50, 5, 20}, {60, 25, 5, 10}, {10, 10, 40, 40}, {15, 10, 45, 30}, {15, 15, 30, 40}, {15, 15, 40, 30},
 };
 
-const uint8_t LevelUpSkillWeights[kHeroClassCount][kSkillCount] = {
+const u8 LevelUpSkillWeights[kHeroClassCount][kSkillCount] = {
     {2, 6, 6, 4, 1, 1, 0, 2, 1, 0, 0, 1, 2, 0, 4, 3, 4, 3, 3, 3, 2, 4},
     {2, 4, 4, 3, 1, 1, 2, 0, 1, 0, 0, 1, 1, 0, 2, 3, 3, 5, 4, 3, 5, 3},
     {2, 2, 2, 3, 3, 3, 0, 5, 6, 0, 4, 2, 2, 3, 5, 3, 2, 2, 0, 0, 0, 0},
@@ -39,7 +39,7 @@ int ClampClass(int c) { return c >= 0 && c < kHeroClassCount ? c : 0; }
 
 constexpr int kRaisedCreature = 30;
 constexpr int kScoutCreature = 36;
-constexpr uint16_t kScoutingSpell = 19;
+constexpr u16 kScoutingSpell = 19;
 constexpr int kNotEnoughMovementText = 82;
 }  // namespace
 
@@ -65,11 +65,11 @@ Hero::Hero(const HeroTemplate* heroTemplate)
 
 Hero::~Hero() = default;
 
-void Hero::PutOnMap(Player* owner, Point cell, uint8_t newFacing) {
+void Hero::PutOnMap(Player* owner, Point cell, u8 newFacing) {
     owner_ = owner;
     x = cell.x;
     y = cell.y;
-    facing = (newFacing & 0x80) ? static_cast<uint8_t>(Rng().Next() & 7) : static_cast<uint8_t>(newFacing & 7);
+    facing = (newFacing & 0x80) ? static_cast<u8>(Rng().Next() & 7) : static_cast<u8>(newFacing & 7);
     spellBookTab = 0;
     offMap = 0;
 }
@@ -88,28 +88,28 @@ void Hero::TakeOffMap(bool newArmy) {
 
 void Hero::Update(Fixed) {}
 
-int32_t Hero::GetStat(int i) const {
+i32 Hero::GetStat(int i) const {
     if (i < 0 || i >= Stat::Count) return 0;
-    int64_t v = static_cast<int64_t>(base_[i]) + bonus_[i];
+    i64 v = static_cast<i64>(base_[i]) + bonus_[i];
     if (owner_) v += owner_->Bonus()[i];
-    return static_cast<int32_t>(v);
+    return static_cast<i32>(v);
 }
 
 void Hero::GetStatArray(StatBlock& out) const {
     for (int i = 0; i < Stat::Count; ++i) out[i] = GetStat(i);
 }
 
-int32_t Hero::MaxSpellPoints() const {
-    const int64_t k = GetStat(Stat::Knowledge);
-    const int64_t p = GetStat(Stat::ManaPercent);
+i32 Hero::MaxSpellPoints() const {
+    const i64 k = GetStat(Stat::Knowledge);
+    const i64 p = GetStat(Stat::ManaPercent);
     return SaturateToInt32(10 * k + (10 * k * p) / 100);
 }
 
-int32_t Hero::MaxMovement() const {
-    const int64_t a = army_.SlowestSpeed();
-    const int64_t b = GetStat(Stat::MovePercent);
-    const int64_t c = GetStat(Stat::MoveBonus);
-    const int64_t m = 3 * a + 60;
+i32 Hero::MaxMovement() const {
+    const i64 a = army_.SlowestSpeed();
+    const i64 b = GetStat(Stat::MovePercent);
+    const i64 c = GetStat(Stat::MoveBonus);
+    const i64 m = 3 * a + 60;
     return SaturateToInt32(m + (m * b) / 100 + c);
 }
 
@@ -123,12 +123,12 @@ String Hero::GetName() const {
 PlayerChoices& Hero::Choices() const { return TheGameCore.ChoicesFor(owner_); }
 
 bool Hero::OfferJoiningCreatures(const CreatureStack& stack, const String& title, const String& question,
-                                 int64_t* joined) {
+                                 i64* joined) {
     PlayerChoices& choices = Choices();
     if (!choices.ChooseToJoin(this, stack, title, question)) return false;
-    int64_t n = stack.count;
+    i64 n = stack.count;
     if (!army_.Add(stack.creature, stack.count)) {
-        const int64_t before = army_.CountOf(stack.creature);
+        const i64 before = army_.CountOf(stack.creature);
         choices.PlaceJoiningCreatures(this, stack);
         n = army_.CountOf(stack.creature) - before;
     }
@@ -141,8 +141,8 @@ LevelUpChoice Hero::ChooseLevelUp() {
     LevelUpChoice choice;
     choice.primary = RandomWeightedIndex(Rng(), LevelUpPrimaryWeights[heroClass], 4);
 
-    uint8_t fresh[kSkillCount];
-    uint8_t upgrade[kSkillCount] = {};
+    u8 fresh[kSkillCount];
+    u8 upgrade[kSkillCount] = {};
     for (int i = 0; i < kSkillCount; ++i) fresh[i] = LevelUpSkillWeights[heroClass][i];
     const int free = kMaxOfferedSkills - static_cast<int>(skills_.Count());
     int upgradable = 0;
@@ -185,10 +185,10 @@ void Hero::UpgradeChosen(const LevelUpChoice& choice) {
     if (chosen >= 0) skills_.Upgrade(chosen);
 }
 
-void Hero::AddExperience(int32_t n) {
+void Hero::AddExperience(i32 n) {
     experience = experience + n < 0 ? 0 : experience + n > kMaxExperience ? kMaxExperience : experience + n;
     // The level is capped, and the threshold is 64-bit, so no amount can loop forever.
-    while (level < kMaxHeroLevel && experience >= static_cast<int64_t>(level) * level * 500) {
+    while (level < kMaxHeroLevel && experience >= static_cast<i64>(level) * level * 500) {
         ++level;
         const LevelUpChoice choice = ChooseLevelUp();
         if (choice.primary >= 0 && choice.primary < 4 && base_[choice.primary] < kMaxBaseStat) base_[choice.primary] += 1;
@@ -199,7 +199,7 @@ void Hero::AddExperience(int32_t n) {
 
 bool Hero::CastAdventureSpell(int spell) {
     if (!IsSpellId(spell)) return false;
-    const int32_t cost = kSpellInfo[spell].mana;
+    const i32 cost = kSpellInfo[spell].mana;
     if (movementPoints < cost) {
         TheGameCore.ShowMessage(owner_, String(), GameText(kNotEnoughMovementText), -1);
         return false;
@@ -211,10 +211,10 @@ bool Hero::CastAdventureSpell(int spell) {
     return true;
 }
 
-void Hero::AddDailySpell(uint16_t id) { dailySpells_.Append(id); }
+void Hero::AddDailySpell(u16 id) { dailySpells_.Append(id); }
 
-bool Hero::HasDailySpell(uint16_t id) const {
-    for (uint16_t s : dailySpells_)
+bool Hero::HasDailySpell(u16 id) const {
+    for (u16 s : dailySpells_)
         if (s == id) return true;
     return false;
 }
@@ -222,27 +222,27 @@ bool Hero::HasDailySpell(uint16_t id) const {
 void Hero::MakeStartingArmy() {
     army_.Clear();
     const StartingArmyRow& row = StartingArmyTable[ClampClass(GetClass())];
-    const int32_t count1 = row.min1 + Rng().Random(row.max1 - row.min1);
+    const i32 count1 = row.min1 + Rng().Random(row.max1 - row.min1);
     army_.Add(row.creature1, count1);
-    const int32_t count2 = row.min2 + Rng().Random(row.max2 - row.min2);
+    const i32 count2 = row.min2 + Rng().Random(row.max2 - row.min2);
     if (count2 != 0) army_.Add(row.creature2, count2);
 }
 
-int32_t Hero::RaiseCreatures(int32_t killed) {
-    const int32_t p = GetStat(Stat::RaiseDeadPercent);
+i32 Hero::RaiseCreatures(i32 killed) {
+    const i32 p = GetStat(Stat::RaiseDeadPercent);
     if (p <= 0 || killed <= 0) return 0;
-    int64_t r = static_cast<int64_t>(killed) * p / 100;
+    i64 r = static_cast<i64>(killed) * p / 100;
     if (r <= 0) r = 1;
     if (r > p) r = p;
-    const int32_t raised = static_cast<int32_t>(r);
+    const i32 raised = static_cast<i32>(r);
     Choices().ShowRaisedCreatures(owner_ ? owner_->ColourId() : -1, raised);
     army_.Add(kRaisedCreature, raised);  // no room: the raised creatures are lost
     return raised;
 }
 
-void Hero::ReceiveArtifacts(const Array<uint16_t>& ids) {
+void Hero::ReceiveArtifacts(const Array<u16>& ids) {
     Choices().ShowArtifactsFound(owner_ ? owner_->ColourId() : -1, ids);
-    for (uint16_t id : ids) artifacts_.Add(id);
+    for (u16 id : ids) artifacts_.Add(id);
 }
 
 int Hero::ScoutingLevel() const {
@@ -256,19 +256,19 @@ int Hero::ScoutingLevel() const {
 void Hero::NewDay() {
     effects_.RemoveByDuration(TimedEffects::UntilNextDay);
     movementPoints = MaxMovement();
-    const int32_t maxSpell = MaxSpellPoints();
+    const i32 maxSpell = MaxSpellPoints();
     if (spellPoints < maxSpell) {
-        const int64_t regained = static_cast<int64_t>(spellPoints) + GetStat(Stat::ManaRegen);
-        spellPoints = regained < maxSpell ? static_cast<int32_t>(regained) : maxSpell;
+        const i64 regained = static_cast<i64>(spellPoints) + GetStat(Stat::ManaRegen);
+        spellPoints = regained < maxSpell ? static_cast<i32>(regained) : maxSpell;
     }
     if (owner_)
         for (int r = 0; r < Resources::kCount; ++r)
-            owner_->AddResource(r, static_cast<int64_t>(base_[Stat::Income + r]) + bonus_[Stat::Income + r]);
+            owner_->AddResource(r, static_cast<i64>(base_[Stat::Income + r]) + bonus_[Stat::Income + r]);
     EndDailySpells();
 }
 
 void Hero::EndDailySpells() {
-    for (uint16_t id : dailySpells_)
+    for (u16 id : dailySpells_)
         if (OverlandSpell* spell = ObjectAs<OverlandSpell>(TheGameCore.Database().SpellAt(id))) spell->EndEffect(this);
     dailySpells_.Clear();
 }
@@ -283,13 +283,13 @@ void Hero::EndTimedEffects() {
 
 namespace {
 struct ArtifactEntry {
-    uint16_t artifact;
-    uint16_t slot;
+    u16 artifact;
+    u16 slot;
 };
 
 struct StatEntry {
-    uint16_t stat;
-    int16_t value;
+    u16 stat;
+    i16 value;
 };
 
 // The fields of a record in file order; `stages` counts the fields that were read in full
@@ -298,30 +298,30 @@ struct HeroRecord {
     enum Stage { Owner, Cell, Facing, Name, Level, Experience, Skills, Artifacts, Effects, Stats, ArmyField,
                  SpellFlag, Spells, Used, SpellPoints, Movement, Complete };
     int stages = 0;
-    int8_t owner = -1;
-    int16_t x = 0, y = 0;
-    uint8_t facing = 0;
+    i8 owner = -1;
+    i16 x = 0, y = 0;
+    u8 facing = 0;
     String name;
-    uint8_t level = 0;
-    uint32_t experience = 0;
+    u8 level = 0;
+    u32 experience = 0;
     Array<SecondarySkill> skills;
     Array<ArtifactEntry> artifacts;
     Array<TimedEffect> effects;
     Array<StatEntry> stats;
     Army army;
-    uint8_t spellFlag = 0;
-    Array<uint16_t> spells;
-    Array<uint16_t> used;
-    int32_t spellPoints = -1;
-    int32_t movement = -1;
+    u8 spellFlag = 0;
+    Array<u16> spells;
+    Array<u16> used;
+    i32 spellPoints = -1;
+    i32 movement = -1;
 
     bool Has(Stage s) const { return stages > s; }
 };
 
-bool ReadU16List(MemoryStream& in, Array<uint16_t>& out, uint32_t n) {
+bool ReadU16List(MemoryStream& in, Array<u16>& out, u32 n) {
     if (n * 2u > in.Remaining()) return false;
-    for (uint32_t i = 0; i < n; ++i) {
-        uint16_t v = 0;
+    for (u32 i = 0; i < n; ++i) {
+        u16 v = 0;
         in.ReadU16(&v);
         out.Append(v);
     }
@@ -329,10 +329,10 @@ bool ReadU16List(MemoryStream& in, Array<uint16_t>& out, uint32_t n) {
 }
 
 void ReadRecord(MemoryStream& in, HeroRecord& r) {
-    uint8_t u8v = 0;
-    uint16_t n16 = 0;
+    u8 u8v = 0;
+    u16 n16 = 0;
     if (!in.ReadU8(&u8v)) return;
-    r.owner = static_cast<int8_t>(u8v);
+    r.owner = static_cast<i8>(u8v);
     r.stages = HeroRecord::Cell;
     if (!in.ReadI16(&r.x) || !in.ReadI16(&r.y)) return;
     r.stages = HeroRecord::Facing;
@@ -345,7 +345,7 @@ void ReadRecord(MemoryStream& in, HeroRecord& r) {
     if (!in.ReadU32(&r.experience)) return;
     r.stages = HeroRecord::Skills;
     if (!in.ReadU8(&u8v) || u8v * 2u > in.Remaining()) return;
-    for (uint32_t i = 0; i < u8v; ++i) {
+    for (u32 i = 0; i < u8v; ++i) {
         SecondarySkill s{};
         in.ReadU8(&s.skill);
         in.ReadU8(&s.level);
@@ -353,7 +353,7 @@ void ReadRecord(MemoryStream& in, HeroRecord& r) {
     }
     r.stages = HeroRecord::Artifacts;
     if (!in.ReadU16(&n16) || n16 * 4u > in.Remaining()) return;
-    for (uint32_t i = 0; i < n16; ++i) {
+    for (u32 i = 0; i < n16; ++i) {
         ArtifactEntry e{};
         in.ReadU16(&e.artifact);
         in.ReadU16(&e.slot);
@@ -361,23 +361,23 @@ void ReadRecord(MemoryStream& in, HeroRecord& r) {
     }
     r.stages = HeroRecord::Effects;
     if (!in.ReadU16(&n16) || n16 * 12u > in.Remaining()) return;
-    for (uint32_t i = 0; i < n16; ++i) {
-        uint32_t source = 0, amount = 0;
-        uint16_t stat = 0, duration = 0;
+    for (u32 i = 0; i < n16; ++i) {
+        u32 source = 0, amount = 0;
+        u16 stat = 0, duration = 0;
         in.ReadU32(&source);
         in.ReadU16(&stat);
         in.ReadU16(&duration);
         in.ReadU32(&amount);
         TimedEffect e;
-        e.source = static_cast<int32_t>(source);
+        e.source = static_cast<i32>(source);
         e.stat = stat == 0xFFFF ? -1 : stat;
         e.duration = duration;
-        e.amount = static_cast<int32_t>(amount);
+        e.amount = static_cast<i32>(amount);
         r.effects.Append(e);
     }
     r.stages = HeroRecord::Stats;
     if (!in.ReadU16(&n16) || n16 * 4u > in.Remaining()) return;
-    for (uint32_t i = 0; i < n16; ++i) {
+    for (u32 i = 0; i < n16; ++i) {
         StatEntry e{};
         in.ReadU16(&e.stat);
         in.ReadI16(&e.value);
@@ -416,8 +416,8 @@ bool ArmyIsValid(const Army& army) {
 namespace {
 // The largest amount a construction's timed effect gives (its template holds 16 bits) bounds
 // each effect and what all of one hero's effects add to one stat.
-constexpr int64_t kMaxEffectAmount = 32767;
-constexpr int64_t kMinEffectAmount = -32768;
+constexpr i64 kMaxEffectAmount = 32767;
+constexpr i64 kMinEffectAmount = -32768;
 
 char recordError[120];
 
@@ -431,7 +431,7 @@ const char* RecordError(const char* format, ...) {
 }
 }  // namespace
 
-const char* Hero::CheckRecord(MemoryStream& in, int32_t* owner, Point* cell) {
+const char* Hero::CheckRecord(MemoryStream& in, i32* owner, Point* cell) {
     HeroRecord r;
     ReadRecord(in, r);
     if (r.stages != HeroRecord::Complete) return "hero record cut short";
@@ -449,7 +449,7 @@ const char* Hero::CheckRecord(MemoryStream& in, int32_t* owner, Point* cell) {
         if (e.slot != 0xFFFF && e.slot >= kArtifactSlotCount)
             return RecordError("hero artifact slot %u outside 0..13", e.slot);
     }
-    int64_t effectSums[Stat::Count] = {};
+    i64 effectSums[Stat::Count] = {};
     for (const TimedEffect& e : r.effects) {
         if (e.stat >= Stat::Count || e.duration < 0 || e.duration > 2)
             return RecordError("hero effect on stat %d of duration kind %d outside its table", e.stat, e.duration);
@@ -466,9 +466,9 @@ const char* Hero::CheckRecord(MemoryStream& in, int32_t* owner, Point* cell) {
     for (const StatEntry& e : r.stats)
         if (e.stat >= Stat::Count) return RecordError("hero stat index %u above 44", e.stat);
     if (!ArmyIsValid(r.army)) return "hero army names a creature outside -1..44";
-    for (uint16_t id : r.spells)
+    for (u16 id : r.spells)
         if (!IsSpellId(id)) return RecordError("hero spell %u outside its table", id);
-    for (uint16_t id : r.used)
+    for (u16 id : r.used)
         if (!IsSpellId(id)) return RecordError("hero used spell %u outside its table", id);
     return nullptr;
 }
@@ -481,55 +481,55 @@ bool Hero::SkipRecord(MemoryStream& in) {
 
 void Hero::Save(MemoryStream& out) const {
     out.WriteU16(template_->index);
-    out.WriteU8(static_cast<uint8_t>(owner_ ? owner_->ColourId() : -1));
-    out.WriteI16(static_cast<int16_t>(x));
-    out.WriteI16(static_cast<int16_t>(y));
+    out.WriteU8(static_cast<u8>(owner_ ? owner_->ColourId() : -1));
+    out.WriteI16(static_cast<i16>(x));
+    out.WriteI16(static_cast<i16>(y));
     out.WriteU8(facing);
     out.WriteString(customName);
     out.WriteU8(level);
-    out.WriteU32(experience < 0 ? 0u : experience > 0xFFFFFFFFll ? 0xFFFFFFFFu : static_cast<uint32_t>(experience));
+    out.WriteU32(experience < 0 ? 0u : experience > 0xFFFFFFFFll ? 0xFFFFFFFFu : static_cast<u32>(experience));
     out.WriteCount8(skills_.Count());
     for (u32 i = 0; i < skills_.Count(); ++i) {
         out.WriteU8(skills_[i].skill);
         out.WriteU8(skills_[i].level);
     }
-    const Array<uint16_t>& backpack = artifacts_.Backpack();
+    const Array<u16>& backpack = artifacts_.Backpack();
     u32 artifactCount = backpack.Count();
     for (const ArtifactSlot& slot : artifacts_.Equipment())
         if (!slot.IsEmpty()) ++artifactCount;
     out.WriteCount16(artifactCount);
-    for (uint16_t id : backpack) {
+    for (u16 id : backpack) {
         out.WriteU16(id);
         out.WriteU16(0xFFFF);
     }
     for (const ArtifactSlot& slot : artifacts_.Equipment()) {
         if (slot.IsEmpty()) continue;
         out.WriteU16(slot.artifact);
-        out.WriteU16(static_cast<uint16_t>(slot.slot));
+        out.WriteU16(static_cast<u16>(slot.slot));
     }
     out.WriteCount16(effects_.Count());
     for (u32 i = 0; i < effects_.Count(); ++i) {
         const TimedEffect& e = effects_[i];
-        out.WriteU32(static_cast<uint32_t>(e.source));
-        out.WriteU16(e.stat < 0 ? 0xFFFF : static_cast<uint16_t>(e.stat));
-        out.WriteU16(static_cast<uint16_t>(e.duration));
-        out.WriteU32(static_cast<uint32_t>(e.amount));
+        out.WriteU32(static_cast<u32>(e.source));
+        out.WriteU16(e.stat < 0 ? 0xFFFF : static_cast<u16>(e.stat));
+        out.WriteU16(static_cast<u16>(e.duration));
+        out.WriteU32(static_cast<u32>(e.amount));
     }
-    uint16_t nonZero = 0;
+    u16 nonZero = 0;
     for (int i = 0; i < Stat::Count; ++i)
         if (base_[i] != 0) ++nonZero;
     out.WriteU16(nonZero);
     for (int i = 0; i < Stat::Count; ++i) {
         if (base_[i] == 0) continue;
-        out.WriteU16(static_cast<uint16_t>(i));
-        out.WriteI16(static_cast<int16_t>(base_[i]));
+        out.WriteU16(static_cast<u16>(i));
+        out.WriteI16(static_cast<i16>(base_[i]));
     }
     WriteArmy(out, army_);
     out.WriteU8(1);
-    const Array<uint16_t>& known = spellBook_.Known();
+    const Array<u16>& known = spellBook_.Known();
     out.WriteCount16(known.Count());
-    for (uint16_t id : known) out.WriteU16(id);
-    const Array<uint16_t>& used = spellBook_.Used();
+    for (u16 id : known) out.WriteU16(id);
+    const Array<u16>& used = spellBook_.Used();
     out.WriteCount8(used.Count());
     for (u32 i = 0; i < used.Count(); ++i) out.WriteU16(used[i]);
     out.WriteI32(spellPoints);
@@ -551,7 +551,7 @@ void Hero::Load(MemoryStream& in, bool onMap) {
         x = r.x;
         y = r.y;
     }
-    if (r.Has(HeroRecord::Facing)) facing = (r.facing & 0x80) ? static_cast<uint8_t>(Rng().Next() & 7) : (r.facing & 7);
+    if (r.Has(HeroRecord::Facing)) facing = (r.facing & 0x80) ? static_cast<u8>(Rng().Next() & 7) : (r.facing & 7);
     if (r.Has(HeroRecord::Name)) customName = r.name;
     if (r.Has(HeroRecord::Level) && r.level != 0) level = r.level;
     if (r.Has(HeroRecord::Experience) && r.experience != 0) experience = r.experience;
@@ -587,7 +587,7 @@ void Hero::Load(MemoryStream& in, bool onMap) {
         spellBook_.LearnAll(r.spells);
     }
     if (r.Has(HeroRecord::Used))
-        for (uint16_t id : r.used) spellBook_.MarkUsed(id);
+        for (u16 id : r.used) spellBook_.MarkUsed(id);
     if (r.Has(HeroRecord::SpellPoints)) spellPoints = r.spellPoints < 0 ? MaxSpellPoints() : r.spellPoints;
     if (r.Has(HeroRecord::Movement)) movementPoints = r.movement < 0 ? MaxMovement() : r.movement;
 }

@@ -4,7 +4,7 @@
 // left; it is owned by the pool while off the map and by its player while on it.
 #pragma once
 
-#include <cstdint>
+#include "engine/util/types.h"
 
 #include "engine/util/array.h"
 #include "engine/util/fixed.h"
@@ -29,15 +29,15 @@ class PlayerChoices;
 
 // What a tap on a cell would do: the last step's kind and the directions it may be entered by.
 struct TargetClass {
-    int32_t kind;
-    uint8_t entryMask;
+    i32 kind;
+    u8 entryMask;
 };
 
 // What a level-up offers: the primary stat that rises and up to two skills (-1: none).
 struct LevelUpChoice {
-    int32_t primary = -1;
-    int32_t skillA = -1;
-    int32_t skillB = -1;
+    i32 primary = -1;
+    i32 skillA = -1;
+    i32 skillB = -1;
 };
 
 // One of the two skills offered, drawn from the world's seed; the one offered when only one is.
@@ -45,15 +45,15 @@ int DrawOfferedSkill(const LevelUpChoice& choice);
 
 constexpr int kMaxHeroLevel = 255;
 // Far past the top level's 32 258 000: gains stop here, and the loader refuses more.
-constexpr int64_t kMaxExperience = 1000000000;
+constexpr i64 kMaxExperience = 1000000000;
 constexpr int kMaxOfferedSkills = 8;
 
-extern const uint8_t LevelUpPrimaryWeights[kHeroClassCount][4];
-extern const uint8_t LevelUpSkillWeights[kHeroClassCount][kSkillCount];
+extern const u8 LevelUpPrimaryWeights[kHeroClassCount][4];
+extern const u8 LevelUpSkillWeights[kHeroClassCount][kSkillCount];
 
 struct StartingArmyRow {
-    int32_t creature1, min1, max1;
-    int32_t creature2, min2, max2;
+    i32 creature1, min1, max1;
+    i32 creature2, min2, max2;
 };
 extern const StartingArmyRow StartingArmyTable[kHeroClassCount];
 
@@ -69,28 +69,28 @@ public:
 
     // Placement. Linking into lists and grids is the World's.
     // A facing with bit 7 set draws a random facing.
-    void PutOnMap(Player* owner, Point cell, uint8_t facing);
+    void PutOnMap(Player* owner, Point cell, u8 facing);
     void TakeOffMap(bool newArmy);
     void Update(Fixed elapsed);
 
     // Stats: base + bonus + the owner's bonus.
-    int32_t GetStat(int i) const;
+    i32 GetStat(int i) const;
     void GetStatArray(StatBlock& out) const;
-    int32_t MaxSpellPoints() const;
-    int32_t MaxMovement() const;
-    int32_t GetPathfinding() const { return GetStat(Stat::PathfindingPercent); }
-    int32_t GetVisionRadius() const { return GetStat(Stat::Vision) & 0xFF; }
+    i32 MaxSpellPoints() const;
+    i32 MaxMovement() const;
+    i32 GetPathfinding() const { return GetStat(Stat::PathfindingPercent); }
+    i32 GetVisionRadius() const { return GetStat(Stat::Vision) & 0xFF; }
     int GetClass() const;
     String GetName() const;
 
     // Level.
-    void AddExperience(int32_t n);
+    void AddExperience(i32 n);
     LevelUpChoice ChooseLevelUp();
 
     // Spells.
     bool CastAdventureSpell(int spell);
-    void AddDailySpell(uint16_t id);
-    bool HasDailySpell(uint16_t id) const;
+    void AddDailySpell(u16 id);
+    bool HasDailySpell(u16 id) const;
 
     // Timed effects.
     void ExpireBattleEffects() { effects_.RemoveByDuration(TimedEffects::UntilNextBattle); }
@@ -100,8 +100,8 @@ public:
 
     // Army and battle results.
     void MakeStartingArmy();
-    int32_t RaiseCreatures(int32_t killed);
-    void ReceiveArtifacts(const Array<uint16_t>& ids);
+    i32 RaiseCreatures(i32 killed);
+    void ReceiveArtifacts(const Array<u16>& ids);
 
     // Detail of the information about map objects shown to this hero's player: 0, 1 or 2.
     int ScoutingLevel() const;
@@ -115,7 +115,7 @@ public:
     static bool SkipRecord(MemoryStream& in);
     // Reads past a hero record and tells why it cannot be loaded (null when it can): cut
     // short, or an index beyond its table. Gives the record's owner and cell.
-    static const char* CheckRecord(MemoryStream& in, int32_t* owner, Point* cell);
+    static const char* CheckRecord(MemoryStream& in, i32* owner, Point* cell);
 
     // Makes the hero the one shown: the map is centred on it and a stored route is planned
     // again from where he stands.
@@ -124,8 +124,8 @@ public:
     // Movement. A first tap on a cell plans and stores the route; a second tap on the same
     // cell starts the walk; a tap while walking stops after the step in progress.
     void MoveTo(Point cell);
-    bool PlanPath(Path& out, int32_t x, int32_t y);
-    TargetClass ClassifyTarget(int32_t x, int32_t y, bool ignoreSight);
+    bool PlanPath(Path& out, i32 x, i32 y);
+    TargetClass ClassifyTarget(i32 x, i32 y, bool ignoreSight);
     // A step takes two calls: the first turns the hero and hands the step to the game to
     // show, the second pays for it and moves or acts. 1 while the walk goes on. A battle the
     // action starts suspends the step: the walk goes on (or ends) once the battle's end is
@@ -172,24 +172,24 @@ public:
     // Creatures offer to join: when the player takes them (true) they go into the army, or,
     // with no room, as he places them; joined (when given) is how many more of them it holds.
     bool OfferJoiningCreatures(const CreatureStack& stack, const String& title, const String& question,
-                               int64_t* joined = nullptr);
+                               i64* joined = nullptr);
     Point Cell() const { return Point(x, y); }
-    const Array<uint16_t>& DailySpells() const { return dailySpells_; }
+    const Array<u16>& DailySpells() const { return dailySpells_; }
 
     // Public state read and written by the map, the screens, the battle and the planners.
-    int32_t spellBookTab = 0;
-    uint8_t level = 1;
-    int64_t experience = 0;
-    int32_t spellPoints = 0;
+    i32 spellBookTab = 0;
+    u8 level = 1;
+    i64 experience = 0;
+    i32 spellPoints = 0;
     String customName;
-    uint8_t facing = 0;
-    int32_t movementPoints = 0;
+    u8 facing = 0;
+    i32 movementPoints = 0;
     Path path;
     Point pendingStep{0, 0};
-    uint8_t stopRequested = 0;
-    uint8_t moving = 0;
+    u8 stopRequested = 0;
+    u8 moving = 0;
     Object* objectUnder = nullptr;  // the construction whose entry cell the hero occupies
-    uint8_t offMap = 1;
+    u8 offMap = 1;
 
 private:
     // What the carried-out step does at its cell.
@@ -214,5 +214,5 @@ private:
     bool acting_ = false;
     bool awaitingBattle_ = false;
     bool stopAfterBattle_ = false;
-    Array<uint16_t> dailySpells_;
+    Array<u16> dailySpells_;
 };

@@ -4,10 +4,10 @@
 #include "world/game_core.h"
 #include "world/hero.h"
 
-const int32_t ArtifactSlotTypes[kArtifactSlotCount] = {0, 1, 2, 4, 4, 5, 5, 3, 6, 7, 8, 8, 8, 8};
+const i32 ArtifactSlotTypes[kArtifactSlotCount] = {0, 1, 2, 4, 4, 5, 5, 3, 6, 7, 8, 8, 8, 8};
 
 namespace {
-Artifact* FindArtifact(uint16_t id) {
+Artifact* FindArtifact(u16 id) {
     GameDatabase& db = TheGameCore.Database();
     return id < db.artifacts.Count() ? db.artifacts[id] : nullptr;
 }
@@ -21,30 +21,30 @@ HeroArtifacts::HeroArtifacts(Hero* owner) : owner_(owner) {
     }
 }
 
-bool HeroArtifacts::CanUse(uint16_t id) const {
+bool HeroArtifacts::CanUse(u16 id) const {
     Artifact* artifact = FindArtifact(id);
     return artifact && artifact->CanBeUsedBy(owner_);
 }
 
-void HeroArtifacts::Equip(uint16_t id, int slot) {
+void HeroArtifacts::Equip(u16 id, int slot) {
     if (slot < 0 || static_cast<u32>(slot) >= equipment_.Count()) return;
     equipment_[static_cast<u32>(slot)].artifact = id;
     if (Artifact* artifact = FindArtifact(id)) artifact->OnEquip(owner_);
 }
 
-uint16_t HeroArtifacts::Unequip(int slot) {
+u16 HeroArtifacts::Unequip(int slot) {
     if (slot < 0 || static_cast<u32>(slot) >= equipment_.Count()) return ArtifactSlot::kNoArtifact;
     ArtifactSlot& entry = equipment_[static_cast<u32>(slot)];
-    const uint16_t id = entry.artifact;
+    const u16 id = entry.artifact;
     if (entry.IsEmpty()) return id;
     entry.artifact = ArtifactSlot::kNoArtifact;
     if (Artifact* artifact = FindArtifact(id)) artifact->OnUnequip(owner_);
     return id;
 }
 
-void HeroArtifacts::AddToBackpack(uint16_t id) { backpack_.Append(id); }
+void HeroArtifacts::AddToBackpack(u16 id) { backpack_.Append(id); }
 
-void HeroArtifacts::Add(uint16_t id) {
+void HeroArtifacts::Add(u16 id) {
     Artifact* artifact = FindArtifact(id);
     if (artifact && artifact->CanBeUsedBy(owner_)) {
         for (u32 i = 0; i < equipment_.Count(); ++i) {
@@ -57,19 +57,19 @@ void HeroArtifacts::Add(uint16_t id) {
     AddToBackpack(id);
 }
 
-int32_t HeroArtifacts::SlotType(const ArtifactSlot& entry) const {
+i32 HeroArtifacts::SlotType(const ArtifactSlot& entry) const {
     if (!entry.IsEmpty())
         if (Artifact* artifact = FindArtifact(entry.artifact)) return artifact->slot_type;
-    const int32_t slot = entry.slot;
+    const i32 slot = entry.slot;
     return slot >= 0 && slot < kArtifactSlotCount ? ArtifactSlotTypes[slot] : -1;
 }
 
-void HeroArtifacts::TakeAll(Array<uint16_t>& list) {
+void HeroArtifacts::TakeAll(Array<u16>& list) {
     for (u32 i = 0; i < equipment_.Count(); ++i) {
         if (equipment_[i].IsEmpty()) continue;
         // A list that cannot grow drops the id; the slot is emptied all the same.
         list.Append(Unequip(static_cast<int>(i)));
     }
-    for (uint16_t id : backpack_) list.Append(id);
+    for (u16 id : backpack_) list.Append(id);
     backpack_.Clear();
 }

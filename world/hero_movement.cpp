@@ -13,14 +13,14 @@
 #include "world/world.h"
 
 namespace {
-constexpr int8_t kUnexplored = -1;
-constexpr int8_t kEntryCell = -2;
-constexpr int8_t kTargetCost = 5;
-constexpr uint8_t kAnyDirection = 255;
-constexpr uint8_t kCastleEntry = 130;        // directions 1 and 7
-constexpr uint8_t kConstructionEntry = 131;  // also direction 0
-constexpr uint8_t kConstructionExit = 56;    // directions 3, 4, 5
-constexpr uint8_t kCastleExit = 40;          // directions 3 and 5
+constexpr i8 kUnexplored = -1;
+constexpr i8 kEntryCell = -2;
+constexpr i8 kTargetCost = 5;
+constexpr u8 kAnyDirection = 255;
+constexpr u8 kCastleEntry = 130;        // directions 1 and 7
+constexpr u8 kConstructionEntry = 131;  // also direction 0
+constexpr u8 kConstructionExit = 56;    // directions 3, 4, 5
+constexpr u8 kCastleExit = 40;          // directions 3 and 5
 
 World& TheWorld() { return TheGameCore.GetWorld(); }
 
@@ -60,7 +60,7 @@ void Hero::MoveTo(Point cell) {
         PlanPath(path, cell.x, cell.y);
 }
 
-TargetClass Hero::ClassifyTarget(int32_t x, int32_t y, bool ignoreSight) {
+TargetClass Hero::ClassifyTarget(i32 x, i32 y, bool ignoreSight) {
     MapObject* object = TheWorld().ObjectAt(Point(x, y));
     if (!object) return {PathStepKind::Move, kAnyDirection};
     if (IsHeroGuardOrItem(object)) {
@@ -78,24 +78,24 @@ TargetClass Hero::ClassifyTarget(int32_t x, int32_t y, bool ignoreSight) {
     return {PathStepKind::Move, kAnyDirection};
 }
 
-bool Hero::PlanPath(Path& out, int32_t rawX, int32_t rawY) {
+bool Hero::PlanPath(Path& out, i32 rawX, i32 rawY) {
     if (!owner_) return false;
-    const int32_t x = static_cast<int16_t>(rawX), y = static_cast<int16_t>(rawY);
+    const i32 x = static_cast<i16>(rawX), y = static_cast<i16>(rawY);
     owner_->BuildMoveCostGrid();
     if (x == this->x && y == this->y) {
         if (objectUnder) VisitObject(objectUnder);
         return true;
     }
-    Grid<int8_t>& costs = owner_->MoveCostGrid();
+    Grid<i8>& costs = owner_->MoveCostGrid();
     if (!costs.InBounds(x, y)) return false;
-    const int8_t saved = costs.At(x, y);
+    const i8 saved = costs.At(x, y);
     if (saved == kUnexplored) return false;
     TargetClass target{PathStepKind::Move, kAnyDirection};
     if (saved == kEntryCell) {
         target = ClassifyTarget(x, y, false);
         costs.At(x, y) = kTargetCost;
     }
-    uint8_t exitMask = kAnyDirection;
+    u8 exitMask = kAnyDirection;
     if (objectUnder) {
         if (ObjectAs<VisCnst>(objectUnder) || ObjectAs<OwnCnst>(objectUnder))
             exitMask = kConstructionExit;
@@ -205,7 +205,7 @@ int Hero::GoOn(bool stop) {
 }
 
 int Hero::StartStep() {
-    facing = static_cast<uint8_t>(path.FirstStepFacing());
+    facing = static_cast<u8>(path.FirstStepFacing());
     pendingStep = path.FirstCell();
     stopRequested = 0;
     const PathStep next = path.FirstStep();

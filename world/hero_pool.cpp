@@ -49,7 +49,7 @@ void HeroPool::Put(Hero* hero) {
     Trace(u"- Put %s\n", hero);
 }
 
-Hero* HeroPool::Take(uint16_t hero_type) {
+Hero* HeroPool::Take(u16 hero_type) {
     for (u32 i = 0; i < heroes.Count(); ++i) {
         Hero* hero = heroes[i];
         if (hero->Template()->index != hero_type) continue;
@@ -60,8 +60,8 @@ Hero* HeroPool::Take(uint16_t hero_type) {
     return nullptr;
 }
 
-uint16_t HeroPool::PickRandom(uint32_t class_mask, RandomSeed& rng) const {
-    Array<uint16_t> types;
+u16 HeroPool::PickRandom(u32 class_mask, RandomSeed& rng) const {
+    Array<u16> types;
     for (const Hero* hero : heroes) {
         const int hero_class = hero->GetClass();
         if (hero_class >= 0 && hero_class < 32 && (class_mask >> hero_class & 1)) types.Append(hero->Template()->index);
@@ -79,15 +79,15 @@ void GameDatabase::BuildHeroPool() {
 
 void GameDatabase::ClearHeroPool() { hero_pool.DeleteHeroes(); }
 
-uint16_t GameDatabase::TakeCastleName(int faction, RandomSeed& rng) {
+u16 GameDatabase::TakeCastleName(int faction, RandomSeed& rng) {
     // An empty pool (more unnamed castles of a faction than names) gives the castle type's
     // own name, without a draw.
-    const uint16_t type_name = static_cast<uint16_t>(486 + faction);
+    const u16 type_name = static_cast<u16>(486 + faction);
     if (faction < 0 || faction >= kFactionCount) return type_name;
-    Array<uint16_t>& pool = castle_names[faction];
+    Array<u16>& pool = castle_names[faction];
     if (pool.IsEmpty()) return type_name;
     const u32 d = static_cast<u32>(rng.Random(static_cast<int>(pool.Count())));
-    const uint16_t name = pool[d];
+    const u16 name = pool[d];
     pool.RemoveAt(d);
     return name;
 }

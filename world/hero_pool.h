@@ -4,7 +4,7 @@
 // map comes back to it.
 #pragma once
 
-#include <cstdint>
+#include "engine/util/types.h"
 
 #include "engine/util/array.h"
 #include "world/hero_template.h"
@@ -14,7 +14,7 @@ class RandomSeed;
 
 class HeroPool {
 public:
-    static constexpr uint16_t kNoHeroType = 0xFFFF;
+    static constexpr u16 kNoHeroType = 0xFFFF;
 
     HeroPool() = default;
     ~HeroPool();
@@ -22,8 +22,8 @@ public:
     HeroPool& operator=(const HeroPool&) = delete;
 
     void AddTemplate(HeroTemplate* hero_template) { templates.Append(hero_template); }
-    uint32_t TemplateCount() const { return templates.Count(); }
-    const HeroTemplate* TemplateAt(uint32_t type) const { return type < templates.Count() ? templates[type] : nullptr; }
+    u32 TemplateCount() const { return templates.Count(); }
+    const HeroTemplate* TemplateAt(u32 type) const { return type < templates.Count() ? templates[type] : nullptr; }
 
     // Deletes every template.
     void DeleteTemplates();
@@ -36,14 +36,14 @@ public:
     void Put(Hero* hero);
     // Takes the first pool hero of that type out of the pool ("+ Get" trace line); null
     // when there is none.
-    Hero* Take(uint16_t hero_type);
+    Hero* Take(u16 hero_type);
     // A hero type drawn among the pool heroes whose class bit is set in the mask; the hero
     // stays in the pool. kNoHeroType when none matches (nothing is drawn then).
-    uint16_t PickRandom(uint32_t class_mask, RandomSeed& rng) const;
+    u16 PickRandom(u32 class_mask, RandomSeed& rng) const;
 
     Array<HeroTemplate*> templates;  // owned; position = hero type number
     Array<Hero*> heroes;             // owned; the heroes not on the map, in the order they came
 };
 
 // Class mask of the heroes a faction's taverns offer.
-inline uint32_t FactionClassMask(int faction) { return faction >= 0 && faction < 32 ? 1u << faction : 0; }
+inline u32 FactionClassMask(int faction) { return faction >= 0 && faction < 32 ? 1u << faction : 0; }

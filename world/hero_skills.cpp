@@ -34,8 +34,8 @@ void HeroSkills::Apply(int skill, int level, int sign) {
 
 void HeroSkills::Add(int skill, int level) {
     SecondarySkill pair;
-    pair.skill = static_cast<uint8_t>(skill);
-    pair.level = static_cast<uint8_t>(level);
+    pair.skill = static_cast<u8>(skill);
+    pair.level = static_cast<u8>(level);
     if (!skills_.Append(pair)) return;
     Apply(pair.skill, pair.level, 1);
 }
@@ -44,7 +44,7 @@ void HeroSkills::Upgrade(int skill) {
     for (SecondarySkill& pair : skills_) {
         if (pair.skill != skill) continue;
         Apply(pair.skill, pair.level, -1);
-        pair.level = static_cast<uint8_t>(pair.level + 1);
+        pair.level = static_cast<u8>(pair.level + 1);
         Apply(pair.skill, pair.level, 1);
         return;
     }

@@ -2,7 +2,7 @@
 // amount to one stat of the hero's bonus block.
 #pragma once
 
-#include <cstdint>
+#include "engine/util/types.h"
 
 #include "engine/util/array.h"
 #include "world/hero_template.h"
@@ -11,8 +11,8 @@
 
 // The stat each skill raises and its amount per level.
 struct SecondarySkillRow {
-    int32_t stat;
-    int32_t amount[kSkillLevelCount];
+    i32 stat;
+    i32 amount[kSkillLevelCount];
 };
 extern const SecondarySkillRow SecondarySkillTable[kSkillCount];
 

@@ -6,12 +6,12 @@
 #include "world/player.h"
 #include "world/world.h"
 
-IncomeBuilding::IncomeBuilding(Castle* castle, int32_t type) : Building(castle, type) {
+IncomeBuilding::IncomeBuilding(Castle* castle, i32 type) : Building(castle, type) {
     if (type >= kFirstIncome && type <= kLastIncome)
         for (int r = 0; r < Resources::kCount; ++r) income_[r] = BuildingIncome[type - kFirstIncome][r];
 }
 
-void IncomeBuilding::Move(int32_t owner, int sign) {
+void IncomeBuilding::Move(i32 owner, int sign) {
     if (owner == -1) return;
     Player* player = TheGameCore.GetWorld().FindPlayer(owner);
     if (!player) return;
@@ -20,7 +20,7 @@ void IncomeBuilding::Move(int32_t owner, int sign) {
 
 void IncomeBuilding::OnBuilt() { Move(GetCastle()->Owner(), 1); }
 
-void IncomeBuilding::OnOwnerChange(int32_t newOwner, int32_t oldOwner) {
+void IncomeBuilding::OnOwnerChange(i32 newOwner, i32 oldOwner) {
     // Built in the file but not completed yet (formats 0 and 1): the income is added once,
     // when the loaded castle completes it for the owner it has by then.
     if (!Initialised()) return;

@@ -9,15 +9,15 @@ class IncomeBuilding : public Building {
 public:
     TW_TYPE_TAG(IncomeBuilding)
 
-    IncomeBuilding(Castle* castle, int32_t type);
+    IncomeBuilding(Castle* castle, i32 type);
 
     void OnBuilt() override;
-    void OnOwnerChange(int32_t newOwner, int32_t oldOwner) override;
+    void OnOwnerChange(i32 newOwner, i32 oldOwner) override;
 
     const Resources& Income() const { return income_; }
 
 private:
-    void Move(int32_t owner, int sign);
+    void Move(i32 owner, int sign);
 
     Resources income_;
 };

@@ -2,7 +2,7 @@
 // players of a world: the world keeps the list, and each player keeps what its fog made of it.
 #pragma once
 
-#include <cstdint>
+#include "engine/util/types.h"
 
 #include "engine/util/array.h"
 
@@ -12,14 +12,14 @@ class World;
 // An object of the list with its cell, the fog rows its test reads, the test and how many of
 // the world's and players' lists hold it (a scan lists it that many times).
 struct KnownCandidate {
-    enum : uint8_t { InSight, Explored, CastleSeen };
+    enum : u8 { InSight, Explored, CastleSeen };
     MapObject* object;
-    int32_t x, y;
-    int32_t rowLo, rowHi;
-    int32_t colLo, colHi;  // the fog columns its test reads
-    uint8_t test;
-    uint8_t deleted;  // taken off the map since the list was gathered
-    uint16_t lists;
+    i32 x, y;
+    i32 rowLo, rowHi;
+    i32 colLo, colHi;  // the fog columns its test reads
+    u8 test;
+    u8 deleted;  // taken off the map since the list was gathered
+    u16 lists;
 };
 
 // The list follows the world's and the players' lists of castles, constructions, items and
@@ -33,13 +33,13 @@ struct KnownCandidates {
     void Deleted(const MapObject* object);
 
     // Bumped whenever the list must be gathered again; the version gathered.
-    uint64_t listsVersion = 1;
-    uint64_t version = 0;
-    int32_t fogHeight = 0;
+    u64 listsVersion = 1;
+    u64 version = 0;
+    i32 fogHeight = 0;
     Array<KnownCandidate> list;  // ascending identity, each object once
     Array<u32> byRow;            // indices into list by ascending rowLo
     Array<u32> rowFirst;         // rowFirst[r]: the first place in byRow whose rowLo is r or more
-    int32_t widest = 0;          // the most rows one candidate reads, less one
+    i32 widest = 0;          // the most rows one candidate reads, less one
     // The entries whose lists or deletion changed since the gathering, in order: each player
     // brings its own list up to date from where it last read.
     Array<u32> changes;

@@ -11,19 +11,19 @@
 #include "world/spell_info.h"
 
 namespace {
-bool WriteList(MemoryStream& out, const Array<uint16_t>& list) {
+bool WriteList(MemoryStream& out, const Array<u16>& list) {
     bool ok = out.WriteCount16(list.Count());
-    for (uint16_t v : list) ok = out.WriteU16(v) && ok;
+    for (u16 v : list) ok = out.WriteU16(v) && ok;
     return ok;
 }
 
-bool ReadList(MemoryStream& in, Array<uint16_t>& list) {
-    uint16_t n = 0;
+bool ReadList(MemoryStream& in, Array<u16>& list) {
+    u16 n = 0;
     if (!in.ReadU16(&n)) return false;
     if (static_cast<u32>(n) * 2 > in.Remaining()) return false;
     list.Clear();
-    for (uint16_t i = 0; i < n; ++i) {
-        uint16_t v = 0;
+    for (u16 i = 0; i < n; ++i) {
+        u16 v = 0;
         in.ReadU16(&v);
         list.Append(v);
     }
@@ -62,11 +62,11 @@ void MageGuild::OnBuilt() {
 }
 
 void MageGuild::OnHeroEnter(Hero* hero) {
-    const int32_t limit = hero->GetStat(Stat::SpellLevelLimit);
-    for (uint16_t id : offered_)
+    const i32 limit = hero->GetStat(Stat::SpellLevelLimit);
+    for (u16 id : offered_)
         if (IsSpellId(id) && kSpellInfo[id].level < limit) hero->Spells().Learn(id);
-    const uint16_t index = hero->Template()->index;
-    for (uint16_t t : taught_)
+    const u16 index = hero->Template()->index;
+    for (u16 t : taught_)
         if (t == index) return;
     taught_.Append(index);
 }
@@ -74,6 +74,6 @@ void MageGuild::OnHeroEnter(Hero* hero) {
 void MageGuild::OnNewDay() {
     Hero* hero = GetCastle()->GetVisitingHero();
     if (!hero) return;
-    const int32_t maximum = hero->MaxSpellPoints();
+    const i32 maximum = hero->MaxSpellPoints();
     if (hero->spellPoints < maximum) hero->spellPoints = maximum;
 }

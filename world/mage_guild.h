@@ -2,7 +2,7 @@
 // to every hero who enters the castle and refills his spell points each day he stays.
 #pragma once
 
-#include <cstdint>
+#include "engine/util/types.h"
 
 #include "engine/util/array.h"
 #include "world/building.h"
@@ -11,7 +11,7 @@ class MageGuild : public Building {
 public:
     TW_TYPE_TAG(MageGuild)
 
-    MageGuild(Castle* castle, int32_t type) : Building(castle, type), level_(static_cast<uint8_t>(type - 36)) {}
+    MageGuild(Castle* castle, i32 type) : Building(castle, type), level_(static_cast<u8>(type - 36)) {}
 
     void Save(MemoryStream& out) const override;
     bool Load(MemoryStream& in) override;
@@ -22,12 +22,12 @@ public:
     // Appends the spells of the faction and level, thinned at random to the guild's count.
     void DrawSpells();
 
-    const Array<uint16_t>& OfferedSpells() const { return offered_; }
-    const Array<uint16_t>& TaughtHeroes() const { return taught_; }
+    const Array<u16>& OfferedSpells() const { return offered_; }
+    const Array<u16>& TaughtHeroes() const { return taught_; }
     int Level() const { return level_; }
 
 private:
-    Array<uint16_t> taught_;  // hero template indexes
-    Array<uint16_t> offered_;
-    uint8_t level_;
+    Array<u16> taught_;  // hero template indexes
+    Array<u16> offered_;
+    u8 level_;
 };

@@ -8,7 +8,7 @@ class ManaBuilding : public Building {
 public:
     TW_TYPE_TAG(ManaBuilding)
 
-    ManaBuilding(Castle* castle, int32_t type) : Building(castle, type) {}
+    ManaBuilding(Castle* castle, i32 type) : Building(castle, type) {}
 
     void OnNewDay() override;
 };

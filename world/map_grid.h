@@ -3,26 +3,26 @@
 // 0-3) and, in its high 16 bits, the index of the avatar drawn on the cell (0xFFFF none).
 #pragma once
 
-#include <cstdint>
+#include "engine/util/types.h"
 
 #include "engine/util/grid.h"
 
-class MapGrid : public Grid<uint32_t> {
+class MapGrid : public Grid<u32> {
 public:
-    static constexpr uint32_t kNoAvatar = 0xFFFF;
+    static constexpr u32 kNoAvatar = 0xFFFF;
 
     MapGrid() = default;
     ~MapGrid() override;
 
-    static int CornerTerrain(uint32_t word, int corner) { return (word >> (12 - 4 * corner)) & 0xF; }
-    static uint32_t AvatarIndex(uint32_t word) { return word >> 16; }
-    static uint32_t MakeWord(int c0, int c1, int c2, int c3, uint32_t avatar) {
+    static int CornerTerrain(u32 word, int corner) { return (word >> (12 - 4 * corner)) & 0xF; }
+    static u32 AvatarIndex(u32 word) { return word >> 16; }
+    static u32 MakeWord(int c0, int c1, int c2, int c3, u32 avatar) {
         return (avatar & 0xFFFF) << 16 | (c0 & 0xF) << 12 | (c1 & 0xF) << 8 | (c2 & 0xF) << 4 | (c3 & 0xF);
     }
 
     // The key by which the renderer picks a terrain picture: a uniform cell gives
     // 0x80000000 | terrain << 28; a mixed one gives base (lowest) terrain << 28 and, for every
     // corner k whose terrain t differs from the base, bit 4t + k.
-    static uint32_t TerrainBlendKey(uint32_t word);
-    uint32_t GetTerrainBlendKey(int x, int y) const { return TerrainBlendKey(At(x, y)); }
+    static u32 TerrainBlendKey(u32 word);
+    u32 GetTerrainBlendKey(int x, int y) const { return TerrainBlendKey(At(x, y)); }
 };

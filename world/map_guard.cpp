@@ -12,7 +12,7 @@ constexpr int kJoinQuestionText = 55;
 constexpr int kFleeQuestionText = 56;
 }  // namespace
 
-MapGuard::MapGuard(Point cell, int32_t creature, int32_t count, int32_t roll, int32_t disp, uint8_t fixed)
+MapGuard::MapGuard(Point cell, i32 creature, i32 count, i32 roll, i32 disp, u8 fixed)
     : joinRoll(roll), stack(creature, count), avatar(785 + creature), disposition(disp), fixedCount(fixed) {
     x = cell.x;
     y = cell.y;
@@ -21,26 +21,26 @@ MapGuard::MapGuard(Point cell, int32_t creature, int32_t count, int32_t roll, in
         stack.count = RandomCount(TheGameCore.GetWorld().Seed(), kCreatureInfo[creature].power);
 }
 
-int32_t MapGuard::RandomCount(RandomSeed& rng, int32_t power) {
+i32 MapGuard::RandomCount(RandomSeed& rng, i32 power) {
     const int r = rng.Next() % 50;
     const double p = power > 0 ? power : 1;
-    return static_cast<int32_t>((150.0 + r) / std::sqrt(p));
+    return static_cast<i32>((150.0 + r) / std::sqrt(p));
 }
 
 int MapGuard::GetReaction(const Hero* hero) const {
     if (!hero) return Fight;
-    const int64_t a = static_cast<uint32_t>(hero->GetArmy().Power());
-    const int64_t p = IsCreatureType(stack.creature) ? kCreatureInfo[stack.creature].power : 0;
-    const int64_t own = static_cast<int64_t>(static_cast<uint32_t>(stack.count)) * p;
+    const i64 a = static_cast<u32>(hero->GetArmy().Power());
+    const i64 p = IsCreatureType(stack.creature) ? kCreatureInfo[stack.creature].power : 0;
+    const i64 own = static_cast<i64>(static_cast<u32>(stack.count)) * p;
     return ReactionFor(disposition, joinRoll, own, a, hero->GetStat(Stat::Persuasion));
 }
 
-int MapGuard::ReactionFor(int32_t disposition, int32_t joinRoll, int64_t own, int64_t a, int32_t persuasionStat) {
+int MapGuard::ReactionFor(i32 disposition, i32 joinRoll, i64 own, i64 a, i32 persuasionStat) {
     const bool scared = disposition != Hostile && 2 * own < a;
-    int64_t persuasion = static_cast<int64_t>(persuasionStat) + 5;
+    i64 persuasion = static_cast<i64>(persuasionStat) + 5;
     if (persuasion > 100) persuasion = 100;
     const bool willing =
-        disposition == Joins || (disposition == MayJoin && own < a && static_cast<int64_t>(joinRoll) < persuasion);
+        disposition == Joins || (disposition == MayJoin && own < a && static_cast<i64>(joinRoll) < persuasion);
     if (scared && willing) return FleeOrJoin;
     if (scared) return Flee;
     if (willing) return Join;

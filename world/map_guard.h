@@ -3,7 +3,7 @@
 // fights, offers to flee or offers to join. It grows every week unless its count is fixed.
 #pragma once
 
-#include <cstdint>
+#include "engine/util/types.h"
 
 #include "engine/util/point.h"
 #include "engine/util/string.h"
@@ -19,29 +19,29 @@ class MapGuard : public MapObject {
 public:
     TW_TYPE_TAG(MapGuard)
 
-    enum Disposition : int32_t { Joins = 0, MayJoin = 1, Hostile = 2 };
+    enum Disposition : i32 { Joins = 0, MayJoin = 1, Hostile = 2 };
 
     // A count of 0 draws trunc((150 + random % 50) / sqrt(power)) creatures.
-    MapGuard(Point cell, int32_t creature, int32_t count, int32_t joinRoll, int32_t disposition, uint8_t fixedCount);
+    MapGuard(Point cell, i32 creature, i32 count, i32 joinRoll, i32 disposition, u8 fixedCount);
 
     enum Reaction : int { Flee = 0, Fight = 1, FleeOrJoin = 2, Join = 3 };
 
     // How the guard meets the hero's army; the strengths are compared as 64-bit products.
     int GetReaction(const Hero* hero) const;
     // The rule itself: the guard's own power (count x creature power) against the army's.
-    static int ReactionFor(int32_t disposition, int32_t joinRoll, int64_t guardPower, int64_t armyPower,
-                           int32_t persuasion);
+    static int ReactionFor(i32 disposition, i32 joinRoll, i64 guardPower, i64 armyPower,
+                           i32 persuasion);
     // The count of a guard placed with count 0: trunc((150 + random % 50) / sqrt(power)).
-    static int32_t RandomCount(RandomSeed& rng, int32_t power);
+    static i32 RandomCount(RandomSeed& rng, i32 power);
     // 1 when the guard is gone from the hero's way (joined or let go), 0 when a battle was
     // started. The hero's player answers whether the creatures join and whether they go.
     int Encounter(Hero* hero, Object* cellObject);
     virtual void OnNewWeek(const WeekEvent& event);
 
-    int32_t joinRoll;
+    i32 joinRoll;
     CreatureStack stack;
     String message;
-    int32_t avatar;
-    int32_t disposition;
-    uint8_t fixedCount;
+    i32 avatar;
+    i32 disposition;
+    u8 fixedCount;
 };

@@ -22,25 +22,25 @@ public:
         remaining_ -= n;
         return true;
     }
-    bool U8(uint8_t& v) { return Bytes(&v, 1); }
-    bool U16(uint16_t& v) {
-        uint8_t b[2];
+    bool U8(u8& v) { return Bytes(&v, 1); }
+    bool U16(u16& v) {
+        u8 b[2];
         if (!Bytes(b, 2)) return false;
-        v = static_cast<uint16_t>(b[0] | b[1] << 8);
+        v = static_cast<u16>(b[0] | b[1] << 8);
         return true;
     }
-    bool U32(uint32_t& v) {
-        uint8_t b[4];
+    bool U32(u32& v) {
+        u8 b[4];
         if (!Bytes(b, 4)) return false;
-        v = static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 | static_cast<uint32_t>(b[2]) << 16 |
-            static_cast<uint32_t>(b[3]) << 24;
+        v = static_cast<u32>(b[0]) | static_cast<u32>(b[1]) << 8 | static_cast<u32>(b[2]) << 16 |
+            static_cast<u32>(b[3]) << 24;
         return true;
     }
     // u32 count, then count UTF-16 units; refused beyond the data or the length limit.
     bool Text(String& out, const char*& error) {
-        uint32_t n = 0;
+        u32 n = 0;
         if (!U32(n)) return false;
-        if (n > MapHeader::kMaxTextLength || static_cast<uint64_t>(n) * 2 > remaining_) {
+        if (n > MapHeader::kMaxTextLength || static_cast<u64>(n) * 2 > remaining_) {
             error = n > MapHeader::kMaxTextLength ? "text longer than 4096 units" : "text runs past the end of the file";
             failed_ = true;
             return false;
@@ -50,8 +50,8 @@ public:
             return true;
         }
         char16_t units[MapHeader::kMaxTextLength];
-        for (uint32_t i = 0; i < n; ++i) {
-            uint16_t u = 0;
+        for (u32 i = 0; i < n; ++i) {
+            u16 u = 0;
             if (!U16(u)) return false;
             units[i] = static_cast<char16_t>(u);
         }
@@ -70,7 +70,7 @@ private:
 
 int MapHeader::Read(Stream& stream) {
     HeaderReader r(stream);
-    uint32_t file_version = 0;
+    u32 file_version = 0;
     if (!r.U32(file_version)) {
         error = "the file ends inside its header";
         return 0;
@@ -82,8 +82,8 @@ int MapHeader::Read(Stream& stream) {
 
     MapHeader h;
     const char* why = "the file ends inside its header";
-    uint8_t size_index = 0;
-    uint16_t count = 0;
+    u8 size_index = 0;
+    u16 count = 0;
     h.version = file_version;
     if (!r.U32(h.seed) || !r.U8(size_index) || !r.Text(h.name, why) || !r.Text(h.description, why) ||
         !r.U32(h.day) || !r.U16(count)) {
@@ -100,20 +100,20 @@ int MapHeader::Read(Stream& stream) {
     }
     h.map_size = size_index;
     bool human_given = false;
-    uint32_t colours_seen = 0;
-    for (uint16_t i = 0; i < count; ++i) {
+    u32 colours_seen = 0;
+    for (u16 i = 0; i < count; ++i) {
         PlayerSlot slot;
-        uint8_t colour = 0, flag = 0, controller = 0, skipped = 0;
-        uint16_t skipped16 = 0;
+        u8 colour = 0, flag = 0, controller = 0, skipped = 0;
+        u16 skipped16 = 0;
         if (!r.U8(colour) || !r.U8(flag) || !r.U8(controller) || !r.U8(skipped)) break;
         for (int k = 0; k < Resources::kCount; ++k) {
-            uint32_t amount = 0;
+            u32 amount = 0;
             if (!r.U32(amount)) break;
-            slot.resources[k] = static_cast<int32_t>(amount);
+            slot.resources[k] = static_cast<i32>(amount);
         }
         if (!r.U16(skipped16) || !r.U16(skipped16)) break;
-        slot.colour_id = static_cast<int8_t>(colour);
-        if (slot.colour_id < 0 || slot.colour_id >= static_cast<int32_t>(kMaxPlayers)) {
+        slot.colour_id = static_cast<i8>(colour);
+        if (slot.colour_id < 0 || slot.colour_id >= static_cast<i32>(kMaxPlayers)) {
             error = "player colour id outside 0..5";
             return 0;
         }
@@ -132,7 +132,7 @@ int MapHeader::Read(Stream& stream) {
         }
         h.players.Append(slot);
     }
-    uint16_t end_mark = 0;
+    u16 end_mark = 0;
     if (r.Failed() || !r.U16(end_mark)) {
         error = "the file ends inside its header";
         return 0;

@@ -15,7 +15,7 @@ constexpr int kSpellNames = 866;
 constexpr int kSpellPictures = 727;
 }  // namespace
 
-MapItem::MapItem(Point cell, int32_t itemKind, int32_t itemAvatar) : avatar(itemAvatar), kind(itemKind) {
+MapItem::MapItem(Point cell, i32 itemKind, i32 itemAvatar) : avatar(itemAvatar), kind(itemKind) {
     x = cell.x;
     y = cell.y;
     movable = 1;
@@ -42,7 +42,7 @@ MapItem* AsMapItem(Object* object) {
 
 const MapItem* AsMapItem(const Object* object) { return AsMapItem(const_cast<Object*>(object)); }
 
-ResourceItem::ResourceItem(Point cell, int32_t resourceType, int32_t resourceAmount)
+ResourceItem::ResourceItem(Point cell, i32 resourceType, i32 resourceAmount)
     : MapItem(cell, Resource, 0), type(resourceType), amount(resourceAmount) {
     if (type == -1) type = Rng().Next() % 7;
     avatar = 1280 + type;
@@ -64,17 +64,17 @@ int ResourceItem::Activate(Hero* hero, bool showMessage) {
 }
 
 void ResourceItem::SavePayload(MemoryStream& out) const {
-    out.WriteU8(static_cast<uint8_t>(type));
-    out.WriteU32(static_cast<uint32_t>(amount));
+    out.WriteU8(static_cast<u8>(type));
+    out.WriteU32(static_cast<u32>(amount));
 }
 
-PlainItem::PlainItem(Point cell, int32_t itemValue) : MapItem(cell, Plain, 1303), value(itemValue) {
+PlainItem::PlainItem(Point cell, i32 itemValue) : MapItem(cell, Plain, 1303), value(itemValue) {
     if (value == 0) value = Rng().Next() % 20 + 5;
 }
 
-void PlainItem::SavePayload(MemoryStream& out) const { out.WriteU32(static_cast<uint32_t>(value)); }
+void PlainItem::SavePayload(MemoryStream& out) const { out.WriteU32(static_cast<u32>(value)); }
 
-CampItem::CampItem(Point cell, int32_t campGold, int32_t resourceType, int32_t resourceAmount)
+CampItem::CampItem(Point cell, i32 campGold, i32 resourceType, i32 resourceAmount)
     : MapItem(cell, Camp, 1301), type(resourceType), amount(resourceAmount), gold(campGold) {
     if (gold == -1) gold = (Rng().Next() % 3) * 100 + 400;
     if (type == -1) type = Rng().Next() % 6 + 1;
@@ -94,21 +94,21 @@ int CampItem::Activate(Hero* hero, bool showMessage) {
 }
 
 void CampItem::SavePayload(MemoryStream& out) const {
-    out.WriteU32(static_cast<uint32_t>(gold));
-    out.WriteU8(static_cast<uint8_t>(type));
-    out.WriteU32(static_cast<uint32_t>(amount));
+    out.WriteU32(static_cast<u32>(gold));
+    out.WriteU8(static_cast<u8>(type));
+    out.WriteU32(static_cast<u32>(amount));
 }
 
-TreasureChestItem::TreasureChestItem(Point cell, int32_t chestValue)
+TreasureChestItem::TreasureChestItem(Point cell, i32 chestValue)
     : MapItem(cell, TreasureChest, 1302), value(chestValue) {
     if (value == -1) value = (Rng().Next() % 10) * 100 + 500;
 }
 
-int32_t TreasureChestItem::GoldAmount() const { return SaturateToInt32(static_cast<int64_t>(value) + (value >> 2)); }
+i32 TreasureChestItem::GoldAmount() const { return SaturateToInt32(static_cast<i64>(value) + (value >> 2)); }
 
-int32_t TreasureChestItem::ExperienceAmount(const Hero* hero) const {
-    const int64_t percent = hero ? hero->GetStat(Stat::ExperiencePercent) : 0;
-    return SaturateToInt32(static_cast<int64_t>(value) + static_cast<int64_t>(value) * percent / 100);
+i32 TreasureChestItem::ExperienceAmount(const Hero* hero) const {
+    const i64 percent = hero ? hero->GetStat(Stat::ExperiencePercent) : 0;
+    return SaturateToInt32(static_cast<i64>(value) + static_cast<i64>(value) * percent / 100);
 }
 
 int TreasureChestItem::Activate(Hero* hero, bool showMessage) {
@@ -123,29 +123,29 @@ int TreasureChestItem::Activate(Hero* hero, bool showMessage) {
     return 1;
 }
 
-void TreasureChestItem::SavePayload(MemoryStream& out) const { out.WriteU32(static_cast<uint32_t>(value)); }
+void TreasureChestItem::SavePayload(MemoryStream& out) const { out.WriteU32(static_cast<u32>(value)); }
 
-ArtifactItem::ArtifactItem(Point cell, int32_t id) : MapItem(cell, ArtifactKind, 0), artifact(id) {
-    if (const Artifact* a = TheGameCore.Database().ArtifactAt(static_cast<uint32_t>(id))) avatar = a->picture;
+ArtifactItem::ArtifactItem(Point cell, i32 id) : MapItem(cell, ArtifactKind, 0), artifact(id) {
+    if (const Artifact* a = TheGameCore.Database().ArtifactAt(static_cast<u32>(id))) avatar = a->picture;
 }
 
 int ArtifactItem::Activate(Hero* hero, bool showMessage) {
     if (!MapItem::Activate(hero, showMessage)) return 0;
-    hero->Choices().ShowArtifact(static_cast<uint16_t>(artifact), hero);
-    hero->Artifacts().Add(static_cast<uint16_t>(artifact));
+    hero->Choices().ShowArtifact(static_cast<u16>(artifact), hero);
+    hero->Artifacts().Add(static_cast<u16>(artifact));
     return 1;
 }
 
-void ArtifactItem::SavePayload(MemoryStream& out) const { out.WriteU16(static_cast<uint16_t>(artifact)); }
+void ArtifactItem::SavePayload(MemoryStream& out) const { out.WriteU16(static_cast<u16>(artifact)); }
 
-SpellScrollItem::SpellScrollItem(Point cell, int32_t id) : MapItem(cell, SpellScroll, 1304), spell(id) {}
+SpellScrollItem::SpellScrollItem(Point cell, i32 id) : MapItem(cell, SpellScroll, 1304), spell(id) {}
 
 int SpellScrollItem::Activate(Hero* hero, bool showMessage) {
     if (!MapItem::Activate(hero, showMessage)) return 0;
     const String text = String::Format(GameText(kScrollText), GameText(kSpellNames + spell));
     TheGameCore.ShowMessage(hero->Owner(), GameText(GetNameTextId()), text, kSpellPictures + spell);
-    hero->Spells().Learn(static_cast<uint16_t>(spell));
+    hero->Spells().Learn(static_cast<u16>(spell));
     return 1;
 }
 
-void SpellScrollItem::SavePayload(MemoryStream& out) const { out.WriteU16(static_cast<uint16_t>(spell)); }
+void SpellScrollItem::SavePayload(MemoryStream& out) const { out.WriteU16(static_cast<u16>(spell)); }

@@ -4,7 +4,7 @@
 // only its own type tag, so "any map item" is asked with AsMapItem.
 #pragma once
 
-#include <cstdint>
+#include "engine/util/types.h"
 
 #include "engine/util/point.h"
 #include "engine/util/string.h"
@@ -18,10 +18,10 @@ class MapItem : public MapObject {
 public:
     TW_TYPE_TAG(MapItem)
 
-    enum Kind : int32_t { Resource = 0, Plain = 1, Camp = 2, TreasureChest = 3, ArtifactKind = 4, SpellScroll = 5 };
-    static constexpr int32_t kKindCount = 6;
+    enum Kind : i32 { Resource = 0, Plain = 1, Camp = 2, TreasureChest = 3, ArtifactKind = 4, SpellScroll = 5 };
+    static constexpr i32 kKindCount = 6;
 
-    MapItem(Point cell, int32_t kind, int32_t avatar);
+    MapItem(Point cell, i32 kind, i32 avatar);
 
     // 1 when the item is used up and leaves the map. The base is the part every kind runs
     // first: the message, then the guards (a player no one is shown takes the item past them).
@@ -32,8 +32,8 @@ public:
 
     Army guards;
     String message;
-    int32_t avatar;
-    int32_t kind;
+    i32 avatar;
+    i32 kind;
 };
 
 // The item when the object is a map item of any kind, else null.
@@ -45,64 +45,64 @@ class ResourceItem : public MapItem {
 public:
     TW_TYPE_TAG(ResourceItem)
     int Activate(Hero* hero, bool showMessage) override;
-    ResourceItem(Point cell, int32_t type, int32_t amount);
+    ResourceItem(Point cell, i32 type, i32 amount);
     void SavePayload(MemoryStream& out) const override;
     int GetNameTextId() const override { return 359 + type; }
-    int32_t type;
-    int32_t amount;
+    i32 type;
+    i32 amount;
 };
 
 class PlainItem : public MapItem {
 public:
     TW_TYPE_TAG(PlainItem)
-    PlainItem(Point cell, int32_t value);
+    PlainItem(Point cell, i32 value);
     void SavePayload(MemoryStream& out) const override;
     int GetNameTextId() const override { return 366; }
-    int32_t value;
+    i32 value;
 };
 
 class CampItem : public MapItem {
 public:
     TW_TYPE_TAG(CampItem)
     int Activate(Hero* hero, bool showMessage) override;
-    CampItem(Point cell, int32_t gold, int32_t type, int32_t amount);
+    CampItem(Point cell, i32 gold, i32 type, i32 amount);
     void SavePayload(MemoryStream& out) const override;
     int GetNameTextId() const override { return 367; }
-    int32_t type;
-    int32_t amount;
-    int32_t gold;
+    i32 type;
+    i32 amount;
+    i32 gold;
 };
 
 class TreasureChestItem : public MapItem {
 public:
     TW_TYPE_TAG(TreasureChestItem)
     int Activate(Hero* hero, bool showMessage) override;
-    TreasureChestItem(Point cell, int32_t value);
+    TreasureChestItem(Point cell, i32 value);
     // What the chest offers the hero: value + value / 4 gold, or value plus the hero's
     // experience percent of it.
-    int32_t GoldAmount() const;
-    int32_t ExperienceAmount(const Hero* hero) const;
+    i32 GoldAmount() const;
+    i32 ExperienceAmount(const Hero* hero) const;
     void SavePayload(MemoryStream& out) const override;
     int GetNameTextId() const override { return 368; }
-    int32_t value;
+    i32 value;
 };
 
 class ArtifactItem : public MapItem {
 public:
     TW_TYPE_TAG(ArtifactItem)
     int Activate(Hero* hero, bool showMessage) override;
-    ArtifactItem(Point cell, int32_t artifact);
+    ArtifactItem(Point cell, i32 artifact);
     void SavePayload(MemoryStream& out) const override;
     int GetNameTextId() const override { return 370; }
-    int32_t artifact;
+    i32 artifact;
 };
 
 class SpellScrollItem : public MapItem {
 public:
     TW_TYPE_TAG(SpellScrollItem)
     int Activate(Hero* hero, bool showMessage) override;
-    SpellScrollItem(Point cell, int32_t spell);
+    SpellScrollItem(Point cell, i32 spell);
     void SavePayload(MemoryStream& out) const override;
     int GetNameTextId() const override { return 369; }
-    int32_t spell;
+    i32 spell;
 };

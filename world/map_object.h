@@ -1,7 +1,7 @@
 // The head of every one-cell object that stands on the map (hero, guard, item).
 #pragma once
 
-#include <cstdint>
+#include "engine/util/types.h"
 
 #include "world/object.h"
 
@@ -9,12 +9,12 @@ class MapObject : public Object {
 public:
     TW_TYPE_TAG(MapObject)
 
-    static constexpr int32_t kNoCell = 0x7FFF;  // the none point, while a hero is off the map
+    static constexpr i32 kNoCell = 0x7FFF;  // the none point, while a hero is off the map
 
     // Set by each derived constructor.
-    int32_t x = kNoCell;
-    int32_t y = kNoCell;
-    uint8_t movable = 1;  // 1 for heroes, guards and items: known only while in sight
+    i32 x = kNoCell;
+    i32 y = kNoCell;
+    u8 movable = 1;  // 1 for heroes, guards and items: known only while in sight
 
     // Links of whichever intrusive list holds the object.
     MapObject* next = nullptr;

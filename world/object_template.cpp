@@ -5,11 +5,11 @@
 Construction* ObjectTemplate::CreateInstance(Point) { return nullptr; }
 
 bool ReadCellList(DataReader& reader, ObjectTemplate& object_template) {
-    uint16_t n = 0;
+    u16 n = 0;
     if (!reader.U16(n)) return false;
-    if (static_cast<uint32_t>(n) * 4 > reader.Remaining())
+    if (static_cast<u32>(n) * 4 > reader.Remaining())
         return reader.Fail("cell list of %u cells runs past the end of the file", n);
-    for (uint16_t i = 0; i < n; ++i) {
+    for (u16 i = 0; i < n; ++i) {
         CellOffset cell{0, 0};
         if (!reader.I16(cell.dx) || !reader.I16(cell.dy)) return false;
         object_template.cells.Append(cell);

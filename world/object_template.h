@@ -2,7 +2,7 @@
 // The three families are VisCnstTemplate, OwnCnstTemplate and CastleType.
 #pragma once
 
-#include <cstdint>
+#include "engine/util/types.h"
 
 #include "engine/util/array.h"
 #include "engine/util/point.h"
@@ -13,23 +13,23 @@ class DataReader;
 
 // A cell a construction covers, relative to the cell it is placed on.
 struct CellOffset {
-    int16_t dx;
-    int16_t dy;
+    i16 dx;
+    i16 dy;
 };
 
 class ObjectTemplate : public Object {
 public:
     TW_TYPE_TAG(ObjectTemplate)
 
-    ObjectTemplate(int16_t name_text, uint16_t index) : name_text(name_text), index(index) {}
+    ObjectTemplate(i16 name_text, u16 index) : name_text(name_text), index(index) {}
 
     // A new map object of this type at the cell, owned by the caller; null for the families
     // the map loader builds itself (castles) or whose objects do not exist.
     virtual Construction* CreateInstance(Point position);
 
     Array<CellOffset> cells;  // the footprint
-    int16_t name_text;
-    uint16_t index;           // position in its section of objects.dat
+    i16 name_text;
+    u16 index;           // position in its section of objects.dat
 };
 
 // u16 n, then n x {s16 dx, s16 dy}, appended to the template's cells.

@@ -6,8 +6,8 @@
 #include "world/player.h"
 #include "world/week_event.h"
 
-void OwnCnst::SetOwner(int32_t owner) {
-    const int32_t old = owner_;
+void OwnCnst::SetOwner(i32 owner) {
+    const i32 old = owner_;
     owner_ = owner;
     OnOwnerChange(owner, old);
 }
@@ -15,7 +15,7 @@ void OwnCnst::SetOwner(int32_t owner) {
 int OwnCnst::OnVisit(Hero* hero) {
     Player* player = hero ? hero->Owner() : nullptr;
     if (!player) return 1;
-    const int32_t colour = player->ColourId();
+    const i32 colour = player->ColourId();
     if (colour != owner_) {
         if (!guards_.IsEmpty()) {
             if (hero->Choices().ChooseToFightGuards(GameText(template_ ? template_->name_text : -1), &guards_[0],
@@ -47,11 +47,11 @@ void OwnCnst::Capture(Hero* hero) {
 
 void OwnCnst::ShowInfo(Hero* hero) {
     if (!template_ || !hero) return;
-    const int32_t picture = template_->picture == OwnCnstTemplate::kNoPicture ? -1 : template_->picture;
+    const i32 picture = template_->picture == OwnCnstTemplate::kNoPicture ? -1 : template_->picture;
     TheGameCore.ShowMessage(hero->Owner(), GameText(template_->name_text), GameText(template_->info_text), picture);
 }
 
-void OwnCnst::OnOwnerChange(int32_t, int32_t) {}
+void OwnCnst::OnOwnerChange(i32, i32) {}
 void OwnCnst::OnNewDay() {}
 
 void OwnCnst::OnNewWeek(const WeekEvent&) {
@@ -60,9 +60,9 @@ void OwnCnst::OnNewWeek(const WeekEvent&) {
         if (!guards_[i].IsEmpty()) guards_[i].Grow(1);
 }
 
-int32_t OwnCnst::VisionRadius() const { return template_ ? template_->vision_radius : 0; }
+i32 OwnCnst::VisionRadius() const { return template_ ? template_->vision_radius : 0; }
 
-void BonusOwnCnst::OnOwnerChange(int32_t new_owner, int32_t old_owner) {
+void BonusOwnCnst::OnOwnerChange(i32 new_owner, i32 old_owner) {
     if (new_owner == old_owner) return;
     const BonusOwnCnstTemplate* t = ObjectAs<BonusOwnCnstTemplate>(Template());
     if (!t) return;

@@ -4,14 +4,14 @@
 #include "world/own_cnst.h"
 
 bool ReadStatList(DataReader& reader, StatBlock& block) {
-    uint16_t n = 0;
+    u16 n = 0;
     if (!reader.U16(n)) return false;
-    if (static_cast<uint32_t>(n) * 4 > reader.Remaining())
+    if (static_cast<u32>(n) * 4 > reader.Remaining())
         return reader.Fail("stat list of %u entries runs past the end of the file", n);
     if (n != 0) block.Clear();
-    for (uint16_t i = 0; i < n; ++i) {
-        uint16_t stat = 0;
-        int16_t value = 0;
+    for (u16 i = 0; i < n; ++i) {
+        u16 stat = 0;
+        i16 value = 0;
         if (!reader.U16(stat) || !reader.I16(value)) return false;
         if (stat >= Stat::Count) return reader.Fail("stat index %u is above 44", stat);
         block[stat] = value;
@@ -19,10 +19,10 @@ bool ReadStatList(DataReader& reader, StatBlock& block) {
     return true;
 }
 
-OwnCnstTemplate* OwnCnstTemplate::Read(uint16_t index, DataReader& reader) {
-    uint16_t kind = 0, picture = 0;
-    uint8_t vision = 0;
-    int16_t name = 0, info = 0;
+OwnCnstTemplate* OwnCnstTemplate::Read(u16 index, DataReader& reader) {
+    u16 kind = 0, picture = 0;
+    u8 vision = 0;
+    i16 name = 0, info = 0;
     if (!reader.U16(kind) || !reader.U8(vision) || !reader.I16(name) || !reader.I16(info) || !reader.U16(picture))
         return nullptr;
     OwnCnstTemplate* t = nullptr;

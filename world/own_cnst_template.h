@@ -2,7 +2,7 @@
 // (the StatBlock entries 38 to 44 of the bonuses are daily income).
 #pragma once
 
-#include <cstdint>
+#include "engine/util/types.h"
 
 #include "world/object_template.h"
 #include "world/stat_block.h"
@@ -13,30 +13,30 @@ class OwnCnstTemplate : public ObjectTemplate {
 public:
     TW_TYPE_TAG(OwnCnstTemplate)
 
-    static constexpr uint16_t kNoPicture = 0xFFFF;
+    static constexpr u16 kNoPicture = 0xFFFF;
 
-    OwnCnstTemplate(int16_t name_text, uint16_t index, int16_t info_text, uint16_t picture, uint8_t vision)
+    OwnCnstTemplate(i16 name_text, u16 index, i16 info_text, u16 picture, u8 vision)
         : ObjectTemplate(name_text, index), info_text(info_text), picture(picture), vision_radius(vision) {}
 
     // Builds the template of one section-3 record of objects.dat. An unknown kind consumes its
     // cells and gives null with the reader still good; a broken record gives null with the
     // reader failed.
-    static OwnCnstTemplate* Read(uint16_t index, DataReader& reader);
+    static OwnCnstTemplate* Read(u16 index, DataReader& reader);
 
     // A new OwnCnst at the cell (a BonusOwnCnst for a bonus template).
     Construction* CreateInstance(Point position) override;
 
-    int16_t info_text;
-    uint16_t picture;  // SpriteId, 0xFFFF none
-    int32_t kind = 0;
-    uint8_t vision_radius;
+    i16 info_text;
+    u16 picture;  // SpriteId, 0xFFFF none
+    i32 kind = 0;
+    u8 vision_radius;
 };
 
 class BonusOwnCnstTemplate : public OwnCnstTemplate {
 public:
     TW_TYPE_TAG(BonusOwnCnstTemplate)
 
-    BonusOwnCnstTemplate(int16_t name_text, uint16_t index, int16_t info_text, uint16_t picture, uint8_t vision,
+    BonusOwnCnstTemplate(i16 name_text, u16 index, i16 info_text, u16 picture, u8 vision,
                          const StatBlock& bonuses)
         : OwnCnstTemplate(name_text, index, info_text, picture, vision), bonuses(bonuses) {
         kind = 1;

@@ -56,7 +56,7 @@ void Path::Unlink(PathChunk* chunk) {
     delete chunk;
 }
 
-void Path::PushFront(int32_t x, int32_t y, int32_t cost, int32_t kind) {
+void Path::PushFront(i32 x, i32 y, i32 cost, i32 kind) {
     if (!head_ || head_->count == PathChunk::kSteps) {
         PathChunk* chunk = new (std::nothrow) PathChunk;
         if (!chunk) return;
@@ -108,7 +108,7 @@ Point Path::FirstCell() const {
     return Point(s.x, s.y);
 }
 
-int32_t Path::FirstStepCost() const { return FirstStep().cost; }
+i32 Path::FirstStepCost() const { return FirstStep().cost; }
 
 int Path::FirstStepFacing() const {
     if (!head_) return 0;
@@ -154,8 +154,8 @@ bool Path::ContainsCell(Point cell) const {
     return found;
 }
 
-int32_t Path::TotalCost() const {
-    int32_t total = 0;
+i32 Path::TotalCost() const {
+    i32 total = 0;
     ForEachStep([&](const PathStep& s) { total += s.cost; });
     return total;
 }

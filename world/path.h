@@ -3,14 +3,14 @@
 // circular doubly linked ring of chunks of 13, the head chunk holding the first step.
 #pragma once
 
-#include <cstdint>
+#include "engine/util/types.h"
 
 #include "engine/util/fixed.h"
 #include "engine/util/point.h"
 
 // What a step does; only the last step of a route has a kind other than Move.
 struct PathStepKind {
-    enum : int32_t {
+    enum : i32 {
         Move = 1,
         Attack = 2,   // attack without moving
         PickUp = 3,   // pick up a map item without moving
@@ -20,10 +20,10 @@ struct PathStepKind {
 };
 
 struct PathStep {
-    int32_t x = 0;
-    int32_t y = 0;
-    int32_t cost = 0;
-    int32_t kind = PathStepKind::Move;
+    i32 x = 0;
+    i32 y = 0;
+    i32 cost = 0;
+    i32 kind = PathStepKind::Move;
 };
 
 struct PathChunk {
@@ -31,7 +31,7 @@ struct PathChunk {
 
     PathChunk* next = nullptr;
     PathChunk* prev = nullptr;
-    int32_t count = 0;  // steps used: the first count entries, in route order
+    i32 count = 0;  // steps used: the first count entries, in route order
     PathStep steps[kSteps];
 };
 
@@ -55,7 +55,7 @@ public:
     // Frees a whole ring of chunks.
     static void Clear(PathChunk* head);
 
-    void PushFront(int32_t x, int32_t y, int32_t cost, int32_t kind);
+    void PushFront(i32 x, i32 y, i32 cost, i32 kind);
     // The first step, removed; the start becomes that step's cell. An empty route answers
     // a zero step and keeps its start.
     PathStep PopFront();
@@ -64,7 +64,7 @@ public:
 
     PathStep FirstStep() const;
     Point FirstCell() const;
-    int32_t FirstStepCost() const;
+    i32 FirstStepCost() const;
     // Direction 0..7 from the start to the first step; 0 for an empty route.
     int FirstStepFacing() const;
     // The share of a walking unit the first step takes: 0 for an empty route, 0.5 along one
@@ -76,7 +76,7 @@ public:
 
     bool EndsAt(Point cell) const;
     bool ContainsCell(Point cell) const;
-    int32_t TotalCost() const;
+    i32 TotalCost() const;
 
     // Replaces the steps by a copy of another route's steps (the start is the caller's).
     void Assign(const Path& other);

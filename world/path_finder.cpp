@@ -7,7 +7,7 @@
 #include "engine/util/string.h"
 #include "world/path.h"
 
-PathFinder::PathFinder(const Grid<int8_t>& costs, PathFinderCaches& caches) : caches_(caches), costs_(costs) {
+PathFinder::PathFinder(const Grid<i8>& costs, PathFinderCaches& caches) : caches_(caches), costs_(costs) {
     buckets_.swap(caches.spareBuckets);
     PathStateGrid& spare = caches.spareState;
     if (spare.Width() == costs.Width() && spare.Height() == costs.Height() && spare.Cells() != nullptr) {
@@ -22,15 +22,15 @@ PathFinder::~PathFinder() {
     buckets_.swap(caches_.spareBuckets);
     if (state_.Cells() == nullptr) return;
     if (writtenX0_ <= writtenX1_)
-        for (int32_t y = writtenY0_; y <= writtenY1_; ++y)
+        for (i32 y = writtenY0_; y <= writtenY1_; ++y)
             std::fill_n(&state_.At(writtenX0_, y), writtenX1_ - writtenX0_ + 1, 0xFFFFFFFFu);
     caches_.spareState.Swap(state_);
 }
 
 // The cell and its eight neighbours, within the grid.
-void PathFinder::Written(int32_t x, int32_t y) {
-    const int32_t x0 = std::max(0, x - 1), y0 = std::max(0, y - 1);
-    const int32_t x1 = std::min(state_.Width() - 1, x + 1), y1 = std::min(state_.Height() - 1, y + 1);
+void PathFinder::Written(i32 x, i32 y) {
+    const i32 x0 = std::max(0, x - 1), y0 = std::max(0, y - 1);
+    const i32 x1 = std::min(state_.Width() - 1, x + 1), y1 = std::min(state_.Height() - 1, y + 1);
     if (writtenX0_ > writtenX1_) {
         writtenX0_ = x0;
         writtenY0_ = y0;
@@ -44,11 +44,11 @@ void PathFinder::Written(int32_t x, int32_t y) {
     writtenY1_ = std::max(writtenY1_, y1);
 }
 
-int32_t PathFinder::Heuristic(Point from, Point to) {
-    int32_t dx = std::abs(from.x - to.x);
-    int32_t dy = std::abs(from.y - to.y);
-    int32_t hi = dx > dy ? dx : dy;
-    int32_t lo = dx > dy ? dy : dx;
+i32 PathFinder::Heuristic(Point from, Point to) {
+    i32 dx = std::abs(from.x - to.x);
+    i32 dy = std::abs(from.y - to.y);
+    i32 hi = dx > dy ? dx : dy;
+    i32 lo = dx > dy ? dy : dx;
     return 5 * hi + 2 * lo;
 }
 
@@ -60,14 +60,14 @@ int PathFinder::FindOpenNode(int x, int y) const {
 
 // Before the first node whose f is greater: equal f are served in insertion order.
 void PathFinder::InsertOpen(const PathNode& node) {
-    const int32_t f = node.g + node.h;
+    const i32 f = node.g + node.h;
     u32 i = 0;
     while (i < open_.Count() && open_[i].g + open_[i].h <= f) ++i;
     open_.InsertAt(i, node);
 }
 
 void PathFinder::ResetBuckets() {
-    for (int32_t f = usedLo_; f <= usedHi_; ++f) {
+    for (i32 f = usedLo_; f <= usedHi_; ++f) {
         buckets_[static_cast<size_t>(f)].nodes.clear();
         buckets_[static_cast<size_t>(f)].head = 0;
     }
@@ -93,15 +93,15 @@ void PathFinder::LowerOpen(const PathNode& node) {
     InsertOpen(moved);
 }
 
-bool PathFinder::SearchPlain(Point start, Point target, uint8_t exit_mask, uint8_t entry_mask) {
-    PathNode first{static_cast<int16_t>(start.x), static_cast<int16_t>(start.y), 0, Heuristic(start, target)};
+bool PathFinder::SearchPlain(Point start, Point target, u8 exit_mask, u8 entry_mask) {
+    PathNode first{static_cast<i16>(start.x), static_cast<i16>(start.y), 0, Heuristic(start, target)};
     InsertOpen(first);
-    state_.At(start.x, start.y) = PathStateGrid::Pack(PathStateGrid::kNoParent, static_cast<uint32_t>(first.h), 0);
+    state_.At(start.x, start.y) = PathStateGrid::Pack(PathStateGrid::kNoParent, static_cast<u32>(first.h), 0);
     Written(start.x, start.y);
 
     PathNode node{};
     while (PopOpen(&node)) {
-        uint32_t& word = state_.At(node.x, node.y);
+        u32& word = state_.At(node.x, node.y);
         word = PathStateGrid::PackClosed(PathStateGrid::Parent(word), PathStateGrid::G(word));
         ++iterations_;
         if (node.x == target.x && node.y == target.y) return true;
@@ -119,20 +119,20 @@ bool PathFinder::SearchPlain(Point start, Point target, uint8_t exit_mask, uint8
             if (is_target && !(entry_mask >> d & 1)) continue;
             if (at_start && !(exit_mask >> d & 1)) continue;
             // c is not negative here: half of it is a shift.
-            const int32_t step = (d & 1) ? c : c + (c >> 1);
-            const int32_t g = node.g + step;
-            uint32_t& n = state_.At(nx, ny);
-            const uint32_t back = static_cast<uint32_t>((d + 4) & 7);
+            const i32 step = (d & 1) ? c : c + (c >> 1);
+            const i32 g = node.g + step;
+            u32& n = state_.At(nx, ny);
+            const u32 back = static_cast<u32>((d + 4) & 7);
             // The estimate only for a cell that is opened or lowered.
             if (PathStateGrid::Parent(n) == PathStateGrid::kNoParent) {
-                const int32_t h = Heuristic(Point(nx, ny), target);
-                n = PathStateGrid::Pack(back, static_cast<uint32_t>(g + h), static_cast<uint32_t>(g));
-                InsertOpen(PathNode{static_cast<int16_t>(nx), static_cast<int16_t>(ny), g, h});
+                const i32 h = Heuristic(Point(nx, ny), target);
+                n = PathStateGrid::Pack(back, static_cast<u32>(g + h), static_cast<u32>(g));
+                InsertOpen(PathNode{static_cast<i16>(nx), static_cast<i16>(ny), g, h});
             } else if (PathStateGrid::F(n) != PathStateGrid::kClosed &&
-                       static_cast<uint32_t>(g) < PathStateGrid::G(n)) {
-                const int32_t h = Heuristic(Point(nx, ny), target);
-                n = PathStateGrid::Pack(back, static_cast<uint32_t>(g + h), static_cast<uint32_t>(g));
-                LowerOpen(PathNode{static_cast<int16_t>(nx), static_cast<int16_t>(ny), g, h});
+                       static_cast<u32>(g) < PathStateGrid::G(n)) {
+                const i32 h = Heuristic(Point(nx, ny), target);
+                n = PathStateGrid::Pack(back, static_cast<u32>(g + h), static_cast<u32>(g));
+                LowerOpen(PathNode{static_cast<i16>(nx), static_cast<i16>(ny), g, h});
             }
         }
     }
@@ -153,28 +153,28 @@ constexpr int kDy[8] = {-1, -1, -1, 0, 1, 1, 1, 0};
 // mask applies. The open list's counters live in locals (stores into the buckets could
 // otherwise alias them). The box of written cells is that of the start and the nodes
 // expanded, one cell wider, as Written makes it.
-bool PathFinder::SearchFast(Point start, Point target, uint8_t exit_mask, uint8_t entry_mask) {
-    const int32_t w = costs_.Width(), h = costs_.Height();
-    const int8_t* cost = costs_.Cells();
-    uint32_t* state = state_.Cells();
-    const int64_t startIndex = static_cast<int64_t>(start.y) * w + start.x;
+bool PathFinder::SearchFast(Point start, Point target, u8 exit_mask, u8 entry_mask) {
+    const i32 w = costs_.Width(), h = costs_.Height();
+    const i8* cost = costs_.Cells();
+    u32* state = state_.Cells();
+    const i64 startIndex = static_cast<i64>(start.y) * w + start.x;
     const bool targetOnGrid = costs_.InBounds(target.x, target.y);
-    const int64_t targetIndex = targetOnGrid ? static_cast<int64_t>(target.y) * w + target.x : -1;
-    int32_t minX = start.x, minY = start.y, maxX = start.x, maxY = start.y;
-    int32_t leastF = leastF_, usedLo = usedLo_, usedHi = usedHi_;
+    const i64 targetIndex = targetOnGrid ? static_cast<i64>(target.y) * w + target.x : -1;
+    i32 minX = start.x, minY = start.y, maxX = start.x, maxY = start.y;
+    i32 leastF = leastF_, usedLo = usedLo_, usedHi = usedHi_;
     size_t queued = queued_;
     int iterations = 0;
     OpenBucket* buckets = buckets_.data();
     size_t bucketCount = buckets_.size();
 
-    auto push = [&](int32_t x, int32_t y, int32_t g, int32_t est) {
-        const int32_t f = std::max(0, g + est);
+    auto push = [&](i32 x, i32 y, i32 g, i32 est) {
+        const i32 f = std::max(0, g + est);
         if (static_cast<size_t>(f) >= bucketCount) {
             buckets_.resize(static_cast<size_t>(f) + 1);
             buckets = buckets_.data();
             bucketCount = buckets_.size();
         }
-        buckets[f].nodes.push_back(OpenEntry{static_cast<int16_t>(x), static_cast<int16_t>(y), g});
+        buckets[f].nodes.push_back(OpenEntry{static_cast<i16>(x), static_cast<i16>(y), g});
         // The start's entry is pushed first, onto no written buckets.
         usedLo = std::min(usedLo, f);
         usedHi = std::max(usedHi, f);
@@ -183,28 +183,28 @@ bool PathFinder::SearchFast(Point start, Point target, uint8_t exit_mask, uint8_
     };
     // The step onto neighbour d of the node: opens the cell or lowers its g. Masked for the
     // start's exits and the target's entries.
-    auto relax = [&](int d, int32_t x, int32_t y, int32_t g0, int64_t index, bool masked) {
-        const int64_t n = index + static_cast<int64_t>(kDy[d]) * w + kDx[d];
+    auto relax = [&](int d, i32 x, i32 y, i32 g0, i64 index, bool masked) {
+        const i64 n = index + static_cast<i64>(kDy[d]) * w + kDx[d];
         const int c = cost[n];
         if (c < 0) return;
         if (masked && ((index == startIndex && !(exit_mask >> d & 1)) || (n == targetIndex && !(entry_mask >> d & 1))))
             return;
-        const int32_t g = g0 + ((d & 1) ? c : c + (c >> 1));
-        const uint32_t was = state[n];
+        const i32 g = g0 + ((d & 1) ? c : c + (c >> 1));
+        const u32 was = state[n];
         if (PathStateGrid::Parent(was) != PathStateGrid::kNoParent &&
-            (PathStateGrid::F(was) == PathStateGrid::kClosed || static_cast<uint32_t>(g) >= PathStateGrid::G(was)))
+            (PathStateGrid::F(was) == PathStateGrid::kClosed || static_cast<u32>(g) >= PathStateGrid::G(was)))
             return;
-        const int32_t nx = x + kDx[d], ny = y + kDy[d];
-        const int32_t est = Heuristic(Point(nx, ny), target);
-        state[n] = PathStateGrid::Pack(static_cast<uint32_t>((d + 4) & 7), static_cast<uint32_t>(g + est),
-                                       static_cast<uint32_t>(g));
+        const i32 nx = x + kDx[d], ny = y + kDy[d];
+        const i32 est = Heuristic(Point(nx, ny), target);
+        state[n] = PathStateGrid::Pack(static_cast<u32>((d + 4) & 7), static_cast<u32>(g + est),
+                                       static_cast<u32>(g));
         push(nx, ny, g, est);
     };
 
-    const int32_t firstH = Heuristic(start, target);
+    const i32 firstH = Heuristic(start, target);
     usedLo = usedHi = std::max(0, firstH);
     push(start.x, start.y, 0, firstH);
-    state[startIndex] = PathStateGrid::Pack(PathStateGrid::kNoParent, static_cast<uint32_t>(firstH), 0);
+    state[startIndex] = PathStateGrid::Pack(PathStateGrid::kNoParent, static_cast<u32>(firstH), 0);
 
     bool reached = false;
     while (queued > 0) {
@@ -212,12 +212,12 @@ bool PathFinder::SearchFast(Point start, Point target, uint8_t exit_mask, uint8_
         while (bucket->head == bucket->nodes.size()) bucket = &buckets[++leastF];
         const OpenEntry node = bucket->nodes[bucket->head++];
         --queued;
-        const int32_t x = node.x, y = node.y, g0 = node.g;
-        const int64_t index = static_cast<int64_t>(y) * w + x;
-        const uint32_t word = state[index];
+        const i32 x = node.x, y = node.y, g0 = node.g;
+        const i64 index = static_cast<i64>(y) * w + x;
+        const u32 word = state[index];
         // Only a node's latest entry carries the cell's g; its older ones, and those of closed
         // cells, are passed over.
-        if (PathStateGrid::F(word) == PathStateGrid::kClosed || PathStateGrid::G(word) != static_cast<uint32_t>(g0))
+        if (PathStateGrid::F(word) == PathStateGrid::kClosed || PathStateGrid::G(word) != static_cast<u32>(g0))
             continue;
         state[index] = PathStateGrid::PackClosed(PathStateGrid::Parent(word), PathStateGrid::G(word));
         ++iterations;
@@ -237,7 +237,7 @@ bool PathFinder::SearchFast(Point start, Point target, uint8_t exit_mask, uint8_
             for (int d = 0; d < 8; ++d) relax(d, x, y, g0, index, false);
         } else {
             for (int d = 0; d < 8; ++d) {
-                const int32_t nx = x + kDx[d], ny = y + kDy[d];
+                const i32 nx = x + kDx[d], ny = y + kDy[d];
                 if (nx >= 0 && ny >= 0 && nx < w && ny < h) relax(d, x, y, g0, index, true);
             }
         }
@@ -252,7 +252,7 @@ bool PathFinder::SearchFast(Point start, Point target, uint8_t exit_mask, uint8_
     return reached;
 }
 
-int PathFinder::FindPath(Point start, Point target, Path& path, uint8_t exit_mask, uint8_t entry_mask) {
+int PathFinder::FindPath(Point start, Point target, Path& path, u8 exit_mask, u8 entry_mask) {
     iterations_ = 0;
     open_.Truncate(0);
     ResetBuckets();
@@ -263,14 +263,14 @@ int PathFinder::FindPath(Point start, Point target, Path& path, uint8_t exit_mas
 
     if (sys::DebugListening()) sys::DebugOutput(String::Format(u"Total iterations: %d\n", iterations_).Chars());
 
-    if (!reached || PathStateGrid::G(state_.At(target.x, target.y)) >= static_cast<uint32_t>(kCostLimit))
+    if (!reached || PathStateGrid::G(state_.At(target.x, target.y)) >= static_cast<u32>(kCostLimit))
         return -1;
     Point cell = target;
     while (cell != start) {
-        const uint32_t w = state_.At(cell.x, cell.y);
+        const u32 w = state_.At(cell.x, cell.y);
         const Point parent = cell + kPathDirections[PathStateGrid::Parent(w)];
-        const uint32_t pg = PathStateGrid::G(state_.At(parent.x, parent.y));
-        path.PushFront(cell.x, cell.y, static_cast<int32_t>(PathStateGrid::G(w) - pg), 1);
+        const u32 pg = PathStateGrid::G(state_.At(parent.x, parent.y));
+        path.PushFront(cell.x, cell.y, static_cast<i32>(PathStateGrid::G(w) - pg), 1);
         cell = parent;
     }
     return 1;

@@ -2,7 +2,7 @@
 // between two cells of a move-cost grid. Built for one search and destroyed after it.
 #pragma once
 
-#include <cstdint>
+#include "engine/util/types.h"
 #include <vector>
 
 #include "engine/util/array.h"
@@ -13,29 +13,29 @@ class Path;
 struct PathFinderCaches;
 
 struct PathNode {
-    int16_t x;
-    int16_t y;
-    int32_t g;  // cost so far
-    int32_t h;  // estimate to the target
+    i16 x;
+    i16 y;
+    i32 g;  // cost so far
+    i32 h;  // estimate to the target
 };
 
 // One word per cell: bits 0-3 the direction back to the parent (0xF never reached), bits 4-17
 // the cell's f (0x3FFF once closed), bits 18-31 its g. Every word starts all ones.
-class PathStateGrid : public Grid<uint32_t> {
+class PathStateGrid : public Grid<u32> {
 public:
-    static constexpr uint32_t kNoParent = 0xF;
-    static constexpr uint32_t kClosed = 0x3FFF;
+    static constexpr u32 kNoParent = 0xF;
+    static constexpr u32 kClosed = 0x3FFF;
 
-    static uint32_t Parent(uint32_t w) { return w & 0xF; }
-    static uint32_t F(uint32_t w) { return (w >> 4) & 0x3FFF; }
-    static uint32_t G(uint32_t w) { return w >> 18; }
+    static u32 Parent(u32 w) { return w & 0xF; }
+    static u32 F(u32 w) { return (w >> 4) & 0x3FFF; }
+    static u32 G(u32 w) { return w >> 18; }
     // An open cell's f is kept below the closed mark, so a very long estimate on a huge grid
     // can never read as closed.
-    static uint32_t Pack(uint32_t parent, uint32_t f, uint32_t g) {
+    static u32 Pack(u32 parent, u32 f, u32 g) {
         if (f >= kClosed) f = kClosed - 1;
         return (parent & 0xF) | f << 4 | (g & 0x3FFF) << 18;
     }
-    static uint32_t PackClosed(uint32_t parent, uint32_t g) {
+    static u32 PackClosed(u32 parent, u32 g) {
         return (parent & 0xF) | kClosed << 4 | (g & 0x3FFF) << 18;
     }
 };
@@ -43,20 +43,20 @@ public:
 class PathFinder {
 public:
     // Routes whose cost so far reaches this are not expanded.
-    static constexpr int32_t kCostLimit = 2048;
+    static constexpr i32 kCostLimit = 2048;
 
     // The finder takes the grid and buckets the last one handed on to the caches, and hands its
     // own on when it goes.
-    PathFinder(const Grid<int8_t>& costs, PathFinderCaches& caches);
+    PathFinder(const Grid<i8>& costs, PathFinderCaches& caches);
     ~PathFinder();
 
     // 1 when a route was found and pushed into path (emptied by the caller, with start as its
     // start cell), -1 when not. Bit d of a mask allows direction d: the exit mask for the first
     // step out of the start, the entry mask for the step onto the target.
-    int FindPath(Point start, Point target, Path& path, uint8_t exit_mask, uint8_t entry_mask);
+    int FindPath(Point start, Point target, Path& path, u8 exit_mask, u8 entry_mask);
 
     int FindOpenNode(int x, int y) const;
-    static int32_t Heuristic(Point from, Point to);
+    static i32 Heuristic(Point from, Point to);
 
     // Nodes taken from the open list by the last search.
     int Iterations() const { return iterations_; }
@@ -64,9 +64,9 @@ public:
     // An open node in a bucket: the cell and its g only, f is the bucket's (and eight bytes
     // index by a shift).
     struct OpenEntry {
-        int16_t x;
-        int16_t y;
-        int32_t g;
+        i16 x;
+        i16 y;
+        i32 g;
     };
     // The open nodes of one f, in the order they were opened (or last lowered): nodes leave by
     // least f, equal f first in first out, as from the sorted list. A lowered node's old entry
@@ -81,28 +81,28 @@ private:
     // search on cell indices with the buckets of open nodes and no bounds tests away from the
     // edges. Both leave the cells' words for the route to be read back; true when the target
     // closed.
-    bool SearchPlain(Point start, Point target, uint8_t exit_mask, uint8_t entry_mask);
-    bool SearchFast(Point start, Point target, uint8_t exit_mask, uint8_t entry_mask);
+    bool SearchPlain(Point start, Point target, u8 exit_mask, u8 entry_mask);
+    bool SearchFast(Point start, Point target, u8 exit_mask, u8 entry_mask);
     // The sorted open list.
     void InsertOpen(const PathNode& node);
     bool PopOpen(PathNode* node);
     void LowerOpen(const PathNode& node);
 
     PathFinderCaches& caches_;
-    const Grid<int8_t>& costs_;
+    const Grid<i8>& costs_;
     Array<PathNode> open_;
     void ResetBuckets();
 
     std::vector<OpenBucket> buckets_;  // by f
-    int32_t leastF_ = 0;               // no entry waits below
-    int32_t usedLo_ = 0, usedHi_ = -1; // the buckets written since the last reset
+    i32 leastF_ = 0;               // no entry waits below
+    i32 usedLo_ = 0, usedHi_ = -1; // the buckets written since the last reset
     size_t queued_ = 0;                // entries waiting
     PathStateGrid state_;
     int iterations_ = 0;
     // The cells the searches may have written, inclusive (empty when x0 > x1): only they are
     // reset when the grid is kept for the next finder.
-    int32_t writtenX0_ = 0, writtenY0_ = 0, writtenX1_ = -1, writtenY1_ = -1;
-    void Written(int32_t x, int32_t y);
+    i32 writtenX0_ = 0, writtenY0_ = 0, writtenX1_ = -1, writtenY1_ = -1;
+    void Written(i32 x, i32 y);
 };
 
 // What the finders of the routes of one world's players hand on from one to the next, and the

@@ -1,7 +1,7 @@
 #include "world/player.h"
 
 #include <algorithm>
-#include <cstdint>
+#include "engine/util/types.h"
 #include <cstring>
 #include <functional>
 #include <utility>
@@ -33,7 +33,7 @@ void RemoveFrom(Array<MapObject*>& list, const MapObject* object) {
 
 // Copies the row from the kept one when they differ; true when they did.
 template <typename T>
-bool KeepRow(const T* now, T* kept, int32_t n) {
+bool KeepRow(const T* now, T* kept, i32 n) {
     const size_t bytes = static_cast<size_t>(n) * sizeof(T);
     if (std::memcmp(now, kept, bytes) == 0) return false;
     std::memcpy(kept, now, bytes);
@@ -49,7 +49,7 @@ bool CastleExplored(const Castle* castle, const FogMap& fog) {
 }
 }  // namespace
 
-Player::Player(int32_t colourId, int32_t flagPicture, int32_t mapWidth, int32_t mapHeight)
+Player::Player(i32 colourId, i32 flagPicture, i32 mapWidth, i32 mapHeight)
     : colourId_(colourId), flagPicture_(flagPicture) {
     if (moveCost_.Resize(mapWidth, mapHeight)) moveCost_.Fill(0);
     fog_.Init(mapWidth, mapHeight);
@@ -180,10 +180,10 @@ void Player::UnlinkOwnedObject(OwnCnst* construction) {
     if (candidates_) candidates_->Listed(construction, -1);
 }
 
-void Player::AddResource(int index, int64_t amount) {
+void Player::AddResource(int index, i64 amount) {
     if (index < 0 || index >= Resources::kCount) return;
-    const int64_t sum = static_cast<int64_t>(resources_[index]) + amount;
-    resources_[index] = static_cast<int32_t>(sum < 0 ? 0 : sum > Resources::kMaxAmount ? Resources::kMaxAmount : sum);
+    const i64 sum = static_cast<i64>(resources_[index]) + amount;
+    resources_[index] = static_cast<i32>(sum < 0 ? 0 : sum > Resources::kMaxAmount ? Resources::kMaxAmount : sum);
 }
 
 void Player::NewDay() {
@@ -200,8 +200,8 @@ void Player::OnNewWeek(const WeekEvent& event) {
     for (Castle* castle : castles_) castle->OnNewWeek(event);
 }
 
-String FormatDateLine(int32_t day) {
-    const int32_t d = day - 1;
+String FormatDateLine(i32 day) {
+    const i32 d = day - 1;
     return String::Format(u"#F4B4%s: #F9F9%d  #F4B4%s: #F9F9%d  #F4B4%s: #F9F9%d", GameText(210), d / 28 + 1,
                           GameText(211), (d % 28) / 7 + 1, GameText(212), d % 7 + 1);
 }
@@ -256,26 +256,26 @@ void Gather(KnownCandidates& k, World& world) {
     k.list.Truncate(0);
     k.changes.Truncate(0);
     k.fogHeight = world.Height() + 2 * FogMap::kMargin;
-    const int32_t last = k.fogHeight - 1;
-    const int32_t lastColumn = world.Width() + 2 * FogMap::kMargin - 1;
+    const i32 last = k.fogHeight - 1;
+    const i32 lastColumn = world.Width() + 2 * FogMap::kMargin - 1;
     // The corners read by the tiles from left to right and top to bottom.
-    auto add = [&](MapObject* o, uint8_t test, int32_t left, int32_t right, int32_t top, int32_t bottom) {
-        int32_t lo = std::max<int32_t>(0, top + FogMap::kMargin);
-        int32_t hi = std::min<int32_t>(last, bottom + FogMap::kMargin + 1);
+    auto add = [&](MapObject* o, u8 test, i32 left, i32 right, i32 top, i32 bottom) {
+        i32 lo = std::max<i32>(0, top + FogMap::kMargin);
+        i32 hi = std::min<i32>(last, bottom + FogMap::kMargin + 1);
         if (lo > hi) lo = 0, hi = last;
-        int32_t colLo = std::max<int32_t>(0, left + FogMap::kMargin);
-        int32_t colHi = std::min<int32_t>(lastColumn, right + FogMap::kMargin + 1);
+        i32 colLo = std::max<i32>(0, left + FogMap::kMargin);
+        i32 colHi = std::min<i32>(lastColumn, right + FogMap::kMargin + 1);
         if (colLo > colHi) colLo = 0, colHi = lastColumn;
         k.list.Append(KnownCandidate{o, o->x, o->y, lo, hi, colLo, colHi, test, 0, 1});
     };
-    auto addCell = [&](MapObject* o, uint8_t test) { add(o, test, o->x, o->x, o->y, o->y); };
+    auto addCell = [&](MapObject* o, u8 test) { add(o, test, o->x, o->x, o->y, o->y); };
     auto addCastle = [&](Castle* castle) {
-        int32_t left = castle->x, right = castle->x, top = castle->y, bottom = castle->y;
+        i32 left = castle->x, right = castle->x, top = castle->y, bottom = castle->y;
         for (const CellOffset& c : castle->Type()->cells) {
-            left = std::min<int32_t>(left, castle->x + c.dx);
-            right = std::max<int32_t>(right, castle->x + c.dx);
-            top = std::min<int32_t>(top, castle->y + c.dy);
-            bottom = std::max<int32_t>(bottom, castle->y + c.dy);
+            left = std::min<i32>(left, castle->x + c.dx);
+            right = std::max<i32>(right, castle->x + c.dx);
+            top = std::min<i32>(top, castle->y + c.dy);
+            bottom = std::max<i32>(bottom, castle->y + c.dy);
         }
         add(castle, KnownCandidate::CastleSeen, left, right, top, bottom);
     };
@@ -301,17 +301,17 @@ void Gather(KnownCandidates& k, World& world) {
     k.list.Truncate(kept);
     // Counted into rows: the first place of each row, then the indices.
     k.rowFirst.Truncate(0);
-    for (int32_t r = 0; r <= k.fogHeight; ++r) k.rowFirst.Append(0);
+    for (i32 r = 0; r <= k.fogHeight; ++r) k.rowFirst.Append(0);
     k.widest = 0;
     for (const KnownCandidate& c : k.list) {
         ++k.rowFirst[static_cast<u32>(c.rowLo + 1)];
         k.widest = std::max(k.widest, c.rowHi - c.rowLo);
     }
-    for (int32_t r = 1; r <= k.fogHeight; ++r) k.rowFirst[static_cast<u32>(r)] += k.rowFirst[static_cast<u32>(r - 1)];
+    for (i32 r = 1; r <= k.fogHeight; ++r) k.rowFirst[static_cast<u32>(r)] += k.rowFirst[static_cast<u32>(r - 1)];
     k.byRow.Truncate(0);
     for (u32 i = 0; i < k.list.Count(); ++i) k.byRow.Append(0);
     Array<u32> next;
-    for (int32_t r = 0; r < k.fogHeight; ++r) next.Append(k.rowFirst[static_cast<u32>(r)]);
+    for (i32 r = 0; r < k.fogHeight; ++r) next.Append(k.rowFirst[static_cast<u32>(r)]);
     for (u32 i = 0; i < k.list.Count(); ++i) k.byRow[next[static_cast<u32>(k.list[i].rowLo)]++] = i;
     k.version = k.listsVersion;
 }
@@ -335,7 +335,7 @@ void KnownCandidates::Listed(MapObject* object, int change) {
         MarkChanged();
         return;
     }
-    c->lists = static_cast<uint16_t>(c->lists + change);
+    c->lists = static_cast<u16>(c->lists + change);
     changes.Append(static_cast<u32>(c - list.begin()));
 }
 
@@ -389,7 +389,7 @@ void Player::CollectKnownObjects(Array<MapObject*>& now) {
 
 bool Player::RefreshKnownStatic() {
     World& world = TheGameCore.GetWorld();
-    const int32_t fh = fog_.Height();
+    const i32 fh = fog_.Height();
     if (referenceForms || !candidates_ || fh != world.Height() + 2 * FogMap::kMargin ||
         fog_.Width() != world.Width() + 2 * FogMap::kMargin) {
         candidatesVersion_ = 0;
@@ -397,11 +397,11 @@ bool Player::RefreshKnownStatic() {
     }
     KnownCandidates& k = *candidates_;
     if (k.version != k.listsVersion || k.fogHeight != fh) Gather(k, world);
-    const Array<uint64_t>& written = fog_.RowStamps();
+    const Array<u64>& written = fog_.RowStamps();
     // The copies of the entry in the sorted list follow its test and its lists.
     auto sync = [&](u32 i) {
         const KnownCandidate& c = k.list[i];
-        const uint16_t want = knownFlags_[i] && !c.deleted ? c.lists : 0;
+        const u16 want = knownFlags_[i] && !c.deleted ? c.lists : 0;
         if (knownCopies_[i] != want) ++staticVersion_;
         for (; knownCopies_[i] < want; ++knownCopies_[i]) InsertSorted(knownStatic_, c.object);
         for (; knownCopies_[i] > want; --knownCopies_[i]) RemoveSorted(knownStatic_, c.object);
@@ -415,10 +415,10 @@ bool Player::RefreshKnownStatic() {
         knownStatic_.Truncate(0);
         for (const KnownCandidate& c : k.list) {
             const bool known = !c.deleted && PassesTest(c, fog_);
-            const uint16_t copies = known ? c.lists : 0;
+            const u16 copies = known ? c.lists : 0;
             knownFlags_.Append(known ? 1 : 0);
             knownCopies_.Append(copies);
-            for (uint16_t n = 0; n < copies; ++n) knownStatic_.Append(c.object);
+            for (u16 n = 0; n < copies; ++n) knownStatic_.Append(c.object);
         }
         candidatesVersion_ = k.version;
         changesRead_ = k.changes.Count();
@@ -426,31 +426,31 @@ bool Player::RefreshKnownStatic() {
         for (; changesRead_ < k.changes.Count(); ++changesRead_) sync(k.changes[changesRead_]);
         // Each candidate starting from widest rows above the first row written to the last may
         // read one of them; of those, the ones reading the columns written are tested again.
-        auto retest = [&](int32_t first, int32_t end, int32_t x0, int32_t x1) {
-            const int32_t from = std::max(0, first - k.widest);
+        auto retest = [&](i32 first, i32 end, i32 x0, i32 x1) {
+            const i32 from = std::max(0, first - k.widest);
             for (u32 b = k.rowFirst[static_cast<u32>(from)]; b < k.rowFirst[static_cast<u32>(end)]; ++b) {
                 const u32 i = k.byRow[b];
                 const KnownCandidate& c = k.list[i];
                 if (c.rowHi < first || c.colHi < x0 || c.colLo > x1 || c.deleted) continue;
-                const uint8_t known = PassesTest(c, fog_) ? 1 : 0;
+                const u8 known = PassesTest(c, fog_) ? 1 : 0;
                 if (known == knownFlags_[i]) continue;
                 knownFlags_[i] = known;
                 sync(i);
             }
         };
-        const uint64_t since = knownStamp_;
+        const u64 since = knownStamp_;
         const bool boxed = fog_.ForEachBoxWrittenSince(since, [&](const FogCornerBox& box) {
             retest(std::max(0, box.y0), std::min(fh, box.y1 + 1), box.x0, box.x1);
         });
         // Else the runs of rows written, every column.
-        const uint64_t* stamps = written.Items();
-        int32_t r = 0;
+        const u64* stamps = written.Items();
+        i32 r = 0;
         while (!boxed && r < fh) {
             if (stamps[r] <= since) {
                 ++r;
                 continue;
             }
-            const int32_t first = r;
+            const i32 first = r;
             while (r < fh && stamps[r] > since) ++r;
             retest(first, r, 0, INT32_MAX);
         }
@@ -550,9 +550,9 @@ namespace {
 struct CostSources {
     World& world;
     const FogMap& fog;
-    const Grid<int8_t>& terrain;
+    const Grid<i8>& terrain;
     const Grid<MapObject*>& objects;
-    int32_t w;
+    i32 w;
     bool computer;
     bool objectsCover;
     bool fogCovers;
@@ -561,25 +561,25 @@ struct CostSources {
 // Cells x0 to x1 of row y of the costs before the current hero's Pathfinding: the ground, -1
 // where never seen, -2 on an object's own cell unless it is out of a human player's sight and
 // may have moved.
-void BaseCostSpan(const CostSources& s, int32_t y, int32_t x0, int32_t x1, int8_t* __restrict out) {
+void BaseCostSpan(const CostSources& s, i32 y, i32 x0, i32 x1, i8* __restrict out) {
     const FogMap& fog = s.fog;
-    const int32_t end = x1 + 1;
-    const int8_t* terrainRow = &s.terrain.At(0, y);
+    const i32 end = x1 + 1;
+    const i8* terrainRow = &s.terrain.At(0, y);
     MapObject* const* objectRow = s.objectsCover ? &s.objects.At(0, y) : nullptr;
-    auto unexploredAt = [&](int32_t x) { return fog.IsUnexplored(x, y); };
+    auto unexploredAt = [&](i32 x) { return fog.IsUnexplored(x, y); };
     if (s.fogCovers) {
         // Never-seen tiles first, in a loop without branches; then the few objects.
-        const uint8_t* __restrict top = &fog.At(FogMap::kMargin, y + FogMap::kMargin);
-        const uint8_t* __restrict bottom = &fog.At(FogMap::kMargin, y + FogMap::kMargin + 1);
-        for (int32_t x = x0; x < end; ++x) {
-            const uint8_t seen = static_cast<uint8_t>(top[x] | top[x + 1] | bottom[x] | bottom[x + 1]);
+        const u8* __restrict top = &fog.At(FogMap::kMargin, y + FogMap::kMargin);
+        const u8* __restrict bottom = &fog.At(FogMap::kMargin, y + FogMap::kMargin + 1);
+        for (i32 x = x0; x < end; ++x) {
+            const u8 seen = static_cast<u8>(top[x] | top[x + 1] | bottom[x] | bottom[x + 1]);
             // All bits set (-1) where no corner was ever seen.
-            out[x] = static_cast<int8_t>(terrainRow[x] | -static_cast<int8_t>(seen == FogMap::Unexplored));
+            out[x] = static_cast<i8>(terrainRow[x] | -static_cast<i8>(seen == FogMap::Unexplored));
         }
     } else {
-        for (int32_t x = x0; x < end; ++x) out[x] = unexploredAt(x) ? int8_t(-1) : terrainRow[x];
+        for (i32 x = x0; x < end; ++x) out[x] = unexploredAt(x) ? i8(-1) : terrainRow[x];
     }
-    auto object = [&](int32_t x) {
+    auto object = [&](i32 x) {
         MapObject* o = objectRow ? objectRow[x] : s.world.ObjectAt(Point(x, y));
         if (!o || o->x != x || o->y != y || unexploredAt(x)) return;
         const bool seeThrough = o->movable && !s.computer && fog.IsHidden(x, y);
@@ -590,13 +590,13 @@ void BaseCostSpan(const CostSources& s, int32_t y, int32_t x0, int32_t x1, int8_
         s.world.ForEachObjectCell(y, x0, x1, object);
         return;
     }
-    for (int32_t x = x0; x < end; ++x) object(x);
+    for (i32 x = x0; x < end; ++x) object(x);
 }
 
-void BaseCostRow(const CostSources& s, int32_t y, int8_t* out) { BaseCostSpan(s, y, 0, s.w - 1, out); }
+void BaseCostRow(const CostSources& s, i32 y, i8* out) { BaseCostSpan(s, y, 0, s.w - 1, out); }
 
 // The cost of one cell as BaseCostRow makes it, read cell by cell (tests compare the two).
-int8_t BaseCostCell(const CostSources& s, int32_t x, int32_t y) {
+i8 BaseCostCell(const CostSources& s, i32 x, i32 y) {
     if (s.fog.IsUnexplored(x, y)) return -1;
     const MapObject* o = s.world.ObjectAt(Point(x, y));
     if (o && o->x == x && o->y == y && !(o->movable && !s.computer && s.fog.IsHidden(x, y))) return -2;
@@ -604,29 +604,29 @@ int8_t BaseCostCell(const CostSources& s, int32_t x, int32_t y) {
 }
 
 // Pathfinding p (0 to 100) takes that share off every cost above 8.
-int8_t PathfindingCost(int8_t c, int32_t p) { return c > 8 ? static_cast<int8_t>(c - p * (c - 8) / 100) : c; }
+i8 PathfindingCost(i8 c, i32 p) { return c > 8 ? static_cast<i8>(c - p * (c - 8) / 100) : c; }
 
 // The same on a row, in 16-bit lanes that vectorise: p * (c - 8) is at most 100 * 119.
-void PathfindingSpan(const int8_t* __restrict base, int8_t* __restrict out, int32_t x0, int32_t x1, int32_t p) {
+void PathfindingSpan(const i8* __restrict base, i8* __restrict out, i32 x0, i32 x1, i32 p) {
     if (p == 0) {
         std::memcpy(out + x0, base + x0, static_cast<size_t>(x1 - x0 + 1));
         return;
     }
-    const uint16_t share = static_cast<uint16_t>(p);
-    for (int32_t x = x0; x <= x1; ++x) {
-        const int8_t c = base[x];
-        const uint16_t excess = static_cast<uint16_t>(c > 8 ? c - 8 : 0);
-        const uint16_t cut = static_cast<uint16_t>(static_cast<uint16_t>(share * excess) / 100u);
-        out[x] = static_cast<int8_t>(c - cut);
+    const u16 share = static_cast<u16>(p);
+    for (i32 x = x0; x <= x1; ++x) {
+        const i8 c = base[x];
+        const u16 excess = static_cast<u16>(c > 8 ? c - 8 : 0);
+        const u16 cut = static_cast<u16>(static_cast<u16>(share * excess) / 100u);
+        out[x] = static_cast<i8>(c - cut);
     }
 }
 
-void PathfindingRow(const int8_t* base, int8_t* out, int32_t w, int32_t p) { PathfindingSpan(base, out, 0, w - 1, p); }
+void PathfindingRow(const i8* base, i8* out, i32 w, i32 p) { PathfindingSpan(base, out, 0, w - 1, p); }
 
 CostSources SourcesOf(World& world, const FogMap& fog, bool computer) {
-    const Grid<int8_t>& terrain = world.TerrainCosts();
+    const Grid<i8>& terrain = world.TerrainCosts();
     const Grid<MapObject*>& objects = world.ObjectGrid();
-    const int32_t w = terrain.Width(), h = terrain.Height();
+    const i32 w = terrain.Width(), h = terrain.Height();
     return CostSources{world,
                        fog,
                        terrain,
@@ -638,20 +638,20 @@ CostSources SourcesOf(World& world, const FogMap& fog, bool computer) {
 }
 
 // Clamped so that no step cost falls below 8 or turns negative.
-int32_t ClampedPathfinding(const Hero* hero) {
-    const int32_t p = hero ? hero->GetPathfinding() : 0;
-    return std::max<int32_t>(0, std::min<int32_t>(100, p));
+i32 ClampedPathfinding(const Hero* hero) {
+    const i32 p = hero ? hero->GetPathfinding() : 0;
+    return std::max<i32>(0, std::min<i32>(100, p));
 }
 
 }  // namespace
 
-void Player::BuildMoveCostGridAfresh(Grid<int8_t>& out) {
+void Player::BuildMoveCostGridAfresh(Grid<i8>& out) {
     const CostSources sources = SourcesOf(TheGameCore.GetWorld(), fog_, GetKind() == PlayerKind::Computer);
-    const int32_t p = ClampedPathfinding(currentHero_);
-    const int32_t w = sources.w, h = sources.terrain.Height();
+    const i32 p = ClampedPathfinding(currentHero_);
+    const i32 w = sources.w, h = sources.terrain.Height();
     if ((out.Width() != w || out.Height() != h) && !out.Resize(w, h)) return;
-    for (int32_t y = 0; y < h; ++y)
-        for (int32_t x = 0; x < w; ++x) out.At(x, y) = PathfindingCost(BaseCostCell(sources, x, y), p);
+    for (i32 y = 0; y < h; ++y)
+        for (i32 x = 0; x < w; ++x) out.At(x, y) = PathfindingCost(BaseCostCell(sources, x, y), p);
 }
 
 // The grid is made again only in the rows whose ground differs from that of the last build or
@@ -667,9 +667,9 @@ void Player::BuildMoveCostGrid() {
         return;
     }
     const CostSources sources = SourcesOf(TheGameCore.GetWorld(), fog_, GetKind() == PlayerKind::Computer);
-    const int32_t p = ClampedPathfinding(currentHero_);
-    const Grid<int8_t>& terrain = sources.terrain;
-    const int32_t w = terrain.Width(), h = terrain.Height();
+    const i32 p = ClampedPathfinding(currentHero_);
+    const Grid<i8>& terrain = sources.terrain;
+    const i32 w = terrain.Width(), h = terrain.Height();
     if (moveCost_.Width() != w || moveCost_.Height() != h || baseCost_.Width() != w || baseCost_.Height() != h) {
         moveCost_.Resize(w, h);
         baseCost_.Resize(w, h);
@@ -683,7 +683,7 @@ void Player::BuildMoveCostGrid() {
         costKept_ = false;
     }
     if (!canKeep || !costKept_) {
-        for (int32_t y = 0; y < h; ++y) {
+        for (i32 y = 0; y < h; ++y) {
             BaseCostRow(sources, y, &baseCost_.At(0, y));
             PathfindingRow(&baseCost_.At(0, y), &moveCost_.At(0, y), w, p);
         }
@@ -691,7 +691,7 @@ void Player::BuildMoveCostGrid() {
         costKept_ = canKeep && keptTerrain_.Width() == w && keptTerrain_.Height() == h;
         if (costKept_)
             // Row by row: small copies run in vector registers.
-            for (int32_t y = 0; y < h; ++y)
+            for (i32 y = 0; y < h; ++y)
                 std::memcpy(&keptTerrain_.At(0, y), &terrain.At(0, y), static_cast<size_t>(w));
         costObjectStamp_ = World::NewestObjectStamp();
         costFogStamp_ = fog_.WriteStamp();
@@ -701,10 +701,10 @@ void Player::BuildMoveCostGrid() {
     // Every changed source is found before any row is made: a fog row is read by two rows.
     dirtyRows_.Truncate(0);
     // The kept ground is the ground of its version.
-    const uint64_t terrainVersion = sources.world.TerrainVersion();
+    const u64 terrainVersion = sources.world.TerrainVersion();
     const bool groundSame = terrainVersion == costTerrainVersion_;
     costTerrainVersion_ = terrainVersion;
-    for (int32_t y = 0; y < h; ++y) {
+    for (i32 y = 0; y < h; ++y) {
         const bool ground = !groundSame && KeepRow(&terrain.At(0, y), &keptTerrain_.At(0, y), w);
         const bool cells = sources.world.ObjectRowStamp(y) > costObjectStamp_;
         dirtyRows_.Append(ground || cells ? 1 : 0);
@@ -715,28 +715,28 @@ void Player::BuildMoveCostGrid() {
     // of the rows y and y + 1, past the margin.
     spanLo_.Truncate(0);
     spanHi_.Truncate(0);
-    for (int32_t y = 0; y < h; ++y) {
+    for (i32 y = 0; y < h; ++y) {
         const bool whole = dirtyRows_[static_cast<u32>(y)] != 0;
         spanLo_.Append(whole ? 0 : w);
         spanHi_.Append(whole ? w - 1 : -1);
     }
-    auto widen = [&](int32_t y, int32_t x0, int32_t x1) {
+    auto widen = [&](i32 y, i32 x0, i32 x1) {
         spanLo_[static_cast<u32>(y)] = std::min(spanLo_[static_cast<u32>(y)], x0);
         spanHi_[static_cast<u32>(y)] = std::max(spanHi_[static_cast<u32>(y)], x1);
     };
     const bool boxed = fog_.ForEachBoxWrittenSince(costFogStamp_, [&](const FogCornerBox& box) {
-        const int32_t x0 = std::max(0, box.x0 - FogMap::kMargin - 1), x1 = std::min(w - 1, box.x1 - FogMap::kMargin);
-        const int32_t y0 = std::max(0, box.y0 - FogMap::kMargin - 1), y1 = std::min(h - 1, box.y1 - FogMap::kMargin);
+        const i32 x0 = std::max(0, box.x0 - FogMap::kMargin - 1), x1 = std::min(w - 1, box.x1 - FogMap::kMargin);
+        const i32 y0 = std::max(0, box.y0 - FogMap::kMargin - 1), y1 = std::min(h - 1, box.y1 - FogMap::kMargin);
         if (x0 <= x1)
-            for (int32_t y = y0; y <= y1; ++y) widen(y, x0, x1);
+            for (i32 y = y0; y <= y1; ++y) widen(y, x0, x1);
     });
     if (!boxed) {
         // Else every row whose fog rows were written, whole.
-        const Array<uint64_t>& written = fog_.RowStamps();
+        const Array<u64>& written = fog_.RowStamps();
         const bool allFog =
             fog_.AllWrittenSince(costFogStamp_) || written.Count() != static_cast<u32>(h + 2 * FogMap::kMargin);
-        const uint64_t* stamps = allFog ? nullptr : written.Items() + FogMap::kMargin;
-        for (int32_t r = 0; r <= h; ++r)
+        const u64* stamps = allFog ? nullptr : written.Items() + FogMap::kMargin;
+        for (i32 r = 0; r <= h; ++r)
             if (allFog || stamps[r] > costFogStamp_) {
                 if (r < h) widen(r, 0, w - 1);
                 if (r > 0) widen(r - 1, 0, w - 1);
@@ -745,8 +745,8 @@ void Player::BuildMoveCostGrid() {
     costFogStamp_ = fog_.WriteStamp();
     const bool allRows = p != costPathfinding_;
     costPathfinding_ = p;
-    for (int32_t y = 0; y < h; ++y) {
-        const int32_t x0 = spanLo_[static_cast<u32>(y)], x1 = spanHi_[static_cast<u32>(y)];
+    for (i32 y = 0; y < h; ++y) {
+        const i32 x0 = spanLo_[static_cast<u32>(y)], x1 = spanHi_[static_cast<u32>(y)];
         if (x0 <= x1) BaseCostSpan(sources, y, x0, x1, &baseCost_.At(0, y));
         if (allRows)
             PathfindingRow(&baseCost_.At(0, y), &moveCost_.At(0, y), w, p);

@@ -5,7 +5,7 @@
 // its lists and deletes them when it is destroyed.
 #pragma once
 
-#include <cstdint>
+#include "engine/util/types.h"
 
 #include "engine/util/array.h"
 #include "engine/util/fixed.h"
@@ -33,7 +33,7 @@ class Player : public Object {
 public:
     TW_TYPE_TAG(Player)
 
-    Player(int32_t colourId, int32_t flagPicture, int32_t mapWidth, int32_t mapHeight);
+    Player(i32 colourId, i32 flagPicture, i32 mapWidth, i32 mapHeight);
     ~Player() override;
     Player(const Player&) = delete;
     Player& operator=(const Player&) = delete;
@@ -80,7 +80,7 @@ public:
 
     // Resources.
     // Held within 0..Resources::kMaxAmount, so a save always loads again.
-    void AddResource(int index, int64_t amount);
+    void AddResource(int index, i64 amount);
     Resources& GetResources() { return resources_; }
     const Resources& GetResources() const { return resources_; }
 
@@ -103,7 +103,7 @@ public:
     // since the last build.
     void BuildMoveCostGrid();
     // The whole grid made afresh into out, as BuildMoveCostGrid makes it (tests compare them).
-    void BuildMoveCostGridAfresh(Grid<int8_t>& out);
+    void BuildMoveCostGridAfresh(Grid<i8>& out);
     // BuildMoveCostGrid and UpdateKnownObjects the straightforward way every time; the world
     // sets it on the players it makes.
     bool referenceForms = false;
@@ -120,12 +120,12 @@ public:
 
     StatBlock& Bonus() { return bonus_; }
     const StatBlock& Bonus() const { return bonus_; }
-    int32_t ColourId() const { return colourId_; }
-    int32_t FlagPicture() const { return flagPicture_; }
+    i32 ColourId() const { return colourId_; }
+    i32 FlagPicture() const { return flagPicture_; }
     FogMap& Fog() { return fog_; }
     const FogMap& Fog() const { return fog_; }
-    Grid<int8_t>& MoveCostGrid() { return moveCost_; }
-    const Grid<int8_t>& MoveCostGrid() const { return moveCost_; }
+    Grid<i8>& MoveCostGrid() { return moveCost_; }
+    const Grid<i8>& MoveCostGrid() const { return moveCost_; }
     // What the searches of the heroes' routes on the move-cost grid keep: those the player
     // shares with the other players of the world that made it.
     PathFinderCaches& RouteCaches() { return *routeCaches_; }
@@ -153,37 +153,37 @@ private:
     // version kept), what this player's test gave each and how many times it stands in the
     // player's sorted list of them; the changes of the list read, and the fog's write stamp
     // when they were tested.
-    uint64_t candidatesVersion_ = 0;
-    Array<uint8_t> knownFlags_;
-    Array<uint16_t> knownCopies_;
+    u64 candidatesVersion_ = 0;
+    Array<u8> knownFlags_;
+    Array<u16> knownCopies_;
     Array<MapObject*> knownStatic_;
     u32 changesRead_ = 0;
-    uint64_t knownStamp_ = 0;
+    u64 knownStamp_ = 0;
     Array<MapObject*> heroesSeen_;
     // Bumped whenever the kept list changes; whether known_ is still the merge of the kept list
     // of that version and those heroes.
-    uint64_t staticVersion_ = 0;
-    uint64_t mergedVersion_ = 0;
+    u64 staticVersion_ = 0;
+    u64 mergedVersion_ = 0;
     Array<MapObject*> heroesMerged_;
     bool knownMerged_ = false;
     Array<MapObject*> appeared_;
     Array<MapObject*> disappeared_;
     // The sight circles of the last RecomputeVisibility, kept so that a step asks for no memory.
     Array<SightCircle> sight_;
-    Grid<int8_t> moveCost_;
+    Grid<i8> moveCost_;
     PathFinderCaches* routeCaches_ = nullptr;
     // The costs before Pathfinding and the sources of the last build, for rebuilding only
     // what changed. Derived state: never saved.
-    Grid<int8_t> baseCost_;
-    Grid<int8_t> keptTerrain_;
-    uint64_t costObjectStamp_ = 0;     // the newest object-cell stamp at the last build
-    uint64_t costFogStamp_ = 0;        // the fog's write stamp at the last build
-    uint64_t costTerrainVersion_ = 0;  // the ground's version at the last build
-    Array<uint8_t> dirtyRows_;
-    Array<int32_t> spanLo_, spanHi_;
-    int32_t costPathfinding_ = 0;
+    Grid<i8> baseCost_;
+    Grid<i8> keptTerrain_;
+    u64 costObjectStamp_ = 0;     // the newest object-cell stamp at the last build
+    u64 costFogStamp_ = 0;        // the fog's write stamp at the last build
+    u64 costTerrainVersion_ = 0;  // the ground's version at the last build
+    Array<u8> dirtyRows_;
+    Array<i32> spanLo_, spanHi_;
+    i32 costPathfinding_ = 0;
     bool costKept_ = false;
-    uint8_t changed_ = 1;
+    u8 changed_ = 1;
     bool visibilityDeferred_ = false;
     StatBlock bonus_;
     TypedObjectList<Hero, MapObject> heroes_;
@@ -191,10 +191,10 @@ private:
     TypedObjectList<Castle, MapObject> castles_;
     Castle* currentCastle_ = nullptr;
     Resources resources_;
-    int32_t colourId_;
+    i32 colourId_;
     FogMap fog_;
-    int32_t flagPicture_;
+    i32 flagPicture_;
 };
 
 // The date line shown at the start of a human player's turn for day d (from 1).
-String FormatDateLine(int32_t day);
+String FormatDateLine(i32 day);

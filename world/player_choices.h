@@ -4,7 +4,7 @@
 // screens), AIPlayer for a computer player, UnshownChoices for a human no one is shown.
 #pragma once
 
-#include <cstdint>
+#include "engine/util/types.h"
 
 #include "engine/util/array.h"
 
@@ -20,14 +20,14 @@ struct WeekEvent;
 
 // The reward a hero takes from a treasure chest, and how much of it.
 struct ChestReward {
-    enum Kind : int32_t { None = 0, Gold = 1, Experience = 2 };
-    int32_t kind = None;
-    int32_t amount = 0;
+    enum Kind : i32 { None = 0, Gold = 1, Experience = 2 };
+    i32 kind = None;
+    i32 amount = 0;
 };
 
 // How a hero meets the guards of a map item: he fights them, leaves the item, or takes it
 // past them (where no one is shown, the guards of items do not fight).
-enum class ItemGuardAnswer : int32_t { Leave = 0, Fight = 1, Take = 2 };
+enum class ItemGuardAnswer : i32 { Leave = 0, Fight = 1, Take = 2 };
 
 class PlayerChoices {
 public:
@@ -42,7 +42,7 @@ public:
     // Guards that would flee the hero: whether he lets them go (else he fights them).
     virtual bool ChooseToLetGo(Hero* hero, const String& question) = 0;
     // Whether the hero fights the guards of a site (kind: 1 a construction, 2 a map item).
-    virtual bool ChooseToFightGuards(const String& site, const CreatureStack* guards, int32_t frame, int32_t kind) = 0;
+    virtual bool ChooseToFightGuards(const String& site, const CreatureStack* guards, i32 frame, i32 kind) = 0;
     // The guards of a map item the hero reached; the player is asked as for a guarded site.
     virtual ItemGuardAnswer ChooseAtItemGuards(const String& item, const CreatureStack* guards);
     virtual ChestReward ChooseChestReward(Hero* hero, const TreasureChestItem* chest) = 0;
@@ -55,10 +55,10 @@ public:
     virtual Castle* ChooseTravelTarget(Player* owner, const String& title) = 0;
 
     // News for the player: raised undead, artifacts found or picked up, the week's event.
-    virtual void ShowRaisedCreatures(int32_t frame, int32_t count) = 0;
-    virtual void ShowArtifactsFound(int32_t frame, const Array<uint16_t>& ids) = 0;
-    virtual void ShowArtifact(uint16_t artifact, Hero* hero) = 0;
-    virtual void ShowWeekNews(int32_t frame, const WeekEvent& event) = 0;
+    virtual void ShowRaisedCreatures(i32 frame, i32 count) = 0;
+    virtual void ShowArtifactsFound(i32 frame, const Array<u16>& ids) = 0;
+    virtual void ShowArtifact(u16 artifact, Hero* hero) = 0;
+    virtual void ShowWeekNews(i32 frame, const WeekEvent& event) = 0;
 
 protected:
     PlayerChoices() = default;
@@ -74,15 +74,15 @@ public:
     bool ChooseToJoin(Hero*, const CreatureStack&, const String&, const String&) override { return true; }
     void PlaceJoiningCreatures(Hero*, const CreatureStack&) override {}
     bool ChooseToLetGo(Hero*, const String&) override { return false; }
-    bool ChooseToFightGuards(const String&, const CreatureStack*, int32_t, int32_t) override { return true; }
+    bool ChooseToFightGuards(const String&, const CreatureStack*, i32, i32) override { return true; }
     ChestReward ChooseChestReward(Hero* hero, const TreasureChestItem* chest) override;
     bool ChooseToVisitAgain(Hero*) override { return false; }
     void ArrangeGarrison(Hero*, OwnCnst*) override {}
     Castle* ChooseTravelTarget(Player*, const String&) override { return nullptr; }
-    void ShowRaisedCreatures(int32_t, int32_t) override {}
-    void ShowArtifactsFound(int32_t, const Array<uint16_t>&) override {}
-    void ShowArtifact(uint16_t, Hero*) override {}
-    void ShowWeekNews(int32_t, const WeekEvent&) override {}
+    void ShowRaisedCreatures(i32, i32) override {}
+    void ShowArtifactsFound(i32, const Array<u16>&) override {}
+    void ShowArtifact(u16, Hero*) override {}
+    void ShowWeekNews(i32, const WeekEvent&) override {}
 };
 
 // The answers of a player no one is shown the question: the rules' own, the first offer but

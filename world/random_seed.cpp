@@ -11,7 +11,7 @@ const CreatureCountRange kCreatureCountRanges[6] = {
 
 int RandomStartExperience(RandomSeed& rng) { return 50 + rng.Random(100); }
 
-int RandomWeightedIndex(RandomSeed& rng, const uint8_t* weights, int n) {
+int RandomWeightedIndex(RandomSeed& rng, const u8* weights, int n) {
     int sum = 0;
     for (int i = 0; i < n; ++i) sum += weights[i];
     if (sum == 0) return -1;
@@ -24,14 +24,14 @@ int RandomWeightedIndex(RandomSeed& rng, const uint8_t* weights, int n) {
     return n - 1;  // not reached: r < sum
 }
 
-int RandomSpellSelection(RandomSeed& rng, Array<uint16_t>& list, uint32_t masks, int n) {
-    const uint32_t battle_mask = masks & 0xFF;
-    const uint32_t level_mask = (masks >> 8) & 0xFF;
-    const uint32_t school_mask = (masks >> 16) & 0xFF;
+int RandomSpellSelection(RandomSeed& rng, Array<u16>& list, u32 masks, int n) {
+    const u32 battle_mask = masks & 0xFF;
+    const u32 level_mask = (masks >> 8) & 0xFF;
+    const u32 school_mask = (masks >> 16) & 0xFF;
     for (int id = 0; id < kSpellCount; ++id) {
         const SpellInfo& s = kSpellInfo[id];
         if ((battle_mask >> s.battle & 1) && (level_mask >> s.level & 1) && (school_mask >> s.school & 1))
-            list.Append(static_cast<uint16_t>(id));
+            list.Append(static_cast<u16>(id));
     }
     if (n <= 0) return static_cast<int>(list.Count());
     while (static_cast<int>(list.Count()) > n) {

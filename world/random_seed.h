@@ -3,7 +3,7 @@
 // draws is part of the game's behaviour: a fixed seed replays the same game.
 #pragma once
 
-#include <cstdint>
+#include "engine/util/types.h"
 
 
 struct CreatureStack;
@@ -13,7 +13,7 @@ template <class T> class Array;
 class RandomSeed {
 public:
     RandomSeed() = default;
-    explicit RandomSeed(uint32_t state) : state_(state) {}
+    explicit RandomSeed(u32 state) : state_(state) {}
 
     // 0..32767: x := x * 214013 + 2531011, value (x >> 16) & 0x7FFF.
     int Next() {
@@ -27,11 +27,11 @@ public:
         return n == 32767 ? v : v % n;
     }
 
-    uint32_t State() const { return state_; }
-    void SetState(uint32_t state) { state_ = state; }
+    u32 State() const { return state_; }
+    void SetState(u32 state) { state_ = state; }
 
 private:
-    uint32_t state_ = 1;
+    u32 state_ = 1;
 };
 
 // Creature-count ranges by tier (index 0 = tier 1): a total army value from which a stack's
@@ -46,12 +46,12 @@ extern const CreatureCountRange kCreatureCountRanges[6];
 int RandomStartExperience(RandomSeed& rng);
 
 // Index 0..n-1 chosen with probability weights[i] / sum; -1 (and no draw) when the sum is 0.
-int RandomWeightedIndex(RandomSeed& rng, const uint8_t* weights, int n);
+int RandomWeightedIndex(RandomSeed& rng, const u8* weights, int n);
 
 // Appends every spell id whose battle flag, level and school have their bits set in the three
 // low bytes of masks, then removes random entries until at most n remain (n = 0: no thinning).
 // Returns the list's new length. The list is not cleared first.
-int RandomSpellSelection(RandomSeed& rng, Array<uint16_t>& list, uint32_t masks, int n);
+int RandomSpellSelection(RandomSeed& rng, Array<u16>& list, u32 masks, int n);
 
 // A random count lo..hi-1 for a stack of the creature, from its tier's range and its power.
 int RandomCreatureCount(RandomSeed& rng, int creature);

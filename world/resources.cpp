@@ -1,13 +1,13 @@
 #include "world/resources.h"
 
-const int32_t kResourceMarketValue[Resources::kCount] = {1, 250, 250, 500, 500, 500, 500};
+const i32 kResourceMarketValue[Resources::kCount] = {1, 250, 250, 500, 500, 500, 500};
 
-int32_t Resources::TimesAffordable(const Resources& cost) const {
-    int32_t times = -1;
+i32 Resources::TimesAffordable(const Resources& cost) const {
+    i32 times = -1;
     for (int i = 0; i < kCount; ++i) {
         if (amount[i] < cost.amount[i]) return 0;
         if (cost.amount[i] == 0) continue;
-        int32_t t = amount[i] / cost.amount[i];
+        i32 t = amount[i] / cost.amount[i];
         if (times < 0 || t < times) times = t;
     }
     return times < 0 ? 0 : times;

@@ -2,23 +2,23 @@
 // common materials, 3 to 6 the rare ones.
 #pragma once
 
-#include <cstdint>
+#include "engine/util/types.h"
 
 struct Resources {
     static constexpr int kCount = 7;
     // The most of one resource a player holds: income and finds stop here, and the loader
     // refuses more. Centuries of the richest income stay below it, and two such amounts
     // still add up within 32 bits.
-    static constexpr int32_t kMaxAmount = 1000000000;
+    static constexpr i32 kMaxAmount = 1000000000;
 
-    int32_t amount[kCount] = {0, 0, 0, 0, 0, 0, 0};
+    i32 amount[kCount] = {0, 0, 0, 0, 0, 0, 0};
 
-    int32_t& operator[](int i) { return amount[i]; }
-    const int32_t& operator[](int i) const { return amount[i]; }
+    i32& operator[](int i) { return amount[i]; }
+    const i32& operator[](int i) const { return amount[i]; }
 
     // How many times cost can be paid from this stock: 0 when any amount is below its cost,
     // else the smallest stock / cost over the resources the cost names; 0 for an empty cost.
-    int32_t TimesAffordable(const Resources& cost) const;
+    i32 TimesAffordable(const Resources& cost) const;
 
     // out[i] := need[i] - stock[i] where the stock falls short, else 0.
     void Shortfall(Resources& out, const Resources& need) const;
@@ -28,4 +28,4 @@ struct Resources {
 };
 
 // Market values of one unit of each resource.
-extern const int32_t kResourceMarketValue[Resources::kCount];
+extern const i32 kResourceMarketValue[Resources::kCount];

@@ -7,10 +7,10 @@
 #include "world/hero.h"
 #include "world/player.h"
 
-int32_t ScaledByHero(const Hero* hero, int32_t n) {
+i32 ScaledByHero(const Hero* hero, i32 n) {
     if (!hero) return 0;
-    int64_t a = static_cast<int64_t>(hero->GetStat(Stat::SpellPower)) * n;
-    const int64_t e = hero->GetStat(Stat::SpellEffectPercent);
+    i64 a = static_cast<i64>(hero->GetStat(Stat::SpellPower)) * n;
+    const i64 e = hero->GetStat(Stat::SpellEffectPercent);
     if (e != 0) a += a * e / 100;
     return SaturateToInt32(a);
 }
@@ -18,7 +18,7 @@ int32_t ScaledByHero(const Hero* hero, int32_t n) {
 // ---------------------------------------------------------------------------------------------
 // Amounts
 
-int32_t Spell::ComputeAmount(const Hero* hero) const { return ScaledByHero(hero, Info().value1); }
+i32 Spell::ComputeAmount(const Hero* hero) const { return ScaledByHero(hero, Info().value1); }
 
 // ---------------------------------------------------------------------------------------------
 // The adventure spells
@@ -36,10 +36,10 @@ bool TownPortalSpell::Cast(Hero* hero) {
         // The dialog offers only castles nobody stands in; the rule holds whatever it returns.
         if (!target || target->GetVisitingHero()) return false;
     } else {
-        int32_t best = 0;
+        i32 best = 0;
         for (Castle* c : owner->Castles()) {
-            const int32_t dx = c->x > hero->x ? c->x - hero->x : hero->x - c->x;
-            const int32_t dy = c->y > hero->y ? c->y - hero->y : hero->y - c->y;
+            const i32 dx = c->x > hero->x ? c->x - hero->x : hero->x - c->x;
+            const i32 dy = c->y > hero->y ? c->y - hero->y : hero->y - c->y;
             if (!target || dx + dy < best) {
                 target = c;
                 best = dx + dy;
@@ -51,7 +51,7 @@ bool TownPortalSpell::Cast(Hero* hero) {
     const Point to(target->x, target->y);
     const int facing = target->Type() ? target->Type()->HeroFacing() : 1;
     hero->TakeOffMap(false);
-    hero->PutOnMap(owner, to, static_cast<uint8_t>(facing));
+    hero->PutOnMap(owner, to, static_cast<u8>(facing));
     TheGameCore.GetWorld().MoveHero(from, to);
     owner->RecomputeVisibility();  // the hero sees from the castle now
     TheGameCore.CentreOnHero(hero);
@@ -60,7 +60,7 @@ bool TownPortalSpell::Cast(Hero* hero) {
 
 bool ActiveOverlandSpell::Cast(Hero* hero) {
     if (!hero) return false;
-    hero->AddDailySpell(static_cast<uint16_t>(Id()));
+    hero->AddDailySpell(static_cast<u16>(Id()));
     return true;
 }
 

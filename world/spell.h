@@ -3,7 +3,7 @@
 // in the SpellInfo table; the objects hold nothing but their id.
 #pragma once
 
-#include <cstdint>
+#include "engine/util/types.h"
 
 #include "world/object.h"
 #include "world/spell_info.h"
@@ -22,11 +22,11 @@ public:
     const SpellInfo& Info() const { return kSpellInfo[id_]; }
 
     // The hero's spell power times value 1, raised by the hero's spell-effect percent.
-    int32_t ComputeAmount(const Hero* hero) const;
+    i32 ComputeAmount(const Hero* hero) const;
     // The amount, less the unit's resistance to the spell's school (at most all of it), and
     // quartered (at least 1) for creatures that shrug off magic. Without a unit: the amount.
     // Defined with the battle spells.
-    int32_t ComputeDamage(const Hero* hero, const BattleUnit* unit) const;
+    i32 ComputeDamage(const Hero* hero, const BattleUnit* unit) const;
 
 private:
     int id_;
@@ -67,7 +67,7 @@ public:
 };
 
 // n times the hero's spell power, raised by the hero's spell-effect percent.
-int32_t ScaledByHero(const Hero* hero, int32_t n);
+i32 ScaledByHero(const Hero* hero, i32 n);
 
 // A new spell object of the class of the id's kind; null for an id outside 0..57 or a kind
 // above 14.

@@ -3,24 +3,24 @@
 #include "world/game_core.h"
 #include "world/spell_info.h"
 
-bool SpellBook::Find(const Array<uint16_t>& list, uint16_t id) {
-    for (uint16_t v : list)
+bool SpellBook::Find(const Array<u16>& list, u16 id) {
+    for (u16 v : list)
         if (v == id) return true;
     return false;
 }
 
-void SpellBook::AddOnce(Array<uint16_t>& list, uint16_t id) {
+void SpellBook::AddOnce(Array<u16>& list, u16 id) {
     if (!IsSpellId(id) || Find(list, id)) return;
     list.Append(id);
 }
 
-void SpellBook::Learn(uint16_t id) { AddOnce(known_, id); }
+void SpellBook::Learn(u16 id) { AddOnce(known_, id); }
 
-void SpellBook::LearnAll(const Array<uint16_t>& ids) {
-    for (uint16_t id : ids) Learn(id);
+void SpellBook::LearnAll(const Array<u16>& ids) {
+    for (u16 id : ids) Learn(id);
 }
 
-void SpellBook::MarkUsed(uint16_t id) { AddOnce(used_, id); }
+void SpellBook::MarkUsed(u16 id) { AddOnce(used_, id); }
 
 Spell* SpellBook::KnownSpellAt(u32 i) const {
     return i < known_.Count() ? TheGameCore.Database().SpellAt(known_[i]) : nullptr;

@@ -2,7 +2,7 @@
 // most once, in the order added.
 #pragma once
 
-#include <cstdint>
+#include "engine/util/types.h"
 
 #include "engine/util/array.h"
 
@@ -11,28 +11,28 @@ class Spell;
 class SpellBook {
 public:
     // Each adds an id that is not there yet; ids outside the spell table are ignored.
-    void Learn(uint16_t id);
-    void LearnAll(const Array<uint16_t>& ids);
-    void MarkUsed(uint16_t id);
+    void Learn(u16 id);
+    void LearnAll(const Array<u16>& ids);
+    void MarkUsed(u16 id);
 
-    bool Contains(uint16_t id) const { return Find(known_, id); }
-    bool WasUsed(uint16_t id) const { return Find(used_, id); }
+    bool Contains(u16 id) const { return Find(known_, id); }
+    bool WasUsed(u16 id) const { return Find(used_, id); }
 
     // The spell object of the i-th known or used id (null past the end).
     Spell* KnownSpellAt(u32 i) const;
     Spell* UsedSpellAt(u32 i) const;
 
-    static void ClearList(Array<uint16_t>& list) { list.Clear(); }
+    static void ClearList(Array<u16>& list) { list.Clear(); }
 
-    Array<uint16_t>& Known() { return known_; }
-    const Array<uint16_t>& Known() const { return known_; }
-    Array<uint16_t>& Used() { return used_; }
-    const Array<uint16_t>& Used() const { return used_; }
+    Array<u16>& Known() { return known_; }
+    const Array<u16>& Known() const { return known_; }
+    Array<u16>& Used() { return used_; }
+    const Array<u16>& Used() const { return used_; }
 
 private:
-    static bool Find(const Array<uint16_t>& list, uint16_t id);
-    static void AddOnce(Array<uint16_t>& list, uint16_t id);
+    static bool Find(const Array<u16>& list, u16 id);
+    static void AddOnce(Array<u16>& list, u16 id);
 
-    Array<uint16_t> known_;
-    Array<uint16_t> used_;
+    Array<u16> known_;
+    Array<u16> used_;
 };

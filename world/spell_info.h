@@ -2,26 +2,26 @@
 // Spell names are language texts 866 + id, spell pictures sprites 727 + id.
 #pragma once
 
-#include <cstdint>
+#include "engine/util/types.h"
 
 struct SpellInfo {
-    uint8_t battle;   // 1 battle spell, 0 adventure spell
-    uint8_t level;    // 0..4 (shown as 1..5)
-    uint8_t school;   // 0..3
-    uint8_t mana;     // mana cost
-    uint8_t kind;     // 0..14, selects the spell class
-    uint8_t unused;
-    uint16_t target_flags;  // low 7 bits: side, creature class and shooting groups
-    int16_t target_kind;    // how the battle collects targets; 0 for adventure spells
-    int16_t value1;
-    int16_t value2;
-    int16_t effect;  // SpellEffectInfo index for kinds 1, 5 and 6
+    u8 battle;   // 1 battle spell, 0 adventure spell
+    u8 level;    // 0..4 (shown as 1..5)
+    u8 school;   // 0..3
+    u8 mana;     // mana cost
+    u8 kind;     // 0..14, selects the spell class
+    u8 unused;
+    u16 target_flags;  // low 7 bits: side, creature class and shooting groups
+    i16 target_kind;    // how the battle collects targets; 0 for adventure spells
+    i16 value1;
+    i16 value2;
+    i16 effect;  // SpellEffectInfo index for kinds 1, 5 and 6
 };
 
 struct SpellEffectInfo {
-    uint16_t polarity;   // 1 good, 2 bad
-    uint16_t name_text;  // the name of the first spell that causes the effect
-    uint16_t unused;
+    u16 polarity;   // 1 good, 2 bad
+    u16 name_text;  // the name of the first spell that causes the effect
+    u16 unused;
 };
 
 constexpr int kSpellCount = 58;

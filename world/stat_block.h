@@ -2,7 +2,7 @@
 // sides share, indexed by Stat.
 #pragma once
 
-#include <cstdint>
+#include "engine/util/types.h"
 
 // Indexes of a StatBlock. A plain enum in a struct so that ranges read as
 // Stat::SchoolMastery + school and Stat::Income + resource.
@@ -46,14 +46,14 @@ struct Stat {
 };
 
 // A hero's base stats are kept in 16 bits in the file: gains stop at these bounds.
-constexpr int32_t kMaxBaseStat = 32767;
-constexpr int32_t kMinBaseStat = -32768;
+constexpr i32 kMaxBaseStat = 32767;
+constexpr i32 kMinBaseStat = -32768;
 
 struct StatBlock {
-    int32_t value[Stat::Count] = {};
+    i32 value[Stat::Count] = {};
 
-    int32_t& operator[](int i) { return value[i]; }
-    const int32_t& operator[](int i) const { return value[i]; }
+    i32& operator[](int i) { return value[i]; }
+    const i32& operator[](int i) const { return value[i]; }
 
     void Clear() {
         for (auto& v : value) v = 0;
@@ -63,15 +63,15 @@ struct StatBlock {
     // arithmetic it stands for instead of overflowing.
     static void Sum(const StatBlock& a, const StatBlock& b, StatBlock& out) {
         for (int i = 0; i < Stat::Count; ++i)
-            out.value[i] = static_cast<int32_t>(static_cast<uint32_t>(a.value[i]) +
-                                                static_cast<uint32_t>(b.value[i]));
+            out.value[i] = static_cast<i32>(static_cast<u32>(a.value[i]) +
+                                                static_cast<u32>(b.value[i]));
     }
 
     void Add(const StatBlock& other) { Sum(*this, other, *this); }
     void Subtract(const StatBlock& other) {
         for (int i = 0; i < Stat::Count; ++i)
-            value[i] = static_cast<int32_t>(static_cast<uint32_t>(value[i]) -
-                                            static_cast<uint32_t>(other.value[i]));
+            value[i] = static_cast<i32>(static_cast<u32>(value[i]) -
+                                            static_cast<u32>(other.value[i]));
     }
 
     bool operator==(const StatBlock& other) const {

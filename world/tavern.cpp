@@ -29,14 +29,14 @@ void Tavern::Save(MemoryStream& out) const {
 
 bool Tavern::Load(MemoryStream& in) {
     MarkInitialised();
-    uint16_t type = 0xFFFF;
+    u16 type = 0xFFFF;
     if (!in.ReadU16(&type)) return false;
     bool ok = true;
     if (type != 0xFFFF) {
         // A record that names what does not exist, or a hired hero or one on a cell (he would
         // go back to the pool with it), is refused.
         const u32 at = in.Position();
-        int32_t owner = -1;
+        i32 owner = -1;
         Point cell;
         if (const char* why = Hero::CheckRecord(in, &owner, &cell)) {
             loadProblem = why;
@@ -83,7 +83,7 @@ void Tavern::SetHero(Hero* hero) {
         hero_ = hero;
         return;
     }
-    const uint16_t type = Pool().PickRandom(FactionClassMask(GetCastle()->Type()->faction), Rng());
+    const u16 type = Pool().PickRandom(FactionClassMask(GetCastle()->Type()->faction), Rng());
     if (type != HeroPool::kNoHeroType) hero_ = Pool().Take(type);
 }
 
@@ -105,7 +105,7 @@ Hero* Tavern::HireHero() {
     const Resources& cost = hero->Template()->hire_cost;
     for (int r = 0; r < Resources::kCount; ++r) stock[r] -= cost[r];
     Castle* castle = GetCastle();
-    const uint8_t facing = castle->Type()->orientation == 0 ? 1 : 7;
+    const u8 facing = castle->Type()->orientation == 0 ? 1 : 7;
     TheGameCore.GetWorld().PlaceHero(hero, owner, Point(castle->x, castle->y), facing);
     castle->OnHeroEnter(hero);
     return hero;

@@ -13,7 +13,7 @@ public:
     static constexpr int kMaxHeroes = 4;
     static constexpr int kRumours = 39;
 
-    Tavern(Castle* castle, int32_t type) : Building(castle, type) {}
+    Tavern(Castle* castle, i32 type) : Building(castle, type) {}
     // The hero still offered goes with the tavern.
     ~Tavern() override;
 
@@ -31,11 +31,11 @@ public:
     // Callers check CanHire first.
     Hero* HireHero();
 
-    int32_t Rumour() const { return rumour_; }
+    i32 Rumour() const { return rumour_; }
 
 private:
     void DrawOffer();
 
     Hero* hero_ = nullptr;
-    int32_t rumour_ = 0;
+    i32 rumour_ = 0;
 };

@@ -1,6 +1,6 @@
 #include "world/timed_effects.h"
 
-void TimedEffects::Add(int32_t source, int32_t stat, int32_t duration, int32_t amount) {
+void TimedEffects::Add(i32 source, i32 stat, i32 duration, i32 amount) {
     TimedEffect effect{source, stat, duration, amount};
     if (!effects_.Append(effect)) return;
     if (IsStat(stat)) (*bonus_)[stat] += amount;
@@ -8,13 +8,13 @@ void TimedEffects::Add(int32_t source, int32_t stat, int32_t duration, int32_t a
 
 void TimedEffects::Append(const TimedEffect& effect) { effects_.Append(effect); }
 
-bool TimedEffects::HasSource(int32_t source) const {
+bool TimedEffects::HasSource(i32 source) const {
     for (const TimedEffect& e : effects_)
         if (e.source == source) return true;
     return false;
 }
 
-void TimedEffects::RemoveByDuration(int32_t duration) {
+void TimedEffects::RemoveByDuration(i32 duration) {
     u32 i = 0;
     while (i < effects_.Count()) {
         const TimedEffect& e = effects_[i];

@@ -3,34 +3,34 @@
 // already carries its effect.
 #pragma once
 
-#include <cstdint>
+#include "engine/util/types.h"
 
 #include "engine/util/array.h"
 #include "world/stat_block.h"
 
 struct TimedEffect {
-    int32_t source = 0;
-    int32_t stat = -1;      // -1: a marker only, no stat changes
-    int32_t duration = 0;   // TimedEffects::UntilNextDay, UntilNextWeek, UntilNextBattle
-    int32_t amount = 0;
+    i32 source = 0;
+    i32 stat = -1;      // -1: a marker only, no stat changes
+    i32 duration = 0;   // TimedEffects::UntilNextDay, UntilNextWeek, UntilNextBattle
+    i32 amount = 0;
 };
 
 class TimedEffects {
 public:
-    static constexpr int32_t UntilNextDay = 0;
-    static constexpr int32_t UntilNextWeek = 1;
-    static constexpr int32_t UntilNextBattle = 2;
+    static constexpr i32 UntilNextDay = 0;
+    static constexpr i32 UntilNextWeek = 1;
+    static constexpr i32 UntilNextBattle = 2;
 
     explicit TimedEffects(StatBlock* bonus) : bonus_(bonus) {}
 
     // Appends the effect and, for a stat effect, adds its amount to the bonus block.
-    void Add(int32_t source, int32_t stat, int32_t duration, int32_t amount);
+    void Add(i32 source, i32 stat, i32 duration, i32 amount);
     // Appends an effect whose amount the caller has already counted in the bonus block.
     void Append(const TimedEffect& effect);
-    bool HasSource(int32_t source) const;
+    bool HasSource(i32 source) const;
     // Removes every effect of that duration kind, taking its amount out of the bonus block;
     // the others keep their order.
-    void RemoveByDuration(int32_t duration);
+    void RemoveByDuration(i32 duration);
     // Removes every effect, taking the amounts out of the bonus block.
     void Clear();
 
@@ -38,7 +38,7 @@ public:
     const TimedEffect& operator[](u32 i) const { return effects_[i]; }
 
 private:
-    static bool IsStat(int32_t stat) { return stat >= 0 && stat < Stat::Count; }
+    static bool IsStat(i32 stat) { return stat >= 0 && stat < Stat::Count; }
 
     StatBlock* bonus_;
     Array<TimedEffect> effects_;

@@ -12,7 +12,7 @@
 namespace {
 
 constexpr int kMaxSecondarySkills = 8;
-constexpr int32_t kExperienceBase = 1000;
+constexpr i32 kExperienceBase = 1000;
 
 enum : int {
     kLearnSkillText = 428,
@@ -30,7 +30,7 @@ String NameOf(const VisCnstTemplate* t) { return GameText(t ? t->name_text : -1)
 
 }  // namespace
 
-int32_t VisCnst::FrameOf(const Hero* hero) { return hero && hero->Owner() ? hero->Owner()->ColourId() : -1; }
+i32 VisCnst::FrameOf(const Hero* hero) { return hero && hero->Owner() ? hero->Owner()->ColourId() : -1; }
 
 int VisCnst::OnVisit(Hero* hero) {
     if (!hero) return 0;
@@ -72,14 +72,14 @@ void VisCnst::RecordHero(const Hero* hero) {
     if (hero && hero->Template()) visitors.Append(hero->Template()->index);
 }
 
-bool VisCnst::HasVisitor(uint16_t id) const {
-    for (uint16_t v : visitors)
+bool VisCnst::HasVisitor(u16 id) const {
+    for (u16 v : visitors)
         if (v == id) return true;
     return false;
 }
 
-int32_t VisCnst::TypeMarker() const {
-    return static_cast<int32_t>(0x80000000u + (template_ ? template_->index : 0u));
+i32 VisCnst::TypeMarker() const {
+    return static_cast<i32>(0x80000000u + (template_ ? template_->index : 0u));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -89,8 +89,8 @@ void MovementCnst::OnNewWeek(const WeekEvent&) { visitors.Clear(); }
 void MovementCnst::ApplyEffect(Hero* hero) {
     RecordHero(hero);
     const MovementCnstTemplate* t = ObjectAs<MovementCnstTemplate>(Template());
-    const int32_t amount = t ? t->movement : 0;
-    hero->movementPoints = SaturateToInt32(static_cast<int64_t>(hero->movementPoints) + amount);
+    const i32 amount = t ? t->movement : 0;
+    hero->movementPoints = SaturateToInt32(static_cast<i64>(hero->movementPoints) + amount);
     hero->Effects().Add(kMarker, Stat::MovePercent, TimedEffects::UntilNextWeek, amount);
 }
 
@@ -98,7 +98,7 @@ int MovementCnst::IsVisitedBy(const Hero* hero) const { return hero && hero->Eff
 
 void ExperienceCnst::ApplyEffect(Hero* hero) {
     RecordHero(hero);
-    const int64_t bonus = static_cast<int64_t>(hero->GetStat(Stat::ExperiencePercent)) * kExperienceBase / 100;
+    const i64 bonus = static_cast<i64>(hero->GetStat(Stat::ExperiencePercent)) * kExperienceBase / 100;
     hero->AddExperience(SaturateToInt32(kExperienceBase + bonus));
 }
 
@@ -107,7 +107,7 @@ void ManaCnst::OnNewWeek(const WeekEvent&) { visitors.Clear(); }
 void ManaCnst::ApplyEffect(Hero* hero) {
     RecordHero(hero);
     const ManaCnstTemplate* t = ObjectAs<ManaCnstTemplate>(Template());
-    const int64_t target = static_cast<int64_t>(hero->MaxSpellPoints()) * (t ? t->mana_factor : 1);
+    const i64 target = static_cast<i64>(hero->MaxSpellPoints()) * (t ? t->mana_factor : 1);
     if (target > hero->spellPoints) hero->spellPoints = SaturateToInt32(target);
     hero->Effects().Add(TypeMarker(), -1, TimedEffects::UntilNextWeek, 0);
 }
@@ -133,17 +133,17 @@ void StatBonusCnst::ApplyEffect(Hero* hero) {
     const StatBonusCnstTemplate* t = ObjectAs<StatBonusCnstTemplate>(Template());
     if (!t) return;
     for (int i = 0; i < 4; ++i) {
-        const int64_t v = static_cast<int64_t>(hero->Base()[i]) + t->stats[i];
-        hero->Base()[i] = static_cast<int32_t>(v > kMaxBaseStat ? kMaxBaseStat : v < kMinBaseStat ? kMinBaseStat : v);
+        const i64 v = static_cast<i64>(hero->Base()[i]) + t->stats[i];
+        hero->Base()[i] = static_cast<i32>(v > kMaxBaseStat ? kMaxBaseStat : v < kMinBaseStat ? kMinBaseStat : v);
     }
 }
 
 void PlayerMessageCnst::ApplyEffect(Hero* hero) {
-    if (hero->Owner()) visitors.Append(static_cast<uint16_t>(hero->Owner()->ColourId()));
+    if (hero->Owner()) visitors.Append(static_cast<u16>(hero->Owner()->ColourId()));
 }
 
 int PlayerMessageCnst::IsVisitedBy(const Hero* hero) const {
-    return hero && hero->Owner() && HasVisitor(static_cast<uint16_t>(hero->Owner()->ColourId())) ? 1 : 0;
+    return hero && hero->Owner() && HasVisitor(static_cast<u16>(hero->Owner()->ColourId())) ? 1 : 0;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -152,7 +152,7 @@ void VisCnst::Save(MemoryStream& out) const {
     WriteArmy(out, guards_);
     out.WriteString(message);
     out.WriteCount16(visitors.Count());
-    for (uint16_t v : visitors) out.WriteU16(v);
+    for (u16 v : visitors) out.WriteU16(v);
     out.WriteU8(1);
     SaveKindData(out);
 }
@@ -160,15 +160,15 @@ void VisCnst::Save(MemoryStream& out) const {
 bool VisCnst::Load(MemoryStream& in) {
     if (in.Remaining() < 42 || !ReadArmy(in, &guards_)) return false;
     if (!in.ReadString(&message)) return false;
-    uint16_t n = 0;
+    u16 n = 0;
     if (!in.ReadU16(&n) || n * 2u > in.Remaining()) return false;
     visitors.Clear();
-    for (uint16_t i = 0; i < n; ++i) {
-        uint16_t v = 0;
+    for (u16 i = 0; i < n; ++i) {
+        u16 v = 0;
         in.ReadU16(&v);
         visitors.Append(v);
     }
-    uint8_t flag = 0;
+    u8 flag = 0;
     if (!in.ReadU8(&flag)) return false;
     if (flag == 0) {
         SetKindDefaults();
@@ -177,13 +177,13 @@ bool VisCnst::Load(MemoryStream& in) {
     return LoadKindData(in);
 }
 
-CreatureDwelling::CreatureDwelling(const VisCnstTemplate* cnst_template, Point cell, int32_t creatureType)
+CreatureDwelling::CreatureDwelling(const VisCnstTemplate* cnst_template, Point cell, i32 creatureType)
     : VisCnst(cnst_template, cell, true),
       growth(IsCreatureType(creatureType) ? kCreatureInfo[creatureType].growth : 0),
       creature(creatureType) {}
 
 void CreatureDwelling::OnNewWeek(const WeekEvent& event) {
-    int64_t n = available;
+    i64 n = available;
     switch (event.kind) {
         case WeekKind::DwellingsLose: n /= 2; break;
         case WeekKind::CreatureWeek:
@@ -206,7 +206,7 @@ void CreatureDwelling::ApplyEffect(Hero* hero) {
         Events().ShowMessage(hero->Owner(), title, String::Format(GameText(kNoneLeftText), name), -1);
         return;
     }
-    int64_t joined = 0;
+    i64 joined = 0;
     if (!hero->OfferJoiningCreatures(CreatureStack(creature, available), title,
                                      String::Format(GameText(kJoinOfferText), name), &joined))
         return;
@@ -219,12 +219,12 @@ void CreatureDwelling::ApplyEffect(Hero* hero) {
 
 int CreatureDwelling::IsVisitedBy(const Hero*) const { return available <= 0 ? 1 : 0; }
 
-void CreatureDwelling::SaveKindData(MemoryStream& out) const { out.WriteU32(static_cast<uint32_t>(available)); }
+void CreatureDwelling::SaveKindData(MemoryStream& out) const { out.WriteU32(static_cast<u32>(available)); }
 
 bool CreatureDwelling::LoadKindData(MemoryStream& in) {
-    uint32_t n = 0;
+    u32 n = 0;
     if (!in.ReadU32(&n) || n > 0x7FFFFFFFu) return false;
-    available = static_cast<int32_t>(n);
+    available = static_cast<i32>(n);
     return true;
 }
 
@@ -247,7 +247,7 @@ void SkillTeacher::ApplyEffect(Hero* hero) {
     }
     if (Player* owner = hero->Owner()) {
         bool known = false;
-        for (int32_t p : players) known = known || p == owner->ColourId();
+        for (i32 p : players) known = known || p == owner->ColourId();
         if (!known) players.Append(owner->ColourId());
     }
     RecordHero(hero);
@@ -255,7 +255,7 @@ void SkillTeacher::ApplyEffect(Hero* hero) {
 
 int SkillTeacher::GetHint(const Hero* hero, String& text) const {
     if (!hero || !hero->Owner()) return 0;
-    for (int32_t p : players) {
+    for (i32 p : players) {
         if (p == hero->Owner()->ColourId()) {
             text = GameText(SkillNameText(skill));
             return 1;
@@ -265,18 +265,18 @@ int SkillTeacher::GetHint(const Hero* hero, String& text) const {
 }
 
 void SkillTeacher::SaveKindData(MemoryStream& out) const {
-    out.WriteU8(static_cast<uint8_t>(skill));
+    out.WriteU8(static_cast<u8>(skill));
     out.WriteCount8(players.Count());
-    for (int32_t p : players) out.WriteU8(static_cast<uint8_t>(p));
+    for (i32 p : players) out.WriteU8(static_cast<u8>(p));
 }
 
 bool SkillTeacher::LoadKindData(MemoryStream& in) {
-    uint8_t s = 0, n = 0;
+    u8 s = 0, n = 0;
     if (!in.ReadU8(&s) || s >= kSkillCount || !in.ReadU8(&n) || n > in.Remaining()) return false;
     skill = s;
     players.Clear();
-    for (uint8_t i = 0; i < n; ++i) {
-        uint8_t p = 0;
+    for (u8 i = 0; i < n; ++i) {
+        u8 p = 0;
         in.ReadU8(&p);
         players.Append(p);
     }

@@ -4,7 +4,7 @@
 // each kind decides what counts as visited. Up to seven guard stacks must be beaten first.
 #pragma once
 
-#include <cstdint>
+#include "engine/util/types.h"
 
 #include "engine/util/array.h"
 #include "engine/util/string.h"
@@ -44,9 +44,9 @@ public:
     Army& Guards() { return guards_; }
     const Army& Guards() const { return guards_; }
 
-    uint8_t silent;
+    u8 silent;
     String message;
-    Array<uint16_t> visitors;  // hero types, or player colours for the per-player kind
+    Array<u16> visitors;  // hero types, or player colours for the per-player kind
 
 protected:
     // The kind's data after the flag; the base has none.
@@ -55,11 +55,11 @@ protected:
     virtual void SetKindDefaults() {}
 
     void RecordHero(const Hero* hero);
-    bool HasVisitor(uint16_t id) const;
+    bool HasVisitor(u16 id) const;
     // The marker source of the mana and morale-and-luck kinds: one per construction type.
-    int32_t TypeMarker() const;
+    i32 TypeMarker() const;
     // The frame colour of the hero's player.
-    static int32_t FrameOf(const Hero* hero);
+    static i32 FrameOf(const Hero* hero);
 
 private:
     Army guards_;
@@ -69,7 +69,7 @@ private:
 // Kind 1: movement points until the new week, one movement site of any type a week.
 class MovementCnst : public VisCnst {
 public:
-    static constexpr int32_t kMarker = 1;
+    static constexpr i32 kMarker = 1;
     using VisCnst::VisCnst;
     void OnNewWeek(const WeekEvent& event) override;
     void ApplyEffect(Hero* hero) override;
@@ -126,15 +126,15 @@ public:
 // growth available.
 class CreatureDwelling : public VisCnst {
 public:
-    CreatureDwelling(const VisCnstTemplate* cnst_template, Point cell, int32_t creature);
+    CreatureDwelling(const VisCnstTemplate* cnst_template, Point cell, i32 creature);
 
     void OnNewWeek(const WeekEvent& event) override;
     void ApplyEffect(Hero* hero) override;
     int IsVisitedBy(const Hero* hero) const override;
 
-    int32_t growth;
-    int32_t creature;
-    int32_t available = 0;
+    i32 growth;
+    i32 creature;
+    i32 available = 0;
 
 protected:
     void SaveKindData(MemoryStream& out) const override;
@@ -150,8 +150,8 @@ public:
     void ApplyEffect(Hero* hero) override;
     int GetHint(const Hero* hero, String& text) const override;
 
-    int32_t skill = -1;
-    Array<int32_t> players;  // colour ids that have visited, each once
+    i32 skill = -1;
+    Array<i32> players;  // colour ids that have visited, each once
 
 protected:
     void SaveKindData(MemoryStream& out) const override;

@@ -4,35 +4,35 @@
 #include "world/data_reader.h"
 #include "world/vis_cnst.h"
 
-VisCnstTemplate* VisCnstTemplate::Read(uint16_t index, DataReader& reader) {
-    uint16_t kind = 0;
-    int16_t name = 0, t1 = 0, t2 = 0, t3 = 0;
+VisCnstTemplate* VisCnstTemplate::Read(u16 index, DataReader& reader) {
+    u16 kind = 0;
+    i16 name = 0, t1 = 0, t2 = 0, t3 = 0;
     if (!reader.U16(kind) || !reader.I16(name) || !reader.I16(t1) || !reader.I16(t2) || !reader.I16(t3))
         return nullptr;
     VisCnstTemplate* t = nullptr;
     switch (kind) {
         case 0: t = new VisCnstTemplate(0, name, index, t1, t2, t3); break;
         case 1: {
-            int16_t amount = 0;
+            i16 amount = 0;
             if (!reader.I16(amount)) return nullptr;
             t = new MovementCnstTemplate(name, index, t1, t2, t3, amount);
             break;
         }
         case 2: t = new ExperienceCnstTemplate(name, index, t1, t2, t3); break;
         case 3: {
-            int16_t factor = 0;
+            i16 factor = 0;
             if (!reader.I16(factor)) return nullptr;
             t = new ManaCnstTemplate(name, index, t1, t2, t3, factor);
             break;
         }
         case 4: {
-            int8_t morale = 0, luck = 0;
+            i8 morale = 0, luck = 0;
             if (!reader.I8(morale) || !reader.I8(luck)) return nullptr;
             t = new MoraleLuckCnstTemplate(name, index, t1, t2, t3, morale, luck);
             break;
         }
         case 5: {
-            uint32_t stats[4] = {0, 0, 0, 0};
+            u32 stats[4] = {0, 0, 0, 0};
             for (auto& s : stats)
                 if (!reader.U32(s)) return nullptr;
             t = new StatBonusCnstTemplate(name, index, t1, t2, t3, stats);
@@ -41,7 +41,7 @@ VisCnstTemplate* VisCnstTemplate::Read(uint16_t index, DataReader& reader) {
         case 6: t = new PlayerMessageCnstTemplate(name, index, t1, t2, t3); break;
         case 7: t = new MessageCnstTemplate(name, index, t1, t2, t3); break;
         case 8: {
-            uint16_t creature = 0;
+            u16 creature = 0;
             if (!reader.U16(creature)) return nullptr;
             if (!IsCreatureType(creature)) {
                 reader.Fail("creature %u is not a creature type (0..44)", creature);

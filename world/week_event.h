@@ -1,10 +1,10 @@
 // The event of the current week, drawn when a week begins and handed to every week handler.
 #pragma once
 
-#include <cstdint>
+#include "engine/util/types.h"
 
 struct WeekKind {
-    enum : int32_t {
+    enum : i32 {
         Ordinary = 0,
         DwellingsLose = 1,   // only at a month's start
         CreatureWeek = 2,    // only in ordinary weeks
@@ -13,7 +13,7 @@ struct WeekKind {
 };
 
 struct WeekEvent {
-    uint8_t monthStart = 0;
-    int32_t kind = WeekKind::Ordinary;
-    int32_t creature = -1;  // the featured creature of kinds 2 and 3
+    u8 monthStart = 0;
+    i32 kind = WeekKind::Ordinary;
+    i32 creature = -1;  // the featured creature of kinds 2 and 3
 };

@@ -19,11 +19,11 @@
 
 World::World() = default;
 
-uint64_t World::NewTerrainVersion() { return ++TheWorldStamps.terrainVersion; }
+u64 World::NewTerrainVersion() { return ++TheWorldStamps.terrainVersion; }
 
-uint64_t World::NewestObjectStamp() { return TheWorldStamps.objectStamp; }
+u64 World::NewestObjectStamp() { return TheWorldStamps.objectStamp; }
 
-void World::MarkObjectRow(int32_t y) {
+void World::MarkObjectRow(i32 y) {
     if (y < 0) return;
     if (static_cast<size_t>(y) >= objectRowStamps_.size()) return MarkObjectRows();
     objectRowStamps_[static_cast<size_t>(y)] = ++TheWorldStamps.objectStamp;
@@ -35,23 +35,23 @@ void World::MarkObjectRows() {
 }
 
 // After a write of the cell through the world: its row's stamp and its bit.
-void World::MarkObjectCell(int32_t x, int32_t y) {
+void World::MarkObjectCell(i32 x, i32 y) {
     MarkObjectRow(y);
     if (objectBitsStale_) return;
-    uint64_t& word = objectBits_[static_cast<size_t>(y) * static_cast<size_t>(objectBitsPerRow_) + static_cast<size_t>(x >> 6)];
-    const uint64_t bit = uint64_t{1} << (x & 63);
+    u64& word = objectBits_[static_cast<size_t>(y) * static_cast<size_t>(objectBitsPerRow_) + static_cast<size_t>(x >> 6)];
+    const u64 bit = u64{1} << (x & 63);
     word = objectGrid_.At(x, y) ? word | bit : word & ~bit;
 }
 
 void World::RebuildObjectBits() const {
-    const int32_t w = std::max(0, objectGrid_.Width()), h = std::max(0, objectGrid_.Height());
+    const i32 w = std::max(0, objectGrid_.Width()), h = std::max(0, objectGrid_.Height());
     objectBitsPerRow_ = (w + 63) / 64;
     objectBits_.assign(static_cast<size_t>(objectBitsPerRow_) * static_cast<size_t>(h), 0);
-    for (int32_t y = 0; y < h; ++y)
-        for (int32_t x = 0; x < w; ++x)
+    for (i32 y = 0; y < h; ++y)
+        for (i32 x = 0; x < w; ++x)
             if (objectGrid_.At(x, y))
                 objectBits_[static_cast<size_t>(y) * static_cast<size_t>(objectBitsPerRow_) + static_cast<size_t>(x >> 6)] |=
-                    uint64_t{1} << (x & 63);
+                    u64{1} << (x & 63);
     objectBitsStale_ = false;
 }
 
@@ -76,11 +76,11 @@ void World::Clear() {
     localPlayer_ = nullptr;
 }
 
-int32_t World::LeastTerrainCost() const {
+i32 World::LeastTerrainCost() const {
     if (leastCostVersion_ != terrainVersion_) {
         // A blocked cost is negative, above 127 as a byte.
-        uint8_t least = 127;
-        const uint8_t* cells = reinterpret_cast<const uint8_t*>(terrainCosts_.Cells());
+        u8 least = 127;
+        const u8* cells = reinterpret_cast<const u8*>(terrainCosts_.Cells());
         const size_t n = cells ? static_cast<size_t>(terrainCosts_.Width()) * static_cast<size_t>(terrainCosts_.Height()) : 0;
         for (size_t k = 0; k < n; ++k) least = std::min(least, cells[k]);
         leastCost_ = least;
@@ -89,24 +89,24 @@ int32_t World::LeastTerrainCost() const {
     return leastCost_;
 }
 
-void World::SetTerrainCost(int32_t x, int32_t y, int8_t cost) {
+void World::SetTerrainCost(i32 x, i32 y, i8 cost) {
     if (!terrainCosts_.InBounds(x, y)) return;
     terrainCosts_.At(x, y) = cost;
     terrainVersion_ = NewTerrainVersion();
 }
 
-void World::SetTerrainCosts(const int8_t* costs) {
+void World::SetTerrainCosts(const i8* costs) {
     const size_t n = static_cast<size_t>(terrainCosts_.Width()) * static_cast<size_t>(terrainCosts_.Height());
     if (n != 0) std::memcpy(terrainCosts_.Cells(), costs, n);
     terrainVersion_ = NewTerrainVersion();
 }
 
-void World::FillTerrainCosts(int8_t cost) {
+void World::FillTerrainCosts(i8 cost) {
     terrainCosts_.Fill(cost);
     terrainVersion_ = NewTerrainVersion();
 }
 
-bool World::ResizeMap(int32_t width, int32_t height) {
+bool World::ResizeMap(i32 width, i32 height) {
     Clear();
     if (terrainCosts_.Resize(width, height)) terrainCosts_.Fill(0);
     terrainVersion_ = NewTerrainVersion();
@@ -123,7 +123,7 @@ ComputerPlayerMaker computerPlayerMaker = nullptr;
 
 void SetComputerPlayerMaker(ComputerPlayerMaker maker) { computerPlayerMaker = maker; }
 
-Player* World::CreatePlayer(int32_t colourId, int32_t flagPicture, int kind) {
+Player* World::CreatePlayer(i32 colourId, i32 flagPicture, int kind) {
     Player* player = kind == PlayerKind::Computer && computerPlayerMaker
                          ? computerPlayerMaker(colourId, flagPicture, Width(), Height())
                          : new Player(colourId, flagPicture, Width(), Height());
@@ -135,13 +135,13 @@ Player* World::CreatePlayer(int32_t colourId, int32_t flagPicture, int kind) {
     return player;
 }
 
-Player* World::FindPlayer(int32_t colourId) const {
+Player* World::FindPlayer(i32 colourId) const {
     for (Player* player : players_)
         if (player->ColourId() == colourId) return player;
     return nullptr;
 }
 
-void World::SetCell(int32_t x, int32_t y, MapObject* object) {
+void World::SetCell(i32 x, i32 y, MapObject* object) {
     if (!objectGrid_.InBounds(x, y)) return;
     objectGrid_.At(x, y) = object;
     MarkObjectCell(x, y);
@@ -243,7 +243,7 @@ void World::MoveHero(Point from, Point to) {
     PutHeroOnCell(hero, to);
 }
 
-Hero* World::PlaceHero(Hero* hero, Player* owner, Point cell, uint8_t facing) {
+Hero* World::PlaceHero(Hero* hero, Player* owner, Point cell, u8 facing) {
     hero->PutOnMap(owner, cell, facing);
     owner->AddHero(hero);
     PutHeroOnCell(hero, cell);
@@ -270,8 +270,8 @@ MapObject* World::ObjectAt(Point cell) const {
 
 int World::CellNameText(Point cell) const {
     if (!InBounds(cell.x, cell.y)) return 0;
-    const uint32_t word = At(cell.x, cell.y);
-    const uint32_t avatar = AvatarIndex(word);
+    const u32 word = At(cell.x, cell.y);
+    const u32 avatar = AvatarIndex(word);
     if (avatar != kNoAvatar) {
         const Avatar* entry = TheGameCore.Database().AvatarAt(avatar);
         return entry ? entry->name_text : 0;
@@ -364,15 +364,15 @@ void World::NewWeek() {
     for (Castle* castle : neutralCastles_) castle->OnNewWeek(weekEvent_);
 }
 
-int World::SpawnWanderingGuards(int32_t creature) {
+int World::SpawnWanderingGuards(i32 creature) {
     int placed = 0;
-    for (int32_t by = 0; by < Height(); by += 16)
-        for (int32_t bx = 0; bx < Width(); bx += 16)
+    for (i32 by = 0; by < Height(); by += 16)
+        for (i32 bx = 0; bx < Width(); bx += 16)
             for (int attempt = 0; attempt < 6; ++attempt) {
-                const int32_t x = bx + (seed_.Next() & 15);
-                const int32_t y = by + (seed_.Next() & 15);
+                const i32 x = bx + (seed_.Next() & 15);
+                const i32 y = by + (seed_.Next() & 15);
                 if (!terrainCosts_.InBounds(x, y) || terrainCosts_.At(x, y) < 0 || objectGrid_.At(x, y)) continue;
-                const int32_t joinRoll = seed_.Random(100);
+                const i32 joinRoll = seed_.Random(100);
                 AddMapGuard(new MapGuard(Point(x, y), creature, 0, joinRoll, 1, 0));
                 ++placed;
             }

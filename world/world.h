@@ -5,7 +5,7 @@
 // castles and constructions of its lists.
 #pragma once
 
-#include <cstdint>
+#include "engine/util/types.h"
 #include <vector>
 
 #include "engine/util/array.h"
@@ -36,7 +36,7 @@ class VisCnst;
 
 // Makes the computer players; the layer that plays them installs it at start-up. Until then a
 // computer slot gets a plain player.
-using ComputerPlayerMaker = Player* (*)(int32_t colourId, int32_t flagPicture, int32_t mapWidth, int32_t mapHeight);
+using ComputerPlayerMaker = Player* (*)(i32 colourId, i32 flagPicture, i32 mapWidth, i32 mapHeight);
 void SetComputerPlayerMaker(ComputerPlayerMaker maker);
 
 // How a world files itself and how the players it makes keep what they derive; the plain forms
@@ -62,13 +62,13 @@ public:
     // Frees only the tile cells (a finished game; the rest goes with the next load).
     void FreeTiles() { Free(); }
     // Clear, then grids of width x height: tiles 0, no objects, costs unset.
-    bool ResizeMap(int32_t width, int32_t height);
+    bool ResizeMap(i32 width, i32 height);
 
     WorldForms forms;
 
     // Players.
-    Player* CreatePlayer(int32_t colourId, int32_t flagPicture, int kind);
-    Player* FindPlayer(int32_t colourId) const;
+    Player* CreatePlayer(i32 colourId, i32 flagPicture, int kind);
+    Player* FindPlayer(i32 colourId) const;
     const TypedObjectList<Player, Player>& Players() const { return players_; }
     Player* CurrentPlayer() const { return currentPlayer_; }
     Player* LocalPlayer() const { return localPlayer_; }
@@ -91,7 +91,7 @@ public:
     // Heroes.
     void PutHeroOnCell(Hero* hero, Point cell);
     void MoveHero(Point from, Point to);
-    Hero* PlaceHero(Hero* hero, Player* owner, Point cell, uint8_t facing);
+    Hero* PlaceHero(Hero* hero, Player* owner, Point cell, u8 facing);
     void RemoveHero(Hero* hero, bool restock);
 
     // Cells.
@@ -110,7 +110,7 @@ public:
     void NewWeek();
     // Up to six tries per block of 16 x 16 cells; a try on a blocked, taken or off-map cell is
     // lost. The number of guards placed.
-    int SpawnWanderingGuards(int32_t creature);
+    int SpawnWanderingGuards(i32 creature);
     void EliminatePlayer(Player* player);
     // Players taken out of the game are deleted once the work that eliminated them has
     // returned (their own turn may be running).
@@ -125,9 +125,9 @@ public:
 
     // The last day: the calendar stops there (no new week follows, as it is not a week's first
     // day) and the loader refuses later ones. Nearly 2 740 years of play.
-    static constexpr int32_t kMaxDay = 999999;
-    int32_t Day() const { return day_; }
-    void SetDay(int32_t day) { day_ = day; }
+    static constexpr i32 kMaxDay = 999999;
+    i32 Day() const { return day_; }
+    void SetDay(i32 day) { day_ = day; }
     RandomSeed& Seed() { return seed_; }
     const WeekEvent& GetWeekEvent() const { return weekEvent_; }
     void SetWeekEvent(const WeekEvent& event) { weekEvent_ = event; }
@@ -137,14 +137,14 @@ public:
     // When row y of the object cells was last written. Stamps only grow and no two writes of any
     // world share one, so what is derived from a row can be kept while its stamp is below the
     // newest one at the time it was made.
-    uint64_t ObjectRowStamp(int32_t y) const {
+    u64 ObjectRowStamp(i32 y) const {
         return y >= 0 && static_cast<size_t>(y) < objectRowStamps_.size() ? objectRowStamps_[static_cast<size_t>(y)]
                                                                            : NewestObjectStamp();
     }
-    static uint64_t NewestObjectStamp();
+    static u64 NewestObjectStamp();
     // The cells of row y that hold an object, a bit each (bit x % 64 of word x / 64); null for a
     // row off the map. Most cells hold none: a scan for objects reads these, not the grid.
-    const uint64_t* ObjectRowBits(int32_t y) const {
+    const u64* ObjectRowBits(i32 y) const {
         if (objectBitsStale_) RebuildObjectBits();
         if (y < 0 || y >= objectGrid_.Height()) return nullptr;
         return objectBits_.data() + static_cast<size_t>(y) * static_cast<size_t>(objectBitsPerRow_);
@@ -152,33 +152,33 @@ public:
     // Calls f(x) for each cell from x0 to x1 of row y (within the map) that holds an object, in
     // order.
     template <typename F>
-    void ForEachObjectCell(int32_t y, int32_t x0, int32_t x1, F&& f) const {
-        const uint64_t* bits = ObjectRowBits(y);
+    void ForEachObjectCell(i32 y, i32 x0, i32 x1, F&& f) const {
+        const u64* bits = ObjectRowBits(y);
         if (!bits || x0 > x1) return;
-        for (int32_t i = x0 >> 6, last = x1 >> 6; i <= last; ++i) {
-            uint64_t word = bits[i];
-            if (i == x0 >> 6) word &= ~uint64_t{0} << (x0 & 63);
-            if (i == last && (x1 & 63) != 63) word &= (uint64_t{1} << ((x1 & 63) + 1)) - 1;
+        for (i32 i = x0 >> 6, last = x1 >> 6; i <= last; ++i) {
+            u64 word = bits[i];
+            if (i == x0 >> 6) word &= ~u64{0} << (x0 & 63);
+            if (i == last && (x1 & 63) != 63) word &= (u64{1} << ((x1 & 63) + 1)) - 1;
             for (; word; word &= word - 1) f(i * 64 + __builtin_ctzll(word));
         }
     }
     // Read only: the ground is written by the three writers below, each of which renews the
     // terrain version.
-    const Grid<int8_t>& TerrainCosts() const { return terrainCosts_; }
+    const Grid<i8>& TerrainCosts() const { return terrainCosts_; }
     // The cost of one cell; a cell off the map is left alone.
-    void SetTerrainCost(int32_t x, int32_t y, int8_t cost);
+    void SetTerrainCost(i32 x, i32 y, i8 cost);
     // Every cell, row by row from width x height costs.
-    void SetTerrainCosts(const int8_t* costs);
-    void FillTerrainCosts(int8_t cost);
+    void SetTerrainCosts(const i8* costs);
+    void FillTerrainCosts(i8 cost);
     // New at every write of the ground; no two grounds of any world share one, so what is
     // derived from the ground can be kept under it.
-    uint64_t TerrainVersion() const { return terrainVersion_; }
+    u64 TerrainVersion() const { return terrainVersion_; }
     // The least ground cost of 0 or more, 127 when every cell is blocked.
-    int32_t LeastTerrainCost() const;
+    i32 LeastTerrainCost() const;
     String& Name() { return name_; }
     String& Description() { return description_; }
-    int32_t MapSizeIndex() const { return mapSizeIndex_; }
-    void SetMapSizeIndex(int32_t index) { mapSizeIndex_ = index; }
+    i32 MapSizeIndex() const { return mapSizeIndex_; }
+    void SetMapSizeIndex(i32 index) { mapSizeIndex_ = index; }
 
     // The map and saved-game file. Save writes the whole game into an open stream; 0 when a
     // write failed. Load reads everything after the header (the stream stands just after
@@ -193,7 +193,7 @@ public:
     // Saves into a file through the atomic save.
     int SaveFile(const String& path);
     // A 64-bit hash of everything the file stores, for comparing game states.
-    uint64_t Hash();
+    u64 Hash();
     // Every player's fog and known objects recomputed from its heroes, castles and
     // constructions.
     void RecomputeAllVisibility();
@@ -204,7 +204,7 @@ public:
     void StampFootprint(Construction* object, const ObjectTemplate* footprint);
 
 private:
-    void SetCell(int32_t x, int32_t y, MapObject* object);
+    void SetCell(i32 x, i32 y, MapObject* object);
 
     // Outlive the players, which mark the list changed as they go.
     KnownCandidates knownCandidates_;
@@ -216,28 +216,28 @@ private:
     TypedObjectList<Castle, MapObject> neutralCastles_;
     TypedObjectList<MapItem, MapObject> mapItems_;
     TypedObjectList<MapGuard, MapObject> mapGuards_;
-    int32_t day_ = 1;
+    i32 day_ = 1;
     Grid<MapObject*> objectGrid_;
-    Grid<int8_t> terrainCosts_;
-    static uint64_t NewTerrainVersion();
-    void MarkObjectRow(int32_t y);
+    Grid<i8> terrainCosts_;
+    static u64 NewTerrainVersion();
+    void MarkObjectRow(i32 y);
     void MarkObjectRows();
-    void MarkObjectCell(int32_t x, int32_t y);
+    void MarkObjectCell(i32 x, i32 y);
     void RebuildObjectBits() const;
-    std::vector<uint64_t> objectRowStamps_;
-    mutable std::vector<uint64_t> objectBits_;
-    mutable int32_t objectBitsPerRow_ = 0;
+    std::vector<u64> objectRowStamps_;
+    mutable std::vector<u64> objectBits_;
+    mutable i32 objectBitsPerRow_ = 0;
     mutable bool objectBitsStale_ = true;
-    uint64_t terrainVersion_ = NewTerrainVersion();
-    mutable uint64_t leastCostVersion_ = ~uint64_t{0};
-    mutable int32_t leastCost_ = 127;
+    u64 terrainVersion_ = NewTerrainVersion();
+    mutable u64 leastCostVersion_ = ~u64{0};
+    mutable i32 leastCost_ = 127;
     RandomSeed seed_;
     WeekEvent weekEvent_;
     Player* currentPlayer_ = nullptr;
     Player* localPlayer_ = nullptr;
     String name_;
     String description_;
-    int32_t mapSizeIndex_ = 0;
+    i32 mapSizeIndex_ = 0;
     char loadError_[160] = "";
     Array<Player*> eliminated_;
 };

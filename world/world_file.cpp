@@ -29,16 +29,16 @@
 
 namespace {
 
-constexpr int32_t kMaxMapSide = 256;
+constexpr i32 kMaxMapSide = 256;
 constexpr int kMaxTerrain = 6;
-constexpr int8_t kBlockedCost = -128;
-constexpr int8_t kMinCost = 6;
-constexpr int8_t kMaxCost = 11;
+constexpr i8 kBlockedCost = -128;
+constexpr i8 kMinCost = 6;
+constexpr i8 kMaxCost = 11;
 // No map or saved game comes near this; a larger file is damaged.
 constexpr u64 kMaxBodySize = 256u << 20;
 
 // Starting resources of a new game by row; the menus give humans row 2, computers row 1.
-const int32_t kStartingResources[4][Resources::kCount] = {
+const i32 kStartingResources[4][Resources::kCount] = {
     {15000, 30, 30, 15, 15, 15, 15},
     {10000, 20, 20, 10, 10, 10, 10},
     {5000, 10, 10, 5, 5, 5, 5},
@@ -66,9 +66,9 @@ bool WriteGridBytes(MemoryStream& out, const Grid<T>& grid) {
     return n == 0 || out.Write(grid.Cells(), n, sizeof(T)) == n;
 }
 
-void WritePoint(MemoryStream& out, int32_t x, int32_t y) {
-    out.WriteI16(static_cast<int16_t>(x));
-    out.WriteI16(static_cast<int16_t>(y));
+void WritePoint(MemoryStream& out, i32 x, i32 y) {
+    out.WriteI16(static_cast<i16>(x));
+    out.WriteI16(static_cast<i16>(y));
 }
 
 // The body parser: every failure names what was wrong and where, and the world is then
@@ -88,16 +88,16 @@ public:
         return false;
     }
 
-    bool U8(uint8_t& v) { return in_.ReadU8(&v) || Fail("the file ends early"); }
-    bool U16(uint16_t& v) { return in_.ReadU16(&v) || Fail("the file ends early"); }
-    bool I16(int16_t& v) { return in_.ReadI16(&v) || Fail("the file ends early"); }
-    bool U32(uint32_t& v) { return in_.ReadU32(&v) || Fail("the file ends early"); }
-    bool I32(int32_t& v) { return in_.ReadI32(&v) || Fail("the file ends early"); }
+    bool U8(u8& v) { return in_.ReadU8(&v) || Fail("the file ends early"); }
+    bool U16(u16& v) { return in_.ReadU16(&v) || Fail("the file ends early"); }
+    bool I16(i16& v) { return in_.ReadI16(&v) || Fail("the file ends early"); }
+    bool U32(u32& v) { return in_.ReadU32(&v) || Fail("the file ends early"); }
+    bool I32(i32& v) { return in_.ReadI32(&v) || Fail("the file ends early"); }
     bool Text(String& s) {
-        uint32_t n = 0;
+        u32 n = 0;
         const u32 at = in_.Position();
         if (!in_.ReadU32(&n)) return Fail("the file ends early");
-        if (static_cast<uint64_t>(n) * 2 > in_.Remaining()) {
+        if (static_cast<u64>(n) * 2 > in_.Remaining()) {
             in_.SetPosition(at);
             return Fail("text of %u units runs past the end of the file", n);
         }
@@ -116,35 +116,35 @@ public:
     }
 
     // An amount just read as u32: least (-1 for a drawn one, or 0) up to the most a player holds.
-    bool AmountFits(uint32_t raw, int32_t least, const char* what) {
-        const int32_t v = static_cast<int32_t>(raw);
+    bool AmountFits(u32 raw, i32 least, const char* what) {
+        const i32 v = static_cast<i32>(raw);
         if (v >= least && v <= Resources::kMaxAmount) return true;
         in_.SetPosition(in_.Position() - 4);
         return Fail("%s %d outside %d..%d", what, v, least, Resources::kMaxAmount);
     }
 
-    bool OnMap(int32_t x, int32_t y) const { return world_.InBounds(x, y); }
+    bool OnMap(i32 x, i32 y) const { return world_.InBounds(x, y); }
 
     // Every footprint cell on the map and free.
-    bool CheckFootprint(int32_t x, int32_t y, const ObjectTemplate* footprint, const char* what) {
+    bool CheckFootprint(i32 x, i32 y, const ObjectTemplate* footprint, const char* what) {
         if (!OnMap(x, y)) return Fail("%s at (%d, %d) lies off the map", what, x, y);
         if (world_.ObjectAt(Point(x, y))) return Fail("%s at (%d, %d) overlaps another object", what, x, y);
         for (const CellOffset& c : footprint->cells) {
-            const int32_t cx = x + c.dx, cy = y + c.dy;
+            const i32 cx = x + c.dx, cy = y + c.dy;
             if (!OnMap(cx, cy)) return Fail("%s at (%d, %d) reaches off the map", what, x, y);
             if (world_.ObjectAt(Point(cx, cy))) return Fail("%s at (%d, %d) overlaps another object", what, x, y);
         }
         return true;
     }
 
-    bool CheckOwner(int8_t owner, const char* what) {
+    bool CheckOwner(i8 owner, const char* what) {
         if (owner == -1 || world_.FindPlayer(owner)) return true;
         return Fail("%s owned by colour %d, which no player has", what, owner);
     }
 
-    bool Grids(int32_t width, int32_t height);
-    bool GridsAtOnce(int32_t width, int32_t height, uint32_t avatars);
-    bool Costs(int32_t width, int32_t height);
+    bool Grids(i32 width, i32 height);
+    bool GridsAtOnce(i32 width, i32 height, u32 avatars);
+    bool Costs(i32 width, i32 height);
     bool Fog(const Array<Player*>& inFileOrder);
     bool VisCnsts();
     bool OwnCnsts();
@@ -163,19 +163,19 @@ private:
     size_t errorSize_;
 };
 
-bool BodyLoader::Grids(int32_t width, int32_t height) {
-    const uint32_t cells = static_cast<uint32_t>(width) * static_cast<uint32_t>(height);
+bool BodyLoader::Grids(i32 width, i32 height) {
+    const u32 cells = static_cast<u32>(width) * static_cast<u32>(height);
     if (in_.Remaining() < cells * 4) return Fail("tile grid cut short");
-    const uint32_t avatars = TheGameCore.Database().avatars.Count();
+    const u32 avatars = TheGameCore.Database().avatars.Count();
     if (WholeGrids(world_)) return GridsAtOnce(width, height, avatars);
-    for (int32_t y = 0; y < height; ++y) {
-        for (int32_t x = 0; x < width; ++x) {
-            uint32_t word = 0;
+    for (i32 y = 0; y < height; ++y) {
+        for (i32 x = 0; x < width; ++x) {
+            u32 word = 0;
             in_.ReadU32(&word);
             for (int corner = 0; corner < 4; ++corner)
                 if (MapGrid::CornerTerrain(word, corner) > kMaxTerrain)
                     return Fail("tile (%d, %d) has a terrain above 6", x, y);
-            const uint32_t avatar = MapGrid::AvatarIndex(word);
+            const u32 avatar = MapGrid::AvatarIndex(word);
             if (avatar != MapGrid::kNoAvatar && avatar >= avatars)
                 return Fail("tile (%d, %d) names avatar %u beyond the %u there are", x, y, avatar, avatars);
             world_.At(x, y) = word;
@@ -185,23 +185,23 @@ bool BodyLoader::Grids(int32_t width, int32_t height) {
 }
 
 // The same checks and results as the cell-by-cell reading, straight from the buffer.
-bool BodyLoader::GridsAtOnce(int32_t width, int32_t height, uint32_t avatars) {
-    const uint32_t cells = static_cast<uint32_t>(width) * static_cast<uint32_t>(height);
+bool BodyLoader::GridsAtOnce(i32 width, i32 height, u32 avatars) {
+    const u32 cells = static_cast<u32>(width) * static_cast<u32>(height);
     const u32 start = in_.Position();
     const u8* bytes = in_.Data() + start;
-    uint32_t* out = world_.Cells();
-    for (uint32_t i = 0; i < cells; ++i) {
-        uint32_t word;
+    u32* out = world_.Cells();
+    for (u32 i = 0; i < cells; ++i) {
+        u32 word;
         std::memcpy(&word, bytes + 4 * i, 4);
         // A corner terrain above 6 has its top bit set, or its low three bits all set (adding
         // one to them carries into the top bit).
         static_assert(kMaxTerrain == 6, "the corner test below checks for terrains above 6");
         const bool badTerrain = ((word & 0x8888u) | (((word & 0x7777u) + 0x1111u) & 0x8888u)) != 0;
-        const uint32_t avatar = MapGrid::AvatarIndex(word);
+        const u32 avatar = MapGrid::AvatarIndex(word);
         const bool badAvatar = avatar != MapGrid::kNoAvatar && avatar >= avatars;
         if (badTerrain || badAvatar) {
-            const int32_t x = static_cast<int32_t>(i % static_cast<uint32_t>(width));
-            const int32_t y = static_cast<int32_t>(i / static_cast<uint32_t>(width));
+            const i32 x = static_cast<i32>(i % static_cast<u32>(width));
+            const i32 y = static_cast<i32>(i / static_cast<u32>(width));
             in_.SetPosition(start + 4 * (i + 1));
             if (badTerrain) return Fail("tile (%d, %d) has a terrain above 6", x, y);
             return Fail("tile (%d, %d) names avatar %u beyond the %u there are", x, y, avatar, avatars);
@@ -214,70 +214,70 @@ bool BodyLoader::GridsAtOnce(int32_t width, int32_t height, uint32_t avatars) {
 
 // Ground a hero may enter costs 6 to 11 (the maps' terrains), ground he may not is negative;
 // other values would make paths cost next to nothing or far too much.
-bool CostIsValid(int8_t cost) { return cost < 0 || (cost >= kMinCost && cost <= kMaxCost); }
+bool CostIsValid(i8 cost) { return cost < 0 || (cost >= kMinCost && cost <= kMaxCost); }
 
-bool BodyLoader::Costs(int32_t width, int32_t height) {
-    const uint32_t cells = static_cast<uint32_t>(width) * static_cast<uint32_t>(height);
+bool BodyLoader::Costs(i32 width, i32 height) {
+    const u32 cells = static_cast<u32>(width) * static_cast<u32>(height);
     if (in_.Remaining() < cells) return Fail("terrain costs cut short");
-    const Grid<int8_t>& costs = world_.TerrainCosts();
+    const Grid<i8>& costs = world_.TerrainCosts();
     const u32 start = in_.Position();
     const u8* bytes = in_.Data() + start;
-    for (uint32_t i = 0; i < cells; ++i) {
-        const int8_t cost = static_cast<int8_t>(bytes[i]);
+    for (u32 i = 0; i < cells; ++i) {
+        const i8 cost = static_cast<i8>(bytes[i]);
         if (CostIsValid(cost)) continue;
         in_.SetPosition(start + i);
-        return Fail("terrain cost %d of cell (%u, %u) neither negative nor 6..11", cost, i % static_cast<uint32_t>(width),
-                    i / static_cast<uint32_t>(width));
+        return Fail("terrain cost %d of cell (%u, %u) neither negative nor 6..11", cost, i % static_cast<u32>(width),
+                    i / static_cast<u32>(width));
     }
     if (WholeGrids(world_) && costs.Width() == width && costs.Height() == height) {
-        world_.SetTerrainCosts(reinterpret_cast<const int8_t*>(bytes));
+        world_.SetTerrainCosts(reinterpret_cast<const i8*>(bytes));
         in_.SetPosition(start + cells);
         return true;
     }
-    for (int32_t y = 0; y < height; ++y)
-        for (int32_t x = 0; x < width; ++x) {
-            uint8_t c = 0;
+    for (i32 y = 0; y < height; ++y)
+        for (i32 x = 0; x < width; ++x) {
+            u8 c = 0;
             in_.ReadU8(&c);
-            world_.SetTerrainCost(x, y, static_cast<int8_t>(c));
+            world_.SetTerrainCost(x, y, static_cast<i8>(c));
         }
     return true;
 }
 
 bool BodyLoader::Fog(const Array<Player*>& inFileOrder) {
     for (Player* player : inFileOrder) {
-        uint32_t n = 0;
+        u32 n = 0;
         if (!U32(n)) return false;
         FogMap& fog = player->Fog();
         fog.ForgetSight();
-        const uint32_t expected = static_cast<uint32_t>(fog.Width()) * static_cast<uint32_t>(fog.Height());
+        const u32 expected = static_cast<u32>(fog.Width()) * static_cast<u32>(fog.Height());
         if (n == 0) continue;
         if (n != expected) return Fail("fog block of %u bytes for a grid of %u", n, expected);
         if (in_.Remaining() < n) return Fail("fog block cut short");
         if (WholeGrids(world_)) {
-            uint8_t* cells = fog.Cells();
+            u8* cells = fog.Cells();
             std::memcpy(cells, in_.Data() + in_.Position(), n);
-            for (uint32_t i = 0; i < n; ++i)
-                cells[i] = cells[i] > FogMap::Visible ? static_cast<uint8_t>(FogMap::Visible) : cells[i];
+            for (u32 i = 0; i < n; ++i)
+                cells[i] = cells[i] > FogMap::Visible ? static_cast<u8>(FogMap::Visible) : cells[i];
             in_.SetPosition(in_.Position() + n);
             continue;
         }
-        for (int32_t y = 0; y < fog.Height(); ++y)
-            for (int32_t x = 0; x < fog.Width(); ++x) {
-                uint8_t v = 0;
+        for (i32 y = 0; y < fog.Height(); ++y)
+            for (i32 x = 0; x < fog.Width(); ++x) {
+                u8 v = 0;
                 in_.ReadU8(&v);
-                fog.At(x, y) = v > FogMap::Visible ? static_cast<uint8_t>(FogMap::Visible) : v;
+                fog.At(x, y) = v > FogMap::Visible ? static_cast<u8>(FogMap::Visible) : v;
             }
     }
     return true;
 }
 
 bool BodyLoader::VisCnsts() {
-    uint16_t count = 0;
+    u16 count = 0;
     if (!U16(count)) return false;
     const GameDatabase& db = TheGameCore.Database();
-    for (uint16_t i = 0; i < count; ++i) {
-        uint16_t index = 0;
-        int16_t x = 0, y = 0;
+    for (u16 i = 0; i < count; ++i) {
+        u16 index = 0;
+        i16 x = 0, y = 0;
         if (!U16(index) || !I16(x) || !I16(y)) return false;
         const VisCnstTemplate* t = db.VisCnstTemplateAt(index);
         if (!t) return Fail("visitable construction of template %u, which does not exist", index);
@@ -295,16 +295,16 @@ bool BodyLoader::VisCnsts() {
 }
 
 bool BodyLoader::OwnCnsts() {
-    uint16_t count = 0;
+    u16 count = 0;
     if (!U16(count)) return false;
     const GameDatabase& db = TheGameCore.Database();
-    for (uint16_t i = 0; i < count; ++i) {
-        uint16_t index = 0;
-        uint8_t ownerByte = 0;
-        int16_t x = 0, y = 0;
+    for (u16 i = 0; i < count; ++i) {
+        u16 index = 0;
+        u8 ownerByte = 0;
+        i16 x = 0, y = 0;
         Army guards;
         if (!U16(index) || !U8(ownerByte) || !I16(x) || !I16(y)) return false;
-        const int8_t owner = static_cast<int8_t>(ownerByte);
+        const i8 owner = static_cast<i8>(ownerByte);
         const OwnCnstTemplate* t = db.OwnCnstTemplateAt(index);
         if (!t) return Fail("ownable construction of template %u, which does not exist", index);
         if (!CheckOwner(owner, "ownable construction") || !ReadArmy(guards, "construction guards")) return false;
@@ -320,17 +320,17 @@ bool BodyLoader::OwnCnsts() {
 }
 
 bool BodyLoader::Castles() {
-    uint16_t count = 0;
+    u16 count = 0;
     if (!U16(count)) return false;
     const GameDatabase& db = TheGameCore.Database();
-    for (uint16_t i = 0; i < count; ++i) {
-        uint16_t index = 0;
+    for (u16 i = 0; i < count; ++i) {
+        u16 index = 0;
         String name;
-        uint8_t ownerByte = 0, canBuild = 0;
-        int16_t x = 0, y = 0;
+        u8 ownerByte = 0, canBuild = 0;
+        i16 x = 0, y = 0;
         Army garrison;
         if (!U16(index) || !Text(name) || !U8(ownerByte) || !I16(x) || !I16(y)) return false;
-        const int8_t owner = static_cast<int8_t>(ownerByte);
+        const i8 owner = static_cast<i8>(ownerByte);
         const CastleType* type = db.CastleTypeAt(index);
         if (!type) return Fail("castle of type %u, which does not exist", index);
         if (!CheckOwner(owner, "castle") || !ReadArmy(garrison, "castle garrison") || !U8(canBuild)) return false;
@@ -355,12 +355,12 @@ bool BodyLoader::Castles() {
 }
 
 bool BodyLoader::MapItems() {
-    uint16_t count = 0;
+    u16 count = 0;
     if (!U16(count)) return false;
     const GameDatabase& db = TheGameCore.Database();
-    for (uint16_t i = 0; i < count; ++i) {
-        uint8_t kind = 0;
-        int16_t x = 0, y = 0;
+    for (u16 i = 0; i < count; ++i) {
+        u8 kind = 0;
+        i16 x = 0, y = 0;
         Army guards;
         String message;
         if (!U8(kind) || !I16(x) || !I16(y) || !ReadArmy(guards, "item guards") || !Text(message)) return false;
@@ -369,47 +369,47 @@ bool BodyLoader::MapItems() {
         const Point cell(x, y);
         switch (kind) {
             case MapItem::Resource: {
-                uint8_t type = 0;
-                uint32_t amount = 0;
+                u8 type = 0;
+                u32 amount = 0;
                 if (!U8(type) || !U32(amount)) return false;
-                const int8_t t = static_cast<int8_t>(type);
+                const i8 t = static_cast<i8>(type);
                 if (t < -1 || t >= Resources::kCount) return Fail("resource item of resource %d", t);
                 if (!AmountFits(amount, 0, "resource item amount")) return false;
-                item = new ResourceItem(cell, t, static_cast<int32_t>(amount));
+                item = new ResourceItem(cell, t, static_cast<i32>(amount));
                 break;
             }
             case MapItem::Plain: {
-                uint32_t value = 0;
+                u32 value = 0;
                 if (!U32(value) || !AmountFits(value, 0, "item value")) return false;
-                item = new PlainItem(cell, static_cast<int32_t>(value));
+                item = new PlainItem(cell, static_cast<i32>(value));
                 break;
             }
             case MapItem::Camp: {
-                uint32_t gold = 0, amount = 0;
-                uint8_t type = 0;
+                u32 gold = 0, amount = 0;
+                u8 type = 0;
                 if (!U32(gold) || !AmountFits(gold, -1, "camp gold") || !U8(type) || !U32(amount) ||
                     !AmountFits(amount, -1, "camp amount"))
                     return false;
-                const int8_t t = static_cast<int8_t>(type);
+                const i8 t = static_cast<i8>(type);
                 if (t < -1 || t >= Resources::kCount) return Fail("camp of resource %d", t);
-                item = new CampItem(cell, static_cast<int32_t>(gold), t, static_cast<int32_t>(amount));
+                item = new CampItem(cell, static_cast<i32>(gold), t, static_cast<i32>(amount));
                 break;
             }
             case MapItem::TreasureChest: {
-                uint32_t value = 0;
+                u32 value = 0;
                 if (!U32(value) || !AmountFits(value, -1, "chest value")) return false;
-                item = new TreasureChestItem(cell, static_cast<int32_t>(value));
+                item = new TreasureChestItem(cell, static_cast<i32>(value));
                 break;
             }
             case MapItem::ArtifactKind: {
-                uint16_t id = 0;
+                u16 id = 0;
                 if (!U16(id)) return false;
                 if (!db.ArtifactAt(id)) return Fail("artifact item of artifact %u, which does not exist", id);
                 item = new ArtifactItem(cell, id);
                 break;
             }
             default: {
-                uint16_t id = 0;
+                u16 id = 0;
                 if (!U16(id)) return false;
                 if (!IsSpellId(id)) return Fail("spell scroll of spell %u, which does not exist", id);
                 item = new SpellScrollItem(cell, id);
@@ -429,24 +429,24 @@ bool BodyLoader::MapItems() {
 }
 
 bool BodyLoader::MapGuards() {
-    uint16_t count = 0;
+    u16 count = 0;
     if (!U16(count)) return false;
-    for (uint16_t i = 0; i < count; ++i) {
-        int16_t creature = 0, x = 0, y = 0;
-        int32_t number = 0;
-        uint8_t rollByte = 0, disposition = 0, fixed = 0;
+    for (u16 i = 0; i < count; ++i) {
+        i16 creature = 0, x = 0, y = 0;
+        i32 number = 0;
+        u8 rollByte = 0, disposition = 0, fixed = 0;
         String name;
         if (!I16(creature) || !I32(number) || !U8(rollByte) || !U8(disposition) || !U8(fixed) || !I16(x) ||
             !I16(y) || !Text(name))
             return false;
-        const int8_t roll = static_cast<int8_t>(rollByte);
+        const i8 roll = static_cast<i8>(rollByte);
         if (!IsCreatureType(creature)) return Fail("map guard of creature %d", creature);
         if (number < 0) return Fail("map guard of a negative count");
         if (roll < -1 || roll > 99) return Fail("map guard with join roll %d", roll);
         if (disposition > MapGuard::Hostile) return Fail("map guard with disposition %u", disposition);
         if (!OnMap(x, y) || world_.ObjectAt(Point(x, y)))
             return Fail("map guard at (%d, %d) is off the map or on a taken cell", x, y);
-        const int32_t joinRoll = roll == -1 ? world_.Seed().Random(100) : roll;
+        const i32 joinRoll = roll == -1 ? world_.Seed().Random(100) : roll;
         MapGuard* guard = new MapGuard(Point(x, y), creature, number, joinRoll, disposition, fixed);
         guard->message = name;
         world_.AddMapGuard(guard);
@@ -455,21 +455,21 @@ bool BodyLoader::MapGuards() {
 }
 
 bool BodyLoader::Heroes(bool onMap) {
-    uint16_t count = 0;
+    u16 count = 0;
     if (!U16(count)) return false;
     HeroPool& pool = TheGameCore.Database().hero_pool;
-    for (uint16_t i = 0; i < count; ++i) {
-        uint16_t type = 0;
+    for (u16 i = 0; i < count; ++i) {
+        u16 type = 0;
         if (!U16(type)) return false;
         if (!pool.TemplateAt(type)) return Fail("hero of type %u, which does not exist", type);
         const u32 at = in_.Position();
-        int32_t owner = -1;
+        i32 owner = -1;
         Point cell;
         if (const char* why = Hero::CheckRecord(in_, &owner, &cell)) return Fail("%s", why);
         in_.SetPosition(at);
         if (onMap) {
             if (owner == -1) return Fail("hero of type %u on the map without an owner", type);
-            if (!CheckOwner(static_cast<int8_t>(owner), "hero")) return false;
+            if (!CheckOwner(static_cast<i8>(owner), "hero")) return false;
             if (!OnMap(cell.x, cell.y)) return Fail("hero of type %u at (%d, %d), off the map", type, cell.x, cell.y);
             if (!world_.CanPutHeroOn(cell))
                 return Fail("hero of type %u at (%d, %d) on a taken cell", type, cell.x, cell.y);
@@ -497,7 +497,7 @@ void BodyLoader::BlockFootprints() {
     auto block = [this](const MapObject* object, const ObjectTemplate* footprint) {
         for (const CellOffset& c : footprint->cells) {
             if (c.dx == 0 && c.dy == 0) continue;
-            const int32_t x = object->x + c.dx, y = object->y + c.dy;
+            const i32 x = object->x + c.dx, y = object->y + c.dy;
             if (world_.TerrainCosts().At(x, y) >= 0) world_.SetTerrainCost(x, y, kBlockedCost);
         }
     };
@@ -545,43 +545,43 @@ int World::Save(Stream& stream) {
     ok &= out.WriteU32(MapHeader::kMagic);
     ok &= out.WriteU32(MapHeader::kVersion);
     ok &= out.WriteU32(seed_.State());
-    ok &= out.WriteU8(static_cast<uint8_t>(mapSizeIndex_));
+    ok &= out.WriteU8(static_cast<u8>(mapSizeIndex_));
     ok &= out.WriteString(name_);
     ok &= out.WriteString(description_);
-    ok &= out.WriteU32(static_cast<uint32_t>(day_));
+    ok &= out.WriteU32(static_cast<u32>(day_));
     ok &= out.WriteCount16(players_.Count());
     for (Player* p : players_) {
-        out.WriteU8(static_cast<uint8_t>(p->ColourId()));
-        out.WriteU8(static_cast<uint8_t>(p->FlagPicture()));
+        out.WriteU8(static_cast<u8>(p->ColourId()));
+        out.WriteU8(static_cast<u8>(p->FlagPicture()));
         out.WriteU8(0);
-        out.WriteU8(static_cast<uint8_t>(p->GetKind()));
-        for (int r = 0; r < Resources::kCount; ++r) out.WriteU32(static_cast<uint32_t>(p->GetResources()[r]));
+        out.WriteU8(static_cast<u8>(p->GetKind()));
+        for (int r = 0; r < Resources::kCount; ++r) out.WriteU32(static_cast<u32>(p->GetResources()[r]));
         out.WriteU16(0xFFFF);
         ok &= out.WriteU16(0xFFFF);
     }
     ok &= out.WriteU16(0xFFFF);
-    ok &= out.WriteU16(static_cast<uint16_t>(Width()));
-    ok &= out.WriteU16(static_cast<uint16_t>(Height()));
+    ok &= out.WriteU16(static_cast<u16>(Width()));
+    ok &= out.WriteU16(static_cast<u16>(Height()));
 
     if (WholeGrids(*this)) {
         ok &= WriteGridBytes(out, *this);
         ok &= WriteGridBytes(out, terrainCosts_);
         for (Player* p : players_) {
             const FogMap& fog = p->Fog();
-            ok &= out.WriteU32(static_cast<uint32_t>(fog.Width()) * static_cast<uint32_t>(fog.Height()));
+            ok &= out.WriteU32(static_cast<u32>(fog.Width()) * static_cast<u32>(fog.Height()));
             ok &= WriteGridBytes(out, fog);
         }
     } else {
-        for (int32_t y = 0; y < Height(); ++y)
-            for (int32_t x = 0; x < Width(); ++x) ok &= out.WriteU32(At(x, y));
-        for (int32_t y = 0; y < terrainCosts_.Height(); ++y)
-            for (int32_t x = 0; x < terrainCosts_.Width(); ++x)
-                ok &= out.WriteU8(static_cast<uint8_t>(terrainCosts_.At(x, y)));
+        for (i32 y = 0; y < Height(); ++y)
+            for (i32 x = 0; x < Width(); ++x) ok &= out.WriteU32(At(x, y));
+        for (i32 y = 0; y < terrainCosts_.Height(); ++y)
+            for (i32 x = 0; x < terrainCosts_.Width(); ++x)
+                ok &= out.WriteU8(static_cast<u8>(terrainCosts_.At(x, y)));
         for (Player* p : players_) {
             const FogMap& fog = p->Fog();
-            ok &= out.WriteU32(static_cast<uint32_t>(fog.Width()) * static_cast<uint32_t>(fog.Height()));
-            for (int32_t y = 0; y < fog.Height(); ++y)
-                for (int32_t x = 0; x < fog.Width(); ++x) ok &= out.WriteU8(fog.At(x, y));
+            ok &= out.WriteU32(static_cast<u32>(fog.Width()) * static_cast<u32>(fog.Height()));
+            for (i32 y = 0; y < fog.Height(); ++y)
+                for (i32 x = 0; x < fog.Width(); ++x) ok &= out.WriteU8(fog.At(x, y));
         }
     }
 
@@ -597,7 +597,7 @@ int World::Save(Stream& stream) {
     ok &= out.WriteCount16(ownCount);
     auto writeOwnCnst = [&out](OwnCnst* c) {
         out.WriteU16(c->Template()->index);
-        out.WriteU8(static_cast<uint8_t>(c->Owner()));
+        out.WriteU8(static_cast<u8>(c->Owner()));
         WritePoint(out, c->x, c->y);
         WriteArmy(out, c->Guards());
     };
@@ -611,7 +611,7 @@ int World::Save(Stream& stream) {
     auto writeCastle = [&out](Castle* c) {
         out.WriteU16(c->Type()->index);
         out.WriteString(c->Name());
-        out.WriteU8(static_cast<uint8_t>(c->Owner()));
+        out.WriteU8(static_cast<u8>(c->Owner()));
         WritePoint(out, c->x, c->y);
         WriteArmy(out, c->Garrison());
         out.WriteU8(c->CanBuildToday() ? 1 : 0);
@@ -623,7 +623,7 @@ int World::Save(Stream& stream) {
 
     ok &= out.WriteCount16(mapItems_.Count());
     for (MapItem* item : mapItems_) {
-        out.WriteU8(static_cast<uint8_t>(item->kind));
+        out.WriteU8(static_cast<u8>(item->kind));
         WritePoint(out, item->x, item->y);
         WriteArmy(out, item->guards);
         out.WriteString(item->message);
@@ -632,10 +632,10 @@ int World::Save(Stream& stream) {
 
     ok &= out.WriteCount16(mapGuards_.Count());
     for (MapGuard* g : mapGuards_) {
-        out.WriteI16(static_cast<int16_t>(g->stack.creature));
+        out.WriteI16(static_cast<i16>(g->stack.creature));
         out.WriteI32(g->stack.count);
-        out.WriteU8(static_cast<uint8_t>(g->joinRoll));
-        out.WriteU8(static_cast<uint8_t>(g->disposition));
+        out.WriteU8(static_cast<u8>(g->joinRoll));
+        out.WriteU8(static_cast<u8>(g->disposition));
         out.WriteU8(g->fixedCount);
         WritePoint(out, g->x, g->y);
         out.WriteString(g->message);
@@ -666,7 +666,7 @@ int World::SaveFile(const String& path) {
 int World::Load(const MapHeader& header, Stream& stream) {
     loadError_[0] = 0;
     seed_.SetState(header.seed != 0 ? header.seed : sys::TickCount());
-    const uint32_t storedSeed = header.seed;
+    const u32 storedSeed = header.seed;
 
     // The hero pool is built from the map's generator, so a fixed seed replays the game.
     Clear();
@@ -682,7 +682,7 @@ int World::Load(const MapHeader& header, Stream& stream) {
 
     if (header.players.Count() == 0) return fail("the file has no players");
     char reason[120];
-    if (header.day > static_cast<uint32_t>(kMaxDay)) {
+    if (header.day > static_cast<u32>(kMaxDay)) {
         std::snprintf(reason, sizeof reason, "day %u outside 0..%d (file offset %u)", header.day, kMaxDay,
                       DayOffset(header));
         return fail(reason);
@@ -690,7 +690,7 @@ int World::Load(const MapHeader& header, Stream& stream) {
     if (!header.new_game) {
         for (u32 i = 0; i < header.players.Count(); ++i)
             for (int r = 0; r < Resources::kCount; ++r) {
-                const int32_t amount = header.players[i].resources[r];
+                const i32 amount = header.players[i].resources[r];
                 if (amount >= 0 && amount <= Resources::kMaxAmount) continue;
                 std::snprintf(reason, sizeof reason, "player %u holds %d of resource %d, outside 0..%d (file offset %u)",
                               i, amount, r, Resources::kMaxAmount, ResourceOffset(header, i, r));
@@ -705,13 +705,13 @@ int World::Load(const MapHeader& header, Stream& stream) {
     MemoryStream in(body);
     if (!in.Data() || stream.Read(in.Data(), body) != body) return fail("the file cannot be read");
 
-    mapSizeIndex_ = static_cast<int32_t>(header.map_size);
+    mapSizeIndex_ = static_cast<i32>(header.map_size);
     name_ = header.name;
     description_ = header.description;
-    day_ = header.day == 0 ? 1 : static_cast<int32_t>(header.day);
+    day_ = header.day == 0 ? 1 : static_cast<i32>(header.day);
     weekEvent_ = WeekEvent();
 
-    uint16_t width = 0, height = 0;
+    u16 width = 0, height = 0;
     if (!in.ReadU16(&width) || !in.ReadU16(&height)) return fail("the file ends before the map size");
     if (width == 0 || height == 0 || width > kMaxMapSide || height > kMaxMapSide) {
         std::snprintf(reason, sizeof reason, "map size %u x %u outside 1..256", width, height);
@@ -720,13 +720,13 @@ int World::Load(const MapHeader& header, Stream& stream) {
     if (!ResizeMap(width, height)) return fail("no memory for the map");
 
     // A new game puts the humans first; the file keeps each player's fog in its own slot order.
-    const int32_t slots = static_cast<int32_t>(header.players.Count());
+    const i32 slots = static_cast<i32>(header.players.Count());
     Array<Player*> inFileOrder;
-    for (int32_t i = 0; i < slots; ++i) inFileOrder.Append(nullptr);
+    for (i32 i = 0; i < slots; ++i) inFileOrder.Append(nullptr);
     bool fileOrderKnown = true;
     for (const PlayerSlot& slot : header.players) {
         Player* player = CreatePlayer(slot.colour_id, slot.flag_picture, slot.kind);
-        const int32_t at = slot.file_position;
+        const i32 at = slot.file_position;
         if (at >= 0 && at < slots && !inFileOrder[static_cast<u32>(at)])
             inFileOrder[static_cast<u32>(at)] = player;
         else
@@ -783,7 +783,7 @@ int World::LoadFile(const String& path, MapHeader& header) {
         std::snprintf(loadError_, sizeof loadError_, "cannot open the file");
         return 0;
     }
-    uint32_t magic = 0;
+    u32 magic = 0;
     int result = 0;
     if (file->Read(&magic, 4) != 4 || magic != MapHeader::kMagic) {
         std::snprintf(loadError_, sizeof loadError_, "not a map or saved game (bad magic number)");
@@ -803,15 +803,15 @@ void World::RecomputeAllVisibility() {
     }
 }
 
-uint64_t World::Hash() {
+u64 World::Hash() {
     class Collect : public Stream {
     public:
-        uint64_t hash = 1469598103934665603ull;
+        u64 hash = 1469598103934665603ull;
         u32 Seek(i32, int) override { return 0; }
         u32 Tell() override { return 0; }
         u32 Read(void*, u32) override { return 0; }
         u32 Write(const void* data, u32 n) override {
-            const uint8_t* p = static_cast<const uint8_t*>(data);
+            const u8* p = static_cast<const u8*>(data);
             for (u32 i = 0; i < n; ++i) hash = (hash ^ p[i]) * 1099511628211ull;
             return n;
         }

@@ -3,11 +3,11 @@
 // version, so what is kept under one world's stamp is never taken for another's.
 #pragma once
 
-#include <cstdint>
+#include "engine/util/types.h"
 
 struct WorldStamps {
-    uint64_t objectStamp = 0;     // the newest object-cell stamp handed out
-    uint64_t terrainVersion = 0;  // the newest terrain version handed out
+    u64 objectStamp = 0;     // the newest object-cell stamp handed out
+    u64 terrainVersion = 0;  // the newest terrain version handed out
 };
 
 extern WorldStamps TheWorldStamps;

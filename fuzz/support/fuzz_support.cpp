@@ -7,12 +7,12 @@
 
 namespace fuzz {
 
-InputStream::InputStream(const uint8_t* data, size_t size)
+InputStream::InputStream(const u8* data, size_t size)
     : data_(data), size_(size > 0x7FFFFFFFu ? 0x7FFFFFFFu : static_cast<u32>(size)) {}
 
 u32 InputStream::Seek(i32 offset, int origin) {
-    const int64_t base = origin == FROM_CURRENT ? at_ : origin == FROM_END ? size_ : 0;
-    const int64_t to = base + offset;
+    const i64 base = origin == FROM_CURRENT ? at_ : origin == FROM_END ? size_ : 0;
+    const i64 to = base + offset;
     at_ = to < 0 ? 0 : to > size_ ? size_ : static_cast<u32>(to);
     return at_;
 }
@@ -46,7 +46,7 @@ std::string ScratchFolderNative() {
 
 String ScratchFolder() { return Ascii(ScratchFolderNative()); }
 
-bool WriteScratchFile(const char* name, const uint8_t* data, size_t size) {
+bool WriteScratchFile(const char* name, const u8* data, size_t size) {
     const std::string path = ScratchFolderNative() + name;
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return false;

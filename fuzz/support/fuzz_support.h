@@ -3,7 +3,7 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
+#include "engine/util/types.h"
 #include <string>
 
 #include "engine/platform/stream.h"
@@ -14,7 +14,7 @@ namespace fuzz {
 // The input as a Stream; writes are refused.
 class InputStream : public Stream {
 public:
-    InputStream(const uint8_t* data, size_t size);
+    InputStream(const u8* data, size_t size);
     u32 Seek(i32 offset, int origin) override;
     u32 Tell() override { return at_; }
     u32 Read(void* buffer, u32 n) override;
@@ -24,7 +24,7 @@ public:
     bool Flush() override { return true; }
 
 private:
-    const uint8_t* data_;
+    const u8* data_;
     u32 size_;
     u32 at_ = 0;
 };
@@ -35,7 +35,7 @@ String GameFolder();
 String ScratchFolder();
 std::string ScratchFolderNative();
 // Writes the bytes to ScratchFolder() + name; false when that failed.
-bool WriteScratchFile(const char* name, const uint8_t* data, size_t size);
+bool WriteScratchFile(const char* name, const u8* data, size_t size);
 // An engine String from ASCII.
 String Ascii(const std::string& text);
 // folder + name.

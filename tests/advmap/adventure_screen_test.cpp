@@ -100,7 +100,7 @@ protected:
     TempFolder folder;
     Settings savedSettings;
     String savedSaveFolder;
-    uint16_t heroType = 0;
+    u16 heroType = 0;
     Player* player = nullptr;
     Hero* hero = nullptr;
     std::unique_ptr<AdventureScreen> screen;

@@ -17,10 +17,10 @@ struct Step {
 
 // A walk of scroll steps from small nudges to jumps longer than the cache, in every direction,
 // seeded so that each map gets its own.
-std::vector<Step> ScrollWalk(uint32_t seed, int count) {
+std::vector<Step> ScrollWalk(u32 seed, int count) {
     static const int kLengths[] = {1, 3, 7, 20, 33, 40, 41, 64, 100, 383, 384, 500};
     std::vector<Step> steps;
-    uint32_t h = seed * 2654435761u + 1;
+    u32 h = seed * 2654435761u + 1;
     for (int i = 0; i < count; ++i) {
         h = h * 1664525u + 1013904223u;
         const int length = kLengths[(h >> 8) % (sizeof kLengths / sizeof kLengths[0])];
@@ -39,7 +39,7 @@ TEST_F(GroundCacheTest, ShiftedCacheHoldsWhatAFullCompositionHolds) {
     struct Scene {
         int size;
         bool full;  // the whole scene, else only patched ground
-        uint32_t seed;
+        u32 seed;
         bool grid;
         Point start;
     } scenes[] = {
@@ -59,7 +59,7 @@ TEST_F(GroundCacheTest, ShiftedCacheHoldsWhatAFullCompositionHolds) {
         }
         Image16 a(Size(320, 240)), b(Size(320, 240));
         int step = 0;
-        for (const Step& s : ScrollWalk(scene.seed + static_cast<uint32_t>(scene.size), 50)) {
+        for (const Step& s : ScrollWalk(scene.seed + static_cast<u32>(scene.size), 50)) {
             for (MapView* view : {&shifting, &composing}) {
                 view->SetScrollX(view->ScrollX() + s.dx);
                 view->SetScrollY(view->ScrollY() + s.dy);

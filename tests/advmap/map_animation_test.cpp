@@ -73,10 +73,10 @@ TEST(FadeAnimation, DurationAndAlpha) {
 
 class HeroStepTest : public SmallWorld {
 protected:
-    Hero* MakeHero(Point cell, Point next, uint8_t facing) {
+    Hero* MakeHero(Point cell, Point next, u8 facing) {
         MakeMap(20, 20);
         Player* p = AddPlayer(0);
-        const uint16_t type = AddHeroTemplate(2);
+        const u16 type = AddHeroTemplate(2);
         db().BuildHeroPool();
         Hero* hero = PlaceHero(type, p, cell);
         EXPECT_NE(hero, nullptr);

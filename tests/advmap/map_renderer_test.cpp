@@ -175,7 +175,7 @@ TEST_F(MapRendererTest, OwnersFlagsOnCastlesAndMines) {
     view.Draw(frame);
     // The local castle at (15, 17) and the mine at (21, 14) are in sight: colour 0 flags at
     // their avatars' flag points; the neutral castle has none.
-    auto flagPoint = [](uint32_t avatar) {
+    auto flagPoint = [](u32 avatar) {
         const AvatarCell& f = TheGame.Database().AvatarAt(avatar)->flag_points[0];
         return Point(f.dx, f.dy);
     };

@@ -22,8 +22,8 @@ String Text(const std::string& ascii) {
 
 String GameFolder() { return Text(std::string(TW_GAME_DIR) + "/"); }
 
-uint32_t Mix(uint32_t a, uint32_t b) {
-    uint32_t h = a * 0x9E3779B1u ^ (b + 0x7F4A7C15u) * 0x85EBCA77u;
+u32 Mix(u32 a, u32 b) {
+    u32 h = a * 0x9E3779B1u ^ (b + 0x7F4A7C15u) * 0x85EBCA77u;
     h ^= h >> 15;
     h *= 0x2C1B3C6Du;
     h ^= h >> 12;
@@ -46,7 +46,7 @@ void MapScene::SetUpTestSuite() {
     }
 }
 
-void MapScene::PaintGround(int size, uint32_t seed) {
+void MapScene::PaintGround(int size, u32 seed) {
     MakeMap(size, size);
     // Terrain patches on the corner lattice, so that neighbouring cells agree on the corners
     // they share: each corner takes the terrain of the nearest of a few scattered centres.
@@ -56,10 +56,10 @@ void MapScene::PaintGround(int size, uint32_t seed) {
     const int count = size * size / 90 + 6;
     std::vector<Centre> centres;
     for (int i = 0; i < count; ++i) {
-        const uint32_t h = Mix(seed, static_cast<uint32_t>(i));
+        const u32 h = Mix(seed, static_cast<u32>(i));
         static const int kTerrains[] = {3, 3, 3, 1, 2, 0, 4, 5, 6, 3, 2};
-        centres.push_back({static_cast<int>(h % static_cast<uint32_t>(size + 1)),
-                           static_cast<int>((h >> 10) % static_cast<uint32_t>(size + 1)), kTerrains[(h >> 20) % 11]});
+        centres.push_back({static_cast<int>(h % static_cast<u32>(size + 1)),
+                           static_cast<int>((h >> 10) % static_cast<u32>(size + 1)), kTerrains[(h >> 20) % 11]});
     }
     std::vector<int> corner(static_cast<size_t>((size + 1) * (size + 1)));
     for (int y = 0; y <= size; ++y)
@@ -77,8 +77,8 @@ void MapScene::PaintGround(int size, uint32_t seed) {
             world().At(x, y) = MapGrid::MakeWord(at(x, y), at(x + 1, y), at(x + 1, y + 1), at(x, y + 1), MapGrid::kNoAvatar);
 }
 
-void MapScene::PutScenery(Point cell, uint32_t avatar) {
-    uint32_t& word = world().At(cell.x, cell.y);
+void MapScene::PutScenery(Point cell, u32 avatar) {
+    u32& word = world().At(cell.x, cell.y);
     word = (word & 0xFFFF) | avatar << 16;
     world().SetTerrainCost(cell.x, cell.y, -1);
 }
@@ -87,14 +87,14 @@ Castle* MapScene::PutCastle(Point cell, int faction, int ownerColour) {
     CastleType* type = const_cast<CastleType*>(AddCastleType(faction, 1));
     for (CellOffset d : {CellOffset{0, 0}, CellOffset{-1, 0}, CellOffset{0, -1}, CellOffset{-1, -1}}) {
         type->cells.Append(d);
-        uint32_t& word = world().At(cell.x + d.dx, cell.y + d.dy);
+        u32& word = world().At(cell.x + d.dx, cell.y + d.dy);
         word &= 0xFFFF;
         word |= MapGrid::kNoAvatar << 16;
     }
     Castle* castle = new Castle(type, cell, String(u"Keep"));
     castle->SetOwner(ownerColour);
     world().AddCastle(castle);
-    PutScenery(cell, kCastleAvatar + static_cast<uint32_t>(faction));
+    PutScenery(cell, kCastleAvatar + static_cast<u32>(faction));
     return castle;
 }
 
@@ -102,7 +102,7 @@ void MapScene::Build(int size) {
     PaintGround(size, 11);
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
-            const uint32_t h = Mix(static_cast<uint32_t>(x) * 977u + 5, static_cast<uint32_t>(y));
+            const u32 h = Mix(static_cast<u32>(x) * 977u + 5, static_cast<u32>(y));
             if (h % 9 == 0 && MapGrid::CornerTerrain(world().At(x, y), 0) != 0)
                 PutScenery(Point(x, y), kSceneryAvatar + (h >> 8) % 16);
         }
@@ -127,7 +127,7 @@ void MapScene::Build(int size) {
     auto clear = [&](Point c) {
         for (int dy = -1; dy <= 1; ++dy)
             for (int dx = -1; dx <= 1; ++dx) {
-                uint32_t& word = world().At(c.x + dx, c.y + dy);
+                u32& word = world().At(c.x + dx, c.y + dy);
                 if (MapGrid::AvatarIndex(word) >= kSceneryAvatar) word = (word & 0xFFFF) | MapGrid::kNoAvatar << 16;
             }
     };

@@ -17,15 +17,15 @@ protected:
     static void SetUpTestSuite();
 
     // Avatars of the game's Avatars.dat used by the scene.
-    static constexpr uint32_t kMineAvatar = 28;
-    static constexpr uint32_t kCastleAvatar = 36;  // + faction, size class 1
-    static constexpr uint32_t kSceneryAvatar = 54;  // .. 69
+    static constexpr u32 kMineAvatar = 28;
+    static constexpr u32 kCastleAvatar = 36;  // + faction, size class 1
+    static constexpr u32 kSceneryAvatar = 54;  // .. 69
 
     // The whole scene on a square map of the size.
     void Build(int size);
     // Only the ground: corners of a few terrains in patches.
-    void PaintGround(int size, uint32_t seed);
-    void PutScenery(Point cell, uint32_t avatar);
+    void PaintGround(int size, u32 seed);
+    void PutScenery(Point cell, u32 avatar);
     Castle* PutCastle(Point cell, int faction, int owner);
 
     bool SameImage(const Image16& a, const Image16& b) const;

@@ -102,7 +102,7 @@ TEST_F(SurveyCacheTest, SceneryFromBelowThePictureCounts) {
             for (int x = 0; x < 72 && below.IsNone(); ++x) {
                 const Point p = IsoCellToPixel(5, Point(x, y)) + frame.offset;
                 if (p.y != py || p.x < 300 || p.x >= 340 || MapGrid::AvatarIndex(world().At(x, y)) != MapGrid::kNoAvatar) continue;
-                const uint32_t word = world().At(x, y);
+                const u32 word = world().At(x, y);
                 PutScenery(Point(x, y), kCastleAvatar);
                 fresh->DrawSurveyReduced(b, origin, 1, true);
                 if (!SameImage(b, before))

@@ -95,20 +95,20 @@ protected:
     }
 
     // An army of exactly that power from at most two kinds of creature.
-    static Army ArmyOfPower(uint32_t power) {
+    static Army ArmyOfPower(u32 power) {
         Army army;
         for (int a = 0; a < kCreatureTypeCount; ++a)
             for (int b = a; b < kCreatureTypeCount; ++b) {
-                const uint32_t pa = kCreatureInfo[a].power, pb = kCreatureInfo[b].power;
-                for (uint32_t na = 1; na * pa <= power; ++na) {
-                    const uint32_t rest = power - na * pa;
+                const u32 pa = kCreatureInfo[a].power, pb = kCreatureInfo[b].power;
+                for (u32 na = 1; na * pa <= power; ++na) {
+                    const u32 rest = power - na * pa;
                     if (rest == 0) {
-                        army.SetSlot(0, a, static_cast<int32_t>(na));
+                        army.SetSlot(0, a, static_cast<i32>(na));
                         return army;
                     }
                     if (a != b && rest % pb == 0) {
-                        army.SetSlot(0, a, static_cast<int32_t>(na));
-                        army.SetSlot(1, b, static_cast<int32_t>(rest / pb));
+                        army.SetSlot(0, a, static_cast<i32>(na));
+                        army.SetSlot(1, b, static_cast<i32>(rest / pb));
                         return army;
                     }
                 }
@@ -134,7 +134,7 @@ protected:
 
     AIPlayer* ai = nullptr;
     Player* enemy = nullptr;
-    uint16_t heroType = 0;
+    u16 heroType = 0;
     std::vector<std::unique_ptr<OwnCnstTemplate>> ownTemplates;
     std::vector<std::unique_ptr<VisCnstTemplate>> visTemplates;
 };

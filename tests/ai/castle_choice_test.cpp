@@ -12,7 +12,7 @@
 
 namespace {
 
-class CastleChoiceTest : public AiWorld, public ::testing::WithParamInterface<uint32_t> {
+class CastleChoiceTest : public AiWorld, public ::testing::WithParamInterface<u32> {
 protected:
     Point MapSize() const override { return Point(kSide, kSide); }
     void SetUp() override {
@@ -23,13 +23,13 @@ protected:
         db().ClearHeroPool();
         db().BuildHeroPool();
     }
-    uint32_t Next() {
+    u32 Next() {
         seed_ = seed_ * 1103515245u + 12345u;
         return seed_ >> 16;
     }
     Point FreeCell() {
         for (;;) {
-            const Point c(static_cast<int32_t>(Next() % kSide), static_cast<int32_t>(Next() % kSide));
+            const Point c(static_cast<i32>(Next() % kSide), static_cast<i32>(Next() % kSide));
             if (world().TerrainCosts().At(c.x, c.y) >= 0 && !world().ObjectGrid().At(c.x, c.y)) return c;
         }
     }
@@ -43,7 +43,7 @@ protected:
             for (int x = 0; x < kSide; ++x)
                 world().SetTerrainCost(
                     x, y,
-                    static_cast<int8_t>(open ? (Next() % 40 == 0 ? -1 : 6) : Next() % 7 == 0 ? -1 : 6 + Next() % 10));
+                    static_cast<i8>(open ? (Next() % 40 == 0 ? -1 : 6) : Next() % 7 == 0 ? -1 : 6 + Next() % 10));
         for (int i = 0; i < castles; ++i) {
             Castle* castle = AddCastle(FreeCell(), 0);
             castle->FindBuilding(42)->Complete();
@@ -51,7 +51,7 @@ protected:
             own.Append(castle);
         }
         Hero* hero = AddHero(ai, FreeCell(), 0, static_cast<int>(3 + Next() % 10));
-        hero->movementPoints = static_cast<int32_t>(Next() % 3 * 80);
+        hero->movementPoints = static_cast<i32>(Next() % 3 * 80);
         hero->Base()[Stat::Vision] = 2 * kSide;
         if (castles > 2 && Next() % 2) AddHero(ai, Point(own[1]->x, own[1]->y), 0, 4);
         for (int i = 0; i < 40; ++i) AddPile(FreeCell(), static_cast<int>(Next() % 7), 5);
@@ -73,7 +73,7 @@ protected:
 
     static constexpr int kSide = 72;
     Array<Castle*> own;
-    uint32_t seed_ = 0;
+    u32 seed_ = 0;
 };
 
 TEST_P(CastleChoiceTest, RefugeIsTheStraightforwardChoice) {

@@ -53,7 +53,7 @@ TEST_F(CastlePlanTest, PoolingKeepsTheSevenHeaviest) {
     EXPECT_EQ(inHero, 7);
     EXPECT_EQ(inGarrison, 2);
     auto weight = [](const CreatureStack& s) {
-        return static_cast<uint64_t>(s.count) * kCreatureInfo[s.creature].power * kCreatureInfo[s.creature].speed;
+        return static_cast<u64>(s.count) * kCreatureInfo[s.creature].power * kCreatureInfo[s.creature].speed;
     };
     for (int i = 0; i < 7; ++i)
         for (int j = 0; j < 2; ++j) EXPECT_GE(weight(hero[i]), weight(garrison[j]));
@@ -116,8 +116,8 @@ TEST_F(CastlePlanTest, RecruitingTakesTheHighestTierFirstUpToTheLimit) {
     DwellingList list(castle);
     ASSERT_EQ(list.dwellings.Count(), 3u);
     EXPECT_EQ(list.dwellings[0].value->Type(), 2);
-    const int32_t top = static_cast<DwellingBuilding*>(castle->FindBuilding(2))->Creature();
-    const uint32_t power = kCreatureInfo[top].power;
+    const i32 top = static_cast<DwellingBuilding*>(castle->FindBuilding(2))->Creature();
+    const u32 power = kCreatureInfo[top].power;
     Army army;
     RecruitFromDwellings(list, army, power * 3 + 1);
     // One creature past the limit at most, all of the top tier.
@@ -227,7 +227,7 @@ TEST_F(CastlePlanTest, DangerMap) {
     map.Rebuild();
     EXPECT_EQ(map.ThreatHeroAt(10, 10), a);
     EXPECT_EQ(map.ThreatHeroAt(12, 10), a);  // equal power: the earlier player's hero
-    EXPECT_EQ(map.ThreatAt(11, 11), static_cast<uint32_t>(a->GetArmy().Power()));
+    EXPECT_EQ(map.ThreatAt(11, 11), static_cast<u32>(a->GetArmy().Power()));
     EXPECT_EQ(map.ThreatHeroAt(guarded->x, guarded->y), nullptr);  // its garrison is stronger
     EXPECT_TRUE(map.DangerActors().IsEmpty());
     b->GetArmy().SetSlot(1, 1, 5);
@@ -247,8 +247,8 @@ TEST_F(CastlePlanTest, ChestsAndJoiningCreatures) {
     Hero* hero = AddHero(ai, Point(5, 5), 0, 10);
     TreasureChestItem chest(Point(6, 5), 1000);
     hero->level = 14;
-    const int64_t xp = hero->experience;
-    const int32_t gold = ai->GetResources()[0];
+    const i64 xp = hero->experience;
+    const i32 gold = ai->GetResources()[0];
     EXPECT_EQ(chest.Activate(hero, true), 1);
     EXPECT_GT(hero->experience, xp);
     EXPECT_EQ(ai->GetResources()[0], gold);
@@ -263,10 +263,10 @@ TEST_F(CastlePlanTest, ChestsAndJoiningCreatures) {
     EXPECT_EQ(army[3].count, 15);
     const Army before = army;
     const CreatureStack& weakest = army.WeakestStack();
-    const uint32_t weakestValue = static_cast<uint32_t>(weakest.count) * kCreatureInfo[weakest.creature].power;
-    const uint32_t p = kCreatureInfo[40].power;
+    const u32 weakestValue = static_cast<u32>(weakest.count) * kCreatureInfo[weakest.creature].power;
+    const u32 p = kCreatureInfo[40].power;
     // A newcomer worth no more than the weakest stack is refused; a stronger one replaces it.
-    const int32_t notMore = static_cast<int32_t>(weakestValue / p);
+    const i32 notMore = static_cast<i32>(weakestValue / p);
     if (notMore > 0) {
         EXPECT_FALSE(hero->OfferJoiningCreatures(CreatureStack(40, notMore), String(), String()));
         EXPECT_EQ(army, before);

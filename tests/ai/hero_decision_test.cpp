@@ -16,13 +16,13 @@ protected:
     // Every corner of the player's fog seen: nothing left to explore.
     void ExploreAll() {
         FogMap& fog = ai->Fog();
-        for (int32_t i = 0; i < fog.Width() * fog.Height(); ++i) fog.Cells()[i] = 1;
+        for (i32 i = 0; i < fog.Width() * fog.Height(); ++i) fog.Cells()[i] = 1;
     }
     // One corner of the tile never seen: the tiles around it are at the explored edge.
     void HideCorner(Point tile) { ai->Fog().At(tile.x + 16, tile.y + 16) = 0; }
 
     struct Decision {
-        uint8_t result;
+        u8 result;
         std::string trace;
     };
     Decision Decide(Hero* hero, const Array<MapObject*>& known) {
@@ -50,7 +50,7 @@ TEST_F(HeroDecision, EveryBranchOfTheDecision) {
              Castle* castle = AddCastle(Point(10, 10), 0);
              Hero* raider = AddHero(enemy, Point(10, 14), 0, 40);
              ai->UpdateDangerMap();
-             const uint32_t d = ai->GetDangerMap().ThreatAt(castle->x, castle->y);
+             const u32 d = ai->GetDangerMap().ThreatAt(castle->x, castle->y);
              ASSERT_GT(d, 0u);
              ASSERT_EQ(ai->GetDangerMap().ThreatHeroAt(castle->x, castle->y), raider);
              Hero* hero = AddHero(ai, Point(10, 10), 0, 0);
@@ -71,7 +71,7 @@ TEST_F(HeroDecision, EveryBranchOfTheDecision) {
              Castle* castle = AddCastle(Point(10, 10), 0);
              AddHero(enemy, Point(10, 14), 0, 40);
              ai->UpdateDangerMap();
-             const uint32_t d = ai->GetDangerMap().ThreatAt(castle->x, castle->y);
+             const u32 d = ai->GetDangerMap().ThreatAt(castle->x, castle->y);
              Hero* hero = AddHero(ai, Point(10, 10), 0, 0);
              hero->GetArmy() = ArmyOfPower(d / 2);
              const Decision r = Decide(hero, Array<MapObject*>());
@@ -85,7 +85,7 @@ TEST_F(HeroDecision, EveryBranchOfTheDecision) {
              Castle* castle = AddCastle(Point(10, 10), 0);
              Hero* raider = AddHero(enemy, Point(10, 14), 0, 40);
              ai->UpdateDangerMap();
-             const uint32_t d = ai->GetDangerMap().ThreatAt(castle->x, castle->y);
+             const u32 d = ai->GetDangerMap().ThreatAt(castle->x, castle->y);
              Hero* hero = AddHero(ai, Point(10, 10), 0, 0);
              hero->GetArmy() = ArmyOfPower(2 * d);
              hero->movementPoints = 1000;
@@ -100,7 +100,7 @@ TEST_F(HeroDecision, EveryBranchOfTheDecision) {
              Castle* castle = AddCastle(Point(10, 10), 0);
              AddHero(enemy, Point(10, 14), 0, 40);
              ai->UpdateDangerMap();
-             const uint32_t d = ai->GetDangerMap().ThreatAt(castle->x, castle->y);
+             const u32 d = ai->GetDangerMap().ThreatAt(castle->x, castle->y);
              Hero* hero = AddHero(ai, Point(10, 10), 0, 0);
              hero->GetArmy() = ArmyOfPower(2 * d);
              hero->movementPoints = 10;

@@ -15,27 +15,27 @@ constexpr PlannerForms kReferenceForms{true, false};
 class PlannerTest : public AiWorld {
 protected:
     // A castle-form planner for the computer player: origin and strength as given.
-    std::unique_ptr<HeroPlanner> Planner(Hero* hero, Point origin, uint32_t strength) {
+    std::unique_ptr<HeroPlanner> Planner(Hero* hero, Point origin, u32 strength) {
         return std::make_unique<HeroPlanner>(TheGameCore, hero, &ai->GetDangerMap(), ai, origin, strength);
     }
 };
 
 // The marks of a danger map on the 32 x 32 map as floods of their own give them: on each cell
 // the strongest of its enemy heroes that reaches it.
-std::vector<uint8_t> MarksOfFreshFloods(const DangerMap& map) {
-    std::vector<uint8_t> expected(32 * 32, DangerMap::kNone);
+std::vector<u8> MarksOfFreshFloods(const DangerMap& map) {
+    std::vector<u8> expected(32 * 32, DangerMap::kNone);
     for (u32 e = 0; e < map.Enemies().Count(); ++e) {
         Hero* h = map.Enemies()[e];
-        const uint32_t power = static_cast<uint32_t>(h->GetArmy().Power());
+        const u32 power = static_cast<u32>(h->GetArmy().Power());
         PlannerGrids fresh(TheGameCore.GetWorld());
         fresh.Flood(h->Cell(), power, h->GetPathfinding(), h->Owner()->ColourId(), h->MaxMovement());
         for (int y = 0; y < 32; ++y)
             for (int x = 0; x < 32; ++x) {
                 if (fresh.WalkAt(x, y) == FloodCell::kUnreached && fresh.InteractionAt(x, y) == FloodCell::kUnreached)
                     continue;
-                uint8_t& m = expected[static_cast<size_t>(y * 32 + x)];
-                if (m == DangerMap::kNone || map.Enemies()[m]->GetArmy().Power() < static_cast<int32_t>(power))
-                    m = static_cast<uint8_t>(e);
+                u8& m = expected[static_cast<size_t>(y * 32 + x)];
+                if (m == DangerMap::kNone || map.Enemies()[m]->GetArmy().Power() < static_cast<i32>(power))
+                    m = static_cast<u8>(e);
             }
     }
     return expected;
@@ -58,10 +58,10 @@ TEST_F(PlannerTest, FloodStepCosts) {
     const struct {
         int pf;
         int terrain;
-        uint32_t walk;
+        u32 walk;
     } reduced[] = {{50, 20, 14}, {50, 8, 8}, {50, 6, 6}, {100, 20, 8}, {0, 20, 20}, {250, 20, 8}, {-40, 20, 20}};
     for (const auto& r : reduced) {
-        world().SetTerrainCost(9, 10, static_cast<int8_t>(r.terrain));
+        world().SetTerrainCost(9, 10, static_cast<i8>(r.terrain));
         p.Flood(hero->Cell(), 1000, r.pf, 0, 300);
         EXPECT_EQ(p.WalkAt(9, 10), r.walk) << "pathfinding " << r.pf << ", terrain " << r.terrain;
     }
@@ -102,7 +102,7 @@ TEST_F(PlannerTest, RouteStopsAtTheFirstThingOnTheWay) {
     EXPECT_EQ(stop, Point(5, 5));
     ASSERT_EQ(path.StepCount(), 3);
     EXPECT_EQ(path.StepAt(2).x, 5);
-    int32_t total = 0;
+    i32 total = 0;
     path.ForEachStep([&](const PathStep& s) {
         EXPECT_GE(s.cost, 0);
         total += s.cost;
@@ -114,7 +114,7 @@ TEST_F(PlannerTest, FastFloodMatchesTheStraightforwardOne) {
     Hero* hero = AddHero(ai, Point(10, 10));
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x)
-            world().SetTerrainCost(x, y, static_cast<int8_t>((x * 7 + y * 13) % 9 == 0 ? -1 : 6 + (x + y) % 6));
+            world().SetTerrainCost(x, y, static_cast<i8>((x * 7 + y * 13) % 9 == 0 ? -1 : 6 + (x + y) % 6));
     AddCastle(Point(20, 20), 1)->Garrison().SetSlot(0, 0, 5);
     AddOwnCnst(Point(4, 22), -1);
     AddGuard(Point(12, 12), 0, 3);
@@ -147,11 +147,11 @@ TEST_F(PlannerTest, FastFloodMatchesTheStraightforwardOneOnRandomFields) {
     AddPile(Point(13, 15), 2, 3);
     // Cheap fields with free steps, mixed ones, and dear ones whose steps span most of the
     // distances a flood keeps apart; with and without pathfinding.
-    const std::vector<std::vector<int8_t>> fields = {
+    const std::vector<std::vector<i8>> fields = {
         {-1, 0, 0, 1}, {-1, 0, 0, 1}, {-1, 0, 1, 5, 8, 12, 40, 100, 127}, {-1, 60, 100, 127}, {-1, 60, 100, 127}};
-    uint32_t h = 99;
+    u32 h = 99;
     for (int field = 0; field < static_cast<int>(fields.size()); ++field) {
-        const std::vector<int8_t>& kinds = fields[static_cast<size_t>(field)];
+        const std::vector<i8>& kinds = fields[static_cast<size_t>(field)];
         for (int y = 0; y < 32; ++y)
             for (int x = 0; x < 32; ++x) {
                 h = h * 1103515245u + 12345u;
@@ -179,7 +179,7 @@ TEST_F(PlannerTest, FastFloodMatchesTheStraightforwardOneOnRandomFields) {
                 }
             // The fast flood builds only the steps words, around what it reached; read back, they
             // are the straightforward flood's cells.
-            int32_t x0 = 0, y0 = 0, x1 = -1, y1 = -1;
+            i32 x0 = 0, y0 = 0, x1 = -1, y1 = -1;
             fast.ReachBox(&x0, &y0, &x1, &y1);
             for (int y = y0; y <= y1; ++y)
                 for (int x = x0; x <= x1; ++x) {
@@ -204,11 +204,11 @@ TEST_F(PlannerLargeMapTest, FastFloodMatchesTheStraightforwardOneAsItsBoxGrows) 
     AddGuard(Point(40, 31), 0, 3);
     AddPile(Point(30, 26), 2, 3);
     AddOwnCnst(Point(15, 45), -1);
-    const int8_t kinds[] = {-1, 1, 4, 6, 10, 10, 10, 25, 60};
-    uint32_t h = 31;
-    std::vector<int8_t> ground(72 * 60);
+    const i8 kinds[] = {-1, 1, 4, 6, 10, 10, 10, 25, 60};
+    u32 h = 31;
+    std::vector<i8> ground(72 * 60);
     for (int field = 0; field < 3; ++field) {
-        for (int8_t& c : ground) {
+        for (i8& c : ground) {
             h = h * 1103515245u + 12345u;
             c = kinds[(h >> 16) % sizeof(kinds)];
         }
@@ -238,11 +238,11 @@ TEST_F(PlannerLargeMapTest, FastFloodMatchesTheStraightforwardOneAsItsBoxGrows) 
 // every cost byte under every pathfinding, objects alone, in runs and at the row ends.
 TEST_F(PlannerTest, FastCostCellsMatchTheStraightforwardOnes) {
     Hero* hero = AddHero(ai, Point(16, 16));
-    uint32_t h = 7;
+    u32 h = 7;
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x) {
             h = h * 1103515245u + 12345u;
-            world().SetTerrainCost(x, y, static_cast<int8_t>(h >> 16));
+            world().SetTerrainCost(x, y, static_cast<i8>(h >> 16));
         }
     for (int x = 0; x < 32; x += 3) AddPile(Point(x, 2), 1, 5);
     for (int x = 10; x < 16; ++x) AddGuard(Point(x, 5), 0, x % 3 == 0 ? 400 : 1);
@@ -279,11 +279,11 @@ TEST_F(PlannerTest, FastCostCellsMatchTheStraightforwardOnes) {
 TEST_F(PlannerTest, ReplayedFloodMatchesANewOne) {
     Hero* hero = AddHero(ai, Point(10, 10));
     for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 32; ++x) world().SetTerrainCost(x, y, static_cast<int8_t>(6 + (x * 3 + y) % 7));
+        for (int x = 0; x < 32; ++x) world().SetTerrainCost(x, y, static_cast<i8>(6 + (x * 3 + y) % 7));
     MapGuard* guard = AddGuard(Point(13, 11), 0, 3);
     PlannerGrids::FloodRecord record;
-    uint32_t strength = 500;
-    int32_t limit = 60;
+    u32 strength = 500;
+    i32 limit = 60;
     const std::vector<std::function<void()>> changes = {
         [] {},
         [&] { world().SetTerrainCost(30, 30, -1); },  // far beyond the flood
@@ -301,7 +301,7 @@ TEST_F(PlannerTest, ReplayedFloodMatchesANewOne) {
                     if (probe.WalkAt(x, y) != FloodCell::kUnreached) east = std::max(east, x);
             ASSERT_LT(east, 31);
             for (int y = 0; y < 32; ++y)
-                if (probe.WalkAt(east, y) < static_cast<uint32_t>(limit)) {
+                if (probe.WalkAt(east, y) < static_cast<u32>(limit)) {
                     world().SetTerrainCost(east + 1, y, 1);
                     return;
                 }
@@ -322,7 +322,7 @@ TEST_F(PlannerTest, ReplayedFloodMatchesANewOne) {
         // The record holds the steps words as they are built, which the next call compares.
         HeroPlanner built(TheGameCore, hero, &ai->GetDangerMap());
         built.BuildCostGrid(hero->Cell(), strength, 20, 0);
-        const int32_t n = record.bx1 - record.bx0 + 1;
+        const i32 n = record.bx1 - record.bx0 + 1;
         ASSERT_EQ(record.steps.size(), static_cast<size_t>(n) * static_cast<size_t>(record.by1 - record.by0 + 1));
         for (int y = record.by0; y <= record.by1; ++y)
             for (int x = record.bx0; x <= record.bx1; ++x)
@@ -335,14 +335,14 @@ TEST_F(PlannerTest, ReplayedFloodMatchesANewOne) {
 // after every kind of change near the enemies' floods (and none), its marks are those of new
 // floods of every enemy, the strongest marked, ties to the first.
 TEST_F(PlannerTest, KeptDangerFloodsMatchNewOnes) {
-    uint32_t seed = 7;
-    auto random = [&seed](uint32_t n) {
+    u32 seed = 7;
+    auto random = [&seed](u32 n) {
         seed = seed * 1103515245u + 12345u;
         return (seed >> 16) % n;
     };
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x)
-            world().SetTerrainCost(x, y, random(9) == 0 ? int8_t{-1} : static_cast<int8_t>(6 + random(20)));
+            world().SetTerrainCost(x, y, random(9) == 0 ? i8{-1} : static_cast<i8>(6 + random(20)));
     Hero* a = AddHero(enemy, Point(6, 6), 0, 20);
     Hero* b = AddHero(enemy, Point(20, 9), 0, 20);
     Hero* c = AddHero(enemy, Point(12, 22), 0, 40);
@@ -382,7 +382,7 @@ TEST_F(PlannerTest, KeptDangerFloodsMatchNewOnes) {
         changes[i]();
         ai->UpdateDangerMap();
         const DangerMap& map = ai->GetDangerMap();
-        const std::vector<uint8_t> expected = MarksOfFreshFloods(map);
+        const std::vector<u8> expected = MarksOfFreshFloods(map);
         for (int y = 0; y < 32; ++y)
             for (int x = 0; x < 32; ++x)
                 ASSERT_EQ(map.Cells().At(x, y), expected[static_cast<size_t>(y * 32 + x)])
@@ -397,7 +397,7 @@ TEST_F(PlannerTest, PlayersSharingCachesMapAsFloodsOfTheirOwn) {
     AIPlayer* other = ObjectAs<AIPlayer>(enemy);
     ASSERT_NE(other, nullptr);
     for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 32; ++x) world().SetTerrainCost(x, y, static_cast<int8_t>(5 + (x * 7 + y * 3) % 11));
+        for (int x = 0; x < 32; ++x) world().SetTerrainCost(x, y, static_cast<i8>(5 + (x * 7 + y * 3) % 11));
     Hero* a = AddHero(enemy, Point(6, 6), 0, 20);
     Hero* b = AddHero(enemy, Point(20, 9), 0, 40);
     Hero* c = AddHero(ai, Point(9, 8), 0, 10);
@@ -420,7 +420,7 @@ TEST_F(PlannerTest, PlayersSharingCachesMapAsFloodsOfTheirOwn) {
             player->UpdateDangerMap();
             const DangerMap& map = player->GetDangerMap();
             // Floods of planner grids with caches of their own.
-            const std::vector<uint8_t> expected = MarksOfFreshFloods(map);
+            const std::vector<u8> expected = MarksOfFreshFloods(map);
             for (int y = 0; y < 32; ++y)
                 for (int x = 0; x < 32; ++x)
                     ASSERT_EQ(map.Cells().At(x, y), expected[static_cast<size_t>(y * 32 + x)])
@@ -435,7 +435,7 @@ TEST_F(PlannerTest, PlayersSharingCachesMapAsFloodsOfTheirOwn) {
 TEST_F(PlannerTest, APlannerMadeAfterOthersStartsFresh) {
     Hero* hero = AddHero(ai, Point(10, 10));
     for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 32; ++x) world().SetTerrainCost(x, y, static_cast<int8_t>(4 + (x * y) % 5));
+        for (int x = 0; x < 32; ++x) world().SetTerrainCost(x, y, static_cast<i8>(4 + (x * y) % 5));
     for (int limit : {30, 100000}) {
         for (bool reference : {false, true}) {
             {
@@ -454,13 +454,13 @@ TEST_F(PlannerTest, APlannerMadeAfterOthersStartsFresh) {
 // With S = 1000 the threshold is 750: a guard of exactly 750 is accepted, 751 is too strong.
 TEST_F(PlannerTest, GuardThresholds) {
     Hero* hero = AddHero(ai, Point(10, 10));
-    for (uint32_t power : {750u, 751u}) {
+    for (u32 power : {750u, 751u}) {
         OwnCnst* mine = AddOwnCnst(Point(13, 12), -1);
         mine->Guards() = ArmyOfPower(power);
-        ASSERT_EQ(static_cast<uint32_t>(mine->Guards().Power()), power);
+        ASSERT_EQ(static_cast<u32>(mine->Guards().Power()), power);
         auto p = Planner(hero, hero->Cell(), 1000);
         p->Flood(hero->Cell(), 1000, 0, 0, 300);
-        uint32_t index = 0;
+        u32 index = 0;
         int result = 0;
         const std::string text = Traced([&] { result = p->EvaluateTarget(mine, &index, 0); });
         if (power == 750) {
@@ -486,7 +486,7 @@ TEST_F(PlannerTest, IndexesOfTargets) {
 
     auto p = Planner(hero, hero->Cell(), 1000);
     p->Flood(hero->Cell(), 1000, 0, 0, 300);
-    uint32_t k = 0;
+    u32 k = 0;
     std::string text = Traced([&] { EXPECT_EQ(p->EvaluateTarget(owned, &k, 0), 2); });
     EXPECT_NE(text.find("Declined (already captured)"), std::string::npos);
     text = Traced([&] { EXPECT_EQ(p->EvaluateTarget(ownCastle, &k, 0), 2); });
@@ -515,9 +515,9 @@ TEST_F(PlannerTest, OwnCastleUnderThreatIsDefendedWhateverItsDistance) {
     Hero* raider = AddHero(enemy, Point(10, 19), 5, 30);
     ai->UpdateDangerMap();
     ASSERT_EQ(ai->GetDangerMap().ThreatHeroAt(own->x, own->y), raider);
-    auto p = Planner(hero, hero->Cell(), static_cast<uint32_t>(raider->GetArmy().Power()) * 2);
+    auto p = Planner(hero, hero->Cell(), static_cast<u32>(raider->GetArmy().Power()) * 2);
     p->Flood(hero->Cell(), p->Strength(), 0, 0, 300);
-    uint32_t k = 0;
+    u32 k = 0;
     ASSERT_EQ(p->EvaluateTarget(own, &k, 0), 0);
     EXPECT_EQ(k, 1u);
     // The raider reaches the castle, so he is a danger actor: Index 0 when in the hero's reach.
@@ -528,7 +528,7 @@ TEST_F(PlannerTest, OwnCastleUnderThreatIsDefendedWhateverItsDistance) {
 
 TEST_F(PlannerTest, ExplorationRingOrder) {
     Hero* hero = AddHero(ai, Point(5, 5));
-    Grid<int8_t> costs;
+    Grid<i8> costs;
     costs.Resize(32, 32);
     costs.Fill(8);
     FogMap fog;
@@ -618,7 +618,7 @@ TEST_F(PlannerTest, CastleValueSumsReachableTargets) {
     PlanningOrder(ai->KnownObjects(), known);
     auto p = Planner(hero, Point(20, 20), 1000);
     Array<ScoredTarget> list;
-    const int32_t value = p->CastleValue(known, &list);
+    const i32 value = p->CastleValue(known, &list);
     ASSERT_EQ(list.Count(), 2u);
     EXPECT_EQ(list[0].key, 20);
     EXPECT_EQ(list[1].key, 33);
@@ -628,15 +628,15 @@ TEST_F(PlannerTest, CastleValueSumsReachableTargets) {
 // Seeded scenes of every kind of target, some guarded too strongly, some in danger, some out of
 // reach: the scan that stops flooding once nothing farther can win chooses the target, Index and
 // route the full scan chooses, at every limit.
-class TargetScanTest : public AiWorld, public ::testing::WithParamInterface<uint32_t> {
+class TargetScanTest : public AiWorld, public ::testing::WithParamInterface<u32> {
 protected:
-    uint32_t Next() {
+    u32 Next() {
         seed_ = seed_ * 1103515245u + 12345u;
         return seed_ >> 16;
     }
     Point FreeCell() {
         for (;;) {
-            const Point c(static_cast<int32_t>(Next() % 32), static_cast<int32_t>(Next() % 32));
+            const Point c(static_cast<i32>(Next() % 32), static_cast<i32>(Next() % 32));
             if (world().TerrainCosts().At(c.x, c.y) >= 0 && !world().ObjectGrid().At(c.x, c.y)) return c;
         }
     }
@@ -645,15 +645,15 @@ protected:
         seed_ = GetParam();
         for (int y = 0; y < 32; ++y)
             for (int x = 0; x < 32; ++x)
-                world().SetTerrainCost(x, y, static_cast<int8_t>(Next() % 10 == 0 ? -1 : 6 + Next() % 9));
+                world().SetTerrainCost(x, y, static_cast<i8>(Next() % 10 == 0 ? -1 : 6 + Next() % 9));
         for (int i = 0; i < 2; ++i) {
             Castle* castle = AddCastle(Point(6 + 16 * i, 8 + 12 * i), static_cast<int>(Next() % 2));
-            if (Next() % 2) castle->Garrison().SetSlot(0, 0, static_cast<int32_t>(1 + Next() % 8));
+            if (Next() % 2) castle->Garrison().SetSlot(0, 0, static_cast<i32>(1 + Next() % 8));
             objects.Append(castle);
         }
         Hero* hero = AddHero(ai, FreeCell(), 0, static_cast<int>(3 + Next() % 10));
-        hero->movementPoints = static_cast<int32_t>(Next() % 4 * 90);
-        for (int r = 0; r < Resources::kCount; ++r) ai->buildNeed[r] = static_cast<int32_t>(Next() % 4 * 1500);
+        hero->movementPoints = static_cast<i32>(Next() % 4 * 90);
+        for (int r = 0; r < Resources::kCount; ++r) ai->buildNeed[r] = static_cast<i32>(Next() % 4 * 1500);
         for (int i = 0; i < 14; ++i) objects.Append(AddPile(FreeCell(), static_cast<int>(Next() % 7), 5));
         for (int i = 0; i < 6; ++i)
             objects.Append(AddGuard(FreeCell(), static_cast<int>(Next() % 3), static_cast<int>(1 + Next() % 12)));
@@ -668,7 +668,7 @@ protected:
         return hero;
     }
 
-    uint32_t seed_ = 0;
+    u32 seed_ = 0;
 };
 
 TEST_P(TargetScanTest, StoppedScanChoosesAsTheFullOne) {
@@ -679,7 +679,7 @@ TEST_P(TargetScanTest, StoppedScanChoosesAsTheFullOne) {
 
     for (int limit : {0, 25, 120, 400, 5000}) {
         HeroPlanner fast(TheGameCore, hero, &ai->GetDangerMap()), reference(TheGameCore, hero, &ai->GetDangerMap());
-        uint32_t fastIndex = 0, referenceIndex = 0;
+        u32 fastIndex = 0, referenceIndex = 0;
         MapObject* fastChoice = fast.BestTarget(known, limit, 0, &fastIndex);
         MapObject* referenceChoice = nullptr;
         {
@@ -710,7 +710,7 @@ TEST_P(TargetScanTest, ScanWithACapChoosesAsTheFullOneUpToTheCap) {
     PlanningOrder(objects, known);
     int compared = 0;
     for (int limit : {25, 120, 400, 5000}) {
-        uint32_t referenceIndex = 0;
+        u32 referenceIndex = 0;
         MapObject* referenceChoice = nullptr;
         std::unique_ptr<HeroPlanner> reference;
         {
@@ -720,10 +720,10 @@ TEST_P(TargetScanTest, ScanWithACapChoosesAsTheFullOneUpToTheCap) {
         }
         if (!referenceChoice) continue;
         ++compared;
-        for (uint32_t cap : {0u, referenceIndex - 1, referenceIndex, referenceIndex + 1, 3 * referenceIndex + 7}) {
+        for (u32 cap : {0u, referenceIndex - 1, referenceIndex, referenceIndex + 1, 3 * referenceIndex + 7}) {
             if (cap > referenceIndex + 1000u) continue;  // one below an Index of 0
             HeroPlanner fast(TheGameCore, hero, &ai->GetDangerMap());
-            uint32_t fastIndex = 0;
+            u32 fastIndex = 0;
             MapObject* fastChoice = fast.BestTarget(known, limit, 0, &fastIndex, 0, cap);
             if (referenceIndex > cap) {
                 EXPECT_EQ(fastChoice, nullptr) << "limit " << limit << " cap " << cap;
@@ -748,9 +748,9 @@ TEST_P(TargetScanTest, WiderScanGoingOnFromTheNarrowerOneChoosesAsAFullScan) {
     seed_ = GetParam() + 100;
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x)
-            world().SetTerrainCost(x, y, static_cast<int8_t>(Next() % 8 == 0 ? -1 : 6 + Next() % 9));
+            world().SetTerrainCost(x, y, static_cast<i8>(Next() % 8 == 0 ? -1 : 6 + Next() % 9));
     Hero* hero = AddHero(ai, FreeCell(), 0, static_cast<int>(3 + Next() % 10));
-    hero->movementPoints = static_cast<int32_t>(Next() % 3 * 60);
+    hero->movementPoints = static_cast<i32>(Next() % 3 * 60);
     Array<MapObject*> objects;
     for (int i = 0; i < 10; ++i) objects.Append(AddPile(FreeCell(), static_cast<int>(Next() % 7), 5));
     for (int i = 0; i < 5; ++i)
@@ -763,7 +763,7 @@ TEST_P(TargetScanTest, WiderScanGoingOnFromTheNarrowerOneChoosesAsAFullScan) {
     } pairs[] = {{0, 60}, {20, 90}, {60, 400}, {150, 5000}};
     for (const auto& pair : pairs) {
         HeroPlanner fast(TheGameCore, hero, &ai->GetDangerMap());
-        uint32_t fastNarrow = 0, fastWide = 0, referenceNarrow = 0, referenceWide = 0;
+        u32 fastNarrow = 0, fastWide = 0, referenceNarrow = 0, referenceWide = 0;
         MapObject* narrow = fast.BestTarget(known, pair.narrow, 0, &fastNarrow, pair.wide);
         MapObject* wide = fast.BestTarget(known, pair.wide, 0, &fastWide);
         Path a(hero->Cell());
@@ -798,11 +798,11 @@ TEST_P(TargetScanTest, CastleValueFromAShortFloodMatchesTheFullOne) {
     for (MapObject* object : objects)
         if (ObjectAs<Castle>(object)) origins.Append(Point(object->x, object->y));
     for (const Point& origin : origins) {
-        for (uint32_t strength : {0u, 60u, 1000u, 100000u}) {
+        for (u32 strength : {0u, 60u, 1000u, 100000u}) {
             auto fast = std::make_unique<HeroPlanner>(TheGameCore, hero, &ai->GetDangerMap(), ai, origin, strength);
             Array<ScoredTarget> fastList, referenceList;
-            const int32_t fastValue = fast->CastleValue(known, &fastList);
-            int32_t referenceValue = 0;
+            const i32 fastValue = fast->CastleValue(known, &fastList);
+            i32 referenceValue = 0;
             {
                 PlannerFormsGuard forms(ai->Planning().forms, kReferenceForms);
                 auto reference = std::make_unique<HeroPlanner>(TheGameCore, hero, &ai->GetDangerMap(), ai, origin, strength);
@@ -824,37 +824,37 @@ INSTANTIATE_TEST_SUITE_P(Seeds, TargetScanTest, ::testing::Values(1u, 2u, 3u, 4u
 // ground: the scans that leave them out choose, value and route as the full ones, on dear
 // ground first and then on ground far cheaper than a construction (the least ground cost
 // follows the new ground).
-class FarTargetTest : public AiWorld, public ::testing::WithParamInterface<uint32_t> {
+class FarTargetTest : public AiWorld, public ::testing::WithParamInterface<u32> {
 protected:
     Point MapSize() const override { return Point(120, 12); }
-    uint32_t Next() {
+    u32 Next() {
         seed_ = seed_ * 1103515245u + 12345u;
         return seed_ >> 16;
     }
     Point FreeCell() {
         for (;;) {
-            const Point c(static_cast<int32_t>(Next() % 120), static_cast<int32_t>(Next() % 12));
+            const Point c(static_cast<i32>(Next() % 120), static_cast<i32>(Next() % 12));
             if (world().TerrainCosts().At(c.x, c.y) >= 0 && !world().ObjectGrid().At(c.x, c.y)) return c;
         }
     }
-    uint32_t seed_ = 0;
+    u32 seed_ = 0;
 };
 
 TEST_P(FarTargetTest, ScansLeavingOutTheUnreachableChooseAsTheFullOnes) {
     seed_ = GetParam();
     const struct {
-        int8_t low, spread;
+        i8 low, spread;
     } grounds[] = {{6, 9}, {1, 3}};
     for (const auto& ground : grounds) {
         for (int y = 0; y < 12; ++y)
             for (int x = 0; x < 120; ++x)
                 world().SetTerrainCost(
                     x, y,
-                    static_cast<int8_t>(Next() % 12 == 0 ? -1 : ground.low + static_cast<int8_t>(Next() % ground.spread)));
+                    static_cast<i8>(Next() % 12 == 0 ? -1 : ground.low + static_cast<i8>(Next() % ground.spread)));
         // The first ground's objects stay where they stand on the second.
         Array<MapObject*> objects;
         Hero* hero = AddHero(ai, FreeCell(), 0, static_cast<int>(3 + Next() % 10));
-        hero->movementPoints = static_cast<int32_t>(Next() % 3 * 60);
+        hero->movementPoints = static_cast<i32>(Next() % 3 * 60);
         for (int i = 0; i < 24; ++i) objects.Append(AddPile(FreeCell(), static_cast<int>(Next() % 7), 5));
         for (int i = 0; i < 6; ++i)
             objects.Append(AddGuard(FreeCell(), static_cast<int>(Next() % 3), static_cast<int>(1 + Next() % 12)));
@@ -863,7 +863,7 @@ TEST_P(FarTargetTest, ScansLeavingOutTheUnreachableChooseAsTheFullOnes) {
         PlanningOrder(objects, known);
         for (int limit : {20, 90, 300, 800}) {
             HeroPlanner fast(TheGameCore, hero, &ai->GetDangerMap()), reference(TheGameCore, hero, &ai->GetDangerMap());
-            uint32_t fastIndex = 0, referenceIndex = 0;
+            u32 fastIndex = 0, referenceIndex = 0;
             MapObject* fastChoice = fast.BestTarget(known, limit, 0, &fastIndex);
             MapObject* referenceChoice = nullptr;
             {
@@ -882,8 +882,8 @@ TEST_P(FarTargetTest, ScansLeavingOutTheUnreachableChooseAsTheFullOnes) {
         for (const Point origin : {hero->Cell(), Point(2, 6), Point(60, 5), Point(117, 6)}) {
             auto fast = std::make_unique<HeroPlanner>(TheGameCore, hero, &ai->GetDangerMap(), ai, origin, 1000u);
             Array<ScoredTarget> fastList, referenceList;
-            const int32_t fastValue = fast->CastleValue(known, &fastList);
-            int32_t referenceValue = 0;
+            const i32 fastValue = fast->CastleValue(known, &fastList);
+            i32 referenceValue = 0;
             {
                 PlannerFormsGuard forms(ai->Planning().forms, kReferenceForms);
                 auto reference = std::make_unique<HeroPlanner>(TheGameCore, hero, &ai->GetDangerMap(), ai, origin, 1000u);
@@ -915,7 +915,7 @@ TEST_F(PlannerTest, TargetAtItsLeastPossibleDistanceIsNotPassedOver) {
         for (int y = 0; y < 32; ++y)
             for (int x = 0; x < 32; ++x)
                 world().SetTerrainCost(
-                    x, y, static_cast<int8_t>(x < 4 || y < 4 || x > 22 ? -1 : onCorridor(x, y) ? 6 : 7));
+                    x, y, static_cast<i8>(x < 4 || y < 4 || x > 22 ? -1 : onCorridor(x, y) ? 6 : 7));
         for (int steps = 5; steps <= 13; steps += 4) {
             const Point from = hero->Cell();
             hero->x = 5 + steps;
@@ -929,7 +929,7 @@ TEST_F(PlannerTest, TargetAtItsLeastPossibleDistanceIsNotPassedOver) {
                 objects.Append(pile);
                 PlanningOrder(objects, known);
                 HeroPlanner fast(TheGameCore, hero, &ai->GetDangerMap()), reference(TheGameCore, hero, &ai->GetDangerMap());
-                uint32_t fastIndex = 0, referenceIndex = 0;
+                u32 fastIndex = 0, referenceIndex = 0;
                 MapObject* fastChoice = fast.BestTarget(known, 1000, 0, &fastIndex);
                 MapObject* referenceChoice = nullptr;
                 {
@@ -937,7 +937,7 @@ TEST_F(PlannerTest, TargetAtItsLeastPossibleDistanceIsNotPassedOver) {
                     referenceChoice = reference.BestTarget(known, 1000, 0, &referenceIndex);
                 }
                 // Six a step along the corridor, nine a diagonal one, and five onto the site.
-                ASSERT_EQ(reference.WalkAt(4, 5), static_cast<uint32_t>(steps * (diagonal ? 9 : 6) + 5));
+                ASSERT_EQ(reference.WalkAt(4, 5), static_cast<u32>(steps * (diagonal ? 9 : 6) + 5));
                 EXPECT_EQ(fastChoice, referenceChoice) << (diagonal ? "diagonal, " : "") << steps << " steps, pile " << pileAt;
                 EXPECT_EQ(fastIndex, referenceIndex) << (diagonal ? "diagonal, " : "") << steps << " steps, pile " << pileAt;
                 compared += referenceChoice == site;

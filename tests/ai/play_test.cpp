@@ -20,7 +20,7 @@ struct PlayedGame {
     std::vector<std::string> lines;
 };
 
-PlayedGame Play(const std::string& map, uint32_t seed, int days) {
+PlayedGame Play(const std::string& map, u32 seed, int days) {
     twtool::PlayOptions options;
     options.map = std::string(TW_GAME_DIR) + "/Maps/" + map;
     options.seed = seed;
@@ -32,7 +32,7 @@ PlayedGame Play(const std::string& map, uint32_t seed, int days) {
 }
 
 // Every turn ends: the game reaches the last day (or its end) without a stuck turn.
-void ExpectPlaysThrough(const std::string& map, uint32_t seed, int days) {
+void ExpectPlaysThrough(const std::string& map, u32 seed, int days) {
     const PlayedGame g = Play(map, seed, days);
     ASSERT_TRUE(g.result.ok) << map << ": " << g.result.error;
     if (!g.result.gameOver) {
@@ -56,7 +56,7 @@ TEST(ComputerGames, SameSeedReplaysTheSameDays) {
     EXPECT_NE(a.result.hash, c.result.hash);
 }
 
-void ExpectFastFormsDecideAsTheStraightforwardOnes(const char* map, uint32_t seed, int days) {
+void ExpectFastFormsDecideAsTheStraightforwardOnes(const char* map, u32 seed, int days) {
     const PlayedGame fast = Play(map, seed, days);
     PlayedGame reference;
     {
@@ -84,7 +84,7 @@ TEST(ComputerGames, FastPlannerDecidesAsTheStraightforwardOneOnTheLargestMap) {
 // floods that stop at their reach and with the straightforward ones: the same marks and the same
 // heroes threatening its castles.
 TEST(ComputerGames, DangerMapsMatchTheStraightforwardOnes) {
-    for (uint32_t seed : {1u, 4u}) {
+    for (u32 seed : {1u, 4u}) {
         twtool::PlayOptions options;
         options.map = std::string(TW_GAME_DIR) + "/Maps/sixfold_realm.twm";
         options.seed = seed;
@@ -97,8 +97,8 @@ TEST(ComputerGames, DangerMapsMatchTheStraightforwardOnes) {
             AIPlayer* ai = ObjectAs<AIPlayer>(player);
             if (!ai) continue;
             ai->UpdateDangerMap();
-            const Grid<uint8_t>& cells = ai->GetDangerMap().Cells();
-            const std::vector<uint8_t> fast(cells.Cells(), cells.Cells() + cells.Width() * cells.Height());
+            const Grid<u8>& cells = ai->GetDangerMap().Cells();
+            const std::vector<u8> fast(cells.Cells(), cells.Cells() + cells.Width() * cells.Height());
             const Array<Hero*> fastActors = ai->GetDangerMap().DangerActors();
             {
                 PlannerFormsGuard forms(ai->Planning().forms, PlannerForms{true, false});
@@ -116,7 +116,7 @@ TEST(ComputerGames, DangerMapsMatchTheStraightforwardOnes) {
 
 TEST(ComputerGamesSoak, EveryMapPlaysSixtyDays) {
     for (const char* map : {"duel.twm", "three_crowns.twm", "four_winds.twm", "sixfold_realm.twm"})
-        for (uint32_t seed : {1u, 2u, 3u}) ExpectPlaysThrough(map, seed, 60);
+        for (u32 seed : {1u, 2u, 3u}) ExpectPlaysThrough(map, seed, 60);
 }
 
 }  // namespace

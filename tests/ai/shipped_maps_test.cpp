@@ -49,7 +49,7 @@ constexpr int kGames = 40;
 constexpr int kDayLimit = 150;    // a game still open then has no winner
 constexpr int kFirstWeekReach = 7;  // cells from a castle a starting hero clears in its first week
 
-twtool::PlayOptions OptionsFor(const char* map, uint32_t seed) {
+twtool::PlayOptions OptionsFor(const char* map, u32 seed) {
     twtool::PlayOptions options;
     options.map = std::string(TW_GAME_DIR) + "/Maps/" + map;
     options.seed = seed;
@@ -60,10 +60,10 @@ twtool::PlayOptions OptionsFor(const char* map, uint32_t seed) {
 
 // Cells reached on foot from the start: land a hero may stand on. Guards and items are fought or
 // taken on the way; scenery, water and the blocked cells of buildings stop.
-std::vector<uint8_t> ReachOnFoot(const World& world, Point start) {
-    const Grid<int8_t>& cost = world.TerrainCosts();
+std::vector<u8> ReachOnFoot(const World& world, Point start) {
+    const Grid<i8>& cost = world.TerrainCosts();
     const int w = static_cast<int>(cost.Width()), h = static_cast<int>(cost.Height());
-    std::vector<uint8_t> seen(size_t(w) * h, 0);
+    std::vector<u8> seen(size_t(w) * h, 0);
     std::vector<Point> queue{start};
     seen[size_t(start.y) * w + start.x] = 1;
     for (size_t i = 0; i < queue.size(); ++i) {
@@ -82,25 +82,25 @@ int Distance(Point a, int x, int y) { return std::max(std::abs(a.x - x), std::ab
 
 // Every start reaches every other player's castle; every guard within a week's walk of a
 // player's castle has less power than that player's starting army.
-void ExpectOpenAndGentleStart(const char* map, uint32_t seed) {
+void ExpectOpenAndGentleStart(const char* map, u32 seed) {
     std::string error;
     ASSERT_TRUE(twtool::StartComputerGame(OptionsFor(map, seed), &error)) << error;
     World& world = TheGame.GetWorld();
     const int w = static_cast<int>(world.TerrainCosts().Width());
     for (Player* player : world.Players()) {
         for (Hero* hero : player->Heroes()) {
-            const std::vector<uint8_t> reach = ReachOnFoot(world, Point(hero->x, hero->y));
+            const std::vector<u8> reach = ReachOnFoot(world, Point(hero->x, hero->y));
             for (Player* other : world.Players())
                 for (Castle* castle : other->Castles())
                     EXPECT_TRUE(reach[size_t(castle->y) * w + castle->x])
                         << map << ": the hero of player " << player->ColourId() << " cannot walk to the castle at ("
                         << castle->x << ", " << castle->y << ")";
         }
-        int32_t army = 0;
+        i32 army = 0;
         for (Hero* hero : player->Heroes()) army = std::max(army, hero->GetArmy().Power());
         for (Castle* castle : player->Castles()) {
             const Point home(castle->x, castle->y);
-            auto expectWeak = [&](const char* what, int x, int y, int32_t power) {
+            auto expectWeak = [&](const char* what, int x, int y, i32 power) {
                 if (Distance(home, x, y) > kFirstWeekReach) return;
                 EXPECT_LT(power, army)
                     << map << " seed " << seed << ": " << what << " at (" << x << ", " << y << "), power " << power
@@ -122,13 +122,13 @@ void ExpectOpenAndGentleStart(const char* map, uint32_t seed) {
 
 TEST(ShippedMaps, StartsAreOpenAndTheirGuardsBeatable) {
     for (const ShippedMap& m : kMaps)
-        for (uint32_t seed : {1u, 2u, 3u}) ExpectOpenAndGentleStart(m.file, seed);
+        for (u32 seed : {1u, 2u, 3u}) ExpectOpenAndGentleStart(m.file, seed);
 }
 
 // Walking cost from the cell to every cell of the map, as a hero pays it: the step's terrain
 // cost, half as much again for a diagonal. Guards and items are fought or taken on the way.
 std::vector<int> WalkCost(const World& world, Point start) {
-    const Grid<int8_t>& cost = world.TerrainCosts();
+    const Grid<i8>& cost = world.TerrainCosts();
     const int w = static_cast<int>(cost.Width()), h = static_cast<int>(cost.Height());
     std::vector<int> best(size_t(w) * h, 1 << 30);
     using Entry = std::pair<int, int>;  // cost, cell
@@ -152,12 +152,12 @@ std::vector<int> WalkCost(const World& world, Point start) {
     return best;
 }
 
-int32_t FirstWeekRecruits(const Castle& castle) {
-    int32_t power = 0;
+i32 FirstWeekRecruits(const Castle& castle) {
+    i32 power = 0;
     const CastleBuildings& buildings = castle.Buildings();
     for (u32 i = 0; i < buildings.Count(); ++i)
         if (const DwellingBuilding* dwelling = ObjectAs<DwellingBuilding>(buildings.At(i)))
-            if (dwelling->IsBuilt()) power += dwelling->stock * int32_t(kCreatureInfo[dwelling->Creature()].power);
+            if (dwelling->IsBuilt()) power += dwelling->stock * i32(kCreatureInfo[dwelling->Creature()].power);
     return power;
 }
 
@@ -166,7 +166,7 @@ constexpr int kGrowingDays = 3;  // a few days' walk from the castle
 // Every start has, within a few days' walk and behind guards its starting army and first week's
 // recruits beat, a gold mine, a sawmill, an iron mine, a mine of a rare resource and a scroll of
 // an adventure spell; and the guards grow stronger away from the castles.
-void ExpectRoomToGrow(const char* map, uint32_t seed) {
+void ExpectRoomToGrow(const char* map, u32 seed) {
     std::string error;
     ASSERT_TRUE(twtool::StartComputerGame(OptionsFor(map, seed), &error)) << error;
     World& world = TheGame.GetWorld();
@@ -177,7 +177,7 @@ void ExpectRoomToGrow(const char* map, uint32_t seed) {
         const Castle* castle = player->Castles().First();
         const std::vector<int> walk = WalkCost(world, Point(hero->x, hero->y));
         const int reach = kGrowingDays * hero->MaxMovement();
-        const int32_t strength = hero->GetArmy().Power() + FirstWeekRecruits(*castle);
+        const i32 strength = hero->GetArmy().Power() + FirstWeekRecruits(*castle);
         auto near = [&](const MapObject* object, const Army& guards) {
             return walk[size_t(object->y) * w + object->x] <= reach && guards.Power() < strength;
         };
@@ -203,8 +203,8 @@ void ExpectRoomToGrow(const char* map, uint32_t seed) {
     }
     // Every guard by its distance from the nearest player's castle: the farthest third is half
     // as strong again as the nearest third.
-    std::vector<std::pair<int, int32_t>> guards;
-    auto add = [&](const MapObject* at, int32_t power) {
+    std::vector<std::pair<int, i32>> guards;
+    auto add = [&](const MapObject* at, i32 power) {
         if (power <= 0) return;
         int d = 1 << 30;
         for (Player* player : world.Players())
@@ -223,7 +223,7 @@ void ExpectRoomToGrow(const char* map, uint32_t seed) {
     std::sort(guards.begin(), guards.end());
     ASSERT_GE(guards.size(), 9u) << map;
     const size_t third = guards.size() / 3;
-    int64_t nearPower = 0, farPower = 0;
+    i64 nearPower = 0, farPower = 0;
     for (size_t i = 0; i < third; ++i) {
         nearPower += guards[i].second;
         farPower += guards[guards.size() - 1 - i].second;
@@ -234,7 +234,7 @@ void ExpectRoomToGrow(const char* map, uint32_t seed) {
 
 TEST(ShippedMaps, EveryStartHasRoomToGrow) {
     for (const ShippedMap& m : kMaps)
-        for (uint32_t seed : {1u, 2u, 3u}) ExpectRoomToGrow(m.file, seed);
+        for (u32 seed : {1u, 2u, 3u}) ExpectRoomToGrow(m.file, seed);
 }
 
 // The colours of the players a day line of a computer game names.
@@ -255,7 +255,7 @@ TEST_P(ShippedMapsSoak, FortyGamesAreFair) {
     const ShippedMap& m = GetParam();
     std::vector<int> wins(6, 0), firstOut(6, 0);
     std::vector<int> days;
-    for (uint32_t seed = 1; seed <= kGames; ++seed) {
+    for (u32 seed = 1; seed <= kGames; ++seed) {
         ExpectOpenAndGentleStart(m.file, seed);
         std::vector<int> playing;
         int out = -1;

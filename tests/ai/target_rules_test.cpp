@@ -18,11 +18,11 @@ protected:
         MapObject* object;
         int result;              // 0 accepted, 2 declined
         std::string line;        // a part of the debugger line
-        std::function<uint32_t(uint32_t w, uint32_t i)> index;  // when accepted
+        std::function<u32(u32 w, u32 i)> index;  // when accepted
     };
     struct Case {
         const char* name;
-        uint32_t strength;
+        u32 strength;
         std::function<Outcome(TargetRules&, Hero*)> make;
     };
 
@@ -35,8 +35,8 @@ protected:
         const Outcome o = c.make(*this, hero);
         auto p = std::make_unique<HeroPlanner>(TheGameCore, hero, &ai->GetDangerMap(), ai, hero->Cell(), c.strength);
         p->Flood(hero->Cell(), c.strength, 0, 0, 300);
-        const uint32_t w = p->WalkAt(o.object->x, o.object->y), i = p->InteractionAt(o.object->x, o.object->y);
-        uint32_t k = 0xDEAD;
+        const u32 w = p->WalkAt(o.object->x, o.object->y), i = p->InteractionAt(o.object->x, o.object->y);
+        u32 k = 0xDEAD;
         int result = -1;
         const std::string text = Traced([&] { result = p->EvaluateTarget(o.object, &k, 0); });
         EXPECT_EQ(result, o.result) << text;
@@ -49,7 +49,7 @@ protected:
 };
 
 TEST_F(TargetRules, ItemsSitesOwnCastlesAndThresholds) {
-    auto item = [](MapItem* it, std::function<uint32_t(uint32_t, uint32_t)> index) {
+    auto item = [](MapItem* it, std::function<u32(u32, u32)> index) {
         return Outcome{it, 0, "Accepted: (Distance = ", index};
     };
     const Case cases[] = {
@@ -57,50 +57,50 @@ TEST_F(TargetRules, ItemsSitesOwnCastlesAndThresholds) {
         {"wood pile while 6 wood are lacking: I / (3 + 3)", 1000,
          [&](TargetRules&, Hero*) {
              ai->buildNeed[1] = 6;
-             return item(AddPile(Point(13, 10), 1, 5), [](uint32_t, uint32_t i) { return i / 6; });
+             return item(AddPile(Point(13, 10), 1, 5), [](u32, u32 i) { return i / 6; });
          }},
         {"rare pile while 2 are lacking: I / (2 + 3)", 1000,
          [&](TargetRules&, Hero*) {
              ai->buildNeed[4] = 2;
-             return item(AddPile(Point(13, 10), 4, 3), [](uint32_t, uint32_t i) { return i / 5; });
+             return item(AddPile(Point(13, 10), 4, 3), [](u32, u32 i) { return i / 5; });
          }},
         {"plain item: I / 2", 1000,
          [&](TargetRules&, Hero*) {
              MapItem* it = new PlainItem(Point(13, 11), 9);
              world().AddMapItem(it);
-             return item(it, [](uint32_t, uint32_t i) { return i / 2; });
+             return item(it, [](u32, u32 i) { return i / 2; });
          }},
         {"camp: I / 3", 1000,
          [&](TargetRules&, Hero*) {
              MapItem* it = new CampItem(Point(13, 12), 500, 2, 4);
              world().AddMapItem(it);
-             return item(it, [](uint32_t, uint32_t i) { return i / 3; });
+             return item(it, [](u32, u32 i) { return i / 3; });
          }},
         {"chest: I / 4", 1000,
          [&](TargetRules&, Hero*) {
              MapItem* it = new TreasureChestItem(Point(14, 10), 700);
              world().AddMapItem(it);
-             return item(it, [](uint32_t, uint32_t i) { return i / 4; });
+             return item(it, [](u32, u32 i) { return i / 4; });
          }},
         {"artifact of rank 2: I / (3 x 2 + 3)", 1000,
          [&](TargetRules&, Hero*) {
              db().artifacts.Append(new BonusArtifact(0, 0, 2, 0, 0, -1, 0, StatBlock()));
-             MapItem* it = new ArtifactItem(Point(10, 14), static_cast<int32_t>(db().artifacts.Count() - 1));
+             MapItem* it = new ArtifactItem(Point(10, 14), static_cast<i32>(db().artifacts.Count() - 1));
              world().AddMapItem(it);
-             return item(it, [](uint32_t, uint32_t i) { return i / 9; });
+             return item(it, [](u32, u32 i) { return i / 9; });
          }},
         {"spell scroll: I / 3", 1000,
          [&](TargetRules&, Hero*) {
              MapItem* it = new SpellScrollItem(Point(7, 7), 4);
              world().AddMapItem(it);
-             return item(it, [](uint32_t, uint32_t i) { return i / 3; });
+             return item(it, [](u32, u32 i) { return i / 3; });
          }},
         // Thresholds: T = 1000 - 250 = 750.
         {"item guarded by exactly T", 1000,
          [&](TargetRules&, Hero*) {
              MapItem* it = AddPile(Point(13, 10), 0, 500);
              it->guards.SetSlot(0, 0, 50);  // 50 x 15
-             return item(it, [](uint32_t, uint32_t i) { return i / 3; });
+             return item(it, [](u32, u32 i) { return i / 3; });
          }},
         {"item guarded by more than T", 1000,
          [&](TargetRules&, Hero*) {
@@ -111,14 +111,14 @@ TEST_F(TargetRules, ItemsSitesOwnCastlesAndThresholds) {
         {"guard of exactly T: I / 2", 1000,
          [&](TargetRules&, Hero*) {
              return Outcome{AddGuard(Point(13, 10), 0, 50), 0, "Accepted: (Distance = ",
-                            [](uint32_t, uint32_t i) { return i / 2; }};
+                            [](u32, u32 i) { return i / 2; }};
          }},
         {"guard above T", 1000,
          [&](TargetRules&, Hero*) { return Outcome{AddGuard(Point(13, 10), 0, 51), 2, "Declined (guard is too strong)", nullptr}; }},
         {"enemy hero of exactly T in the open: I / 10", 1000,
          [&](TargetRules&, Hero*) {
              return Outcome{AddHero(enemy, Point(13, 10), 0, 50), 0, "Accepted: (Distance = ",
-                            [](uint32_t, uint32_t i) { return i / 10; }};
+                            [](u32, u32 i) { return i / 10; }};
          }},
         {"enemy hero above T", 1000,
          [&](TargetRules&, Hero*) { return Outcome{AddHero(enemy, Point(13, 10), 0, 51), 2, "Declined (army is too strong)", nullptr}; }},
@@ -126,7 +126,7 @@ TEST_F(TargetRules, ItemsSitesOwnCastlesAndThresholds) {
          [&](TargetRules&, Hero*) {
              Castle* c = AddCastle(Point(14, 12), 1);
              c->Garrison().SetSlot(0, 0, 50);
-             return Outcome{c, 0, "Accepted: (to capture)", [](uint32_t w, uint32_t) { return w / 10; }};
+             return Outcome{c, 0, "Accepted: (to capture)", [](u32 w, u32) { return w / 10; }};
          }},
         {"enemy castle whose tower lifts its defence above T", 3000,
          [&](TargetRules&, Hero*) {
@@ -138,7 +138,7 @@ TEST_F(TargetRules, ItemsSitesOwnCastlesAndThresholds) {
         // Visitable sites.
         {"site: W / 2", 1000,
          [&](TargetRules&, Hero*) {
-             return Outcome{AddVisCnst(Point(13, 10)), 0, "Accepted: (Distance = ", [](uint32_t w, uint32_t) { return w / 2; }};
+             return Outcome{AddVisCnst(Point(13, 10)), 0, "Accepted: (Distance = ", [](u32 w, u32) { return w / 2; }};
          }},
         {"site with a hero on it", 1000,
          [&](TargetRules&, Hero*) {
@@ -191,7 +191,7 @@ TEST_F(TargetRules, ItemsSitesOwnCastlesAndThresholds) {
              Castle* c = AddCastle(Point(14, 12), 0);
              c->FindBuilding(36)->Complete();
              hero->Base()[Stat::SpellLevelLimit] = 1;
-             return Outcome{c, 0, "Accepted: (to learn new spells)", [](uint32_t w, uint32_t) { return w / 3; }};
+             return Outcome{c, 0, "Accepted: (to learn new spells)", [](u32 w, u32) { return w / 3; }};
          }},
         {"own castle with three times S to recruit: W / 15", 1000,
          [&](TargetRules&, Hero*) {
@@ -199,7 +199,7 @@ TEST_F(TargetRules, ItemsSitesOwnCastlesAndThresholds) {
              c->FindBuilding(0)->Complete();
              ObjectAs<DwellingBuilding>(c->FindBuilding(0))->stock = 200;  // 200 x 15 = 3000
              ai->GetResources()[0] = 100000;
-             return Outcome{c, 0, "Accepted: (to recruit army)", [](uint32_t w, uint32_t) { return w / 15; }};
+             return Outcome{c, 0, "Accepted: (to recruit army)", [](u32 w, u32) { return w / 15; }};
          }},
         {"own castle with spells and army: W / 18", 1000,
          [&](TargetRules&, Hero* hero) {
@@ -210,7 +210,7 @@ TEST_F(TargetRules, ItemsSitesOwnCastlesAndThresholds) {
              ObjectAs<DwellingBuilding>(c->FindBuilding(0))->stock = 200;
              ai->GetResources()[0] = 100000;
              return Outcome{c, 0, "Accepted: (to learn new spells)Accepted: (to recruit army)",
-                            [](uint32_t w, uint32_t) { return w / 18; }};
+                            [](u32 w, u32) { return w / 18; }};
          }},
         {"own castle with less than S but more than S / 3 to recruit: W / 1", 1000,
          [&](TargetRules&, Hero*) {
@@ -218,7 +218,7 @@ TEST_F(TargetRules, ItemsSitesOwnCastlesAndThresholds) {
              c->FindBuilding(0)->Complete();
              ObjectAs<DwellingBuilding>(c->FindBuilding(0))->stock = 30;  // 450
              ai->GetResources()[0] = 100000;
-             return Outcome{c, 0, " (Distance = ", [](uint32_t w, uint32_t) { return w; }};
+             return Outcome{c, 0, " (Distance = ", [](u32 w, u32) { return w; }};
          }},
     };
     for (const Case& c : cases) Run(c);

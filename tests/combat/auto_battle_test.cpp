@@ -4,7 +4,7 @@
 
 namespace {
 
-BattleSetup MakeSetup(Army a, Army d, uint32_t seed) {
+BattleSetup MakeSetup(Army a, Army d, u32 seed) {
     BattleSetup s;
     s.attacker = a;
     s.defender = d;

@@ -146,7 +146,7 @@ TEST(BattleUnitDamage, RollDrawsOnlyWhenMinimumAndMaximumDiffer) {
     WorldRandom().SetState(77);
     Fixture a(0, 1);  // 1-1: no draw for the roll
     Fixture t(0, 100, StatBlock(), 1);
-    uint32_t before = WorldRandom().State();
+    u32 before = WorldRandom().State();
     a->DealDamage(t.unit.get(), false, 0, 0);
     EXPECT_EQ(WorldRandom().State(), before);
     Fixture b(1, 1);  // 2-3: one draw
@@ -268,7 +268,7 @@ TEST(BattleUnitHitPoints, LifeTakersAndRaisers) {
 TEST(BattleUnitRolls, LuckAndMoraleDrawOncePerRoll) {
     // One draw r = Random(100): good when v > 0 and r < 5v, bad when v < 0 and r < -5v.
     for (int v = -4; v <= 4; ++v) {
-        for (uint32_t seed = 1; seed < 400; seed += 7) {
+        for (u32 seed = 1; seed < 400; seed += 7) {
             Fixture u(1, 1, Stats({{Stat::Luck, v}, {Stat::Morale, v}}));
             WorldRandom().SetState(seed);
             RandomSeed copy(seed);

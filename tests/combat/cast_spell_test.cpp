@@ -59,7 +59,7 @@ TEST_F(CastSpellTest, ACastInterruptsTheTurnAndCostsManaAndTheRound) {
 
 TEST_F(CastSpellTest, NothingToCastOnChangesNothing) {
     Start(Stacks({{0, 5}}), Stacks({{2, 10}}));
-    const uint32_t seed = WorldRandom().State();
+    const u32 seed = WorldRandom().State();
     EXPECT_EQ(battle().CommandCastSpell(SpellOf(0), Point(6, 6)), 0);  // an empty cell
     EXPECT_EQ(battle().CommandCastSpell(SpellOf(52), Point(6, 6)), 0);  // a ring around nobody
     EXPECT_EQ(battle().CommandCastSpell(SpellOf(21), Point(6, 6)), 0);  // no walls to break
@@ -124,7 +124,7 @@ TEST_F(CastSpellTest, DamageIsResistedByMagicResistanceOnly) {
     D(0)->stats[Stat::MagicResistancePercent] = 40;
     attacker->spellPoints = 1000;
     int resisted = 0;
-    for (uint32_t seed = 1; seed <= 100; ++seed) {
+    for (u32 seed = 1; seed <= 100; ++seed) {
         WorldRandom().SetState(seed * 2654435761u);
         RandomSeed copy(WorldRandom().State());
         const bool expectResist = copy.Random(100) < 40;
@@ -189,7 +189,7 @@ TEST_F(CastSpellTest, SummoningNeedsOnlyAnOpposingStack) {
 TEST_F(CastSpellTest, ASummonLandsWheneverTheCastersEdgeHasRoom) {
     // The spell's formal target, the enemy's first stack, stands on the caster's own edge. Its
     // own copy of the field shows its cell as free; the summon must still find a free cell.
-    for (uint32_t seed = 1; seed <= 200; ++seed) {
+    for (u32 seed = 1; seed <= 200; ++seed) {
         SCOPED_TRACE(seed);
         WorldRandom().SetState(seed);
         Start(Stacks({{0, 5}}), Stacks({{0, 5}, {0, 5}}), 2);
@@ -198,7 +198,7 @@ TEST_F(CastSpellTest, ASummonLandsWheneverTheCastersEdgeHasRoom) {
         D(0)->SetPosition(edge);
         battle().RefreshUnitGrids();
         const u32 before = battle().attackerArmy.units.Count();
-        const int32_t mana = attacker->spellPoints;
+        const i32 mana = attacker->spellPoints;
         ASSERT_EQ(battle().CommandCastSpell(SpellOf(14), kNonePoint), 1);
         ASSERT_EQ(Running()->targets.Count(), 1u);
         ASSERT_EQ(Running()->targets[0], D(0));

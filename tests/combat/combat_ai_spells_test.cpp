@@ -13,8 +13,8 @@ namespace {
 class CombatAISpells : public HeroBattleTest {
 protected:
     // The attacker's hero knows the spells, masters every school and has mana to spare.
-    void Start(const Army& a, const Army& d, std::initializer_list<uint16_t> spells, int power = 5) {
-        for (uint16_t s : spells) attacker->Spells().Learn(s);
+    void Start(const Army& a, const Army& d, std::initializer_list<u16> spells, int power = 5) {
+        for (u16 s : spells) attacker->Spells().Learn(s);
         for (int school = 0; school < 4; ++school) attacker->Base()[Stat::SchoolMastery + school] = 5;
         attacker->Base()[Stat::SpellPower] = power;
         attacker->spellPoints = 100;

@@ -115,7 +115,7 @@ TEST(Fortification, CatapultAimsAtWallsThenGateThenBuiltTowers) {
 
     // A previous target is kept by the chance, after one draw.
     Fortification g(false, false, false, false);
-    const uint32_t before = WorldRandom().State();
+    const u32 before = WorldRandom().State();
     EXPECT_EQ(g.PickCatapultTarget(WorldRandom(), 3, 100), 3);
     EXPECT_NE(WorldRandom().State(), before);
     for (int i = 0; i < 50; ++i) EXPECT_NE(g.PickCatapultTarget(WorldRandom(), 7, -1), 7);

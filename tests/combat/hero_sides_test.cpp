@@ -155,7 +155,7 @@ public:
     using Player::Player;
     int GetKind() const override { return PlayerKind::Computer; }
 };
-Player* MakeOtherComputerPlayer(int32_t colour, int32_t flag, int32_t width, int32_t height) {
+Player* MakeOtherComputerPlayer(i32 colour, i32 flag, i32 width, i32 height) {
     return new OtherComputerPlayer(colour, flag, width, height);
 }
 
@@ -181,7 +181,7 @@ TEST_F(HeroSides, HeroAgainstHeroThroughTheGame) {
     Hero* d = PlaceHero(1, p1, Point(3, 3));
     a->GetArmy() = MakeArmy({{17, 5}});
     d->GetArmy() = MakeArmy({{0, 10}, {1, 3}});
-    const int64_t before = a->experience;
+    const i64 before = a->experience;
     BattleSides sides;
     BattleSides::HeroVsHero(TheGameCore, &sides, a, d);
     TheGame.StartCombat(sides);

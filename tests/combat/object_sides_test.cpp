@@ -94,7 +94,7 @@ TEST_F(ObjectSides, BeatenItemGuardsLetTheHeroPickTheItemUp) {
     item->guards.SetSlot(0, 0, 5);
     item->message = u"Kept for you";
     world().AddMapItem(item);
-    const int32_t ore = player->GetResources()[3];
+    const i32 ore = player->GetResources()[3];
     BattleSides sides;
     BattleSides::HeroVsMapItem(TheGameCore, &sides, hero, item);
     EXPECT_EQ(sides.defender->GetArmy(), &item->guards);
@@ -124,7 +124,7 @@ TEST_F(ObjectSides, BeatenSiteGuardsLetTheHeroVisit) {
     made.release();
     site->Guards().SetSlot(0, 0, 5);
     world().AddVisCnst(site);
-    const int64_t before = hero->experience;
+    const i64 before = hero->experience;
     EXPECT_EQ(site->OnVisit(hero), 0);
     EXPECT_TRUE(site->Guards().IsEmpty());
     EXPECT_TRUE(site->IsVisitedBy(hero));

@@ -31,7 +31,7 @@ BattleSetup RandomSetup(RandomSeed& master) {
         (*stats)[Stat::Morale] = master.Random(9) - 4;
         (*stats)[Stat::Luck] = master.Random(9) - 4;
     }
-    s.seed = static_cast<uint32_t>(master.Next()) << 15 | static_cast<uint32_t>(master.Next());
+    s.seed = static_cast<u32>(master.Next()) << 15 | static_cast<u32>(master.Next());
     return s;
 }
 
@@ -104,7 +104,7 @@ TEST(RandomBattles, PlainStacksWithoutLuckOrMoraleFightTheSameForEverySeed) {
     s.defender = MakeArmy({{0, 20}, {0, 25}});
     s.seed = 1;
     const BattleRun first = RunBattle(s);
-    for (uint32_t seed = 2; seed < 60; seed += 3) {
+    for (u32 seed = 2; seed < 60; seed += 3) {
         s.seed = seed * 7919u;
         const BattleRun run = RunBattle(s);
         EXPECT_EQ(run.outcome, first.outcome) << seed;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <cstdint>
+#include "engine/util/types.h"
 #include <cstring>
 #include <string>
 #include <vector>
@@ -55,7 +55,7 @@ protected:
         for (int school = 0; school < 4; ++school) s[Stat::SchoolResistancePercent + school] = master.Random(4) * 20;
         hero->spellPoints = master.Random(120);
         for (int id = 0; id < kSpellCount; ++id)
-            if (master.Random(3) == 0) hero->Spells().Learn(static_cast<uint16_t>(id));
+            if (master.Random(3) == 0) hero->Spells().Learn(static_cast<u16>(id));
     }
 
     // A castle at (10, 10) of a random faction and size, of the computer player or nobody, its
@@ -84,7 +84,7 @@ protected:
         Castle* castle = RandomCastle(master);
         RandomHero(master, attacker);
         attacker->GetArmy() = RandomArmy(master, 1);
-        world().Seed().SetState(static_cast<uint32_t>(master.Next()) << 15 | static_cast<uint32_t>(master.Next()));
+        world().Seed().SetState(static_cast<u32>(master.Next()) << 15 | static_cast<u32>(master.Next()));
         BattleSides pair;
         BattleSides::HeroVsCastle(TheGameCore, &pair, attacker, castle);
         TheGame.StartCombat(pair);
@@ -142,7 +142,7 @@ protected:
         Castle* castle = master.Random(2) == 0 ? RandomCastle(master) : nullptr;
         RandomHero(master, attacker);
         if (!castle) RandomHero(master, defender);
-        world().Seed().SetState(static_cast<uint32_t>(master.Next()) << 15 | static_cast<uint32_t>(master.Next()));
+        world().Seed().SetState(static_cast<u32>(master.Next()) << 15 | static_cast<u32>(master.Next()));
         const Army defenders = castle ? (castle->GetVisitingHero() ? defender->GetArmy() : castle->Garrison())
                                       : RandomArmy(master, 1);
         StartBattle(RandomArmy(master, 1), defenders, castle);
@@ -220,8 +220,8 @@ TEST_F(SiegeBattles, AutomaticSiegesEnd) {
 // fast and plain floods and turn-order rebuilds must fight the same sieges.
 TEST_F(SiegeBattles, FastAndPlainFormsFightTheSameSieges) {
     for (int i = 0; i < 16; ++i) {
-        uint64_t hash[2] = {0, 0};
-        uint32_t generator[2] = {0, 0};
+        u64 hash[2] = {0, 0};
+        u32 generator[2] = {0, 0};
         for (int plain = 0; plain < 2; ++plain) {
             {
                 SettingGuard forms(TheGame.battleForms, BattleForms{plain != 0, plain != 0});

@@ -68,8 +68,8 @@ TEST(LanguageFile, NumbersFromZeroWithGapsWrittenEmpty) {
     TextMap texts;
     texts[1] = u"A";
     texts[3] = u"\u0411c";
-    const std::vector<uint8_t> bytes = tools::EncodeLanguageFile(texts);
-    const std::vector<uint8_t> expected = {
+    const std::vector<u8> bytes = tools::EncodeLanguageFile(texts);
+    const std::vector<u8> expected = {
         4, 0,                          // count: numbers 0..3
         0, 0, 0, 0,                    // 0: empty
         1, 0, 0, 0, 'A', 0,            // 1
@@ -80,13 +80,13 @@ TEST(LanguageFile, NumbersFromZeroWithGapsWrittenEmpty) {
     std::string error;
     EXPECT_TRUE(tools::LanguageFileEndsExactly(std::vector<unsigned char>(bytes.begin(), bytes.end()), &error))
         << error;
-    EXPECT_EQ(tools::EncodeLanguageFile(TextMap()), (std::vector<uint8_t>{0, 0}));
+    EXPECT_EQ(tools::EncodeLanguageFile(TextMap()), (std::vector<u8>{0, 0}));
 }
 
 TEST(LanguageFile, LayoutWalkFindsShortAndOverlongFiles) {
     TextMap texts;
     texts[0] = u"ab";
-    const std::vector<uint8_t> good = tools::EncodeLanguageFile(texts);
+    const std::vector<u8> good = tools::EncodeLanguageFile(texts);
     std::string error;
 
     std::vector<unsigned char> longer(good.begin(), good.end());

@@ -92,7 +92,7 @@ TEST_F(SpriteFolder, FailsOnBytesAfterTheRecordsAndOnAMissingFile) {
 // A picture of one colour from a table whose colours lie far apart, by number.
 tools::SpriteImage Coloured(int w, int h, int n) {
     tools::SpriteImage image(w, h, true);
-    const uint16_t colour = static_cast<uint16_t>(((n % 4) * 10) << 11 | (((n / 4) % 4) * 20) << 5 | (n / 16) * 10);
+    const u16 colour = static_cast<u16>(((n % 4) * 10) << 11 | (((n / 4) % 4) * 20) << 5 | (n / 16) * 10);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) image.Set(x, y, colour);
     return image;

@@ -95,10 +95,10 @@ void PlaceWalkObjects() {
     }
     c = near(4, 4);
     GameDatabase& db = TheGame.Database();
-    for (uint32_t id = 0; id < db.artifacts.Count() && c != kNonePoint; ++id) {
+    for (u32 id = 0; id < db.artifacts.Count() && c != kNonePoint; ++id) {
         const Artifact* a = db.ArtifactAt(id);
         if (a == nullptr || a->required_level > 1 || a->required_skill >= 0) continue;
-        world.AddMapItem(new ArtifactItem(c, static_cast<int32_t>(id)));
+        world.AddMapItem(new ArtifactItem(c, static_cast<i32>(id)));
         break;
     }
     c = near(5, 1);
@@ -106,15 +106,15 @@ void PlaceWalkObjects() {
 }
 
 // The strongest creature of the faction's six, and its weakest.
-constexpr int32_t TopCreature(int faction) { return 6 * faction + 5; }
-constexpr int32_t LowCreature(int faction) { return 6 * faction; }
+constexpr i32 TopCreature(int faction) { return 6 * faction + 5; }
+constexpr i32 LowCreature(int faction) { return 6 * faction; }
 
 Hero* FirstHeroOf(int colour) {
     Player* p = TheGame.GetWorld().FindPlayer(colour);
     return p != nullptr ? p->Heroes().First() : nullptr;
 }
 
-void SetArmy(Hero* hero, int32_t creature, int32_t count) {
+void SetArmy(Hero* hero, i32 creature, i32 count) {
     Army& army = hero->GetArmy();
     for (int s = 0; s < Army::kSlots; ++s) army[s] = CreatureStack();
     army.Add(creature, count);
@@ -128,7 +128,7 @@ void MoveHero(Hero* hero, Point to) {
     hero->y = to.y;
 }
 
-void OneBattleLeft(int32_t firstCreature, int32_t firstCount, int32_t secondCreature, int32_t secondCount,
+void OneBattleLeft(i32 firstCreature, i32 firstCount, i32 secondCreature, i32 secondCount,
                    bool firstKeepsCastle) {
     World& world = TheGame.GetWorld();
     Player* first = world.FindPlayer(0);
@@ -304,7 +304,7 @@ View* FindView(View* parent, int id) {
 
 void TapChild(twtool::ShotScript& script, int id, const std::string& name) {
     script.TapAt(
-        [id](int32_t* x, int32_t* y, std::string* why) {
+        [id](i32* x, i32* y, std::string* why) {
             View* parent = Top() != nullptr ? static_cast<View*>(Top()) : static_cast<View*>(TheGame.CurrentScreen());
             View* v = FindView(parent, id);
             if (v == nullptr || v->visible == 0 || !v->IsEnabled()) {
@@ -486,7 +486,7 @@ void StartNewGame(twtool::ShotScript& script, const std::string& mapName) {
         "expect-dialog MapSelectDialog\n",
         "new game", nullptr);
     script.TapAt(
-        [mapName](int32_t* x, int32_t* y, std::string* why) {
+        [mapName](i32* x, i32* y, std::string* why) {
             const MapSelectDialog* dialog = static_cast<const MapSelectDialog*>(Top());
             View* list = FindView(Top(), MapSelectDialog::kListId);
             if (list == nullptr) {

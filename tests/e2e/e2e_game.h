@@ -4,7 +4,7 @@
 // the cell of the map to tap, the answer to the dialog on top, one turn of the battle.
 #pragma once
 
-#include <cstdint>
+#include "engine/util/types.h"
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,7 +19,7 @@ class MapObject;
 namespace e2e {
 
 // The adventure spell the first hero of the Walk map knows.
-constexpr uint16_t kWalkSpell = 19;
+constexpr u16 kWalkSpell = 19;
 
 // The program folder of the walk (built once per test program): the game's files and three
 // small maps only: Walk (for the long walk), Last Rival (one battle to a victory) and Last

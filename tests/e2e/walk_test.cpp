@@ -186,7 +186,7 @@ TEST_F(WalkTest, AHeroTakesWhatLiesAroundAndWinsAFight) {
         EXPECT_TRUE(e2e::BarShows(pile->type, pile->before + pile->amount)) << "the bar shows the new amount";
     });
     // A chest: the experience is chosen.
-    auto experience = std::make_shared<int64_t>(0);
+    auto experience = std::make_shared<i64>(0);
     e2e::WalkTo(
         script,
         [experience](Point* cell, std::string* why) {
@@ -310,7 +310,7 @@ namespace {
 // A tap on a row of the save-slot list of the window on top.
 void TapSlot(ShotScript& script, int row) {
     script.TapAt(
-        [row](int32_t* x, int32_t* y, std::string* why) {
+        [row](i32* x, i32* y, std::string* why) {
             View* list = e2e::FindView(e2e::Top(), SaveLoadDialog::kListId);
             if (list == nullptr) {
                 *why = "no slot list on " + e2e::ClassOf(e2e::Top());
@@ -346,7 +346,7 @@ TEST_F(WalkTest, ASavedGameComesBackAsItWasSaved) {
     ExpectDialog(script, "SaveLoadDialog");
     TapSlot(script, 0);
     e2e::TapChild(script, DialogOk, "save into the slot");
-    auto saved = std::make_shared<uint64_t>(0);
+    auto saved = std::make_shared<u64>(0);
     auto hero = std::make_shared<Point>();
     const std::string slot = save.NativePath("Save/save01.tws");
     script.Call([saved, hero, slot] {
@@ -506,7 +506,7 @@ TEST_F(WalkTest, InTheOwnCastleTheHeroBuildsRecruitsTradesAndHires) {
     };
     auto build = std::make_shared<Build>();
     script.TapAt(
-        [build](int32_t* x, int32_t* y, std::string* why) {
+        [build](i32* x, i32* y, std::string* why) {
             // The marketplace, to trade in it at once.
             const CastleBuildings& buildings = OwnCastle()->Buildings();
             for (u32 i = 0; i < buildings.Count() && i < 10; ++i) {
@@ -609,14 +609,14 @@ TEST_F(WalkTest, InTheOwnCastleTheHeroBuildsRecruitsTradesAndHires) {
 namespace {
 
 // The equipment slot holding the artifact, or -1.
-int EquippedAt(const Hero* hero, uint16_t artifact) {
+int EquippedAt(const Hero* hero, u16 artifact) {
     for (int i = 0; i < kArtifactSlotCount; ++i)
         if (hero->Artifacts().Slot(i).artifact == artifact) return i;
     return -1;
 }
 
-bool InBackpack(const Hero* hero, uint16_t artifact) {
-    for (uint16_t a : hero->Artifacts().Backpack())
+bool InBackpack(const Hero* hero, u16 artifact) {
+    for (u16 a : hero->Artifacts().Backpack())
         if (a == artifact) return true;
     return false;
 }
@@ -624,7 +624,7 @@ bool InBackpack(const Hero* hero, uint16_t artifact) {
 TEST_F(WalkTest, TheHeroScreenTakesAnArtifactOffAndOnAndShowsTheSpells) {
     ShotScript script;
     e2e::StartNewGame(script);
-    auto artifact = std::make_shared<uint16_t>(ArtifactSlot::kNoArtifact);
+    auto artifact = std::make_shared<u16>(ArtifactSlot::kNoArtifact);
     e2e::WalkTo(
         script,
         [artifact](Point* cell, std::string* why) {
@@ -632,7 +632,7 @@ TEST_F(WalkTest, TheHeroScreenTakesAnArtifactOffAndOnAndShowsTheSpells) {
                     TheGame.GetWorld().MapItems(), [](MapItem* item) { return item->kind == MapItem::ArtifactKind; },
                     cell, why))
                 return false;
-            *artifact = static_cast<uint16_t>(static_cast<ArtifactItem*>(TheGame.GetWorld().ObjectAt(*cell))->artifact);
+            *artifact = static_cast<u16>(static_cast<ArtifactItem*>(TheGame.GetWorld().ObjectAt(*cell))->artifact);
             return true;
         },
         "walk to an artifact");
@@ -706,8 +706,8 @@ TEST_F(WalkTest, AnAdventureSpellIsCastFromTheSpellBook) {
     ShotScript script;
     e2e::StartNewGame(script);
     struct Before {
-        int32_t mana = 0;
-        int32_t movement = 0;
+        i32 mana = 0;
+        i32 movement = 0;
     };
     auto before = std::make_shared<Before>();
     script.Call([before] {
@@ -733,7 +733,7 @@ TEST_F(WalkTest, AnAdventureSpellIsCastFromTheSpellBook) {
     e2e::TapChild(script, SpellBookDialog::kCast, "cast");
     script.Call([before] {
         EXPECT_EQ(e2e::Top(), nullptr) << e2e::ClassOf(e2e::Top());
-        const int32_t cost = kSpellInfo[e2e::kWalkSpell].mana;
+        const i32 cost = kSpellInfo[e2e::kWalkSpell].mana;
         EXPECT_TRUE(FirstHero()->HasDailySpell(e2e::kWalkSpell));
         EXPECT_EQ(FirstHero()->spellPoints, before->mana - cost);
         EXPECT_EQ(FirstHero()->movementPoints, before->movement - cost);

@@ -16,16 +16,16 @@ namespace {
 
 // A stat list: u16 n, n x {u16 index, s16 value}.
 struct StatEntry {
-    uint16_t index;
-    int16_t value;
+    u16 index;
+    i16 value;
 };
 void StatList(ByteWriter& w, std::initializer_list<StatEntry> entries) {
-    w.U16(static_cast<uint32_t>(entries.size()));
+    w.U16(static_cast<u32>(entries.size()));
     for (const StatEntry& e : entries) w.U16(e.index).S16(e.value);
 }
 // A cell list: u16 n, n x {s16 dx, s16 dy}.
 void CellList(ByteWriter& w, std::initializer_list<CellOffset> cells) {
-    w.U16(static_cast<uint32_t>(cells.size()));
+    w.U16(static_cast<u32>(cells.size()));
     for (const CellOffset& c : cells) w.S16(c.dx).S16(c.dy);
 }
 // Everything but the named stats is 0.
@@ -78,7 +78,7 @@ TEST(GoldenFiles, ObjectsFileGivesEveryRecordField) {
         if (kind == 0)
             CellList(w, {{0, 0}, {-1, 0}, {0, -1}});
         else
-            CellList(w, {{0, 0}, {static_cast<int16_t>(-kind), 1}});
+            CellList(w, {{0, 0}, {static_cast<i16>(-kind), 1}});
     }
 
     // Section 3: a plain and a bonus OwnCnst template.
@@ -106,7 +106,7 @@ TEST(GoldenFiles, ObjectsFileGivesEveryRecordField) {
     w.U16(1);
     w.U16(0x45).U16(1234).S16(-3).S16(7).U8(2).U8(9);
 
-    ASSERT_EQ(db().ParseObjects(w.Bytes().data(), static_cast<uint32_t>(w.Size())), 1) << db().LoadError();
+    ASSERT_EQ(db().ParseObjects(w.Bytes().data(), static_cast<u32>(w.Size())), 1) << db().LoadError();
 
     ASSERT_EQ(db().hero_pool.TemplateCount(), 2u);
     const HeroTemplate* h = db().hero_pool.TemplateAt(0);
@@ -124,7 +124,7 @@ TEST(GoldenFiles, ObjectsFileGivesEveryRecordField) {
     ASSERT_EQ(h->spells.Count(), 2u) << "spell 58 is read and dropped";
     EXPECT_EQ(h->spells[0], 12);
     EXPECT_EQ(h->spells[1], 3);
-    const int32_t cost0[7] = {2500, 0, 0, 0, 0, 0, 1};
+    const i32 cost0[7] = {2500, 0, 0, 0, 0, 0, 1};
     for (int r = 0; r < 7; ++r) EXPECT_EQ(h->hire_cost[r], cost0[r]) << "hero 0 cost " << r;
     const HeroTemplate* h1 = db().hero_pool.TemplateAt(1);
     EXPECT_EQ(h1->index, 1);
@@ -151,7 +151,7 @@ TEST(GoldenFiles, ObjectsFileGivesEveryRecordField) {
         if (kind == 0)
             ExpectCells(t->cells, {{0, 0}, {-1, 0}, {0, -1}}, "vis 0");
         else
-            ExpectCells(t->cells, {{0, 0}, {static_cast<int16_t>(-kind), 1}}, "vis");
+            ExpectCells(t->cells, {{0, 0}, {static_cast<i16>(-kind), 1}}, "vis");
     }
     EXPECT_EQ(ObjectAs<MovementCnstTemplate>(db().vis_cnst_templates[1])->movement, -400);
     EXPECT_EQ(ObjectAs<ManaCnstTemplate>(db().vis_cnst_templates[3])->mana_factor, 3);
@@ -247,7 +247,7 @@ TEST(GoldenFiles, AvatarsFileGivesEveryAvatarField) {
     w.S16(-3).S16(-4);
 
     Array<Avatar*> avatars;
-    DataReader reader(w.Bytes().data(), static_cast<uint32_t>(w.Size()));
+    DataReader reader(w.Bytes().data(), static_cast<u32>(w.Size()));
     ASSERT_TRUE(ParseAvatars(reader, avatars)) << reader.Error();
     ASSERT_EQ(avatars.Count(), 2u);
     const Avatar* a = avatars[0];

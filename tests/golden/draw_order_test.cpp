@@ -24,7 +24,7 @@ using namespace text_tables;
 
 // The generator as the rules give it.
 struct Lcg {
-    uint32_t x;
+    u32 x;
     int Next() {
         x = x * 214013u + 2531011u;
         return static_cast<int>((x >> 16) & 0x7FFF);
@@ -50,28 +50,28 @@ protected:
 };
 
 TEST_F(DrawOrder, MageGuildChoosesItsSpellsFromItsSchools) {
-    const uint32_t schools[6] = {0x0B, 0x07, 0x0B, 0x07, 0x0B, 0x07};  // {0, 1, 3} or {0, 1, 2}
+    const u32 schools[6] = {0x0B, 0x07, 0x0B, 0x07, 0x0B, 0x07};  // {0, 1, 3} or {0, 1, 2}
     const int counts[6][5] = {{5, 4, 3, 0, 0}, {5, 4, 3, 0, 0}, {5, 4, 3, 2, 1},
                               {5, 4, 3, 2, 1}, {5, 4, 3, 2, 0}, {5, 4, 3, 2, 0}};
     const int topLevel[6] = {3, 3, 5, 5, 4, 4};
     MakeMap(4, 4);
-    uint32_t seed = 11;
+    u32 seed = 11;
     for (int f = 0; f < 6; ++f)
         for (int level = 1; level <= topLevel[f]; ++level) {
             SCOPED_TRACE(::testing::Message() << "faction " << f << " level " << level);
             Castle castle(AddCastleType(f, 3), Point(1, 1), String(u"Guild"));
             MageGuild* guild = ObjectAs<MageGuild>(castle.FindBuilding(36 + level - 1));
             ASSERT_NE(guild, nullptr);
-            std::vector<uint16_t> want;
+            std::vector<u16> want;
             for (const SpellRow& s : kSpells)
-                if (s.level == level - 1 && (schools[f] >> s.school & 1)) want.push_back(static_cast<uint16_t>(s.id));
+                if (s.level == level - 1 && (schools[f] >> s.school & 1)) want.push_back(static_cast<u16>(s.id));
             Lcg ref{seed};
             while (static_cast<int>(want.size()) > counts[f][level - 1]) {
                 want.erase(want.begin() + ref.Draw(static_cast<int>(want.size())));
             }
             Seed().SetState(seed);
             guild->Complete();
-            std::vector<uint16_t> got(guild->OfferedSpells().begin(), guild->OfferedSpells().end());
+            std::vector<u16> got(guild->OfferedSpells().begin(), guild->OfferedSpells().end());
             EXPECT_EQ(got, want);
             EXPECT_EQ(Seed().State(), ref.x) << "exactly the thinning draws";
             seed = seed * 7 + 3;
@@ -122,12 +122,12 @@ TEST_F(DrawOrder, UnnamedCastlesTakeTheirNamesFromTheFactionsPool) {
     const CastleType* type = AddCastleType(2, 1);
     Seed().SetState(99);
     Lcg ref{99};
-    std::vector<uint16_t> pool;
-    for (int j = 0; j < 16; ++j) pool.push_back(static_cast<uint16_t>(770 + 16 * 2 + j));
+    std::vector<u16> pool;
+    for (int j = 0; j < 16; ++j) pool.push_back(static_cast<u16>(770 + 16 * 2 + j));
     for (int i = 0; i < 5; ++i) {
         Castle castle(type, Point(i, 0), String());
         pool.erase(pool.begin() + ref.Draw(static_cast<int>(pool.size())));
-        const std::vector<uint16_t> left(db().castle_names[2].begin(), db().castle_names[2].end());
+        const std::vector<u16> left(db().castle_names[2].begin(), db().castle_names[2].end());
         EXPECT_EQ(left, pool) << "castle " << i;
     }
     Castle named(type, Point(5, 5), String(u"Named"));
@@ -190,7 +190,7 @@ TEST_F(DrawOrder, NewWeekAndNewMonthDrawTheirEventAndSpawnedGuards) {
         MakeMap(32, 32);
         for (int y = 0; y < 32; ++y)
             for (int x = 0; x < 32; x += 2) world().SetTerrainCost(x, y, -1);  // even columns blocked
-        uint32_t seed = 1;
+        u32 seed = 1;
         for (;; ++seed) {
             Lcg probe{seed};
             const int d = probe.Draw(10);
@@ -259,8 +259,8 @@ TEST_F(DrawOrder, NewWeekAndNewMonthDrawTheirEventAndSpawnedGuards) {
 TEST_F(DrawOrder, HeroConstructorDrawsExperienceThenItsStartingArmy) {
     for (int c = 0; c < 6; ++c) {
         SCOPED_TRACE(c);
-        const uint16_t type = AddHeroTemplate(c);
-        for (uint32_t seed : {5u, 77u, 4242u}) {
+        const u16 type = AddHeroTemplate(c);
+        for (u32 seed : {5u, 77u, 4242u}) {
             Lcg ref{seed};
             const int experience = 50 + ref.Draw(100);
             const int* row = kStartingArmies[c];
@@ -295,11 +295,11 @@ TEST_F(DrawOrder, LevelUpChoicesFollowTheirWeightsInOrder) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.heroClass);
-        const uint16_t type = AddHeroTemplate(c.heroClass);
+        const u16 type = AddHeroTemplate(c.heroClass);
         Hero hero(db().hero_pool.TemplateAt(type));
         hero.Skills().Clear();
         for (auto& s : c.held) hero.Skills().Add(s.first, s.second);
-        for (uint32_t seed : {3u, 1000u, 65537u}) {
+        for (u32 seed : {3u, 1000u, 65537u}) {
             Lcg ref{seed};
             int primaryWeights[4], fresh[22], upgrade[22] = {};
             for (int i = 0; i < 4; ++i) primaryWeights[i] = kPrimaryWeights[c.heroClass][i];

@@ -123,7 +123,7 @@ TEST(GoldenFiles, SpriteBankGivesRecordsAndPixels) {
     block.U16(0x1111).U16(0x2222).U16(0x3333).U16(0x4444);
     block.U16(4).U16(0x8000 | 1 << 8 | 2).U16(0xF800).U16(0x07E0).U16(0x8000);
     ByteWriter w;
-    w.U32(0xDEADBEEF).U32(2).U32(static_cast<uint32_t>(block.Size())).U32(0x12345678);
+    w.U32(0xDEADBEEF).U32(2).U32(static_cast<u32>(block.Size())).U32(0x12345678);
     w.Raw(block.Bytes());
     for (int i = 0; i < 16; ++i) w.U8(0xAA);
     w.U8(0).U32(0).U16(2).U16(2).S16(-5).S16(-10);

@@ -2,7 +2,7 @@
 // cell anywhere fails.
 #include <gtest/gtest.h>
 
-#include <cstdint>
+#include "engine/util/types.h"
 
 #include "golden/text_tables.h"
 #include "support/small_world.h"
@@ -65,7 +65,7 @@ TEST(FixedTables, BuildingsRowByRow) {
 }
 
 TEST(FixedTables, IncomeRowsRowByRow) {
-    const int32_t rows[8][7] = {{500, 0, 0, 0, 0, 0, 0}, {1500, 0, 0, 0, 0, 0, 0}, {0, 1, 0, 0, 0, 0, 0},
+    const i32 rows[8][7] = {{500, 0, 0, 0, 0, 0, 0}, {1500, 0, 0, 0, 0, 0, 0}, {0, 1, 0, 0, 0, 0, 0},
                                 {0, 0, 1, 0, 0, 0, 0},   {0, 0, 0, 1, 0, 0, 0},    {0, 0, 0, 0, 1, 0, 0},
                                 {0, 0, 0, 0, 0, 1, 0},   {0, 0, 0, 0, 0, 0, 1}};
     for (int r = 0; r < 8; ++r)
@@ -74,13 +74,13 @@ TEST(FixedTables, IncomeRowsRowByRow) {
 
 TEST(FixedTables, MageGuildMasksAndCountsRowByRow) {
     // Byte 0 accepts both battle flags, byte 1 the guild's spell level, byte 2 the schools.
-    const uint32_t schools[6] = {0x0B, 0x07, 0x0B, 0x07, 0x0B, 0x07};
+    const u32 schools[6] = {0x0B, 0x07, 0x0B, 0x07, 0x0B, 0x07};
     const int topLevel[6] = {3, 3, 5, 5, 4, 4};
-    const uint8_t counts[6][5] = {{5, 4, 3, 0, 0}, {5, 4, 3, 0, 0}, {5, 4, 3, 2, 1},
+    const u8 counts[6][5] = {{5, 4, 3, 0, 0}, {5, 4, 3, 0, 0}, {5, 4, 3, 2, 1},
                                   {5, 4, 3, 2, 1}, {5, 4, 3, 2, 0}, {5, 4, 3, 2, 0}};
     for (int f = 0; f < 6; ++f)
         for (int level = 1; level <= 5; ++level) {
-            const uint32_t word = level <= topLevel[f] ? 3u | (1u << (level - 1)) << 8 | schools[f] << 16 : 0u;
+            const u32 word = level <= topLevel[f] ? 3u | (1u << (level - 1)) << 8 | schools[f] << 16 : 0u;
             EXPECT_EQ(GuildSpellMasks[f][level - 1], word) << "faction " << f << " level " << level;
             EXPECT_EQ(GuildSpellCounts[f][level - 1], counts[f][level - 1]) << "faction " << f << " level " << level;
         }
@@ -149,21 +149,21 @@ TEST(FixedTables, StartingArmiesRowByRow) {
 class ExperienceLevels : public SmallWorld {};
 
 TEST_F(ExperienceLevels, EachLevelStepsAtItsThreshold) {
-    const uint16_t type = AddHeroTemplate(0);
+    const u16 type = AddHeroTemplate(0);
     const struct {
         int level;
-        int64_t threshold;
+        i64 threshold;
     } rows[] = {{1, 500}, {2, 2000}, {3, 4500}, {4, 8000}, {5, 12500}, {6, 18000}, {7, 24500}, {8, 32000},
                 {9, 40500}, {10, 50000}, {20, 200000}};
     for (const auto& r : rows) {
         SCOPED_TRACE(r.level);
         Hero below(db().hero_pool.TemplateAt(type));
-        below.level = static_cast<uint8_t>(r.level);
+        below.level = static_cast<u8>(r.level);
         below.experience = r.threshold - 2;
         below.AddExperience(1);
         EXPECT_EQ(below.level, r.level) << "one short of the threshold";
         Hero at(db().hero_pool.TemplateAt(type));
-        at.level = static_cast<uint8_t>(r.level);
+        at.level = static_cast<u8>(r.level);
         at.experience = r.threshold - 1;
         at.AddExperience(1);
         EXPECT_EQ(at.level, r.level + 1) << "at the threshold";

@@ -2,30 +2,30 @@
 // cell by cell for the tests that check the code's tables and draws against them.
 #pragma once
 
-#include <cstdint>
+#include "engine/util/types.h"
 
 namespace text_tables {
 
 struct CreatureRow {
     int type, tier, faction, attack, defence, speed, size, flies, shots, hp, minDamage, maxDamage;
-    int32_t cost[7];
+    i32 cost[7];
     int growth, power;
-    uint32_t abilities;
+    u32 abilities;
 };
 struct BuildingRow {
     int type;
-    uint16_t sizeMask, factionMask;
-    int32_t cost[7];
-    int32_t prerequisites[2];
+    u16 sizeMask, factionMask;
+    i32 cost[7];
+    i32 prerequisites[2];
 };
 struct SpellRow {
     int id, battle, level, school, mana, kind;
-    uint16_t targetFlags;
+    u16 targetFlags;
     int targetKind, value1, value2, effect;
 };
 struct SkillRow {
     int skill, stat;
-    int32_t amount[4];
+    i32 amount[4];
 };
 
 inline constexpr CreatureRow kCreatures[] = {
@@ -217,7 +217,7 @@ inline constexpr SkillRow kSkills[] = {
     {20, 26, {5, 10, 20, 30}},
     {21, 29, {5, 10, 15, 20}},
 };
-inline constexpr uint8_t kPrimaryWeights[6][4] = {
+inline constexpr u8 kPrimaryWeights[6][4] = {
     {25, 50, 5, 20},
     {60, 25, 5, 10},
     {10, 10, 40, 40},
@@ -225,7 +225,7 @@ inline constexpr uint8_t kPrimaryWeights[6][4] = {
     {15, 15, 30, 40},
     {15, 15, 40, 30},
 };
-inline constexpr uint8_t kSkillWeights[6][22] = {
+inline constexpr u8 kSkillWeights[6][22] = {
     {2, 6, 6, 4, 1, 1, 0, 2, 1, 0, 0, 1, 2, 0, 4, 3, 4, 3, 3, 3, 2, 4},
     {2, 4, 4, 3, 1, 1, 2, 0, 1, 0, 0, 1, 1, 0, 2, 3, 3, 5, 4, 3, 5, 3},
     {2, 2, 2, 3, 3, 3, 0, 5, 6, 0, 4, 2, 2, 3, 5, 3, 2, 2, 0, 0, 0, 0},
@@ -233,7 +233,7 @@ inline constexpr uint8_t kSkillWeights[6][22] = {
     {2, 2, 2, 3, 3, 3, 0, 5, 6, 0, 4, 2, 2, 3, 5, 3, 2, 2, 1, 1, 0, 0},
     {2, 0, 2, 3, 3, 3, 5, 0, 4, 5, 4, 3, 2, 5, 4, 4, 2, 3, 1, 1, 0, 0},
 };
-inline constexpr int32_t kStartingArmies[6][6] = {
+inline constexpr i32 kStartingArmies[6][6] = {
     {0, 25, 50, 1, 0, 7},
     {6, 15, 30, 7, 0, 8},
     {12, 10, 20, 13, 0, 6},

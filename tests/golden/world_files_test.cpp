@@ -31,82 +31,82 @@ std::u16string S(const String& s) { return std::u16string(s.Chars(), s.Length())
 // ---- The container's records, written field by field.
 
 struct PlayerRecord {
-    int8_t colour;
-    uint8_t flag;
-    uint8_t controller;
-    uint8_t kind;
-    std::vector<uint32_t> resources;  // 7
+    i8 colour;
+    u8 flag;
+    u8 controller;
+    u8 kind;
+    std::vector<u32> resources;  // 7
 };
 
-void WriteHeader(ByteWriter& w, uint32_t seed, uint8_t sizeIndex, const std::u16string& name,
-                 const std::u16string& description, uint32_t day, const std::vector<PlayerRecord>& players) {
+void WriteHeader(ByteWriter& w, u32 seed, u8 sizeIndex, const std::u16string& name,
+                 const std::u16string& description, u32 day, const std::vector<PlayerRecord>& players) {
     w.U32(0x76235278).U32(14).U32(seed).U8(sizeIndex).Str(name).Str(description).U32(day);
-    w.U16(static_cast<uint32_t>(players.size()));
+    w.U16(static_cast<u32>(players.size()));
     for (const PlayerRecord& p : players) {
         w.S8(p.colour).U8(p.flag).U8(p.controller).U8(p.kind);
-        for (uint32_t r : p.resources) w.U32(r);
+        for (u32 r : p.resources) w.U32(r);
         w.U16(0xFFFF).U16(0xFFFF);
     }
     w.U16(0xFFFF);
 }
 
 struct HeroRecord {
-    uint16_t type;
-    int8_t owner;
-    int16_t x, y;
-    uint8_t facing;
+    u16 type;
+    i8 owner;
+    i16 x, y;
+    u8 facing;
     std::u16string name;
-    uint8_t level;
-    uint32_t experience;
-    std::vector<std::pair<uint8_t, uint8_t>> skills;
-    std::vector<std::pair<uint16_t, uint16_t>> artifacts;  // {artifact, slot or 0xFFFF}
+    u8 level;
+    u32 experience;
+    std::vector<std::pair<u8, u8>> skills;
+    std::vector<std::pair<u16, u16>> artifacts;  // {artifact, slot or 0xFFFF}
     struct Effect {
-        uint32_t source;
-        uint16_t stat;
-        uint16_t duration;
-        uint32_t amount;
+        u32 source;
+        u16 stat;
+        u16 duration;
+        u32 amount;
     };
     std::vector<Effect> effects;
-    std::vector<std::pair<uint16_t, int16_t>> stats;
+    std::vector<std::pair<u16, i16>> stats;
     std::vector<FileStack> army;
-    std::vector<uint16_t> spells;
-    std::vector<uint16_t> used;
-    int32_t spellPoints;
-    int32_t movement;
-    uint8_t spellFlag = 1;  // 0: no spell list, the book stays as it is
+    std::vector<u16> spells;
+    std::vector<u16> used;
+    i32 spellPoints;
+    i32 movement;
+    u8 spellFlag = 1;  // 0: no spell list, the book stays as it is
 };
 
 void WriteHero(ByteWriter& w, const HeroRecord& h) {
     w.U16(h.type).S8(h.owner).S16(h.x).S16(h.y).U8(h.facing).Str(h.name).U8(h.level).U32(h.experience);
-    w.U8(static_cast<uint32_t>(h.skills.size()));
+    w.U8(static_cast<u32>(h.skills.size()));
     for (auto& s : h.skills) w.U8(s.first).U8(s.second);
-    w.U16(static_cast<uint32_t>(h.artifacts.size()));
+    w.U16(static_cast<u32>(h.artifacts.size()));
     for (auto& a : h.artifacts) w.U16(a.first).U16(a.second);
-    w.U16(static_cast<uint32_t>(h.effects.size()));
+    w.U16(static_cast<u32>(h.effects.size()));
     for (auto& e : h.effects) w.U32(e.source).U16(e.stat).U16(e.duration).U32(e.amount);
-    w.U16(static_cast<uint32_t>(h.stats.size()));
+    w.U16(static_cast<u32>(h.stats.size()));
     for (auto& s : h.stats) w.U16(s.first).S16(s.second);
     WriteFileArmy(w, h.army);
     w.U8(h.spellFlag);
     if (h.spellFlag) {
-        w.U16(static_cast<uint32_t>(h.spells.size()));
-        for (uint16_t id : h.spells) w.U16(id);
+        w.U16(static_cast<u32>(h.spells.size()));
+        for (u16 id : h.spells) w.U16(id);
     }
-    w.U8(static_cast<uint32_t>(h.used.size()));
-    for (uint16_t id : h.used) w.U16(id);
+    w.U8(static_cast<u32>(h.used.size()));
+    for (u16 id : h.used) w.U16(id);
     w.S32(h.spellPoints).S32(h.movement);
 }
 
 constexpr int kSide = 6;
-constexpr uint32_t kFogCells = (kSide + 32) * (kSide + 32);
+constexpr u32 kFogCells = (kSide + 32) * (kSide + 32);
 
 // Corners vary from cell to cell; no avatar.
-uint32_t TileWord(int x, int y) {
-    const uint32_t c0 = (x + y) % 7, c1 = (x * 2 + y) % 7, c2 = (x + 3 * y) % 7, c3 = (5 * x + y) % 7;
+u32 TileWord(int x, int y) {
+    const u32 c0 = (x + y) % 7, c1 = (x * 2 + y) % 7, c2 = (x + 3 * y) % 7, c3 = (5 * x + y) % 7;
     return 0xFFFFu << 16 | c0 << 12 | c1 << 8 | c2 << 4 | c3;
 }
-int8_t Cost(int x, int y) { return x == 5 && y == 2 ? -1 : static_cast<int8_t>(6 + (x + y) % 5); }
-uint8_t FogByte(int player, uint32_t i) { return static_cast<uint8_t>((i / 3 + static_cast<uint32_t>(player)) % 2); }
+i8 Cost(int x, int y) { return x == 5 && y == 2 ? -1 : static_cast<i8>(6 + (x + y) % 5); }
+u8 FogByte(int player, u32 i) { return static_cast<u8>((i / 3 + static_cast<u32>(player)) % 2); }
 
 void WriteGrids(ByteWriter& w, int players) {
     w.U16(kSide).U16(kSide);
@@ -116,7 +116,7 @@ void WriteGrids(ByteWriter& w, int players) {
         for (int x = 0; x < kSide; ++x) w.S8(Cost(x, y));
     for (int p = 0; p < players; ++p) {
         w.U32(kFogCells);
-        for (uint32_t i = 0; i < kFogCells; ++i) w.U8(FogByte(p, i));
+        for (u32 i = 0; i < kFogCells; ++i) w.U8(FogByte(p, i));
     }
 }
 
@@ -129,17 +129,17 @@ std::vector<T*> ListOf(const TypedObjectList<T, MapObject>& list) {
 
 void ExpectArmy(const Army& army, const std::vector<FileStack>& want, const char* what) {
     for (int i = 0; i < 7; ++i) {
-        const int32_t type = i < static_cast<int>(want.size()) ? want[i].type : -1;
-        const int32_t count = i < static_cast<int>(want.size()) ? want[i].count : 0;
+        const i32 type = i < static_cast<int>(want.size()) ? want[i].type : -1;
+        const i32 count = i < static_cast<int>(want.size()) ? want[i].count : 0;
         EXPECT_EQ(army[i].creature, type) << what << " slot " << i;
         EXPECT_EQ(army[i].count, count) << what << " slot " << i;
     }
 }
 
 template <class A>
-std::vector<uint16_t> Ids(const A& list) {
-    std::vector<uint16_t> out;
-    for (uint16_t id : list) out.push_back(id);
+std::vector<u16> Ids(const A& list) {
+    std::vector<u16> out;
+    for (u16 id : list) out.push_back(id);
     return out;
 }
 
@@ -174,9 +174,9 @@ protected:
         SmallWorld::TearDown();
     }
 
-    int Load(const std::vector<uint8_t>& bytes, MapHeader& header, bool newGame) {
+    int Load(const std::vector<u8>& bytes, MapHeader& header, bool newGame) {
         BytesStream in(bytes);
-        uint32_t magic = 0;
+        u32 magic = 0;
         if (in.Read(&magic, 4) != 4 || magic != MapHeader::kMagic || !header.Read(in)) return 0;
         header.new_game = newGame ? 1 : 0;
         header.starting_resources_row = 2;
@@ -200,7 +200,7 @@ const HeroRecord kInPool = {2, -1, 0x7FFF, 0x7FFF, 0, u"Cedric", 3, 1800, {{7, 1
                             {5}, {}, 4, 0};
 const HeroRecord kInTavern = {3, -1, 0x7FFF, 0x7FFF, 1, u"Dara", 1, 100, {{1, 0}}, {}, {}, {{3, 2}}, {{0, 30}}, {}, {}, 2, 1000};
 
-std::vector<uint8_t> SavedGame() {
+std::vector<u8> SavedGame() {
     ByteWriter w;
     WriteHeader(w, 0x2468ACE1u, 1, u"Golden Vale", u"Two lords", 9, kSavedPlayers);
     WriteGrids(w, 2);
@@ -290,7 +290,7 @@ void ExpectHero(const Hero* h, const HeroRecord& r) {
         EXPECT_EQ(h->Skills()[i].skill, r.skills[i].first) << "skill " << i;
         EXPECT_EQ(h->Skills()[i].level, r.skills[i].second) << "skill " << i;
     }
-    std::vector<uint16_t> backpack, equipped;
+    std::vector<u16> backpack, equipped;
     for (auto& a : r.artifacts) {
         if (a.second == 0xFFFF) {
             backpack.push_back(a.first);
@@ -306,10 +306,10 @@ void ExpectHero(const Hero* h, const HeroRecord& r) {
     EXPECT_EQ(filled, equipped.size());
     ASSERT_EQ(h->Effects().Count(), r.effects.size());
     for (u32 i = 0; i < r.effects.size(); ++i) {
-        EXPECT_EQ(static_cast<uint32_t>(h->Effects()[i].source), r.effects[i].source);
+        EXPECT_EQ(static_cast<u32>(h->Effects()[i].source), r.effects[i].source);
         EXPECT_EQ(h->Effects()[i].stat, r.effects[i].stat);
         EXPECT_EQ(h->Effects()[i].duration, r.effects[i].duration);
-        EXPECT_EQ(static_cast<uint32_t>(h->Effects()[i].amount), r.effects[i].amount);
+        EXPECT_EQ(static_cast<u32>(h->Effects()[i].amount), r.effects[i].amount);
     }
     StatBlock base;
     for (auto& s : r.stats) base[s.first] = s.second;
@@ -364,12 +364,12 @@ TEST_F(GoldenWorldFile, SavedGameGivesEveryFieldOfEveryObjectKind) {
         EXPECT_EQ(players[p]->ColourId(), kSavedPlayers[p].colour);
         EXPECT_EQ(players[p]->FlagPicture(), kSavedPlayers[p].flag);
         for (int r = 0; r < 7; ++r)
-            EXPECT_EQ(players[p]->GetResources()[r], static_cast<int32_t>(kSavedPlayers[p].resources[r]));
+            EXPECT_EQ(players[p]->GetResources()[r], static_cast<i32>(kSavedPlayers[p].resources[r]));
         // Rows of corners at least 16 cells from every object keep the stored fog.
         const FogMap& fog = players[p]->Fog();
-        ASSERT_EQ(static_cast<uint32_t>(fog.Width() * fog.Height()), kFogCells);
+        ASSERT_EQ(static_cast<u32>(fog.Width() * fog.Height()), kFogCells);
         u32 wrong = 0;
-        for (uint32_t i = 0; i < 4u * (kSide + 32); ++i)
+        for (u32 i = 0; i < 4u * (kSide + 32); ++i)
             if (fog.Cells()[i] != FogByte(p, i)) ++wrong;
         EXPECT_EQ(wrong, 0u) << "player " << p << " fog";
     }
@@ -383,7 +383,7 @@ TEST_F(GoldenWorldFile, SavedGameGivesEveryFieldOfEveryObjectKind) {
     EXPECT_EQ(Point(vis[0]->x, vis[0]->y), Point(3, 0));
     ExpectArmy(vis[0]->Guards(), {{0, 12}}, "vis 0 guards");
     EXPECT_EQ(S(vis[0]->message), u"Read me");
-    EXPECT_EQ(Ids(vis[0]->visitors), (std::vector<uint16_t>{0, 2}));
+    EXPECT_EQ(Ids(vis[0]->visitors), (std::vector<u16>{0, 2}));
     const CreatureDwelling* dwelling = ObjectAs<CreatureDwelling>(vis[1]);
     ASSERT_NE(dwelling, nullptr);
     EXPECT_EQ(Point(dwelling->x, dwelling->y), Point(4, 0));
@@ -397,7 +397,7 @@ TEST_F(GoldenWorldFile, SavedGameGivesEveryFieldOfEveryObjectKind) {
     ASSERT_EQ(teacher->players.Count(), 2u);
     EXPECT_EQ(teacher->players[0], 0);
     EXPECT_EQ(teacher->players[1], 1);
-    EXPECT_EQ(Ids(teacher->visitors), (std::vector<uint16_t>{1}));
+    EXPECT_EQ(Ids(teacher->visitors), (std::vector<u16>{1}));
 
     // Ownable constructions: the owned one is in its owner's list, the neutral one neutral.
     auto owned = ListOf(players[0]->OwnedObjects());
@@ -435,8 +435,8 @@ TEST_F(GoldenWorldFile, SavedGameGivesEveryFieldOfEveryObjectKind) {
     const MageGuild* guild = ObjectAs<MageGuild>(bright->Buildings().At(5));
     ASSERT_NE(guild, nullptr);
     EXPECT_EQ(guild->Type(), 36);
-    EXPECT_EQ(Ids(guild->OfferedSpells()), (std::vector<uint16_t>{1, 2}));
-    EXPECT_EQ(Ids(guild->TaughtHeroes()), (std::vector<uint16_t>{0}));
+    EXPECT_EQ(Ids(guild->OfferedSpells()), (std::vector<u16>{1, 2}));
+    EXPECT_EQ(Ids(guild->TaughtHeroes()), (std::vector<u16>{0}));
     const Tavern* tavern = ObjectAs<Tavern>(bright->Buildings().At(8));
     ASSERT_NE(tavern, nullptr);
     EXPECT_EQ(tavern->Type(), 42);
@@ -464,10 +464,10 @@ TEST_F(GoldenWorldFile, SavedGameGivesEveryFieldOfEveryObjectKind) {
     EXPECT_EQ(stone->Owner(), -1);
     EXPECT_EQ(Point(stone->x, stone->y), Point(2, 4));
     ExpectArmy(stone->Garrison(), {{7, 5}}, "Stonemere garrison");
-    std::vector<int32_t> built;
+    std::vector<i32> built;
     for (u32 i = 0; i < stone->Buildings().Count(); ++i)
         if (stone->Buildings().At(i)->IsBuilt()) built.push_back(stone->Buildings().At(i)->Type());
-    EXPECT_EQ(built, (std::vector<int32_t>{12, 42})) << "format 0: the tier-1 dwelling and the tavern";
+    EXPECT_EQ(built, (std::vector<i32>{12, 42})) << "format 0: the tier-1 dwelling and the tavern";
 
     // Map items.
     auto items = ListOf(world().MapItems());
@@ -542,7 +542,7 @@ TEST_F(GoldenWorldFile, SavedGameFormatOneIncomeBuildingPaysItsOwnerOnce) {
 
 // ---- A map: the values a map may leave open take the loader's defaults.
 
-std::vector<uint8_t> MapWithOpenValues() {
+std::vector<u8> MapWithOpenValues() {
     ByteWriter w;
     WriteHeader(w, 777, 0, u"Open", u"", 1,
                 {{0, 1, 2, 0, {1, 1, 1, 1, 1, 1, 1}}, {1, 3, 0, 0, {2, 2, 2, 2, 2, 2, 2}}});
@@ -615,7 +615,7 @@ TEST_F(GoldenWorldFile, MapLeavesOpenValuesToTheLoadersDefaults) {
     EXPECT_EQ(players[0]->GetKind(), PlayerKind::Human) << "controller 2: a human may play";
     EXPECT_EQ(header.players[0].kind, PlayerKind::Human);
     EXPECT_EQ(header.players[1].kind, PlayerKind::Computer);
-    const int32_t human[7] = {5000, 10, 10, 5, 5, 5, 5}, computer[7] = {10000, 20, 20, 10, 10, 10, 10};
+    const i32 human[7] = {5000, 10, 10, 5, 5, 5, 5}, computer[7] = {10000, 20, 20, 10, 10, 10, 10};
     for (int r = 0; r < 7; ++r) {
         EXPECT_EQ(players[0]->GetResources()[r], human[r]) << r;
         EXPECT_EQ(players[1]->GetResources()[r], computer[r]) << r;
@@ -645,16 +645,16 @@ TEST_F(GoldenWorldFile, MapLeavesOpenValuesToTheLoadersDefaults) {
     Castle* castle = castles[0];
     EXPECT_GE(castle->Garrison()[0].count, 6) << "tier 3, power 250: 1500 / 250 to 3000 / 250";
     EXPECT_LT(castle->Garrison()[0].count, 12);
-    std::vector<int32_t> built;
+    std::vector<i32> built;
     for (u32 i = 0; i < castle->Buildings().Count(); ++i)
         if (castle->Buildings().At(i)->IsBuilt()) built.push_back(castle->Buildings().At(i)->Type());
-    EXPECT_EQ(built, (std::vector<int32_t>{0, 42}));
+    EXPECT_EQ(built, (std::vector<i32>{0, 42}));
     // The name is one of faction 0's sixteen, taken out of its pool.
     ASSERT_EQ(db().castle_names[0].Count(), 15u);
     int taken = 0;
     for (int text = 770; text < 786; ++text) {
         bool inPool = false;
-        for (uint16_t left : db().castle_names[0]) inPool = inPool || left == text;
+        for (u16 left : db().castle_names[0]) inPool = inPool || left == text;
         if (!inPool) ++taken;
     }
     EXPECT_EQ(taken, 1);
@@ -744,7 +744,7 @@ TEST_F(GoldenWorldFile, WorldBuiltInCodeSavesToTheLayoutsBytes) {
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 3; ++x) {
             world().At(x, y) = MapGrid::MakeWord(x, y, 1, 2, MapGrid::kNoAvatar);
-            world().SetTerrainCost(x, y, static_cast<int8_t>(3 + x - y));
+            world().SetTerrainCost(x, y, static_cast<i8>(3 + x - y));
         }
     world().SetMapSizeIndex(2);
     world().Name() = String(u"Built");
@@ -761,7 +761,7 @@ TEST_F(GoldenWorldFile, WorldBuiltInCodeSavesToTheLayoutsBytes) {
     Hero* pooled = db().hero_pool.heroes[0];
     ASSERT_EQ(pooled->Template()->index, 2);
     // Hero states set field by field.
-    auto setUp = [](Hero* h, uint8_t facing, const char16_t* name, uint8_t level, int64_t experience) {
+    auto setUp = [](Hero* h, u8 facing, const char16_t* name, u8 level, i64 experience) {
         h->facing = facing;
         h->customName = String(name);
         h->level = level;
@@ -825,9 +825,9 @@ TEST_F(GoldenWorldFile, WorldBuiltInCodeSavesToTheLayoutsBytes) {
     world().AddMapGuard(new MapGuard(Point(1, 1), 44, 17, 63, 2, 1));
 
     // Fog: the whole grid of the 3 x 2 map, set last (placing objects reveals land).
-    const uint32_t fogCells = (3 + 32) * (2 + 32);
-    ASSERT_EQ(static_cast<uint32_t>(red->Fog().Width() * red->Fog().Height()), fogCells);
-    for (uint32_t i = 0; i < fogCells; ++i) red->Fog().Cells()[i] = static_cast<uint8_t>(i % 3);
+    const u32 fogCells = (3 + 32) * (2 + 32);
+    ASSERT_EQ(static_cast<u32>(red->Fog().Width() * red->Fog().Height()), fogCells);
+    for (u32 i = 0; i < fogCells; ++i) red->Fog().Cells()[i] = static_cast<u8>(i % 3);
 
     world().Seed().SetState(0xCAFEF00Du);
     BytesStream out;
@@ -837,11 +837,11 @@ TEST_F(GoldenWorldFile, WorldBuiltInCodeSavesToTheLayoutsBytes) {
     WriteHeader(w, 0xCAFEF00Du, 2, u"Built", u"In code", 15, {{0, 0, 0, 1, {1, 101, 201, 301, 401, 501, 601}}});
     w.U16(3).U16(2);
     for (int y = 0; y < 2; ++y)
-        for (int x = 0; x < 3; ++x) w.U32(0xFFFFu << 16 | static_cast<uint32_t>(x) << 12 | static_cast<uint32_t>(y) << 8 | 1 << 4 | 2);
+        for (int x = 0; x < 3; ++x) w.U32(0xFFFFu << 16 | static_cast<u32>(x) << 12 | static_cast<u32>(y) << 8 | 1 << 4 | 2);
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 3; ++x) w.S8(3 + x - y);
     w.U32(fogCells);
-    for (uint32_t i = 0; i < fogCells; ++i) w.U8(i % 3);
+    for (u32 i = 0; i < fogCells; ++i) w.U8(i % 3);
     w.U16(1).U16(1).S16(0).S16(0);
     WriteFileArmy(w, {});
     w.Str(u"Hi").U16(1).U16(3).U8(1).U32(6);
@@ -852,7 +852,7 @@ TEST_F(GoldenWorldFile, WorldBuiltInCodeSavesToTheLayoutsBytes) {
     w.U8(0).U8(2).U16(2);
     w.U16(0).U8(1).U32(13);
     w.U16(8).U8(1);
-    WriteHero(w, {2, -1, static_cast<int16_t>(none.x), static_cast<int16_t>(none.y), 0, u"", 1, 70, {}, {}, {}, {},
+    WriteHero(w, {2, -1, static_cast<i16>(none.x), static_cast<i16>(none.y), 0, u"", 1, 70, {}, {}, {}, {},
                   {{0, 33}}, {}, {}, 0, 66});
     w.U16(1).U8(2).S16(0).S16(1);
     WriteFileArmy(w, {});
@@ -862,10 +862,10 @@ TEST_F(GoldenWorldFile, WorldBuiltInCodeSavesToTheLayoutsBytes) {
     WriteHero(w, {0, 0, 2, 1, 5, u"Eda", 3, 2100, {{4, 2}}, {{1, 0xFFFF}, {0, 0}}, {{0x80000007u, 0xFFFF, 2, 0}},
                   {{0, 2}, {3, 1}}, {{3, 8}, {-1, 0}, {4, 1}}, {9, 2}, {9}, 6, 1234});
     w.U16(1);
-    WriteHero(w, {3, -1, static_cast<int16_t>(none.x), static_cast<int16_t>(none.y), 2, u"Fen", 2, 600, {}, {}, {}, {},
+    WriteHero(w, {3, -1, static_cast<i16>(none.x), static_cast<i16>(none.y), 2, u"Fen", 2, 600, {}, {}, {}, {},
                   {{6, 21}}, {}, {}, 3, 0});
 
-    const std::vector<uint8_t>& want = w.Bytes();
+    const std::vector<u8>& want = w.Bytes();
     ASSERT_EQ(out.bytes.size(), want.size());
     for (size_t i = 0; i < want.size(); ++i) ASSERT_EQ(out.bytes[i], want[i]) << "first difference at byte " << i;
 }

@@ -4,7 +4,7 @@
 
 #include <unistd.h>
 
-#include <cstdint>
+#include "engine/util/types.h"
 #include <cstring>
 
 #include "engine/util/string.h"
@@ -233,7 +233,7 @@ TEST(MemoryStream, LoadFileRefusesFilesOf4GiBAndMore) {
     MemoryStream small;
     ASSERT_TRUE(small.LoadFile(folder.Path("data.dat")));
     EXPECT_EQ(small.Size(), 4u);
-    ASSERT_EQ(truncate(folder.NativePath("data.dat").c_str(), static_cast<off_t>((uint64_t{1} << 32) + 4)), 0);
+    ASSERT_EQ(truncate(folder.NativePath("data.dat").c_str(), static_cast<off_t>((u64{1} << 32) + 4)), 0);
     MemoryStream huge;
     EXPECT_FALSE(huge.LoadFile(folder.Path("data.dat")));
     EXPECT_EQ(huge.Data(), nullptr);

@@ -9,7 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdint>
+#include "engine/util/types.h"
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -162,22 +162,22 @@ TEST_F(StartupFailureTest, ALanguageFileThatLacksTextsEndsTheStartWithItsNameAnd
     std::ifstream in(Game("english.lng"), std::ios::binary);
     const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_GT(whole.size(), 2u);
-    const uint32_t count = static_cast<uint8_t>(whole[0]) | static_cast<uint32_t>(static_cast<uint8_t>(whole[1])) << 8;
+    const u32 count = static_cast<u8>(whole[0]) | static_cast<u32>(static_cast<u8>(whole[1])) << 8;
     ASSERT_GT(count, 1900u) << "the shipped file holds every text";
     // Where each text starts: a u16 count, then per text a u32 length and 2 x length bytes.
     std::vector<size_t> start;
     size_t at = 2;
-    for (uint32_t i = 0; i < count; ++i) {
+    for (u32 i = 0; i < count; ++i) {
         start.push_back(at);
-        uint32_t n = 0;
-        for (int b = 0; b < 4; ++b) n |= static_cast<uint32_t>(static_cast<uint8_t>(whole[at + b])) << (8 * b);
+        u32 n = 0;
+        for (int b = 0; b < 4; ++b) n |= static_cast<u32>(static_cast<u8>(whole[at + b])) << (8 * b);
         at += 4 + 2 * static_cast<size_t>(n);
     }
     ASSERT_EQ(at, whole.size());
     // Cut inside the length of text 700, and inside the characters of the first text from 1500
     // on that has any (the unused numbers hold empty texts).
     const std::string cutInLength = whole.substr(0, start[700] + 2);
-    uint32_t inText = 1500;
+    u32 inText = 1500;
     while (inText + 1 < count && start[inText + 1] - start[inText] == 4) ++inText;
     const std::string cutInText = whole.substr(0, start[inText] + 5);
     // The first 1000 texts, complete, under a count of 1000.

@@ -4,7 +4,7 @@
 // sanitizers, and afterwards every hero and object must still be where the lists say.
 #include <gtest/gtest.h>
 
-#include <cstdint>
+#include "engine/util/types.h"
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -33,12 +33,12 @@ String Wide(const std::string& text) {
 }
 
 struct Rng {
-    uint32_t state;
-    uint32_t Next() {
+    u32 state;
+    u32 Next() {
         state = state * 1664525u + 1013904223u;
         return state >> 8;
     }
-    int Below(int n) { return static_cast<int>(Next() % static_cast<uint32_t>(n)); }
+    int Below(int n) { return static_cast<int>(Next() % static_cast<u32>(n)); }
 };
 
 class InputFlood : public SmallWorld {
@@ -101,7 +101,7 @@ protected:
         FileStream* file = FileStream::OpenRead(Wide(std::string(TW_GAME_DIR) + "/Maps/duel.twm"));
         ASSERT_NE(file, nullptr);
         MapHeader header;
-        uint32_t magic = 0;
+        u32 magic = 0;
         const bool read = file->Read(&magic, 4) == 4 && magic == MapHeader::kMagic && header.Read(*file);
         if (read) {
             header.new_game = 1;
@@ -138,7 +138,7 @@ protected:
     // application while one random action a pass goes in; after `actions` of them the window
     // is closed, which ends every loop. When the random input quits the game (its menus have
     // a quit), the game is brought up again and the flood goes on.
-    void Flood(uint32_t seed, int actions, const std::function<void()>& start) {
+    void Flood(u32 seed, int actions, const std::function<void()>& start) {
         Rng rng{seed};
         int left = actions;
         for (int run = 0; left >= 0 && run < 400; ++run) {
@@ -174,7 +174,7 @@ protected:
 };
 
 TEST_F(InputFlood, MainMenuAndItsDialogs) {
-    for (uint32_t seed : {11u, 12u}) {
+    for (u32 seed : {11u, 12u}) {
         SCOPED_TRACE(seed);
         Flood(seed, Actions(), [] {
             TheGame.SwitchScreen(Game::MainMenu);
@@ -235,7 +235,7 @@ TEST_F(InputFlood, ABattleLeftUnfinishedWhenTheProgramClosesLeaksNothing) {
 }
 
 TEST_F(InputFlood, LongFloodsSoak) {
-    for (uint32_t seed = 100; seed < 110; ++seed) {
+    for (u32 seed = 100; seed < 110; ++seed) {
         SCOPED_TRACE(seed);
         Flood(seed, Actions(), [] {
             TheGame.SwitchScreen(Game::MainMenu);

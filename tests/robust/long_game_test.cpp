@@ -49,11 +49,11 @@ protected:
     }
 
     // The map as a new game with every slot played by the computer.
-    void StartComputerGame(const char* map, uint32_t seed) {
+    void StartComputerGame(const char* map, u32 seed) {
         FileStream* file = FileStream::OpenRead(Wide(std::string(TW_GAME_DIR) + "/Maps/" + map));
         ASSERT_NE(file, nullptr);
         MapHeader header;
-        uint32_t magic = 0;
+        u32 magic = 0;
         const bool read = file->Read(&magic, 4) == 4 && magic == MapHeader::kMagic && header.Read(*file);
         if (read) {
             header.new_game = 1;
@@ -74,14 +74,14 @@ protected:
 
     // Saved and loaded back: the same world, as the game resumes a saved game.
     void SaveAndLoad(const String& path) {
-        const uint64_t before = world().Hash();
+        const u64 before = world().Hash();
         ASSERT_EQ(world().SaveFile(path), 1) << "day " << world().Day();
         // A saved game's header makes its first slot the human's; here the computer keeps
         // every slot, as the game's setup chose.
         FileStream* file = FileStream::OpenRead(path);
         ASSERT_NE(file, nullptr);
         MapHeader header;
-        uint32_t magic = 0;
+        u32 magic = 0;
         const bool read = file->Read(&magic, 4) == 4 && magic == MapHeader::kMagic && header.Read(*file);
         for (PlayerSlot& slot : header.players) slot.kind = PlayerKind::Computer;
         const int loaded = read ? world().Load(header, *file) : 0;
@@ -109,11 +109,11 @@ protected:
         TempFolder folder;
         const String path = folder.Path("save08.tws");
         const Fixed frame = Fixed::FromRaw((10 << 16) / 1000);
-        const int64_t kMaxUpdatesPerTurn = 200000;
-        const int32_t lastDay = world().Day() + days;
+        const i64 kMaxUpdatesPerTurn = 200000;
+        const i32 lastDay = world().Day() + days;
         Player* turnOf = world().CurrentPlayer();
-        int64_t updates = 0;
-        int32_t day = world().Day();
+        i64 updates = 0;
+        i32 day = world().Day();
         while (world().Day() < lastDay && world().CurrentPlayer() && !TheGame.IsGameOver() &&
                world().Players().Count() > 1) {
             world().Tick(frame);

@@ -127,7 +127,7 @@ TEST_F(SaveFailureTest, TheNextSaveAfterAFailureSucceedsAndLoadsBack) {
     FileFaults faults;
     faults.failFlush = true;
     ASSERT_EQ(SaveWith(faults), 0);
-    const uint64_t hash = world().Hash();
+    const u64 hash = world().Hash();
     ASSERT_EQ(world().SaveFile(folder_.Path("save01.tws")), 1);
     EXPECT_NE(ReadAll(slot_), previous_);
     EXPECT_EQ(FolderNames(folder_.NativePath("")), std::vector<std::string>{"save01.tws"});

@@ -45,7 +45,7 @@ protected:
     }
 
     // The day of the save in the slot, or -1 when it does not load.
-    int32_t LoadedDay(const String& slot) {
+    i32 LoadedDay(const String& slot) {
         MapHeader header;
         if (world().LoadFile(slot, header) != 1) return -1;
         return world().Day();
@@ -53,7 +53,7 @@ protected:
 
     // A process that saves the game of the given day into the slot, again and again, until it
     // is killed.
-    pid_t StartWriter(const String& slot, int32_t day) {
+    pid_t StartWriter(const String& slot, i32 day) {
         const pid_t pid = fork();
         if (pid == 0) {
             world().SetDay(day);
@@ -68,7 +68,7 @@ TEST_F(SaveRealFaultTest, WritersKilledWhileSavingToOneSlotAlwaysLeaveASaveThatL
     const String slot = folder.Path("save01.tws");
     world().SetDay(1);
     ASSERT_EQ(world().SaveFile(slot), 1);
-    std::set<int32_t> written = {1};
+    std::set<i32> written = {1};
     std::mt19937 random(28);
     int torn = 0, reads = 0;
     for (int round = 0; round < 120; ++round) {
@@ -76,7 +76,7 @@ TEST_F(SaveRealFaultTest, WritersKilledWhileSavingToOneSlotAlwaysLeaveASaveThatL
         const int writers = round % 3 == 0 ? 1 : 2;
         std::vector<pid_t> pids;
         for (int w = 0; w < writers; ++w) {
-            const int32_t day = 10 + 2 * round + w;
+            const i32 day = 10 + 2 * round + w;
             written.insert(day);
             const pid_t pid = StartWriter(slot, day);
             ASSERT_GT(pid, 0) << std::strerror(errno);
@@ -89,7 +89,7 @@ TEST_F(SaveRealFaultTest, WritersKilledWhileSavingToOneSlotAlwaysLeaveASaveThatL
         usleep(static_cast<useconds_t>(random() % 20000));
         for (pid_t pid : pids) kill(pid, SIGKILL);
         for (pid_t pid : pids) waitpid(pid, nullptr, 0);
-        const int32_t day = LoadedDay(slot);
+        const i32 day = LoadedDay(slot);
         ASSERT_EQ(written.count(day), 1u) << "round " << round << ": the slot holds no save that loads ("
                                           << world().LoadError() << ")";
     }

@@ -55,13 +55,13 @@ protected:
         ui.Drag(a.x, a.y, b.x, b.y, 4);
         ui.Pump();
     }
-    std::vector<uint16_t> Backpack() const {
-        return std::vector<uint16_t>(hero->Artifacts().Backpack().begin(), hero->Artifacts().Backpack().end());
+    std::vector<u16> Backpack() const {
+        return std::vector<u16>(hero->Artifacts().Backpack().begin(), hero->Artifacts().Backpack().end());
     }
 
     UiHarness ui;
     Hero* hero = nullptr;
-    uint16_t sword = 0, shield = 0, crown = 0, relic = 0;
+    u16 sword = 0, shield = 0, crown = 0, relic = 0;
     ArtifactDragGroup group;
     View* panel = nullptr;
     EquipSlot* equip[3] = {};
@@ -76,12 +76,12 @@ TEST_F(ArtifactWidgetsTest, EquipFromTheBackpackAndExchangeWithAnOccupiedSlot) {
     Drag(BackpackCentre(0), EquipCentre(0));
     EXPECT_EQ(hero->Artifacts().Slot(3).artifact, sword);
     EXPECT_EQ(hero->GetStat(Stat::Attack), attack + 2);
-    EXPECT_EQ(Backpack(), (std::vector<uint16_t>{shield}));
+    EXPECT_EQ(Backpack(), (std::vector<u16>{shield}));
 
     // The shield takes the sword's place, the sword the shield's in the backpack.
     Drag(BackpackCentre(0), EquipCentre(0));
     EXPECT_EQ(hero->Artifacts().Slot(3).artifact, shield);
-    EXPECT_EQ(Backpack(), (std::vector<uint16_t>{sword}));
+    EXPECT_EQ(Backpack(), (std::vector<u16>{sword}));
     EXPECT_EQ(hero->GetStat(Stat::Attack), attack);
     EXPECT_EQ(hero->GetStat(Stat::Defence), defence + 3);
 
@@ -107,11 +107,11 @@ TEST_F(ArtifactWidgetsTest, RequirementRefusedBySlotsButNotByTheBackpack) {
     ui.PenUp(to.x, to.y);
     ui.Pump();
     EXPECT_TRUE(hero->Artifacts().Slot(3).IsEmpty());
-    EXPECT_EQ(Backpack(), (std::vector<uint16_t>{relic, sword}));
+    EXPECT_EQ(Backpack(), (std::vector<u16>{relic, sword}));
 
     // Within the backpack the two change places.
     Drag(BackpackCentre(0), BackpackCentre(1));
-    EXPECT_EQ(Backpack(), (std::vector<uint16_t>{sword, relic}));
+    EXPECT_EQ(Backpack(), (std::vector<u16>{sword, relic}));
     hero->level = 5;
     Drag(BackpackCentre(1), EquipCentre(1));
     EXPECT_EQ(hero->Artifacts().Slot(4).artifact, relic);
@@ -128,15 +128,15 @@ TEST_F(ArtifactWidgetsTest, SlotsOfOneTypeExchangeAndUnequippingAppendsOrInserts
 
     hero->Artifacts().AddToBackpack(crown);
     Drag(EquipCentre(1), BackpackCentre(2));  // past the last entry: appended
-    EXPECT_EQ(Backpack(), (std::vector<uint16_t>{crown, sword}));
+    EXPECT_EQ(Backpack(), (std::vector<u16>{crown, sword}));
     EXPECT_EQ(hero->GetStat(Stat::Attack), attack - 2);
     Drag(EquipCentre(0), BackpackCentre(0));  // onto an entry: before it
-    EXPECT_EQ(Backpack(), (std::vector<uint16_t>{shield, crown, sword}));
+    EXPECT_EQ(Backpack(), (std::vector<u16>{shield, crown, sword}));
     EXPECT_TRUE(hero->Artifacts().Slot(3).IsEmpty());
 }
 
 TEST_F(ArtifactWidgetsTest, BackpackRowWrapsAndItsArrowsIdleWhenAllFit) {
-    for (uint16_t id : {sword, shield, crown}) hero->Artifacts().AddToBackpack(id);
+    for (u16 id : {sword, shield, crown}) hero->Artifacts().AddToBackpack(id);
     const Rect r = backpack->GetScreenRect();
     const Point back(r.x + 7, r.y + 16), forward(r.x + r.width - 7, r.y + 16);
     ui.Tap(forward.x, forward.y);
@@ -160,7 +160,7 @@ TEST(ArtifactListView, OpensInformationOnlyForTheCellPressedAndReleased) {
     UiHarness ui;
     ASSERT_TRUE(ui.Ok());
     DialogAnswerer dialogs(ui);
-    Array<uint16_t> list;
+    Array<u16> list;
     list.Append(0);
     list.Append(1);
     ArtifactListView view(&ui.Root(), nullptr, &list, Point(20, 50), Size(32, 32), 6, 1, 101);

@@ -59,9 +59,9 @@ TEST_F(CastlePlaythroughTest, BuildRecruitTradeHire) {
     hire[0] = 2500;
     for (int i = 0; i < 4; ++i) {
         HeroTemplate* t = db().hero_pool.templates[AddHeroTemplate(0, hire)];
-        t->name_text = static_cast<int16_t>(1022 + i);
-        t->portrait = static_cast<uint16_t>(1335 + i);
-        t->large_portrait = static_cast<uint16_t>(1383 + i);
+        t->name_text = static_cast<i16>(1022 + i);
+        t->portrait = static_cast<u16>(1335 + i);
+        t->large_portrait = static_cast<u16>(1383 + i);
         t->stats[Stat::Attack] = 3;
         t->stats[Stat::Defence] = 2;
     }

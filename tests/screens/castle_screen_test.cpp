@@ -45,7 +45,7 @@ protected:
     static void BuildWithPrerequisites(Castle* castle, int type) {
         Building* building = castle->FindBuilding(type);
         ASSERT_NE(building, nullptr);
-        Array<uint16_t> missing;
+        Array<u16> missing;
         castle->Buildings().CollectMissingPrerequisites(building, missing);
         for (u32 i = 0; i < missing.Count(); ++i) castle->FindBuilding(missing[i])->Complete();
         building->Complete();
@@ -187,7 +187,7 @@ TEST_F(CastleScreenTest, WithOneCastlePreviousAndNextShowItAgain) {
 TEST_F(CastleScreenTest, BuildingOnceMakesEveryUnbuiltBuildingUnavailableAndOpensTheMarketTab) {
     Castle* castle = MakeCastle(Point(8, 8));
     Building* market = castle->FindBuilding(kMarketplace);
-    Array<uint16_t> missing;
+    Array<u16> missing;
     castle->Buildings().CollectMissingPrerequisites(market, missing);
     for (u32 i = 0; i < missing.Count(); ++i) castle->FindBuilding(missing[i])->Complete();
     castle->UpdateBuildAvailability();
@@ -302,7 +302,7 @@ TEST_F(CastleSlotTest, AHeroEnteringACastleOpensItAndCloseReturnsToTheMap) {
     Castle* home = MakeCastle(Point(4, 4));
     Castle* other = MakeCastle(Point(14, 14));
     player->SetCurrentCastle(home);
-    const uint16_t type = AddHeroTemplate(0);
+    const u16 type = AddHeroTemplate(0);
     db().BuildHeroPool();
     Hero* hero = PlaceHero(type, player, Point(9, 9));
     ASSERT_NE(hero, nullptr);

@@ -139,7 +139,7 @@ TEST_F(DialogPictures, TreasureChoiceShowsBothAmounts) {
 }
 
 TEST_F(DialogPictures, ArtifactsFoundOneOrSeveral) {
-    Array<uint16_t> one;
+    Array<u16> one;
     one.Append(3);
     ArtifactFoundDialog single(&ui.Root(), 2, &one);
     Size s;
@@ -147,8 +147,8 @@ TEST_F(DialogPictures, ArtifactsFoundOneOrSeveral) {
     EXPECT_EQ(s.width, 150);
     Shoot(single, "artifact_found_one");
 
-    Array<uint16_t> seven;
-    for (uint16_t i = 1; i <= 7; ++i) seven.Append(i);
+    Array<u16> seven;
+    for (u16 i = 1; i <= 7; ++i) seven.Append(i);
     ArtifactFoundDialog several(&ui.Root(), 2, &seven);
     several.MeasureClient(s);
     EXPECT_EQ(s.width, 250);

@@ -49,9 +49,9 @@ protected:
         for (int i = 0; i < 3; ++i) {
             AddHeroTemplate(i % 2);
             HeroTemplate* t = db().hero_pool.templates[static_cast<u32>(i)];
-            t->name_text = static_cast<int16_t>(1022 + i);
-            t->portrait = static_cast<uint16_t>(1335 + i);
-            t->large_portrait = static_cast<uint16_t>(1383 + i);
+            t->name_text = static_cast<i16>(1022 + i);
+            t->portrait = static_cast<u16>(1335 + i);
+            t->large_portrait = static_cast<u16>(1383 + i);
         }
         db().BuildHeroPool();
         StatBlock attack;
@@ -100,7 +100,7 @@ protected:
     Player* player = nullptr;
     Hero* hero = nullptr;
     Hero* second = nullptr;
-    uint16_t sword = 0;
+    u16 sword = 0;
 };
 
 TEST_F(HeroScreens, ExperienceTileTellsWhatTheNextLevelStillNeeds) {
@@ -277,7 +277,7 @@ TEST_F(HeroScreens, KeysStepThroughTheEnabledPagesOnly) {
 }
 
 TEST_F(HeroScreens, SpellsPageListsTheHerosSpellsAndTheKeysWalkThem) {
-    for (uint16_t spell : {0, 5, 12, 20}) hero->Spells().Learn(spell);
+    for (u16 spell : {0, 5, 12, 20}) hero->Spells().Learn(spell);
     HeroScreen* screen = OpenHeroScreen();
     ASSERT_NE(screen, nullptr);
     screen->SelectPage(2);
@@ -299,7 +299,7 @@ TEST_F(HeroScreens, SpellsPageListsTheHerosSpellsAndTheKeysWalkThem) {
 
 TEST_F(HeroScreens, EquippingThroughThePaperDollChangesTheStats) {
     hero->Artifacts().AddToBackpack(sword);
-    const int32_t attack = hero->GetStat(Stat::Attack);
+    const i32 attack = hero->GetStat(Stat::Attack);
     HeroScreen* screen = OpenHeroScreen();
     ASSERT_NE(screen, nullptr);
     screen->OnKeyDown(BTN_RIGHT);
@@ -491,9 +491,9 @@ TEST_F(HeroScreens, ADragCutShortByAFocusLossChangesNothing) {
     // the drop when the window loses the focus: the stroke ends without a drop.
     StatBlock knowledge;
     knowledge[Stat::Knowledge] = 2;
-    const uint16_t crown = AddArtifact(0, 0, -1, knowledge);
+    const u16 crown = AddArtifact(0, 0, -1, knowledge);
     db().artifacts[crown]->picture = 1;
-    const uint16_t shield = AddArtifact(4);
+    const u16 shield = AddArtifact(4);
     db().artifacts[shield]->picture = 1;
     hero->Artifacts().Equip(crown, 0);
     hero->Artifacts().Equip(shield, 3);
@@ -602,9 +602,9 @@ TEST_F(HeroScreens, ADragCutShortByAFocusLossChangesNothing) {
 
     struct State {
         Army armies[4];
-        uint16_t worn[2][kArtifactSlotCount];
-        std::vector<uint16_t> backpacks[2];
-        int32_t attack, knowledge, maxMana;
+        u16 worn[2][kArtifactSlotCount];
+        std::vector<u16> backpacks[2];
+        i32 attack, knowledge, maxMana;
     };
     auto snapshot = [&] {
         State s;
@@ -615,7 +615,7 @@ TEST_F(HeroScreens, ADragCutShortByAFocusLossChangesNothing) {
         const Hero* both[2] = {hero, second};
         for (int h = 0; h < 2; ++h) {
             for (int i = 0; i < kArtifactSlotCount; ++i) s.worn[h][i] = both[h]->Artifacts().Slot(i).artifact;
-            for (uint16_t id : both[h]->Artifacts().Backpack()) s.backpacks[h].push_back(id);
+            for (u16 id : both[h]->Artifacts().Backpack()) s.backpacks[h].push_back(id);
         }
         s.attack = hero->GetStat(Stat::Attack);
         s.knowledge = hero->GetStat(Stat::Knowledge);
@@ -729,8 +729,8 @@ TEST_F(HeroScreens, PlayedFromTheAdventureMap) {
     bonus[Stat::Defence] = 2;
     db().artifacts.Append(new BonusArtifact(real->name_text, real->description_text, real->value, real->slot_type, 0,
                                             -1, real->picture, bonus));
-    const uint16_t found = static_cast<uint16_t>(db().artifacts.Count() - 1);
-    for (uint16_t spell : {1, 8, 30}) hero->Spells().Learn(spell);
+    const u16 found = static_cast<u16>(db().artifacts.Count() - 1);
+    for (u16 spell : {1, 8, 30}) hero->Spells().Learn(spell);
 
     TheGame.SwitchScreen(Game::Adventure);
     ui.Pump();
@@ -738,7 +738,7 @@ TEST_F(HeroScreens, PlayedFromTheAdventureMap) {
     Shoot("play_1_map");
 
     // The artifact lying on the map is picked up: its information, then it is worn at once.
-    const int32_t defence = hero->GetStat(Stat::Defence);
+    const i32 defence = hero->GetStat(Stat::Defence);
     ArtifactItem item(Point(3, 2), found);
     item.Activate(hero, true);
     EXPECT_EQ(dialogs.Kinds(), (std::vector<std::string>{"ArtifactInfoDialog"}));

@@ -138,14 +138,14 @@ protected:
         world().SetLocalPlayer(player);
         // The shipped heroes, each with his own name, class and portraits.
         for (const HeroTemplate* h : shipped.hero_pool.templates) {
-            const uint16_t type = AddHeroTemplate(h->hero_class);
+            const u16 type = AddHeroTemplate(h->hero_class);
             HeroTemplate* t = db().hero_pool.templates[type];
             t->name_text = h->name_text;
             t->portrait = h->portrait;
             t->large_portrait = h->large_portrait;
         }
         db().BuildHeroPool();
-        for (uint16_t type = 0; type < db().hero_pool.TemplateCount(); ++type) {
+        for (u16 type = 0; type < db().hero_pool.TemplateCount(); ++type) {
             Hero* hero = db().hero_pool.Take(type);
             ASSERT_NE(hero, nullptr);
             heroes.push_back(hero);
@@ -346,7 +346,7 @@ TEST_F(TextFit, EveryNameAndCountStaysInsideItsFrameAndOffOtherTexts) {
         Findings found;
         for (int skill = 0; skill < kSkillCount; ++skill) {
             for (int level = 1; level < kSkillLevelCount; ++level) {
-                SecondarySkill held{static_cast<uint8_t>(skill), static_cast<uint8_t>(level)};
+                SecondarySkill held{static_cast<u8>(skill), static_cast<u8>(level)};
                 slot.skill = &held;
                 DrawView(slot);
                 Shoot(skill == 1 && level == 1, "text_fit_skill_slot");

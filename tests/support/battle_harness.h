@@ -32,7 +32,7 @@ struct ManualBattle {
     Battle battle{nullptr, TheGameCore};
 
     ManualBattle(const Army& a, const Army& d, StatBlock aStats = StatBlock(), StatBlock dStats = StatBlock(),
-                 uint32_t seed = 1) {
+                 u32 seed = 1) {
         WorldRandom().SetState(seed);
         attacker.reset(new PlainBattleSide(TheGameCore, 0, a, aStats));
         defender.reset(new PlainBattleSide(TheGameCore, 1, d, dStats));

@@ -1,7 +1,7 @@
 // A Stream over a byte vector: loaders read from it, writers append to it.
 #pragma once
 
-#include <cstdint>
+#include "engine/util/types.h"
 #include <cstring>
 #include <vector>
 
@@ -10,9 +10,9 @@
 class BytesStream : public Stream {
 public:
     BytesStream() = default;
-    explicit BytesStream(std::vector<uint8_t> data) : bytes(std::move(data)) {}
+    explicit BytesStream(std::vector<u8> data) : bytes(std::move(data)) {}
 
-    std::vector<uint8_t> bytes;
+    std::vector<u8> bytes;
     u32 at = 0;
 
     u32 Seek(i32 offset, int origin) override {
@@ -30,7 +30,7 @@ public:
         return n;
     }
     u32 Write(const void* in, u32 n) override {
-        const uint8_t* p = static_cast<const uint8_t*>(in);
+        const u8* p = static_cast<const u8*>(in);
         bytes.insert(bytes.end(), p, p + n);
         return n;
     }

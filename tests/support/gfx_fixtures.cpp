@@ -47,7 +47,7 @@ tools::SpriteImage NumberedSprite(int width, int height, bool runLength, u16 bas
 }
 
 std::vector<u8> BankBytes(const tools::SpriteBankWriter& writer) {
-    std::vector<uint8_t> bytes;
+    std::vector<u8> bytes;
     std::string error;
     if (!writer.Serialize(&bytes, &error)) return {};
     return bytes;
@@ -72,7 +72,7 @@ tools::FontData MakeFont(int lineHeight, int ascent, int width, const std::vecto
 }
 
 std::vector<u8> FontBytes(const tools::FontData& font) {
-    std::vector<uint8_t> bytes;
+    std::vector<u8> bytes;
     std::string error;
     if (!tools::SerializeFont(font, &bytes, &error)) return {};
     return bytes;

@@ -43,7 +43,7 @@ void HeroBattleTest::Play() {
     while (battle().ActionsRunning()) delete battle().AdvanceActions();
 }
 
-CombatSpell* HeroBattleTest::SpellOf(int id) { return ObjectAs<CombatSpell>(TheGame.Database().SpellAt(static_cast<uint32_t>(id))); }
+CombatSpell* HeroBattleTest::SpellOf(int id) { return ObjectAs<CombatSpell>(TheGame.Database().SpellAt(static_cast<u32>(id))); }
 
 void HeroBattleTest::ActAs(int sideIndex) {
     for (int guard = 0; guard < 64; ++guard) {

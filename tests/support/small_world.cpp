@@ -23,9 +23,9 @@ void SmallWorld::SetUp() { ResetGame(); }
 
 void SmallWorld::TearDown() { ResetGame(); }
 
-uint16_t SmallWorld::AddHeroTemplate(int heroClass, const Resources& hireCost) {
+u16 SmallWorld::AddHeroTemplate(int heroClass, const Resources& hireCost) {
     HeroTemplate* t = new HeroTemplate;
-    t->index = static_cast<uint16_t>(db().hero_pool.TemplateCount());
+    t->index = static_cast<u16>(db().hero_pool.TemplateCount());
     t->hero_class = heroClass;
     t->hire_cost = hireCost;
     db().hero_pool.AddTemplate(t);
@@ -33,14 +33,14 @@ uint16_t SmallWorld::AddHeroTemplate(int heroClass, const Resources& hireCost) {
 }
 
 const CastleType* SmallWorld::AddCastleType(int faction, int sizeClass, int orientation) {
-    CastleType* t = new CastleType(static_cast<uint16_t>(db().castle_types.Count()), faction, sizeClass, orientation);
+    CastleType* t = new CastleType(static_cast<u16>(db().castle_types.Count()), faction, sizeClass, orientation);
     db().castle_types.Append(t);
     return t;
 }
 
-uint16_t SmallWorld::AddArtifact(int slotType, int requiredLevel, int requiredSkill, const StatBlock& bonuses) {
+u16 SmallWorld::AddArtifact(int slotType, int requiredLevel, int requiredSkill, const StatBlock& bonuses) {
     db().artifacts.Append(new BonusArtifact(0, 0, 10, slotType, requiredLevel, requiredSkill, 0, bonuses));
-    return static_cast<uint16_t>(db().artifacts.Count() - 1);
+    return static_cast<u16>(db().artifacts.Count() - 1);
 }
 
 void SmallWorld::MakeMap(int width, int height) {
@@ -54,7 +54,7 @@ void SmallWorld::MakeMap(int width, int height) {
 
 Player* SmallWorld::AddPlayer(int colour, int kind) { return world().CreatePlayer(colour, 0, kind); }
 
-Hero* SmallWorld::PlaceHero(uint16_t heroType, Player* owner, Point cell) {
+Hero* SmallWorld::PlaceHero(u16 heroType, Player* owner, Point cell) {
     Hero* hero = db().hero_pool.Take(heroType);
     if (!hero) return nullptr;
     return world().PlaceHero(hero, owner, cell, 0);

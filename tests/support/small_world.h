@@ -21,15 +21,15 @@ protected:
     static void ResetGame();
 
     // A template of the class with zero stats; returns its hero type.
-    uint16_t AddHeroTemplate(int heroClass, const Resources& hireCost = Resources());
+    u16 AddHeroTemplate(int heroClass, const Resources& hireCost = Resources());
     const CastleType* AddCastleType(int faction, int sizeClass, int orientation = 0);
-    uint16_t AddArtifact(int slotType, int requiredLevel = 0, int requiredSkill = -1,
+    u16 AddArtifact(int slotType, int requiredLevel = 0, int requiredSkill = -1,
                          const StatBlock& bonuses = StatBlock());
     // A map of width x height, every cell terrain 1 and cost 8.
     void MakeMap(int width, int height);
     Player* AddPlayer(int colour, int kind = PlayerKind::Human);
     // A pool hero of that type taken out and put on the map for the player.
-    Hero* PlaceHero(uint16_t heroType, Player* owner, Point cell);
+    Hero* PlaceHero(u16 heroType, Player* owner, Point cell);
 
     GameDatabase& db() { return TheGame.Database(); }
     World& world() { return TheGame.GetWorld(); }

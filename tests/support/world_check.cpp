@@ -128,8 +128,8 @@ private:
     // Every object in a cell is one of the listed ones.
     void CheckGrid() {
         const Grid<MapObject*>& grid = world_.ObjectGrid();
-        for (int32_t y = 0; y < grid.Height(); ++y) {
-            for (int32_t x = 0; x < grid.Width(); ++x) {
+        for (i32 y = 0; y < grid.Height(); ++y) {
+            for (i32 x = 0; x < grid.Width(); ++x) {
                 MapObject* object = grid.At(x, y);
                 if (!object) continue;
                 if (entries_.find(object) == entries_.end()) {

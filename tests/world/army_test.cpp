@@ -8,7 +8,7 @@
 
 TEST(CreatureStack, GrowsBySeventhRoundedUp) {
     struct Case {
-        int32_t count, weeks, expected;
+        i32 count, weeks, expected;
     } cases[] = {{1, 1, 2}, {6, 1, 7}, {7, 1, 9}, {14, 1, 17}, {0, 1, 1}, {7, 2, 11}, {5, 0, 5}};
     for (const Case& c : cases) {
         CreatureStack s(3, c.count);
@@ -18,9 +18,9 @@ TEST(CreatureStack, GrowsBySeventhRoundedUp) {
 }
 
 TEST(CreatureStack, GrowthSaturatesInsteadOfWrapping) {
-    CreatureStack s(0, std::numeric_limits<int32_t>::max() / 2);
+    CreatureStack s(0, std::numeric_limits<i32>::max() / 2);
     s.Grow(10);
-    EXPECT_EQ(s.count, std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(s.count, std::numeric_limits<i32>::max());
 }
 
 TEST(Army, AddPrefersTheExistingStackThenTheFirstEmptySlot) {
@@ -85,7 +85,7 @@ TEST(Army, PowerOfHugeStacksSaturates) {
     Army army;
     army.SetSlot(0, 23, 2000000);  // 2e6 x 8528 is far above 32 bits
     army.SetSlot(1, 23, 2000000);
-    EXPECT_EQ(army.Power(), std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(army.Power(), std::numeric_limits<i32>::max());
     // The weakest comparison does not wrap either.
     army.SetSlot(2, 0, 1);
     EXPECT_EQ(&army.WeakestStack(), &army[2]);

@@ -77,7 +77,7 @@ TEST_F(CastleTest, MissingPrerequisitesInOrder) {
     AddPlayer(0);
     Castle* castle = MakeCastle(2, 3, 0);
     BuildAll(castle, {42, 12, 13, 14});
-    Array<uint16_t> missing;
+    Array<u16> missing;
     castle->Buildings().CollectMissingPrerequisites(castle->FindBuilding(17), missing);
     ASSERT_EQ(missing.Count(), 3u);
     EXPECT_EQ(missing[0], 15);
@@ -179,7 +179,7 @@ TEST_F(CastleTest, GuildLevelsOfferFivePlusFourPlusThreeSpells) {
             ASSERT_NE(guild, nullptr);
             guild->Complete();
             EXPECT_EQ(guild->OfferedSpells().Count(), static_cast<u32>(expected[level])) << faction;
-            for (uint16_t id : guild->OfferedSpells()) EXPECT_EQ(kSpellInfo[id].level, level);
+            for (u16 id : guild->OfferedSpells()) EXPECT_EQ(kSpellInfo[id].level, level);
         }
     }
 }
@@ -194,7 +194,7 @@ TEST_F(CastleTest, GuildTeachesBelowTheHeroesLimit) {
     hero->Bonus()[Stat::SpellLevelLimit] = 2;
     castle->OnHeroEnter(hero);
     EXPECT_EQ(hero->Spells().Known().Count(), 9u);
-    for (uint16_t id : hero->Spells().Known()) EXPECT_LT(kSpellInfo[id].level, 2);
+    for (u16 id : hero->Spells().Known()) EXPECT_LT(kSpellInfo[id].level, 2);
     EXPECT_EQ(ObjectAs<MageGuild>(castle->FindBuilding(36))->TaughtHeroes().Count(), 1u);
 }
 
@@ -202,7 +202,7 @@ TEST_F(CastleTest, DwellingGrowthByWeekKind) {
     Castle* castle = MakeCastle(0, 1);
     DwellingBuilding* d = ObjectAs<DwellingBuilding>(castle->FindBuilding(1));  // creature 1, growth 10
     struct Case {
-        int32_t kind, creature, expected;
+        i32 kind, creature, expected;
     } cases[] = {
         {WeekKind::Ordinary, -1, 17},    {WeekKind::DwellingsLose, -1, 3}, {WeekKind::CreatureWeek, 1, 22},
         {WeekKind::CreatureWeek, 2, 17}, {WeekKind::CreatureMonth, 1, 34},
@@ -292,7 +292,7 @@ TEST_F(CastleTest, BuildingsSaveAndLoad) {
     Castle* castle = MakeCastle(0, 1, 0);
     BuildAll(castle, {42, 0, 36});
     ObjectAs<DwellingBuilding>(castle->FindBuilding(0))->stock = 77;
-    const uint16_t offeredType = castle->GetTavern(true)->GetHero()->Template()->index;
+    const u16 offeredType = castle->GetTavern(true)->GetHero()->Template()->index;
     MemoryStream out;
     castle->Buildings().Save(out);
 
@@ -306,8 +306,8 @@ TEST_F(CastleTest, BuildingsSaveAndLoad) {
     EXPECT_TRUE(copy->FindBuilding(42)->IsBuilt());
     EXPECT_TRUE(copy->FindBuilding(36)->IsBuilt());
     EXPECT_EQ(ObjectAs<DwellingBuilding>(copy->FindBuilding(0))->stock, 77);
-    const Array<uint16_t>& loaded = ObjectAs<MageGuild>(copy->FindBuilding(36))->OfferedSpells();
-    const Array<uint16_t>& saved = ObjectAs<MageGuild>(castle->FindBuilding(36))->OfferedSpells();
+    const Array<u16>& loaded = ObjectAs<MageGuild>(copy->FindBuilding(36))->OfferedSpells();
+    const Array<u16>& saved = ObjectAs<MageGuild>(castle->FindBuilding(36))->OfferedSpells();
     ASSERT_EQ(loaded.Count(), saved.Count());
     for (u32 i = 0; i < saved.Count(); ++i) EXPECT_EQ(loaded[i], saved[i]);
     Hero* drawn = copy->GetTavern(true)->GetHero();
@@ -318,7 +318,7 @@ TEST_F(CastleTest, BuildingsSaveAndLoad) {
 
 TEST_F(CastleTest, BuildingsLoadFormats) {
     Castle* castle = MakeCastle(3, 1);
-    const uint8_t defaults[] = {0};
+    const u8 defaults[] = {0};
     MemoryStream in(1);
     in.WriteRaw(defaults, 1);
     in.SetPosition(0);
@@ -329,7 +329,7 @@ TEST_F(CastleTest, BuildingsLoadFormats) {
     EXPECT_EQ(built, (std::vector<int>{18, 42}));
 
     // Format 1 with an index past the castle's buildings is refused.
-    const uint8_t bad[] = {1, 1, 0, 40, 0, 1};
+    const u8 bad[] = {1, 1, 0, 40, 0, 1};
     MemoryStream badIn(sizeof bad);
     badIn.WriteRaw(bad, sizeof bad);
     badIn.SetPosition(0);
@@ -409,7 +409,7 @@ TEST_F(CastleDayTest, HiredHeroLearnsTheGuildsSpells) {
 
 TEST_F(CastleDayTest, PostLoadCompletesBuildingsLoadedWithoutData) {
     Castle* neutral = new Castle(castle->Type(), Point(16, 16), String(u"Far"));
-    const uint8_t format1[] = {1, 1, 0, 0, 0, 1};  // one built building: index 0, the tier-1 dwelling
+    const u8 format1[] = {1, 1, 0, 0, 0, 1};  // one built building: index 0, the tier-1 dwelling
     MemoryStream in(sizeof format1);
     in.WriteRaw(format1, sizeof format1);
     in.SetPosition(0);

@@ -48,7 +48,7 @@ TEST(FogMap, RevealRadiusZeroLightsOneTileAndTouchesItsNeighbours) {
     FogMap fog;
     fog.Init(10, 10);
     fog.Reveal(5, 5, 0);
-    uint32_t unexplored = 99, hidden = 99;
+    u32 unexplored = 99, hidden = 99;
     EXPECT_EQ(fog.GetCornerMasks(5, 5, &unexplored, &hidden), 1);
     EXPECT_EQ(unexplored, 0u);
     EXPECT_EQ(hidden, 0u);
@@ -74,7 +74,7 @@ TEST(FogMap, DemoteKeepsExplorationAndHidesEverything) {
         for (int x = 0; x < 12; ++x) EXPECT_TRUE(fog.IsHidden(x, y));
     EXPECT_FALSE(fog.IsUnexplored(6, 6));
     EXPECT_FALSE(fog.AnyCornerUnexplored(6, 6));
-    uint32_t unexplored = 0, hidden = 0;
+    u32 unexplored = 0, hidden = 0;
     fog.GetCornerMasks(6, 6, &unexplored, &hidden);
     EXPECT_EQ(unexplored, 0u);
     EXPECT_EQ(hidden, 15u);
@@ -105,8 +105,8 @@ TEST(FogMap, FastCornerReadsAndDemotionMatchThePlainForms) {
     for (const int size : {1, 5, 24}) {
         FogMap fog;
         ASSERT_TRUE(fog.Init(size, size + 3));
-        uint32_t h = 12345u + static_cast<uint32_t>(size);
-        const uint8_t values[] = {0, 0, 0, 1, 2, 2, 7, 255};
+        u32 h = 12345u + static_cast<u32>(size);
+        const u8 values[] = {0, 0, 0, 1, 2, 2, 7, 255};
         for (int i = 0; i < fog.Width() * fog.Height(); ++i) {
             h = h * 1103515245u + 12345u;
             fog.Cells()[i] = values[(h >> 16) % 8];
@@ -129,8 +129,8 @@ TEST(FogMap, FastCornerReadsAndDemotionMatchThePlainForms) {
                 ASSERT_EQ(fog.IsHidden(x, y), any && allHidden) << x << "," << y << " size " << size;
                 ASSERT_EQ(fog.AnyCornerUnexplored(x, y), anyUnexplored) << x << "," << y << " size " << size;
             }
-        std::vector<uint8_t> plain(fog.Cells(), fog.Cells() + fog.Width() * fog.Height());
-        for (uint8_t& v : plain)
+        std::vector<u8> plain(fog.Cells(), fog.Cells() + fog.Width() * fog.Height());
+        for (u8& v : plain)
             if (v == FogMap::Visible) v = FogMap::Seen;
         fog.DemoteVisible();
         ASSERT_TRUE(std::equal(plain.begin(), plain.end(), fog.Cells())) << "size " << size;
@@ -140,14 +140,14 @@ TEST(FogMap, FastCornerReadsAndDemotionMatchThePlainForms) {
 // Whole rows at once against one corner at a time: centres inside, on and past every edge, radii
 // from a single tile to wider than the grid, on grids of random bytes.
 TEST(FogMap, RevealByRowsMatchesRevealTileByTile) {
-    uint32_t h = 777u;
+    u32 h = 777u;
     for (const int size : {1, 7, 30}) {
         FogMap fast, plain;
         ASSERT_TRUE(fast.Init(size + 2, size));
         ASSERT_TRUE(plain.Init(size + 2, size));
         for (int i = 0; i < fast.Width() * fast.Height(); ++i) {
             h = h * 1103515245u + 12345u;
-            fast.Cells()[i] = plain.Cells()[i] = static_cast<uint8_t>((h >> 16) % 3);
+            fast.Cells()[i] = plain.Cells()[i] = static_cast<u8>((h >> 16) % 3);
         }
         for (const int radius : {0, 1, 3, 8, 40, 256 + 2}) {
             for (const int x : {-30, -17, -1, 0, size / 2, size + 1, size + 16, size + 40})
@@ -166,10 +166,10 @@ TEST(FogMap, RevealByRowsMatchesRevealTileByTile) {
 // list, castles and constructions that stay, radii from nothing to wider than the map, centres
 // past the edges, on stored corners of any byte.
 TEST(FogMap, SightOfChangedCirclesMatchesTheWholeGridRedone) {
-    uint32_t h = 4242u;
-    auto next = [&h](uint32_t n) {
+    u32 h = 4242u;
+    auto next = [&h](u32 n) {
         h = h * 1103515245u + 12345u;
-        return static_cast<int32_t>((h >> 16) % n);
+        return static_cast<i32>((h >> 16) % n);
     };
     for (const int size : {5, 40}) {
         FogMap fast, plain;
@@ -177,7 +177,7 @@ TEST(FogMap, SightOfChangedCirclesMatchesTheWholeGridRedone) {
         ASSERT_TRUE(fast.Init(size, size + 3));
         ASSERT_TRUE(plain.Init(size, size + 3));
         // As a saved game may leave them: any byte, kept through every demotion but in sight.
-        const uint8_t stored[] = {0, 0, 1, 2, 2, 7, 130, 255};
+        const u8 stored[] = {0, 0, 1, 2, 2, 7, 130, 255};
         for (int i = 0; i < fast.Width() * fast.Height(); ++i) fast.Cells()[i] = plain.Cells()[i] = stored[next(8)];
         fast.ForgetSight();
         plain.ForgetSight();
@@ -232,7 +232,7 @@ TEST(FogMap, TileTestsMatchEveryMixOfCornerStates) {
             bool allUnexplored = true, noneVisible = true, anyUnexplored = false;
             int states = mix;
             for (int k = 0; k < 4; ++k, states /= 3) {
-                const uint8_t state = static_cast<uint8_t>(states % 3);
+                const u8 state = static_cast<u8>(states % 3);
                 fog.At(x + FogMap::kMargin + (k & 1), y + FogMap::kMargin + (k >> 1)) = state;
                 allUnexplored = allUnexplored && state == FogMap::Unexplored;
                 anyUnexplored = anyUnexplored || state == FogMap::Unexplored;

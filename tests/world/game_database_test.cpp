@@ -19,9 +19,9 @@
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using Bytes = std::vector<u8>;
 
-int Parse(GameDatabase& db, const Bytes& b) { return db.ParseObjects(b.data(), static_cast<uint32_t>(b.size())); }
+int Parse(GameDatabase& db, const Bytes& b) { return db.ParseObjects(b.data(), static_cast<u32>(b.size())); }
 
 // A small file of every section: one record each, plus the fields the tests look at.
 tools::ObjectsData Sample() {
@@ -313,7 +313,7 @@ TEST(Avatars, PieceRecordsPutTheLayerBeforeTheOffsets) {
     // One avatar: name 5, one piece 2A 01 | 00 | 05 00 | FD FF, one cell entry, one flag point.
     const Bytes file = {1, 0, 5, 0, 1, 0x2A, 0x01, 0x00, 0x05, 0x00, 0xFD, 0xFF,
                         1, 9, 1, 0, 2, 0, 1, 0xF4, 0xFF, 0xE2, 0xFF};
-    DataReader r(file.data(), static_cast<uint32_t>(file.size()));
+    DataReader r(file.data(), static_cast<u32>(file.size()));
     Array<Avatar*> avatars;
     ASSERT_TRUE(ParseAvatars(r, avatars)) << r.Error();
     ASSERT_EQ(avatars.Count(), 1u);
@@ -343,7 +343,7 @@ TEST(Avatars, WriterRoundTripsAndBrokenFilesAreRefused) {
     records[2].name = 12;
     const Bytes good = tools::WriteAvatarsDat(records);
 
-    DataReader r(good.data(), static_cast<uint32_t>(good.size()));
+    DataReader r(good.data(), static_cast<u32>(good.size()));
     Array<Avatar*> avatars;
     ASSERT_TRUE(ParseAvatars(r, avatars)) << r.Error();
     ASSERT_EQ(avatars.Count(), 3u);
@@ -355,7 +355,7 @@ TEST(Avatars, WriterRoundTripsAndBrokenFilesAreRefused) {
     for (Avatar* a : avatars) delete a;
 
     for (size_t n = 0; n < good.size(); ++n) {
-        DataReader cut(good.data(), static_cast<uint32_t>(n));
+        DataReader cut(good.data(), static_cast<u32>(n));
         Array<Avatar*> partial;
         EXPECT_FALSE(ParseAvatars(cut, partial)) << "cut at " << n;
         EXPECT_STRNE(cut.Error(), "");
@@ -363,7 +363,7 @@ TEST(Avatars, WriterRoundTripsAndBrokenFilesAreRefused) {
     }
     Bytes extra = good;
     extra.push_back(7);
-    DataReader tail(extra.data(), static_cast<uint32_t>(extra.size()));
+    DataReader tail(extra.data(), static_cast<u32>(extra.size()));
     Array<Avatar*> more;
     EXPECT_FALSE(ParseAvatars(tail, more));
     for (Avatar* a : more) delete a;

@@ -16,7 +16,7 @@ protected:
 };
 
 TEST_F(HeroArtifactsTest, RingsFillSlotsTenToThirteenThenTheBackpack) {
-    const uint16_t ring = AddArtifact(8);
+    const u16 ring = AddArtifact(8);
     for (int i = 0; i < 5; ++i) hero->Artifacts().Add(ring);
     for (int slot = 10; slot <= 13; ++slot) EXPECT_EQ(hero->Artifacts().Slot(slot).artifact, ring) << slot;
     ASSERT_EQ(hero->Artifacts().Backpack().Count(), 1u);
@@ -24,7 +24,7 @@ TEST_F(HeroArtifactsTest, RingsFillSlotsTenToThirteenThenTheBackpack) {
 }
 
 TEST_F(HeroArtifactsTest, ThirdOfTwoSlotTypeGoesToBackpack) {
-    const uint16_t glove = AddArtifact(4);
+    const u16 glove = AddArtifact(4);
     for (int i = 0; i < 3; ++i) hero->Artifacts().Add(glove);
     EXPECT_EQ(hero->Artifacts().Slot(3).artifact, glove);
     EXPECT_EQ(hero->Artifacts().Slot(4).artifact, glove);
@@ -34,8 +34,8 @@ TEST_F(HeroArtifactsTest, ThirdOfTwoSlotTypeGoesToBackpack) {
 TEST_F(HeroArtifactsTest, UnusableArtifactGoesToBackpackAndStaysThere) {
     StatBlock bonus;
     bonus[Stat::Attack] = 2;
-    const uint16_t heavy = AddArtifact(0, 5, -1, bonus);
-    const uint16_t learned = AddArtifact(1, 0, 3, bonus);
+    const u16 heavy = AddArtifact(0, 5, -1, bonus);
+    const u16 learned = AddArtifact(1, 0, 3, bonus);
     hero->Artifacts().Add(heavy);
     hero->Artifacts().Add(learned);
     EXPECT_TRUE(hero->Artifacts().Slot(0).IsEmpty());
@@ -53,7 +53,7 @@ TEST_F(HeroArtifactsTest, EquippedBonusesAndSlotTypes) {
     StatBlock bonus;
     bonus[Stat::Attack] = 2;
     bonus[Stat::Luck] = -1;
-    const uint16_t helm = AddArtifact(2, 0, -1, bonus);
+    const u16 helm = AddArtifact(2, 0, -1, bonus);
     hero->Artifacts().Add(helm);
     EXPECT_EQ(hero->GetStat(Stat::Attack), 2);
     EXPECT_EQ(hero->GetStat(Stat::Luck), -1);
@@ -66,15 +66,15 @@ TEST_F(HeroArtifactsTest, EquippedBonusesAndSlotTypes) {
 TEST_F(HeroArtifactsTest, TakeAllEmptiesInSlotOrderAndRemovesBonuses) {
     StatBlock bonus;
     bonus[Stat::Defence] = 3;
-    const uint16_t ring = AddArtifact(8, 0, -1, bonus);
-    const uint16_t cloak = AddArtifact(5, 0, -1, bonus);
-    const uint16_t heavy = AddArtifact(0, 99);
+    const u16 ring = AddArtifact(8, 0, -1, bonus);
+    const u16 cloak = AddArtifact(5, 0, -1, bonus);
+    const u16 heavy = AddArtifact(0, 99);
     hero->Artifacts().Add(ring);
     hero->Artifacts().Add(heavy);
     hero->Artifacts().Add(cloak);
     EXPECT_EQ(hero->Bonus()[Stat::Defence], 6);
 
-    Array<uint16_t> loot;
+    Array<u16> loot;
     hero->Artifacts().TakeAll(loot);
     ASSERT_EQ(loot.Count(), 3u);
     EXPECT_EQ(loot[0], cloak);  // slot 5

@@ -32,7 +32,7 @@ protected:
         SmallWorld::TearDown();
     }
 
-    Hero* Walker(uint16_t type, Player* owner, Point cell) {
+    Hero* Walker(u16 type, Player* owner, Point cell) {
         Hero* h = PlaceHero(type, owner, cell);
         h->Base()[Stat::Vision] = 3;
         h->movementPoints = 500;
@@ -173,8 +173,8 @@ TEST_F(HeroMovementTest, TargetsAreClassifiedByWhatStandsThere) {
     Refresh();
     struct Case {
         Point cell;
-        int32_t kind;
-        uint8_t mask;
+        i32 kind;
+        u8 mask;
     };
     const Case cases[] = {
         {Point(2, 2), PathStepKind::Move, 255},     {Point(12, 12), PathStepKind::Meet, 255},
@@ -252,7 +252,7 @@ TEST_F(HeroMovementTest, ABattleNoStepStartedLeavesTheHeroAsHeStood) {
     hero->GetArmy().Clear();
     hero->GetArmy().Add(5, 200);
     hero->facing = 5;
-    const int32_t points = hero->movementPoints;
+    const i32 points = hero->movementPoints;
     // Viewed by another, the hero fights without being asked.
     Player* viewed = world().LocalPlayer();
     world().SetLocalPlayer(rival);
@@ -357,7 +357,7 @@ TEST_F(HeroMovementTest, ADayEndingOneStepShortOfTheEntranceKeepsThatStepOvernig
     world().AddVisCnst(site);
     const struct {
         Point start, front;
-        int32_t points;
+        i32 points;
     } cases[] = {{{15, 13}, {15, 10}, 3 * 8}, {{19, 9}, {16, 9}, 3 * 8}, {{19, 13}, {16, 10}, 3 * 12 + 6}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "from " << c.start.x << "," << c.start.y);

@@ -35,12 +35,12 @@ TEST_F(HeroPoolTest, PickRandomByClassMask) {
     RandomSeed& rng = world().Seed();
     bool seen[3] = {};
     for (int i = 0; i < 40; ++i) {
-        const uint16_t type = db().hero_pool.PickRandom(2, rng);
+        const u16 type = db().hero_pool.PickRandom(2, rng);
         ASSERT_TRUE(type == 1 || type == 2) << type;
         seen[type] = true;
     }
     EXPECT_TRUE(seen[1] && seen[2]);
-    const uint32_t before = rng.State();
+    const u32 before = rng.State();
     EXPECT_EQ(db().hero_pool.PickRandom(4, rng), HeroPool::kNoHeroType);
     EXPECT_EQ(rng.State(), before);  // nothing drawn
     EXPECT_EQ(db().hero_pool.heroes.Count(), 3u);
@@ -50,13 +50,13 @@ TEST_F(HeroPoolTest, CastleNamesComeFromTheFactionPoolUntilEmpty) {
     RandomSeed& rng = world().Seed();
     std::vector<bool> used(16, false);
     for (int i = 0; i < 16; ++i) {
-        const uint16_t name = db().TakeCastleName(2, rng);
+        const u16 name = db().TakeCastleName(2, rng);
         ASSERT_GE(name, 802);
         ASSERT_LE(name, 817);
         EXPECT_FALSE(used[name - 802]);
         used[name - 802] = true;
     }
-    const uint32_t before = rng.State();
+    const u32 before = rng.State();
     EXPECT_EQ(db().TakeCastleName(2, rng), 486 + 2);  // the castle type's name, no draw
     EXPECT_EQ(rng.State(), before);
     db().BuildHeroPool();  // a new game refills the pools

@@ -57,7 +57,7 @@ TEST_F(HeroTest, OwnerBonusCountsInStats) {
 }
 
 struct LevelCase {
-    int64_t experience;
+    i64 experience;
     int level;
 };
 
@@ -69,7 +69,7 @@ TEST_F(HeroTest, LevelThresholds) {
         Hero* hero = db().hero_pool.heroes[0];
         hero->experience = 0;
         hero->level = 1;
-        hero->AddExperience(static_cast<int32_t>(c.experience));
+        hero->AddExperience(static_cast<i32>(c.experience));
         EXPECT_EQ(hero->level, c.level) << c.experience;
     }
 }
@@ -78,7 +78,7 @@ TEST_F(HeroTest, OneGainCanGiveSeveralLevels) {
     AddHeroTemplate(0);
     db().BuildHeroPool();
     Hero* hero = db().hero_pool.heroes[0];
-    hero->AddExperience(2000 - static_cast<int32_t>(hero->experience));
+    hero->AddExperience(2000 - static_cast<i32>(hero->experience));
     EXPECT_EQ(hero->level, 3);
     int primaries = 0;
     for (int s = 0; s < 4; ++s) primaries += hero->Base()[s];
@@ -225,7 +225,7 @@ TEST_F(HeroTest, SpellBookKeepsEachIdOnce) {
 TEST_F(HeroTest, RecordRoundTrip) {
     AddHeroTemplate(0);
     AddHeroTemplate(1);
-    const uint16_t sword = AddArtifact(0);
+    const u16 sword = AddArtifact(0);
     db().BuildHeroPool();
     Hero* hero = db().hero_pool.heroes[0];
     hero->level = 7;
@@ -246,7 +246,7 @@ TEST_F(HeroTest, RecordRoundTrip) {
     MemoryStream in(out.Length());
     in.WriteRaw(out.Data(), out.Length());
     in.SetPosition(0);
-    uint16_t type = 0;
+    u16 type = 0;
     ASSERT_TRUE(in.ReadU16(&type));
     EXPECT_EQ(type, 0);
     Hero* other = db().hero_pool.heroes[1];
@@ -289,7 +289,7 @@ protected:
 TEST_F(HeroLevelUpTest, LocalPlayersHeroTakesTheDialogsChoice) {
     Hero* hero = PlaceHero(0, human, Point(1, 1));
     hero->experience = 0;
-    const uint32_t state = world().Seed().State();
+    const u32 state = world().Seed().State();
     const LevelUpChoice preview = hero->ChooseLevelUp();
     ASSERT_GE(preview.skillA, 0);
     world().Seed().SetState(state);
@@ -302,7 +302,7 @@ TEST_F(HeroLevelUpTest, LocalPlayersHeroTakesTheDialogsChoice) {
 TEST_F(HeroLevelUpTest, OtherPlayersHeroDrawsBetweenTheChoices) {
     Hero* hero = PlaceHero(0, computer, Point(1, 1));
     hero->experience = 0;
-    const uint32_t state = world().Seed().State();
+    const u32 state = world().Seed().State();
     const LevelUpChoice preview = hero->ChooseLevelUp();
     ASSERT_GE(preview.skillB, 0);
     const int pick = world().Seed().Random(2);

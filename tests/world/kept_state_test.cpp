@@ -15,11 +15,11 @@
 
 namespace {
 
-constexpr int64_t kMaxTicks = 400000;
+constexpr i64 kMaxTicks = 400000;
 
 // Plays the map for the days; after every tick each player's kept grid and known objects are
 // held to fresh ones. The grid is marked changed first so that every step is a rebuild.
-void ExpectKeptStateMatchesFresh(const char* map, uint32_t seed, int32_t days) {
+void ExpectKeptStateMatchesFresh(const char* map, u32 seed, i32 days) {
     twtool::PlayOptions options;
     options.map = std::string(TW_GAME_DIR) + "/Maps/" + map;
     options.dataDir = TW_GAME_DIR;
@@ -27,9 +27,9 @@ void ExpectKeptStateMatchesFresh(const char* map, uint32_t seed, int32_t days) {
     std::string error;
     ASSERT_TRUE(twtool::StartComputerGame(options, &error)) << error;
     World& world = TheGame.GetWorld();
-    Grid<int8_t> fresh;
+    Grid<i8> fresh;
     Array<MapObject*> fast, scanned;
-    int64_t ticks = 0, rebuilt = 0;
+    i64 ticks = 0, rebuilt = 0;
     bool ok = true;
     for (; ticks < kMaxTicks && ok && world.Day() <= days && world.CurrentPlayer() && !TheGame.IsGameOver(); ++ticks) {
         world.Tick(Fixed::FromRaw((10 << 16) / 1000));
@@ -52,7 +52,7 @@ void ExpectKeptStateMatchesFresh(const char* map, uint32_t seed, int32_t days) {
             player->BuildMoveCostGrid();
             ++rebuilt;
             player->BuildMoveCostGridAfresh(fresh);
-            const Grid<int8_t>& kept = player->MoveCostGrid();
+            const Grid<i8>& kept = player->MoveCostGrid();
             const bool grids = kept.Width() == fresh.Width() && kept.Height() == fresh.Height() &&
                                std::memcmp(kept.Cells(), fresh.Cells(), static_cast<size_t>(kept.Width()) *
                                                                             static_cast<size_t>(kept.Height())) == 0;

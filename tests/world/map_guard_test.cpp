@@ -20,7 +20,7 @@ protected:
         for (int i = 0; i < 4; ++i) AddHeroTemplate(0);
         db().BuildHeroPool();
     }
-    MapGuard* AddGuard(Point cell, int creature, int count, int roll, int disposition, uint8_t fixed = 0) {
+    MapGuard* AddGuard(Point cell, int creature, int count, int roll, int disposition, u8 fixed = 0) {
         MapGuard* g = new MapGuard(cell, creature, count, roll, disposition, fixed);
         world().AddMapGuard(g);
         return g;
@@ -34,14 +34,14 @@ protected:
     }
 
 private:
-    uint16_t nextHero_ = 0;
+    u16 nextHero_ = 0;
 };
 
 TEST_F(MapGuardTest, ReactionByDispositionStrengthAndPersuasion) {
-    const int64_t G = 1000;  // the guard's own power
+    const i64 G = 1000;  // the guard's own power
     struct Case {
         int disposition, roll;
-        int64_t army;
+        i64 army;
         int persuasion;
         int reaction;
         const char* what;
@@ -88,7 +88,7 @@ TEST_F(MapGuardTest, PlacedWithoutCountGetsOneFromPower) {
     EXPECT_EQ(seen, (std::set<int>{15, 16, 17, 18, 19}));
 
     // The constructor draws once from the world's generator for count 0 only.
-    const uint32_t before = world().Seed().State();
+    const u32 before = world().Seed().State();
     MapGuard kept(Point(1, 1), 0, 12, 3, MapGuard::MayJoin, 0);
     EXPECT_EQ(kept.stack.count, 12);
     EXPECT_EQ(world().Seed().State(), before);
@@ -123,7 +123,7 @@ TEST_F(MapGuardTest, ComputerHeroTakesJoiningGuardsAndNeverLetsOneFlee) {
 
     // Hostile-free but unwilling: it would flee, the computer attacks and wins at once.
     MapGuard* fleeing = AddGuard(Point(7, 7), 1, 3, 99, MapGuard::MayJoin);
-    const int64_t experience = hero->experience;
+    const i64 experience = hero->experience;
     EXPECT_EQ(fleeing->Encounter(hero, nullptr), 0);
     EXPECT_EQ(TheGame.CurrentBattleHost(), nullptr);
     EXPECT_EQ(world().MapGuards().Count(), 1u);  // the beaten guard left the map
@@ -139,7 +139,7 @@ TEST_F(MapGuardTest, HumanNoOneIsShownRefusesJoiningGuardsAndFights) {
     world().SetLocalPlayer(nullptr);
     Hero* hero = HeroWith(human, 17, 10);
     MapGuard* joining = AddGuard(Point(6, 6), 0, 10, 0, MapGuard::Joins);
-    const int64_t experience = hero->experience;
+    const i64 experience = hero->experience;
     EXPECT_EQ(joining->Encounter(hero, nullptr), 0);
     EXPECT_TRUE(hero->GetArmy()[1].IsEmpty());
     EXPECT_EQ(TheGame.CurrentBattleHost(), nullptr);  // fought out at once

@@ -24,7 +24,7 @@ protected:
         ++next_;
         return h;
     }
-    uint16_t next_ = 0;
+    u16 next_ = 0;
 };
 
 TEST_F(MapItemTest, OpenValuesAreDrawnInTheirRanges) {
@@ -55,7 +55,7 @@ TEST_F(MapItemTest, OpenValuesAreDrawnInTheirRanges) {
     EXPECT_EQ(chests, (std::set<int>{500, 600, 700, 800, 900, 1000, 1100, 1200, 1300, 1400}));
 
     // Values the map gives are kept without a draw.
-    const uint32_t state = world().Seed().State();
+    const u32 state = world().Seed().State();
     EXPECT_EQ(ResourceItem(Point(0, 0), 2, 9).amount, 9);
     EXPECT_EQ(ResourceItem(Point(0, 0), 2, 9).avatar, 1282);
     EXPECT_EQ(CampItem(Point(0, 0), 450, 3, 2).gold, 450);
@@ -90,11 +90,11 @@ TEST_F(MapItemTest, ChestOffersGoldOrExperienceWithTheHerosPercentage) {
     hero->Base()[Stat::ExperiencePercent] = 20;
     EXPECT_EQ(chest.ExperienceAmount(hero), 1200);
 
-    const int32_t gold = p->GetResources()[0];
+    const i32 gold = p->GetResources()[0];
     dialogs.Answer({TreasureChoiceDialog::kTakeGold});
     EXPECT_EQ(chest.Activate(hero, true), 1);
     EXPECT_EQ(p->GetResources()[0], gold + 1250);
-    const int64_t experience = hero->experience;
+    const i64 experience = hero->experience;
     dialogs.Answer({TreasureChoiceDialog::kTakeExperience});
     EXPECT_EQ(chest.Activate(hero, true), 1);
     EXPECT_EQ(hero->experience, experience + 1200);
@@ -111,13 +111,13 @@ TEST_F(MapItemTest, ComputerHeroTakesGoldAboveLevelFourteenElseExperience) {
     chest.guards.SetSlot(0, 17, 50);  // taken without a fight
     chest.message = u"Mine!";
     hero->level = 14;
-    const int64_t experience = hero->experience;
-    const int32_t gold = ai->GetResources()[0];
+    const i64 experience = hero->experience;
+    const i32 gold = ai->GetResources()[0];
     EXPECT_EQ(chest.Activate(hero, true), 1);
     EXPECT_EQ(hero->experience, experience + 1200);
     EXPECT_EQ(ai->GetResources()[0], gold);
     hero->level = 15;
-    const int64_t later = hero->experience;
+    const i64 later = hero->experience;
     EXPECT_EQ(chest.Activate(hero, true), 1);
     EXPECT_EQ(ai->GetResources()[0], gold + 1250);
     EXPECT_EQ(hero->experience, later);
@@ -145,7 +145,7 @@ TEST_F(MapItemTest, GuardedItemStaysWhenRefusedAndIsTakenAfterTheBattleWithoutIt
     EXPECT_EQ(pile->guards[0].count, 4);
 
     dialogs.Clear();
-    const int32_t crystals = p->GetResources()[5];
+    const i32 crystals = p->GetResources()[5];
     dialogs.Answer({DialogOk, DialogYes});
     hero->PickUpMapItem(pile, false);
     EXPECT_EQ(dialogs.Kinds(), (std::vector<std::string>{"MessageDialog", "GuardedSiteDialog"}));
@@ -160,7 +160,7 @@ TEST_F(MapItemTest, ArtifactAndScrollAreUsedUp) {
     Player* p = AddPlayer(0);
     world().SetLocalPlayer(p);
     Hero* hero = HeroOf(p);
-    const uint16_t ring = AddArtifact(3);
+    const u16 ring = AddArtifact(3);
     ArtifactItem artifact(Point(4, 4), ring);
     EXPECT_EQ(artifact.Activate(hero, true), 1);
     EXPECT_EQ(hero->Artifacts().Slot(7).artifact, ring);  // slot 7 takes type 3

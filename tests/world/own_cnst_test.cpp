@@ -33,7 +33,7 @@ protected:
     }
 
     StatBlock bonuses;
-    uint16_t next_ = 0;
+    u16 next_ = 0;
 };
 
 TEST_F(OwnCnstTest, BonusMovesOncePerCapture) {

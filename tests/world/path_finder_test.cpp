@@ -11,9 +11,9 @@ namespace {
 
 // A cost grid filled with one cost, the hero's own cell blocked as the planner blocks it.
 struct CostGrid {
-    Grid<int8_t> grid;
+    Grid<i8> grid;
     PathFinderCaches caches;
-    CostGrid(int w, int h, int8_t cost, Point start) {
+    CostGrid(int w, int h, i8 cost, Point start) {
         grid.Resize(w, h);
         grid.Fill(cost);
         grid.At(start.x, start.y) = -1;
@@ -26,7 +26,7 @@ std::vector<Point> Cells(const Path& path) {
     return cells;
 }
 
-int Find(CostGrid& g, Point start, Point target, Path& path, uint8_t exit_mask = 0xFF, uint8_t entry_mask = 0xFF) {
+int Find(CostGrid& g, Point start, Point target, Path& path, u8 exit_mask = 0xFF, u8 entry_mask = 0xFF) {
     path.Reset(start);
     PathFinder finder(g.grid, g.caches);
     return finder.FindPath(start, target, path, exit_mask, entry_mask);
@@ -36,9 +36,9 @@ int Find(CostGrid& g, Point start, Point target, Path& path, uint8_t exit_mask =
 
 TEST(PathFinder, StraightAndDiagonalStepCosts) {
     struct Case {
-        int8_t cost;
+        i8 cost;
         Point target;
-        int32_t expected;
+        i32 expected;
     } cases[] = {
         {8, {1, 0}, 8}, {8, {1, 1}, 12}, {5, {0, 1}, 5}, {5, {1, 1}, 7}, {1, {1, 1}, 1}, {0, {1, 1}, 0},
     };
@@ -156,7 +156,7 @@ TEST(Path, EraseAndCopies) {
     // Erase the last step of the head chunk: the following step is the next chunk's first.
     PathChunk* head = path.Head();
     PathStep* last_of_head = &head->steps[head->count - 1];
-    const int32_t after = last_of_head->x + 1;
+    const i32 after = last_of_head->x + 1;
     PathStep* next = path.EraseStep(last_of_head);
     ASSERT_NE(next, nullptr);
     EXPECT_EQ(next->x, after);
@@ -217,11 +217,11 @@ TEST(PathFinder, ASearchAfterOthersFindsWhatAFreshOneFinds) {
 // an open start cell (walked onto again) and routes long enough to reach the cost limit.
 TEST(PathFinder, OpenBucketsMatchTheStraightforwardSortedList) {
     std::mt19937 rng(31);
-    const int8_t costs[] = {8, 8, 8, 10, 12, 16, 25, 100, -1, -1};
+    const i8 costs[] = {8, 8, 8, 10, 12, 16, 25, 100, -1, -1};
     PathFinderCaches caches;
     for (int field = 0; field < 60; ++field) {
         const int w = 8 + static_cast<int>(rng() % 40), h = 8 + static_cast<int>(rng() % 30);
-        Grid<int8_t> grid;
+        Grid<i8> grid;
         grid.Resize(w, h);
         const int spread = 3 + field % 8;
         for (int y = 0; y < h; ++y)
@@ -230,12 +230,12 @@ TEST(PathFinder, OpenBucketsMatchTheStraightforwardSortedList) {
             const Point start(static_cast<int>(rng() % w), static_cast<int>(rng() % h));
             const Point target(static_cast<int>(rng() % w), static_cast<int>(rng() % h));
             if (search % 2) grid.At(start.x, start.y) = -1;
-            const uint8_t exitMask = search % 3 ? 0xFF : static_cast<uint8_t>(rng());
-            const uint8_t entryMask = search % 4 ? 0xFF : static_cast<uint8_t>(rng());
+            const u8 exitMask = search % 3 ? 0xFF : static_cast<u8>(rng());
+            const u8 entryMask = search % 4 ? 0xFF : static_cast<u8>(rng());
             int found[2] = {};
             int iterations[2] = {};
             std::vector<Point> cells[2];
-            int32_t total[2] = {};
+            i32 total[2] = {};
             for (int reference = 0; reference < 2; ++reference) {
                 caches.reference = reference == 1;
                 Path path(start);

@@ -13,7 +13,7 @@ namespace {
 // Answers from a script and writes down what was asked.
 class ScriptedChoices : public FirstOfferChoices {
 public:
-    bool ChooseToFightGuards(const String&, const CreatureStack*, int32_t frame, int32_t kind) override {
+    bool ChooseToFightGuards(const String&, const CreatureStack*, i32 frame, i32 kind) override {
         asked.push_back("fight? kind " + std::to_string(kind) + " frame " + std::to_string(frame));
         return fight;
     }
@@ -53,9 +53,9 @@ TEST_F(PlayerChoicesTest, TheChestGivesWhatTheAnswerChose) {
     ScriptedChoices choices;
     TheGame.SetChoices(&choices);
     const struct {
-        int32_t kind, amount;
-        int32_t gold;
-        int64_t experience;
+        i32 kind, amount;
+        i32 gold;
+        i64 experience;
     } cases[] = {
         {ChestReward::Gold, 1250, 1250, 0},
         {ChestReward::Experience, 300, 0, 300},
@@ -65,8 +65,8 @@ TEST_F(PlayerChoicesTest, TheChestGivesWhatTheAnswerChose) {
         TreasureChestItem chest(Point(4, 4), 1000);
         choices.reward.kind = c.kind;
         choices.reward.amount = c.amount;
-        const int32_t gold = player->GetResources()[0];
-        const int64_t experience = hero->experience;
+        const i32 gold = player->GetResources()[0];
+        const i64 experience = hero->experience;
         EXPECT_EQ(chest.Activate(hero, true), 1);
         EXPECT_EQ(player->GetResources()[0] - gold, c.gold) << c.kind;
         EXPECT_EQ(hero->experience - experience, c.experience) << c.kind;
@@ -87,7 +87,7 @@ TEST_F(PlayerChoicesTest, RefusedGuardsKeepTheItemAndStartNoBattle) {
 TEST_F(PlayerChoicesTest, WithoutChoicesTheFirstOfferIsKept) {
     TheGame.SetChoices(nullptr);
     TreasureChestItem chest(Point(4, 4), 1000);
-    const int32_t gold = player->GetResources()[0];
+    const i32 gold = player->GetResources()[0];
     EXPECT_EQ(chest.Activate(hero, true), 1);
     EXPECT_EQ(player->GetResources()[0], gold + chest.GoldAmount());
     LevelUpChoice offer;
@@ -117,8 +117,8 @@ TEST_F(PlayerChoicesTest, EachPlayerAnswersThroughHisOwnChoices) {
     for (Hero* h : {computerHero, unshownHero}) {
         TreasureChestItem chest(Point(4, 4), 1000);
         chest.guards.SetSlot(0, 17, 50);
-        const int64_t experience = h->experience;
-        const int32_t gold = h->Owner()->GetResources()[0];
+        const i64 experience = h->experience;
+        const i32 gold = h->Owner()->GetResources()[0];
         EXPECT_EQ(chest.Activate(h, true), 1);
         EXPECT_EQ(h->experience - experience, h == computerHero ? chest.ExperienceAmount(h) : 0);
         EXPECT_EQ(h->Owner()->GetResources()[0], gold);
@@ -128,7 +128,7 @@ TEST_F(PlayerChoicesTest, EachPlayerAnswersThroughHisOwnChoices) {
     // Viewed, the computer player is asked through the shown choices.
     world().SetLocalPlayer(computer);
     TreasureChestItem chest(Point(4, 4), 1000);
-    const int64_t experience = computerHero->experience;
+    const i64 experience = computerHero->experience;
     EXPECT_EQ(chest.Activate(computerHero, true), 1);
     EXPECT_EQ(computerHero->experience - experience, 7);
     EXPECT_EQ(choices.asked, (std::vector<std::string>{"chest 1000"}));

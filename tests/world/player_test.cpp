@@ -134,18 +134,18 @@ TEST_F(PlayerTest, MoveCostGridFollowsFogTerrainAndObjects) {
     Hero* hero = PlaceHero(0, human, Point(3, 3));
     PlaceHero(1, computer, Point(12, 12));
     for (int i = 0; i < 6; ++i) world().AddMapGuard(new MapGuard(Point(2 + 2 * i, 9), 0, 10, 50, MapGuard::MayJoin, 0));
-    uint32_t h = 4242u;
+    u32 h = 4242u;
     auto next = [&h] {
         h = h * 1103515245u + 12345u;
         return h >> 16;
     };
-    const int8_t costs[] = {-3, -1, 0, 6, 8, 9, 14, 60, 127};
+    const i8 costs[] = {-3, -1, 0, 6, 8, 9, 14, 60, 127};
     for (int round = 0; round < 4; ++round) {
         for (int y = 0; y < 16; ++y)
             for (int x = 0; x < 16; ++x) world().SetTerrainCost(x, y, costs[next() % 9]);
         hero->Bonus()[Stat::PathfindingPercent] = round * 40;
         for (Player* p : {human, computer}) {
-            const uint8_t values[] = {0, 0, 1, 2, 2, 9};
+            const u8 values[] = {0, 0, 1, 2, 2, 9};
             FogMap& fog = p->Fog();
             for (int i = 0; i < fog.Width() * fog.Height(); ++i) fog.Cells()[i] = values[next() % 6];
             fog.ForgetSight();  // written directly, as a load writes it

@@ -51,12 +51,12 @@ TEST(RandomSeed, StartExperienceIn50To149) {
 }
 
 TEST(RandomWeightedIndex, PicksByCumulativeWeight) {
-    const uint8_t only_last[] = {0, 0, 5};
+    const u8 only_last[] = {0, 0, 5};
     RandomSeed rng;
     for (int i = 0; i < 50; ++i) EXPECT_EQ(RandomWeightedIndex(rng, only_last, 3), 2);
 
     // r = 41 % 100 = 41 falls in the second band [25, 75).
-    const uint8_t bands[] = {25, 50, 5, 20};
+    const u8 bands[] = {25, 50, 5, 20};
     RandomSeed fresh;
     EXPECT_EQ(RandomWeightedIndex(fresh, bands, 4), 1);
     // r = 18467 % 100 = 67: still the second band; 6334 % 100 = 34: second; 26500 % 100 = 0: first.
@@ -66,29 +66,29 @@ TEST(RandomWeightedIndex, PicksByCumulativeWeight) {
 }
 
 TEST(RandomWeightedIndex, AllZeroOrEmptyAnswersMinusOneWithoutDrawing) {
-    const uint8_t zeros[] = {0, 0, 0, 0};
+    const u8 zeros[] = {0, 0, 0, 0};
     RandomSeed rng;
     EXPECT_EQ(RandomWeightedIndex(rng, zeros, 4), -1);
     EXPECT_EQ(RandomWeightedIndex(rng, zeros, 0), -1);
     EXPECT_EQ(rng.State(), 1u);
 }
 
-static uint32_t Masks(uint8_t battle, uint8_t levels, uint8_t schools) {
-    return battle | static_cast<uint32_t>(levels) << 8 | static_cast<uint32_t>(schools) << 16;
+static u32 Masks(u8 battle, u8 levels, u8 schools) {
+    return battle | static_cast<u32>(levels) << 8 | static_cast<u32>(schools) << 16;
 }
 
 TEST(RandomSpellSelection, AppendsMatchesInIdOrderWithoutDrawingWhenFew) {
-    Array<uint16_t> list;
+    Array<u16> list;
     list.Append(99);  // the list is not cleared first
     RandomSeed rng;
     // Battle spells (bit 1) of level 0, school 0: ids 0, 1, 2, 3.
     EXPECT_EQ(RandomSpellSelection(rng, list, Masks(2, 1, 1), 10), 5);
-    const uint16_t expected[] = {99, 0, 1, 2, 3};
+    const u16 expected[] = {99, 0, 1, 2, 3};
     for (int i = 0; i < 5; ++i) EXPECT_EQ(list[i], expected[i]);
     EXPECT_EQ(rng.State(), 1u);
 
     // Adventure spells (bit 0) of every level and school: 19, 24, 25, 57; n = 0 keeps them all.
-    Array<uint16_t> adventure;
+    Array<u16> adventure;
     EXPECT_EQ(RandomSpellSelection(rng, adventure, Masks(1, 0x1F, 0xF), 0), 4);
     EXPECT_EQ(adventure[0], 19);
     EXPECT_EQ(adventure[3], 57);
@@ -96,7 +96,7 @@ TEST(RandomSpellSelection, AppendsMatchesInIdOrderWithoutDrawingWhenFew) {
 }
 
 TEST(RandomSpellSelection, ThinsByRemovingDrawnPositions) {
-    Array<uint16_t> list;
+    Array<u16> list;
     RandomSeed rng;
     // ids 0, 1, 2, 3 thinned to 2: draw 41 % 4 = 1 removes id 1, then 18467 % 3 = 2 removes id 3.
     EXPECT_EQ(RandomSpellSelection(rng, list, Masks(2, 1, 1), 2), 2);
@@ -142,7 +142,7 @@ TEST(RandomCreatureCount, FillsOnlyStacksWithoutCount) {
     EXPECT_EQ(army[1].count, 0);
     EXPECT_EQ(army[1].creature, -1);
 
-    const uint32_t state = rng.State();
+    const u32 state = rng.State();
     army.FillRandomCounts(rng);  // every stack has a count now
     EXPECT_EQ(rng.State(), state);
 }

@@ -42,7 +42,7 @@ protected:
 
 TEST(SpellObjects, OnlyAimedSpellsNeedATargetCell) {
     for (int id = 0; id < kSpellCount; ++id) {
-        CombatSpell* s = ObjectAs<CombatSpell>(TheGame.Database().SpellAt(static_cast<uint32_t>(id)));
+        CombatSpell* s = ObjectAs<CombatSpell>(TheGame.Database().SpellAt(static_cast<u32>(id)));
         if (!s) continue;
         const int k = kSpellInfo[id].target_kind;
         EXPECT_EQ(s->NeedsTargetCell(), k >= 3 && k <= 6) << id;
@@ -266,14 +266,14 @@ TEST_F(SpellTest, SummonedStackJoinsTheCastersSideAtItsEdge) {
 }
 
 TEST(PickSummonCell, NearestFreeColumnOfTheSide) {
-    Grid<uint8_t> grid;
+    Grid<u8> grid;
     ASSERT_TRUE(grid.Resize(13, 11));
-    auto fillColumn = [&grid](int x, uint8_t code) {
+    auto fillColumn = [&grid](int x, u8 code) {
         for (int y = 0; y < 11; ++y) grid.At(x, y) = code;
     };
     RandomSeed& rng = WorldRandom();
     rng.SetState(7);
-    grid.Fill(static_cast<uint8_t>(CellFree | CellReachable));
+    grid.Fill(static_cast<u8>(CellFree | CellReachable));
     EXPECT_EQ(PickSummonCell(WorldRandom(), grid, 0, false).x, 0);
     EXPECT_EQ(PickSummonCell(WorldRandom(), grid, 1, false).x, 12);
     EXPECT_EQ(PickSummonCell(WorldRandom(), grid, 1, true).x, 11);

@@ -29,9 +29,9 @@ protected:
 TEST_F(TurnCycleTest, WeeksBeginOnDay8AndEverySeventhDayMonthsOnDays29And57) {
     OnePlayer();
     struct Case {
-        int32_t dayBefore;
+        i32 dayBefore;
         bool week;
-        uint8_t month;
+        u8 month;
     };
     const Case cases[] = {{1, false, 0}, {6, false, 0}, {7, true, 0}, {13, false, 0},
                           {14, true, 0}, {28, true, 1}, {35, true, 0}, {56, true, 1}};

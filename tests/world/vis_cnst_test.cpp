@@ -40,7 +40,7 @@ protected:
     }
 
     std::vector<std::unique_ptr<VisCnstTemplate>> templates_;
-    uint16_t next_ = 0;
+    u16 next_ = 0;
 };
 
 TEST_F(VisCnstTest, ExperienceOncePerHeroWithAlreadyVisitedTextAfter) {
@@ -51,9 +51,9 @@ TEST_F(VisCnstTest, ExperienceOncePerHeroWithAlreadyVisitedTextAfter) {
     world().SetLocalPlayer(p);
     Hero* hero = HeroOf(p);
     hero->Base()[Stat::ExperiencePercent] = 10;
-    VisCnst* site = Add(Template<ExperienceCnstTemplate>(int16_t(0), uint16_t(0), int16_t(1), int16_t(2), int16_t(3)),
+    VisCnst* site = Add(Template<ExperienceCnstTemplate>(i16(0), u16(0), i16(1), i16(2), i16(3)),
                         Point(5, 5));
-    const int64_t before = hero->experience;
+    const i64 before = hero->experience;
     EXPECT_EQ(site->OnVisit(hero), 1);
     EXPECT_EQ(hero->experience, before + 1100);
     EXPECT_EQ(dialogs.Kinds(), (std::vector<std::string>{"ThreeTextDialog", "LevelUpDialog"}));
@@ -66,7 +66,7 @@ TEST_F(VisCnstTest, ExperienceOncePerHeroWithAlreadyVisitedTextAfter) {
 
     // Another hero of the same player still gets it.
     Hero* other = HeroOf(p);
-    const int64_t otherBefore = other->experience;
+    const i64 otherBefore = other->experience;
     site->OnVisit(other);
     EXPECT_EQ(other->experience, otherBefore + 1000);
 }
@@ -78,10 +78,10 @@ TEST_F(VisCnstTest, MapMakersMessageEveryTimeAndTheEffectEachTime) {
     Player* p = AddPlayer(0);
     world().SetLocalPlayer(p);
     Hero* hero = HeroOf(p);
-    VisCnst* site = Add(Template<ExperienceCnstTemplate>(int16_t(0), uint16_t(0), int16_t(1), int16_t(2), int16_t(3)),
+    VisCnst* site = Add(Template<ExperienceCnstTemplate>(i16(0), u16(0), i16(1), i16(2), i16(3)),
                         Point(5, 5));
     site->message = u"Welcome, traveller.";
-    const int64_t before = hero->experience;
+    const i64 before = hero->experience;
     for (int visit = 0; visit < 2; ++visit) EXPECT_EQ(site->OnVisit(hero), 1);
     EXPECT_EQ(hero->experience, before + 2000);
     // Each visit's message, then the level it brought.
@@ -96,14 +96,14 @@ TEST_F(VisCnstTest, MapMakersMessageEveryTimeAndTheEffectEachTime) {
 TEST_F(VisCnstTest, MovementSitesCountAsVisitedUntilTheNewWeek) {
     Player* p = AddPlayer(0, PlayerKind::Computer);
     Hero* hero = HeroOf(p);
-    VisCnst* well = Add(Template<MovementCnstTemplate>(int16_t(0), uint16_t(0), int16_t(1), int16_t(2), int16_t(3), 400),
+    VisCnst* well = Add(Template<MovementCnstTemplate>(i16(0), u16(0), i16(1), i16(2), i16(3), 400),
                         Point(5, 5));
-    VisCnst* other = Add(Template<MovementCnstTemplate>(int16_t(0), uint16_t(1), int16_t(1), int16_t(2), int16_t(3), 200),
+    VisCnst* other = Add(Template<MovementCnstTemplate>(i16(0), u16(1), i16(1), i16(2), i16(3), 200),
                          Point(9, 9));
-    VisCnst* mana = Add(Template<ManaCnstTemplate>(int16_t(0), uint16_t(2), int16_t(1), int16_t(2), int16_t(3), 2),
+    VisCnst* mana = Add(Template<ManaCnstTemplate>(i16(0), u16(2), i16(1), i16(2), i16(3), 2),
                         Point(13, 13));
     hero->Base()[Stat::Knowledge] = 3;
-    const int32_t points = hero->movementPoints;
+    const i32 points = hero->movementPoints;
     EXPECT_FALSE(well->IsVisitedBy(hero));
     well->OnVisit(hero);
     EXPECT_EQ(hero->movementPoints, points + 400);
@@ -129,12 +129,12 @@ TEST_F(VisCnstTest, AHeroBackInThePoolComesBackWithoutMarkersOrTimedEffects) {
     Player* p = AddPlayer(0, PlayerKind::Computer);
     Hero* hero = HeroOf(p);
     HeroOf(p);  // keeps the player in the game
-    VisCnst* well = Add(Template<MovementCnstTemplate>(int16_t(0), uint16_t(0), int16_t(1), int16_t(2), int16_t(3), 40),
+    VisCnst* well = Add(Template<MovementCnstTemplate>(i16(0), u16(0), i16(1), i16(2), i16(3), 40),
                         Point(5, 5));
-    VisCnst* mana = Add(Template<ManaCnstTemplate>(int16_t(0), uint16_t(2), int16_t(1), int16_t(2), int16_t(3), 2),
+    VisCnst* mana = Add(Template<ManaCnstTemplate>(i16(0), u16(2), i16(1), i16(2), i16(3), 2),
                         Point(9, 9));
-    VisCnst* fountain = Add(Template<MoraleLuckCnstTemplate>(int16_t(0), uint16_t(4), int16_t(1), int16_t(2), int16_t(3),
-                                                             int8_t(1), int8_t(2)),
+    VisCnst* fountain = Add(Template<MoraleLuckCnstTemplate>(i16(0), u16(4), i16(1), i16(2), i16(3),
+                                                             i8(1), i8(2)),
                             Point(13, 13));
     for (VisCnst* site : {well, mana, fountain}) site->OnVisit(hero);
     hero->AddDailySpell(19);
@@ -143,7 +143,7 @@ TEST_F(VisCnstTest, AHeroBackInThePoolComesBackWithoutMarkersOrTimedEffects) {
     const StatBlock bonus = hero->Bonus();
 
     // He dies or is dismissed, and is hired again later.
-    const uint16_t type = hero->Template()->index;
+    const u16 type = hero->Template()->index;
     world().RemoveHero(hero, true);
     Hero* again = PlaceHero(type, p, Point(2, 8));
     ASSERT_EQ(again, hero);
@@ -158,11 +158,11 @@ TEST_F(VisCnstTest, AHeroBackInThePoolComesBackWithoutMarkersOrTimedEffects) {
 TEST_F(VisCnstTest, MoraleAndLuckUntilTheNextBattle) {
     Player* p = AddPlayer(0, PlayerKind::Computer);
     Hero* hero = HeroOf(p);
-    VisCnst* fountain = Add(Template<MoraleLuckCnstTemplate>(int16_t(0), uint16_t(4), int16_t(1), int16_t(2), int16_t(3),
-                                                             int8_t(1), int8_t(2)),
+    VisCnst* fountain = Add(Template<MoraleLuckCnstTemplate>(i16(0), u16(4), i16(1), i16(2), i16(3),
+                                                             i8(1), i8(2)),
                             Point(5, 5));
-    VisCnst* empty = Add(Template<MoraleLuckCnstTemplate>(int16_t(0), uint16_t(5), int16_t(1), int16_t(2), int16_t(3),
-                                                          int8_t(0), int8_t(0)),
+    VisCnst* empty = Add(Template<MoraleLuckCnstTemplate>(i16(0), u16(5), i16(1), i16(2), i16(3),
+                                                          i8(0), i8(0)),
                          Point(9, 9));
     fountain->OnVisit(hero);
     EXPECT_EQ(hero->Bonus()[Stat::Morale], 1);
@@ -183,13 +183,13 @@ TEST_F(VisCnstTest, StatBonusAndMessageKindsOncePerHeroPlayerMessageOncePerPlaye
     world().SetLocalPlayer(p);
     Hero* first = HeroOf(p);
     Hero* second = HeroOf(p);
-    const uint32_t amounts[4] = {1, 2, 0, 3};
-    VisCnst* shrine = Add(Template<StatBonusCnstTemplate>(int16_t(0), uint16_t(6), int16_t(1), int16_t(2), int16_t(3),
+    const u32 amounts[4] = {1, 2, 0, 3};
+    VisCnst* shrine = Add(Template<StatBonusCnstTemplate>(i16(0), u16(6), i16(1), i16(2), i16(3),
                                                           amounts),
                           Point(5, 5));
-    VisCnst* board = Add(Template<PlayerMessageCnstTemplate>(int16_t(0), uint16_t(7), int16_t(1), int16_t(2), int16_t(3)),
+    VisCnst* board = Add(Template<PlayerMessageCnstTemplate>(i16(0), u16(7), i16(1), i16(2), i16(3)),
                          Point(9, 9));
-    const int32_t attack = first->Base()[Stat::Attack];
+    const i32 attack = first->Base()[Stat::Attack];
     world().SetLocalPlayer(nullptr);
     shrine->OnVisit(first);
     shrine->OnVisit(first);  // a visit no one is shown does not look at the list
@@ -204,7 +204,7 @@ TEST_F(VisCnstTest, StatBonusAndMessageKindsOncePerHeroPlayerMessageOncePerPlaye
 }
 
 TEST_F(VisCnstTest, DwellingGrowthByWeekKind) {
-    VisCnstTemplate* t = Template<CreatureDwellingTemplate>(int16_t(0), uint16_t(8), int16_t(1), int16_t(2), int16_t(3), 3);
+    VisCnstTemplate* t = Template<CreatureDwellingTemplate>(i16(0), u16(8), i16(1), i16(2), i16(3), 3);
     CreatureDwelling* dwelling = static_cast<CreatureDwelling*>(Add(t, Point(5, 5)));
     ASSERT_EQ(dwelling->Template()->kind, 8);
     dwelling->growth = 4;
@@ -238,7 +238,7 @@ TEST_F(VisCnstTest, DwellingOffersItsCreaturesOnce) {
     Hero* hero = HeroOf(p);
     hero->GetArmy().Clear();
     hero->GetArmy().SetSlot(0, 17, 1);
-    VisCnstTemplate* t = Template<CreatureDwellingTemplate>(int16_t(0), uint16_t(8), int16_t(1), int16_t(2), int16_t(3), 3);
+    VisCnstTemplate* t = Template<CreatureDwellingTemplate>(i16(0), u16(8), i16(1), i16(2), i16(3), 3);
     CreatureDwelling* dwelling = static_cast<CreatureDwelling*>(Add(t, Point(5, 5)));
     dwelling->available = 6;
 
@@ -278,15 +278,15 @@ TEST_F(VisCnstTest, AHumanNoOneIsShownVisitsAgainAndRefusesTheDwellingsCreatures
     Player* human = AddPlayer(0);
     Player* ai = AddPlayer(1, PlayerKind::Computer);
     world().SetLocalPlayer(nullptr);
-    VisCnst* site = Add(Template<ExperienceCnstTemplate>(int16_t(0), uint16_t(0), int16_t(1), int16_t(2), int16_t(3)),
+    VisCnst* site = Add(Template<ExperienceCnstTemplate>(i16(0), u16(0), i16(1), i16(2), i16(3)),
                         Point(5, 5));
-    VisCnstTemplate* t = Template<CreatureDwellingTemplate>(int16_t(0), uint16_t(8), int16_t(1), int16_t(2), int16_t(3), 3);
+    VisCnstTemplate* t = Template<CreatureDwellingTemplate>(i16(0), u16(8), i16(1), i16(2), i16(3), 3);
     CreatureDwelling* dwelling = static_cast<CreatureDwelling*>(Add(t, Point(7, 7)));
     for (Player* player : {human, ai}) {
         Hero* hero = HeroOf(player);
         hero->GetArmy().Clear();
         hero->GetArmy().SetSlot(0, 17, 1);
-        const int64_t before = hero->experience;
+        const i64 before = hero->experience;
         EXPECT_EQ(site->OnVisit(hero), 1);
         EXPECT_EQ(site->OnVisit(hero), 1);
         EXPECT_EQ(hero->experience, before + 2000);
@@ -305,7 +305,7 @@ TEST_F(VisCnstTest, AFullArmyIsToldWhoJoinedOnlyAfterMakingRoom) {
     Player* p = AddPlayer(0);
     world().SetLocalPlayer(p);
     Hero* hero = HeroOf(p);
-    VisCnstTemplate* t = Template<CreatureDwellingTemplate>(int16_t(0), uint16_t(8), int16_t(1), int16_t(2), int16_t(3), 3);
+    VisCnstTemplate* t = Template<CreatureDwellingTemplate>(i16(0), u16(8), i16(1), i16(2), i16(3), 3);
     CreatureDwelling* dwelling = static_cast<CreatureDwelling*>(Add(t, Point(5, 5)));
     for (const int moved : {0, 20, 12}) {
         SCOPED_TRACE(moved);
@@ -348,7 +348,7 @@ TEST_F(VisCnstTest, SkillTeacherRefusesAHeroWithEightSkillsYetRecordsTheVisit) {
     learner->Skills().Clear();
     for (int s = 0; s < 8; ++s) full->Skills().Add(s, 0);
     SkillTeacher* teacher = static_cast<SkillTeacher*>(
-        Add(Template<SkillTeacherTemplate>(int16_t(0), uint16_t(9), int16_t(1), int16_t(2), int16_t(3)), Point(5, 5)));
+        Add(Template<SkillTeacherTemplate>(i16(0), u16(9), i16(1), i16(2), i16(3)), Point(5, 5)));
     teacher->skill = 12;
     String hint;
     EXPECT_EQ(teacher->GetHint(full, hint), 0);
@@ -378,11 +378,11 @@ TEST_F(VisCnstTest, GuardedSiteRefusedChangesNothingComputerFightsAtOnce) {
     Player* p = AddPlayer(0);
     world().SetLocalPlayer(p);
     Hero* hero = HeroOf(p);
-    VisCnst* site = Add(Template<ExperienceCnstTemplate>(int16_t(0), uint16_t(0), int16_t(1), int16_t(2), int16_t(3)),
+    VisCnst* site = Add(Template<ExperienceCnstTemplate>(i16(0), u16(0), i16(1), i16(2), i16(3)),
                         Point(5, 5));
     site->Guards().SetSlot(2, 0, 4);
     dialogs.Answer({DialogNo});
-    const int64_t before = hero->experience;
+    const i64 before = hero->experience;
     EXPECT_EQ(site->OnVisit(hero), 0);
     EXPECT_EQ(hero->experience, before);
     EXPECT_EQ(site->Guards()[2].count, 4);

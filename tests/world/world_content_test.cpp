@@ -115,7 +115,7 @@ TEST_F(WorldContent, ArtifactsAndObstacles) {
     EXPECT_GT(with_level, 0);
     EXPECT_GT(with_skill, 0);
 
-    uint16_t terrains = 0;
+    u16 terrains = 0;
     for (const ObstacleType& o : db.obstacle_types) terrains |= o.terrain_mask;
     EXPECT_EQ(terrains & 0x7F, 0x7F);
 }

@@ -55,26 +55,26 @@ protected:
     static std::string MapPath(const char* name) { return std::string(TW_GAME_DIR) + "/Maps/" + name; }
 
     // Header and body from bytes; the header's flags as a new game when asked.
-    int LoadBytes(const std::vector<uint8_t>& bytes, MapHeader& header, bool newGame = false) {
+    int LoadBytes(const std::vector<u8>& bytes, MapHeader& header, bool newGame = false) {
         BytesStream in;
         in.bytes = bytes;
-        uint32_t magic = 0;
+        u32 magic = 0;
         if (in.Read(&magic, 4) != 4 || magic != MapHeader::kMagic || !header.Read(in)) return 0;
         header.new_game = newGame ? 1 : 0;
         header.starting_resources_row = 2;
         return world().Load(header, in);
     }
 
-    std::vector<uint8_t> SaveBytes() {
+    std::vector<u8> SaveBytes() {
         BytesStream out;
         EXPECT_EQ(world().Save(out), 1);
         return out.bytes;
     }
 
-    std::vector<uint8_t> FileBytes(const std::string& path) {
+    std::vector<u8> FileBytes(const std::string& path) {
         MemoryStream m;
         EXPECT_TRUE(m.LoadFile(Ascii(path))) << path;
-        return std::vector<uint8_t>(m.Data(), m.Data() + m.Size());
+        return std::vector<u8>(m.Data(), m.Data() + m.Size());
     }
 };
 
@@ -89,7 +89,7 @@ TEST_F(WorldFileTest, EveryShippedMapSavesBackToTheSameBytes) {
             EXPECT_EQ(p->Heroes().Count(), 1u);
             EXPECT_EQ(p->Castles().Count(), 1u);
         }
-        const std::vector<uint8_t> first = SaveBytes();
+        const std::vector<u8> first = SaveBytes();
         MapHeader again;
         ASSERT_EQ(LoadBytes(first, again), 1) << world().LoadError();
         EXPECT_EQ(SaveBytes(), first);
@@ -106,8 +106,8 @@ TEST_F(WorldFileTest, ShippedMapsCoverEverySizeAndAtLeastTwoToSixPlayers) {
         fewest = std::min(fewest, world().Players().Count());
         most = std::max(most, world().Players().Count());
         // Every cell a construction covers but its entry is blocked ground.
-        for (int32_t y = 0; y < world().Height(); ++y)
-            for (int32_t x = 0; x < world().Width(); ++x) {
+        for (i32 y = 0; y < world().Height(); ++y)
+            for (i32 x = 0; x < world().Width(); ++x) {
                 MapObject* o = world().ObjectAt(Point(x, y));
                 if (o && !o->movable && (o->x != x || o->y != y)) {
                     EXPECT_LT(world().TerrainCosts().At(x, y), 0);
@@ -126,26 +126,26 @@ TEST_F(WorldFileTest, AGameSavedInTheMiddleLoadsBackIntoTheSameState) {
     // Ten rounds of turns: days, weeks, growth and wandering guards.
     for (int i = 0; i < 30; ++i) world().NextPlayer();
     ASSERT_GT(world().Day(), 8);
-    const uint64_t before = world().Hash();
-    const std::vector<uint8_t> saved = SaveBytes();
+    const u64 before = world().Hash();
+    const std::vector<u8> saved = SaveBytes();
 
     MapHeader again;
     ASSERT_EQ(LoadBytes(saved, again), 1) << world().LoadError();
     EXPECT_EQ(world().Hash(), before);
-    EXPECT_EQ(world().Day(), static_cast<int32_t>(again.day));
+    EXPECT_EQ(world().Day(), static_cast<i32>(again.day));
     // The week's event is not stored.
     EXPECT_EQ(world().GetWeekEvent().kind, WeekKind::Ordinary);
     EXPECT_EQ(world().GetWeekEvent().creature, -1);
 }
 
 TEST_F(WorldFileTest, NewGamesGetTheStartingResourcesAndSavedGamesKeepTheirs) {
-    const std::vector<uint8_t> map = FileBytes(MapPath("duel.twm"));
+    const std::vector<u8> map = FileBytes(MapPath("duel.twm"));
     MapHeader header;
     ASSERT_EQ(LoadBytes(map, header, true), 1);
     const Player* human = world().Players().First();
     const Player* computer = TypedObjectList<Player, Player>::Next(human);
-    const int32_t humanRow[7] = {5000, 10, 10, 5, 5, 5, 5};
-    const int32_t computerRow[7] = {10000, 20, 20, 10, 10, 10, 10};
+    const i32 humanRow[7] = {5000, 10, 10, 5, 5, 5, 5};
+    const i32 computerRow[7] = {10000, 20, 20, 10, 10, 10, 10};
     ASSERT_EQ(human->GetKind(), PlayerKind::Human);
     ASSERT_EQ(computer->GetKind(), PlayerKind::Computer);
     for (int r = 0; r < 7; ++r) {
@@ -154,7 +154,7 @@ TEST_F(WorldFileTest, NewGamesGetTheStartingResourcesAndSavedGamesKeepTheirs) {
     }
 
     world().Players().First()->GetResources()[0] = 1234;
-    const std::vector<uint8_t> saved = SaveBytes();
+    const std::vector<u8> saved = SaveBytes();
     MapHeader again;
     ASSERT_EQ(LoadBytes(saved, again), 1);
     EXPECT_EQ(world().Players().First()->GetResources()[0], 1234);
@@ -164,7 +164,7 @@ TEST_F(WorldFileTest, OnTheFirstDayEveryPlayerHasSeenOnlyWhatHisOwnThingsSee) {
     // Whichever seat the human takes (he then moves first in the turn order), no player has
     // seen a corner outside the sight circles of his own heroes, castles and constructions.
     for (const char* name : kShippedMaps) {
-        const std::vector<uint8_t> map = FileBytes(MapPath(name));
+        const std::vector<u8> map = FileBytes(MapPath(name));
         MapHeader probe;
         ASSERT_EQ(LoadBytes(map, probe), 1) << name;
         for (u32 seat = 0; seat < probe.players.Count(); ++seat) {
@@ -172,7 +172,7 @@ TEST_F(WorldFileTest, OnTheFirstDayEveryPlayerHasSeenOnlyWhatHisOwnThingsSee) {
             SCOPED_TRACE(std::string(name) + " seat " + std::to_string(seat));
             BytesStream in;
             in.bytes = map;
-            uint32_t magic = 0;
+            u32 magic = 0;
             MapHeader header;
             ASSERT_EQ(in.Read(&magic, 4), 4u);
             ASSERT_EQ(header.Read(in), 1);
@@ -202,11 +202,11 @@ TEST_F(WorldFileTest, OnTheFirstDayEveryPlayerHasSeenOnlyWhatHisOwnThingsSee) {
 }
 
 TEST_F(WorldFileTest, TruncatedFilesAreRefusedAtEveryLength) {
-    const std::vector<uint8_t> map = FileBytes(MapPath("duel.twm"));
+    const std::vector<u8> map = FileBytes(MapPath("duel.twm"));
     ASSERT_GT(map.size(), 100u);
     // Every cut from the header's end on, stepping through the grids faster than the sections.
     for (size_t cut = 8; cut < map.size(); cut += cut < 13000 ? 211 : 5) {
-        std::vector<uint8_t> part(map.begin(), map.begin() + cut);
+        std::vector<u8> part(map.begin(), map.begin() + cut);
         MapHeader header;
         EXPECT_EQ(LoadBytes(part, header), 0) << "cut at " << cut;
     }
@@ -219,7 +219,7 @@ struct Layout {
     size_t sections = 0;   // the VisCnst count
 };
 
-Layout FindLayout(const std::vector<uint8_t>& bytes, const MapHeader& header, int width, int height) {
+Layout FindLayout(const std::vector<u8>& bytes, const MapHeader& header, int width, int height) {
     Layout l;
     // magic, version, seed, size, name, description, day, count, players, end mark
     size_t at = 4 + 4 + 4 + 1;
@@ -235,7 +235,7 @@ Layout FindLayout(const std::vector<uint8_t>& bytes, const MapHeader& header, in
 }
 
 TEST_F(WorldFileTest, BrokenCountsAndIndexesAreRefused) {
-    const std::vector<uint8_t> map = FileBytes(MapPath("duel.twm"));
+    const std::vector<u8> map = FileBytes(MapPath("duel.twm"));
     MapHeader header;
     ASSERT_EQ(LoadBytes(map, header), 1);
     const Layout layout = FindLayout(map, header, world().Width(), world().Height());
@@ -247,7 +247,7 @@ TEST_F(WorldFileTest, BrokenCountsAndIndexesAreRefused) {
     struct Case {
         const char* what;
         size_t offset;
-        std::vector<uint8_t> bytes;
+        std::vector<u8> bytes;
     };
     const std::vector<Case> cases = {
         {"zero width", layout.body, {0, 0}},
@@ -261,7 +261,7 @@ TEST_F(WorldFileTest, BrokenCountsAndIndexesAreRefused) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::vector<uint8_t> broken = map;
+        std::vector<u8> broken = map;
         ASSERT_LE(c.offset + c.bytes.size(), broken.size());
         for (size_t i = 0; i < c.bytes.size(); ++i) broken[c.offset + i] = c.bytes[i];
         MapHeader h;
@@ -274,12 +274,12 @@ TEST_F(WorldFileTest, BrokenCountsAndIndexesAreRefused) {
 // bytes, the same worlds, and the same refusals with the same reasons.
 class FileFormsTest : public WorldFileTest {
 protected:
-    std::vector<uint8_t> SaveWith(bool reference) {
+    std::vector<u8> SaveWith(bool reference) {
         SettingGuard forms(world().forms.referenceFiles, reference);
         return SaveBytes();
     }
     // What a load leaves: the result, the reason, the hash and every player's known objects.
-    std::string LoadWith(const std::vector<uint8_t>& bytes, bool reference) {
+    std::string LoadWith(const std::vector<u8>& bytes, bool reference) {
         MapHeader header;
         int loaded = 0;
         {
@@ -291,7 +291,7 @@ protected:
         out += " " + std::to_string(world().Hash());
         // The known list is in address order; what counts is which objects it holds.
         for (Player* p : world().Players()) {
-            std::vector<std::pair<int32_t, int32_t>> cells;
+            std::vector<std::pair<i32, i32>> cells;
             for (MapObject* o : p->KnownObjects()) cells.emplace_back(o->y, o->x);
             std::sort(cells.begin(), cells.end());
             out += " |";
@@ -299,7 +299,7 @@ protected:
         }
         return out;
     }
-    void ExpectSameLoads(const std::vector<uint8_t>& bytes) {
+    void ExpectSameLoads(const std::vector<u8>& bytes) {
         const std::string reference = LoadWith(bytes, true);
         EXPECT_EQ(LoadWith(bytes, false), reference);
     }
@@ -315,18 +315,18 @@ TEST_F(FileFormsTest, WholeGridsGiveTheSameBytesAndWorldsAsCellByCell) {
         for (int stage = 0; stage < 2; ++stage) {
             // A day or two on: growth, movement and sight differ from the map as shipped.
             for (u32 i = 0; stage > 0 && i < 2 * world().Players().Count(); ++i) world().NextPlayer();
-            const std::vector<uint8_t> plain = SaveWith(true);
+            const std::vector<u8> plain = SaveWith(true);
             ASSERT_EQ(SaveWith(false), plain);
             ExpectSameLoads(plain);
 
             // Fog of every kind, including bytes above the highest state, which load as in sight.
-            std::vector<uint8_t> fogged = plain;
+            std::vector<u8> fogged = plain;
             size_t block = FindLayout(plain, header, world().Width(), world().Height()).body + 4 +
                            static_cast<size_t>(world().Width()) * world().Height() * 5;
             for (u32 p = 0; p < world().Players().Count(); ++p) {
                 const size_t n = plain[block] | plain[block + 1] << 8 | plain[block + 2] << 16;
                 for (size_t at = block + 4; at < block + 4 + n; at += 1 + rng.Random(3))
-                    fogged[at] = static_cast<uint8_t>(rng.Random(4) == 0 ? rng.Random(256) : rng.Random(3));
+                    fogged[at] = static_cast<u8>(rng.Random(4) == 0 ? rng.Random(256) : rng.Random(3));
                 block += 4 + n;
             }
             const std::string fogLoad = LoadWith(fogged, true);
@@ -341,7 +341,7 @@ TEST_F(FileFormsTest, WholeGridsGiveTheSameBytesAndWorldsAsCellByCell) {
 }
 
 TEST_F(FileFormsTest, BrokenGridsAreRefusedAlikeInBothForms) {
-    std::vector<uint8_t> map = FileBytes(MapPath("duel.twm"));
+    std::vector<u8> map = FileBytes(MapPath("duel.twm"));
     ASSERT_GT(map.size(), 12u);
     map[8] = 0x2A;  // a fixed seed: a map without one draws it from the clock
     MapHeader header;
@@ -351,28 +351,28 @@ TEST_F(FileFormsTest, BrokenGridsAreRefusedAlikeInBothForms) {
     const size_t tiles = layout.body + 4;
     const size_t fog = tiles + cells * 5;
 
-    std::vector<std::vector<uint8_t>> files;
+    std::vector<std::vector<u8>> files;
     // Each corner of a first, middle and last tile at the highest terrain and above it.
     for (size_t cell : {size_t(0), cells / 2 + 3, cells - 1})
         for (int corner = 0; corner < 4; ++corner)
-            for (uint32_t terrain : {6u, 7u, 8u, 11u, 15u}) {
-                std::vector<uint8_t> f = map;
-                uint32_t word = f[tiles + 4 * cell] | f[tiles + 4 * cell + 1] << 8;
+            for (u32 terrain : {6u, 7u, 8u, 11u, 15u}) {
+                std::vector<u8> f = map;
+                u32 word = f[tiles + 4 * cell] | f[tiles + 4 * cell + 1] << 8;
                 const int shift = 12 - 4 * corner;
                 word = (word & ~(0xFu << shift)) | terrain << shift;
-                f[tiles + 4 * cell] = static_cast<uint8_t>(word);
-                f[tiles + 4 * cell + 1] = static_cast<uint8_t>(word >> 8);
+                f[tiles + 4 * cell] = static_cast<u8>(word);
+                f[tiles + 4 * cell + 1] = static_cast<u8>(word >> 8);
                 files.push_back(f);
             }
     // Avatars: none, the last there is, and beyond the list.
-    for (uint16_t avatar : {uint16_t(0xFFFF), uint16_t(0), uint16_t(0x7FFE), uint16_t(0xFFFE)}) {
-        std::vector<uint8_t> f = map;
-        f[tiles + 4 * 5 + 2] = static_cast<uint8_t>(avatar);
-        f[tiles + 4 * 5 + 3] = static_cast<uint8_t>(avatar >> 8);
+    for (u16 avatar : {u16(0xFFFF), u16(0), u16(0x7FFE), u16(0xFFFE)}) {
+        std::vector<u8> f = map;
+        f[tiles + 4 * 5 + 2] = static_cast<u8>(avatar);
+        f[tiles + 4 * 5 + 3] = static_cast<u8>(avatar >> 8);
         files.push_back(f);
     }
     // A fog block of the wrong size, and cuts inside the tiles, the costs and the fog.
-    std::vector<uint8_t> wrongFog = map;
+    std::vector<u8> wrongFog = map;
     wrongFog[fog] = 5;
     files.push_back(wrongFog);
     for (size_t cut : {tiles + 2, tiles + cells * 2 + 1, tiles + cells * 4 + 3, fog + 2, fog + 4 + cells / 3})
@@ -396,15 +396,15 @@ protected:
         MakeMap(8, 8);
     }
 
-    std::vector<uint8_t> Save() {
+    std::vector<u8> Save() {
         BytesStream out;
         world().Save(out);
         return out.bytes;
     }
-    int Load(const std::vector<uint8_t>& bytes) {
+    int Load(const std::vector<u8>& bytes) {
         BytesStream in;
         in.bytes = bytes;
-        uint32_t magic = 0;
+        u32 magic = 0;
         in.Read(&magic, 4);
         MapHeader header;
         if (!header.Read(in)) return 0;
@@ -434,7 +434,7 @@ TEST_F(SmallFileTest, InconsistentPlacementsAreRefused) {
         } else {
             PlaceHero(1, AddPlayer(1), Point(3, 3));
         }
-        std::vector<uint8_t> bytes = Save();
+        std::vector<u8> bytes = Save();
         if (c == 3) {
             // The second player's hero names colour 1; drop that player from the file by
             // making the hero name a colour no player has.
@@ -455,7 +455,7 @@ TEST_F(SmallFileTest, AHeroTypeUsedTwiceIsRefused) {
     Player* p = AddPlayer(0);
     Hero* first = PlaceHero(0, p, Point(1, 1));
     PlaceHero(1, p, Point(5, 5));
-    std::vector<uint8_t> bytes = Save();
+    std::vector<u8> bytes = Save();
     MemoryStream record;
     first->Save(record);
     size_t at = std::string::npos;
@@ -484,7 +484,7 @@ TEST_F(SmallFileTest, AHeroOnAConstructionsEntryCellLoads) {
     PlaceHero(0, p, Point(4, 4));
     world().SetTerrainCost(3, 4, -128);  // around the gate
     world().SetTerrainCost(4, 3, -128);
-    const std::vector<uint8_t> bytes = Save();
+    const std::vector<u8> bytes = Save();
     ASSERT_EQ(Load(bytes), 1) << world().LoadError();
     Hero* hero = ObjectAs<Hero>(world().ObjectAt(Point(4, 4)));
     ASSERT_NE(hero, nullptr);
@@ -502,19 +502,19 @@ TEST_F(SmallFileTest, AnIncomeBuildingOfAFormatOneCastleCountsOnceAndMovesWholeO
     castle->SetOwner(0);
     world().AddCastle(castle);
     ASSERT_EQ(castle->Buildings().At(10)->Type(), 46);
-    std::vector<uint8_t> bytes = Save();
+    std::vector<u8> bytes = Save();
 
     // The castle record: u16 type, name (u32 length, UTF-16), s8 owner, s16 x, s16 y, a 42-byte
     // garrison, u8 can-build flag, then the buildings block, here format 2 with no building.
-    const uint8_t name[] = {2, 0, 0, 0, 'Q', 0, 'z', 0};
+    const u8 name[] = {2, 0, 0, 0, 'Q', 0, 'z', 0};
     size_t at = std::string::npos;
     for (size_t i = 0; i + sizeof name <= bytes.size(); ++i)
         if (std::memcmp(bytes.data() + i, name, sizeof name) == 0) at = i + sizeof name + 1 + 2 + 2 + 42 + 1;
     ASSERT_NE(at, std::string::npos);
     ASSERT_LE(at + 3, bytes.size());
-    ASSERT_EQ(std::vector<uint8_t>(bytes.begin() + at, bytes.begin() + at + 3), (std::vector<uint8_t>{2, 0, 0}));
+    ASSERT_EQ(std::vector<u8>(bytes.begin() + at, bytes.begin() + at + 3), (std::vector<u8>{2, 0, 0}));
     // Format 1: u16 count, then per building u16 index and a byte the reader skips.
-    const std::vector<uint8_t> formatOne = {1, 1, 0, 10, 0, 1};
+    const std::vector<u8> formatOne = {1, 1, 0, 10, 0, 1};
     bytes.erase(bytes.begin() + at, bytes.begin() + at + 3);
     bytes.insert(bytes.begin() + at, formatOne.begin(), formatOne.end());
 
@@ -538,10 +538,10 @@ TEST_F(SmallFileTest, AnIncomeBuildingOfAFormatOneCastleCountsOnceAndMovesWholeO
 
 TEST_F(SmallFileTest, AFileWithoutPlayersIsRefused) {
     AddPlayer(0);
-    std::vector<uint8_t> bytes = Save();
+    std::vector<u8> bytes = Save();
     BytesStream in;
     in.bytes = bytes;
-    uint32_t magic = 0;
+    u32 magic = 0;
     in.Read(&magic, 4);
     MapHeader header;
     ASSERT_TRUE(header.Read(in));
@@ -553,7 +553,7 @@ TEST_F(SmallFileTest, ASavedGameGoesOnWithTheSequenceItWasSavedWith) {
     Player* p = AddPlayer(0);
     PlaceHero(0, p, Point(1, 1));
     world().Seed().SetState(777);
-    const std::vector<uint8_t> bytes = Save();
+    const std::vector<u8> bytes = Save();
     RandomSeed expected(777);
     ASSERT_EQ(Load(bytes), 1);
     EXPECT_EQ(world().Seed().Next(), expected.Next());
@@ -566,11 +566,11 @@ size_t ResourceAt(World& world, size_t slot, int resource) {
     return 4 + 4 + 4 + 1 + texts + 4 + 2 + 36 * slot + 4 + 4 * static_cast<size_t>(resource);
 }
 
-void PutU32(std::vector<uint8_t>& bytes, size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<uint8_t>(v >> (8 * i));
+void PutU32(std::vector<u8>& bytes, size_t at, u32 v) {
+    for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<u8>(v >> (8 * i));
 }
 
-size_t Find(const std::vector<uint8_t>& bytes, const MemoryStream& record) {
+size_t Find(const std::vector<u8>& bytes, const MemoryStream& record) {
     for (size_t i = 0; i + record.Length() <= bytes.size(); ++i)
         if (std::memcmp(bytes.data() + i, record.Data(), record.Length()) == 0) return i;
     return std::string::npos;
@@ -581,10 +581,10 @@ TEST_F(SmallFileTest, ImpossibleStatesAreRefusedWithWhereTheyLie) {
     struct Case {
         const char* what;
         int resource;  // -1: the pool hero case
-        uint32_t amount;
+        u32 amount;
         const char* reason;
     } const cases[] = {
-        {"-5 gold", 0, static_cast<uint32_t>(-5), "player 1 holds -5 of resource 0"},
+        {"-5 gold", 0, static_cast<u32>(-5), "player 1 holds -5 of resource 0"},
         {"INT_MIN ore (one flipped bit)", 2, 0x80000000u, "player 1 holds -2147483648 of resource 2"},
         {"a pool hero with a map cell", -1, 0, "in the pool at (2, 3), not off the map"},
     };
@@ -593,7 +593,7 @@ TEST_F(SmallFileTest, ImpossibleStatesAreRefusedWithWhereTheyLie) {
         SetUp();
         PlaceHero(0, AddPlayer(0), Point(1, 1));
         PlaceHero(1, AddPlayer(1, PlayerKind::Computer), Point(5, 5));
-        std::vector<uint8_t> bytes = Save();
+        std::vector<u8> bytes = Save();
         std::string offset;
         if (c.resource >= 0) {
             const size_t at = ResourceAt(world(), 1, c.resource);
@@ -634,9 +634,9 @@ TEST_F(SmallFileTest, CostsUnderABuildingFollowFromTheBuilding) {
     castle->SetOwner(0);
     world().AddCastle(castle);
     world().SetTerrainCost(5, 5, -3);  // blocked ground stays as it is
-    const std::vector<uint8_t> bytes = Save();  // the fixture's costs: 8 on every cell
+    const std::vector<u8> bytes = Save();  // the fixture's costs: 8 on every cell
     ASSERT_EQ(Load(bytes), 1) << world().LoadError();
-    const Grid<int8_t>& costs = world().TerrainCosts();
+    const Grid<i8>& costs = world().TerrainCosts();
     EXPECT_EQ(costs.At(3, 4), -128);
     EXPECT_EQ(costs.At(4, 3), -128);
     EXPECT_EQ(costs.At(3, 3), -128);
@@ -679,8 +679,8 @@ TEST_F(SmallFileTest, ListsLongerThanTheirCountFieldAreNotSaved) {
 TEST_F(SmallFileTest, AFileThatGoesOnAfterItsLayoutIsRefused) {
     PlaceHero(0, AddPlayer(0), Point(1, 1));
     TempFolder folder;
-    const std::vector<uint8_t> good = Save();
-    for (const uint64_t extra : {uint64_t{1}, uint64_t{1} << 32}) {
+    const std::vector<u8> good = Save();
+    for (const u64 extra : {u64{1}, u64{1} << 32}) {
         SCOPED_TRACE(extra);
         const std::string native = folder.NativePath("long.tws");
         ASSERT_TRUE(folder.Write("long.tws", std::string(good.begin(), good.end())));

@@ -21,42 +21,42 @@ namespace {
 
 // The fields a case may change; the rest of the file is fixed.
 struct Fields {
-    uint32_t day = 12;
-    uint32_t gold = 5000;  // player 1's resource 0
-    uint32_t gems = 5;     // player 1's resource 6
-    uint8_t cost = 8;      // cell (2, 2)
-    uint32_t resourceAmount = 700;
-    uint32_t plainValue = 5;
-    uint32_t campGold = 400;
-    uint32_t campAmount = 4;
-    uint32_t chestValue = 600;
-    uint32_t experience = 1000;  // the first map hero's
+    u32 day = 12;
+    u32 gold = 5000;  // player 1's resource 0
+    u32 gems = 5;     // player 1's resource 6
+    u8 cost = 8;      // cell (2, 2)
+    u32 resourceAmount = 700;
+    u32 plainValue = 5;
+    u32 campGold = 400;
+    u32 campAmount = 4;
+    u32 chestValue = 600;
+    u32 experience = 1000;  // the first map hero's
     struct Effect {
-        uint16_t stat;
-        uint32_t amount;
+        u16 stat;
+        u32 amount;
     };
     std::vector<Effect> effects = {{Stat::Morale, 1}, {0xFFFF, 0}};
-    int16_t poolX = 0x7FFF, poolY = 0x7FFF;      // the pool hero's cell
-    int16_t tavernX = 0x7FFF, tavernY = 0x7FFF;  // the tavern hero's cell
-    uint32_t stock = 12;                          // of the castle's first dwelling
+    i16 poolX = 0x7FFF, poolY = 0x7FFF;      // the pool hero's cell
+    i16 tavernX = 0x7FFF, tavernY = 0x7FFF;  // the tavern hero's cell
+    u32 stock = 12;                          // of the castle's first dwelling
 };
 
 // Little-endian fields as the file layout gives them.
 class Writer {
 public:
-    std::vector<uint8_t> bytes;
-    void U8(uint32_t v) { bytes.push_back(static_cast<uint8_t>(v)); }
-    void U16(uint32_t v) {
+    std::vector<u8> bytes;
+    void U8(u32 v) { bytes.push_back(static_cast<u8>(v)); }
+    void U16(u32 v) {
         U8(v);
         U8(v >> 8);
     }
-    void U32(uint32_t v) {
+    void U32(u32 v) {
         U16(v);
         U16(v >> 16);
     }
     void Text(const char16_t* s) {
         const size_t n = std::char_traits<char16_t>::length(s);
-        U32(static_cast<uint32_t>(n));
+        U32(static_cast<u32>(n));
         for (size_t i = 0; i < n; ++i) U16(s[i]);
     }
     void EmptyArmy() {
@@ -67,19 +67,19 @@ public:
     }
     // u16 type, then the record: owner, cell, facing, name, level, experience, skills,
     // artifacts, effects, base stats, army, spell flag, used spells, spell and movement points.
-    void Hero(uint16_t type, int8_t owner, int16_t x, int16_t y, uint32_t experience,
+    void Hero(u16 type, i8 owner, i16 x, i16 y, u32 experience,
               const std::vector<Fields::Effect>& effects) {
         U16(type);
-        U8(static_cast<uint8_t>(owner));
-        U16(static_cast<uint16_t>(x));
-        U16(static_cast<uint16_t>(y));
+        U8(static_cast<u8>(owner));
+        U16(static_cast<u16>(x));
+        U16(static_cast<u16>(y));
         U8(0);
         Text(u"");
         U8(0);
         U32(experience);
         U8(0);
         U16(0);
-        U16(static_cast<uint32_t>(effects.size()));
+        U16(static_cast<u32>(effects.size()));
         for (const Fields::Effect& e : effects) {
             U32(7);
             U16(e.stat);
@@ -99,7 +99,7 @@ constexpr int kSide = 4;
 
 // Two players on a 4 x 4 map, each with a hero; a neutral castle with a tavern, one item of
 // every kind with an amount, a guard, and a hero in the pool.
-std::vector<uint8_t> SaveBytes(const Fields& f) {
+std::vector<u8> SaveBytes(const Fields& f) {
     Writer w;
     w.U32(MapHeader::kMagic);
     w.U32(14);
@@ -110,12 +110,12 @@ std::vector<uint8_t> SaveBytes(const Fields& f) {
     w.U32(f.day);
     w.U16(2);
     for (int p = 0; p < 2; ++p) {
-        w.U8(static_cast<uint32_t>(p));  // colour
+        w.U8(static_cast<u32>(p));  // colour
         w.U8(0);                         // flag
         w.U8(0);                         // controller
         w.U8(p == 0 ? 1 : 2);            // kind
-        const uint32_t amounts[7] = {p == 1 ? f.gold : 5000u, 10, 10, 5, 5, 5, p == 1 ? f.gems : 5u};
-        for (uint32_t a : amounts) w.U32(a);
+        const u32 amounts[7] = {p == 1 ? f.gold : 5000u, 10, 10, 5, 5, 5, p == 1 ? f.gems : 5u};
+        for (u32 a : amounts) w.U32(a);
         w.U16(0xFFFF);
         w.U16(0xFFFF);
     }
@@ -147,10 +147,10 @@ std::vector<uint8_t> SaveBytes(const Fields& f) {
     w.U8(1);
     w.Hero(2, -1, f.tavernX, f.tavernY, 0, {});
     // Map items: kind, cell, guards, message, then the kind's data.
-    auto item = [&w](uint8_t kind, int16_t x, int16_t y) {
+    auto item = [&w](u8 kind, i16 x, i16 y) {
         w.U8(kind);
-        w.U16(static_cast<uint16_t>(x));
-        w.U16(static_cast<uint16_t>(y));
+        w.U16(static_cast<u16>(x));
+        w.U16(static_cast<u16>(y));
         w.EmptyArmy();
         w.Text(u"");
     };
@@ -193,16 +193,16 @@ protected:
     }
 
     // 1 or 0, and the loader's reason.
-    int Load(const std::vector<uint8_t>& bytes) {
+    int Load(const std::vector<u8>& bytes) {
         BytesStream in(bytes);
-        uint32_t magic = 0;
+        u32 magic = 0;
         in.Read(&magic, 4);
         MapHeader header;
         if (!header.Read(in)) return 0;
         return world().Load(header, in);
     }
 
-    std::vector<uint8_t> Save() {
+    std::vector<u8> Save() {
         BytesStream out;
         EXPECT_EQ(world().Save(out), 1);
         return out.bytes;
@@ -280,7 +280,7 @@ TEST_F(WorldRangesTest, EachFieldLoadsAtItsBoundAndIsRefusedJustPastIt) {
         EXPECT_EQ(Load(SaveBytes(inside)), 1) << world().LoadError();
         if (world().Players().Count() != 0) {
             // What loaded saves and loads again.
-            const std::vector<uint8_t> again = Save();
+            const std::vector<u8> again = Save();
             EXPECT_EQ(Load(again), 1) << world().LoadError();
         }
         Fields past;
@@ -297,8 +297,8 @@ TEST_F(WorldRangesTest, EachFieldLoadsAtItsBoundAndIsRefusedJustPastIt) {
 // saves a file it loads again.
 TEST_F(WorldRangesTest, GainsStopAtTheBoundsAndTheSaveLoadsAgain) {
     Fields f;
-    f.gold = static_cast<uint32_t>(Resources::kMaxAmount - 10);
-    f.gems = static_cast<uint32_t>(Resources::kMaxAmount);
+    f.gold = static_cast<u32>(Resources::kMaxAmount - 10);
+    f.gems = static_cast<u32>(Resources::kMaxAmount);
     f.experience = 999999990u;
     ASSERT_EQ(Load(SaveBytes(f)), 1) << world().LoadError();
     Player* second = world().FindPlayer(1);
@@ -325,7 +325,7 @@ TEST_F(WorldRangesTest, GainsStopAtTheBoundsAndTheSaveLoadsAgain) {
     world().NewDay();
     EXPECT_EQ(world().Day(), World::kMaxDay) << "the calendar stops at its last day";
 
-    const std::vector<uint8_t> saved = Save();
+    const std::vector<u8> saved = Save();
     ASSERT_EQ(Load(saved), 1) << world().LoadError();
     EXPECT_EQ(world().FindPlayer(1)->GetResources()[0], Resources::kMaxAmount);
     EXPECT_EQ(world().Day(), World::kMaxDay);
@@ -334,7 +334,7 @@ TEST_F(WorldRangesTest, GainsStopAtTheBoundsAndTheSaveLoadsAgain) {
 // Losing his last hero and castle puts a player out, so no saved game holds a player with
 // neither; one in a file could never be put out (on a map of one cell nothing can reach him).
 TEST_F(WorldRangesTest, APlayerWithNeitherHeroesNorCastlesIsRefused) {
-    std::vector<uint8_t> bytes = SaveBytes(Fields());
+    std::vector<u8> bytes = SaveBytes(Fields());
     // The second map hero's owner: the byte after his u16 type, the last but one record.
     Writer hero;
     hero.Hero(1, 1, 3, 3, 0, {});

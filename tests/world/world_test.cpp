@@ -72,19 +72,19 @@ TEST_F(WorldTest, HeroOnAnEntryCellReplacesTheConstructionUntilHeLeaves) {
 // of the cells holding an object follow every write too.
 TEST_F(WorldTest, EveryWriteOfObjectCellsStampsTheirRows) {
     const World& seen = world();
-    auto newer = [&](std::initializer_list<int32_t> rows, uint64_t since) {
-        for (int32_t y = 0; y < 20; ++y) {
+    auto newer = [&](std::initializer_list<i32> rows, u64 since) {
+        for (i32 y = 0; y < 20; ++y) {
             const bool written = std::find(rows.begin(), rows.end(), y) != rows.end();
             EXPECT_EQ(seen.ObjectRowStamp(y) > since, written) << "row " << y;
-            std::vector<int32_t> listed, held;
-            seen.ForEachObjectCell(y, 0, 19, [&](int32_t x) { listed.push_back(x); });
-            for (int32_t x = 0; x < 20; ++x)
+            std::vector<i32> listed, held;
+            seen.ForEachObjectCell(y, 0, 19, [&](i32 x) { listed.push_back(x); });
+            for (i32 x = 0; x < 20; ++x)
                 if (seen.ObjectGrid().At(x, y)) held.push_back(x);
             EXPECT_EQ(listed, held) << "row " << y;
         }
     };
     Player* player = AddPlayer(0);
-    uint64_t since = World::NewestObjectStamp();
+    u64 since = World::NewestObjectStamp();
     Hero* hero = PlaceHero(0, player, Point(5, 7));
     newer({7}, since);
 
@@ -122,7 +122,7 @@ TEST_F(WorldTest, EveryWriteOfObjectCellsStampsTheirRows) {
 TEST_F(WorldTest, EveryWriteOfTheGroundRenewsItsVersion) {
     const World& seen = world();
     EXPECT_EQ(seen.LeastTerrainCost(), 8);
-    uint64_t version = seen.TerrainVersion();
+    u64 version = seen.TerrainVersion();
     world().SetTerrainCost(3, 4, 6);
     EXPECT_NE(seen.TerrainVersion(), version);
     EXPECT_EQ(seen.TerrainCosts().At(3, 4), 6);
@@ -139,7 +139,7 @@ TEST_F(WorldTest, EveryWriteOfTheGroundRenewsItsVersion) {
     EXPECT_EQ(seen.LeastTerrainCost(), 9);
 
     version = seen.TerrainVersion();
-    std::vector<int8_t> ground(20 * 20, 7);
+    std::vector<i8> ground(20 * 20, 7);
     ground[5 * 20 + 2] = -1;
     world().SetTerrainCosts(ground.data());
     EXPECT_NE(seen.TerrainVersion(), version);
@@ -152,13 +152,13 @@ TEST_F(WorldTest, EveryWriteOfTheGroundRenewsItsVersion) {
 // a second world's rows and ground are newer than anything of the first, and the first's
 // writes after it newer again.
 TEST_F(WorldTest, TwoWorldsNeverShareAStampOrATerrainVersion) {
-    const uint64_t firstGround = world().TerrainVersion();
-    const uint64_t firstNewest = World::NewestObjectStamp();
+    const u64 firstGround = world().TerrainVersion();
+    const u64 firstNewest = World::NewestObjectStamp();
     World other;
     ASSERT_TRUE(other.ResizeMap(20, 20));
     EXPECT_GT(other.TerrainVersion(), firstGround);
-    for (int32_t y = 0; y < 20; ++y) EXPECT_GT(other.ObjectRowStamp(y), firstNewest) << "row " << y;
-    const uint64_t otherNewest = World::NewestObjectStamp();
+    for (i32 y = 0; y < 20; ++y) EXPECT_GT(other.ObjectRowStamp(y), firstNewest) << "row " << y;
+    const u64 otherNewest = World::NewestObjectStamp();
     world().SetTerrainCost(0, 0, 8);
     EXPECT_GT(world().TerrainVersion(), other.TerrainVersion());
     world().AddMapItem(new PlainItem(Point(3, 12), 5));
@@ -184,10 +184,10 @@ TEST_F(WorldTest, TheWorldsPlayerFormsReachThePlayersItMakes) {
 // A span of a row: cells in the first and last 64-bit words only from x0 and up to x1.
 TEST_F(WorldTest, ObjectCellsOfASpanAcrossWords) {
     MakeMap(150, 3);
-    for (int32_t x : {0, 1, 63, 64, 65, 127, 128, 149}) world().AddMapItem(new PlainItem(Point(x, 1), 5));
+    for (i32 x : {0, 1, 63, 64, 65, 127, 128, 149}) world().AddMapItem(new PlainItem(Point(x, 1), 5));
     const struct {
-        int32_t x0, x1;
-        std::vector<int32_t> want;
+        i32 x0, x1;
+        std::vector<i32> want;
     } cases[] = {
         {0, 149, {0, 1, 63, 64, 65, 127, 128, 149}},
         {1, 64, {1, 63, 64}},
@@ -199,12 +199,12 @@ TEST_F(WorldTest, ObjectCellsOfASpanAcrossWords) {
         {5, 4, {}},
     };
     for (const auto& c : cases) {
-        std::vector<int32_t> got;
-        world().ForEachObjectCell(1, c.x0, c.x1, [&](int32_t x) { got.push_back(x); });
+        std::vector<i32> got;
+        world().ForEachObjectCell(1, c.x0, c.x1, [&](i32 x) { got.push_back(x); });
         EXPECT_EQ(got, c.want) << c.x0 << ".." << c.x1;
     }
-    std::vector<int32_t> none;
-    world().ForEachObjectCell(0, 0, 149, [&](int32_t x) { none.push_back(x); });
+    std::vector<i32> none;
+    world().ForEachObjectCell(0, 0, 149, [&](i32 x) { none.push_back(x); });
     EXPECT_TRUE(none.empty());
 }
 

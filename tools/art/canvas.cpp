@@ -62,12 +62,12 @@ int WalkText(const std::string& text, int size, bool bold, Fn fn) {
 
 }  // namespace
 
-uint16_t To565(Rgb c) {
+u16 To565(Rgb c) {
     const int r = Clamp255(c.r) >> 3, g = Clamp255(c.g) >> 2, b = Clamp255(c.b) >> 3;
-    return uint16_t(r << 11 | g << 5 | b);
+    return u16(r << 11 | g << 5 | b);
 }
 
-Rgb From565(uint16_t v) {
+Rgb From565(u16 v) {
     return Rgb{((v >> 11) & 31) * 255 / 31, ((v >> 5) & 63) * 255 / 63, (v & 31) * 255 / 31};
 }
 
@@ -79,9 +79,9 @@ Rgb Scale(Rgb c, double k) { return Rgb{Clamp255(c.r * k), Clamp255(c.g * k), Cl
 Rgb Lighter(Rgb c, double t) { return Mix(c, RGB(255, 255, 255), t); }
 Rgb Darker(Rgb c, double t) { return Mix(c, RGB(0, 0, 0), t); }
 
-uint32_t Hash(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
-    uint32_t h = 0x9E3779B9u;
-    for (uint32_t v : {a, b, c, d}) {
+u32 Hash(u32 a, u32 b, u32 c, u32 d) {
+    u32 h = 0x9E3779B9u;
+    for (u32 v : {a, b, c, d}) {
         h ^= v + 0x7F4A7C15u + (h << 6) + (h >> 2);
         h *= 0x85EBCA6Bu;
         h ^= h >> 13;
@@ -91,7 +91,7 @@ uint32_t Hash(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
     return h;
 }
 
-double Hash01(uint32_t a, uint32_t b, uint32_t c, uint32_t d) { return (Hash(a, b, c, d) >> 8) / double(1 << 24); }
+double Hash01(u32 a, u32 b, u32 c, u32 d) { return (Hash(a, b, c, d) >> 8) / double(1 << 24); }
 
 Canvas::Canvas(int w, int h) : w_(w), h_(h), px_(size_t(w) * h), on_(size_t(w) * h, 0) {}
 
@@ -229,7 +229,7 @@ void Canvas::Ball(double cx, double cy, double r, Rgb c) {
 }
 
 void Canvas::Outline(Rgb c, bool corners) {
-    std::vector<uint8_t> add(on_.size(), 0);
+    std::vector<u8> add(on_.size(), 0);
     for (int y = 0; y < h_; ++y) {
         for (int x = 0; x < w_; ++x) {
             if (On(x, y)) continue;
@@ -255,7 +255,7 @@ void Canvas::EdgeShade(double amount) {
     px_ = out;
 }
 
-void Canvas::Noise(uint32_t seed, double amount) {
+void Canvas::Noise(u32 seed, double amount) {
     for (int y = 0; y < h_; ++y)
         for (int x = 0; x < w_; ++x)
             if (On(x, y)) px_[Index(x, y)] = Scale(px_[Index(x, y)], 1.0 + amount * (2 * Hash01(seed, x, y) - 1));

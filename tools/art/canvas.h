@@ -2,7 +2,7 @@
 // shapes, gradients, outlines, lettering, and conversion into bank sprites.
 #pragma once
 
-#include <cstdint>
+#include "engine/util/types.h"
 #include <string>
 #include <vector>
 
@@ -15,16 +15,16 @@ struct Rgb {
 };
 
 constexpr Rgb RGB(int r, int g, int b) { return Rgb{r, g, b}; }
-uint16_t To565(Rgb c);
-Rgb From565(uint16_t v);
+u16 To565(Rgb c);
+Rgb From565(u16 v);
 Rgb Mix(Rgb a, Rgb b, double t);       // t = 0 gives a, 1 gives b
 Rgb Scale(Rgb c, double k);            // k < 1 darker, > 1 lighter (clamped)
 Rgb Lighter(Rgb c, double t = 0.35);   // towards white
 Rgb Darker(Rgb c, double t = 0.35);    // towards black
 
 // Deterministic hashing for textures and variation.
-uint32_t Hash(uint32_t a, uint32_t b = 0, uint32_t c = 0, uint32_t d = 0);
-double Hash01(uint32_t a, uint32_t b = 0, uint32_t c = 0, uint32_t d = 0);  // [0, 1)
+u32 Hash(u32 a, u32 b = 0, u32 c = 0, u32 d = 0);
+double Hash01(u32 a, u32 b = 0, u32 c = 0, u32 d = 0);  // [0, 1)
 
 struct Pt {
     double x, y;
@@ -65,7 +65,7 @@ public:
     // Lightens the upper-left and darkens the lower-right border pixels of the opaque shape.
     void EdgeShade(double amount = 0.3);
     // Varies the brightness of opaque pixels by up to +-amount.
-    void Noise(uint32_t seed, double amount);
+    void Noise(u32 seed, double amount);
     void Blit(const Canvas& src, int x, int y);  // opaque pixels of src only
     Canvas Mirrored() const;
     Canvas Cropped(int x, int y, int w, int h) const;
@@ -87,7 +87,7 @@ private:
     size_t Index(int x, int y) const { return size_t(y) * w_ + x; }
     int w_ = 0, h_ = 0;
     std::vector<Rgb> px_;
-    std::vector<uint8_t> on_;
+    std::vector<u8> on_;
 };
 
 }  // namespace art

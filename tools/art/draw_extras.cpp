@@ -46,8 +46,8 @@ int FactionOf(const std::string& d) {
     return -1;
 }
 
-uint32_t TextHash(const std::string& s) {
-    uint32_t h = 2166136261u;
+u32 TextHash(const std::string& s) {
+    u32 h = 2166136261u;
     for (unsigned char ch : s) h = (h ^ ch) * 16777619u;
     return h;
 }
@@ -78,7 +78,7 @@ Rgb MaterialColour(const std::string& d, Rgb fallback) {
     return fallback;
 }
 
-void Portrait(Canvas& c, const std::string& d, uint32_t h) {
+void Portrait(Canvas& c, const std::string& d, u32 h) {
     const int w = c.w(), ht = c.h();
     const int faction = FactionOf(d);
     const Rgb bg = faction >= 0 ? Darker(FactionColour(faction), 0.25) : MaterialColour(d, Mix(RGB(60, 70, 110), RGB(110, 60, 60), Hash01(h, 1)));
@@ -139,7 +139,7 @@ void Portrait(Canvas& c, const std::string& d, uint32_t h) {
     c.Bevel(0, 0, w, ht, Lighter(bg, 0.5), Darker(bg, 0.7));
 }
 
-void Artifact(Canvas& c, const std::string& d, uint32_t h) {
+void Artifact(Canvas& c, const std::string& d, u32 h) {
     const double w = c.w(), ht = c.h(), cx = w / 2, cy = ht / 2, s = std::min(w, ht) / 2 - 1;
     const Rgb metal = MaterialColour(d, RGB(200, 200, 210));
     const Rgb gem = Has(d, {"ruby", "fire", "blood"}) ? RGB(220, 40, 50) : Has(d, {"emerald", "nature"}) ? RGB(60, 200, 90) : RGB(80, 130, 240);
@@ -226,7 +226,7 @@ void Artifact(Canvas& c, const std::string& d, uint32_t h) {
 struct Scene {
     Canvas& c;
     double w, ht, base;
-    uint32_t h;
+    u32 h;
 
     void House(double cx, double bw, double bh, Rgb wall, Rgb roof) {
         c.FillRect(int(cx - bw / 2), int(base - bh), int(bw), int(bh), wall);
@@ -268,7 +268,7 @@ struct Scene {
     }
 };
 
-void Building(Canvas& c, const std::string& d, uint32_t h) {
+void Building(Canvas& c, const std::string& d, u32 h) {
     const double w = c.w(), ht = c.h(), cx = w / 2;
     Scene s{c, w, ht, ht - 4.0, h};
     const bool big = w >= 60;
@@ -445,7 +445,7 @@ void Building(Canvas& c, const std::string& d, uint32_t h) {
     c.Outline(kInk);
 }
 
-void Scenery(Canvas& c, const std::string& d, uint32_t h) {
+void Scenery(Canvas& c, const std::string& d, u32 h) {
     const double w = c.w(), ht = c.h(), cx = w / 2, base = ht - 2;
     if (Has(d, {"pine", "fir", "spruce", "conifer"})) {
         c.FillRect(int(cx - 1), int(base - ht * 0.2), 3, int(ht * 0.2), RGB(100, 70, 40));
@@ -543,7 +543,7 @@ bool DrawExtras(const std::vector<ExtraSprite>& extras, Bank* bank, std::string*
     for (const ExtraSprite& e : extras) {
         Canvas c(e.width, e.height);
         const std::string d = Lower(e.description);
-        const uint32_t h = TextHash(e.description) ^ uint32_t(e.index);
+        const u32 h = TextHash(e.description) ^ u32(e.index);
         const std::string kind = Lower(e.kind);
         if (kind.rfind("portrait", 0) == 0) {
             Portrait(c, d, h);

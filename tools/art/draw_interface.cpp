@@ -157,7 +157,7 @@ void Mug(Canvas& c, int x, int y, int w, int h) {
     for (int j = y + 4; j < y + h; j += 3) c.FillRect(x, j, w - 3, 1, Darker(kWood, 0.3));
 }
 
-Canvas Tile(int w, int h, Rgb base, uint32_t seed, double noise, bool blocks) {
+Canvas Tile(int w, int h, Rgb base, u32 seed, double noise, bool blocks) {
     Canvas c(w, h);
     c.Fill(base);
     if (blocks) {

@@ -14,7 +14,7 @@ const Rgb kWood = RGB(130, 86, 46);
 int CellX(int c, int r) { return 24 + 22 * c - 11 * (r & 1); }
 int CellY(int r) { return 31 + 17 * r; }
 
-void Bricks(Canvas& c, int x, int y, int w, int h, Rgb base, uint32_t seed) {
+void Bricks(Canvas& c, int x, int y, int w, int h, Rgb base, u32 seed) {
     for (int j = 0; j < h; ++j)
         for (int i = 0; i < w; ++i) {
             const int row = j / 4;
@@ -24,7 +24,7 @@ void Bricks(Canvas& c, int x, int y, int w, int h, Rgb base, uint32_t seed) {
 }
 
 // state 0 intact, 1 damaged, 2 destroyed.
-Canvas WallPiece(int state, uint32_t seed) {
+Canvas WallPiece(int state, u32 seed) {
     Canvas c(24, 34);
     if (state == 2) {
         for (int k = 0; k < 9; ++k) c.Ellipse(3 + Hash01(seed, k) * 18, 27 + Hash01(seed, k, 1) * 5, 3, 2.2, Scale(kStone, 0.7 + 0.3 * Hash01(seed, k, 2)));
@@ -48,7 +48,7 @@ Canvas WallPiece(int state, uint32_t seed) {
 
 // The two towers flanking the gate: narrow and tall, on the castle side of their cells, so
 // that a stack standing in the gate stands in its opening and not across a wall.
-Canvas GateTower(uint32_t seed) {
+Canvas GateTower(u32 seed) {
     Canvas c(14, 40);
     Bricks(c, 1, 6, 12, 34, kStone, seed);
     for (int i = 0; i < 3; ++i) Bricks(c, 1 + i * 5, 2, 3, 4, kStone, seed + 9);
@@ -58,7 +58,7 @@ Canvas GateTower(uint32_t seed) {
     return c;
 }
 
-Canvas TowerPiece(int w, int h, int state, Rgb roof, uint32_t seed) {
+Canvas TowerPiece(int w, int h, int state, Rgb roof, u32 seed) {
     Canvas c(w, h);
     if (state == 2) {
         for (int k = 0; k < 12; ++k) c.Ellipse(3 + Hash01(seed, k) * (w - 6), h - 7 + Hash01(seed, k, 1) * 5, 3.5, 2.5, Scale(kStone, 0.7 + 0.3 * Hash01(seed, k, 2)));

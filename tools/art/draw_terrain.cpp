@@ -29,14 +29,14 @@ int DepthInMask(int x, int y, int mask, int limit) {
 
 // A value per position that repeats with the map's cell lattice, so that neighbouring cells of
 // one terrain join without seams.
-double Seamless(int x, int y, uint32_t seed) {
+double Seamless(int x, int y, u32 seed) {
     const int i = ((x - 2 * y) % 40 + 40) % 40, j = (y % 10 + 10) % 10;
-    return Hash01(seed, uint32_t(i), uint32_t(j));
+    return Hash01(seed, u32(i), u32(j));
 }
 
 Canvas TerrainTile(int t, int variant) {
     Canvas c(40, 20);
-    const uint32_t vs = uint32_t(t * 16 + variant);
+    const u32 vs = u32(t * 16 + variant);
     for (int y = 0; y < 20; ++y) {
         for (int x = 0; x < 40; ++x) {
             const double n = Seamless(x, y, 100 + t), n2 = Seamless(x + 1, y, 200 + t);

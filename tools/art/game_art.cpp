@@ -55,7 +55,7 @@ bool ReadExtraSprites(const std::string& path, std::vector<ExtraSprite>* rows, s
     std::ifstream in(path);
     if (!in) {
         const std::string text = std::string(kExtraSpritesHeader) + "\n";
-        return tools::WriteFileBytes(path, std::vector<uint8_t>(text.begin(), text.end()), error);
+        return tools::WriteFileBytes(path, std::vector<u8>(text.begin(), text.end()), error);
     }
     std::string line;
     int number = 0;

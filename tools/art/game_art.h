@@ -78,7 +78,7 @@ void CastleColours(int faction, Rgb* wall, Rgb* roof);
 // The gatehouse of an n x n castle rises this many rows above the entry cell's bottom row (19);
 // the owner's flag stands on it.
 int GatehouseHeight(int n);
-Canvas SeatMapPiece(const Canvas& drawing, int anchor_x, int anchor_y, int faction, uint32_t seed);
+Canvas SeatMapPiece(const Canvas& drawing, int anchor_x, int anchor_y, int faction, u32 seed);
 // Erases what a map picture of that size and anchor has over the cells beside or in front of
 // its square footprint (scenery keeps to its cells this way); a flat picture (water on the ground)
 // keeps to the cells' diamonds.

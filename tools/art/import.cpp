@@ -14,7 +14,7 @@ namespace art {
 namespace {
 
 // Team-colour pixels of the collection are magenta shades from dark wine to pale pink.
-bool IsTeamColour(const uint8_t* p) {
+bool IsTeamColour(const u8* p) {
     const int r = p[0], g = p[1], b = p[2];
     const int mx = std::max(r, std::max(g, b)), mn = std::min(r, std::min(g, b));
     if (mx < 40 || r != mx || b <= g) return false;
@@ -50,7 +50,7 @@ bool Place(const RecipeLine& line, bool from_bank, const RgbaImage& src, Canvas*
         for (int i = 0; i < sw; ++i) {
             const int x = px + i;
             if (x < box.x || x >= box.x + box.w) continue;
-            const uint8_t* p = scaled.At(i, j);
+            const u8* p = scaled.At(i, j);
             if (p[3] >= 128) out->Put(x, y, RGB(p[0], p[1], p[2]));
         }
     }
@@ -221,22 +221,22 @@ void TintTeamColour(RgbaImage* img, int player) { TintTeamColour(img, PlayerColo
 void TintTeamColour(RgbaImage* img, Rgb colour) {
     for (int j = 0; j < img->h; ++j)
         for (int i = 0; i < img->w; ++i) {
-            uint8_t* p = img->At(i, j);
+            u8* p = img->At(i, j);
             if (p[3] == 0 || !IsTeamColour(p)) continue;
             const int mx = std::max(p[0], std::max(p[1], p[2])), mn = std::min(p[0], std::min(p[1], p[2]));
             // The palette's middle shade (236, 0, 140) maps to the player colour itself;
             // darker shades darken it, paler ones (a higher minimum) lighten it.
             const Rgb shaded = Mix(Scale(colour, std::min(1.0, mx / 236.0)), RGB(255, 255, 255), double(mn) / mx);
-            p[0] = uint8_t(shaded.r);
-            p[1] = uint8_t(shaded.g);
-            p[2] = uint8_t(shaded.b);
+            p[0] = u8(shaded.r);
+            p[1] = u8(shaded.g);
+            p[2] = u8(shaded.b);
         }
 }
 
 void DropShadow(RgbaImage* img) {
     for (int j = 0; j < img->h; ++j)
         for (int i = 0; i < img->w; ++i) {
-            uint8_t* p = img->At(i, j);
+            u8* p = img->At(i, j);
             // The shadows are one flat dark colour at about 60 % cover.
             if (p[3] >= 140 && p[3] <= 165 && p[0] <= 40 && p[1] <= 10 && p[2] <= 70) p[3] = 0;
         }
@@ -245,11 +245,11 @@ void DropShadow(RgbaImage* img) {
 void TintMix(RgbaImage* img, Rgb colour, double t) {
     for (int j = 0; j < img->h; ++j)
         for (int i = 0; i < img->w; ++i) {
-            uint8_t* p = img->At(i, j);
+            u8* p = img->At(i, j);
             const Rgb m = Mix(RGB(p[0], p[1], p[2]), colour, t);
-            p[0] = uint8_t(m.r);
-            p[1] = uint8_t(m.g);
-            p[2] = uint8_t(m.b);
+            p[0] = u8(m.r);
+            p[1] = u8(m.g);
+            p[2] = u8(m.b);
         }
 }
 

@@ -73,7 +73,7 @@ bool ImportIcon(const ImportJob&, const RgbaImage& source, Canvas* out, std::str
     const int x0 = (out->w() - w) / 2, y0 = out->h() - h;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            const uint8_t* p = small.At(x, y);
+            const u8* p = small.At(x, y);
             if (p[3] >= 128) out->Put(x0 + x, y0 + y, RGB(p[0], p[1], p[2]));
         }
     return true;
@@ -96,12 +96,12 @@ bool ImportFramed(const ImportJob& job, const RgbaImage& source, Canvas* out, st
     const int x0 = (frame.w - w) / 2, y0 = (frame.h - h) / 2;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            const uint8_t* p = item.At(x, y);
+            const u8* p = item.At(x, y);
             if (x0 + x >= frame.w || y0 + y >= frame.h) continue;
-            uint8_t* q = frame.At(x0 + x, y0 + y);
+            u8* q = frame.At(x0 + x, y0 + y);
             const int a = p[3];
-            for (int c = 0; c < 3; ++c) q[c] = uint8_t((p[c] * a + q[c] * (255 - a) + 127) / 255);
-            q[3] = uint8_t(std::max<int>(q[3], a));
+            for (int c = 0; c < 3; ++c) q[c] = u8((p[c] * a + q[c] * (255 - a) + 127) / 255);
+            q[3] = u8(std::max<int>(q[3], a));
         }
     // The framed square into the sprite, as large as fits, centred.
     const double s = std::min(double(out->w()) / frame.w, double(out->h()) / frame.h);
@@ -110,7 +110,7 @@ bool ImportFramed(const ImportJob& job, const RgbaImage& source, Canvas* out, st
     const int ox = (out->w() - fw) / 2, oy = (out->h() - fh) / 2;
     for (int y = 0; y < fh; ++y)
         for (int x = 0; x < fw; ++x) {
-            const uint8_t* p = small.At(x, y);
+            const u8* p = small.At(x, y);
             if (p[3] >= 128) out->Put(ox + x, oy + y, RGB(p[0], p[1], p[2]));
         }
     return true;

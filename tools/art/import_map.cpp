@@ -41,7 +41,7 @@ void PutScaled(const RgbaImage& img, double s, double gx, double gy, int tx, int
     const int ox = tx - int(std::lround(gx * s)), oy = ty - int(std::lround(gy * s));
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            const uint8_t* p = scaled.At(x, y);
+            const u8* p = scaled.At(x, y);
             if (p[3] >= kCoverage && out->In(ox + x, oy + y)) out->Put(ox + x, oy + y, RGB(p[0], p[1], p[2]));
         }
 }
@@ -51,7 +51,7 @@ void PutScaled(const RgbaImage& img, double s, double gx, double gy, int tx, int
 void DropSoftShadow(RgbaImage* img, int keep_from) {
     for (int y = 0; y < img->h; ++y)
         for (int x = 0; x < img->w; ++x) {
-            uint8_t* p = img->At(x, y);
+            u8* p = img->At(x, y);
             p[3] = p[3] >= keep_from ? 255 : 0;
         }
 }
@@ -137,7 +137,7 @@ bool ImportPiece(const ImportJob& job, const RgbaImage& source, Canvas* out, std
     if (job.line->align == RecipeLine::kTop) oy = box.y + job.line->dy;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            const uint8_t* p = scaled.At(x, y);
+            const u8* p = scaled.At(x, y);
             if (p[3] >= kCoverage && out->In(ox + x, oy + y)) out->Put(ox + x, oy + y, RGB(p[0], p[1], p[2]));
         }
     return true;
@@ -153,12 +153,12 @@ bool ImportFlag(const ImportJob& job, const RgbaImage& source, Canvas* out, std:
     RgbaImage img = source;
     for (int y = 0; y < img.h; ++y)
         for (int x = 0; x < img.w; ++x) {
-            uint8_t* p = img.At(x, y);
+            u8* p = img.At(x, y);
             if (p[0] != 0 || p[2] != 0 || p[1] == 0) continue;
             // The greens run from 86 (shadowed folds) to 221 (lit cloth).
             const double k = std::min(1.25, p[1] / 176.0);
             const Rgb c = k <= 1 ? Scale(colour, 0.35 + 0.65 * k) : Lighter(colour, (k - 1) * 1.6);
-            p[0] = uint8_t(c.r), p[1] = uint8_t(c.g), p[2] = uint8_t(c.b);
+            p[0] = u8(c.r), p[1] = u8(c.g), p[2] = u8(c.b);
         }
     return ImportPiece(job, img, out, why);
 }
@@ -180,7 +180,7 @@ bool ImportRefill(const ImportJob& job, const RgbaImage& source, Canvas* out, st
             u -= std::floor(u);
             v -= std::floor(v);
             const int cx = std::clamp(int(20 * u + 20 * v), 0, 39), cy = std::clamp(int(10 + 10 * u - 10 * v), 0, 19);
-            const uint8_t* p = source.At(cx, cy);
+            const u8* p = source.At(cx, cy);
             // Keep our light ripples a little lighter than the water around them.
             const double lift = c.r > 90 && c.b > 200 ? 0.25 : 0.0;
             out->Put(x, y, Lighter(RGB(p[0], p[1], p[2]), lift));
@@ -195,7 +195,7 @@ bool ImportRefill(const ImportJob& job, const RgbaImage& source, Canvas* out, st
 
 namespace {
 
-bool MatchesFloor(const uint8_t* p, const uint8_t* f) {
+bool MatchesFloor(const u8* p, const u8* f) {
     return f[3] > 0 && std::abs(p[0] - f[0]) + std::abs(p[1] - f[1]) + std::abs(p[2] - f[2]) < 20;
 }
 
@@ -211,7 +211,7 @@ int FloorMatches(const RgbaImage& keep, const RgbaImage& floor) {
 void Paste(const RgbaImage& src, RgbaImage* dst, int ox, int oy) {
     for (int y = 0; y < src.h; ++y)
         for (int x = 0; x < src.w; ++x) {
-            const uint8_t* p = src.At(x, y);
+            const u8* p = src.At(x, y);
             if (p[3] < 128 || ox + x < 0 || oy + y < 0 || ox + x >= dst->w || oy + y >= dst->h) continue;
             std::copy(p, p + 4, dst->At(ox + x, oy + y));
         }
@@ -222,7 +222,7 @@ void Paste(const RgbaImage& src, RgbaImage* dst, int ox, int oy) {
 void CutGround(RgbaImage* keep, const RgbaImage& floor) {
     const int w = keep->w, h = keep->h;
     auto ground = [&](int x, int y) { return keep->At(x, y)[3] < 128 || MatchesFloor(keep->At(x, y), floor.At(x, y)); };
-    std::vector<uint8_t> gone(size_t(w) * h, 0);
+    std::vector<u8> gone(size_t(w) * h, 0);
     std::vector<int> stack;
     for (int x = 0; x < w; ++x) stack.push_back(x), stack.push_back((h - 1) * w + x);
     for (int y = 0; y < h; ++y) stack.push_back(y * w), stack.push_back(y * w + w - 1);
@@ -312,7 +312,7 @@ bool ImportSeated(const ImportJob& job, const RgbaImage& source, int faction, Ca
     Canvas drawing(out->w(), out->h());
     if (!ImportPiece(whole, source, &drawing, why)) return false;
     drawing.Outline(kInk);
-    const Canvas seated = SeatMapPiece(drawing, job.anchor_x, job.anchor_y, faction, uint32_t(job.index));
+    const Canvas seated = SeatMapPiece(drawing, job.anchor_x, job.anchor_y, faction, u32(job.index));
     for (int y = 0; y < out->h(); ++y)
         for (int x = 0; x < out->w(); ++x)
             if (seated.On(x, y)) out->Put(x, y, seated.Get(x, y));

@@ -32,7 +32,7 @@ TexturePlane::TexturePlane(const RgbaImage& img) : img_(img) {
     double sum[3] = {0, 0, 0}, weight = 0;
     for (int y = 0; y < img_.h; ++y)
         for (int x = 0; x < img_.w; ++x) {
-            const uint8_t* p = img_.At(x, y);
+            const u8* p = img_.At(x, y);
             const double a = p[3] / 255.0;
             for (int c = 0; c < 3; ++c) sum[c] += p[c] * a;
             weight += a;
@@ -52,7 +52,7 @@ void TexturePlane::Texel(int x, int y, double rgba[4]) const {
         rgba[0] = rgba[1] = rgba[2] = rgba[3] = 0;
         return;
     }
-    const uint8_t* p = img_.At(x, y);
+    const u8* p = img_.At(x, y);
     const double a = p[3] / 255.0;
     rgba[0] = p[0] * a;
     rgba[1] = p[1] * a;

@@ -17,7 +17,7 @@ const Rgb kInk = RGB(24, 20, 16);
 
 int GatehouseHeight(int n) { return 12 + 2 * n; }
 
-Canvas SeatMapPiece(const Canvas& drawing, int ax, int ay, int faction, uint32_t seed) {
+Canvas SeatMapPiece(const Canvas& drawing, int ax, int ay, int faction, u32 seed) {
     const int w = drawing.w(), h = drawing.h(), n = std::max(1, w / 40);
     const tools::MapFootprint shape(tools::SquareFootprint(w));
     const bool castle = faction >= 0;
@@ -40,7 +40,7 @@ Canvas SeatMapPiece(const Canvas& drawing, int ax, int ay, int faction, uint32_t
         for (int x = 0; x < w; ++x) {
             if (!covers(x, y)) continue;
             const bool rim = !covers(x - 1, y) || !covers(x + 1, y) || !covers(x, y - 1) || !covers(x, y + 1);
-            Rgb c = Scale(ground, 0.9 + 0.2 * Hash01(seed, uint32_t(x), uint32_t(y)));
+            Rgb c = Scale(ground, 0.9 + 0.2 * Hash01(seed, u32(x), u32(y)));
             if (castle && ((x + ax + 2 * (y + ay)) % 8 == 0 || (x + ax - 2 * (y + ay)) % 8 == 0)) c = Darker(ground, 0.2);
             out.Put(x, y, rim ? Darker(ground, 0.35) : c);
         }

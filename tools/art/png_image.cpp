@@ -103,7 +103,7 @@ RgbaImage ScaleArea(const RgbaImage& src, int w, int h) {
                     const double wx = std::min<double>(sx + 1, x1) - std::max<double>(sx, x0);
                     if (wx <= 0) continue;
                     const double cover = wx * wy;
-                    const uint8_t* p = src.At(sx, sy);
+                    const u8* p = src.At(sx, sy);
                     const double pa = p[3] * cover;
                     r += p[0] * pa;
                     g += p[1] * pa;
@@ -112,12 +112,12 @@ RgbaImage ScaleArea(const RgbaImage& src, int w, int h) {
                     area += cover;
                 }
             }
-            uint8_t* q = out.At(i, j);
+            u8* q = out.At(i, j);
             if (a <= 0 || area <= 0) continue;
-            q[0] = uint8_t(std::min(255.0, r / a + 0.5));
-            q[1] = uint8_t(std::min(255.0, g / a + 0.5));
-            q[2] = uint8_t(std::min(255.0, b / a + 0.5));
-            q[3] = uint8_t(std::min(255.0, a / area + 0.5));
+            q[0] = u8(std::min(255.0, r / a + 0.5));
+            q[1] = u8(std::min(255.0, g / a + 0.5));
+            q[2] = u8(std::min(255.0, b / a + 0.5));
+            q[3] = u8(std::min(255.0, a / area + 0.5));
         }
     }
     return out;
@@ -147,7 +147,7 @@ Canvas ToCanvas(const RgbaImage& img, int alpha_min) {
     Canvas c(std::max(0, img.w), std::max(0, img.h));
     for (int j = 0; j < img.h; ++j)
         for (int i = 0; i < img.w; ++i) {
-            const uint8_t* p = img.At(i, j);
+            const u8* p = img.At(i, j);
             if (p[3] >= alpha_min) c.Put(i, j, RGB(p[0], p[1], p[2]));
         }
     return c;
@@ -162,10 +162,10 @@ RgbaImage FromCanvas(const Canvas& c) {
         for (int i = 0; i < out.w; ++i) {
             if (!c.On(i, j)) continue;
             const Rgb v = c.Get(i, j);
-            uint8_t* q = out.At(i, j);
-            q[0] = uint8_t(v.r);
-            q[1] = uint8_t(v.g);
-            q[2] = uint8_t(v.b);
+            u8* q = out.At(i, j);
+            q[0] = u8(v.r);
+            q[1] = u8(v.g);
+            q[2] = u8(v.b);
             q[3] = 255;
         }
     return out;

@@ -2,7 +2,7 @@
 // cropping, mirroring, area-averaged scaling and conversion into a drawing canvas.
 #pragma once
 
-#include <cstdint>
+#include "engine/util/types.h"
 #include <string>
 #include <vector>
 
@@ -12,11 +12,11 @@ namespace art {
 
 struct RgbaImage {
     int w = 0, h = 0;
-    std::vector<uint8_t> px;  // RGBA, straight alpha, rows top-down
+    std::vector<u8> px;  // RGBA, straight alpha, rows top-down
 
     bool Empty() const { return w <= 0 || h <= 0; }
-    const uint8_t* At(int x, int y) const { return &px[(size_t(y) * w + x) * 4]; }
-    uint8_t* At(int x, int y) { return &px[(size_t(y) * w + x) * 4]; }
+    const u8* At(int x, int y) const { return &px[(size_t(y) * w + x) * 4]; }
+    u8* At(int x, int y) { return &px[(size_t(y) * w + x) * 4]; }
 };
 
 // Any PNG (palette, grey, 16-bit, with or without alpha) as 8-bit RGBA. False with the reason

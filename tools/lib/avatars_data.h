@@ -9,7 +9,7 @@
 //   flag = -12 -30            -- pixel offsets of an owner's flag
 #pragma once
 
-#include <cstdint>
+#include "engine/util/types.h"
 #include <string>
 #include <vector>
 
@@ -19,20 +19,20 @@
 namespace tools {
 
 struct AvatarPieceEntry {
-    uint16_t sprite = 0;
-    uint8_t layer = 1;
-    int16_t dx = 0, dy = 0;
+    u16 sprite = 0;
+    u8 layer = 1;
+    i16 dx = 0, dy = 0;
 };
 
 struct AvatarRecord {
     std::string id;
-    int16_t name = 0;
+    i16 name = 0;
     std::vector<AvatarPieceEntry> pieces;
     std::vector<CellEntry> cells;
     std::vector<CellEntry> flags;
 };
 
-std::vector<uint8_t> WriteAvatarsDat(const std::vector<AvatarRecord>& avatars);
+std::vector<u8> WriteAvatarsDat(const std::vector<AvatarRecord>& avatars);
 
 bool ReadAvatarBlocks(const std::vector<Block>& blocks, std::vector<AvatarRecord>* avatars, std::string* error);
 // Every *.txt of the folder, in name order.

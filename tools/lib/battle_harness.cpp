@@ -71,7 +71,7 @@ bool ParseArmy(const std::string& text, Army* army) {
         const long count = std::strtol(item.c_str() + x + 1, &stop, 10);
         if (*stop != '\0' || creature < 0 || creature >= kCreatureTypeCount || count <= 0 || count > 0x7FFFFFFF)
             return false;
-        army->SetSlot(slot++, static_cast<int32_t>(creature), static_cast<int32_t>(count));
+        army->SetSlot(slot++, static_cast<i32>(creature), static_cast<i32>(count));
         pos = end + 1;
     }
     return slot > 0;

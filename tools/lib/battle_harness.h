@@ -37,7 +37,7 @@ struct BattleSetup {
     Army defender;
     StatBlock attackerStats;
     StatBlock defenderStats;
-    uint32_t seed = 1;
+    u32 seed = 1;
 };
 
 struct BattleRun {
@@ -53,7 +53,7 @@ struct BattleRun {
     Army attacker;  // as written back
     Army defender;
     std::vector<String> log;
-    uint32_t seedAfter = 0;
+    u32 seedAfter = 0;
 };
 
 // Seeds the battle generator, fights the battle to its end with the combat AI on both sides and

@@ -77,7 +77,7 @@ bool ParseBlocks(const std::string& text, const std::string& file_name, std::vec
 }
 
 bool LoadBlocks(const std::string& path, std::vector<Block>* blocks, std::string* error) {
-    std::vector<uint8_t> bytes;
+    std::vector<u8> bytes;
     if (!ReadFileBytes(path, &bytes, error)) return false;
     std::string name = path;
     size_t slash = name.find_last_of('/');

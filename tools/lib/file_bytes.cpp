@@ -9,7 +9,7 @@
 
 namespace tools {
 
-bool WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes, std::string* error) {
+bool WriteFileBytes(const std::string& path, const std::vector<u8>& bytes, std::string* error) {
     const std::string temp = path + ".tmp";
     FILE* f = std::fopen(temp.c_str(), "wb");
     if (!f) {
@@ -32,14 +32,14 @@ bool WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes, 
     return true;
 }
 
-bool ReadFileBytes(const std::string& path, std::vector<uint8_t>* bytes, std::string* error) {
+bool ReadFileBytes(const std::string& path, std::vector<u8>* bytes, std::string* error) {
     FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) {
         if (error) *error = "cannot open " + path + ": " + std::strerror(errno);
         return false;
     }
     bytes->clear();
-    uint8_t buffer[65536];
+    u8 buffer[65536];
     size_t got;
     while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes->insert(bytes->end(), buffer, buffer + got);
     const bool failed = std::ferror(f) != 0;
@@ -66,7 +66,7 @@ bool ListFiles(const std::string& folder, const std::string& extension, std::vec
 }
 
 bool ReadFileText(const std::string& path, std::string* text, std::string* error) {
-    std::vector<uint8_t> bytes;
+    std::vector<u8> bytes;
     if (!ReadFileBytes(path, &bytes, error)) return false;
     text->assign(bytes.begin(), bytes.end());
     return true;

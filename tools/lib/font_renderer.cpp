@@ -44,7 +44,7 @@ struct Rendered {
     int top = 0;   // rows above the baseline
     int width = 0;
     int rows = 0;
-    std::vector<uint8_t> bits;  // width x rows, 1 = ink
+    std::vector<u8> bits;  // width x rows, 1 = ink
 };
 
 struct Hinting {
@@ -96,7 +96,7 @@ void Extents(FT_Face face, Hinting hinting, bool lettersOnly, int* above, int* b
 
 // At small sizes hinting squares off 0 and 8 until they read as D and B; taking the corner
 // pixels off their ink box keeps the digits round.
-void RoundCorners(std::vector<uint8_t>* ink, int cw, int rows) {
+void RoundCorners(std::vector<u8>* ink, int cw, int rows) {
     int x0 = cw, y0 = rows, x1 = -1, y1 = -1;
     for (int y = 0; y < rows; ++y) {
         for (int x = 0; x < cw; ++x) {
@@ -159,7 +159,7 @@ bool HandDrawn(char32_t c, int cap_top, Rendered* r) {
 void SerifI(Rendered* r) {
     if (r->width == 0 || r->rows < 3) return;
     const int w = r->width + 2;
-    std::vector<uint8_t> bits(size_t(w) * r->rows, 0);
+    std::vector<u8> bits(size_t(w) * r->rows, 0);
     for (int y = 0; y < r->rows; ++y)
         for (int x = 0; x < r->width; ++x) bits[size_t(y) * w + x + 1] = r->bits[size_t(y) * r->width + x];
     for (int x = 0; x < w; ++x) bits[size_t(x)] = bits[size_t(r->rows - 1) * w + x] = 1;
@@ -181,7 +181,7 @@ void InkBox(Rendered* r) {
             }
     if (x1 < 0) return;  // the space keeps its advance
     const int w = x1 - x0 + 1;
-    std::vector<uint8_t> bits(size_t(w) * r->rows);
+    std::vector<u8> bits(size_t(w) * r->rows);
     for (int y = 0; y < r->rows; ++y)
         for (int x = 0; x < w; ++x) bits[size_t(y) * w + x] = r->bits[size_t(y) * r->width + x0 + x];
     r->bits = std::move(bits);
@@ -239,7 +239,7 @@ bool RenderFont(const FontRenderSpec& spec, FontData* font, std::string* error) 
     for (int g = 0; g < kFontGlyphCount; ++g) {
         Rendered r;
         if (!RenderGlyph(ft.face, CharOfGlyph(g), hinting, &r)) {
-            if (error) *error = "FreeType cannot render character " + std::to_string(uint32_t(CharOfGlyph(g)));
+            if (error) *error = "FreeType cannot render character " + std::to_string(u32(CharOfGlyph(g)));
             return false;
         }
         if (CharOfGlyph(g) == U'I') SerifI(&r);
@@ -256,7 +256,7 @@ bool RenderFont(const FontRenderSpec& spec, FontData* font, std::string* error) 
         FontGlyph glyph;
         glyph.width = width;
         const int cw = width + 2;
-        std::vector<uint8_t> ink(size_t(cw) * rows, 0);
+        std::vector<u8> ink(size_t(cw) * rows, 0);
         for (int y = 0; y < r.rows; ++y) {
             const int cy = 1 + baseline - r.top + y;
             if (cy < 1 || cy > h) continue;

@@ -21,7 +21,7 @@ int GlyphForChar(char32_t c) {
     return -1;
 }
 
-bool SerializeFont(const FontData& font, std::vector<uint8_t>* bytes, std::string* error) {
+bool SerializeFont(const FontData& font, std::vector<u8>* bytes, std::string* error) {
     if (font.line_height < 1 || font.line_height > 255) return Fail(error, "line height out of range");
     if (font.ascent < 0 || font.ascent > 255) return Fail(error, "ascent out of range");
     const int rows = font.CellHeight();
@@ -31,7 +31,7 @@ bool SerializeFont(const FontData& font, std::vector<uint8_t>* bytes, std::strin
         if (g.width < 0 || g.width > 255) return Fail(error, "glyph " + std::to_string(i) + ": width out of range");
         if (g.cell.size() != size_t(g.width + 2) * rows)
             return Fail(error, "glyph " + std::to_string(i) + ": cell size does not match");
-        for (uint8_t v : g.cell)
+        for (u8 v : g.cell)
             if (v > 3) return Fail(error, "glyph " + std::to_string(i) + ": pixel value above 3");
         strip_width += size_t(g.width) + 2;
     }
@@ -40,11 +40,11 @@ bool SerializeFont(const FontData& font, std::vector<uint8_t>* bytes, std::strin
     if (last_x > 0xFFFF) return Fail(error, "glyph strip wider than 16-bit positions reach");
     bytes->clear();
     bytes->insert(bytes->end(), {'T', 'K', 'R', 'F'});
-    const uint32_t n = uint32_t(font.glyphs.size());
-    for (int k = 0; k < 4; ++k) bytes->push_back(uint8_t(n >> (8 * k)));
-    bytes->push_back(uint8_t(font.line_height));
-    bytes->push_back(uint8_t(font.ascent));
-    for (const FontGlyph& g : font.glyphs) bytes->push_back(uint8_t(g.width));
+    const u32 n = u32(font.glyphs.size());
+    for (int k = 0; k < 4; ++k) bytes->push_back(u8(n >> (8 * k)));
+    bytes->push_back(u8(font.line_height));
+    bytes->push_back(u8(font.ascent));
+    for (const FontGlyph& g : font.glyphs) bytes->push_back(u8(g.width));
     for (int y = 0; y < rows; ++y) {
         for (const FontGlyph& g : font.glyphs) {
             const int w = g.width + 2;
@@ -55,24 +55,24 @@ bool SerializeFont(const FontData& font, std::vector<uint8_t>* bytes, std::strin
 }
 
 bool WriteFont(const FontData& font, const std::string& path, std::string* error) {
-    std::vector<uint8_t> bytes;
+    std::vector<u8> bytes;
     return SerializeFont(font, &bytes, error) && WriteFileBytes(path, bytes, error);
 }
 
-bool ReadFont(const std::vector<uint8_t>& bytes, FontData* font, std::string* error) {
+bool ReadFont(const std::vector<u8>& bytes, FontData* font, std::string* error) {
     *font = FontData();
     if (bytes.size() < 10) return Fail(error, "shorter than the font header");
     if (bytes[0] != 'T' || bytes[1] != 'K' || bytes[2] != 'R' || bytes[3] != 'F')
         return Fail(error, "does not start with the tag TKRF");
-    const uint32_t n = uint32_t(bytes[4]) | uint32_t(bytes[5]) << 8 | uint32_t(bytes[6]) << 16 |
-                       uint32_t(bytes[7]) << 24;
+    const u32 n = u32(bytes[4]) | u32(bytes[5]) << 8 | u32(bytes[6]) << 16 |
+                       u32(bytes[7]) << 24;
     font->line_height = bytes[8];
     font->ascent = bytes[9];
-    if (bytes.size() < 10 + uint64_t(n)) return Fail(error, "glyph widths run past the end");
+    if (bytes.size() < 10 + u64(n)) return Fail(error, "glyph widths run past the end");
     const size_t rows = size_t(font->line_height) + 2;
     size_t strip_width = 0;
     font->glyphs.resize(n);
-    for (uint32_t i = 0; i < n; ++i) {
+    for (u32 i = 0; i < n; ++i) {
         font->glyphs[i].width = bytes[10 + i];
         strip_width += size_t(font->glyphs[i].width) + 2;
     }
@@ -86,7 +86,7 @@ bool ReadFont(const std::vector<uint8_t>& bytes, FontData* font, std::string* er
         const size_t w = size_t(g.width) + 2;
         g.cell.resize(w * rows);
         for (size_t y = 0; y < rows; ++y) {
-            const uint8_t* src = &bytes[strip_at + y * strip_width + x];
+            const u8* src = &bytes[strip_at + y * strip_width + x];
             std::copy(src, src + w, g.cell.begin() + y * w);
         }
         x += w;

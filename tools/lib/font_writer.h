@@ -4,7 +4,7 @@
 // 0 clear, 1 text, 2 and 3 border.
 #pragma once
 
-#include <cstdint>
+#include "engine/util/types.h"
 #include <string>
 #include <vector>
 
@@ -12,7 +12,7 @@ namespace tools {
 
 struct FontGlyph {
     int width = 0;                // advance in pixels
-    std::vector<uint8_t> cell;    // (width + 2) x (line height + 2) role values, row by row
+    std::vector<u8> cell;    // (width + 2) x (line height + 2) role values, row by row
 };
 
 struct FontData {
@@ -28,8 +28,8 @@ struct FontData {
 int GlyphForChar(char32_t c);
 constexpr int kFontGlyphCount = 158;
 
-bool SerializeFont(const FontData& font, std::vector<uint8_t>* bytes, std::string* error);
+bool SerializeFont(const FontData& font, std::vector<u8>* bytes, std::string* error);
 bool WriteFont(const FontData& font, const std::string& path, std::string* error);
-bool ReadFont(const std::vector<uint8_t>& bytes, FontData* font, std::string* error);
+bool ReadFont(const std::vector<u8>& bytes, FontData* font, std::string* error);
 
 }  // namespace tools

@@ -16,7 +16,7 @@ bool Utf8ToUtf16(const std::string& utf8, std::u16string* out) {
     const size_t n = utf8.size();
     while (i < n) {
         const unsigned char c = static_cast<unsigned char>(utf8[i]);
-        uint32_t cp;
+        u32 cp;
         int extra;
         if (c < 0x80) {
             cp = c;
@@ -39,7 +39,7 @@ bool Utf8ToUtf16(const std::string& utf8, std::u16string* out) {
             if ((cc & 0xC0) != 0x80) return false;
             cp = (cp << 6) | (cc & 0x3F);
         }
-        static const uint32_t kMinimum[4] = {0, 0x80, 0x800, 0x10000};
+        static const u32 kMinimum[4] = {0, 0x80, 0x800, 0x10000};
         if (cp < kMinimum[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
         if (cp >= 0x10000) {
             cp -= 0x10000;
@@ -56,7 +56,7 @@ bool Utf8ToUtf16(const std::string& utf8, std::u16string* out) {
 std::string Utf16ToUtf8(const std::u16string& text) {
     std::string out;
     for (size_t i = 0; i < text.size(); ++i) {
-        uint32_t cp = text[i];
+        u32 cp = text[i];
         if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
             text[i + 1] <= 0xDFFF) {
             cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00);
@@ -158,27 +158,27 @@ bool ParseTextFile(const std::string& path, TextMap* texts, std::string* error) 
     return ReadFileText(path, &content, error) && ParseTextSource(content, path, texts, error);
 }
 
-std::vector<uint8_t> EncodeLanguageFile(const TextMap& texts) {
-    std::vector<uint8_t> bytes;
+std::vector<u8> EncodeLanguageFile(const TextMap& texts) {
+    std::vector<u8> bytes;
     const int count = texts.empty() ? 0 : texts.rbegin()->first + 1;
-    bytes.push_back(uint8_t(count & 0xFF));
-    bytes.push_back(uint8_t(count >> 8));
+    bytes.push_back(u8(count & 0xFF));
+    bytes.push_back(u8(count >> 8));
     auto it = texts.begin();
     for (int n = 0; n < count; ++n) {
         static const std::u16string kEmpty;
         const std::u16string& text = (it != texts.end() && it->first == n) ? (it++)->second : kEmpty;
-        const uint32_t length = uint32_t(text.size());
-        for (int b = 0; b < 4; ++b) bytes.push_back(uint8_t(length >> (8 * b)));
+        const u32 length = u32(text.size());
+        for (int b = 0; b < 4; ++b) bytes.push_back(u8(length >> (8 * b)));
         for (char16_t unit : text) {
-            bytes.push_back(uint8_t(unit & 0xFF));
-            bytes.push_back(uint8_t(unit >> 8));
+            bytes.push_back(u8(unit & 0xFF));
+            bytes.push_back(u8(unit >> 8));
         }
     }
     return bytes;
 }
 
 bool WriteLanguageFile(const std::string& path, const TextMap& texts, std::string* error) {
-    const std::vector<uint8_t> bytes = EncodeLanguageFile(texts);
+    const std::vector<u8> bytes = EncodeLanguageFile(texts);
     const std::string temporary = path + ".part";
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);

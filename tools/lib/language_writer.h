@@ -6,7 +6,7 @@
 // little-endian, numbered from 0; numbers missing below the highest one are written empty.
 #pragma once
 
-#include <cstdint>
+#include "engine/util/types.h"
 #include <map>
 #include <string>
 #include <vector>
@@ -29,7 +29,7 @@ bool ParseTextSource(const std::string& content, const std::string& name, TextMa
 bool ParseTextFile(const std::string& path, TextMap* texts, std::string* error);
 
 // The language file's bytes for numbers 0 .. highest number in `texts`.
-std::vector<uint8_t> EncodeLanguageFile(const TextMap& texts);
+std::vector<u8> EncodeLanguageFile(const TextMap& texts);
 bool WriteLanguageFile(const std::string& path, const TextMap& texts, std::string* error);
 
 // UTF-8 to UTF-16; false on malformed input (overlong forms, surrogates, beyond U+10FFFF).

@@ -29,11 +29,11 @@ namespace tools {
 
 namespace {
 
-constexpr int8_t kBlocked = -128;
+constexpr i8 kBlocked = -128;
 constexpr int kWater = 0;
 constexpr int kGrass = 3;
 // Step cost of each land terrain: sand, dirt, grass, marsh, rocky ground, badlands.
-const int8_t kTerrainCost[7] = {kBlocked, 9, 7, 6, 11, 9, 8};
+const i8 kTerrainCost[7] = {kBlocked, 9, 7, 6, 11, 9, 8};
 constexpr int kAttempts = 24;
 // The power of the creatures guarding a cell this many cells from the nearest castle: within
 // a first week's walk a starting army beats them (the weakest has about 375), farther out they
@@ -71,7 +71,7 @@ String ToGameString(const std::string& utf8) {
     return String(wide.data(), static_cast<u32>(wide.size()));
 }
 
-enum CellUse : uint8_t { Free = 0, Taken = 1, Reserved = 2, Scenery = 3 };
+enum CellUse : u8 { Free = 0, Taken = 1, Reserved = 2, Scenery = 3 };
 
 struct Point2 {
     int x, y;
@@ -89,8 +89,8 @@ public:
 private:
     bool InMap(int x, int y) const { return x >= 0 && y >= 0 && x < n_ && y < n_; }
     CellUse& Use(int x, int y) { return use_[y * n_ + x]; }
-    int8_t Cost(int x, int y) const { return world_.TerrainCosts().At(x, y); }
-    void SetCost(int x, int y, int8_t cost) { world_.SetTerrainCost(x, y, cost); }
+    i8 Cost(int x, int y) const { return world_.TerrainCosts().At(x, y); }
+    void SetCost(int x, int y, i8 cost) { world_.SetTerrainCost(x, y, cost); }
     bool Passable(int x, int y) { return InMap(x, y) && Cost(x, y) >= 0 && Use(x, y) != Taken && Use(x, y) != Scenery; }
     int& Corner(int x, int y) { return corners_[y * (n_ + 1) + x]; }
 
@@ -113,8 +113,8 @@ private:
     void MakeTerrain();
     void ComputeCosts();
     void SetAvatar(int x, int y, int avatar) {
-        const uint32_t word = world_.At(x, y);
-        world_.At(x, y) = (word & 0xFFFF) | static_cast<uint32_t>(avatar & 0xFFFF) << 16;
+        const u32 word = world_.At(x, y);
+        world_.At(x, y) = (word & 0xFFFF) | static_cast<u32>(avatar & 0xFFFF) << 16;
     }
     // Every footprint cell free land and the approach cells passable.
     bool CanPlace(int x, int y, const std::vector<CellEntry>& cells, bool approach);
@@ -331,12 +331,12 @@ bool Generator::PlaceCastles(std::string* error) {
         castle->SetOwner(p);
         world_.AddCastle(castle);
         // The player's first hero stands in the castle.
-        for (uint32_t t = 0; t < pool.TemplateCount(); ++t) {
+        for (u32 t = 0; t < pool.TemplateCount(); ++t) {
             if (usedType[t] || pool.TemplateAt(t)->hero_class != faction) continue;
             usedType[t] = true;
-            if (Hero* hero = pool.Take(static_cast<uint16_t>(t))) {
+            if (Hero* hero = pool.Take(static_cast<u16>(t))) {
                 world_.PlaceHero(hero, world_.FindPlayer(p), Point(home.x, home.y),
-                                 static_cast<uint8_t>(type->HeroFacing()));
+                                 static_cast<u8>(type->HeroFacing()));
                 break;
             }
         }
@@ -460,7 +460,7 @@ void Generator::PlaceSites() {
         const VisCnstRecord& record = objects_.vis_cnsts[k];
         // Dwellings of the neutral creatures stay rare.
         if (record.kind == 8 && record.creature >= 36 && rng_.Below(3) != 0) continue;
-        VisCnstTemplate* t = const_cast<VisCnstTemplate*>(db_.VisCnstTemplateAt(static_cast<uint32_t>(k)));
+        VisCnstTemplate* t = const_cast<VisCnstTemplate*>(db_.VisCnstTemplateAt(static_cast<u32>(k)));
         if (!t) continue;
         Point2 first;
         const Point2 centre = {n_ / 2, n_ / 2};
@@ -643,7 +643,7 @@ void Generator::PlaceScenery() {
         SetAvatar(x, y, avatar);
     };
     // Drawn once for a cell and its turns about the middle, so that every start has the same.
-    std::vector<uint8_t> drawn(n_ * n_, 0);
+    std::vector<u8> drawn(n_ * n_, 0);
     for (int y0 = 0; y0 < n_; ++y0)
         for (int x0 = 0; x0 < n_; ++x0) {
             if (drawn[y0 * n_ + x0]) continue;
@@ -659,7 +659,7 @@ void Generator::PlaceScenery() {
 }
 
 bool Generator::CheckReachable(std::string* error) {
-    std::vector<uint8_t> seen(n_ * n_, 0);
+    std::vector<u8> seen(n_ * n_, 0);
     std::vector<Point2> queue;
     const Point2 start = fronts_.empty() ? Point2{0, 0} : fronts_[0];
     if (!Passable(start.x, start.y)) {

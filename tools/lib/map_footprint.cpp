@@ -47,7 +47,7 @@ std::vector<CellEntry> SquareFootprint(int width) {
     const int n = std::max(1, width / 40);
     std::vector<CellEntry> cells;
     for (int dy = 0; dy > -n; --dy)
-        for (int dx = 0; dx > -n; --dx) cells.push_back({int16_t(dx), int16_t(dy)});
+        for (int dx = 0; dx > -n; --dx) cells.push_back({i16(dx), i16(dy)});
     return cells;
 }
 

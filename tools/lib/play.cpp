@@ -72,7 +72,7 @@ PlayerSummary Summarise(Player* player) {
         (void)c;
         ++s.constructions;
     }
-    int64_t power = 0;
+    i64 power = 0;
     for (Hero* hero : player->Heroes()) {
         ++s.heroes;
         if (hero->level > s.bestLevel) s.bestLevel = hero->level;
@@ -84,8 +84,8 @@ PlayerSummary Summarise(Player* player) {
     return s;
 }
 
-int32_t CountGuards(World& world) {
-    int32_t n = 0;
+i32 CountGuards(World& world) {
+    i32 n = 0;
     for (MapGuard* g : world.MapGuards()) {
         (void)g;
         ++n;
@@ -93,13 +93,13 @@ int32_t CountGuards(World& world) {
     return n;
 }
 
-int32_t CountHeroes(World& world) {
-    int32_t n = 0;
-    for (Player* p : world.Players()) n += static_cast<int32_t>(p->Heroes().Count());
+i32 CountHeroes(World& world) {
+    i32 n = 0;
+    for (Player* p : world.Players()) n += static_cast<i32>(p->Heroes().Count());
     return n;
 }
 
-std::string DayLine(World& world, int32_t day) {
+std::string DayLine(World& world, i32 day) {
     char buf[96];
     std::string line = "day " + std::to_string(day) + ": players " + std::to_string(world.Players().Count());
     for (Player* p : world.Players()) {
@@ -143,7 +143,7 @@ bool StartComputerGame(const PlayOptions& options, std::string* error) {
         return false;
     }
     MapHeader header;
-    uint32_t magic = 0;
+    u32 magic = 0;
     if (file->Read(&magic, 4) != 4 || magic != MapHeader::kMagic || !header.Read(*file)) {
         delete file;
         *error = options.map + " is not a map";
@@ -167,15 +167,15 @@ bool StartComputerGame(const PlayOptions& options, std::string* error) {
     return true;
 }
 
-bool ParseSeed(const std::string& text, uint32_t* seed) {
+bool ParseSeed(const std::string& text, u32* seed) {
     if (text.empty() || text.size() > 10) return false;
-    uint64_t value = 0;
+    u64 value = 0;
     for (const char c : text) {
         if (c < '0' || c > '9') return false;
-        value = value * 10 + static_cast<uint64_t>(c - '0');
+        value = value * 10 + static_cast<u64>(c - '0');
     }
     if (value == 0 || value > 0xFFFFFFFFu) return false;
-    *seed = static_cast<uint32_t>(value);
+    *seed = static_cast<u32>(value);
     return true;
 }
 
@@ -208,11 +208,11 @@ PlayResult PlayMap(const PlayOptions& options, const std::function<void(const st
     }
 
     const Fixed frame = Fixed::FromRaw((10 << 16) / 1000);
-    int32_t day = world.Day();
+    i32 day = world.Day();
     Player* turnOf = world.CurrentPlayer();
-    int64_t updatesThisTurn = 0;
-    int32_t guards = CountGuards(world), heroes = CountHeroes(world);
-    const int64_t battlesBefore = game.BattlesStarted();
+    i64 updatesThisTurn = 0;
+    i32 guards = CountGuards(world), heroes = CountHeroes(world);
+    const i64 battlesBefore = game.BattlesStarted();
     result.ok = true;
     while (world.CurrentPlayer() && !game.IsGameOver() && world.Players().Count() > 1) {
         const auto start = std::chrono::steady_clock::now();
@@ -221,7 +221,7 @@ PlayResult PlayMap(const PlayOptions& options, const std::function<void(const st
         if (ms > result.slowestUpdateMs) result.slowestUpdateMs = ms;
         ++result.updates;
 
-        const int32_t g = CountGuards(world), h = CountHeroes(world);
+        const i32 g = CountGuards(world), h = CountHeroes(world);
         if (g < guards) result.guardsBeaten += guards - g;
         if (h < heroes) result.heroesLost += heroes - h;
         guards = g;

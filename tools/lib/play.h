@@ -3,7 +3,7 @@
 // out at once), and a line per day sums up the world.
 #pragma once
 
-#include <cstdint>
+#include "engine/util/types.h"
 #include <functional>
 #include <string>
 
@@ -12,45 +12,45 @@ namespace twtool {
 struct PlayOptions {
     std::string map;       // the map file
     std::string dataDir;   // objects.dat, Avatars.dat (and a language file); empty: beside Maps/
-    uint32_t seed = 1;
-    int32_t days = 7;
+    u32 seed = 1;
+    i32 days = 7;
     std::string logPath;   // the computer players' reasoning; empty: none
     std::string savePath;  // where the game is saved when the play ends; empty: not saved
     // Update calls one player's turn may take before the game counts as stuck.
-    int64_t maxUpdatesPerTurn = 200000;
+    i64 maxUpdatesPerTurn = 200000;
 };
 
 struct PlayerSummary {
-    int32_t colour = 0;
-    int32_t castles = 0;
-    int32_t buildings = 0;     // built in its castles
-    int32_t constructions = 0; // captured
-    int32_t heroes = 0;
-    int32_t bestLevel = 0;
-    int64_t experience = 0;
-    int32_t armyPower = 0;
-    int32_t gold = 0;
+    i32 colour = 0;
+    i32 castles = 0;
+    i32 buildings = 0;     // built in its castles
+    i32 constructions = 0; // captured
+    i32 heroes = 0;
+    i32 bestLevel = 0;
+    i64 experience = 0;
+    i32 armyPower = 0;
+    i32 gold = 0;
 };
 
 struct PlayResult {
     bool ok = false;
     std::string error;
-    int32_t daysPlayed = 0;
-    uint64_t hash = 0;
-    int64_t turns = 0;
-    int64_t updates = 0;
-    int64_t battles = 0;
-    int64_t heroesLost = 0;
-    int64_t guardsBeaten = 0;
+    i32 daysPlayed = 0;
+    u64 hash = 0;
+    i64 turns = 0;
+    i64 updates = 0;
+    i64 battles = 0;
+    i64 heroesLost = 0;
+    i64 guardsBeaten = 0;
     double slowestUpdateMs = 0;
     bool gameOver = false;
     PlayerSummary players[6];
-    int32_t playerCount = 0;
+    i32 playerCount = 0;
     bool saved = false;        // the game went to savePath
 };
 
 // A seed as given on the command line: a decimal number from 1 to 4294967295 and nothing else.
-bool ParseSeed(const std::string& text, uint32_t* seed);
+bool ParseSeed(const std::string& text, u32* seed);
 
 // Loads the map with every player played by the computer and starts the first turn; false
 // with the reason when it cannot. EndComputerGame frees the game again.

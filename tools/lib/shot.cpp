@@ -36,9 +36,9 @@ namespace headless = sys::headless;
 namespace {
 
 // Buttons the settings assign, resolved when the command runs.
-constexpr int32_t kHelpButton = -10;
-constexpr int32_t kHandButton = -11;
-constexpr int32_t kSurveyButton = -12;
+constexpr i32 kHelpButton = -10;
+constexpr i32 kHandButton = -11;
+constexpr i32 kSurveyButton = -12;
 
 struct NamedScreen {
     const char* name;
@@ -50,10 +50,10 @@ constexpr NamedScreen kScreens[] = {
     {"survey", Game::SurveyMap},
 };
 
-bool ButtonByName(const std::string& name, int32_t* out) {
+bool ButtonByName(const std::string& name, i32* out) {
     static const char* const kNames[] = {"enter", "up", "down", "left", "right", "prog1",
                                          "prog2", "prog3", "prog4", "prog5", "prog6"};
-    for (int32_t i = 0; i < static_cast<int32_t>(sizeof kNames / sizeof kNames[0]); ++i) {
+    for (i32 i = 0; i < static_cast<i32>(sizeof kNames / sizeof kNames[0]); ++i) {
         if (name == kNames[i]) {
             *out = i;
             return true;
@@ -71,12 +71,12 @@ bool ButtonByName(const std::string& name, int32_t* out) {
     return true;
 }
 
-bool ParseInt(const std::string& word, int32_t* out) {
+bool ParseInt(const std::string& word, i32* out) {
     if (word.empty()) return false;
     char* end = nullptr;
     const long v = std::strtol(word.c_str(), &end, 10);
     if (*end != 0 || v < -100000000L || v > 100000000L) return false;
-    *out = static_cast<int32_t>(v);
+    *out = static_cast<i32>(v);
     return true;
 }
 
@@ -153,13 +153,13 @@ private:
 
     // Back-buffer pixel to the panel the system reports (the landscape panel, straight or, for
     // left-handed play, turned half round).
-    void PanelPoint(int32_t x, int32_t y, i32* px, i32* py) const {
+    void PanelPoint(i32 x, i32 y, i32* px, i32* py) const {
         const bool otherWay = (TheApplication.Flags() & ScreenFlags::OtherWay) != 0;
         *px = otherWay ? 319 - x : x;
         *py = otherWay ? 239 - y : y;
     }
 
-    i16 VirtualKey(int32_t button) const {
+    i16 VirtualKey(i32 button) const {
         if (button == kHelpButton) button = TheSettings.helpButton;
         else if (button == kHandButton) button = TheSettings.handButton;
         else if (button == kSurveyButton) button = TheSettings.surveyButton;
@@ -172,33 +172,33 @@ private:
         return 0;
     }
 
-    void Tap(int32_t x, int32_t y) override {
+    void Tap(i32 x, i32 y) override {
         i32 px, py;
         PanelPoint(x, y, &px, &py);
         headless::Tap(px, py);
         Posted();
     }
-    void Drag(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t moves) override {
+    void Drag(i32 x0, i32 y0, i32 x1, i32 y1, i32 moves) override {
         i32 a, b, c, d;
         PanelPoint(x0, y0, &a, &b);
         PanelPoint(x1, y1, &c, &d);
         headless::Drag(a, b, c, d, moves < 1 ? 1 : moves);
         Posted();
     }
-    void Key(int32_t button) override {
+    void Key(i32 button) override {
         if (const i16 vk = VirtualKey(button)) headless::KeyPress(vk);
         Posted();
     }
-    void KeyDown(int32_t button) override {
+    void KeyDown(i32 button) override {
         if (const i16 vk = VirtualKey(button)) headless::KeyDown(vk);
         Posted();
     }
-    void KeyUp(int32_t button) override {
+    void KeyUp(i32 button) override {
         if (const i16 vk = VirtualKey(button)) headless::KeyUp(vk);
         Posted();
     }
-    int32_t HelpButton() const override { return TheSettings.helpButton; }
-    int32_t HandButton() const override { return TheSettings.handButton; }
+    i32 HelpButton() const override { return TheSettings.helpButton; }
+    i32 HandButton() const override { return TheSettings.handButton; }
 
     // Input waits for one whole frame after it was posted: the frame that hands it to the views.
     void Posted() { waitSleeps_ = headless::SleepCount() + 1; }
@@ -249,7 +249,7 @@ private:
                 return true;
             case ShotCommand::Drag: {
                 // One move a frame, as a window system delivers them.
-                const int32_t moves = c.a[4] / 10 > 1 ? c.a[4] / 10 : 1;
+                const i32 moves = c.a[4] / 10 > 1 ? c.a[4] / 10 : 1;
                 PanelPoint(c.a[0], c.a[1], &x0, &y0);
                 PanelPoint(c.a[2], c.a[3], &x1, &y1);
                 if (phase_ == 0) {
@@ -369,7 +369,7 @@ private:
     const ShotScript& script_;
     const ShotOptions& options_;
     size_t next_ = 0;
-    int32_t phase_ = 0;
+    i32 phase_ = 0;
     u32 waitSleeps_ = 0;
     u32 waitFrom_ = 0;
     u32 startTick_ = 0;
@@ -496,7 +496,7 @@ void ShotScript::Call(std::function<void()> call, const std::string& name) {
 }
 
 void ShotScript::Loop(std::function<ShotLoop(ShotInput& input, std::string* why)> loop, const std::string& name,
-                      int32_t most) {
+                      i32 most) {
     ShotCommand c;
     c.kind = ShotCommand::Loop;
     c.text = name;
@@ -505,10 +505,10 @@ void ShotScript::Loop(std::function<ShotLoop(ShotInput& input, std::string* why)
     commands_.push_back(std::move(c));
 }
 
-void ShotScript::TapAt(std::function<bool(int32_t* x, int32_t* y, std::string* why)> where, const std::string& name) {
+void ShotScript::TapAt(std::function<bool(i32* x, i32* y, std::string* why)> where, const std::string& name) {
     Loop(
         [where = std::move(where)](ShotInput& input, std::string* why) {
-            int32_t x = 0, y = 0;
+            i32 x = 0, y = 0;
             if (!where(&x, &y, why)) return ShotLoop::Failed;
             input.Tap(x, y);
             return ShotLoop::Done;

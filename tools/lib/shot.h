@@ -21,7 +21,7 @@
 // or checks the running game at that moment.
 #pragma once
 
-#include <cstdint>
+#include "engine/util/types.h"
 #include <functional>
 #include <string>
 #include <vector>
@@ -34,9 +34,9 @@ struct ShotOptions {
     std::string dataDir;   // the program folder with the built data; empty: DefaultDataDir()
     std::string saveDir;   // where saved games go; empty: Save/ in the program folder
     std::string outDir;    // the folder shot FILE names are relative to; empty: current folder
-    uint32_t seed = 1;     // the C library's generator and the clock's start: a new game's draw
+    u32 seed = 1;     // the C library's generator and the clock's start: a new game's draw
     // Virtual milliseconds after which a script that has not ended counts as stuck.
-    uint32_t timeLimit = 3600000;
+    u32 timeLimit = 3600000;
 };
 
 // Input a step of the caller's hands to the game, in back-buffer pixels; it reaches the game in
@@ -44,16 +44,16 @@ struct ShotOptions {
 class ShotInput {
 public:
     virtual ~ShotInput() = default;
-    virtual void Tap(int32_t x, int32_t y) = 0;
+    virtual void Tap(i32 x, i32 y) = 0;
     // Down, `moves` moves to the end, up, all in one frame.
-    virtual void Drag(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t moves) = 0;
+    virtual void Drag(i32 x0, i32 y0, i32 x1, i32 y1, i32 moves) = 0;
     // A hardware button pressed and released (a HardwareButton).
-    virtual void Key(int32_t button) = 0;
-    virtual void KeyDown(int32_t button) = 0;
-    virtual void KeyUp(int32_t button) = 0;
+    virtual void Key(i32 button) = 0;
+    virtual void KeyDown(i32 button) = 0;
+    virtual void KeyUp(i32 button) = 0;
     // The buttons the settings give the help and hand modes.
-    virtual int32_t HelpButton() const = 0;
-    virtual int32_t HandButton() const = 0;
+    virtual i32 HelpButton() const = 0;
+    virtual i32 HandButton() const = 0;
 };
 
 // What a repeated step says after each call.
@@ -77,7 +77,7 @@ struct ShotCommand {
     };
     Kind kind = Tap;
     int line = 0;          // in the script text; 0 for steps added from code
-    int32_t a[5] = {};     // coordinates, milliseconds, button, count, screen
+    i32 a[5] = {};     // coordinates, milliseconds, button, count, screen
     std::string text;      // the file of a shot, the class name of expect-dialog, a step's name
     // A step: false with the reason stops the script as failed.
     std::function<bool(std::string* why)> step;
@@ -101,9 +101,9 @@ public:
     // A step called again and again, each call after the frames its input needed, until it
     // says Done (Failed stops the script, and so does a step still going after `most` calls).
     void Loop(std::function<ShotLoop(ShotInput& input, std::string* why)> loop, const std::string& name,
-              int32_t most = 5000);
+              i32 most = 5000);
     // One tap at a point found when the script gets there; false with the reason stops it.
-    void TapAt(std::function<bool(int32_t* x, int32_t* y, std::string* why)> where, const std::string& name);
+    void TapAt(std::function<bool(i32* x, i32* y, std::string* why)> where, const std::string& name);
 
     const std::vector<ShotCommand>& Commands() const { return commands_; }
     bool Empty() const { return commands_.empty(); }
@@ -117,7 +117,7 @@ struct ShotResult {
     std::string error;         // why it failed: the command and line, or the start-up
     int exitCode = 0;          // of the program's frame loop (-1: it did not start)
     int commandsRun = 0;
-    uint32_t virtualMs = 0;    // clock time the run took
+    u32 virtualMs = 0;    // clock time the run took
     bool programEnded = false; // the game quit by itself (a Quit in the script)
 };
 

@@ -8,25 +8,25 @@ namespace tools {
 
 namespace {
 
-constexpr uint16_t kLastRun = 0x8000;
+constexpr u16 kLastRun = 0x8000;
 constexpr int kMaxSkip = 127;
 constexpr int kMaxOpaque = 255;
 constexpr size_t kHeaderSize = 16;
 constexpr size_t kGapSize = 16;
 constexpr size_t kRecordSize = 13;
 
-void PutU16(std::vector<uint8_t>* out, uint32_t v) {
-    out->push_back(uint8_t(v));
-    out->push_back(uint8_t(v >> 8));
+void PutU16(std::vector<u8>* out, u32 v) {
+    out->push_back(u8(v));
+    out->push_back(u8(v >> 8));
 }
 
-void PutU32(std::vector<uint8_t>* out, uint32_t v) {
+void PutU32(std::vector<u8>* out, u32 v) {
     PutU16(out, v & 0xFFFF);
     PutU16(out, v >> 16);
 }
 
-uint32_t GetU16(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8; }
-uint32_t GetU32(const uint8_t* p) { return GetU16(p) | GetU16(p + 2) << 16; }
+u32 GetU16(const u8* p) { return u32(p[0]) | u32(p[1]) << 8; }
+u32 GetU32(const u8* p) { return GetU16(p) | GetU16(p + 2) << 16; }
 
 bool Fail(std::string* error, const std::string& message) {
     if (error) *error = message;
@@ -38,13 +38,13 @@ bool Fail(std::string* error, const std::string& message) {
 SpriteImage::SpriteImage(int w, int h, bool rle)
     : width(w), height(h), pixels(size_t(w) * h, 0), opaque(size_t(w) * h, 0), run_length(rle) {}
 
-void SpriteImage::Set(int x, int y, uint16_t colour) {
+void SpriteImage::Set(int x, int y, u16 colour) {
     const size_t i = size_t(y) * width + x;
     pixels[i] = colour;
     if (!opaque.empty()) opaque[i] = 1;
 }
 
-bool EncodeRunLength(const SpriteImage& sprite, std::vector<uint16_t>* words, std::string* error) {
+bool EncodeRunLength(const SpriteImage& sprite, std::vector<u16>* words, std::string* error) {
     words->clear();
     words->push_back(0);  // N, filled in below
     for (int y = 0; y < sprite.height; ++y) {
@@ -60,14 +60,14 @@ bool EncodeRunLength(const SpriteImage& sprite, std::vector<uint16_t>* words, st
             while (end < sprite.width && sprite.IsOpaque(end, y)) ++end;
             int gap = x - pos;
             while (gap > kMaxSkip) {
-                words->push_back(uint16_t(kMaxSkip << 8));
+                words->push_back(u16(kMaxSkip << 8));
                 gap -= kMaxSkip;
             }
             int start = x;
             while (start < end) {
                 const int count = std::min(end - start, kMaxOpaque);
                 last_control = words->size();
-                words->push_back(uint16_t(gap << 8 | count));
+                words->push_back(u16(gap << 8 | count));
                 for (int i = 0; i < count; ++i) words->push_back(sprite.At(start + i, y));
                 gap = 0;
                 start += count;
@@ -87,11 +87,11 @@ bool EncodeRunLength(const SpriteImage& sprite, std::vector<uint16_t>* words, st
                                std::to_string(sprite.height) + " needs " + std::to_string(n) +
                                " words, more than 65535");
     }
-    (*words)[0] = uint16_t(n);
+    (*words)[0] = u16(n);
     return true;
 }
 
-bool DecodeRunLength(const uint16_t* words, size_t available, int width, int height,
+bool DecodeRunLength(const u16* words, size_t available, int width, int height,
                      SpriteImage* sprite) {
     *sprite = SpriteImage(width, height, true);
     if (available < 1) return false;
@@ -103,7 +103,7 @@ bool DecodeRunLength(const uint16_t* words, size_t available, int width, int hei
         int x = 0;
         for (;;) {
             if (i >= end) return false;
-            const uint16_t control = words[i++];
+            const u16 control = words[i++];
             x += (control >> 8) & 0x7F;
             const int count = control & 0xFF;
             if (x + count > width || i + count > end) return false;
@@ -130,10 +130,10 @@ int SpriteBankWriter::Add(const SpriteImage& sprite) {
     return index;
 }
 
-bool SpriteBankWriter::Serialize(std::vector<uint8_t>* bytes, std::string* error) const {
-    std::vector<uint16_t> block;
-    std::vector<uint8_t> records;
-    std::vector<uint16_t> coded;
+bool SpriteBankWriter::Serialize(std::vector<u8>* bytes, std::string* error) const {
+    std::vector<u16> block;
+    std::vector<u8> records;
+    std::vector<u16> coded;
     for (size_t i = 0; i < sprites_.size(); ++i) {
         const SpriteImage& s = sprites_[i];
         const std::string name = "sprite " + std::to_string(i);
@@ -145,7 +145,7 @@ bool SpriteBankWriter::Serialize(std::vector<uint8_t>* bytes, std::string* error
         if (s.anchor_x < -32768 || s.anchor_x > 32767 || s.anchor_y < -32768 || s.anchor_y > 32767)
             return Fail(error, name + ": anchor out of range");
         if (s.kind < 0 || s.kind > 7) return Fail(error, name + ": kind out of range");
-        const uint32_t offset = uint32_t(block.size());
+        const u32 offset = u32(block.size());
         if (s.run_length) {
             std::string why;
             if (!EncodeRunLength(s, &coded, &why)) return Fail(error, name + ": " + why);
@@ -154,50 +154,50 @@ bool SpriteBankWriter::Serialize(std::vector<uint8_t>* bytes, std::string* error
             block.insert(block.end(), s.pixels.begin(), s.pixels.end());
         }
         if (block.size() * 2 > 0xFFFFFFFFull) return Fail(error, "pixel block too large");
-        records.push_back(uint8_t((s.run_length ? 1 : 0) | s.kind << 1));
+        records.push_back(u8((s.run_length ? 1 : 0) | s.kind << 1));
         PutU32(&records, offset);
-        PutU16(&records, uint32_t(s.width));
-        PutU16(&records, uint32_t(s.height));
-        PutU16(&records, uint16_t(int16_t(s.anchor_x)));
-        PutU16(&records, uint16_t(int16_t(s.anchor_y)));
+        PutU16(&records, u32(s.width));
+        PutU16(&records, u32(s.height));
+        PutU16(&records, u16(i16(s.anchor_x)));
+        PutU16(&records, u16(i16(s.anchor_y)));
     }
     bytes->clear();
     bytes->reserve(kHeaderSize + block.size() * 2 + kGapSize + records.size());
     PutU32(bytes, 0);
-    PutU32(bytes, uint32_t(sprites_.size()));
-    PutU32(bytes, uint32_t(block.size() * 2));
+    PutU32(bytes, u32(sprites_.size()));
+    PutU32(bytes, u32(block.size() * 2));
     PutU32(bytes, 0);
-    for (uint16_t w : block) PutU16(bytes, w);
+    for (u16 w : block) PutU16(bytes, w);
     bytes->insert(bytes->end(), kGapSize, 0);
     bytes->insert(bytes->end(), records.begin(), records.end());
     return true;
 }
 
 bool SpriteBankWriter::Write(const std::string& path, std::string* error) const {
-    std::vector<uint8_t> bytes;
+    std::vector<u8> bytes;
     return Serialize(&bytes, error) && WriteFileBytes(path, bytes, error);
 }
 
-bool ReadSpriteBank(const std::vector<uint8_t>& bytes, std::vector<SpriteImage>* sprites,
+bool ReadSpriteBank(const std::vector<u8>& bytes, std::vector<SpriteImage>* sprites,
                     std::string* error) {
     sprites->clear();
     if (bytes.size() < kHeaderSize) return Fail(error, "shorter than the 16-byte header");
-    const uint32_t count = GetU32(&bytes[4]);
-    const uint32_t block_bytes = GetU32(&bytes[8]);
+    const u32 count = GetU32(&bytes[4]);
+    const u32 block_bytes = GetU32(&bytes[8]);
     if (block_bytes % 2 != 0) return Fail(error, "pixel block has an odd byte size");
-    const uint64_t expected =
-        uint64_t(kHeaderSize) + block_bytes + kGapSize + uint64_t(count) * kRecordSize;
+    const u64 expected =
+        u64(kHeaderSize) + block_bytes + kGapSize + u64(count) * kRecordSize;
     if (expected != bytes.size()) {
         return Fail(error, "file is " + std::to_string(bytes.size()) + " bytes, header says " +
                                std::to_string(expected));
     }
-    std::vector<uint16_t> block(block_bytes / 2);
-    for (size_t i = 0; i < block.size(); ++i) block[i] = uint16_t(GetU16(&bytes[kHeaderSize + 2 * i]));
-    const uint8_t* record = &bytes[kHeaderSize + block_bytes + kGapSize];
-    for (uint32_t i = 0; i < count; ++i, record += kRecordSize) {
+    std::vector<u16> block(block_bytes / 2);
+    for (size_t i = 0; i < block.size(); ++i) block[i] = u16(GetU16(&bytes[kHeaderSize + 2 * i]));
+    const u8* record = &bytes[kHeaderSize + block_bytes + kGapSize];
+    for (u32 i = 0; i < count; ++i, record += kRecordSize) {
         const std::string name = "sprite " + std::to_string(i);
-        const uint8_t flags = record[0];
-        const uint32_t offset = GetU32(record + 1);
+        const u8 flags = record[0];
+        const u32 offset = GetU32(record + 1);
         const int width = int(GetU16(record + 5));
         const int height = int(GetU16(record + 7));
         SpriteImage s;
@@ -206,7 +206,7 @@ bool ReadSpriteBank(const std::vector<uint8_t>& bytes, std::vector<SpriteImage>*
             if (!DecodeRunLength(&block[offset], block.size() - offset, width, height, &s))
                 return Fail(error, name + ": malformed run-length data");
         } else {
-            const uint64_t area = uint64_t(width) * height;
+            const u64 area = u64(width) * height;
             if (offset + area > block.size()) return Fail(error, name + ": pixels outside the pixel block");
             s = SpriteImage(width, height, false);
             s.opaque.clear();
@@ -214,8 +214,8 @@ bool ReadSpriteBank(const std::vector<uint8_t>& bytes, std::vector<SpriteImage>*
         }
         s.run_length = (flags & 1) != 0;
         s.kind = (flags >> 1) & 7;
-        s.anchor_x = int16_t(GetU16(record + 9));
-        s.anchor_y = int16_t(GetU16(record + 11));
+        s.anchor_x = i16(GetU16(record + 9));
+        s.anchor_y = i16(GetU16(record + 11));
         sprites->push_back(std::move(s));
     }
     return true;

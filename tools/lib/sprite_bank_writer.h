@@ -6,7 +6,7 @@
 // All values little-endian.
 #pragma once
 
-#include <cstdint>
+#include "engine/util/types.h"
 #include <string>
 #include <vector>
 
@@ -18,8 +18,8 @@ namespace tools {
 struct SpriteImage {
     int width = 0;
     int height = 0;
-    std::vector<uint16_t> pixels;
-    std::vector<uint8_t> opaque;
+    std::vector<u16> pixels;
+    std::vector<u8> opaque;
     int anchor_x = 0;
     int anchor_y = 0;
     bool run_length = false;
@@ -29,17 +29,17 @@ struct SpriteImage {
     SpriteImage(int w, int h, bool rle = false);  // all pixels 0 and transparent
 
     bool IsOpaque(int x, int y) const { return opaque.empty() || opaque[size_t(y) * width + x] != 0; }
-    uint16_t At(int x, int y) const { return pixels[size_t(y) * width + x]; }
-    void Set(int x, int y, uint16_t colour);  // sets the pixel and makes it opaque
+    u16 At(int x, int y) const { return pixels[size_t(y) * width + x]; }
+    void Set(int x, int y, u16 colour);  // sets the pixel and makes it opaque
 };
 
 // The words a run-length sprite occupies in the pixel block: the word count N, then the rows.
 // False (and `error` set) when the coded sprite does not fit the 16-bit word count.
-bool EncodeRunLength(const SpriteImage& sprite, std::vector<uint16_t>* words, std::string* error);
+bool EncodeRunLength(const SpriteImage& sprite, std::vector<u16>* words, std::string* error);
 
 // Decodes run-length words (starting with N) back into a picture of the given size.
 // False when the words are malformed or run past the end.
-bool DecodeRunLength(const uint16_t* words, size_t available, int width, int height,
+bool DecodeRunLength(const u16* words, size_t available, int width, int height,
                      SpriteImage* sprite);
 
 class SpriteBankWriter {
@@ -53,7 +53,7 @@ public:
 
     // The whole file. False when a sprite cannot be stored (size beyond 16 bits, anchor beyond
     // 16 bits, kind beyond 3 bits, run-length data too long, pixel count mismatch).
-    bool Serialize(std::vector<uint8_t>* bytes, std::string* error) const;
+    bool Serialize(std::vector<u8>* bytes, std::string* error) const;
     bool Write(const std::string& path, std::string* error) const;
 
 private:
@@ -62,7 +62,7 @@ private:
 
 // Reads a bank file back into pictures (transparent pixels of run-length sprites come back
 // with colour 0). Checks what the game's loader leaves unchecked: sizes, offsets, run data.
-bool ReadSpriteBank(const std::vector<uint8_t>& bytes, std::vector<SpriteImage>* sprites,
+bool ReadSpriteBank(const std::vector<u8>& bytes, std::vector<SpriteImage>* sprites,
                     std::string* error);
 
 }  // namespace tools

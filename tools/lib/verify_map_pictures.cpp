@@ -52,7 +52,7 @@ public:
 private:
     size_t Index(int x, int y) const { return size_t(y - top_) * size_t(right_ - left_) + size_t(x - left_); }
     int left_ = 0, top_ = 0, right_ = 0, bottom_ = 0;
-    std::vector<uint8_t> opaque_;
+    std::vector<u8> opaque_;
 };
 
 std::string Cell(const CellEntry& c) { return "(" + std::to_string(c.dx) + ", " + std::to_string(c.dy) + ")"; }
@@ -137,7 +137,7 @@ void VerifyMapPicture(const FootprintRequirement& footprint, const Avatar& avata
 void VerifyMapPictures(const std::string& game_dir, const RequiredList& required, VerifyReport* report) {
     const std::string gfx = game_dir + "/game.gfx", avatars_file = game_dir + "/Avatars.dat";
     if (required.footprints.empty() || !std::filesystem::exists(gfx) || !std::filesystem::exists(avatars_file)) return;
-    std::vector<uint8_t> bytes;
+    std::vector<u8> bytes;
     std::vector<SpriteImage> bank;
     std::string error;
     if (!ReadFileBytes(gfx, &bytes, &error) || !ReadSpriteBank(bytes, &bank, &error)) return;  // the bank's own check reports it

@@ -1,7 +1,7 @@
 #include "tools/lib/verify_texts.h"
 
 #include <cctype>
-#include <cstdint>
+#include "engine/util/types.h"
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -176,15 +176,15 @@ bool LanguageFileEndsExactly(const std::vector<unsigned char>& bytes, std::strin
         *error = "shorter than its count";
         return false;
     }
-    const uint32_t count = uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8;
+    const u32 count = u32(bytes[0]) | u32(bytes[1]) << 8;
     size_t at = 2;
-    for (uint32_t n = 0; n < count; ++n) {
+    for (u32 n = 0; n < count; ++n) {
         if (bytes.size() - at < 4) {
             *error = "text " + std::to_string(n) + " has no length (file too short)";
             return false;
         }
-        const uint32_t length = uint32_t(bytes[at]) | uint32_t(bytes[at + 1]) << 8 |
-                                uint32_t(bytes[at + 2]) << 16 | uint32_t(bytes[at + 3]) << 24;
+        const u32 length = u32(bytes[at]) | u32(bytes[at + 1]) << 8 |
+                                u32(bytes[at + 2]) << 16 | u32(bytes[at + 3]) << 24;
         at += 4;
         if ((bytes.size() - at) / 2 < length) {
             *error = "text " + std::to_string(n) + " runs past the end of the file";

@@ -101,7 +101,7 @@ void VerifyWorldData(const std::string& game_dir, const RequiredList&, VerifyRep
                                             std::to_string(kHighestGameText) + ")");
     }
 
-    std::vector<uint8_t> bank_bytes;
+    std::vector<u8> bank_bytes;
     std::vector<SpriteImage> bank;
     std::string error;
     if (std::filesystem::exists(game_dir + "/game.gfx") && ReadFileBytes(game_dir + "/game.gfx", &bank_bytes, &error) &&

@@ -40,16 +40,16 @@ bool BuildWorldData(const std::string& content_dir, const std::string& out_dir, 
     if (!LoadAvatarsSources(content_dir + "/avatars", &avatars, error)) return false;
     if (!CheckContentRules(objects, avatars, error)) return false;
 
-    const std::vector<uint8_t> objects_bytes = WriteObjectsDat(objects);
-    const std::vector<uint8_t> avatars_bytes = WriteAvatarsDat(avatars);
+    const std::vector<u8> objects_bytes = WriteObjectsDat(objects);
+    const std::vector<u8> avatars_bytes = WriteAvatarsDat(avatars);
 
     // The game's own loaders must accept what we wrote.
     GameDatabase db;
-    if (!db.ParseObjects(objects_bytes.data(), static_cast<uint32_t>(objects_bytes.size()))) {
+    if (!db.ParseObjects(objects_bytes.data(), static_cast<u32>(objects_bytes.size()))) {
         if (error) *error = std::string("the game refuses the built file: ") + db.LoadError();
         return false;
     }
-    DataReader reader(avatars_bytes.data(), static_cast<uint32_t>(avatars_bytes.size()));
+    DataReader reader(avatars_bytes.data(), static_cast<u32>(avatars_bytes.size()));
     Array<Avatar*> parsed;
     const bool avatars_ok = ParseAvatars(reader, parsed);
     for (Avatar* a : parsed) delete a;

@@ -34,9 +34,9 @@ void PrintStats(FILE* out, const StatBlock& s) {
 
 }  // namespace
 
-int CheckObjectsFile(const std::string& path, const std::vector<uint8_t>& bytes, FILE* out, FILE* err) {
+int CheckObjectsFile(const std::string& path, const std::vector<u8>& bytes, FILE* out, FILE* err) {
     GameDatabase db;
-    if (!db.ParseObjects(bytes.data(), static_cast<uint32_t>(bytes.size()))) {
+    if (!db.ParseObjects(bytes.data(), static_cast<u32>(bytes.size()))) {
         std::fprintf(err, "%s: refused: %s\n", path.c_str(), db.LoadError());
         return 1;
     }
@@ -52,7 +52,7 @@ int CheckObjectsFile(const std::string& path, const std::vector<uint8_t>& bytes,
         std::fprintf(out, " skills");
         for (const SecondarySkill& s : h->skills) std::fprintf(out, " %u:%u", s.skill, s.level);
         std::fprintf(out, " spells");
-        for (uint16_t id : h->spells) std::fprintf(out, " %u", id);
+        for (u16 id : h->spells) std::fprintf(out, " %u", id);
         std::fprintf(out, " hire");
         for (int r = 0; r < Resources::kCount; ++r) std::fprintf(out, " %d", h->hire_cost[r]);
         std::fprintf(out, "\n");
@@ -112,8 +112,8 @@ int CheckObjectsFile(const std::string& path, const std::vector<uint8_t>& bytes,
     return 0;
 }
 
-int CheckAvatarsFile(const std::string& path, const std::vector<uint8_t>& bytes, FILE* out, FILE* err) {
-    DataReader reader(bytes.data(), static_cast<uint32_t>(bytes.size()));
+int CheckAvatarsFile(const std::string& path, const std::vector<u8>& bytes, FILE* out, FILE* err) {
+    DataReader reader(bytes.data(), static_cast<u32>(bytes.size()));
     Array<Avatar*> avatars;
     const bool ok = ParseAvatars(reader, avatars);
     if (ok) {

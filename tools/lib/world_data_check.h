@@ -2,7 +2,7 @@
 // then every record is listed on out; a refused file gets its reason on err.
 #pragma once
 
-#include <cstdint>
+#include "engine/util/types.h"
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -10,7 +10,7 @@
 namespace tools {
 
 // 0 when the game accepts the file, 1 when it refuses it.
-int CheckObjectsFile(const std::string& path, const std::vector<uint8_t>& bytes, FILE* out, FILE* err);
-int CheckAvatarsFile(const std::string& path, const std::vector<uint8_t>& bytes, FILE* out, FILE* err);
+int CheckObjectsFile(const std::string& path, const std::vector<u8>& bytes, FILE* out, FILE* err);
+int CheckAvatarsFile(const std::string& path, const std::vector<u8>& bytes, FILE* out, FILE* err);
 
 }  // namespace tools

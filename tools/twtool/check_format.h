@@ -3,7 +3,7 @@
 // its first bytes) and lets the first that does load it with the game's own loader.
 #pragma once
 
-#include <cstdint>
+#include "engine/util/types.h"
 #include <string>
 #include <vector>
 
@@ -14,9 +14,9 @@ namespace twtool {
 struct CheckFormat {
     const char* name;
     // True when the file is of this format (path as given, whole contents).
-    bool (*matches)(const std::string& path, const std::vector<uint8_t>& bytes);
+    bool (*matches)(const std::string& path, const std::vector<u8>& bytes);
     // Prints what the file holds, or the reason it is refused; the exit code (0 good, 1 bad).
-    int (*check)(const std::string& path, const std::vector<uint8_t>& bytes);
+    int (*check)(const std::string& path, const std::vector<u8>& bytes);
 };
 
 bool RegisterCheckFormat(const CheckFormat& format);

@@ -27,9 +27,9 @@ std::unique_ptr<FileStream> OpenRead(const std::string& path) {
     return std::unique_ptr<FileStream>(FileStream::OpenRead(wide.c_str()));
 }
 
-bool IsBank(const std::string& path, const std::vector<uint8_t>&) { return EndsWith(path, ".gfx"); }
+bool IsBank(const std::string& path, const std::vector<u8>&) { return EndsWith(path, ".gfx"); }
 
-int CheckBank(const std::string& path, const std::vector<uint8_t>& bytes) {
+int CheckBank(const std::string& path, const std::vector<u8>& bytes) {
     auto stream = OpenRead(path);
     SpriteBank bank;
     if (!stream || !bank.Load(*stream)) {
@@ -62,11 +62,11 @@ int CheckBank(const std::string& path, const std::vector<uint8_t>& bytes) {
     return 0;
 }
 
-bool IsFont(const std::string& path, const std::vector<uint8_t>& bytes) {
+bool IsFont(const std::string& path, const std::vector<u8>& bytes) {
     return EndsWith(path, ".fnt") || (bytes.size() >= 4 && bytes[0] == 'T' && bytes[1] == 'K' && bytes[2] == 'R' && bytes[3] == 'F');
 }
 
-int CheckFont(const std::string& path, const std::vector<uint8_t>& bytes) {
+int CheckFont(const std::string& path, const std::vector<u8>& bytes) {
     auto stream = OpenRead(path);
     Font font;
     if (!stream || !font.Load(*stream)) {

@@ -12,11 +12,11 @@
 
 namespace {
 
-bool IsMap(const std::string&, const std::vector<uint8_t>& bytes) {
+bool IsMap(const std::string&, const std::vector<u8>& bytes) {
     return bytes.size() >= 4 && bytes[0] == 0x78 && bytes[1] == 0x52 && bytes[2] == 0x23 && bytes[3] == 0x76;
 }
 
-int CheckMap(const std::string& path, const std::vector<uint8_t>&) {
+int CheckMap(const std::string& path, const std::vector<u8>&) {
     std::string error;
     if (!tools::LoadDatabaseNear(path, &error, twtool::CheckDataDir()) || !tools::LoadWorldFile(path, &error)) {
         std::fprintf(stderr, "%s: %s\n", path.c_str(), error.c_str());

@@ -8,20 +8,20 @@
 
 namespace {
 
-bool IsObjects(const std::string& path, const std::vector<uint8_t>& bytes) {
+bool IsObjects(const std::string& path, const std::vector<u8>& bytes) {
     if (bytes.size() >= 4 && bytes[0] == 0x7F && bytes[1] == 0xC8 && bytes[2] == 0xAB && bytes[3] == 0xAE) return true;
     return strcasecmp(twtool::BaseName(path).c_str(), "objects.dat") == 0;
 }
 
-bool IsAvatars(const std::string& path, const std::vector<uint8_t>&) {
+bool IsAvatars(const std::string& path, const std::vector<u8>&) {
     return strcasecmp(twtool::BaseName(path).c_str(), "Avatars.dat") == 0;
 }
 
-int CheckObjects(const std::string& path, const std::vector<uint8_t>& bytes) {
+int CheckObjects(const std::string& path, const std::vector<u8>& bytes) {
     return tools::CheckObjectsFile(path, bytes, stdout, stderr);
 }
 
-int CheckAvatars(const std::string& path, const std::vector<uint8_t>& bytes) {
+int CheckAvatars(const std::string& path, const std::vector<u8>& bytes) {
     return tools::CheckAvatarsFile(path, bytes, stdout, stderr);
 }
 

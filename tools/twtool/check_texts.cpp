@@ -9,12 +9,12 @@
 
 namespace {
 
-bool IsLanguage(const std::string& path, const std::vector<uint8_t>&) {
+bool IsLanguage(const std::string& path, const std::vector<u8>&) {
     const std::string name = twtool::BaseName(path);
     return name.size() > 4 && strcasecmp(name.c_str() + name.size() - 4, ".lng") == 0;
 }
 
-int CheckLanguage(const std::string& path, const std::vector<uint8_t>& bytes) {
+int CheckLanguage(const std::string& path, const std::vector<u8>& bytes) {
     TextTable table;
     table.LoadBytes(bytes.data(), static_cast<u32>(bytes.size()));
     std::string error;
@@ -28,11 +28,11 @@ int CheckLanguage(const std::string& path, const std::vector<uint8_t>& bytes) {
     return 0;
 }
 
-bool IsSettings(const std::string& path, const std::vector<uint8_t>&) {
+bool IsSettings(const std::string& path, const std::vector<u8>&) {
     return strcasecmp(twtool::BaseName(path).c_str(), "vrk.cfg") == 0;
 }
 
-int CheckSettings(const std::string& path, const std::vector<uint8_t>&) {
+int CheckSettings(const std::string& path, const std::vector<u8>&) {
     const size_t slash = path.find_last_of('/');
     const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash);
     tools::VerifyReport report;

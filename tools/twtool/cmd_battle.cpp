@@ -45,7 +45,7 @@ int Battle(const twtool::Args& args) {
                 return 1;
             }
         } else if (a == "--seed" && hasValue) {
-            setup.seed = static_cast<uint32_t>(std::strtoul(args[++i].c_str(), nullptr, 10));
+            setup.seed = static_cast<u32>(std::strtoul(args[++i].c_str(), nullptr, 10));
         } else if (stat >= 0 && hasValue) {
             const int v = std::atoi(args[++i].c_str());
             setup.attackerStats[stat] = v;

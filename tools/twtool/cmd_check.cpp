@@ -52,7 +52,7 @@ int Check(const twtool::Args& args) {
         std::fprintf(stderr, "usage: twtool check FILE [--data DIR]\n");
         return 2;
     }
-    std::vector<uint8_t> bytes;
+    std::vector<u8> bytes;
     std::string error;
     if (!tools::ReadFileBytes(path, &bytes, &error)) {
         std::fprintf(stderr, "twtool check: %s\n", error.c_str());

@@ -316,7 +316,7 @@ TEST_F(CombatPlay, AStepIntoAGuardWaitsForTheBattleWhetherFoughtAtOnceOrOnScreen
         bool offMap;
         Point cell;
         int stepsLeft;
-        int32_t movementPoints;
+        i32 movementPoints;
         int moving;
         int stopRequested;
         Point pendingStep;
@@ -344,7 +344,7 @@ TEST_F(CombatPlay, AStepIntoAGuardWaitsForTheBattleWhetherFoughtAtOnceOrOnScreen
             hero->MoveTo(guardCell);
             EXPECT_EQ(hero->path.StepCount(), 1);
         }
-        const int32_t attackCost = hero->path.FirstStepCost();
+        const i32 attackCost = hero->path.FirstStepCost();
         hero->Step();
         ui->Pump();
         EXPECT_EQ(Screen() != nullptr, shown);

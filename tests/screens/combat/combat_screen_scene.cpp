@@ -37,9 +37,9 @@ void CombatScreenScene::SetUp() {
     AddHeroTemplate(0);
     AddHeroTemplate(1);
     AddHeroTemplate(2);
-    for (uint16_t i = 0; i < 3; ++i) {
-        db().hero_pool.templates[i]->portrait = static_cast<uint16_t>(1335 + 8 * i);
-        db().hero_pool.templates[i]->large_portrait = static_cast<uint16_t>(1383 + 8 * i);
+    for (u16 i = 0; i < 3; ++i) {
+        db().hero_pool.templates[i]->portrait = static_cast<u16>(1335 + 8 * i);
+        db().hero_pool.templates[i]->large_portrait = static_cast<u16>(1383 + 8 * i);
     }
     db().BuildHeroPool();
     human = AddPlayer(0, PlayerKind::Human);

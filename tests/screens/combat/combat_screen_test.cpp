@@ -97,7 +97,7 @@ protected:
         db().obstacle_types.Clear();
         CombatScreenScene::TearDown();
     }
-    void AddObstacleType(uint16_t mask, uint8_t width) {
+    void AddObstacleType(u16 mask, u8 width) {
         db().obstacle_types.Append(ObstacleType{mask, 1335, 0, 0, width, 0});
     }
     // The tapped hero button's dialog: its buttons' enabled states, then closed.

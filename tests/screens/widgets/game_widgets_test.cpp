@@ -34,7 +34,7 @@ protected:
         SmallWorld::TearDown();
     }
     void PlaceHeroes(int n) {
-        for (int i = 0; i < n; ++i) heroes.push_back(PlaceHero(static_cast<uint16_t>(i), player, Point(2 + 2 * i, 2)));
+        for (int i = 0; i < n; ++i) heroes.push_back(PlaceHero(static_cast<u16>(i), player, Point(2 + 2 * i, 2)));
     }
     Castle* AddOwnCastle(int faction, int sizeClass, Point cell) {
         Castle* castle = new Castle(AddCastleType(faction, sizeClass), cell, String(u"Keep"));
@@ -58,7 +58,7 @@ TEST_F(GameWidgetsTest, HeroListSizeScrollBarAndOpeningRows) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.heroes);
         while (static_cast<int>(heroes.size()) < c.heroes) {
-            heroes.push_back(PlaceHero(static_cast<uint16_t>(heroes.size()), player,
+            heroes.push_back(PlaceHero(static_cast<u16>(heroes.size()), player,
                                        Point(2 + 2 * static_cast<int>(heroes.size()), 2)));
         }
         ASSERT_EQ(player->Heroes().Count(), static_cast<u32>(c.heroes));

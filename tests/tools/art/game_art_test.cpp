@@ -60,7 +60,7 @@ std::string* GameArt::error_ = nullptr;
 TEST_F(GameArt, BankHoldsEveryFixedIndexAndTheRequestedExtras) {
     ASSERT_TRUE(ok_) << *error_;
     ASSERT_EQ(writer_->Count(), 1402);
-    std::vector<uint8_t> bytes;
+    std::vector<u8> bytes;
     std::string error;
     ASSERT_TRUE(writer_->Serialize(&bytes, &error)) << error;
     // The gaps of the index stay empty placeholders; everything else shows something.
@@ -180,7 +180,7 @@ TEST_F(GameArt, BuildingIsDeterministic) {
     tools::SpriteBankWriter again;
     std::string error;
     ASSERT_TRUE(art::BuildGameSprites({}, &again, &error)) << error;
-    std::vector<uint8_t> a, b;
+    std::vector<u8> a, b;
     ASSERT_TRUE(again.Serialize(&a, nullptr));
     tools::SpriteBankWriter fixed_only;
     for (int i = 0; i < art::kFixedSpriteCount; ++i) fixed_only.Set(i, S(i));

@@ -23,20 +23,20 @@ RgbaImage Clear(int w, int h) {
 }
 
 void Put(RgbaImage* img, int x, int y, int r, int g, int b, int a = 255) {
-    uint8_t* p = img->At(x, y);
-    p[0] = uint8_t(r), p[1] = uint8_t(g), p[2] = uint8_t(b), p[3] = uint8_t(a);
+    u8* p = img->At(x, y);
+    p[0] = u8(r), p[1] = u8(g), p[2] = u8(b), p[3] = u8(a);
 }
 
 // A 72 x 72 hex tile of coarse noise (blobs of 6 pixels), corners transparent, as the
 // collection's ground textures are.
-RgbaImage NoiseHex(uint32_t seed) {
+RgbaImage NoiseHex(u32 seed) {
     RgbaImage img = Clear(72, 72);
     for (int y = 0; y < 72; ++y)
         for (int x = 0; x < 72; ++x) {
             const double dy = std::fabs(y + 0.5 - 36);
             const double half = 36 - dy / 2;  // flat-topped hex: 36 wide at the top, 72 across the middle
             if (std::fabs(x + 0.5 - 36) > half) continue;
-            const int v = int(60 + 140 * art::Hash01(seed, uint32_t(x / 6), uint32_t(y / 6)));
+            const int v = int(60 + 140 * art::Hash01(seed, u32(x / 6), u32(y / 6)));
             Put(&img, x, y, v, 255 - v, 80);
         }
     return img;

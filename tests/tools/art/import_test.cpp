@@ -24,15 +24,15 @@ RgbaImage Clear(int w, int h) {
 void Fill(RgbaImage* img, int x, int y, int w, int h, art::Rgb c, int a = 255) {
     for (int j = y; j < y + h; ++j)
         for (int i = x; i < x + w; ++i) {
-            uint8_t* p = img->At(i, j);
-            p[0] = uint8_t(c.r);
-            p[1] = uint8_t(c.g);
-            p[2] = uint8_t(c.b);
-            p[3] = uint8_t(a);
+            u8* p = img->At(i, j);
+            p[0] = u8(c.r);
+            p[1] = u8(c.g);
+            p[2] = u8(c.b);
+            p[3] = u8(a);
         }
 }
 
-SpriteImage Drawn(int w, int h, bool rle, int ax, int ay, int kind, uint16_t colour) {
+SpriteImage Drawn(int w, int h, bool rle, int ax, int ay, int kind, u16 colour) {
     SpriteImage s(w, h, rle);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) s.Set(x, y, colour);
@@ -59,7 +59,7 @@ Bounds OpaqueOf(const SpriteImage& s) {
 art::Rgb Colour(const SpriteImage& s, int x, int y) { return art::From565(s.At(x, y)); }
 
 const art::Rgb kRed = art::RGB(220, 30, 30), kGreen = art::RGB(30, 200, 40);
-constexpr uint16_t kDrawnBlue = 0x001F;
+constexpr u16 kDrawnBlue = 0x001F;
 
 // A small collection written by the test and a bank of drawn pictures:
 // 0 a 20 x 30 run-length figure (anchor -10, -15: its bottom row is the ground line 14 below

@@ -8,7 +8,7 @@ namespace {
 
 using art::RgbaImage;
 
-RgbaImage Solid(int w, int h, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+RgbaImage Solid(int w, int h, u8 r, u8 g, u8 b, u8 a) {
     RgbaImage img;
     img.w = w;
     img.h = h;
@@ -22,8 +22,8 @@ RgbaImage Solid(int w, int h, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
     return img;
 }
 
-void SetPx(RgbaImage* img, int x, int y, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
-    uint8_t* p = img->At(x, y);
+void SetPx(RgbaImage* img, int x, int y, u8 r, u8 g, u8 b, u8 a) {
+    u8* p = img->At(x, y);
     p[0] = r;
     p[1] = g;
     p[2] = b;

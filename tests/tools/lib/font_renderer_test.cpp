@@ -46,7 +46,7 @@ TEST(FontRenderer, GameFontsHaveEveryGlyphWithABorderRing) {
             int ink = 0;
             for (int y = 0; y < h; ++y) {
                 for (int x = 0; x < w; ++x) {
-                    const uint8_t v = g.cell[size_t(y) * w + x];
+                    const u8 v = g.cell[size_t(y) * w + x];
                     ASSERT_LE(v, 3);
                     if (v != 1) continue;
                     ++ink;

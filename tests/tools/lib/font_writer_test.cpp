@@ -7,11 +7,11 @@ namespace {
 using tools::FontData;
 using tools::FontGlyph;
 
-FontGlyph Glyph(int width, int rows, uint8_t fill) {
+FontGlyph Glyph(int width, int rows, u8 fill) {
     FontGlyph g;
     g.width = width;
     g.cell.assign(size_t(width + 2) * rows, 0);
-    for (size_t i = 0; i < g.cell.size(); ++i) g.cell[i] = uint8_t((i + fill) % 4);
+    for (size_t i = 0; i < g.cell.size(); ++i) g.cell[i] = u8((i + fill) % 4);
     return g;
 }
 
@@ -20,7 +20,7 @@ TEST(FontFile, LaysGlyphsSideBySideInTheStrip) {
     font.line_height = 2;
     font.ascent = 1;
     font.glyphs = {Glyph(3, 4, 0), Glyph(5, 4, 1), Glyph(4, 4, 2)};
-    std::vector<uint8_t> bytes;
+    std::vector<u8> bytes;
     std::string error;
     ASSERT_TRUE(tools::SerializeFont(font, &bytes, &error)) << error;
     // Widths 3, 5, 4 start at columns 0, 5, 12 of an 18-column strip of 4 rows.
@@ -61,7 +61,7 @@ TEST(FontFile, WriterAndReaderRefuseBadFonts) {
     bad_cell.glyphs[0].cell.pop_back();
     FontData no_height = ok;
     no_height.line_height = 0;
-    std::vector<uint8_t> bytes;
+    std::vector<u8> bytes;
     for (const FontData* f : {&bad_value, &bad_cell, &no_height}) {
         std::string error;
         EXPECT_FALSE(tools::SerializeFont(*f, &bytes, &error));
@@ -69,10 +69,10 @@ TEST(FontFile, WriterAndReaderRefuseBadFonts) {
     }
 
     ASSERT_TRUE(tools::SerializeFont(ok, &bytes, nullptr));
-    std::vector<uint8_t> wrong_tag = bytes;
+    std::vector<u8> wrong_tag = bytes;
     wrong_tag[0] = 'X';
-    std::vector<uint8_t> truncated(bytes.begin(), bytes.end() - 1);
-    std::vector<uint8_t> longer = bytes;
+    std::vector<u8> truncated(bytes.begin(), bytes.end() - 1);
+    std::vector<u8> longer = bytes;
     longer.push_back(0);
     for (const auto& b : {wrong_tag, truncated, longer}) {
         FontData font;
@@ -89,7 +89,7 @@ TEST(FontFile, CharactersMapToGlyphs) {
     };
     for (const Case& c : {Case{U' ', 0}, Case{U'A', 33}, Case{U'}', 93}, Case{U'\u0410', 94},
                           Case{U'\u044F', 157}, Case{U'~', -1}, Case{U'\u0401', -1}, Case{31, -1}}) {
-        EXPECT_EQ(tools::GlyphForChar(c.c), c.glyph) << uint32_t(c.c);
+        EXPECT_EQ(tools::GlyphForChar(c.c), c.glyph) << u32(c.c);
     }
 }
 

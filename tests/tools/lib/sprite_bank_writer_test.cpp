@@ -13,11 +13,11 @@ SpriteImage FromRows(const std::vector<std::string>& rows, bool rle) {
     SpriteImage s(int(rows[0].size()), int(rows.size()), rle);
     for (int y = 0; y < s.height; ++y)
         for (int x = 0; x < s.width; ++x)
-            if (rows[y][x] != '.') s.Set(x, y, uint16_t(rows[y][x]));
+            if (rows[y][x] != '.') s.Set(x, y, u16(rows[y][x]));
     return s;
 }
 
-SpriteImage Solid(int w, int h, bool rle, uint16_t colour) {
+SpriteImage Solid(int w, int h, bool rle, u16 colour) {
     SpriteImage s(w, h, rle);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) s.Set(x, y, colour);
@@ -46,7 +46,7 @@ TEST(RunLengthCoding, CodesRowsAsTheDrawingCodeWalksThem) {
     struct Case {
         const char* name;
         std::vector<std::string> rows;
-        std::vector<uint16_t> words;  // without the leading count
+        std::vector<u16> words;  // without the leading count
     };
     const std::vector<Case> cases = {
         {"empty row is one word", {"...."}, {0x8000}},
@@ -57,12 +57,12 @@ TEST(RunLengthCoding, CodesRowsAsTheDrawingCodeWalksThem) {
         {"two rows", {"a.", ".."}, {0x8001, 'a', 0x8000}},
     };
     for (const Case& c : cases) {
-        std::vector<uint16_t> words;
+        std::vector<u16> words;
         std::string error;
         ASSERT_TRUE(tools::EncodeRunLength(FromRows(c.rows, true), &words, &error)) << c.name;
         ASSERT_FALSE(words.empty());
         EXPECT_EQ(words[0], words.size() - 1) << c.name;
-        EXPECT_EQ(std::vector<uint16_t>(words.begin() + 1, words.end()), c.words) << c.name;
+        EXPECT_EQ(std::vector<u16>(words.begin() + 1, words.end()), c.words) << c.name;
     }
 }
 
@@ -70,8 +70,8 @@ TEST(RunLengthCoding, LongGapsAndRunsAreSplit) {
     // 300 transparent pixels, then 600 opaque ones: two skip-only runs (127 + 127), then the
     // remaining skip of 46 with 255 pixels, then 255 and 90 pixels.
     SpriteImage s(900, 1, true);
-    for (int x = 300; x < 900; ++x) s.Set(x, 0, uint16_t(x));
-    std::vector<uint16_t> words;
+    for (int x = 300; x < 900; ++x) s.Set(x, 0, u16(x));
+    std::vector<u16> words;
     ASSERT_TRUE(tools::EncodeRunLength(s, &words, nullptr));
     ASSERT_EQ(words.size(), size_t(1 + 2 + 3 + 600));
     EXPECT_EQ(words[1], 127 << 8);
@@ -88,7 +88,7 @@ TEST(RunLengthCoding, LongGapsAndRunsAreSplit) {
 }
 
 TEST(RunLengthCoding, RefusesSpritesBeyondTheWordCount) {
-    std::vector<uint16_t> words;
+    std::vector<u16> words;
     std::string error;
     EXPECT_FALSE(tools::EncodeRunLength(Solid(320, 240, true, 1), &words, &error));
     EXPECT_NE(error.find("65535"), std::string::npos);
@@ -97,7 +97,7 @@ TEST(RunLengthCoding, RefusesSpritesBeyondTheWordCount) {
 TEST(RunLengthCoding, DecoderRejectsMalformedWords) {
     struct Case {
         const char* name;
-        std::vector<uint16_t> words;
+        std::vector<u16> words;
     };
     const std::vector<Case> cases = {
         {"count beyond data", {5, 0x8000}},
@@ -129,7 +129,7 @@ TEST(SpriteBank, RoundTripsPlainAndRunLengthSpritesWithAnchorsAndKinds) {
     writer.Set(4, shadowed);  // 2 and 3 become empty sprites
     ASSERT_EQ(writer.Count(), 5);
 
-    std::vector<uint8_t> bytes;
+    std::vector<u8> bytes;
     std::string error;
     ASSERT_TRUE(writer.Serialize(&bytes, &error)) << error;
     std::vector<SpriteImage> back;
@@ -152,19 +152,19 @@ TEST(SpriteBank, FileLayoutIsHeaderBlockGapRecords) {
     plain.anchor_x = -1;
     writer.Add(plain);
     writer.Add(FromRows({"a."}, true));
-    std::vector<uint8_t> bytes;
+    std::vector<u8> bytes;
     ASSERT_TRUE(writer.Serialize(&bytes, nullptr));
     // Block: 2 plain words + (count, control, pixel) = 5 words = 10 bytes.
     ASSERT_EQ(bytes.size(), 16u + 10u + 16u + 2u * 13u);
-    const std::vector<uint8_t> header = {0, 0, 0, 0, 2, 0, 0, 0, 10, 0, 0, 0, 0, 0, 0, 0};
-    EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 16), header);
+    const std::vector<u8> header = {0, 0, 0, 0, 2, 0, 0, 0, 10, 0, 0, 0, 0, 0, 0, 0};
+    EXPECT_EQ(std::vector<u8>(bytes.begin(), bytes.begin() + 16), header);
     EXPECT_EQ(bytes[16], 0x34);
     EXPECT_EQ(bytes[17], 0x12);
     for (size_t i = 26; i < 42; ++i) EXPECT_EQ(bytes[i], 0) << i;
-    const std::vector<uint8_t> first = {0, 0, 0, 0, 0, 2, 0, 1, 0, 0xFF, 0xFF, 0, 0};
-    const std::vector<uint8_t> second = {1, 2, 0, 0, 0, 2, 0, 1, 0, 0, 0, 0, 0};
-    EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 42, bytes.begin() + 55), first);
-    EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 55, bytes.end()), second);
+    const std::vector<u8> first = {0, 0, 0, 0, 0, 2, 0, 1, 0, 0xFF, 0xFF, 0, 0};
+    const std::vector<u8> second = {1, 2, 0, 0, 0, 2, 0, 1, 0, 0, 0, 0, 0};
+    EXPECT_EQ(std::vector<u8>(bytes.begin() + 42, bytes.begin() + 55), first);
+    EXPECT_EQ(std::vector<u8>(bytes.begin() + 55, bytes.end()), second);
 }
 
 TEST(SpriteBank, WriterRefusesWhatTheFileCannotHold) {
@@ -187,7 +187,7 @@ TEST(SpriteBank, WriterRefusesWhatTheFileCannotHold) {
     for (const Case& c : cases) {
         SpriteBankWriter writer;
         writer.Add(c.sprite);
-        std::vector<uint8_t> bytes;
+        std::vector<u8> bytes;
         std::string error;
         EXPECT_FALSE(writer.Serialize(&bytes, &error)) << c.name;
         EXPECT_FALSE(error.empty()) << c.name;
@@ -197,17 +197,17 @@ TEST(SpriteBank, WriterRefusesWhatTheFileCannotHold) {
 TEST(SpriteBank, ReaderRejectsDamagedFiles) {
     SpriteBankWriter writer;
     writer.Add(FromRows({"ab", ".c"}, true));
-    std::vector<uint8_t> good;
+    std::vector<u8> good;
     ASSERT_TRUE(writer.Serialize(&good, nullptr));
     std::vector<SpriteImage> sprites;
     ASSERT_TRUE(tools::ReadSpriteBank(good, &sprites, nullptr));
 
-    std::vector<uint8_t> truncated(good.begin(), good.end() - 1);
-    std::vector<uint8_t> longer = good;
+    std::vector<u8> truncated(good.begin(), good.end() - 1);
+    std::vector<u8> longer = good;
     longer.push_back(0);
-    std::vector<uint8_t> bad_offset = good;
+    std::vector<u8> bad_offset = good;
     bad_offset[good.size() - 13 + 1] = 40;
-    std::vector<uint8_t> bad_runs = good;
+    std::vector<u8> bad_runs = good;
     bad_runs[16 + 2] = 0x05;  // first control word now claims 5 pixels in a 2-wide row
     for (const auto& bytes : {truncated, longer, bad_offset, bad_runs}) {
         std::string error;

@@ -24,7 +24,7 @@ std::string ReadAll(FILE* f) {
 }
 
 template <class Fn>
-Captured RunCheck(Fn fn, const std::string& path, const std::vector<uint8_t>& bytes) {
+Captured RunCheck(Fn fn, const std::string& path, const std::vector<u8>& bytes) {
     FILE* out = std::tmpfile();
     FILE* err = std::tmpfile();
     Captured c;
@@ -36,8 +36,8 @@ Captured RunCheck(Fn fn, const std::string& path, const std::vector<uint8_t>& by
     return c;
 }
 
-std::vector<uint8_t> GameFile(const char* name) {
-    std::vector<uint8_t> bytes;
+std::vector<u8> GameFile(const char* name) {
+    std::vector<u8> bytes;
     std::string error;
     EXPECT_TRUE(tools::ReadFileBytes(std::string(TW_GAME_DIR) + "/" + name, &bytes, &error)) << error;
     return bytes;
@@ -46,7 +46,7 @@ std::vector<uint8_t> GameFile(const char* name) {
 }  // namespace
 
 TEST(CheckWorldData, PrintsOurObjectsAndRefusesBrokenCopies) {
-    const std::vector<uint8_t> good = GameFile("objects.dat");
+    const std::vector<u8> good = GameFile("objects.dat");
     Captured c = RunCheck(tools::CheckObjectsFile, "objects.dat", good);
     EXPECT_EQ(c.code, 0) << c.err;
     EXPECT_NE(c.out.find("48 hero templates"), std::string::npos) << c.out.substr(0, 200);
@@ -54,7 +54,7 @@ TEST(CheckWorldData, PrintsOurObjectsAndRefusesBrokenCopies) {
     EXPECT_NE(c.out.find("castle type 17:"), std::string::npos);
     EXPECT_TRUE(c.err.empty());
 
-    std::vector<uint8_t> cut(good.begin(), good.begin() + static_cast<long>(good.size() / 2));
+    std::vector<u8> cut(good.begin(), good.begin() + static_cast<long>(good.size() / 2));
     c = RunCheck(tools::CheckObjectsFile, "objects.dat", cut);
     EXPECT_EQ(c.code, 1);
     EXPECT_NE(c.err.find("refused"), std::string::npos) << c.err;
@@ -62,13 +62,13 @@ TEST(CheckWorldData, PrintsOurObjectsAndRefusesBrokenCopies) {
 }
 
 TEST(CheckWorldData, PrintsOurAvatarsAndRefusesBrokenCopies) {
-    const std::vector<uint8_t> good = GameFile("Avatars.dat");
+    const std::vector<u8> good = GameFile("Avatars.dat");
     Captured c = RunCheck(tools::CheckAvatarsFile, "Avatars.dat", good);
     EXPECT_EQ(c.code, 0) << c.err;
     EXPECT_NE(c.out.find(" avatars\n"), std::string::npos);
     EXPECT_NE(c.out.find("avatar 0: name"), std::string::npos);
 
-    std::vector<uint8_t> cut(good.begin(), good.end() - 3);
+    std::vector<u8> cut(good.begin(), good.end() - 3);
     c = RunCheck(tools::CheckAvatarsFile, "Avatars.dat", cut);
     EXPECT_EQ(c.code, 1);
     EXPECT_NE(c.err.find("avatar "), std::string::npos) << c.err;
