@@ -266,8 +266,6 @@ TEST_F(VisCnstTest, DwellingOffersItsCreaturesOnce) {
     EXPECT_TRUE(dialogs.Shown().empty());
 }
 
-// Into a full army the creatures join only once the player has made room for them, and the
-// dwelling says how many joined after that, not before (none when he let them all go).
 // The same questions asked of a human no one is shown and of a computer player: both go in
 // again where they have been and are shown nothing; the dwelling's creatures join only the
 // computer player's hero.
@@ -298,6 +296,8 @@ TEST_F(VisCnstTest, AHumanNoOneIsShownVisitsAgainAndRefusesTheDwellingsCreatures
     EXPECT_TRUE(dialogs.Shown().empty());
 }
 
+// Into a full army the creatures join only once the player has made room for them, and the
+// dwelling says how many joined after that, not before (none when he let them all go).
 TEST_F(VisCnstTest, AFullArmyIsToldWhoJoinedOnlyAfterMakingRoom) {
     UiHarness ui;
     ASSERT_TRUE(ui.Ok());
