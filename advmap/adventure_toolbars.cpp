@@ -356,7 +356,7 @@ void CastleIconButton::Draw() {
     const Castle* castle = CurrentCastle();
     SpriteId picture = kNoCastlePicture;
     if (castle != nullptr && castle->Type() != nullptr)
-        picture = kCastlePicture + static_cast<u32>(castle->Type()->faction + 6 * castle->Type()->size_class);
+        picture = kCastlePicture + static_cast<u32>(castle->Type()->faction + 6 * castle->Type()->sizeClass);
     DrawAtTopLeft(*target, picture, r.x, r.y);
     if (castle != nullptr && !castle->CanBuildToday()) DrawAtTopLeft(*target, kBuiltTodayMark, r.x + 23, r.y + 11);
     FinishFace(*target, *this, r);

@@ -104,7 +104,7 @@ void CastleInfoPopup::DrawClient(const Rect& c) {
     if (target == nullptr || castle == nullptr) return;
     SpriteId picture = 121;
     if (castle->Type() != nullptr)
-        picture = 700 + static_cast<u32>(6 * castle->Type()->size_class + castle->Type()->faction);
+        picture = 700 + static_cast<u32>(6 * castle->Type()->sizeClass + castle->Type()->faction);
     const i32 y = DrawNameAndPicture(*target, c, castle->Name(), picture);
     DrawArmyStrip(*target, Point(c.x, y), kArmyCell, castle->Garrison(), detail);
 }
@@ -122,7 +122,7 @@ void OwnCnstInfoPopup::MeasureClient(Size& size) {
 void OwnCnstInfoPopup::DrawClient(const Rect& c) {
     Image16* target = Target(root);
     if (target == nullptr || construction == nullptr) return;
-    const i32 nameText = construction->Template() != nullptr ? construction->Template()->name_text : -1;
+    const i32 nameText = construction->Template() != nullptr ? construction->Template()->nameText : -1;
     Centred(*target, InfoNameTextStyle, Text(nameText), Rect(c.x, c.y, c.width, 20));
     if (FilledStacks(construction->Guards()) == 0) return;
     Centred(*target, InfoTextStyle, Text(kGuardsHeading), Rect(c.x, c.y + 20, c.width, 15));
@@ -146,7 +146,7 @@ void VisCnstInfoPopup::MeasureClient(Size& size) {
 void VisCnstInfoPopup::DrawClient(const Rect& c) {
     Image16* target = Target(root);
     if (target == nullptr || construction == nullptr) return;
-    const i32 nameText = construction->Template() != nullptr ? construction->Template()->name_text : -1;
+    const i32 nameText = construction->Template() != nullptr ? construction->Template()->nameText : -1;
     Centred(*target, InfoNameTextStyle, Text(nameText), Rect(c.x, c.y, c.width, 14));
     i32 y = c.y + 14;
     String hint;

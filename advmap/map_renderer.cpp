@@ -224,13 +224,13 @@ void MapView::ListObjects(MapDrawList& list, const World& world, const GameDatab
                 if (!fullScan) {
                     // Flags out of the area would be dropped anyway: spare the fog its look.
                     bool reaches = false;
-                    for (const AvatarCell& fp : avatar->flag_points)
+                    for (const AvatarCell& fp : avatar->flagPoints)
                         if (list.Reaches(ownerFlag, p + Point(fp.dx, fp.dy))) reaches = true;
                     if (!reaches) continue;
                 }
                 if (!VisibleTo(viewed, cx, cy)) continue;
                 const u32 key = keyOfOwnCell ? keyOf(cx, cy) : keyOf(object->x, object->y);
-                for (const AvatarCell& fp : avatar->flag_points) list.AddSprite(ownerFlag, p + Point(fp.dx, fp.dy), 0, 2, key, 255);
+                for (const AvatarCell& fp : avatar->flagPoints) list.AddSprite(ownerFlag, p + Point(fp.dx, fp.dy), 0, 2, key, 255);
             }
         };
         for (const OwnCnst* cnst : player->OwnedObjects()) listFlags(cnst->Template(), cnst, false);

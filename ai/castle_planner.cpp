@@ -145,7 +145,7 @@ Hero* CastlePlan::GetHireableHero(Resources* cost, Tavern** tavern) const {
     Hero* hero = t->GetHero();
     if (!hero) return nullptr;
     if (tavern) *tavern = t;
-    if (cost) *cost = hero->Template()->hire_cost;
+    if (cost) *cost = hero->Template()->hireCost;
     return hero;
 }
 

@@ -24,7 +24,7 @@ bool CannotStrikeBack(const BattleUnit* t) {
 i32 RawSpellValue(const Spell* spell, const Hero* hero, const BattleUnit* u) {
     const i64 d = spell->ComputeDamage(hero, u);
     const i64 hp = static_cast<i64>(u->topHitPoints) +
-                   static_cast<i64>(u->count - 1) * (static_cast<i64>(u->Info().hit_points) + u->stats[Stat::HitPointBonus]);
+                   static_cast<i64>(u->count - 1) * (static_cast<i64>(u->Info().hitPoints) + u->stats[Stat::HitPointBonus]);
     const i64 v = d < hp ? d : hp;
     return static_cast<i32>(v < -0x7FFFFFFF ? -0x7FFFFFFF : (v > 0x7FFFFFFF ? 0x7FFFFFFF : v));
 }
@@ -225,7 +225,7 @@ i32 CombatAI::ChooseSpell(Battle& battle) {
         const SpellInfo& info = spell->Info();
         if (info.level >= hero->GetStat(Stat::SchoolMastery + info.school)) continue;
         if (hero->spellPoints < info.mana || info.kind != 0) continue;
-        if (info.target_kind == SpellTargetUnit) {
+        if (info.targetKind == SpellTargetUnit) {
             Array<BattleUnit*> targets;
             battle.CollectSpellTargets(spell, targets);
             BattleUnit* kept = nullptr;
@@ -242,7 +242,7 @@ i32 CombatAI::ChooseSpell(Battle& battle) {
                 bestValue = keptValue;
                 bestCell = kept->cell;
             }
-        } else if (AreaShapeOf(info.target_kind)) {
+        } else if (AreaShapeOf(info.targetKind)) {
             bool found = false;
             i32 keptSum = 0;
             Point keptCell = kNonePoint;
@@ -275,7 +275,7 @@ i32 CombatAI::ChooseSpell(Battle& battle) {
                 bestValue = keptSum;
                 bestCell = keptCell;
             }
-        } else if (info.target_kind == SpellTargetEveryUnit) {
+        } else if (info.targetKind == SpellTargetEveryUnit) {
             Array<BattleUnit*> targets;
             battle.CollectSpellTargets(spell, targets);
             const i32 sum = SpellSum(spell, hero, targets, sideIndex);

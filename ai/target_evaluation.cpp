@@ -79,7 +79,7 @@ int HeroPlanner::EvaluateWith(MapObject* object, u32 w, u32 i, u32* index, int f
     u32 k = 0;
 
     if (OwnCnst* own = ObjectAs<OwnCnst>(object)) {
-        if (tracing_) Trace(u"\t\tOwnCnst %s at (%d,%d): ", GameText(own->Template()->name_text), own->x, own->y);
+        if (tracing_) Trace(u"\t\tOwnCnst %s at (%d,%d): ", GameText(own->Template()->nameText), own->x, own->y);
         if (w == kUnreached) return Trace(u"Declined (not accessible)\n"), kDeclined;
         if (own->Owner() == colour) return Trace(u"Declined (already captured)\n"), kDeclined;
         if (PowerOf(own->Guards()) > t) return Trace(u"Declined (guard is too strong)\n"), kDeclined;
@@ -94,7 +94,7 @@ int HeroPlanner::EvaluateWith(MapObject* object, u32 w, u32 i, u32* index, int f
         }
         Trace(u"Accepted: (Distance = %d, Index = %d)\n", w, k);
     } else if (Castle* castle = ObjectAs<Castle>(object)) {
-        if (tracing_) Trace(u"\t\tCastle %s at (%d,%d): ", GameText(castle->Type()->name_text), castle->x, castle->y);
+        if (tracing_) Trace(u"\t\tCastle %s at (%d,%d): ", GameText(castle->Type()->nameText), castle->x, castle->y);
         if (w == kUnreached) return Trace(u"Declined (not accessible)\n"), kDeclined;
         if (castle->Owner() == colour) {
             if (castle->GetVisitingHero()) return Trace(u"Declined (has visitor)\n"), kDeclined;
@@ -140,7 +140,7 @@ int HeroPlanner::EvaluateWith(MapObject* object, u32 w, u32 i, u32* index, int f
             Trace(u"Accepted: (to capture) (Distance = %d, Index = %d)\n", w, k);
         }
     } else if (VisCnst* site = ObjectAs<VisCnst>(object)) {
-        if (tracing_) Trace(u"\t\tVisCnst %s at (%d,%d): ", GameText(site->Template()->name_text), site->x, site->y);
+        if (tracing_) Trace(u"\t\tVisCnst %s at (%d,%d): ", GameText(site->Template()->nameText), site->x, site->y);
         if (w == kUnreached) return Trace(u"Declined (not accessible)\n"), kDeclined;
         if (GetVisitingHero(site)) return Trace(u"Declined (has visitor)\n"), kDeclined;
         if (hero && site->IsVisitedBy(hero)) return Trace(u"Declined (already visited)\n"), kDeclined;

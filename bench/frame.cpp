@@ -77,17 +77,17 @@ std::string MapFile(int side) {
     tools::MapSource source;
     source.file = "bench.twm";
     source.name = "Bench";
-    source.size_index = side >= 144 ? 3 : side >= 72 ? 2 : 1;
+    source.sizeIndex = side >= 144 ? 3 : side >= 72 ? 2 : 1;
     source.side = side;
     source.players = 6;
     source.seed = 77;
-    source.game_seed = 5;
-    source.scenery_percent = 30;
-    source.mines_per_player = side / 12;
-    source.sites_per_player = side / 8;
-    source.items_per_player = side / 3;
-    source.guards_per_player = side / 4;
-    source.neutral_castles = side / 36;
+    source.gameSeed = 5;
+    source.sceneryPercent = 30;
+    source.minesPerPlayer = side / 12;
+    source.sitesPerPlayer = side / 8;
+    source.itemsPerPlayer = side / 3;
+    source.guardsPerPlayer = side / 4;
+    source.neutralCastles = side / 36;
     const std::string path = "/tmp/tw_bench_frame_" + std::to_string(getpid()) + "_" + std::to_string(side) + ".twm";
     if (!tools::BuildMap(source, objects, avatars, path, &error)) {
         std::fprintf(stderr, "map %d: %s\n", side, error.c_str());

@@ -52,7 +52,7 @@ void CaptureCastle(World& world, Hero* hero, Castle* castle) {
 
 i32 HeroLevel(Hero* hero) { return hero ? hero->level : 0; }
 i32 HeroStat(Hero* hero, i32 stat) { return hero ? hero->GetStat(stat) : 0; }
-i32 CastleSizeClass(Castle* castle) { return castle && castle->Type() ? castle->Type()->size_class : 0; }
+i32 CastleSizeClass(Castle* castle) { return castle && castle->Type() ? castle->Type()->sizeClass : 0; }
 
 void HeroSpendSpellPoints(Hero* hero, i32 points) {
     if (hero) hero->spellPoints -= points;

@@ -90,7 +90,7 @@ i32 BattleUnit::Speed() const {
 }
 
 i32 BattleUnit::MaxHitPoints() const {
-    const i64 hp = static_cast<i64>(Info().hit_points) + stats[Stat::HitPointBonus];
+    const i64 hp = static_cast<i64>(Info().hitPoints) + stats[Stat::HitPointBonus];
     return hp < 1 ? 1 : Sat(hp);
 }
 
@@ -151,13 +151,13 @@ void BattleUnit::DealDamage(BattleUnit* target, bool shot, i32 divisor, i32 luck
     const CreatureInfo& info = Info();
     i32 base;
     if (damageRollMode < 0)
-        base = info.min_damage;
+        base = info.minDamage;
     else if (damageRollMode > 0)
-        base = info.max_damage;
-    else if (info.min_damage != info.max_damage && info.max_damage > info.min_damage)
-        base = info.min_damage + random.Random(info.max_damage - info.min_damage + 1);
+        base = info.maxDamage;
+    else if (info.minDamage != info.maxDamage && info.maxDamage > info.minDamage)
+        base = info.minDamage + random.Random(info.maxDamage - info.minDamage + 1);
     else
-        base = info.min_damage;
+        base = info.minDamage;
 
     i32 damage = ComputeDamage(*target, base, shot, divisor);
     if (shot && shotsLeft > 0) --shotsLeft;

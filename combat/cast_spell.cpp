@@ -56,7 +56,7 @@ const AreaShape* AreaShapeOf(i32 targetKind) {
 }
 
 void Battle::SpellAreaCells(CombatSpell* spell, const Point& cell, Array<Point>& out) const {
-    const AreaShape* shape = spell ? AreaShapeOf(spell->Info().target_kind) : nullptr;
+    const AreaShape* shape = spell ? AreaShapeOf(spell->Info().targetKind) : nullptr;
     if (!shape) return;
     const i32 parity = cell.y & 1;
     for (i32 i = 0; i < shape->count; ++i) {
@@ -100,7 +100,7 @@ void Battle::LogSpell(HeroCasterActor* caster, CombatSpell* spell, const BattleU
     line.Append(PlayerColourMarkup(owner ? owner->ColourId() : (caster->side ? caster->side->PlayerIndex() : -1)));
     const String heroName = hero ? hero->GetName() : String();
     const String spellName = BattleText(SpellNameText(spell->Id()));
-    if (spell->Info().target_kind == SpellTargetUnit && first)
+    if (spell->Info().targetKind == SpellTargetUnit && first)
         line.AppendFormat(BattleText(145), heroName.Chars(), spellName.Chars(),
                           BattleText(CreatureNameText(first->creatureType)).Chars());
     else
@@ -120,7 +120,7 @@ i32 Battle::CommandCastSpell(CombatSpell* spell, const Point& cell) {
     }
     const SpellInfo& info = spell->Info();
 
-    if (info.target_kind == SpellTargetWalls) {
+    if (info.targetKind == SpellTargetWalls) {
         if (fortification) {
             SiegeElement* pool[4];
             i32 n = 0;
@@ -146,7 +146,7 @@ i32 Battle::CommandCastSpell(CombatSpell* spell, const Point& cell) {
     }
 
     Array<BattleUnit*> candidates;
-    switch (info.target_kind) {
+    switch (info.targetKind) {
         case SpellTargetUnit:
             if (BattleUnit* u = UnitAt(cell, spell->CanTargetDead())) candidates.Append(u);
             break;

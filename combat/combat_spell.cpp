@@ -40,7 +40,7 @@ int PolarityOf(int effect) {
 
 int NameTextOf(int effect) {
     const SpellEffectInfo* e = EffectAt(effect);
-    return e ? e->name_text : 0;
+    return e ? e->nameText : 0;
 }
 
 }  // namespace
@@ -69,7 +69,7 @@ bool CombatSpell::DefaultCanTarget(BattleActor* caster, BattleUnit* unit) {
     const u32 abilities = unit->Abilities();
     if (abilities & (0x1000u << info.school)) return false;
     if (unit->blockedSpellLevels & (1 << info.level)) return false;
-    const u32 flags = info.target_flags;
+    const u32 flags = info.targetFlags;
     const u32 sideBit = unit->SideIndex() == CasterSideIndex(caster) ? 0x1 : 0x2;
     if (!(flags & sideBit)) return false;
     const bool noMorale = (abilities & 0x100) != 0, lifeless = (abilities & 0x200) != 0;
@@ -96,7 +96,7 @@ void CombatSpell::Describe(String& out, Hero*) { out.Clear(); }
 bool CombatSpell::CanTargetDead() { return false; }
 
 bool CombatSpell::NeedsTargetCell() const {
-    const int kind = Info().target_kind;
+    const int kind = Info().targetKind;
     return kind >= 3 && kind <= 6;
 }
 

@@ -24,7 +24,7 @@ void ArtifactFoundDialog::MeasureClient(Size& size) {
     i32 h = TheFontSet.MeasureWrapped(text, size.width - 10, HighlightTextStyle).height + 5;
     if (single) {
         const Artifact* a = TheGameShell.Database().ArtifactAt((*list)[0]);
-        h += 47 + (a ? TheFontSet.MeasureWrapped(GameText(a->description_text), size.width - 10, BodyTextStyle).height
+        h += 47 + (a ? TheFontSet.MeasureWrapped(GameText(a->descriptionText), size.width - 10, BodyTextStyle).height
                      : 0);
     } else {
         h += 40;
@@ -43,8 +43,8 @@ void ArtifactFoundDialog::DrawClient(const Rect& client) {
     DrawSpriteCentered(*target, a->picture, Rect(x, y + e, w, 32), 63);
     TextStyle name = HighlightTextStyle;
     const Rect nameRect(x + 5, y + e + 32, w - 10, 30);
-    TheFontSet.DrawLine(name, *target, Point(nameRect.x, nameRect.y), GameText(a->name_text), nameRect, ALIGN_TOP);
-    TheFontSet.DrawWrapped(BodyTextStyle, *target, GameText(a->description_text), Rect(x + 5, y + e + 47, w - 10, 30));
+    TheFontSet.DrawLine(name, *target, Point(nameRect.x, nameRect.y), GameText(a->nameText), nameRect, ALIGN_TOP);
+    TheFontSet.DrawWrapped(BodyTextStyle, *target, GameText(a->descriptionText), Rect(x + 5, y + e + 47, w - 10, 30));
 }
 
 void ArtifactFoundDialog::CreateControls() {

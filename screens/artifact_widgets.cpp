@@ -208,7 +208,7 @@ bool EquipSlot::CanAccept() {
     const ::Artifact* dragged = ArtifactOf(item->entry.artifact);
     if (hero != nullptr && slot >= 0 && dragged != nullptr) {
         const HeroArtifacts& artifacts = hero->Artifacts();
-        if (dragged->slot_type == artifacts.SlotType(artifacts.Slot(slot)) && artifacts.CanUse(item->entry.artifact))
+        if (dragged->slotType == artifacts.SlotType(artifacts.Slot(slot)) && artifacts.CanUse(item->entry.artifact))
             item->dropPosition = 0;
     }
     return true;

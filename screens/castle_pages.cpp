@@ -502,7 +502,7 @@ void TavernPage::Draw() {
     const Hero* hero = tavern != nullptr ? tavern->GetHero() : nullptr;
     if (hero != nullptr) {
         DrawBevel(*target, Rect(r.x + 5, r.y + 5, 50, 50), DRAW_PRESSED);
-        if (hero->Template() != nullptr) TheSpriteStore.Draw(hero->Template()->large_portrait, *target, r.x + 6, r.y + 6);
+        if (hero->Template() != nullptr) TheSpriteStore.Draw(hero->Template()->largePortrait, *target, r.x + 6, r.y + 6);
         Rect info(r.x + 55, r.y + 7, 105, 50);
         // Between the portrait and the divider: a name too wide for the big font takes the
         // standard one, shortened if even that is too wide.
@@ -524,7 +524,7 @@ void TavernPage::Draw() {
             stats.Append(String::Format(u"#I%04X #FCCC%d ", static_cast<unsigned>(kPrimaryStatIcon + s), hero->GetStat(s)));
         DrawTopCentred(*target, TheFontSet.DefaultStyle(), stats, info);
         if (hero->Template() != nullptr)
-            DrawCentred(*target, HighlightTextStyle, FormatCost(hero->Template()->hire_cost), Rect(r.x, r.y + 65, 100, 15));
+            DrawCentred(*target, HighlightTextStyle, FormatCost(hero->Template()->hireCost), Rect(r.x, r.y + 65, 100, 15));
     } else {
         TheFontSet.DrawWrapped(TextStyle{1, 0xE71C, 0x0000, 255}, *target, GameText(kNoHeroText),
                                Rect(r.x, r.y + 20, 160, 85));

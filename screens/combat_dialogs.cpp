@@ -33,7 +33,7 @@ void DrawText(Image16& target, TextStyle style, const String& text, const Rect& 
 // A 50 x 50 sunken box with the hero's large portrait.
 void DrawPortraitBox(Image16& target, const Hero* hero, i32 x, i32 y) {
     DrawBevel(target, Rect(x, y, 50, 50), DRAW_PRESSED);
-    if (hero && hero->Template()) TheSpriteStore.Draw(hero->Template()->large_portrait, target, x + 1, y + 1);
+    if (hero && hero->Template()) TheSpriteStore.Draw(hero->Template()->largePortrait, target, x + 1, y + 1);
 }
 
 void DrawListFrame(Image16& target, const Rect& rect) {
@@ -197,7 +197,7 @@ void CastleList::DrawItem(i32 row, bool selected, const Rect& rect) {
     r.Inflate(-2);
     target->FillRect(Rect(r.x, r.y, 34, 22), 0x0000);
     if (const CastleType* type = castle->Type())
-        TheSpriteStore.Draw(static_cast<SpriteId>(700 + type->faction + 6 * type->size_class), *target, r.x + 1, r.y + 1);
+        TheSpriteStore.Draw(static_cast<SpriteId>(700 + type->faction + 6 * type->sizeClass), *target, r.x + 1, r.y + 1);
     DrawText(*target, HighlightTextStyle, castle->Name(), Rect(r.x + 36, r.y, r.width - 36, 10), ALIGN_TOP);
     // Two rows lower than the name's line height, clear of its descenders.
     const Rect heroLine(r.x + 36, r.y + 12, r.width - 36, 10);

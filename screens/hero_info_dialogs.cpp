@@ -183,8 +183,8 @@ ArtifactInfoDialog::ArtifactInfoDialog(UiRoot* root, u16 id, Hero* owner)
     : Dialog(root, owner && owner->Owner() ? owner->Owner()->ColourId() : -1), artifact(id), hero(owner) {
     const Artifact* a = TheGameShell.Database().ArtifactAt(id);
     if (a == nullptr) return;
-    const i32 level = a->required_level;
-    const i32 skill = a->required_skill;
+    const i32 level = a->requiredLevel;
+    const i32 skill = a->requiredSkill;
     if (level != 0 && skill != -1)
         requirement = String::Format(GameText(kLevelAndSkillText), level, GameText(kSkillNames + skill));
     else if (level != 0)
@@ -199,8 +199,8 @@ void ArtifactInfoDialog::MeasureClient(Size& size) {
     size.width = 150;
     i32 h = 10 + 40;
     if (a != nullptr) {
-        h += TheFontSet.MeasureWrapped(GameText(a->name_text), 140, HighlightTextStyle).height;
-        h += TheFontSet.MeasureWrapped(GameText(a->description_text), 140, BodyTextStyle).height;
+        h += TheFontSet.MeasureWrapped(GameText(a->nameText), 140, HighlightTextStyle).height;
+        h += TheFontSet.MeasureWrapped(GameText(a->descriptionText), 140, BodyTextStyle).height;
         h += TheSpriteStore.GetSize(a->picture).height;
     }
     if (requirement.Length() != 0) h += TheFontSet.MeasureWrapped(requirement, 140, requirementStyle).height;
@@ -212,8 +212,8 @@ void ArtifactInfoDialog::DrawClient(const Rect& client) {
     const Artifact* a = TheGameShell.Database().ArtifactAt(artifact);
     if (target == nullptr || a == nullptr) return;
     const i32 x = client.x, y = client.y, w = client.width;
-    i32 e = TheFontSet.DrawWrapped(HighlightTextStyle, *target, GameText(a->name_text), Rect(x + 5, y, w - 10, 30));
-    e += TheFontSet.DrawWrapped(BodyTextStyle, *target, GameText(a->description_text),
+    i32 e = TheFontSet.DrawWrapped(HighlightTextStyle, *target, GameText(a->nameText), Rect(x + 5, y, w - 10, 30));
+    e += TheFontSet.DrawWrapped(BodyTextStyle, *target, GameText(a->descriptionText),
                                 Rect(x + 5, y + e + 5, w - 10, 30)) +
          10;
     if (requirement.Length() != 0)

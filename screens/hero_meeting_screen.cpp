@@ -55,7 +55,7 @@ void HeroMeetingPanel::Draw() {
     target->HLine(Point(r.x, r.y + 17), r.x + r.width - 1, 0x0000);
     target->FrameRect(Rect(r.x + 2, r.y + 19, 50, 50), 0x0000);
     if (hero != nullptr && hero->Template() != nullptr) {
-        const SpriteId portrait = hero->Template()->large_portrait;
+        const SpriteId portrait = hero->Template()->largePortrait;
         const Point anchor = TheSpriteStore.GetAnchor(portrait);
         TheSpriteStore.Draw(portrait, *target, r.x + 3 - anchor.x, r.y + 20 - anchor.y);
     }

@@ -380,7 +380,7 @@ void HeroPortraitPanel::Draw() {
     DrawBevel(*target, r, 0);
     if (hero == nullptr) return;
     DrawBevel(*target, Rect(r.x + 3, r.y + 3, 50, 50), DRAW_PRESSED);
-    if (const HeroTemplate* t = hero->Template()) DrawAt(*target, t->large_portrait, r.x + 4, r.y + 4);
+    if (const HeroTemplate* t = hero->Template()) DrawAt(*target, t->largePortrait, r.x + 4, r.y + 4);
     TextStyle name{1, 0xFE10, 0, 255};
     TextStyle value{2, 0xFFE0, 0, 255};
     // The four name and value pairs share the panel under the portrait evenly, each in the

@@ -68,7 +68,7 @@ void MainMenuScreen::RunMenu() {
             MapHeader chosen(*select.SelectedHeader());
             PlayerSetupDialog setup(ui, &chosen);
             if (setup.RunModal() != DialogOk) continue;
-            chosen.starting_resources_row = 2;
+            chosen.startingResourcesRow = 2;
             chosen.PutHumansFirst();
             // Refused, the game has told the player why, and the menu comes back.
             if (TheGameShell.StartGame(chosen)) return;

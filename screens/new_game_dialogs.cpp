@@ -59,8 +59,8 @@ void ScanMaps(Array<MapHeader>& headers, const String& folder) {
     do {
         if ((found.attributes & sys::ATTR_DIRECTORY) != 0) continue;
         MapHeader header;
-        header.new_game = 1;
-        header.starting_resources_row = 2;
+        header.newGame = 1;
+        header.startingResourcesRow = 2;
         header.path = String::ConcatText(folder, found.name);
         FileStream* file = FileStream::OpenRead(header.path);
         if (file == nullptr) continue;
@@ -111,7 +111,7 @@ void MapList::DrawItem(i32 row, bool selected, const Rect& rect) {
         TheFontSet.DrawLine(style, *target, Point(r.x, r.y), line, r, ALIGN_LEFT);
         return;
     }
-    TheFontSet.DrawLine(style, *target, Point(r.x, r.y), TheTextTable.Get(kMapSizeText + header.map_size),
+    TheFontSet.DrawLine(style, *target, Point(r.x, r.y), TheTextTable.Get(kMapSizeText + header.mapSize),
                         Rect(r.x, r.y, 20, r.height), ALIGN_CENTER);
     r.x += 20;
     r.width -= 20;
@@ -242,12 +242,12 @@ void PlayerSetupDialog::CreateControls() {
         const PlayerSlot& slot = header_->players[static_cast<u32>(i)];
         const i32 column = x0 + kColumnStep * i;
         PlayerFlagButton* flag =
-            new PlayerFlagButton(root, this, Rect(column, 100, 34, 22), kFlagIdBase + i, slot.colour_id, slot.flag_picture);
+            new PlayerFlagButton(root, this, Rect(column, 100, 34, 22), kFlagIdBase + i, slot.colourId, slot.flagPicture);
         AddChild(flag);
         flags_.Append(flag);
         const u32 flags = VIEW_VISIBLE | (slot.HumanMayPlay() ? u32(VIEW_ENABLED) : 0u);
         PlayerControllerButton* controller = new PlayerControllerButton(
-            root, this, Rect(column, 125, 34, 34), kControllerIdBase + i, slot.colour_id, slot.kind, flags);
+            root, this, Rect(column, 125, 34, 34), kControllerIdBase + i, slot.colourId, slot.kind, flags);
         AddChild(controller);
         controllers_.Append(controller);
     }

@@ -45,8 +45,8 @@ void ScanSaveSlots(Array<MapHeader*>& slots, Array<u8>* damaged) {
             continue;
         }
         MapHeader* header = new MapHeader();
-        header->new_game = 0;
-        header->starting_resources_row = 1;
+        header->newGame = 0;
+        header->startingResourcesRow = 1;
         header->path = path;
         u32 magic = 0;
         const bool ok = file->Read(&magic, 4) == 4 && magic == MapHeader::kMagic && header->Read(*file) == 1;
@@ -91,7 +91,7 @@ void SaveSlotList::DrawItem(i32 row, bool selected, const Rect& rect) {
         return;
     }
     Rect r = rect;
-    TheFontSet.DrawLine(body, *target, Point(r.x, r.y), TheTextTable.Get(162 + header->map_size),
+    TheFontSet.DrawLine(body, *target, Point(r.x, r.y), TheTextTable.Get(162 + header->mapSize),
                         Rect(r.x, r.y, 20, r.height), ALIGN_CENTER);
     r.x += 20;
     r.width -= 20;

@@ -13,10 +13,10 @@ class Artifact {
 public:
     static constexpr int kSlotTypeCount = 9;
 
-    Artifact(i16 name_text, i16 description_text, i32 kind, i32 value, i32 slot_type,
-             i32 required_level, i32 required_skill, u16 picture)
-        : name_text(name_text), description_text(description_text), kind(kind), value(value),
-          slot_type(slot_type), required_level(required_level), required_skill(required_skill),
+    Artifact(i16 nameText, i16 descriptionText, i32 kind, i32 value, i32 slotType,
+             i32 requiredLevel, i32 requiredSkill, u16 picture)
+        : nameText(nameText), descriptionText(descriptionText), kind(kind), value(value),
+          slotType(slotType), requiredLevel(requiredLevel), requiredSkill(requiredSkill),
           picture(picture) {}
     virtual ~Artifact();
 
@@ -32,21 +32,21 @@ public:
     // record then ends after its required-skill byte) or for a broken record (reader failed).
     static Artifact* Read(DataReader& reader);
 
-    i16 name_text;
-    i16 description_text;
+    i16 nameText;
+    i16 descriptionText;
     i32 kind;            // 1 for every artifact that exists
     i32 value;           // 0..255, its worth to the computer players
-    i32 slot_type;       // equipment position type 0..8
-    i32 required_level;  // 0 none
-    i32 required_skill;  // secondary skill, -1 none
+    i32 slotType;        // equipment position type 0..8
+    i32 requiredLevel;   // 0 none
+    i32 requiredSkill;   // secondary skill, -1 none
     u16 picture;        // SpriteId of bank 0
 };
 
 class BonusArtifact : public Artifact {
 public:
-    BonusArtifact(i16 name_text, i16 description_text, i32 value, i32 slot_type,
-                  i32 required_level, i32 required_skill, u16 picture, const StatBlock& bonuses)
-        : Artifact(name_text, description_text, 1, value, slot_type, required_level, required_skill, picture),
+    BonusArtifact(i16 nameText, i16 descriptionText, i32 value, i32 slotType,
+                  i32 requiredLevel, i32 requiredSkill, u16 picture, const StatBlock& bonuses)
+        : Artifact(nameText, descriptionText, 1, value, slotType, requiredLevel, requiredSkill, picture),
           bonuses(bonuses) {}
 
     void OnEquip(Hero* hero) override;

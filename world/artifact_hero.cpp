@@ -8,6 +8,6 @@ void BonusArtifact::OnEquip(Hero* hero) { ApplyTo(hero->Bonus()); }
 void BonusArtifact::OnUnequip(Hero* hero) { RemoveFrom(hero->Bonus()); }
 
 bool Artifact::CanBeUsedBy(const Hero* hero) const {
-    const int skill_level = required_skill == -1 ? -1 : hero->Skills().LevelOf(required_skill);
+    const int skill_level = requiredSkill == -1 ? -1 : hero->Skills().LevelOf(requiredSkill);
     return CanBeUsedWith(hero->level, skill_level);
 }

@@ -28,7 +28,7 @@ static bool ReadAvatar(DataReader& r, Avatar& avatar) {
     for (u8 i = 0; i < n; ++i) {
         AvatarCell c{0, 0};
         if (!r.I16(c.dx) || !r.I16(c.dy)) return false;
-        avatar.flag_points.Append(c);
+        avatar.flagPoints.Append(c);
     }
     return true;
 }

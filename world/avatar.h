@@ -23,12 +23,12 @@ struct AvatarCell {
 };
 
 struct Avatar {
-    explicit Avatar(i16 name) : name_text(name) {}
+    explicit Avatar(i16 name) : nameText(name) {}
 
     Array<CellOffset> cells;  // read from the file; nothing in the game uses it
-    i16 name_text;
+    i16 nameText;
     Array<AvatarPiece> pieces;
-    Array<AvatarCell> flag_points;  // pixel offsets of the owner's flag (sprite 134 + colour)
+    Array<AvatarCell> flagPoints;   // pixel offsets of the owner's flag (sprite 134 + colour)
 };
 
 // Parses an Avatars.dat image into the list (appending). False when the data breaks the

@@ -25,7 +25,7 @@ Castle::Castle(const CastleType* type, Point cell, const String& name)
         name_ = name;
     else
         name_ = GameText(TheGameCore.Database().TakeCastleName(type_->faction, TheGameCore.GetWorld().Seed()));
-    buildings_.Create(type_->faction, type_->size_class);
+    buildings_.Create(type_->faction, type_->sizeClass);
     UpdateBuildAvailability();
 }
 
@@ -37,7 +37,7 @@ Player* Castle::OwnerPlayer() const {
 
 Hero* Castle::GetVisitingHero() const { return ::GetVisitingHero(this); }
 
-i32 Castle::VisionRadius() const { return 3 * type_->size_class + 5; }
+i32 Castle::VisionRadius() const { return 3 * type_->sizeClass + 5; }
 
 void Castle::SetOwner(i32 owner) {
     if (owner == owner_) return;

@@ -15,9 +15,9 @@ struct CreatureInfo {
     u8 size;     // battlefield cells, 1 or 2
     u8 flies;    // 0 or 1
     u8 shots;    // 0 without a ranged attack
-    u16 hit_points;
-    u16 min_damage;
-    u16 max_damage;
+    u16 hitPoints;
+    u16 minDamage;
+    u16 maxDamage;
     Resources cost;   // of one creature
     u16 growth;  // added to a dwelling each week
     u16 power;   // the creature's value (army strength, random counts, estimates)

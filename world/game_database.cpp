@@ -23,28 +23,28 @@ GameDatabase::GameDatabase() {
 
 GameDatabase::~GameDatabase() {
     Unload();
-    obstacle_types.Clear();
+    obstacleTypes.Clear();
     FreeAvatars();
 }
 
 void GameDatabase::ResetCastleNames() {
     for (int f = 0; f < kFactionCount; ++f) {
-        castle_names[f].Truncate(0);
-        for (int j = 0; j < 16; ++j) castle_names[f].Append(static_cast<u16>(770 + 16 * f + j));
+        castleNames[f].Truncate(0);
+        for (int j = 0; j < 16; ++j) castleNames[f].Append(static_cast<u16>(770 + 16 * f + j));
     }
 }
 
 void GameDatabase::FreeObjectLists() {
-    hero_pool.DeleteHeroes();
-    hero_pool.DeleteTemplates();
+    heroPool.DeleteHeroes();
+    heroPool.DeleteTemplates();
     for (Artifact* a : artifacts) delete a;
     artifacts.Clear();
-    for (VisCnstTemplate* t : vis_cnst_templates) delete t;
-    vis_cnst_templates.Clear();
-    for (OwnCnstTemplate* t : own_cnst_templates) delete t;
-    own_cnst_templates.Clear();
-    for (CastleType* t : castle_types) delete t;
-    castle_types.Clear();
+    for (VisCnstTemplate* t : visCnstTemplates) delete t;
+    visCnstTemplates.Clear();
+    for (OwnCnstTemplate* t : ownCnstTemplates) delete t;
+    ownCnstTemplates.Clear();
+    for (CastleType* t : castleTypes) delete t;
+    castleTypes.Clear();
 }
 
 void GameDatabase::FreeAvatars() {
@@ -94,7 +94,7 @@ int GameDatabase::LoadObjects(const char16_t* path) {
 
 int GameDatabase::ParseObjects(const u8* data, u32 size) {
     FreeObjectLists();
-    obstacle_types.Clear();
+    obstacleTypes.Clear();
     // A database unloaded and loaded again gets its spells back: every cast looks them up.
     if (spells.Count() == 0)
         for (int id = 0; id < kSpellCount; ++id) spells.Append(CreateSpell(id));
@@ -115,7 +115,7 @@ int GameDatabase::ParseObjects(const u8* data, u32 size) {
     if (!ok) {
         SetError("objects.dat", r.Error());
         FreeObjectLists();
-        obstacle_types.Clear();
+        obstacleTypes.Clear();
         return 0;
     }
     error_[0] = 0;
@@ -139,12 +139,12 @@ bool GameDatabase::ParseHeroTemplates(DataReader& r) {
         r.SetRecord("hero template", i);
         HeroTemplate* t = new HeroTemplate;
         t->index = i;
-        hero_pool.AddTemplate(t);
-        u8 hero_class = 0;
-        if (!r.U8(hero_class) || !r.U16(t->portrait) || !r.U16(t->large_portrait) || !r.I16(t->name_text))
+        heroPool.AddTemplate(t);
+        u8 heroClass = 0;
+        if (!r.U8(heroClass) || !r.U16(t->portrait) || !r.U16(t->largePortrait) || !r.I16(t->nameText))
             return false;
-        if (hero_class >= kHeroClassCount) return r.Fail("class %u is above 5", hero_class);
-        t->hero_class = hero_class;
+        if (heroClass >= kHeroClassCount) return r.Fail("class %u is above 5", heroClass);
+        t->heroClass = heroClass;
         if (!ReadStatList(r, t->stats)) return false;
         u8 skills = 0;
         if (!r.U8(skills)) return false;
@@ -166,7 +166,7 @@ bool GameDatabase::ParseHeroTemplates(DataReader& r) {
             if (id < kSpellCount) t->spells.Append(id);  // ids of 58 and above are dropped
         }
         for (int k = 0; k < Resources::kCount; ++k)
-            if (!r.I32(t->hire_cost[k])) return false;
+            if (!r.I32(t->hireCost[k])) return false;
     }
     return true;
 }
@@ -178,7 +178,7 @@ bool GameDatabase::ParseVisCnstTemplates(DataReader& r) {
         r.SetRecord("VisCnst template", i);
         VisCnstTemplate* t = VisCnstTemplate::Read(i, r);
         if (r.Failed()) return false;
-        vis_cnst_templates.Append(t);
+        visCnstTemplates.Append(t);
     }
     return true;
 }
@@ -190,7 +190,7 @@ bool GameDatabase::ParseOwnCnstTemplates(DataReader& r) {
         r.SetRecord("OwnCnst template", i);
         OwnCnstTemplate* t = OwnCnstTemplate::Read(i, r);
         if (r.Failed()) return false;
-        own_cnst_templates.Append(t);
+        ownCnstTemplates.Append(t);
     }
     return true;
 }
@@ -200,13 +200,13 @@ bool GameDatabase::ParseCastleTypes(DataReader& r) {
     if (!ReadCount(r, "castle types", 3 + 2, count)) return false;
     for (u16 i = 0; i < count; ++i) {
         r.SetRecord("castle type", i);
-        u8 faction = 0, size_class = 0, orientation = 0;
-        if (!r.U8(faction) || !r.U8(size_class) || !r.U8(orientation)) return false;
+        u8 faction = 0, sizeClass = 0, orientation = 0;
+        if (!r.U8(faction) || !r.U8(sizeClass) || !r.U8(orientation)) return false;
         if (faction >= kFactionCount) return r.Fail("faction %u is above 5", faction);
-        if (size_class < 1 || size_class > 3) return r.Fail("size class %u is not 1..3", size_class);
+        if (sizeClass < 1 || sizeClass > 3) return r.Fail("size class %u is not 1..3", sizeClass);
         if (orientation > 1) return r.Fail("orientation %u is not 0 or 1", orientation);
-        CastleType* t = new CastleType(i, faction, size_class, orientation);
-        castle_types.Append(t);
+        CastleType* t = new CastleType(i, faction, sizeClass, orientation);
+        castleTypes.Append(t);
         if (!ReadCellList(r, *t)) return false;
     }
     return true;
@@ -230,11 +230,11 @@ bool GameDatabase::ParseObstacleTypes(DataReader& r) {
     for (u16 i = 0; i < count; ++i) {
         r.SetRecord("obstacle type", i);
         ObstacleType o{0, 0, 0, 0, 0, 0};
-        if (!r.U16(o.terrain_mask) || !r.U16(o.sprite) || !r.I16(o.dx) || !r.I16(o.dy) || !r.U8(o.width) ||
+        if (!r.U16(o.terrainMask) || !r.U16(o.sprite) || !r.I16(o.dx) || !r.I16(o.dy) || !r.U8(o.width) ||
             !r.U8(o.unused))
             return false;
         if (o.width < 1 || o.width > 2) return r.Fail("width %u is not 1 or 2", o.width);
-        obstacle_types.Append(o);
+        obstacleTypes.Append(o);
     }
     return true;
 }
@@ -242,15 +242,15 @@ bool GameDatabase::ParseObstacleTypes(DataReader& r) {
 const Artifact* GameDatabase::ArtifactAt(u32 id) const { return id < artifacts.Count() ? artifacts[id] : nullptr; }
 
 const VisCnstTemplate* GameDatabase::VisCnstTemplateAt(u32 type) const {
-    return type < vis_cnst_templates.Count() ? vis_cnst_templates[type] : nullptr;
+    return type < visCnstTemplates.Count() ? visCnstTemplates[type] : nullptr;
 }
 
 const OwnCnstTemplate* GameDatabase::OwnCnstTemplateAt(u32 type) const {
-    return type < own_cnst_templates.Count() ? own_cnst_templates[type] : nullptr;
+    return type < ownCnstTemplates.Count() ? ownCnstTemplates[type] : nullptr;
 }
 
 const CastleType* GameDatabase::CastleTypeAt(u32 type) const {
-    return type < castle_types.Count() ? castle_types[type] : nullptr;
+    return type < castleTypes.Count() ? castleTypes[type] : nullptr;
 }
 
 const Avatar* GameDatabase::AvatarAt(u32 index) const { return index < avatars.Count() ? avatars[index] : nullptr; }

@@ -20,7 +20,7 @@ struct Avatar;
 // A battlefield obstacle: may stand on the terrains whose bits the mask holds, covers width
 // cells of one row, drawn at the cell's drawing position + (dx, dy).
 struct ObstacleType {
-    u16 terrain_mask;
+    u16 terrainMask;
     u16 sprite;
     i16 dx;
     i16 dy;
@@ -72,15 +72,15 @@ public:
     const Avatar* AvatarAt(u32 index) const;
     Spell* SpellAt(u32 id) const;
 
-    Array<u16> castle_names[kFactionCount];
+    Array<u16> castleNames[kFactionCount];
     Array<Artifact*> artifacts;  // an entry can be null (a record of another kind)
-    Array<VisCnstTemplate*> vis_cnst_templates;  // null for a record of an unknown kind
-    Array<OwnCnstTemplate*> own_cnst_templates;  // null for a record of an unknown kind
-    Array<CastleType*> castle_types;
+    Array<VisCnstTemplate*> visCnstTemplates;    // null for a record of an unknown kind
+    Array<OwnCnstTemplate*> ownCnstTemplates;    // null for a record of an unknown kind
+    Array<CastleType*> castleTypes;
     Array<Avatar*> avatars;
     Array<Spell*> spells;  // exactly 58 until unloaded
-    HeroPool hero_pool;
-    Array<ObstacleType> obstacle_types;
+    HeroPool heroPool;
+    Array<ObstacleType> obstacleTypes;
 
 private:
     bool ParseHeroTemplates(DataReader& r);

@@ -113,11 +113,11 @@ i32 Hero::MaxMovement() const {
     return SaturateToInt32(m + (m * b) / 100 + c);
 }
 
-int Hero::GetClass() const { return template_->hero_class; }
+int Hero::GetClass() const { return template_->heroClass; }
 
 String Hero::GetName() const {
     if (customName.Length() != 0) return customName;
-    return GameText(template_->name_text);
+    return GameText(template_->nameText);
 }
 
 PlayerChoices& Hero::Choices() const { return TheGameCore.ChoicesFor(owner_); }

@@ -48,7 +48,7 @@ void HeroArtifacts::Add(u16 id) {
     Artifact* artifact = FindArtifact(id);
     if (artifact && artifact->CanBeUsedBy(owner_)) {
         for (u32 i = 0; i < equipment_.Count(); ++i) {
-            if (ArtifactSlotTypes[i] == artifact->slot_type && equipment_[i].IsEmpty()) {
+            if (ArtifactSlotTypes[i] == artifact->slotType && equipment_[i].IsEmpty()) {
                 Equip(id, static_cast<int>(i));
                 return;
             }
@@ -59,7 +59,7 @@ void HeroArtifacts::Add(u16 id) {
 
 i32 HeroArtifacts::SlotType(const ArtifactSlot& entry) const {
     if (!entry.IsEmpty())
-        if (Artifact* artifact = FindArtifact(entry.artifact)) return artifact->slot_type;
+        if (Artifact* artifact = FindArtifact(entry.artifact)) return artifact->slotType;
     const i32 slot = entry.slot;
     return slot >= 0 && slot < kArtifactSlotCount ? ArtifactSlotTypes[slot] : -1;
 }

@@ -63,8 +63,8 @@ Hero* HeroPool::Take(u16 hero_type) {
 u16 HeroPool::PickRandom(u32 class_mask, RandomSeed& rng) const {
     Array<u16> types;
     for (const Hero* hero : heroes) {
-        const int hero_class = hero->GetClass();
-        if (hero_class >= 0 && hero_class < 32 && (class_mask >> hero_class & 1)) types.Append(hero->Template()->index);
+        const int heroClass = hero->GetClass();
+        if (heroClass >= 0 && heroClass < 32 && (class_mask >> heroClass & 1)) types.Append(hero->Template()->index);
     }
     if (types.IsEmpty()) return kNoHeroType;
     return types[static_cast<u32>(rng.Random(static_cast<int>(types.Count())))];
@@ -73,18 +73,18 @@ u16 HeroPool::PickRandom(u32 class_mask, RandomSeed& rng) const {
 // The game database's operations on the pool and the castle names.
 
 void GameDatabase::BuildHeroPool() {
-    hero_pool.BuildHeroes();
+    heroPool.BuildHeroes();
     ResetCastleNames();
 }
 
-void GameDatabase::ClearHeroPool() { hero_pool.DeleteHeroes(); }
+void GameDatabase::ClearHeroPool() { heroPool.DeleteHeroes(); }
 
 u16 GameDatabase::TakeCastleName(int faction, RandomSeed& rng) {
     // An empty pool (more unnamed castles of a faction than names) gives the castle type's
     // own name, without a draw.
     const u16 type_name = static_cast<u16>(486 + faction);
     if (faction < 0 || faction >= kFactionCount) return type_name;
-    Array<u16>& pool = castle_names[faction];
+    Array<u16>& pool = castleNames[faction];
     if (pool.IsEmpty()) return type_name;
     const u32 d = static_cast<u32>(rng.Random(static_cast<int>(pool.Count())));
     const u16 name = pool[d];

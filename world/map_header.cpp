@@ -82,15 +82,15 @@ int MapHeader::Read(Stream& stream) {
 
     MapHeader h;
     const char* why = "the file ends inside its header";
-    u8 size_index = 0;
+    u8 sizeIndex = 0;
     u16 count = 0;
     h.version = file_version;
-    if (!r.U32(h.seed) || !r.U8(size_index) || !r.Text(h.name, why) || !r.Text(h.description, why) ||
+    if (!r.U32(h.seed) || !r.U8(sizeIndex) || !r.Text(h.name, why) || !r.Text(h.description, why) ||
         !r.U32(h.day) || !r.U16(count)) {
         error = why;
         return 0;
     }
-    if (size_index >= kMapSizeCount) {
+    if (sizeIndex >= kMapSizeCount) {
         error = "map size index above 3";
         return 0;
     }
@@ -98,7 +98,7 @@ int MapHeader::Read(Stream& stream) {
         error = "more than 6 player slots";
         return 0;
     }
-    h.map_size = size_index;
+    h.mapSize = sizeIndex;
     bool human_given = false;
     u32 colours_seen = 0;
     for (u16 i = 0; i < count; ++i) {
@@ -112,19 +112,19 @@ int MapHeader::Read(Stream& stream) {
             slot.resources[k] = static_cast<i32>(amount);
         }
         if (!r.U16(skipped16) || !r.U16(skipped16)) break;
-        slot.colour_id = static_cast<i8>(colour);
-        if (slot.colour_id < 0 || slot.colour_id >= static_cast<i32>(kMaxPlayers)) {
+        slot.colourId = static_cast<i8>(colour);
+        if (slot.colourId < 0 || slot.colourId >= static_cast<i32>(kMaxPlayers)) {
             error = "player colour id outside 0..5";
             return 0;
         }
-        if (colours_seen & (1u << slot.colour_id)) {
+        if (colours_seen & (1u << slot.colourId)) {
             error = "player colour id used twice";
             return 0;
         }
-        colours_seen |= 1u << slot.colour_id;
-        slot.flag_picture = flag;
+        colours_seen |= 1u << slot.colourId;
+        slot.flagPicture = flag;
         slot.controller = controller;
-        slot.file_position = i;
+        slot.filePosition = i;
         slot.kind = PlayerKind::Computer;
         if (!human_given && slot.HumanMayPlay()) {
             slot.kind = PlayerKind::Human;
@@ -141,7 +141,7 @@ int MapHeader::Read(Stream& stream) {
     // Only what the file holds; the caller's new-game flag, path and row stay.
     version = h.version;
     seed = h.seed;
-    map_size = h.map_size;
+    mapSize = h.mapSize;
     name = h.name;
     description = h.description;
     day = h.day;

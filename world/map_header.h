@@ -17,13 +17,13 @@ struct PlayerKind {
 
 struct PlayerSlot {
     Resources resources;       // as stored in the file
-    i32 colour_id = 0;     // 0..5
+    i32 colourId = 0;      // 0..5
     i32 controller = 0;    // 0 or 2: a human may play this player
     i32 kind = PlayerKind::Computer;
-    i32 flag_picture = 0;
+    i32 flagPicture = 0;
     // The slot's place in the file: the body's per-player blocks (the fog) are stored in that
     // order, which a new game's reordering of the slots does not change. -1: the list's order.
-    i32 file_position = -1;
+    i32 filePosition = -1;
 
     bool HumanMayPlay() const { return controller == 0 || controller == 2; }
 };
@@ -54,12 +54,12 @@ public:
         return n;
     }
 
-    u8 new_game = 0;
+    u8 newGame = 0;
     String path;
-    i32 starting_resources_row = 0;
+    i32 startingResourcesRow = 0;
     Array<PlayerSlot> players;
     u32 version = 0;
-    u32 map_size = 0;
+    u32 mapSize = 0;
     String name;
     String description;
     u32 day = 0;

@@ -21,14 +21,14 @@ class ObjectTemplate : public Object {
 public:
     TW_TYPE_TAG(ObjectTemplate)
 
-    ObjectTemplate(i16 name_text, u16 index) : name_text(name_text), index(index) {}
+    ObjectTemplate(i16 nameText, u16 index) : nameText(nameText), index(index) {}
 
     // A new map object of this type at the cell, owned by the caller; null for the families
     // the map loader builds itself (castles) or whose objects do not exist.
     virtual Construction* CreateInstance(Point position);
 
     Array<CellOffset> cells;  // the footprint
-    i16 name_text;
+    i16 nameText;
     u16 index;           // position in its section of objects.dat
 };
 

@@ -18,7 +18,7 @@ int OwnCnst::OnVisit(Hero* hero) {
     const i32 colour = player->ColourId();
     if (colour != owner_) {
         if (!guards_.IsEmpty()) {
-            if (hero->Choices().ChooseToFightGuards(GameText(template_ ? template_->name_text : -1), &guards_[0],
+            if (hero->Choices().ChooseToFightGuards(GameText(template_ ? template_->nameText : -1), &guards_[0],
                                                     colour, 1)) {
                 TheGameCore.StartBattle(hero, this);
             }
@@ -48,7 +48,7 @@ void OwnCnst::Capture(Hero* hero) {
 void OwnCnst::ShowInfo(Hero* hero) {
     if (!template_ || !hero) return;
     const i32 picture = template_->picture == OwnCnstTemplate::kNoPicture ? -1 : template_->picture;
-    TheGameCore.ShowMessage(hero->Owner(), GameText(template_->name_text), GameText(template_->info_text), picture);
+    TheGameCore.ShowMessage(hero->Owner(), GameText(template_->nameText), GameText(template_->infoText), picture);
 }
 
 void OwnCnst::OnOwnerChange(i32, i32) {}
@@ -60,7 +60,7 @@ void OwnCnst::OnNewWeek(const WeekEvent&) {
         if (!guards_[i].IsEmpty()) guards_[i].Grow(1);
 }
 
-i32 OwnCnst::VisionRadius() const { return template_ ? template_->vision_radius : 0; }
+i32 OwnCnst::VisionRadius() const { return template_ ? template_->visionRadius : 0; }
 
 void BonusOwnCnst::OnOwnerChange(i32 new_owner, i32 old_owner) {
     if (new_owner == old_owner) return;

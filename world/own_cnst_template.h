@@ -15,8 +15,8 @@ public:
 
     static constexpr u16 kNoPicture = 0xFFFF;
 
-    OwnCnstTemplate(i16 name_text, u16 index, i16 info_text, u16 picture, u8 vision)
-        : ObjectTemplate(name_text, index), info_text(info_text), picture(picture), vision_radius(vision) {}
+    OwnCnstTemplate(i16 nameText, u16 index, i16 infoText, u16 picture, u8 vision)
+        : ObjectTemplate(nameText, index), infoText(infoText), picture(picture), visionRadius(vision) {}
 
     // Builds the template of one section-3 record of objects.dat. An unknown kind consumes its
     // cells and gives null with the reader still good; a broken record gives null with the
@@ -26,19 +26,19 @@ public:
     // A new OwnCnst at the cell (a BonusOwnCnst for a bonus template).
     Construction* CreateInstance(Point position) override;
 
-    i16 info_text;
+    i16 infoText;
     u16 picture;  // SpriteId, 0xFFFF none
     i32 kind = 0;
-    u8 vision_radius;
+    u8 visionRadius;
 };
 
 class BonusOwnCnstTemplate : public OwnCnstTemplate {
 public:
     TW_TYPE_TAG(BonusOwnCnstTemplate)
 
-    BonusOwnCnstTemplate(i16 name_text, u16 index, i16 info_text, u16 picture, u8 vision,
+    BonusOwnCnstTemplate(i16 nameText, u16 index, i16 infoText, u16 picture, u8 vision,
                          const StatBlock& bonuses)
-        : OwnCnstTemplate(name_text, index, info_text, picture, vision), bonuses(bonuses) {
+        : OwnCnstTemplate(nameText, index, infoText, picture, vision), bonuses(bonuses) {
         kind = 1;
     }
 

@@ -15,7 +15,7 @@
 
 namespace {
 RandomSeed& Rng() { return TheGameCore.GetWorld().Seed(); }
-HeroPool& Pool() { return TheGameCore.Database().hero_pool; }
+HeroPool& Pool() { return TheGameCore.Database().heroPool; }
 }  // namespace
 
 Tavern::~Tavern() { delete hero_; }
@@ -92,7 +92,7 @@ bool Tavern::CanHire() const {
     if (GetCastle()->GetVisitingHero()) return false;
     Player* owner = GetCastle()->OwnerPlayer();
     if (!owner) return false;
-    if (owner->GetResources().TimesAffordable(hero_->Template()->hire_cost) <= 0) return false;
+    if (owner->GetResources().TimesAffordable(hero_->Template()->hireCost) <= 0) return false;
     return owner->Heroes().Count() < static_cast<u32>(kMaxHeroes);
 }
 
@@ -102,7 +102,7 @@ Hero* Tavern::HireHero() {
     if (!hero || !owner) return nullptr;
     hero_ = nullptr;
     Resources& stock = owner->GetResources();
-    const Resources& cost = hero->Template()->hire_cost;
+    const Resources& cost = hero->Template()->hireCost;
     for (int r = 0; r < Resources::kCount; ++r) stock[r] -= cost[r];
     Castle* castle = GetCastle();
     const u8 facing = castle->Type()->orientation == 0 ? 1 : 7;

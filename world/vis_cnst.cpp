@@ -26,7 +26,7 @@ enum : int {
 // What the visits start and tell.
 GameEvents& Events() { return TheGameCore; }
 
-String NameOf(const VisCnstTemplate* t) { return GameText(t ? t->name_text : -1); }
+String NameOf(const VisCnstTemplate* t) { return GameText(t ? t->nameText : -1); }
 
 }  // namespace
 
@@ -47,11 +47,11 @@ int VisCnst::OnVisit(Hero* hero) {
     } else if (!silent) {
         const String name = NameOf(template_);
         if (IsVisitedBy(hero) && !choices.ChooseToVisitAgain(hero)) {
-            Events().ShowMessage(player, name, GameText(template_ ? template_->visited_text : -1), -1);
+            Events().ShowMessage(player, name, GameText(template_ ? template_->visitedText : -1), -1);
             return 0;
         }
-        Events().ShowTwoTextMessage(player, name, GameText(template_ ? template_->first_visit_text1 : -1),
-                                       GameText(template_ ? template_->first_visit_text2 : -1));
+        Events().ShowTwoTextMessage(player, name, GameText(template_ ? template_->firstVisitText1 : -1),
+                                       GameText(template_ ? template_->firstVisitText2 : -1));
     }
     ApplyEffect(hero);
     return 1;
@@ -107,7 +107,7 @@ void ManaCnst::OnNewWeek(const WeekEvent&) { visitors.Clear(); }
 void ManaCnst::ApplyEffect(Hero* hero) {
     RecordHero(hero);
     const ManaCnstTemplate* t = ObjectAs<ManaCnstTemplate>(Template());
-    const i64 target = static_cast<i64>(hero->MaxSpellPoints()) * (t ? t->mana_factor : 1);
+    const i64 target = static_cast<i64>(hero->MaxSpellPoints()) * (t ? t->manaFactor : 1);
     if (target > hero->spellPoints) hero->spellPoints = SaturateToInt32(target);
     hero->Effects().Add(TypeMarker(), -1, TimedEffects::UntilNextWeek, 0);
 }
@@ -201,7 +201,7 @@ void CreatureDwelling::OnNewWeek(const WeekEvent& event) {
 
 void CreatureDwelling::ApplyEffect(Hero* hero) {
     const String name = GameText(CreatureNameText(creature));
-    const String title = GameText(Template() ? Template()->name_text : -1);
+    const String title = GameText(Template() ? Template()->nameText : -1);
     if (available <= 0) {
         Events().ShowMessage(hero->Owner(), title, String::Format(GameText(kNoneLeftText), name), -1);
         return;
@@ -230,7 +230,7 @@ bool CreatureDwelling::LoadKindData(MemoryStream& in) {
 
 void SkillTeacher::ApplyEffect(Hero* hero) {
     const String skillName = GameText(SkillNameText(skill));
-    const String title = GameText(Template() ? Template()->name_text : -1);
+    const String title = GameText(Template() ? Template()->nameText : -1);
     Player* player = hero->Owner();
     if (!IsVisitedBy(hero)) {
         HeroSkills& skills = hero->Skills();

@@ -13,9 +13,9 @@ public:
 
     static constexpr int kKindCount = 10;
 
-    VisCnstTemplate(int kind, i16 name_text, u16 index, i16 text1, i16 text2, i16 text3)
-        : ObjectTemplate(name_text, index), first_visit_text1(text1), first_visit_text2(text2),
-          visited_text(text3), kind(kind) {}
+    VisCnstTemplate(int kind, i16 nameText, u16 index, i16 text1, i16 text2, i16 text3)
+        : ObjectTemplate(nameText, index), firstVisitText1(text1), firstVisitText2(text2),
+          visitedText(text3), kind(kind) {}
 
     // Builds the template of one section-2 record of objects.dat. A record of an unknown kind
     // consumes its fields and cells and gives null with the reader still good, so the later
@@ -25,9 +25,9 @@ public:
     // A new construction of the kind's class at the cell.
     Construction* CreateInstance(Point position) override;
 
-    i16 first_visit_text1;
-    i16 first_visit_text2;
-    i16 visited_text;
+    i16 firstVisitText1;
+    i16 firstVisitText2;
+    i16 visitedText;
     i32 kind;
 };
 
@@ -53,8 +53,8 @@ class ManaCnstTemplate : public VisCnstTemplate {
 public:
     TW_TYPE_TAG(ManaCnstTemplate)
     ManaCnstTemplate(i16 name, u16 index, i16 t1, i16 t2, i16 t3, i32 factor)
-        : VisCnstTemplate(3, name, index, t1, t2, t3), mana_factor(factor) {}
-    i32 mana_factor;
+        : VisCnstTemplate(3, name, index, t1, t2, t3), manaFactor(factor) {}
+    i32 manaFactor;
 };
 
 // Kind 4: morale and luck until the next battle.

@@ -258,7 +258,7 @@ void World::RemoveHero(Hero* hero, bool restock) {
     // Hired again weeks later he has not visited anything this week.
     hero->EndTimedEffects();
     hero->TakeOffMap(restock);
-    TheGameCore.Database().hero_pool.Put(hero);
+    TheGameCore.Database().heroPool.Put(hero);
     if (currentPlayer_) currentPlayer_->UpdateKnownObjects();
     if (owner && !owner->HasHeroesOrCastles()) EliminatePlayer(owner);
 }
@@ -274,7 +274,7 @@ int World::CellNameText(Point cell) const {
     const u32 avatar = AvatarIndex(word);
     if (avatar != kNoAvatar) {
         const Avatar* entry = TheGameCore.Database().AvatarAt(avatar);
-        return entry ? entry->name_text : 0;
+        return entry ? entry->nameText : 0;
     }
     int high = 0, low = 15;
     for (int corner = 0; corner < 4; ++corner) {

@@ -457,7 +457,7 @@ bool BodyLoader::MapGuards() {
 bool BodyLoader::Heroes(bool onMap) {
     u16 count = 0;
     if (!U16(count)) return false;
-    HeroPool& pool = TheGameCore.Database().hero_pool;
+    HeroPool& pool = TheGameCore.Database().heroPool;
     for (u16 i = 0; i < count; ++i) {
         u16 type = 0;
         if (!U16(type)) return false;
@@ -647,7 +647,7 @@ int World::Save(Stream& stream) {
     for (Player* p : players_)
         for (Hero* h : p->Heroes()) h->Save(out);
 
-    const HeroPool& pool = TheGameCore.Database().hero_pool;
+    const HeroPool& pool = TheGameCore.Database().heroPool;
     ok &= out.WriteCount16(pool.heroes.Count());
     for (Hero* h : pool.heroes) h->Save(out);
 
@@ -687,7 +687,7 @@ int World::Load(const MapHeader& header, Stream& stream) {
                       DayOffset(header));
         return fail(reason);
     }
-    if (!header.new_game) {
+    if (!header.newGame) {
         for (u32 i = 0; i < header.players.Count(); ++i)
             for (int r = 0; r < Resources::kCount; ++r) {
                 const i32 amount = header.players[i].resources[r];
@@ -705,7 +705,7 @@ int World::Load(const MapHeader& header, Stream& stream) {
     MemoryStream in(body);
     if (!in.Data() || stream.Read(in.Data(), body) != body) return fail("the file cannot be read");
 
-    mapSizeIndex_ = static_cast<i32>(header.map_size);
+    mapSizeIndex_ = static_cast<i32>(header.mapSize);
     name_ = header.name;
     description_ = header.description;
     day_ = header.day == 0 ? 1 : static_cast<i32>(header.day);
@@ -725,8 +725,8 @@ int World::Load(const MapHeader& header, Stream& stream) {
     for (i32 i = 0; i < slots; ++i) inFileOrder.Append(nullptr);
     bool fileOrderKnown = true;
     for (const PlayerSlot& slot : header.players) {
-        Player* player = CreatePlayer(slot.colour_id, slot.flag_picture, slot.kind);
-        const i32 at = slot.file_position;
+        Player* player = CreatePlayer(slot.colourId, slot.flagPicture, slot.kind);
+        const i32 at = slot.filePosition;
         if (at >= 0 && at < slots && !inFileOrder[static_cast<u32>(at)])
             inFileOrder[static_cast<u32>(at)] = player;
         else
@@ -734,10 +734,10 @@ int World::Load(const MapHeader& header, Stream& stream) {
         // Every addition would recompute the player's sight; the end result is that of the
         // last recompute, done once below.
         player->SetVisibilityDeferred(!forms.referenceFiles);
-        const int row = slot.kind == PlayerKind::Human ? header.starting_resources_row : kComputerStartingRow;
+        const int row = slot.kind == PlayerKind::Human ? header.startingResourcesRow : kComputerStartingRow;
         for (int r = 0; r < Resources::kCount; ++r)
             player->GetResources()[r] =
-                header.new_game && row >= 0 && row < 4 ? kStartingResources[row][r] : slot.resources[r];
+                header.newGame && row >= 0 && row < 4 ? kStartingResources[row][r] : slot.resources[r];
     }
 
     if (!fileOrderKnown) {
@@ -773,7 +773,7 @@ int World::Load(const MapHeader& header, Stream& stream) {
     for (Player* player : players_) player->SetVisibilityDeferred(false);
     RecomputeAllVisibility();
     // A saved game goes on with the sequence it was saved with.
-    if (!header.new_game && storedSeed != 0) seed_.SetState(storedSeed);
+    if (!header.newGame && storedSeed != 0) seed_.SetState(storedSeed);
     return 1;
 }
 

@@ -16,7 +16,7 @@ struct Ref {
     u32& capacity;
     u32& length;
     const C* empty;
-    u32 max_length;
+    u32 maxLength;
 
     bool Owned() const { return chars != empty; }
     void Release() {
@@ -36,7 +36,7 @@ struct Ref {
     }
     // n = 0 frees; otherwise reallocates to the rounded size, keeping what fits.
     void SetCapacity(u32 n) {
-        if (n > max_length) n = max_length;
+        if (n > maxLength) n = maxLength;
         if (n == 0) {
             Release();
             return;
@@ -61,7 +61,7 @@ struct Ref {
             Release();
             return;
         }
-        if (n > max_length) n = max_length;
+        if (n > maxLength) n = maxLength;
         const u32 c = RoundCapacity(n);
         if (c == capacity) {
             std::memmove(chars, text, n * sizeof(C));

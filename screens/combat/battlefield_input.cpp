@@ -112,9 +112,9 @@ void CombatUnitInfoPopup::DrawClient(const Rect& client) {
     lines[n++] = {213, String::Format(u"%d (%d)", info.attack, atLeastOne(info.attack + u.stats[Stat::Attack]))};
     lines[n++] = {214, String::Format(u"%d (%d)", info.defence, atLeastOne(info.defence + u.stats[Stat::Defence]))};
     if (info.shots > 0) lines[n++] = {217, String::Format(u"%d/%d", u.shotsLeft, info.shots)};
-    lines[n++] = {218, info.min_damage == info.max_damage ? String::Format(u"%d", info.min_damage)
-                                                           : String::Format(u"%d-%d", info.min_damage, info.max_damage)};
-    lines[n++] = {219, String::Format(u"%d/%d", u.topHitPoints, info.hit_points + u.stats[Stat::HitPointBonus])};
+    lines[n++] = {218, info.minDamage == info.maxDamage ? String::Format(u"%d", info.minDamage)
+                                                           : String::Format(u"%d-%d", info.minDamage, info.maxDamage)};
+    lines[n++] = {219, String::Format(u"%d/%d", u.topHitPoints, info.hitPoints + u.stats[Stat::HitPointBonus])};
     lines[n++] = {220, String::Format(u"%d (%d)", info.speed, atLeastOne(info.speed + u.stats[Stat::SpeedBonus]))};
     lines[n++] = {222, String::Format(u"%d", u.GetMorale())};
     lines[n++] = {223, String::Format(u"%d", u.GetLuck())};
@@ -151,8 +151,8 @@ BattleUnit* CombatScreen::ActingUnit() const {
 
 void CombatScreen::SetDamageHint(BattleUnit* u, BattleUnit* t, bool shot, i32 divisor) {
     const CreatureInfo& info = u->Info();
-    const i32 first = u->ComputeDamage(*t, u->damageRollMode > 0 ? info.max_damage : info.min_damage, shot, divisor);
-    const i32 second = u->ComputeDamage(*t, u->damageRollMode < 0 ? info.min_damage : info.max_damage, shot, divisor);
+    const i32 first = u->ComputeDamage(*t, u->damageRollMode > 0 ? info.maxDamage : info.minDamage, shot, divisor);
+    const i32 second = u->ComputeDamage(*t, u->damageRollMode < 0 ? info.minDamage : info.maxDamage, shot, divisor);
     if (first == second) statusText.AppendFormat(GameText(kDamageOne), first);
     else statusText.AppendFormat(GameText(kDamageTwo), first, second);
 }
@@ -160,7 +160,7 @@ void CombatScreen::SetDamageHint(BattleUnit* u, BattleUnit* t, bool shot, i32 di
 void CombatScreen::SetSpellHint() {
     CombatSpell* spell = targetBar->spell;
     const String name = GameText(SpellNameText(spell->Id()));
-    if (spell->Info().target_kind == SpellTargetUnit) {
+    if (spell->Info().targetKind == SpellTargetUnit) {
         BattleUnit* u = IndexOfCell(targetCells, hoverCell) != -1 ? GetBattle()->UnitAt(hoverCell, spell->CanTargetDead())
                                                                   : nullptr;
         statusText = u ? String::Format(GameText(kUnitSpellHint), name, GameText(CreatureNameText(u->creatureType)))
@@ -322,7 +322,7 @@ bool CombatScreen::OnKeyUp(HardwareButton button) {
 i32 CombatScreen::BeginSpellTargeting(CombatSpell* spell) {
     Battle* battle = GetBattle();
     if (!spell || !battle) return 0;
-    if (spell->Info().target_kind == SpellTargetUnit) {
+    if (spell->Info().targetKind == SpellTargetUnit) {
         targetCells.Clear();
         battle->SpellTargetCells(spell, targetCells);
         if (targetCells.IsEmpty()) return 0;
@@ -349,7 +349,7 @@ void CombatScreen::FinishSpellTargeting(const Point& cell) {
     targetBar = nullptr;
     toolbar->visible = 1;
     toolbar->dirty = 1;
-    const bool allowed = spell->Info().target_kind != SpellTargetUnit || IndexOfCell(targetCells, cell) != -1;
+    const bool allowed = spell->Info().targetKind != SpellTargetUnit || IndexOfCell(targetCells, cell) != -1;
     targetCells.Clear();
     dirty = 1;
     if (allowed && GetBattle()->CommandCastSpell(spell, cell) != 0) BeginAnimation();

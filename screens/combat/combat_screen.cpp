@@ -172,7 +172,7 @@ public:
 void ObstacleTypesForTerrain(const Array<ObstacleType>& types, Array<u16>& out, i32 terrain) {
     if (terrain < 0 || terrain > 15) return;
     for (u32 i = 0; i < types.Count(); ++i)
-        if (types[i].terrain_mask & (1u << terrain)) out.Append(static_cast<u16>(i));
+        if (types[i].terrainMask & (1u << terrain)) out.Append(static_cast<u16>(i));
 }
 
 i32 IndexOfCell(const Array<Point>& cells, const Point& cell) {
@@ -280,7 +280,7 @@ void CombatScreen::SetupBattlefield(InteractiveBattleHost* h, i32 t) {
 
 void CombatScreen::PlaceObstacles() {
     Battle& battle = host->battle;
-    const Array<ObstacleType>& types = TheGameShell.Database().obstacle_types;
+    const Array<ObstacleType>& types = TheGameShell.Database().obstacleTypes;
     Array<u16> candidates;
     ObstacleTypesForTerrain(types, candidates, terrain);
     RandomSeed& rng = TheGameShell.GetWorld().Seed();
@@ -411,7 +411,7 @@ void CombatScreen::DrawHints(Image16& target, bool hints) {
     if (!hints) return;
     if (targetBar) {
         CombatSpell* spell = targetBar->spell;
-        if (spell->Info().target_kind == SpellTargetUnit) {
+        if (spell->Info().targetKind == SpellTargetUnit) {
             for (const Point& cell : targetCells) {
                 const Point o = CellOrigin(cell);
                 TheSpriteStore.Draw(149, target, o.x, o.y);
@@ -463,7 +463,7 @@ void CombatScreen::DrawDrawList(Image16& target, bool hints) {
     for (BattleArmy* army : {&battle.attackerArmy, &battle.defenderArmy})
         for (BattleUnit* u : army->units)
             if (InBattleField(u->cell)) list.InsertSorted(new CombatUnitSprite(u, u == acting ? 1 : 0), UnitDrawKey(*u));
-    const Array<ObstacleType>& types = TheGameShell.Database().obstacle_types;
+    const Array<ObstacleType>& types = TheGameShell.Database().obstacleTypes;
     for (const BattleObstacle& o : obstacles)
         list.InsertSorted(new CombatObstacleSprite(&o, o.type < types.Count() ? &types[o.type] : nullptr),
                          o.column + 13 * o.row);
@@ -506,7 +506,7 @@ void CombatScreen::DrawCursors(Image16& target) {
         TheSpriteStore.Draw(sprite, target, x, y);
     };
     if (targetBar) {
-        if (targetBar->spell->Info().target_kind == SpellTargetUnit && hoverCell != kNonePoint &&
+        if (targetBar->spell->Info().targetKind == SpellTargetUnit && hoverCell != kNonePoint &&
             IndexOfCell(targetCells, hoverCell) != -1)
             centred(165);
         return;

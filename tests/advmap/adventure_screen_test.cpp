@@ -646,11 +646,11 @@ TEST_F(AdventureScreenTest, DateModeBatteryTextStandsRightOfTheIcon) {
     TopStatusBar* bar = screen->StatusBar();
     bar->mode = TopStatusBar::kDate;
     sys::Clock clock = sys::CurrentClock();
-    clock.battery_percent = &Battery::Full;
+    clock.batteryPercent = &Battery::Full;
     sys::SetClock(&clock);
     bar->Draw();
     const Image16 full = Copy(ui.Back());
-    clock.battery_percent = &Battery::Unknown;
+    clock.batteryPercent = &Battery::Unknown;
     bar->Draw();
     sys::SetClock(nullptr);
     const std::vector<Point> diff = Changed(full, ui.Back(), 15);
@@ -674,11 +674,11 @@ TEST_F(AdventureScreenTest, DateModeClockIsNotHiddenByTheBatteryIcon) {
     TopStatusBar* bar = screen->StatusBar();
     bar->mode = TopStatusBar::kDate;
     sys::Clock clock = sys::CurrentClock();
-    clock.local_time = &Times::A;
+    clock.localTime = &Times::A;
     sys::SetClock(&clock);
     bar->Draw();
     const Image16 a = Copy(ui.Back());
-    clock.local_time = &Times::B;
+    clock.localTime = &Times::B;
     bar->Draw();
     sys::SetClock(nullptr);
     const size_t inBar = Changed(a, ui.Back(), 15).size();

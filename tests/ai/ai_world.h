@@ -43,7 +43,7 @@ protected:
 
     // A hero of the player at the cell with one stack.
     Hero* AddHero(Player* owner, Point cell, int creature = 0, int count = 10) {
-        Hero* hero = db().hero_pool.Take(db().hero_pool.heroes.Count() ? db().hero_pool.heroes[0]->Template()->index : 0);
+        Hero* hero = db().heroPool.Take(db().heroPool.heroes.Count() ? db().heroPool.heroes[0]->Template()->index : 0);
         if (!hero) return nullptr;
         world().PlaceHero(hero, owner, cell, 0);
         hero->GetArmy().Clear();

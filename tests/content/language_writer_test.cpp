@@ -33,7 +33,7 @@ TEST(LanguageSource, ReadsNumbersEscapesCommentsAndCrlf) {
 TEST(LanguageSource, RefusesBadLinesNamingTheLine) {
     struct Case {
         const char* source;
-        const char* message_part;
+        const char* messagePart;
     };
     const Case cases[] = {
         {"1\tfine\nno tab here\n", "en.txt:2:"},
@@ -52,7 +52,7 @@ TEST(LanguageSource, RefusesBadLinesNamingTheLine) {
         TextMap texts;
         std::string error;
         EXPECT_FALSE(tools::ParseTextSource(c.source, "en.txt", &texts, &error)) << c.source;
-        EXPECT_NE(error.find(c.message_part), std::string::npos) << c.source << " -> " << error;
+        EXPECT_NE(error.find(c.messagePart), std::string::npos) << c.source << " -> " << error;
     }
 }
 

@@ -63,7 +63,7 @@ TEST_F(SpriteFolder, PassesWhenEverySpriteFitsItsUse) {
 TEST_F(SpriteFolder, FailsOnMissingPlaceholderMiscodedOrMissizedSprites) {
     struct Case {
         const char* row;
-        const char* failure_part;
+        const char* failurePart;
     };
     const Case cases[] = {
         {"sprite\t6\t\tany\t\n", "sprite 6 is missing"},
@@ -75,7 +75,7 @@ TEST_F(SpriteFolder, FailsOnMissingPlaceholderMiscodedOrMissizedSprites) {
     };
     for (const auto& c : cases) {
         const std::string failures = Verify(c.row);
-        EXPECT_NE(failures.find(c.failure_part), std::string::npos) << c.row << " -> " << failures;
+        EXPECT_NE(failures.find(c.failurePart), std::string::npos) << c.row << " -> " << failures;
     }
 }
 

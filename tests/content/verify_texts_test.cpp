@@ -33,8 +33,8 @@ TEST(ScanConversions, KindsInOrder) {
         EXPECT_TRUE(scan.ok) << scan.error;
         EXPECT_EQ(scan.conversions, c.conversions) << tools::Utf16ToUtf8(c.text);
     }
-    EXPECT_TRUE(tools::ScanConversions(u"100%% sure").has_percent);
-    EXPECT_FALSE(tools::ScanConversions(u"sure").has_percent);
+    EXPECT_TRUE(tools::ScanConversions(u"100%% sure").hasPercent);
+    EXPECT_FALSE(tools::ScanConversions(u"sure").hasPercent);
 }
 
 TEST(ScanConversions, RefusesWhatTheGameCannotFormatSafely) {
@@ -59,7 +59,7 @@ TEST(ScanConversions, RefusesWhatTheGameCannotFormatSafely) {
 tools::TextRequirement Needs(const char* conversions) {
     tools::TextRequirement r;
     if (std::string(conversions) == "arg") {
-        r.argument_only = true;
+        r.argumentOnly = true;
     } else {
         r.conversions = conversions;
     }
@@ -70,7 +70,7 @@ TEST(CheckText, MatchesTheUse) {
     struct Case {
         const char16_t* text;
         const char* needs;
-        const char* problem_part;  // empty: the text fits
+        const char* problemPart;   // empty: the text fits
     };
     const Case cases[] = {
         {u"OK", "", ""},
@@ -94,10 +94,10 @@ TEST(CheckText, MatchesTheUse) {
     };
     for (const auto& c : cases) {
         const std::string problem = tools::CheckText(c.text, Needs(c.needs));
-        if (std::string(c.problem_part).empty()) {
+        if (std::string(c.problemPart).empty()) {
             EXPECT_EQ(problem, "") << tools::Utf16ToUtf8(c.text);
         } else {
-            EXPECT_NE(problem.find(c.problem_part), std::string::npos)
+            EXPECT_NE(problem.find(c.problemPart), std::string::npos)
                 << tools::Utf16ToUtf8(c.text) << " -> " << problem;
         }
     }
@@ -117,7 +117,7 @@ TEST(RequiredList, ReadsTextsAndSpritesAndRefusesBadRows) {
         << error;
     ASSERT_EQ(list.texts.size(), 3u);
     EXPECT_EQ(list.texts[1].conversions, "%s %s");
-    EXPECT_TRUE(list.texts[2].argument_only);
+    EXPECT_TRUE(list.texts[2].argumentOnly);
     ASSERT_EQ(list.sprites.size(), 3u);
     EXPECT_EQ(list.sprites[0].coding, tools::SpriteCoding::Plain);
     EXPECT_EQ(list.sprites[0].width, 40);
@@ -178,7 +178,7 @@ TEST_F(TextFolder, PassesWhenEveryTextFits) {
 TEST_F(TextFolder, FailsOnWrongConversionMissingOrEmptyText) {
     struct Case {
         tools::TextMap texts;
-        const char* failure_part;
+        const char* failurePart;
     };
     const Case cases[] = {
         {{{0, u""}, {3, u"OK"}, {4, u"%s %d"}, {5, u"Gold"}}, "text 4"},
@@ -189,7 +189,7 @@ TEST_F(TextFolder, FailsOnWrongConversionMissingOrEmptyText) {
     for (const auto& c : cases) {
         const tools::VerifyReport report = Verify(c.texts);
         EXPECT_FALSE(report.Ok());
-        EXPECT_NE(Joined(report).find(c.failure_part), std::string::npos) << Joined(report);
+        EXPECT_NE(Joined(report).find(c.failurePart), std::string::npos) << Joined(report);
     }
 }
 

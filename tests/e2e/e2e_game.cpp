@@ -97,7 +97,7 @@ void PlaceWalkObjects() {
     GameDatabase& db = TheGame.Database();
     for (u32 id = 0; id < db.artifacts.Count() && c != kNonePoint; ++id) {
         const Artifact* a = db.ArtifactAt(id);
-        if (a == nullptr || a->required_level > 1 || a->required_skill >= 0) continue;
+        if (a == nullptr || a->requiredLevel > 1 || a->requiredSkill >= 0) continue;
         world.AddMapItem(new ArtifactItem(c, static_cast<i32>(id)));
         break;
     }
@@ -170,18 +170,18 @@ tools::MapSource SmallMap(const char* file, const char* name) {
     map.file = file;
     map.name = name;
     map.description = "A small valley to learn the game in.";
-    map.size_index = 0;
+    map.sizeIndex = 0;
     map.side = 24;
     map.players = 2;
     map.factions = {0, 0};
     map.seed = 5;
-    map.game_seed = 77;
+    map.gameSeed = 77;
     map.lakes = 0;
-    map.scenery_percent = 0;
-    map.mines_per_player = 2;
-    map.sites_per_player = 4;
-    map.items_per_player = 8;
-    map.guards_per_player = 2;
+    map.sceneryPercent = 0;
+    map.minesPerPlayer = 2;
+    map.sitesPerPlayer = 4;
+    map.itemsPerPlayer = 8;
+    map.guardsPerPlayer = 2;
     return map;
 }
 

@@ -663,7 +663,7 @@ TEST_F(WalkTest, TheHeroScreenTakesAnArtifactOffAndOnAndShowsTheSpells) {
                     // Carried only: it goes onto the first slot of its kind.
                     const Artifact* a = TheGame.Database().ArtifactAt(*artifact);
                     for (int i = 0; i < kArtifactSlotCount && a != nullptr; ++i)
-                        if (ArtifactSlotTypes[i] == a->slot_type) *slot = i;
+                        if (ArtifactSlotTypes[i] == a->slotType) *slot = i;
                 }
                 if (*slot < 0) {
                     *why = "no slot for the artifact";

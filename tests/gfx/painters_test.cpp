@@ -41,8 +41,8 @@ protected:
         w.Set(36, Solid(64, 10, kOrnament));
         w.Set(37, Solid(50, 12, kOrnament));
         SpriteImage icon = Solid(6, 4, kIcon, true);
-        icon.anchor_x = -3;
-        icon.anchor_y = -2;
+        icon.anchorX = -3;
+        icon.anchorY = -2;
         w.Set(int(kIconSprite), icon);
         w.Set(122 + 1, Solid(5, 5, kPipOn));
         w.Set(126 + 1, Solid(5, 5, kPipOff));

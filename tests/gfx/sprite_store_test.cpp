@@ -28,8 +28,8 @@ bool LoadInto(SpriteStore& store, u32 bank, const SpriteBankWriter& writer) {
 void DrawReference(const SpriteImage& s, Image16& target, i32 x, i32 y) {
     for (int sy = 0; sy < s.height; ++sy)
         for (int sx = 0; sx < s.width; ++sx) {
-            const i32 tx = x + s.anchor_x + sx, ty = y + s.anchor_y + sy;
-            if (s.run_length && !s.IsOpaque(sx, sy)) continue;
+            const i32 tx = x + s.anchorX + sx, ty = y + s.anchorY + sy;
+            if (s.runLength && !s.IsOpaque(sx, sy)) continue;
             if (tx < 0 || ty < 0 || tx >= i32(target.Width()) || ty >= i32(target.Height())) continue;
             target.At(tx, ty) = s.At(sx, sy);
         }
@@ -52,8 +52,8 @@ SpriteImage Holey() {
                                                 ".bcdefghi.",
                                             },
                                             true);
-    s.anchor_x = -2;
-    s.anchor_y = 1;
+    s.anchorX = -2;
+    s.anchorY = 1;
     return s;
 }
 
@@ -62,8 +62,8 @@ protected:
     void SetUp() override {
         SpriteBankWriter writer;
         SpriteImage anchored = testgfx::NumberedSprite(4, 4, false);
-        anchored.anchor_x = -5;
-        anchored.anchor_y = -10;
+        anchored.anchorX = -5;
+        anchored.anchorY = -10;
         writer.Set(0, anchored);
         writer.Set(1, testgfx::NumberedSprite(40, 16, false));
         writer.Set(2, testgfx::NumberedSprite(32, 32, false));
@@ -213,7 +213,7 @@ TEST_F(SpriteStoreTest, EffectsAndShadows) {
         const SpriteImage s = Holey();
         for (i32 y = 0; y < 40; ++y)
             for (i32 x = 0; x < 40; ++x) {
-                const i32 sx = x - (10 + s.anchor_x + dx), sy = y - (10 + s.anchor_y + dy);
+                const i32 sx = x - (10 + s.anchorX + dx), sy = y - (10 + s.anchorY + dy);
                 const bool under = sx >= 0 && sy >= 0 && sx < s.width && sy < s.height && s.IsOpaque(sx, sy);
                 ASSERT_EQ(white.At(x, y), under ? darken(kWhite) : kWhite) << effect << " " << x << "," << y;
             }

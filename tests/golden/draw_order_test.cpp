@@ -127,7 +127,7 @@ TEST_F(DrawOrder, UnnamedCastlesTakeTheirNamesFromTheFactionsPool) {
     for (int i = 0; i < 5; ++i) {
         Castle castle(type, Point(i, 0), String());
         pool.erase(pool.begin() + ref.Draw(static_cast<int>(pool.size())));
-        const std::vector<u16> left(db().castle_names[2].begin(), db().castle_names[2].end());
+        const std::vector<u16> left(db().castleNames[2].begin(), db().castleNames[2].end());
         EXPECT_EQ(left, pool) << "castle " << i;
     }
     Castle named(type, Point(5, 5), String(u"Named"));
@@ -168,7 +168,7 @@ TEST_F(DrawOrder, TavernDrawsItsHeroThenItsRumour) {
         EXPECT_EQ(tavern->GetHero()->Template()->index, offered);
         EXPECT_EQ(tavern->Rumour(), ref.Draw(39));
         std::vector<int> left;
-        for (Hero* h : db().hero_pool.heroes) left.push_back(h->Template()->index);
+        for (Hero* h : db().heroPool.heroes) left.push_back(h->Template()->index);
         EXPECT_EQ(left, pool);
     }
     EXPECT_EQ(Seed().State(), ref.x);
@@ -267,7 +267,7 @@ TEST_F(DrawOrder, HeroConstructorDrawsExperienceThenItsStartingArmy) {
             const int first = row[1] + ref.Draw(row[2] - row[1]);
             const int second = row[4] + ref.Draw(row[5] - row[4]);
             Seed().SetState(seed);
-            Hero hero(db().hero_pool.TemplateAt(type));
+            Hero hero(db().heroPool.TemplateAt(type));
             EXPECT_EQ(hero.experience, experience);
             EXPECT_EQ(hero.level, 1);
             EXPECT_EQ(hero.GetArmy()[0].creature, row[0]);
@@ -296,7 +296,7 @@ TEST_F(DrawOrder, LevelUpChoicesFollowTheirWeightsInOrder) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.heroClass);
         const u16 type = AddHeroTemplate(c.heroClass);
-        Hero hero(db().hero_pool.TemplateAt(type));
+        Hero hero(db().heroPool.TemplateAt(type));
         hero.Skills().Clear();
         for (auto& s : c.held) hero.Skills().Add(s.first, s.second);
         for (u32 seed : {3u, 1000u, 65537u}) {

@@ -29,9 +29,9 @@ TEST(FixedTables, CreaturesRowByRow) {
         EXPECT_EQ(c.size, r.size);
         EXPECT_EQ(c.flies, r.flies);
         EXPECT_EQ(c.shots, r.shots);
-        EXPECT_EQ(c.hit_points, r.hp);
-        EXPECT_EQ(c.min_damage, r.minDamage);
-        EXPECT_EQ(c.max_damage, r.maxDamage);
+        EXPECT_EQ(c.hitPoints, r.hp);
+        EXPECT_EQ(c.minDamage, r.minDamage);
+        EXPECT_EQ(c.maxDamage, r.maxDamage);
         for (int k = 0; k < 7; ++k) EXPECT_EQ(c.cost[k], r.cost[k]) << "cost " << k;
         EXPECT_EQ(c.growth, r.growth);
         EXPECT_EQ(c.power, r.power);
@@ -97,8 +97,8 @@ TEST(FixedTables, SpellsRowByRow) {
         EXPECT_EQ(s.mana, r.mana);
         EXPECT_EQ(s.kind, r.kind);
         EXPECT_EQ(s.unused, 0);
-        EXPECT_EQ(s.target_flags, r.targetFlags);
-        EXPECT_EQ(s.target_kind, r.targetKind);
+        EXPECT_EQ(s.targetFlags, r.targetFlags);
+        EXPECT_EQ(s.targetKind, r.targetKind);
         EXPECT_EQ(s.value1, r.value1);
         EXPECT_EQ(s.value2, r.value2);
         EXPECT_EQ(s.effect, r.effect);
@@ -110,7 +110,7 @@ TEST(FixedTables, SpellEffectsRowByRow) {
     for (const auto& r : kSpellEffects) {
         SCOPED_TRACE(r[0]);
         EXPECT_EQ(kSpellEffectInfo[r[0]].polarity, r[1]);
-        EXPECT_EQ(kSpellEffectInfo[r[0]].name_text, r[2]);
+        EXPECT_EQ(kSpellEffectInfo[r[0]].nameText, r[2]);
         EXPECT_EQ(kSpellEffectInfo[r[0]].unused, 0);
     }
 }
@@ -157,12 +157,12 @@ TEST_F(ExperienceLevels, EachLevelStepsAtItsThreshold) {
                 {9, 40500}, {10, 50000}, {20, 200000}};
     for (const auto& r : rows) {
         SCOPED_TRACE(r.level);
-        Hero below(db().hero_pool.TemplateAt(type));
+        Hero below(db().heroPool.TemplateAt(type));
         below.level = static_cast<u8>(r.level);
         below.experience = r.threshold - 2;
         below.AddExperience(1);
         EXPECT_EQ(below.level, r.level) << "one short of the threshold";
-        Hero at(db().hero_pool.TemplateAt(type));
+        Hero at(db().heroPool.TemplateAt(type));
         at.level = static_cast<u8>(r.level);
         at.experience = r.threshold - 1;
         at.AddExperience(1);

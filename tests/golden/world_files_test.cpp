@@ -152,7 +152,7 @@ protected:
         for (auto& t : types) const_cast<CastleType*>(AddCastleType(t[0], t[1], t[2]))->cells.Append({0, 0});
         auto add = [&](VisCnstTemplate* t) {
             t->cells.Append({0, 0});
-            db().vis_cnst_templates.Append(t);
+            db().visCnstTemplates.Append(t);
         };
         add(new VisCnstTemplate(0, 1200, 0, 1201, 1202, 1203));
         add(new CreatureDwellingTemplate(1210, 1, 1211, 1212, 1213, 5));
@@ -161,16 +161,16 @@ protected:
         income[Stat::Income + 1] = 2;
         OwnCnstTemplate* mine = new BonusOwnCnstTemplate(1300, 0, 1301, 0xFFFF, 3, income);
         mine->cells.Append({0, 0});
-        db().own_cnst_templates.Append(mine);
+        db().ownCnstTemplates.Append(mine);
         AddArtifact(0);  // a helmet: slot 0
         AddArtifact(8);
     }
     void TearDown() override {
         world().Clear();
-        for (VisCnstTemplate* t : db().vis_cnst_templates) delete t;
-        db().vis_cnst_templates.Clear();
-        for (OwnCnstTemplate* t : db().own_cnst_templates) delete t;
-        db().own_cnst_templates.Clear();
+        for (VisCnstTemplate* t : db().visCnstTemplates) delete t;
+        db().visCnstTemplates.Clear();
+        for (OwnCnstTemplate* t : db().ownCnstTemplates) delete t;
+        db().ownCnstTemplates.Clear();
         SmallWorld::TearDown();
     }
 
@@ -178,8 +178,8 @@ protected:
         BytesStream in(bytes);
         u32 magic = 0;
         if (in.Read(&magic, 4) != 4 || magic != MapHeader::kMagic || !header.Read(in)) return 0;
-        header.new_game = newGame ? 1 : 0;
-        header.starting_resources_row = 2;
+        header.newGame = newGame ? 1 : 0;
+        header.startingResourcesRow = 2;
         return world().Load(header, in);
     }
 };
@@ -328,17 +328,17 @@ TEST_F(GoldenWorldFile, SavedGameGivesEveryFieldOfEveryObjectKind) {
     // Header.
     EXPECT_EQ(header.version, 14u);
     EXPECT_EQ(header.seed, 0x2468ACE1u);
-    EXPECT_EQ(header.map_size, 1u);
+    EXPECT_EQ(header.mapSize, 1u);
     EXPECT_EQ(S(header.name), u"Golden Vale");
     EXPECT_EQ(S(header.description), u"Two lords");
     EXPECT_EQ(header.day, 9u);
     ASSERT_EQ(header.players.Count(), 2u);
-    EXPECT_EQ(header.players[0].colour_id, 0);
-    EXPECT_EQ(header.players[0].flag_picture, 2);
+    EXPECT_EQ(header.players[0].colourId, 0);
+    EXPECT_EQ(header.players[0].flagPicture, 2);
     EXPECT_EQ(header.players[0].controller, 0);
     EXPECT_EQ(header.players[0].kind, PlayerKind::Human);
-    EXPECT_EQ(header.players[1].colour_id, 1);
-    EXPECT_EQ(header.players[1].flag_picture, 5);
+    EXPECT_EQ(header.players[1].colourId, 1);
+    EXPECT_EQ(header.players[1].flagPicture, 5);
     EXPECT_EQ(header.players[1].controller, 1);
     EXPECT_EQ(header.players[1].kind, PlayerKind::Computer);
     EXPECT_EQ(world().Seed().State(), 0x2468ACE1u) << "a saved game goes on with its stored sequence";
@@ -379,7 +379,7 @@ TEST_F(GoldenWorldFile, SavedGameGivesEveryFieldOfEveryObjectKind) {
     // Visitable constructions.
     auto vis = ListOf(world().VisCnsts());
     ASSERT_EQ(vis.size(), 3u);
-    EXPECT_EQ(vis[0]->Template(), db().vis_cnst_templates[0]);
+    EXPECT_EQ(vis[0]->Template(), db().visCnstTemplates[0]);
     EXPECT_EQ(Point(vis[0]->x, vis[0]->y), Point(3, 0));
     ExpectArmy(vis[0]->Guards(), {{0, 12}}, "vis 0 guards");
     EXPECT_EQ(S(vis[0]->message), u"Read me");
@@ -419,7 +419,7 @@ TEST_F(GoldenWorldFile, SavedGameGivesEveryFieldOfEveryObjectKind) {
     ASSERT_EQ(castles1.size(), 1u);
     ASSERT_EQ(neutralCastles.size(), 1u);
     Castle* bright = castles0[0];
-    EXPECT_EQ(bright->Type(), db().castle_types[0]);
+    EXPECT_EQ(bright->Type(), db().castleTypes[0]);
     EXPECT_EQ(S(bright->Name()), u"Brightwater");
     EXPECT_EQ(bright->Owner(), 0);
     EXPECT_EQ(Point(bright->x, bright->y), Point(1, 1));
@@ -443,7 +443,7 @@ TEST_F(GoldenWorldFile, SavedGameGivesEveryFieldOfEveryObjectKind) {
     ExpectHero(tavern->GetHero(), kInTavern);
 
     Castle* oak = castles1[0];
-    EXPECT_EQ(oak->Type(), db().castle_types[1]);
+    EXPECT_EQ(oak->Type(), db().castleTypes[1]);
     EXPECT_EQ(S(oak->Name()), u"Oakhold");
     EXPECT_EQ(oak->Owner(), 1);
     EXPECT_EQ(Point(oak->x, oak->y), Point(4, 4));
@@ -459,7 +459,7 @@ TEST_F(GoldenWorldFile, SavedGameGivesEveryFieldOfEveryObjectKind) {
     EXPECT_EQ(d6->stock, 20) << "one week's growth of creature 6";
 
     Castle* stone = neutralCastles[0];
-    EXPECT_EQ(stone->Type(), db().castle_types[2]);
+    EXPECT_EQ(stone->Type(), db().castleTypes[2]);
     EXPECT_EQ(S(stone->Name()), u"Stonemere");
     EXPECT_EQ(stone->Owner(), -1);
     EXPECT_EQ(Point(stone->x, stone->y), Point(2, 4));
@@ -526,7 +526,7 @@ TEST_F(GoldenWorldFile, SavedGameGivesEveryFieldOfEveryObjectKind) {
     EXPECT_EQ(heroes0[0]->offMap, 0);
     EXPECT_EQ(bright->GetVisitingHero(), heroes0[0]);
     ExpectHero(heroes1[0], kOnMap);
-    const HeroPool& pool = db().hero_pool;
+    const HeroPool& pool = db().heroPool;
     ASSERT_EQ(pool.heroes.Count(), 1u) << "types 0 and 1 on the map, 3 in the tavern";
     ExpectHero(pool.heroes[pool.heroes.Count() - 1], kInPool);
 }
@@ -602,8 +602,8 @@ std::vector<u8> MapWithOpenValues() {
 }
 
 TEST_F(GoldenWorldFile, MapLeavesOpenValuesToTheLoadersDefaults) {
-    db().hero_pool.templates[0]->skills.Append({3, 1});  // removed by the empty list
-    db().hero_pool.templates[0]->stats[Stat::Attack] = 2;  // replaced by the empty stat list
+    db().heroPool.templates[0]->skills.Append({3, 1});   // removed by the empty list
+    db().heroPool.templates[0]->stats[Stat::Attack] = 2;   // replaced by the empty stat list
     MapHeader header;
     ASSERT_EQ(Load(MapWithOpenValues(), header, true), 1) << world().LoadError();
 
@@ -650,11 +650,11 @@ TEST_F(GoldenWorldFile, MapLeavesOpenValuesToTheLoadersDefaults) {
         if (castle->Buildings().At(i)->IsBuilt()) built.push_back(castle->Buildings().At(i)->Type());
     EXPECT_EQ(built, (std::vector<i32>{0, 42}));
     // The name is one of faction 0's sixteen, taken out of its pool.
-    ASSERT_EQ(db().castle_names[0].Count(), 15u);
+    ASSERT_EQ(db().castleNames[0].Count(), 15u);
     int taken = 0;
     for (int text = 770; text < 786; ++text) {
         bool inPool = false;
-        for (u16 left : db().castle_names[0]) inPool = inPool || left == text;
+        for (u16 left : db().castleNames[0]) inPool = inPool || left == text;
         if (!inPool) ++taken;
     }
     EXPECT_EQ(taken, 1);
@@ -752,13 +752,13 @@ TEST_F(GoldenWorldFile, WorldBuiltInCodeSavesToTheLayoutsBytes) {
     world().SetDay(15);
     Player* red = AddPlayer(0, PlayerKind::Human);
     for (int r = 0; r < 7; ++r) red->GetResources()[r] = 100 * r + 1;
-    db().hero_pool.templates[3]->hero_class = 1;
+    db().heroPool.templates[3]->heroClass = 1;
     db().BuildHeroPool();
     // Type 0 goes on the map, type 1 is dropped, type 2 goes to the tavern, type 3 stays.
     Hero* hero = PlaceHero(0, red, Point(2, 1));
     ASSERT_NE(hero, nullptr);
-    delete db().hero_pool.Take(1);
-    Hero* pooled = db().hero_pool.heroes[0];
+    delete db().heroPool.Take(1);
+    Hero* pooled = db().heroPool.heroes[0];
     ASSERT_EQ(pooled->Template()->index, 2);
     // Hero states set field by field.
     auto setUp = [](Hero* h, u8 facing, const char16_t* name, u8 level, i64 experience) {
@@ -795,14 +795,14 @@ TEST_F(GoldenWorldFile, WorldBuiltInCodeSavesToTheLayoutsBytes) {
 
     // Sections: a dwelling with stock, a neutral mine, a castle with a dwelling and a tavern
     // offering a hero, a camp, a guard.
-    VisCnst* dwelling = static_cast<VisCnst*>(db().vis_cnst_templates[1]->CreateInstance(Point(0, 0)));
+    VisCnst* dwelling = static_cast<VisCnst*>(db().visCnstTemplates[1]->CreateInstance(Point(0, 0)));
     ObjectAs<CreatureDwelling>(dwelling)->available = 6;
     dwelling->message = String(u"Hi");
     dwelling->visitors.Append(3);
     world().AddVisCnst(dwelling);
-    OwnCnst* mine = static_cast<OwnCnst*>(db().own_cnst_templates[0]->CreateInstance(Point(1, 0)));
+    OwnCnst* mine = static_cast<OwnCnst*>(db().ownCnstTemplates[0]->CreateInstance(Point(1, 0)));
     world().AddOwnCnst(mine);
-    Castle* castle = new Castle(db().castle_types[0], Point(2, 0), String(u"Keep"));
+    Castle* castle = new Castle(db().castleTypes[0], Point(2, 0), String(u"Keep"));
     castle->Garrison().SetSlot(1, 0, 40);
     castle->SetCanBuildToday(false);
     castle->SetOwner(0);
@@ -813,8 +813,8 @@ TEST_F(GoldenWorldFile, WorldBuiltInCodeSavesToTheLayoutsBytes) {
     castle->Buildings().At(8)->Complete();
     Tavern* tavern = ObjectAs<Tavern>(castle->Buildings().At(8));
     ASSERT_EQ(tavern->GetHero(), pooled);
-    ASSERT_EQ(db().hero_pool.heroes.Count(), 1u);
-    Hero* left = db().hero_pool.heroes[0];
+    ASSERT_EQ(db().heroPool.heroes.Count(), 1u);
+    Hero* left = db().heroPool.heroes[0];
     setUp(left, 2, u"Fen", 2, 600);
     left->GetArmy().SetSlot(0, 6, 21);
     left->spellPoints = 3;

@@ -283,7 +283,7 @@ void VirtualSleep(u32 ms) { g_now += ms; }
 
 TEST(Time, TheClockCanBeReplaced) {
     sys::Clock clock = sys::SystemClock();
-    clock.tick_count = VirtualTick;
+    clock.tickCount = VirtualTick;
     clock.sleep = VirtualSleep;
     g_now = 0xFFFFFFF0u;
     sys::SetClock(&clock);
@@ -304,7 +304,7 @@ TEST(Time, LocalTimeAndBatteryAreInRange) {
     EXPECT_TRUE(t.day >= 1 && t.day <= 31);
     EXPECT_LT(t.hour, 24);
     EXPECT_LT(t.minute, 60);
-    EXPECT_LT(t.day_of_week, 7);
+    EXPECT_LT(t.dayOfWeek, 7);
     const int b = sys::BatteryPercent();
     EXPECT_TRUE(b == sys::kBatteryUnknown || (b >= 0 && b <= 100)) << b;
 }

@@ -84,7 +84,7 @@ MemoryStream* StringData(u32 count, u32 unit_bytes) {
 
 TEST(MemoryStream, ReadString) {
     struct Case {
-        u32 count, bytes_after;
+        u32 count, bytesAfter;
         bool ok;
         const char16_t* want;
         u32 end;
@@ -96,7 +96,7 @@ TEST(MemoryStream, ReadString) {
         {0xFFFFFFFFu, 6, false, u"keep", 4},
     };
     for (const Case& c : cases) {
-        MemoryStream* m = StringData(c.count, c.bytes_after);
+        MemoryStream* m = StringData(c.count, c.bytesAfter);
         String target(u"keep");
         EXPECT_EQ(m->ReadString(&target), c.ok) << c.count;
         EXPECT_TRUE(target == c.want) << c.count;

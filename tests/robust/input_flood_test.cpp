@@ -104,8 +104,8 @@ protected:
         u32 magic = 0;
         const bool read = file->Read(&magic, 4) == 4 && magic == MapHeader::kMagic && header.Read(*file);
         if (read) {
-            header.new_game = 1;
-            header.starting_resources_row = 2;
+            header.newGame = 1;
+            header.startingResourcesRow = 2;
             header.seed = 4242;
             for (u32 i = 0; i < header.players.Count(); ++i)
                 header.players[i].kind = i == 0 ? PlayerKind::Human : PlayerKind::Computer;

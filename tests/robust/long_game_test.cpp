@@ -56,8 +56,8 @@ protected:
         u32 magic = 0;
         const bool read = file->Read(&magic, 4) == 4 && magic == MapHeader::kMagic && header.Read(*file);
         if (read) {
-            header.new_game = 1;
-            header.starting_resources_row = 2;
+            header.newGame = 1;
+            header.startingResourcesRow = 2;
             header.seed = seed;
             for (PlayerSlot& slot : header.players) slot.kind = PlayerKind::Computer;
         }

@@ -58,10 +58,10 @@ TEST_F(CastlePlaythroughTest, BuildRecruitTradeHire) {
     Resources hire;
     hire[0] = 2500;
     for (int i = 0; i < 4; ++i) {
-        HeroTemplate* t = db().hero_pool.templates[AddHeroTemplate(0, hire)];
-        t->name_text = static_cast<i16>(1022 + i);
+        HeroTemplate* t = db().heroPool.templates[AddHeroTemplate(0, hire)];
+        t->nameText = static_cast<i16>(1022 + i);
         t->portrait = static_cast<u16>(1335 + i);
-        t->large_portrait = static_cast<u16>(1383 + i);
+        t->largePortrait = static_cast<u16>(1383 + i);
         t->stats[Stat::Attack] = 3;
         t->stats[Stat::Defence] = 2;
     }

@@ -276,7 +276,7 @@ TEST_F(TavernPageTest, HireIsOfferedOnlyWhenItCanSucceed) {
 
 TEST_F(TavernPageTest, HireIsShutAtFourHeroes) {
     for (int i = 0; i < 4; ++i) {
-        Hero* h = db().hero_pool.Take(db().hero_pool.PickRandom(1, world().Seed()));
+        Hero* h = db().heroPool.Take(db().heroPool.PickRandom(1, world().Seed()));
         ASSERT_NE(h, nullptr);
         world().PlaceHero(h, player, Point(1 + i, 1), 0);
     }

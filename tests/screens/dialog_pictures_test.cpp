@@ -34,12 +34,12 @@ protected:
         for (char c : std::string(TW_GAME_DIR) + "/") folder += static_cast<char16_t>(c);
         GameDatabase data;
         ASSERT_EQ(data.LoadFrom(String(folder.c_str())), 1);
-        for (const OwnCnstTemplate* t : data.own_cnst_templates)
-            if (t != nullptr && siteName == 0) siteName = t->name_text;
+        for (const OwnCnstTemplate* t : data.ownCnstTemplates)
+            if (t != nullptr && siteName == 0) siteName = t->nameText;
         for (u32 i = 0; i < data.artifacts.Count() && i < 8; ++i) {
             const Artifact* a = data.artifacts[i];
-            db().artifacts.Append(new BonusArtifact(a->name_text, a->description_text, a->value, a->slot_type,
-                                                    i == 0 ? 5 : a->required_level, i == 0 ? 3 : a->required_skill,
+            db().artifacts.Append(new BonusArtifact(a->nameText, a->descriptionText, a->value, a->slotType,
+                                                    i == 0 ? 5 : a->requiredLevel, i == 0 ? 3 : a->requiredSkill,
                                                     a->picture, StatBlock()));
         }
         MakeMap(8, 8);
@@ -164,8 +164,8 @@ TEST_F(DialogPictures, ArtifactInformationWithItsRequirement) {
     const Rect r = Shoot(d, "artifact_info");
     EXPECT_GT(Count(r, ArtifactInfoDialog::kNotUsableColour), 10);
 
-    db().artifacts[1]->required_level = 5;
-    db().artifacts[1]->required_skill = -1;
+    db().artifacts[1]->requiredLevel = 5;
+    db().artifacts[1]->requiredSkill = -1;
     hero->level = 3;
     ArtifactInfoDialog low(&ui.Root(), 1, hero);
     EXPECT_EQ(Utf8(low.requirement), Utf8(String::Format(GameText(84), 5)));

@@ -191,8 +191,8 @@ TEST_F(ScreensTest, ReadableSlotsOnlyAndTheirHeaders) {
     ASSERT_NE(slots[1], nullptr);
     EXPECT_EQ(slots[1]->name, String(u"Two rivers"));
     EXPECT_EQ(slots[1]->players.Count(), 3u);
-    EXPECT_EQ(slots[1]->new_game, 0);
-    EXPECT_EQ(slots[1]->starting_resources_row, 1);
+    EXPECT_EQ(slots[1]->newGame, 0);
+    EXPECT_EQ(slots[1]->startingResourcesRow, 1);
     String path;
     MakeSavePath(path, 1);
     EXPECT_EQ(slots[1]->path, path);

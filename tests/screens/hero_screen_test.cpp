@@ -48,10 +48,10 @@ protected:
         MakeMap(10, 10);
         for (int i = 0; i < 3; ++i) {
             AddHeroTemplate(i % 2);
-            HeroTemplate* t = db().hero_pool.templates[static_cast<u32>(i)];
-            t->name_text = static_cast<i16>(1022 + i);
+            HeroTemplate* t = db().heroPool.templates[static_cast<u32>(i)];
+            t->nameText = static_cast<i16>(1022 + i);
             t->portrait = static_cast<u16>(1335 + i);
-            t->large_portrait = static_cast<u16>(1383 + i);
+            t->largePortrait = static_cast<u16>(1383 + i);
         }
         db().BuildHeroPool();
         StatBlock attack;
@@ -727,7 +727,7 @@ TEST_F(HeroScreens, PlayedFromTheAdventureMap) {
     const Artifact* real = data.artifacts[0];
     StatBlock bonus;
     bonus[Stat::Defence] = 2;
-    db().artifacts.Append(new BonusArtifact(real->name_text, real->description_text, real->value, real->slot_type, 0,
+    db().artifacts.Append(new BonusArtifact(real->nameText, real->descriptionText, real->value, real->slotType, 0,
                                             -1, real->picture, bonus));
     const u16 found = static_cast<u16>(db().artifacts.Count() - 1);
     for (u16 spell : {1, 8, 30}) hero->Spells().Learn(spell);
@@ -758,7 +758,7 @@ TEST_F(HeroScreens, PlayedFromTheAdventureMap) {
     int slot = 0;
     while (slot < HeroArtifactsPage::kSlots && page->slots[slot]->Artifact() != found) ++slot;
     ASSERT_LT(slot, HeroArtifactsPage::kSlots);
-    EXPECT_EQ(ArtifactSlotTypes[slot], real->slot_type);
+    EXPECT_EQ(ArtifactSlotTypes[slot], real->slotType);
     // Taken off into the backpack, then put on again.
     const Point backpackCell = Centre(page->backpack->row.CellRect(page->backpack->GetScreenRect(), 0));
     Drag(Centre(page->slots[slot]), backpackCell);
@@ -817,15 +817,15 @@ TEST_F(HeroMoraleLuckTiles, PicturesAreCentredWithTheirAnchorTakenOff) {
     for (int id = 98; id <= 103; ++id) {
         tools::SpriteImage picture(8, 6);
         for (int i = 0; i < 48; ++i) picture.Set(i % 8, i / 8, u16(0x1000 + id));
-        picture.anchor_x = 3;
-        picture.anchor_y = -2;
+        picture.anchorX = 3;
+        picture.anchorY = -2;
         writer.Set(id, picture);
     }
     testgfx::ByteStream bank(testgfx::BankBytes(writer));
     ASSERT_TRUE(TheSpriteStore.LoadBank(0, bank));
     AddHeroTemplate(0);
     db().BuildHeroPool();
-    Hero& hero = *db().hero_pool.heroes[0];
+    Hero& hero = *db().heroPool.heroes[0];
 
     // The tile (100, 50, 52, 36): n pictures 6 apart, the group (8 + 6 (n - 1) wide) centred.
     const Rect tile(100, 50, 52, 36);

@@ -26,8 +26,8 @@ protected:
         if (!loaded) GTEST_SKIP() << "the game's data are not built";
         MakeMap(8, 8);
         AddHeroTemplate(0);
-        HeroTemplate* t = db().hero_pool.templates[0];
-        t->name_text = 1022;
+        HeroTemplate* t = db().heroPool.templates[0];
+        t->nameText = 1022;
         t->portrait = 1335;
         db().BuildHeroPool();
         hero = PlaceHero(0, AddPlayer(3), Point(2, 2));

@@ -102,8 +102,8 @@ TEST_F(NewGameDialogTest, ScanListsEveryReadableMapInFolderOrder) {
         SCOPED_TRACE(files[i]);
         EXPECT_TRUE(headers[i].name == names[i]);
         EXPECT_TRUE(headers[i].path == maps.Path(files[i]));
-        EXPECT_EQ(headers[i].new_game, 1);
-        EXPECT_EQ(headers[i].starting_resources_row, 2);
+        EXPECT_EQ(headers[i].newGame, 1);
+        EXPECT_EQ(headers[i].startingResourcesRow, 2);
         EXPECT_EQ(headers[i].CountHumanPlayable(), playable[i]);
         EXPECT_STREQ(headers[i].error, "");
     }
@@ -257,8 +257,8 @@ MapHeader Header(const std::vector<SlotSpec>& slots) {
     bool human = false;
     for (const SlotSpec& s : slots) {
         PlayerSlot slot;
-        slot.colour_id = s.colour;
-        slot.flag_picture = s.flag;
+        slot.colourId = s.colour;
+        slot.flagPicture = s.flag;
         slot.controller = s.controller;
         slot.kind = !human && slot.HumanMayPlay() ? PlayerKind::Human : PlayerKind::Computer;
         human = human || slot.kind == PlayerKind::Human;
@@ -398,7 +398,7 @@ TEST_F(NewGameDialogTest, SetupDrawsFlagsAndKeepsTheDescriptionAboveThem) {
         for (u32 p = 0; p < plain.size(); ++p) copy.Pixels()[p] = plain[p];
         Rect inner = flags[i];
         inner.Shrink(1);
-        DrawSpriteCentered(copy, 1329 + header.players[i].flag_picture, inner, 63);
+        DrawSpriteCentered(copy, 1329 + header.players[i].flagPicture, inner, 63);
         int different = 0;
         for (int y = inner.y + 1; y < inner.y + inner.height - 1; ++y)
             for (int x = inner.x + 1; x < inner.x + inner.width - 1; ++x)

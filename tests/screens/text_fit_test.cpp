@@ -137,16 +137,16 @@ protected:
         world().SetCurrentPlayer(player);
         world().SetLocalPlayer(player);
         // The shipped heroes, each with his own name, class and portraits.
-        for (const HeroTemplate* h : shipped.hero_pool.templates) {
-            const u16 type = AddHeroTemplate(h->hero_class);
-            HeroTemplate* t = db().hero_pool.templates[type];
-            t->name_text = h->name_text;
+        for (const HeroTemplate* h : shipped.heroPool.templates) {
+            const u16 type = AddHeroTemplate(h->heroClass);
+            HeroTemplate* t = db().heroPool.templates[type];
+            t->nameText = h->nameText;
             t->portrait = h->portrait;
-            t->large_portrait = h->large_portrait;
+            t->largePortrait = h->largePortrait;
         }
         db().BuildHeroPool();
-        for (u16 type = 0; type < db().hero_pool.TemplateCount(); ++type) {
-            Hero* hero = db().hero_pool.Take(type);
+        for (u16 type = 0; type < db().heroPool.TemplateCount(); ++type) {
+            Hero* hero = db().heroPool.Take(type);
             ASSERT_NE(hero, nullptr);
             heroes.push_back(hero);
         }
@@ -158,7 +158,7 @@ protected:
         backdrop.reset();
         // The world and the tavern keep theirs.
         for (Hero* hero : heroes)
-            if (hero != placed && hero != offered) db().hero_pool.Put(hero);
+            if (hero != placed && hero != offered) db().heroPool.Put(hero);
         if (loaded) UiHarness::FreeGameContent();
         SmallWorld::TearDown();
     }
@@ -327,7 +327,7 @@ TEST_F(TextFit, EveryNameAndCountStaysInsideItsFrameAndOffOtherTexts) {
         Findings found;
         for (Hero* hero : heroes) {
             tavern->SetHero(hero);  // the one offered before goes back to the pool
-            if (offered != nullptr) db().hero_pool.Take(offered->Template()->index);
+            if (offered != nullptr) db().heroPool.Take(offered->Template()->index);
             offered = hero;
             page.SetCastle(castle);
             DrawView(page);
@@ -666,10 +666,10 @@ TEST_F(TextFit, EveryNameAndCountStaysInsideItsFrameAndOffOtherTexts) {
     {   // The guard lines of a construction's pop-up and of the guarded site's question: every
         // creature, seven to a list, with the widest size word and the widest number.
         const OwnCnstTemplate* ownType = nullptr;
-        for (const OwnCnstTemplate* t : shipped.own_cnst_templates)
+        for (const OwnCnstTemplate* t : shipped.ownCnstTemplates)
             if (ownType == nullptr && t != nullptr) ownType = t;
         const VisCnstTemplate* visType = nullptr;
-        for (const VisCnstTemplate* t : shipped.vis_cnst_templates)
+        for (const VisCnstTemplate* t : shipped.visCnstTemplates)
             if (visType == nullptr && t != nullptr) visType = t;
         ASSERT_NE(ownType, nullptr);
         ASSERT_NE(visType, nullptr);
@@ -705,7 +705,7 @@ TEST_F(TextFit, EveryNameAndCountStaysInsideItsFrameAndOffOtherTexts) {
                 found.Check(probe, "site " + what, [&](size_t, const TextProbe::Line&) { return c; });
                 CreatureStack slots[Army::kSlots];
                 for (int slot = 0; slot < Army::kSlots; ++slot) slots[slot] = guards[slot];
-                GuardedSiteDialog dialog(&ui.Root(), GameText(visType->name_text), slots, 0, detail);
+                GuardedSiteDialog dialog(&ui.Root(), GameText(visType->nameText), slots, 0, detail);
                 DrawDialog(dialog);
                 Shoot(first == 0 && detail == 2, "text_fit_guarded_site");
                 const Rect client = OnScreen(dialog);

@@ -276,7 +276,7 @@ TEST_F(SdlBackendTest, PresentsAtMostSixtyTimesASecondAndEndsOnTheLastPicture) {
     Settle();
     sys::Clock clock = sys::SystemClock();
     g_now = 5000;
-    clock.tick_count = [] { return g_now; };
+    clock.tickCount = [] { return g_now; };
     clock.sleep = [](u32 ms) { g_now += ms; };
     sys::SetClock(&clock);
 

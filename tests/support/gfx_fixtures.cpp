@@ -56,7 +56,7 @@ std::vector<u8> BankBytes(const tools::SpriteBankWriter& writer) {
 tools::FontData MakeFont(int lineHeight, int ascent, int width, const std::vector<int>& widths,
                          int count) {
     tools::FontData font;
-    font.line_height = lineHeight;
+    font.lineHeight = lineHeight;
     font.ascent = ascent;
     font.glyphs.resize(size_t(count));
     for (int i = 0; i < count; ++i) {

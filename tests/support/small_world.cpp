@@ -7,9 +7,9 @@ void SmallWorld::ResetGame() {
     World& world = TheGame.GetWorld();
     world.Clear();
     db.ClearHeroPool();
-    db.hero_pool.DeleteTemplates();
-    for (CastleType* t : db.castle_types) delete t;
-    db.castle_types.Clear();
+    db.heroPool.DeleteTemplates();
+    for (CastleType* t : db.castleTypes) delete t;
+    db.castleTypes.Clear();
     for (Artifact* a : db.artifacts) delete a;
     db.artifacts.Clear();
     db.ResetCastleNames();
@@ -25,16 +25,16 @@ void SmallWorld::TearDown() { ResetGame(); }
 
 u16 SmallWorld::AddHeroTemplate(int heroClass, const Resources& hireCost) {
     HeroTemplate* t = new HeroTemplate;
-    t->index = static_cast<u16>(db().hero_pool.TemplateCount());
-    t->hero_class = heroClass;
-    t->hire_cost = hireCost;
-    db().hero_pool.AddTemplate(t);
+    t->index = static_cast<u16>(db().heroPool.TemplateCount());
+    t->heroClass = heroClass;
+    t->hireCost = hireCost;
+    db().heroPool.AddTemplate(t);
     return t->index;
 }
 
 const CastleType* SmallWorld::AddCastleType(int faction, int sizeClass, int orientation) {
-    CastleType* t = new CastleType(static_cast<u16>(db().castle_types.Count()), faction, sizeClass, orientation);
-    db().castle_types.Append(t);
+    CastleType* t = new CastleType(static_cast<u16>(db().castleTypes.Count()), faction, sizeClass, orientation);
+    db().castleTypes.Append(t);
     return t;
 }
 
@@ -55,7 +55,7 @@ void SmallWorld::MakeMap(int width, int height) {
 Player* SmallWorld::AddPlayer(int colour, int kind) { return world().CreatePlayer(colour, 0, kind); }
 
 Hero* SmallWorld::PlaceHero(u16 heroType, Player* owner, Point cell) {
-    Hero* hero = db().hero_pool.Take(heroType);
+    Hero* hero = db().heroPool.Take(heroType);
     if (!hero) return nullptr;
     return world().PlaceHero(hero, owner, cell, 0);
 }

@@ -107,7 +107,7 @@ TEST(ClipBlit, ClipsBothSides) {
     struct Case {
         Rect d, s;
         bool ok;
-        Rect want_d, want_s;
+        Rect wantD, wantS;
     } cases[] = {
         {{50, 60, 40, 30}, {0, 0, 40, 30}, true, {50, 60, 40, 30}, {0, 0, 40, 30}},
         // Source starting at x = -3: destination moves right by 3, three columns fewer.
@@ -123,8 +123,8 @@ TEST(ClipBlit, ClipsBothSides) {
         Rect d = c.d, s = c.s;
         EXPECT_EQ(ClipBlit(d, screen, s, picture), c.ok) << c.d.x << "," << c.s.x;
         if (c.ok) {
-            EXPECT_EQ(d, c.want_d) << c.d.x << "," << c.s.x;
-            EXPECT_EQ(s, c.want_s) << c.d.x << "," << c.s.x;
+            EXPECT_EQ(d, c.wantD) << c.d.x << "," << c.s.x;
+            EXPECT_EQ(s, c.wantS) << c.d.x << "," << c.s.x;
         }
     }
 }

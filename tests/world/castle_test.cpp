@@ -251,7 +251,7 @@ TEST_F(CastleTest, TavernOffersAFactionHeroAndHiresUpToFour) {
     world().MoveHero(Point(8, 8), Point(9, 9));
     EXPECT_TRUE(tavern->CanHire());
     for (int i = 0; i < 3; ++i) {
-        Hero* h = db().hero_pool.Take(db().hero_pool.PickRandom(1, world().Seed()));
+        Hero* h = db().heroPool.Take(db().heroPool.PickRandom(1, world().Seed()));
         ASSERT_NE(h, nullptr);
         world().PlaceHero(h, player, Point(1 + i, 1), 0);
     }
@@ -277,11 +277,11 @@ TEST_F(CastleTest, NewWeekPutsTheOfferedHeroBack) {
     tavern->Complete();
     Hero* offered = tavern->GetHero();
     ASSERT_NE(offered, nullptr);
-    EXPECT_EQ(db().hero_pool.heroes.Count(), 0u);
+    EXPECT_EQ(db().heroPool.heroes.Count(), 0u);
     tavern->OnNewWeek(WeekEvent());
     EXPECT_EQ(tavern->GetHero(), offered);  // back to the pool, and drawn again
     world().Clear();                        // the offered hero goes with the tavern
-    EXPECT_EQ(db().hero_pool.heroes.Count(), 0u);
+    EXPECT_EQ(db().heroPool.heroes.Count(), 0u);
 }
 
 TEST_F(CastleTest, BuildingsSaveAndLoad) {
@@ -338,7 +338,7 @@ TEST_F(CastleTest, BuildingsLoadFormats) {
 
 TEST_F(CastleTest, UnnamedCastleTakesAName) {
     Castle castle(AddCastleType(4, 1), Point(1, 1), String());
-    EXPECT_EQ(db().castle_names[4].Count(), 15u);
+    EXPECT_EQ(db().castleNames[4].Count(), 15u);
 }
 
 TEST_F(CastleTest, NeutralGarrisonGrowsWeekly) {
@@ -391,7 +391,7 @@ TEST_F(CastleDayTest, ManaBuildingAndGuildRestoreSpellPoints) {
 }
 
 TEST_F(CastleDayTest, HiredHeroLearnsTheGuildsSpells) {
-    for (HeroTemplate* t : db().hero_pool.templates) t->hire_cost[0] = 1500;
+    for (HeroTemplate* t : db().heroPool.templates) t->hireCost[0] = 1500;
     Tavern* tavern = castle->GetTavern(false);
     tavern->Complete();
     castle->FindBuilding(36)->Complete();

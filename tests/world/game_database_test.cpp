@@ -27,15 +27,15 @@ int Parse(GameDatabase& db, const Bytes& b) { return db.ParseObjects(b.data(), s
 tools::ObjectsData Sample() {
     tools::ObjectsData d;
     tools::HeroRecord h;
-    h.hero_class = 2;
+    h.heroClass = 2;
     h.name = 1100;
     h.portrait = 1400;
-    h.large_portrait = 1401;
+    h.largePortrait = 1401;
     h.stats = {{7, 2}, {17, 1}};
     h.skills = {{8, 1}, {3, 0}};
     h.spells = {12, 58, 3};
-    h.hire_cost[0] = 2500;
-    h.hire_cost[6] = 1;
+    h.hireCost[0] = 2500;
+    h.hireCost[6] = 1;
     d.heroes.push_back(h);
 
     tools::VisCnstRecord morale;
@@ -44,38 +44,38 @@ tools::ObjectsData Sample() {
     morale.morale = -1;
     morale.luck = 2;
     morale.cells = {{0, 0}, {-1, 0}};
-    d.vis_cnsts.push_back(morale);
+    d.visCnsts.push_back(morale);
     tools::VisCnstRecord dwelling;
     dwelling.kind = 8;
     dwelling.creature = 44;
     dwelling.cells = {{0, 0}};
-    d.vis_cnsts.push_back(dwelling);
+    d.visCnsts.push_back(dwelling);
 
     tools::OwnCnstRecord tower;  // kind 0: no stat list
     tower.vision = 10;
     tower.cells = {{0, 0}, {0, -1}};
-    d.own_cnsts.push_back(tower);
+    d.ownCnsts.push_back(tower);
     tools::OwnCnstRecord mine;
     mine.kind = 1;
     mine.bonuses = {{38, 750}};
     mine.cells = {{0, 0}};
-    d.own_cnsts.push_back(mine);
+    d.ownCnsts.push_back(mine);
 
     tools::CastleRecord castle;
     castle.faction = 3;
-    castle.size_class = 2;
+    castle.sizeClass = 2;
     castle.orientation = 1;
     castle.cells = {{0, 0}, {-1, -1}, {-2, -2}};
     d.castles.push_back(castle);
 
     tools::ArtifactRecord sword;
-    sword.slot_type = 4;
-    sword.required_level = 5;
+    sword.slotType = 4;
+    sword.requiredLevel = 5;
     sword.bonuses = {{0, 2}, {36, -1}};
     d.artifacts.push_back(sword);
 
     tools::ObstacleRecord rock;
-    rock.terrain_mask = 0x05;
+    rock.terrainMask = 0x05;
     rock.sprite = 1500;
     rock.dx = -2;
     rock.dy = -18;
@@ -92,20 +92,20 @@ TEST(GameDatabase, ConstructedWithSpellsAndCastleNames) {
     GameDatabase db;
     ASSERT_EQ(db.spells.Count(), 58u);
     for (u32 id = 0; id < 58; ++id) ASSERT_NE(db.spells[id], nullptr) << id;
-    EXPECT_EQ(db.castle_names[2].Count(), 16u);
-    EXPECT_EQ(db.castle_names[2][0], 802);
-    EXPECT_EQ(db.castle_names[5][15], 770 + 16 * 5 + 15);
+    EXPECT_EQ(db.castleNames[2].Count(), 16u);
+    EXPECT_EQ(db.castleNames[2][0], 802);
+    EXPECT_EQ(db.castleNames[5][15], 770 + 16 * 5 + 15);
 }
 
 TEST(GameDatabase, MagicAndSixZeroCountsGiveEmptyListsAndStill58Spells) {
     GameDatabase db;
     ASSERT_EQ(Parse(db, MagicAndZeroCounts()), 1) << db.LoadError();
-    EXPECT_EQ(db.hero_pool.TemplateCount(), 0u);
-    EXPECT_EQ(db.vis_cnst_templates.Count(), 0u);
-    EXPECT_EQ(db.own_cnst_templates.Count(), 0u);
-    EXPECT_EQ(db.castle_types.Count(), 0u);
+    EXPECT_EQ(db.heroPool.TemplateCount(), 0u);
+    EXPECT_EQ(db.visCnstTemplates.Count(), 0u);
+    EXPECT_EQ(db.ownCnstTemplates.Count(), 0u);
+    EXPECT_EQ(db.castleTypes.Count(), 0u);
     EXPECT_EQ(db.artifacts.Count(), 0u);
-    EXPECT_EQ(db.obstacle_types.Count(), 0u);
+    EXPECT_EQ(db.obstacleTypes.Count(), 0u);
     EXPECT_EQ(db.spells.Count(), 58u);
 }
 
@@ -124,12 +124,12 @@ TEST(GameDatabase, ReadsEveryRecordAsWritten) {
     GameDatabase db;
     ASSERT_EQ(Parse(db, tools::WriteObjectsDat(Sample())), 1) << db.LoadError();
 
-    const HeroTemplate* h = db.hero_pool.TemplateAt(0);
+    const HeroTemplate* h = db.heroPool.TemplateAt(0);
     ASSERT_NE(h, nullptr);
     EXPECT_EQ(h->index, 0);
-    EXPECT_EQ(h->hero_class, 2);
-    EXPECT_EQ(h->name_text, 1100);
-    EXPECT_EQ(h->large_portrait, 1401);
+    EXPECT_EQ(h->heroClass, 2);
+    EXPECT_EQ(h->nameText, 1100);
+    EXPECT_EQ(h->largePortrait, 1401);
     EXPECT_EQ(h->stats[7], 2);
     EXPECT_EQ(h->stats[0], 0);
     ASSERT_EQ(h->skills.Count(), 2u);
@@ -138,31 +138,31 @@ TEST(GameDatabase, ReadsEveryRecordAsWritten) {
     ASSERT_EQ(h->spells.Count(), 2u);  // the id 58 is read and dropped
     EXPECT_EQ(h->spells[0], 12);
     EXPECT_EQ(h->spells[1], 3);
-    EXPECT_EQ(h->hire_cost[0], 2500);
-    EXPECT_EQ(h->hire_cost[6], 1);
+    EXPECT_EQ(h->hireCost[0], 2500);
+    EXPECT_EQ(h->hireCost[6], 1);
 
-    const auto* morale = ObjectAs<MoraleLuckCnstTemplate>(db.vis_cnst_templates[0]);
+    const auto* morale = ObjectAs<MoraleLuckCnstTemplate>(db.visCnstTemplates[0]);
     ASSERT_NE(morale, nullptr);
     EXPECT_EQ(morale->morale, -1);
     EXPECT_EQ(morale->luck, 2);
     EXPECT_EQ(morale->cells.Count(), 2u);
-    const auto* dwelling = ObjectAs<CreatureDwellingTemplate>(db.vis_cnst_templates[1]);
+    const auto* dwelling = ObjectAs<CreatureDwellingTemplate>(db.visCnstTemplates[1]);
     ASSERT_NE(dwelling, nullptr);
     EXPECT_EQ(dwelling->creature, 44);
     EXPECT_EQ(dwelling->index, 1);
 
-    const OwnCnstTemplate* tower = db.own_cnst_templates[0];
+    const OwnCnstTemplate* tower = db.ownCnstTemplates[0];
     ASSERT_NE(ObjectAs<OwnCnstTemplate>(tower), nullptr);
-    EXPECT_EQ(tower->vision_radius, 10);
+    EXPECT_EQ(tower->visionRadius, 10);
     ASSERT_EQ(tower->cells.Count(), 2u);
     EXPECT_EQ(tower->cells[1].dy, -1);
-    const auto* mine = ObjectAs<BonusOwnCnstTemplate>(db.own_cnst_templates[1]);
+    const auto* mine = ObjectAs<BonusOwnCnstTemplate>(db.ownCnstTemplates[1]);
     ASSERT_NE(mine, nullptr);
     EXPECT_EQ(mine->bonuses[38], 750);
 
     const CastleType* castle = db.CastleTypeAt(0);
     ASSERT_NE(castle, nullptr);
-    EXPECT_EQ(castle->name_text, 489);
+    EXPECT_EQ(castle->nameText, 489);
     EXPECT_EQ(castle->orientation, 1);
     ASSERT_EQ(castle->cells.Count(), 3u);  // read after the type joined its list
     EXPECT_EQ(castle->cells[2].dx, -2);
@@ -170,15 +170,15 @@ TEST(GameDatabase, ReadsEveryRecordAsWritten) {
     const auto* sword = static_cast<const BonusArtifact*>(db.ArtifactAt(0));
     ASSERT_NE(sword, nullptr);
     EXPECT_EQ(sword->kind, 1);
-    EXPECT_EQ(sword->slot_type, 4);
+    EXPECT_EQ(sword->slotType, 4);
     EXPECT_EQ(sword->bonuses[36], -1);
     EXPECT_TRUE(sword->CanBeUsedWith(5, -1));
     EXPECT_FALSE(sword->CanBeUsedWith(4, -1));
 
-    ASSERT_EQ(db.obstacle_types.Count(), 1u);
-    EXPECT_EQ(db.obstacle_types[0].terrain_mask, 0x05);
-    EXPECT_EQ(db.obstacle_types[0].dy, -18);
-    EXPECT_EQ(db.obstacle_types[0].width, 2);
+    ASSERT_EQ(db.obstacleTypes.Count(), 1u);
+    EXPECT_EQ(db.obstacleTypes[0].terrainMask, 0x05);
+    EXPECT_EQ(db.obstacleTypes[0].dy, -18);
+    EXPECT_EQ(db.obstacleTypes[0].width, 2);
 }
 
 TEST(GameDatabase, StatListsZeroFirstKeepTheLastRepeatAndSignExtend) {
@@ -190,9 +190,9 @@ TEST(GameDatabase, StatListsZeroFirstKeepTheLastRepeatAndSignExtend) {
     d.heroes.push_back(twice);
     GameDatabase db;
     ASSERT_EQ(Parse(db, tools::WriteObjectsDat(d)), 1) << db.LoadError();
-    EXPECT_EQ(db.hero_pool.TemplateAt(0)->stats, StatBlock());
-    EXPECT_EQ(db.hero_pool.TemplateAt(1)->stats[4], 30);
-    EXPECT_EQ(db.hero_pool.TemplateAt(1)->stats[5], -2);  // 0xFFFE
+    EXPECT_EQ(db.heroPool.TemplateAt(0)->stats, StatBlock());
+    EXPECT_EQ(db.heroPool.TemplateAt(1)->stats[4], 30);
+    EXPECT_EQ(db.heroPool.TemplateAt(1)->stats[5], -2);   // 0xFFFE
 }
 
 TEST(GameDatabase, OtherKindsLeaveNullEntriesAndLaterRecordsKeepTheirPlaces) {
@@ -200,42 +200,42 @@ TEST(GameDatabase, OtherKindsLeaveNullEntriesAndLaterRecordsKeepTheirPlaces) {
     tools::VisCnstRecord unknown;
     unknown.kind = 10;  // no numbers of its own; its cells are consumed
     unknown.cells = {{0, 0}, {-1, 0}};
-    d.vis_cnsts.push_back(unknown);
+    d.visCnsts.push_back(unknown);
     tools::VisCnstRecord signpost;
     signpost.kind = 7;
     signpost.name = 77;
     signpost.cells = {{0, 0}};
-    d.vis_cnsts.push_back(signpost);
+    d.visCnsts.push_back(signpost);
     tools::OwnCnstRecord odd;
     odd.kind = 2;  // no stat list
     odd.cells = {{0, 0}};
-    d.own_cnsts.push_back(odd);
-    d.own_cnsts.push_back(tools::OwnCnstRecord());
-    d.own_cnsts.back().cells = {{0, 0}};
+    d.ownCnsts.push_back(odd);
+    d.ownCnsts.push_back(tools::OwnCnstRecord());
+    d.ownCnsts.back().cells = {{0, 0}};
     tools::ArtifactRecord kind2;
     kind2.kind = 2;  // ends after its required-skill byte
     kind2.bonuses = {{0, 9}};  // not written for kind 2
     d.artifacts.push_back(kind2);
     tools::ArtifactRecord ring;
     ring.name = 1300;
-    ring.slot_type = 5;
+    ring.slotType = 5;
     ring.bonuses = {{33, 2}};
     d.artifacts.push_back(ring);
 
     GameDatabase db;
     ASSERT_EQ(Parse(db, tools::WriteObjectsDat(d)), 1) << db.LoadError();
-    ASSERT_EQ(db.vis_cnst_templates.Count(), 2u);
-    EXPECT_EQ(db.vis_cnst_templates[0], nullptr);
-    ASSERT_NE(ObjectAs<MessageCnstTemplate>(db.vis_cnst_templates[1]), nullptr);
-    EXPECT_EQ(db.vis_cnst_templates[1]->index, 1);
-    EXPECT_EQ(db.vis_cnst_templates[1]->name_text, 77);
-    ASSERT_EQ(db.own_cnst_templates.Count(), 2u);
-    EXPECT_EQ(db.own_cnst_templates[0], nullptr);
-    EXPECT_NE(db.own_cnst_templates[1], nullptr);
+    ASSERT_EQ(db.visCnstTemplates.Count(), 2u);
+    EXPECT_EQ(db.visCnstTemplates[0], nullptr);
+    ASSERT_NE(ObjectAs<MessageCnstTemplate>(db.visCnstTemplates[1]), nullptr);
+    EXPECT_EQ(db.visCnstTemplates[1]->index, 1);
+    EXPECT_EQ(db.visCnstTemplates[1]->nameText, 77);
+    ASSERT_EQ(db.ownCnstTemplates.Count(), 2u);
+    EXPECT_EQ(db.ownCnstTemplates[0], nullptr);
+    EXPECT_NE(db.ownCnstTemplates[1], nullptr);
     ASSERT_EQ(db.artifacts.Count(), 2u);
     EXPECT_EQ(db.artifacts[0], nullptr);
     ASSERT_NE(db.artifacts[1], nullptr);
-    EXPECT_EQ(db.artifacts[1]->name_text, 1300);
+    EXPECT_EQ(db.artifacts[1]->nameText, 1300);
     EXPECT_EQ(static_cast<const BonusArtifact*>(db.artifacts[1])->bonuses[33], 2);
 }
 
@@ -245,18 +245,18 @@ TEST(GameDatabase, RefusesRecordsWithIndexesOutOfRange) {
         void (*spoil)(tools::ObjectsData&);
         const char* record;  // the refusal names it
     } cases[] = {
-        {"hero class 6", [](tools::ObjectsData& d) { d.heroes[0].hero_class = 6; }, "hero template 0"},
+        {"hero class 6", [](tools::ObjectsData& d) { d.heroes[0].heroClass = 6; }, "hero template 0"},
         {"skill 22", [](tools::ObjectsData& d) { d.heroes[0].skills[1].first = 22; }, "hero template 0"},
         {"skill level 4", [](tools::ObjectsData& d) { d.heroes[0].skills[0].second = 4; }, "hero template 0"},
         {"stat index 45", [](tools::ObjectsData& d) { d.heroes[0].stats[1].index = 45; }, "hero template 0"},
-        {"creature 45", [](tools::ObjectsData& d) { d.vis_cnsts[1].creature = 45; }, "VisCnst template 1"},
-        {"bonus stat 60", [](tools::ObjectsData& d) { d.own_cnsts[1].bonuses[0].index = 60; }, "OwnCnst template 1"},
+        {"creature 45", [](tools::ObjectsData& d) { d.visCnsts[1].creature = 45; }, "VisCnst template 1"},
+        {"bonus stat 60", [](tools::ObjectsData& d) { d.ownCnsts[1].bonuses[0].index = 60; }, "OwnCnst template 1"},
         {"faction 6", [](tools::ObjectsData& d) { d.castles[0].faction = 6; }, "castle type 0"},
-        {"size class 0", [](tools::ObjectsData& d) { d.castles[0].size_class = 0; }, "castle type 0"},
-        {"size class 4", [](tools::ObjectsData& d) { d.castles[0].size_class = 4; }, "castle type 0"},
+        {"size class 0", [](tools::ObjectsData& d) { d.castles[0].sizeClass = 0; }, "castle type 0"},
+        {"size class 4", [](tools::ObjectsData& d) { d.castles[0].sizeClass = 4; }, "castle type 0"},
         {"orientation 2", [](tools::ObjectsData& d) { d.castles[0].orientation = 2; }, "castle type 0"},
-        {"slot type 9", [](tools::ObjectsData& d) { d.artifacts[0].slot_type = 9; }, "artifact 0"},
-        {"required skill 22", [](tools::ObjectsData& d) { d.artifacts[0].required_skill = 22; }, "artifact 0"},
+        {"slot type 9", [](tools::ObjectsData& d) { d.artifacts[0].slotType = 9; }, "artifact 0"},
+        {"required skill 22", [](tools::ObjectsData& d) { d.artifacts[0].requiredSkill = 22; }, "artifact 0"},
         {"artifact stat 45", [](tools::ObjectsData& d) { d.artifacts[0].bonuses[0].index = 45; }, "artifact 0"},
         {"obstacle width 3", [](tools::ObjectsData& d) { d.obstacles[0].width = 3; }, "obstacle type 0"},
     };
@@ -267,8 +267,8 @@ TEST(GameDatabase, RefusesRecordsWithIndexesOutOfRange) {
         EXPECT_EQ(Parse(db, tools::WriteObjectsDat(d)), 0) << c.what;
         EXPECT_NE(std::string(db.LoadError()).find(c.record), std::string::npos) << c.what << ": " << db.LoadError();
         // Nothing of the refused file stays behind.
-        EXPECT_EQ(db.hero_pool.TemplateCount() + db.vis_cnst_templates.Count() + db.own_cnst_templates.Count() +
-                      db.castle_types.Count() + db.artifacts.Count() + db.obstacle_types.Count(),
+        EXPECT_EQ(db.heroPool.TemplateCount() + db.visCnstTemplates.Count() + db.ownCnstTemplates.Count() +
+                      db.castleTypes.Count() + db.artifacts.Count() + db.obstacleTypes.Count(),
                   0u)
             << c.what;
         EXPECT_EQ(db.spells.Count(), 58u);
@@ -304,9 +304,9 @@ TEST(GameDatabase, UnloadCanRunTwice) {
     db.Unload();
     EXPECT_EQ(db.spells.Count(), 0u);
     EXPECT_EQ(db.artifacts.Count(), 0u);
-    EXPECT_EQ(db.hero_pool.TemplateCount(), 0u);
+    EXPECT_EQ(db.heroPool.TemplateCount(), 0u);
     db.Unload();
-    EXPECT_EQ(db.castle_types.Count(), 0u);
+    EXPECT_EQ(db.castleTypes.Count(), 0u);
 }
 
 TEST(Avatars, PieceRecordsPutTheLayerBeforeTheOffsets) {
@@ -318,7 +318,7 @@ TEST(Avatars, PieceRecordsPutTheLayerBeforeTheOffsets) {
     ASSERT_TRUE(ParseAvatars(r, avatars)) << r.Error();
     ASSERT_EQ(avatars.Count(), 1u);
     const Avatar* a = avatars[0];
-    EXPECT_EQ(a->name_text, 5);
+    EXPECT_EQ(a->nameText, 5);
     ASSERT_EQ(a->pieces.Count(), 1u);
     EXPECT_EQ(a->pieces[0].sprite, 298);
     EXPECT_EQ(a->pieces[0].layer, 0);
@@ -327,9 +327,9 @@ TEST(Avatars, PieceRecordsPutTheLayerBeforeTheOffsets) {
     ASSERT_EQ(a->cells.Count(), 1u);  // five bytes: the ignored one, then dx and dy
     EXPECT_EQ(a->cells[0].dx, 1);
     EXPECT_EQ(a->cells[0].dy, 2);
-    ASSERT_EQ(a->flag_points.Count(), 1u);  // four bytes
-    EXPECT_EQ(a->flag_points[0].dx, -12);
-    EXPECT_EQ(a->flag_points[0].dy, -30);
+    ASSERT_EQ(a->flagPoints.Count(), 1u);   // four bytes
+    EXPECT_EQ(a->flagPoints[0].dx, -12);
+    EXPECT_EQ(a->flagPoints[0].dy, -30);
     for (Avatar* p : avatars) delete p;
 }
 
@@ -348,7 +348,7 @@ TEST(Avatars, WriterRoundTripsAndBrokenFilesAreRefused) {
     ASSERT_TRUE(ParseAvatars(r, avatars)) << r.Error();
     ASSERT_EQ(avatars.Count(), 3u);
     EXPECT_EQ(avatars[0]->pieces.Count(), 0u);
-    EXPECT_EQ(avatars[0]->flag_points.Count(), 1u);
+    EXPECT_EQ(avatars[0]->flagPoints.Count(), 1u);
     EXPECT_EQ(avatars[1]->pieces[0].sprite, 1400);
     EXPECT_EQ(avatars[1]->pieces[0].dx, -3);
     EXPECT_EQ(avatars[1]->pieces[1].layer, 0);
@@ -375,7 +375,7 @@ TEST(GameDatabase, LoadsTheGamesOwnFilesFromTheProgramFolder) {
     GameDatabase db;
     ASSERT_EQ(db.LoadFrom(String(folder.c_str())), 1) << db.LoadError();
     EXPECT_GT(db.avatars.Count(), 0u);
-    EXPECT_GT(db.hero_pool.TemplateCount(), 0u);
+    EXPECT_GT(db.heroPool.TemplateCount(), 0u);
 
     GameDatabase missing;
     EXPECT_EQ(missing.LoadFrom(String(u"/nonexistent/")), 0);

@@ -10,7 +10,7 @@ protected:
         SmallWorld::SetUp();
         AddHeroTemplate(0);
         db().BuildHeroPool();
-        hero = db().hero_pool.heroes[0];
+        hero = db().heroPool.heroes[0];
     }
     Hero* hero = nullptr;
 };

@@ -12,8 +12,8 @@ class HeroTest : public SmallWorld {};
 TEST_F(HeroTest, NewClassZeroHeroFromStateOne) {
     AddHeroTemplate(0);
     db().BuildHeroPool();
-    ASSERT_EQ(db().hero_pool.heroes.Count(), 1u);
-    Hero* hero = db().hero_pool.heroes[0];
+    ASSERT_EQ(db().heroPool.heroes.Count(), 1u);
+    Hero* hero = db().heroPool.heroes[0];
     EXPECT_EQ(hero->experience, 91);
     EXPECT_EQ(hero->level, 1);
     EXPECT_EQ(hero->GetArmy()[0].creature, 0);
@@ -29,7 +29,7 @@ TEST_F(HeroTest, NewClassZeroHeroFromStateOne) {
 TEST_F(HeroTest, MovementAndSpellPointMaxima) {
     AddHeroTemplate(0);
     db().BuildHeroPool();
-    Hero* hero = db().hero_pool.heroes[0];
+    Hero* hero = db().heroPool.heroes[0];
     hero->GetArmy().Clear();
     EXPECT_EQ(hero->MaxMovement(), 123);
     hero->Bonus()[Stat::MovePercent] = 10;
@@ -66,7 +66,7 @@ TEST_F(HeroTest, LevelThresholds) {
     db().BuildHeroPool();
     const LevelCase cases[] = {{499, 1}, {500, 2}, {1999, 2}, {2000, 3}, {4500, 4}, {7999, 4}, {8000, 5}};
     for (const LevelCase& c : cases) {
-        Hero* hero = db().hero_pool.heroes[0];
+        Hero* hero = db().heroPool.heroes[0];
         hero->experience = 0;
         hero->level = 1;
         hero->AddExperience(static_cast<i32>(c.experience));
@@ -77,7 +77,7 @@ TEST_F(HeroTest, LevelThresholds) {
 TEST_F(HeroTest, OneGainCanGiveSeveralLevels) {
     AddHeroTemplate(0);
     db().BuildHeroPool();
-    Hero* hero = db().hero_pool.heroes[0];
+    Hero* hero = db().heroPool.heroes[0];
     hero->AddExperience(2000 - static_cast<i32>(hero->experience));
     EXPECT_EQ(hero->level, 3);
     int primaries = 0;
@@ -89,7 +89,7 @@ TEST_F(HeroTest, OneGainCanGiveSeveralLevels) {
 TEST_F(HeroTest, LevelCapStopsHugeGains) {
     AddHeroTemplate(0);
     db().BuildHeroPool();
-    Hero* hero = db().hero_pool.heroes[0];
+    Hero* hero = db().heroPool.heroes[0];
     for (int i = 0; i < 20; ++i) hero->AddExperience(0x7FFFFFFF);
     EXPECT_EQ(hero->level, kMaxHeroLevel);
     EXPECT_EQ(hero->experience, kMaxExperience) << "gains stop at the bound the loader holds to";
@@ -98,7 +98,7 @@ TEST_F(HeroTest, LevelCapStopsHugeGains) {
 TEST_F(HeroTest, LevelUpChoiceWithFullSkills) {
     AddHeroTemplate(0);
     db().BuildHeroPool();
-    Hero* hero = db().hero_pool.heroes[0];
+    Hero* hero = db().heroPool.heroes[0];
     for (int s = 0; s < 8; ++s) hero->Skills().Add(s, 3);
     LevelUpChoice all3 = hero->ChooseLevelUp();
     EXPECT_GE(all3.primary, 0);
@@ -115,7 +115,7 @@ TEST_F(HeroTest, LevelUpChoiceWithFullSkills) {
 TEST_F(HeroTest, LevelUpChoicesAreTwoDifferentSkills) {
     AddHeroTemplate(2);
     db().BuildHeroPool();
-    Hero* hero = db().hero_pool.heroes[0];
+    Hero* hero = db().heroPool.heroes[0];
     hero->Skills().Add(7, 0);
     for (int i = 0; i < 50; ++i) {
         LevelUpChoice c = hero->ChooseLevelUp();
@@ -129,7 +129,7 @@ TEST_F(HeroTest, LevelUpChoicesAreTwoDifferentSkills) {
 TEST_F(HeroTest, SkillsAddTheirTableAmounts) {
     AddHeroTemplate(0);
     db().BuildHeroPool();
-    Hero* hero = db().hero_pool.heroes[0];
+    Hero* hero = db().heroPool.heroes[0];
     hero->Skills().Upgrade(11);  // mana percent 25
     EXPECT_EQ(hero->Bonus()[Stat::ManaPercent], 25);
     hero->Skills().Upgrade(11);
@@ -143,7 +143,7 @@ TEST_F(HeroTest, SkillsAddTheirTableAmounts) {
 TEST_F(HeroTest, TimedEffectsExpireByKind) {
     AddHeroTemplate(0);
     db().BuildHeroPool();
-    Hero* hero = db().hero_pool.heroes[0];
+    Hero* hero = db().heroPool.heroes[0];
     TimedEffects& e = hero->Effects();
     e.Add(1, Stat::Luck, TimedEffects::UntilNextDay, 1);
     e.Add(2, Stat::Luck, TimedEffects::UntilNextWeek, 2);
@@ -185,7 +185,7 @@ TEST_F(HeroTest, NewDayRestoresMovementAndRegainsMana) {
 TEST_F(HeroTest, RaisedCreatures) {
     AddHeroTemplate(0);
     db().BuildHeroPool();
-    Hero* hero = db().hero_pool.heroes[0];
+    Hero* hero = db().heroPool.heroes[0];
     hero->GetArmy().Clear();
     EXPECT_EQ(hero->RaiseCreatures(1000), 0);
     hero->Bonus()[Stat::RaiseDeadPercent] = 30;
@@ -209,7 +209,7 @@ TEST_F(HeroTest, ScoutingLevel) {
 TEST_F(HeroTest, SpellBookKeepsEachIdOnce) {
     AddHeroTemplate(0);
     db().BuildHeroPool();
-    SpellBook& book = db().hero_pool.heroes[0]->Spells();
+    SpellBook& book = db().heroPool.heroes[0]->Spells();
     book.Learn(4);
     book.Learn(4);
     book.Learn(58);  // not a spell
@@ -227,7 +227,7 @@ TEST_F(HeroTest, RecordRoundTrip) {
     AddHeroTemplate(1);
     const u16 sword = AddArtifact(0);
     db().BuildHeroPool();
-    Hero* hero = db().hero_pool.heroes[0];
+    Hero* hero = db().heroPool.heroes[0];
     hero->level = 7;
     hero->experience = 123456;
     hero->Skills().Add(3, 2);
@@ -249,7 +249,7 @@ TEST_F(HeroTest, RecordRoundTrip) {
     u16 type = 0;
     ASSERT_TRUE(in.ReadU16(&type));
     EXPECT_EQ(type, 0);
-    Hero* other = db().hero_pool.heroes[1];
+    Hero* other = db().heroPool.heroes[1];
     other->Load(in, false);
     EXPECT_EQ(in.Remaining(), 0u);
     EXPECT_EQ(other->level, 7);
@@ -327,7 +327,7 @@ TEST_F(HeroLevelUpTest, AdventureSpellNeedsMovementPoints) {
 }
 
 TEST_F(HeroLevelUpTest, PutOnMapAndTakeOffMap) {
-    Hero* hero = db().hero_pool.Take(0);
+    Hero* hero = db().heroPool.Take(0);
     hero->spellBookTab = 3;
     hero->PutOnMap(human, Point(2, 3), 0x80);
     EXPECT_LT(hero->facing, 8);
@@ -341,7 +341,7 @@ TEST_F(HeroLevelUpTest, PutOnMapAndTakeOffMap) {
     EXPECT_TRUE(hero->path.IsEmpty());
     EXPECT_TRUE(hero->Cell().IsNone());
     EXPECT_EQ(hero->Owner(), nullptr);
-    db().hero_pool.Put(hero);
+    db().heroPool.Put(hero);
 }
 
 }  // namespace

@@ -57,9 +57,9 @@ struct Slot {
 };
 
 // Version, seed, size, name, description, day, the player records and the end mark.
-Bytes Header(const std::vector<Slot>& slots, unsigned size_index = 1, const std::u16string& name = u"Fenmoor") {
+Bytes Header(const std::vector<Slot>& slots, unsigned sizeIndex = 1, const std::u16string& name = u"Fenmoor") {
     Bytes h;
-    h.u32(14).u32(1234).u8(size_index).text(name).text(u"Two rivers").u32(3).u16(static_cast<unsigned>(slots.size()));
+    h.u32(14).u32(1234).u8(sizeIndex).text(name).text(u"Two rivers").u32(3).u16(static_cast<unsigned>(slots.size()));
     for (const Slot& s : slots) {
         h.u8(static_cast<unsigned>(s.colour)).u8(s.colour).u8(s.controller).u8(0);
         for (int r = 0; r < 7; ++r) h.u32(100 * (r + 1));
@@ -87,12 +87,12 @@ TEST(MapHeader, ReadsFieldsAndMakesOnlyTheFirstEligibleSlotHuman) {
     ASSERT_EQ(Read(h, Header({{0, 1}, {1, 2}, {2, 0}})), 1) << h.error;
     EXPECT_EQ(h.version, 14u);
     EXPECT_EQ(h.seed, 1234u);
-    EXPECT_EQ(h.map_size, 1u);
+    EXPECT_EQ(h.mapSize, 1u);
     EXPECT_TRUE(h.name == u"Fenmoor");
     EXPECT_TRUE(h.description == u"Two rivers");
     EXPECT_EQ(h.day, 3u);
     EXPECT_EQ(Kinds(h), (std::vector<int>{2, 1, 2}));
-    EXPECT_EQ(h.players[1].colour_id, 1);
+    EXPECT_EQ(h.players[1].colourId, 1);
     EXPECT_EQ(h.players[2].resources[6], 700);
 
     MapHeader computers;
@@ -110,15 +110,15 @@ TEST(MapHeader, PutHumansFirstIsAStablePartition) {
     for (int i = 0; i < 4; ++i) {
         PlayerSlot s;
         s.kind = kinds[i];
-        s.colour_id = i;
+        s.colourId = i;
         h.players.Append(s);
     }
     h.PutHumansFirst();
     EXPECT_EQ(Kinds(h), (std::vector<int>{1, 1, 2, 2}));
-    EXPECT_EQ(h.players[0].colour_id, 1);
-    EXPECT_EQ(h.players[1].colour_id, 3);
-    EXPECT_EQ(h.players[2].colour_id, 0);
-    EXPECT_EQ(h.players[3].colour_id, 2);
+    EXPECT_EQ(h.players[0].colourId, 1);
+    EXPECT_EQ(h.players[1].colourId, 3);
+    EXPECT_EQ(h.players[2].colourId, 0);
+    EXPECT_EQ(h.players[3].colourId, 2);
 }
 
 TEST(MapHeader, RefusesHeadersThatBreakTheirBounds) {

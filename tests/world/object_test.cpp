@@ -65,7 +65,7 @@ TEST(TypeTags, TemplateFamiliesAnswerTheExactClass) {
 
     CastleType castle(0, 3, 2, 1);
     EXPECT_NE(ObjectAs<CastleType>(&castle), nullptr);
-    EXPECT_EQ(castle.name_text, 489);
+    EXPECT_EQ(castle.nameText, 489);
     EXPECT_EQ(castle.VisionRadius(), 11);
     EXPECT_EQ(castle.HeroFacing(), 7);
     EXPECT_EQ(CastleType(0, 0, 1, 0).HeroFacing(), 1);

@@ -44,7 +44,7 @@ TEST(SpellObjects, OnlyAimedSpellsNeedATargetCell) {
     for (int id = 0; id < kSpellCount; ++id) {
         CombatSpell* s = ObjectAs<CombatSpell>(TheGame.Database().SpellAt(static_cast<u32>(id)));
         if (!s) continue;
-        const int k = kSpellInfo[id].target_kind;
+        const int k = kSpellInfo[id].targetKind;
         EXPECT_EQ(s->NeedsTargetCell(), k >= 3 && k <= 6) << id;
     }
 }

@@ -30,7 +30,7 @@ protected:
     }
     std::set<int> AvatarNames() const {
         std::set<int> names;
-        for (const Avatar* a : db.avatars) names.insert(a->name_text);
+        for (const Avatar* a : db.avatars) names.insert(a->nameText);
         return names;
     }
     GameDatabase db;
@@ -49,25 +49,25 @@ void ExpectFootprint(const Array<CellOffset>& cells, const std::string& what) {
 }  // namespace
 
 TEST_F(WorldContent, HeroesEightPerClassReadyToPlay) {
-    ASSERT_EQ(db.hero_pool.TemplateCount(), 48u);
+    ASSERT_EQ(db.heroPool.TemplateCount(), 48u);
     int per_class[6] = {};
-    for (const HeroTemplate* h : db.hero_pool.templates) {
-        ASSERT_GE(h->hero_class, 0);
-        ASSERT_LT(h->hero_class, 6);
-        ++per_class[h->hero_class];
+    for (const HeroTemplate* h : db.heroPool.templates) {
+        ASSERT_GE(h->heroClass, 0);
+        ASSERT_LT(h->heroClass, 6);
+        ++per_class[h->heroClass];
         EXPECT_GT(h->stats[Stat::Vision], 0) << h->index;
         for (int school = 0; school < 4; ++school) EXPECT_EQ(h->stats[Stat::SchoolMastery + school], 1) << h->index;
         EXPECT_GE(h->stats[Stat::SpellLevelLimit], 1) << h->index;
         EXPECT_LE(h->skills.Count(), 8u) << h->index;
-        EXPECT_GT(h->hire_cost[0], 0) << h->index;
-        EXPECT_NE(h->portrait, h->large_portrait) << h->index;
+        EXPECT_GT(h->hireCost[0], 0) << h->index;
+        EXPECT_NE(h->portrait, h->largePortrait) << h->index;
     }
     for (int c = 0; c < 6; ++c) EXPECT_EQ(per_class[c], 8) << "class " << c;
 }
 
 TEST_F(WorldContent, ConstructionsCoverEveryKindAndResource) {
     std::set<int> kinds, dwelling_creatures;
-    for (const VisCnstTemplate* t : db.vis_cnst_templates) {
+    for (const VisCnstTemplate* t : db.visCnstTemplates) {
         ASSERT_NE(t, nullptr);
         kinds.insert(t->kind);
         if (auto* d = ObjectAs<CreatureDwellingTemplate>(t)) dwelling_creatures.insert(d->creature);
@@ -78,22 +78,22 @@ TEST_F(WorldContent, ConstructionsCoverEveryKindAndResource) {
 
     bool mine[7] = {};
     bool lookout = false;
-    for (const OwnCnstTemplate* t : db.own_cnst_templates) {
+    for (const OwnCnstTemplate* t : db.ownCnstTemplates) {
         ASSERT_NE(t, nullptr);
         ExpectFootprint(t->cells, "OwnCnst template " + std::to_string(t->index));
         if (auto* b = ObjectAs<BonusOwnCnstTemplate>(t)) {
             for (int r = 0; r < 7; ++r)
                 if (b->bonuses[Stat::Income + r] > 0) mine[r] = true;
         } else {
-            lookout = lookout || t->vision_radius > 0;
+            lookout = lookout || t->visionRadius > 0;
         }
     }
     for (int r = 0; r < 7; ++r) EXPECT_TRUE(mine[r]) << "no mine for resource " << r;
     EXPECT_TRUE(lookout);
 
     bool castle[6][4] = {};
-    for (const CastleType* t : db.castle_types) {
-        castle[t->faction][t->size_class] = true;
+    for (const CastleType* t : db.castleTypes) {
+        castle[t->faction][t->sizeClass] = true;
         ExpectFootprint(t->cells, "castle type " + std::to_string(t->index));
     }
     for (int f = 0; f < 6; ++f)
@@ -107,27 +107,27 @@ TEST_F(WorldContent, ArtifactsAndObstacles) {
     for (const Artifact* a : db.artifacts) {
         ASSERT_NE(a, nullptr);
         EXPECT_EQ(a->kind, 1);
-        slots.insert(a->slot_type);
-        with_level += a->required_level > 0;
-        with_skill += a->required_skill >= 0;
+        slots.insert(a->slotType);
+        with_level += a->requiredLevel > 0;
+        with_skill += a->requiredSkill >= 0;
     }
     EXPECT_EQ(slots.size(), 9u);
     EXPECT_GT(with_level, 0);
     EXPECT_GT(with_skill, 0);
 
     u16 terrains = 0;
-    for (const ObstacleType& o : db.obstacle_types) terrains |= o.terrain_mask;
+    for (const ObstacleType& o : db.obstacleTypes) terrains |= o.terrainMask;
     EXPECT_EQ(terrains & 0x7F, 0x7F);
 }
 
 TEST_F(WorldContent, EveryConstructionAndCastleTypeHasAnAvatar) {
     const std::set<int> names = AvatarNames();
-    for (const VisCnstTemplate* t : db.vis_cnst_templates) EXPECT_TRUE(names.count(t->name_text)) << t->index;
-    for (const OwnCnstTemplate* t : db.own_cnst_templates) EXPECT_TRUE(names.count(t->name_text)) << t->index;
-    for (const CastleType* t : db.castle_types) EXPECT_TRUE(names.count(t->name_text)) << t->index;
+    for (const VisCnstTemplate* t : db.visCnstTemplates) EXPECT_TRUE(names.count(t->nameText)) << t->index;
+    for (const OwnCnstTemplate* t : db.ownCnstTemplates) EXPECT_TRUE(names.count(t->nameText)) << t->index;
+    for (const CastleType* t : db.castleTypes) EXPECT_TRUE(names.count(t->nameText)) << t->index;
     // Scenery besides: more avatars than constructions and castles.
     EXPECT_GT(db.avatars.Count(),
-              db.vis_cnst_templates.Count() + db.own_cnst_templates.Count() + db.castle_types.Count());
+              db.visCnstTemplates.Count() + db.ownCnstTemplates.Count() + db.castleTypes.Count());
     for (const Avatar* a : db.avatars) EXPECT_GT(a->pieces.Count(), 0u);
 }
 

@@ -60,8 +60,8 @@ protected:
         in.bytes = bytes;
         u32 magic = 0;
         if (in.Read(&magic, 4) != 4 || magic != MapHeader::kMagic || !header.Read(in)) return 0;
-        header.new_game = newGame ? 1 : 0;
-        header.starting_resources_row = 2;
+        header.newGame = newGame ? 1 : 0;
+        header.startingResourcesRow = 2;
         return world().Load(header, in);
     }
 
@@ -179,11 +179,11 @@ TEST_F(WorldFileTest, OnTheFirstDayEveryPlayerHasSeenOnlyWhatHisOwnThingsSee) {
             for (u32 i = 0; i < header.players.Count(); ++i)
                 header.players[i].kind = i == seat ? PlayerKind::Human : PlayerKind::Computer;
             header.PutHumansFirst();
-            header.new_game = 1;
-            header.starting_resources_row = 2;
+            header.newGame = 1;
+            header.startingResourcesRow = 2;
             ASSERT_EQ(world().Load(header, in), 1) << world().LoadError();
             world().BeginGame();
-            ASSERT_EQ(world().LocalPlayer()->ColourId(), probe.players[seat].colour_id);
+            ASSERT_EQ(world().LocalPlayer()->ColourId(), probe.players[seat].colourId);
             for (Player* p : world().Players()) {
                 FogMap own;
                 own.Init(world().Width(), world().Height());
@@ -601,7 +601,7 @@ TEST_F(SmallFileTest, ImpossibleStatesAreRefusedWithWhereTheyLie) {
             offset = "(file offset " + std::to_string(at) + ")";
         } else {
             MemoryStream record;
-            Hero* pooled = db().hero_pool.heroes[0];
+            Hero* pooled = db().heroPool.heroes[0];
             pooled->Save(record);
             const size_t at = Find(bytes, record);
             ASSERT_NE(at, std::string::npos);

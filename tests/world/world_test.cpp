@@ -255,7 +255,7 @@ TEST_F(WorldTest, RemovingTheLastHeroEliminatesAPlayerWithoutCastles) {
     computer->RemoveCastle(castle);
     castle->SetOwner(-1);
     world().AddCastle(castle);
-    Hero* back = db().hero_pool.Take(1);
+    Hero* back = db().heroPool.Take(1);
     world().PlaceHero(back, computer, Point(5, 5), 0);
     world().RemoveHero(back, true);
     EXPECT_EQ(world().FindPlayer(1), nullptr);

@@ -335,14 +335,14 @@ int Canvas::TextWidth(const std::string& text, int size, bool bold) {
     return WalkText(text, size, bold, [](FT_GlyphSlot, int) {});
 }
 
-tools::SpriteImage Canvas::ToSprite(bool run_length, int anchor_x, int anchor_y, int kind) const {
-    tools::SpriteImage s(w_, h_, run_length);
+tools::SpriteImage Canvas::ToSprite(bool runLength, int anchorX, int anchorY, int kind) const {
+    tools::SpriteImage s(w_, h_, runLength);
     for (int y = 0; y < h_; ++y)
         for (int x = 0; x < w_; ++x)
             if (On(x, y)) s.Set(x, y, To565(Get(x, y)));
-    if (!run_length) s.opaque.clear();
-    s.anchor_x = anchor_x;
-    s.anchor_y = anchor_y;
+    if (!runLength) s.opaque.clear();
+    s.anchorX = anchorX;
+    s.anchorY = anchorY;
     s.kind = kind;
     return s;
 }

@@ -81,7 +81,7 @@ public:
     static int TextWidth(const std::string& text, int pixel_size, bool bold = true);
 
     // A bank sprite. A plain sprite paints transparent pixels black.
-    tools::SpriteImage ToSprite(bool run_length, int anchor_x = 0, int anchor_y = 0, int kind = 0) const;
+    tools::SpriteImage ToSprite(bool runLength, int anchorX = 0, int anchorY = 0, int kind = 0) const;
 
 private:
     size_t Index(int x, int y) const { return size_t(y) * w_ + x; }

@@ -558,27 +558,27 @@ bool DrawExtras(const std::vector<ExtraSprite>& extras, Bank* bank, std::string*
             if (size < 1) size = 2;
             DrawCastle(&c, faction, std::min(3, size), e.width / 2.0, e.height - 2, std::min(e.width / 26.0, e.height / 28.0));
             c.Outline(kInk);
-            c = SeatMapPiece(c, e.anchor_x, e.anchor_y, faction, h);
+            c = SeatMapPiece(c, e.anchorX, e.anchorY, faction, h);
         } else if (kind == "construction") {
             Building(c, d, h);
-            c = SeatMapPiece(c, e.anchor_x, e.anchor_y, -1, h);
+            c = SeatMapPiece(c, e.anchorX, e.anchorY, -1, h);
         } else if (kind == "scenery" || kind == "obstacle") {
             Scenery(c, d, h);
-            if (kind == "scenery") ClipToFootprint(&c, e.anchor_x, e.anchor_y, Has(d, {"flat"}));
+            if (kind == "scenery") ClipToFootprint(&c, e.anchorX, e.anchorY, Has(d, {"flat"}));
         } else {
             // Anything else: a framed picture of its main word.
             c.VGradient(0, 0, e.width, e.height, RGB(90, 100, 140), RGB(40, 44, 70));
             DrawIconShape(&c, "star", RGB(236, 196, 60));
             c.Outline(kInk);
         }
-        if (!e.run_length) {
+        if (!e.runLength) {
             // Plain pictures show every pixel: give the transparent ones a background.
             Canvas back(e.width, e.height);
             back.VGradient(0, 0, e.width, e.height, RGB(120, 130, 150), RGB(70, 76, 90));
             back.Blit(c, 0, 0);
             c = back;
         }
-        bank->Add(e.index, c, e.run_length, e.anchor_x, e.anchor_y, kind == "obstacle" || kind == "scenery" || kind == "construction" || kind == "castle" ? 1 : 0);
+        bank->Add(e.index, c, e.runLength, e.anchorX, e.anchorY, kind == "obstacle" || kind == "scenery" || kind == "construction" || kind == "castle" ? 1 : 0);
     }
     return true;
 }

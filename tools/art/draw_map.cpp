@@ -119,13 +119,13 @@ void CastleColours(int faction, Rgb* wall, Rgb* roof) {
     *roof = roofs[((faction % 6) + 6) % 6];
 }
 
-void DrawCastle(Canvas* c, int faction, int size_class, double cx, double base_y, double k) {
+void DrawCastle(Canvas* c, int faction, int sizeClass, double cx, double base_y, double k) {
     Rgb wall, roof;
     CastleColours(faction, &wall, &roof);
-    const int towers = 1 + size_class;  // 2 .. 4
-    const double width = (8 + 5 * size_class) * k;
+    const int towers = 1 + sizeClass;   // 2 .. 4
+    const double width = (8 + 5 * sizeClass) * k;
     // Curtain wall with crenels and a gate.
-    const double wall_h = (4 + size_class) * k;
+    const double wall_h = (4 + sizeClass) * k;
     c->FillRect(int(cx - width / 2), int(base_y - wall_h), int(width), int(wall_h), Darker(wall, 0.12));
     for (double x = cx - width / 2; x < cx + width / 2 - k; x += 2 * k) c->FillRect(int(x), int(base_y - wall_h - k), int(std::max(1.0, k)), int(std::max(1.0, k)), Darker(wall, 0.12));
     c->FillRect(int(cx - 1.5 * k), int(base_y - 3.5 * k), int(3 * k), int(3.5 * k), RGB(40, 28, 20));
@@ -133,17 +133,17 @@ void DrawCastle(Canvas* c, int faction, int size_class, double cx, double base_y
     for (int i = 0; i < towers; ++i) {
         const double t = towers == 1 ? 0.5 : double(i) / (towers - 1);
         const double tx = cx - width / 2 + t * width;
-        const double th = (7 + 2 * size_class) * k;
+        const double th = (7 + 2 * sizeClass) * k;
         const double tw = 3.2 * k;
         c->FillRect(int(tx - tw / 2), int(base_y - th), int(tw), int(th), wall);
         if (faction == 2) c->Polygon({{tx - tw / 2 - 0.5, base_y - th}, {tx, base_y - th - 5 * k}, {tx + tw / 2 + 0.5, base_y - th}}, roof);
         else c->Polygon({{tx - tw / 2 - k, base_y - th}, {tx, base_y - th - 3.2 * k}, {tx + tw / 2 + k, base_y - th}}, roof);
         c->Put(int(tx), int(base_y - th * 0.6), RGB(40, 30, 20));
     }
-    const double kh = (10 + 3 * size_class) * k, kw = (3.5 + size_class) * k;
+    const double kh = (10 + 3 * sizeClass) * k, kw = (3.5 + sizeClass) * k;
     c->FillRect(int(cx - kw / 2), int(base_y - kh), int(kw), int(kh - wall_h), Lighter(wall, 0.1));
-    c->Polygon({{cx - kw / 2 - k, base_y - kh}, {cx, base_y - kh - (3 + size_class) * k}, {cx + kw / 2 + k, base_y - kh}}, roof);
-    c->FillRect(int(cx - 0.5), int(base_y - kh - (3 + size_class) * k - 3 * k), 1, int(3 * k), RGB(80, 60, 40));
+    c->Polygon({{cx - kw / 2 - k, base_y - kh}, {cx, base_y - kh - (3 + sizeClass) * k}, {cx + kw / 2 + k, base_y - kh}}, roof);
+    c->FillRect(int(cx - 0.5), int(base_y - kh - (3 + sizeClass) * k - 3 * k), 1, int(3 * k), RGB(80, 60, 40));
     if (faction == 5) c->Disc(cx, base_y - kh * 0.7, 1.2 * k, RGB(140, 250, 140));
     if (faction == 3) c->Disc(cx, base_y - kh * 0.7, 1.2 * k, RGB(255, 160, 40));
     if (faction == 2) c->Disc(cx, base_y - kh * 0.7, 1.2 * k, RGB(250, 250, 255));

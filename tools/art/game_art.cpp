@@ -77,9 +77,9 @@ bool ReadExtraSprites(const std::string& path, std::vector<ExtraSprite>* rows, s
         s.kind = f[1];
         s.width = int(v[1]);
         s.height = int(v[2]);
-        s.anchor_x = int(v[3]);
-        s.anchor_y = int(v[4]);
-        s.run_length = f[6] != "plain";
+        s.anchorX = int(v[3]);
+        s.anchorY = int(v[4]);
+        s.runLength = f[6] != "plain";
         s.description = f[7];
         if (s.index < kFixedSpriteCount || s.index > 0xFFFF) {
             if (error) *error = where + "index " + f[0] + " is not in 1335..65535";

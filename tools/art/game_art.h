@@ -13,8 +13,8 @@ namespace art {
 struct ExtraSprite {
     int index = 0;
     std::string kind;  // portrait_small, portrait_large, artifact, construction, castle, scenery, obstacle...
-    int width = 0, height = 0, anchor_x = 0, anchor_y = 0;
-    bool run_length = true;
+    int width = 0, height = 0, anchorX = 0, anchorY = 0;
+    bool runLength = true;
     std::string description;
 };
 
@@ -68,7 +68,7 @@ bool InDiamond(int x, int y);            // the 40 x 20 cell shape that tiles th
 // Small drawings reused by several categories (icons, dialogs, map).
 void DrawCoinPile(Canvas* c, double cx, double base_y, double size, int seed);
 void DrawResource(Canvas* c, int resource, double cx, double cy, double size);
-void DrawCastle(Canvas* c, int faction, int size_class, double cx, double base_y, double scale);
+void DrawCastle(Canvas* c, int faction, int sizeClass, double cx, double base_y, double scale);
 void CastleColours(int faction, Rgb* wall, Rgb* roof);
 // A castle's or construction's map picture seated on its footprint (the square n x n cells,
 // n = width / 40, entry cell in front; tools/lib/map_footprint.h): the drawing is shrunk to stand
@@ -78,11 +78,11 @@ void CastleColours(int faction, Rgb* wall, Rgb* roof);
 // The gatehouse of an n x n castle rises this many rows above the entry cell's bottom row (19);
 // the owner's flag stands on it.
 int GatehouseHeight(int n);
-Canvas SeatMapPiece(const Canvas& drawing, int anchor_x, int anchor_y, int faction, u32 seed);
+Canvas SeatMapPiece(const Canvas& drawing, int anchorX, int anchorY, int faction, u32 seed);
 // Erases what a map picture of that size and anchor has over the cells beside or in front of
 // its square footprint (scenery keeps to its cells this way); a flat picture (water on the ground)
 // keeps to the cells' diamonds.
-void ClipToFootprint(Canvas* c, int anchor_x, int anchor_y, bool flat);
+void ClipToFootprint(Canvas* c, int anchorX, int anchorY, bool flat);
 void DrawIconShape(Canvas* c, const std::string& what, Rgb colour);  // named glyph-like icon
 Rgb SchoolColour(int school);
 

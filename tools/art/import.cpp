@@ -90,14 +90,14 @@ bool MakeSprite(const RecipeLine& line, int index, const std::string& collection
     const tools::SpriteImage drawn = bank->Get(index);
     // A picture made from another sprite of the bank takes that sprite's size and anchor, so
     // that it lines up with it; coding and kind stay those of the index.
-    const tools::SpriteImage* frame = line.kind == RecipeLine::kBank ? &bank->Get(line.bank_first + (index - line.first)) : &drawn;
+    const tools::SpriteImage* frame = line.kind == RecipeLine::kBank ? &bank->Get(line.bankFirst + (index - line.first)) : &drawn;
     ImportJob job;
     job.line = &line;
     job.index = index;
-    job.width = line.has_size ? line.size_w : frame->width;
-    job.height = line.has_size ? line.size_h : frame->height;
-    job.anchor_x = line.has_anchor ? line.anchor_x : frame->anchor_x;
-    job.anchor_y = line.has_anchor ? line.anchor_y : frame->anchor_y;
+    job.width = line.hasSize ? line.sizeW : frame->width;
+    job.height = line.hasSize ? line.sizeH : frame->height;
+    job.anchorX = line.hasAnchor ? line.anchorX : frame->anchorX;
+    job.anchorY = line.hasAnchor ? line.anchorY : frame->anchorY;
     job.bank = bank;
     job.collection = collection;
 
@@ -110,7 +110,7 @@ bool MakeSprite(const RecipeLine& line, int index, const std::string& collection
         if (!cached) return false;
         RgbaImage unshadowed;
         const RgbaImage* file = cached;
-        if (line.no_shadow) {
+        if (line.noShadow) {
             unshadowed = *cached;
             DropShadow(&unshadowed);
             file = &unshadowed;
@@ -132,12 +132,12 @@ bool MakeSprite(const RecipeLine& line, int index, const std::string& collection
         return false;
     }
     if (line.mirror) source = Mirror(source);
-    if (line.tint_player >= 0) TintTeamColour(&source, line.tint_player);
-    if (line.tint_team) TintTeamColour(&source, line.tint_team_colour);
+    if (line.tintPlayer >= 0) TintTeamColour(&source, line.tintPlayer);
+    if (line.tintTeam) TintTeamColour(&source, line.tintTeamColour);
     ApplyMixes(&source, line);
 
     Canvas out(job.width, job.height);
-    if (line.over_drawn) {
+    if (line.overDrawn) {
         const Canvas under = CanvasFromSprite(drawn);
         out.Blit(under, 0, 0);
     }
@@ -155,7 +155,7 @@ bool MakeSprite(const RecipeLine& line, int index, const std::string& collection
     } else {
         if (!Place(line, line.kind == RecipeLine::kBank, source, &out, why)) return false;
     }
-    if (line.outline) out.Outline(line.outline_colour);
+    if (line.outline) out.Outline(line.outlineColour);
 
     int bx, by, bw, bh;
     out.Bounds(&bx, &by, &bw, &bh);
@@ -163,14 +163,14 @@ bool MakeSprite(const RecipeLine& line, int index, const std::string& collection
         *why = "the placed picture is empty";
         return false;
     }
-    int anchor_y = job.anchor_y;
-    if (line.trim_top && by > 1) {
+    int anchorY = job.anchorY;
+    if (line.trimTop && by > 1) {
         // Keep one empty row above the picture, as the drawn figures do.
         const int cut = by - 1;
         out = out.Cropped(0, cut, out.w(), out.h() - cut);
-        anchor_y += cut;
+        anchorY += cut;
     }
-    bank->Set(index, out.ToSprite(drawn.run_length, job.anchor_x, anchor_y, drawn.kind));
+    bank->Set(index, out.ToSprite(drawn.runLength, job.anchorX, anchorY, drawn.kind));
     return true;
 }
 
@@ -191,8 +191,8 @@ bool CheckRecipes(const std::vector<RecipeLine>& lines, const tools::SpriteBankW
             *error = line.Where() + ": index " + std::to_string(line.last) + " is not a sprite of the bank";
             return false;
         }
-        if (line.kind == RecipeLine::kBank && line.bank_first + (line.last - line.first) >= bank.Count()) {
-            *error = line.Where() + ": bank:" + std::to_string(line.bank_first) + " is not a sprite of the bank";
+        if (line.kind == RecipeLine::kBank && line.bankFirst + (line.last - line.first) >= bank.Count()) {
+            *error = line.Where() + ": bank:" + std::to_string(line.bankFirst) + " is not a sprite of the bank";
             return false;
         }
     }

@@ -32,7 +32,7 @@ bool ImportCorpse(const ImportJob& job, const RgbaImage& source, Canvas* out, st
         return false;
     }
     const int W = out->w(), H = out->h();
-    const int ground = std::clamp(14 - job.anchor_y, 0, H - 1);
+    const int ground = std::clamp(14 - job.anchorY, 0, H - 1);
     if (bh > bw) {
         // Upright: the body falls on its side, feet to the left, squashed to lie low.
         const double sx = std::min(1.0, (W - 2) / double(bh));

@@ -94,8 +94,8 @@ bool ImportRider(const ImportJob& job, const RgbaImage& source, Canvas* out, std
         return false;
     }
     const double ground = (by + bh) - standing.h / 2.0;
-    if (job.line->tint_player >= 0) TintTeamColour(&img, job.line->tint_player);
-    if (job.line->tint_team) TintTeamColour(&img, job.line->tint_team_colour);
+    if (job.line->tintPlayer >= 0) TintTeamColour(&img, job.line->tintPlayer);
+    if (job.line->tintTeam) TintTeamColour(&img, job.line->tintTeamColour);
     ApplyMixes(&img, *job.line);
     if (left) img = Mirror(img);
     const double scale = job.line->scale > 0 ? job.line->scale : kRiderScale;
@@ -175,7 +175,7 @@ bool ImportRefill(const ImportJob& job, const RgbaImage& source, Canvas* out, st
             const Rgb c = out->Get(x, y);
             if (c.b < c.r + 40 || c.b < c.g + 20) continue;
             // Bring the pixel into the cell diamond along the map's lattice of cells.
-            const double px = x + job.anchor_x + 0.5, py = y + job.anchor_y + 0.5;
+            const double px = x + job.anchorX + 0.5, py = y + job.anchorY + 0.5;
             double u = (px / 20 + (py - 10) / 10) / 2, v = (px / 20 - (py - 10) / 10) / 2;
             u -= std::floor(u);
             v -= std::floor(v);
@@ -263,7 +263,7 @@ bool ImportCastle(const ImportJob& job, const RgbaImage& source, Canvas* out, st
         *why = "castle: not a map castle sprite";
         return false;
     }
-    const int size_class = 1 + rel / 6;
+    const int sizeClass = 1 + rel / 6;
     RgbaImage keep;
     if (!LoadPng(job.collection + "/" + job.line->source, &keep, why)) return false;
     const std::string path = job.collection + "/" + job.line->source;
@@ -289,12 +289,12 @@ bool ImportCastle(const ImportJob& job, const RgbaImage& source, Canvas* out, st
     town.h = keep.h + 24;
     town.px.assign(size_t(town.w) * town.h * 4, 0);
     const int cx = keep.w, base = 24;
-    if (size_class >= 3) {
+    if (sizeClass >= 3) {
         const RgbaImage far = ScaleArea(keep, keep.w * 3 / 4, keep.h * 3 / 4);
         Paste(far, &town, cx - 34, base - 20);
         Paste(far, &town, cx + keep.w - far.w + 34, base - 20);
     }
-    if (size_class >= 2) {
+    if (sizeClass >= 2) {
         const RgbaImage near = ScaleArea(keep, keep.w * 7 / 8, keep.h * 7 / 8);
         Paste(near, &town, cx - 24, base - 6);
         Paste(near, &town, cx + keep.w - near.w + 24, base - 6);
@@ -312,7 +312,7 @@ bool ImportSeated(const ImportJob& job, const RgbaImage& source, int faction, Ca
     Canvas drawing(out->w(), out->h());
     if (!ImportPiece(whole, source, &drawing, why)) return false;
     drawing.Outline(kInk);
-    const Canvas seated = SeatMapPiece(drawing, job.anchor_x, job.anchor_y, faction, u32(job.index));
+    const Canvas seated = SeatMapPiece(drawing, job.anchorX, job.anchorY, faction, u32(job.index));
     for (int y = 0; y < out->h(); ++y)
         for (int x = 0; x < out->w(); ++x)
             if (seated.On(x, y)) out->Put(x, y, seated.Get(x, y));
@@ -321,7 +321,7 @@ bool ImportSeated(const ImportJob& job, const RgbaImage& source, int faction, Ca
 
 bool ImportScenery(const ImportJob& job, const RgbaImage& source, Canvas* out, std::string* why) {
     if (!ImportPiece(job, source, out, why)) return false;
-    ClipToFootprint(out, job.anchor_x, job.anchor_y, false);
+    ClipToFootprint(out, job.anchorX, job.anchorY, false);
     return true;
 }
 

@@ -113,7 +113,7 @@ Canvas TerrainDiamond(const TexturePlane& base, const TexturePlane* detail, cons
                     // to the lower right (20, 10), one in v the cell to the upper right (20, -10).
                     const double u = std::clamp((px / 20 + (py - 10) / 10) / 2, 0.0, 1.0);
                     const double v = std::clamp((px / 20 - (py - 10) / 10) / 2, 0.0, 1.0);
-                    const double m = look.edge_blend;
+                    const double m = look.edgeBlend;
                     const double su = SmoothStep(1 - m, 1, u), sv = SmoothStep(1 - m, 1, v);
                     // Towards the lower-right and upper-right edges the texture turns into the
                     // repeat that the next cells start with, so the cell joins itself.
@@ -125,7 +125,7 @@ Canvas TerrainDiamond(const TexturePlane& base, const TexturePlane* detail, cons
                             if (w <= 0) continue;
                             const double qx = px - 20 * i - 20 * j, qy = py - 10 * i + 10 * j;
                             double t[3];
-                            base.At(qx * look.scale_x, qy * look.scale_y, t);
+                            base.At(qx * look.scaleX, qy * look.scaleY, t);
                             for (int c = 0; c < 3; ++c) col[c] += w * (t[c] - mb[c]);
                             w2 += w * w;
                         }
@@ -139,7 +139,7 @@ Canvas TerrainDiamond(const TexturePlane& base, const TexturePlane* detail, cons
                         const double d = SmoothStep(0.12, 0.3, e);
                         if (d > 0) {
                             double t[3];
-                            detail->At(px * look.scale_x + look.offset_x, py * look.scale_y + look.offset_y, t);
+                            detail->At(px * look.scaleX + look.offsetX, py * look.scaleY + look.offsetY, t);
                             const double* md = detail->Mean();
                             const double k = 1.0 / std::sqrt((1 - d) * (1 - d) + d * d);
                             for (int c = 0; c < 3; ++c) col[c] = ((1 - d) * col[c] + d * (t[c] - md[c])) * k;
@@ -221,13 +221,13 @@ bool ImportTerrain(const ImportJob& job, const RgbaImage& source, Canvas* out, s
     }
     TerrainLook look;
     if (job.line->scale > 0) {
-        look.scale_y = look.scale_y / look.scale_x * job.line->scale;
-        look.scale_x = job.line->scale;
+        look.scaleY = look.scaleY / look.scaleX * job.line->scale;
+        look.scaleX = job.line->scale;
     }
     // Each variant takes its middle from elsewhere in the plane, so that even a texture
     // without siblings gives four different cells.
-    look.offset_x = 37.0 * variant;
-    look.offset_y = 23.0 * variant;
+    look.offsetX = 37.0 * variant;
+    look.offsetY = 23.0 * variant;
     RgbaImage detail_img;
     std::string ignored;
     const bool sibling = variant > 0 && LoadTexture(job, Numbered(job.line->source, variant + 1), &detail_img, &ignored);

@@ -15,7 +15,7 @@ struct ImportJob {
     const RecipeLine* line = nullptr;
     int index = 0;                                 // the sprite being made
     int width = 0, height = 0;                     // its size (the drawn one, or the line's size=)
-    int anchor_x = 0, anchor_y = 0;                // its anchor
+    int anchorX = 0, anchorY = 0;                  // its anchor
     const tools::SpriteBankWriter* bank = nullptr;  // the bank so far: drawn, with earlier lines applied
     std::string collection;                        // the collection's images folder
 };

@@ -89,7 +89,7 @@ bool ParseOption(const std::string& token, RecipeLine* r, std::string* error) {
     if (key == "mirror" && !has_value) {
         r->mirror = true;
     } else if (key == "noshadow" && !has_value) {
-        r->no_shadow = true;
+        r->noShadow = true;
     } else if (!has_value) {
         return bad("unknown option");
     } else if (key == "crop") {
@@ -114,11 +114,11 @@ bool ParseOption(const std::string& token, RecipeLine* r, std::string* error) {
         (key == "dx" ? r->dx : r->dy) = v;
     } else if (key == "tint") {
         if (value.rfind("player:", 0) == 0) {
-            if (!ParseInt(value.substr(7), &r->tint_player) || r->tint_player < 0 || r->tint_player > 5)
+            if (!ParseInt(value.substr(7), &r->tintPlayer) || r->tintPlayer < 0 || r->tintPlayer > 5)
                 return bad("tint=player:N with N 0..5");
         } else if (value.rfind("team:", 0) == 0) {
-            if (!ParseColour(value.substr(5), &r->tint_team_colour)) return bad("tint=team:#rrggbb");
-            r->tint_team = true;
+            if (!ParseColour(value.substr(5), &r->tintTeamColour)) return bad("tint=team:#rrggbb");
+            r->tintTeam = true;
         } else {
             const size_t comma = value.find(',');
             RecipeLine::Mix mix;
@@ -129,9 +129,9 @@ bool ParseOption(const std::string& token, RecipeLine* r, std::string* error) {
         }
     } else if (key == "over") {
         if (value != "drawn") return bad("over=drawn");
-        r->over_drawn = true;
+        r->overDrawn = true;
     } else if (key == "outline") {
-        if (!ParseColour(value, &r->outline_colour)) return bad("outline=#rrggbb");
+        if (!ParseColour(value, &r->outlineColour)) return bad("outline=#rrggbb");
         r->outline = true;
     } else if (key == "via") {
         if (!FindImporter(value)) return bad("no importer of that name");
@@ -139,18 +139,18 @@ bool ParseOption(const std::string& token, RecipeLine* r, std::string* error) {
     } else if (key == "size") {
         int v[2];
         if (!ParseInts(value, 2, v) || v[0] <= 0 || v[1] <= 0 || v[0] > 1024 || v[1] > 1024) return bad("size=W,H");
-        r->has_size = true;
-        r->size_w = v[0];
-        r->size_h = v[1];
+        r->hasSize = true;
+        r->sizeW = v[0];
+        r->sizeH = v[1];
     } else if (key == "anchor") {
         int v[2];
         if (!ParseInts(value, 2, v) || std::abs(v[0]) > 4096 || std::abs(v[1]) > 4096) return bad("anchor=X,Y");
-        r->has_anchor = true;
-        r->anchor_x = v[0];
-        r->anchor_y = v[1];
+        r->hasAnchor = true;
+        r->anchorX = v[0];
+        r->anchorY = v[1];
     } else if (key == "trim") {
         if (value != "top") return bad("trim=top");
-        r->trim_top = true;
+        r->trimTop = true;
     } else {
         return bad("unknown option");
     }
@@ -190,7 +190,7 @@ bool ParseRecipeLine(const std::string& text, RecipeLine* out, bool* empty, std:
         r.kind = RecipeLine::kDrawn;
     } else if (source.rfind("bank:", 0) == 0) {
         r.kind = RecipeLine::kBank;
-        if (!ParseInt(source.substr(5), &r.bank_first) || r.bank_first < 0 || r.bank_first > 65535) {
+        if (!ParseInt(source.substr(5), &r.bankFirst) || r.bankFirst < 0 || r.bankFirst > 65535) {
             *error = "bad source \"" + source + "\" (bank:N)";
             return false;
         }
@@ -209,7 +209,7 @@ bool ParseRecipeLine(const std::string& text, RecipeLine* out, bool* empty, std:
         *error = "a drawn picture takes no options";
         return false;
     }
-    if (r.kind == RecipeLine::kBank && r.bank_first <= r.last && r.bank_first + (r.last - r.first) >= r.first) {
+    if (r.kind == RecipeLine::kBank && r.bankFirst <= r.last && r.bankFirst + (r.last - r.first) >= r.first) {
         *error = "bank source overlaps the indexes it makes";
         return false;
     }

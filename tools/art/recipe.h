@@ -27,7 +27,7 @@ struct RecipeLine {
     enum SourceKind { kDrawn, kCollection, kBank };
     SourceKind kind = kDrawn;
     std::string source;  // path under the collection (kCollection)
-    int bank_first = 0;  // picture for `first` (kBank)
+    int bankFirst = 0;   // picture for `first` (kBank)
 
     RecipeBox crop;  // source pixels; without it the opaque bounds of the source
     enum Fit { kContain, kWidth, kHeight } fit = kContain;
@@ -36,22 +36,22 @@ struct RecipeLine {
     int dx = 0, dy = 0;
     RecipeBox box;  // target sub-box; default the whole sprite
     bool mirror = false;
-    int tint_player = -1;  // recolour team-colour pixels to this player colour
-    bool tint_team = false;  // recolour team-colour pixels to tint_team_colour
-    Rgb tint_team_colour;
+    int tintPlayer = -1;   // recolour team-colour pixels to this player colour
+    bool tintTeam = false;   // recolour team-colour pixels to tintTeamColour
+    Rgb tintTeamColour;
     struct Mix {
         Rgb colour;
         double amount = 0;
     };
     std::vector<Mix> mixes;  // tint=#rrggbb,T in the order given
-    bool over_drawn = false;
+    bool overDrawn = false;
     bool outline = false;
-    Rgb outline_colour;
+    Rgb outlineColour;
     std::string via;  // a named importer instead of the placement
-    bool has_size = false, has_anchor = false;
-    int size_w = 0, size_h = 0, anchor_x = 0, anchor_y = 0;
-    bool trim_top = false;  // cut empty rows above the picture (the anchor follows)
-    bool no_shadow = false;  // leave out the collection's drop shadow
+    bool hasSize = false, hasAnchor = false;
+    int sizeW = 0, sizeH = 0, anchorX = 0, anchorY = 0;
+    bool trimTop = false;   // cut empty rows above the picture (the anchor follows)
+    bool noShadow = false;   // leave out the collection's drop shadow
 
     std::string Where() const { return file + ":" + std::to_string(line); }
 };

@@ -31,7 +31,7 @@ static std::string Trim(const std::string& s) {
     return s.substr(a, b - a);
 }
 
-bool ParseBlocks(const std::string& text, const std::string& file_name, std::vector<Block>* blocks,
+bool ParseBlocks(const std::string& text, const std::string& fileName, std::vector<Block>* blocks,
                  std::string* error) {
     size_t start = 0;
     int line_number = 0;
@@ -48,7 +48,7 @@ bool ParseBlocks(const std::string& text, const std::string& file_name, std::vec
             if (end == text.size()) break;
             continue;
         }
-        const std::string where = file_name + ":" + std::to_string(line_number) + ": ";
+        const std::string where = fileName + ":" + std::to_string(line_number) + ": ";
         if (line[0] == '[') {
             if (line.back() != ']') {
                 if (error) *error = where + "a block header ends with ']'";
@@ -56,7 +56,7 @@ bool ParseBlocks(const std::string& text, const std::string& file_name, std::vec
             }
             Block b;
             b.kind = Trim(line.substr(1, line.size() - 2));
-            b.file = file_name;
+            b.file = fileName;
             b.line = line_number;
             blocks->push_back(b);
         } else {

@@ -32,7 +32,7 @@ struct Block {
     std::string Where(const BlockField* field = nullptr) const;
 };
 
-bool ParseBlocks(const std::string& text, const std::string& file_name, std::vector<Block>* blocks,
+bool ParseBlocks(const std::string& text, const std::string& fileName, std::vector<Block>* blocks,
                  std::string* error);
 bool LoadBlocks(const std::string& path, std::vector<Block>* blocks, std::string* error);
 

@@ -19,7 +19,7 @@ const GameFontFile kGameFonts[3] = {
 
 FontRenderSpec GameFontSpec(const GameFontFile& file) {
     FontRenderSpec spec = file.spec;
-    spec.ttf_path = std::string(kFontFolder) + "/" + file.ttf_name;
+    spec.ttfPath = std::string(kFontFolder) + "/" + file.ttfName;
     return spec;
 }
 
@@ -198,18 +198,18 @@ bool RenderFont(const FontRenderSpec& spec, FontData* font, std::string* error) 
         if (error) *error = "cannot start FreeType";
         return false;
     }
-    if (FT_New_Face(ft.lib, spec.ttf_path.c_str(), 0, &ft.face) != 0) {
-        if (error) *error = "cannot open the font " + spec.ttf_path;
+    if (FT_New_Face(ft.lib, spec.ttfPath.c_str(), 0, &ft.face) != 0) {
+        if (error) *error = "cannot open the font " + spec.ttfPath;
         return false;
     }
-    const int h = spec.line_height;
-    const Hinting hinting{spec.monochrome_hinting, spec.autohint};
+    const int h = spec.lineHeight;
+    const Hinting hinting{spec.monochromeHinting, spec.autohint};
     int above = 0, below = 0;
     int baseline = 0;  // row of the baseline within the text rows
-    if (spec.em_width_64 > 0 && spec.em_height_64 > 0) {
+    if (spec.emWidth64 > 0 && spec.emHeight64 > 0) {
         // A size of its own: the letters and digits place the baseline, centred in the line, and
         // the marks over a few capitals and the tails of brackets may lose a row.
-        FT_Set_Char_Size(ft.face, spec.em_width_64, spec.em_height_64, 72, 72);
+        FT_Set_Char_Size(ft.face, spec.emWidth64, spec.emHeight64, 72, 72);
         Extents(ft.face, hinting, true, &above, &below);
         baseline = std::min(h, above + std::max(0, h - above - below + 1) / 2);
     } else {
@@ -227,13 +227,13 @@ bool RenderFont(const FontRenderSpec& spec, FontData* font, std::string* error) 
 
     // Rows of the capitals above the baseline, where the hand-drawn glyphs start.
     int cap_top = 0;
-    if (spec.hand_glyphs) {
+    if (spec.handGlyphs) {
         Rendered h_glyph;
         if (RenderGlyph(ft.face, U'H', hinting, &h_glyph)) cap_top = h_glyph.top;
     }
 
     *font = FontData();
-    font->line_height = h;
+    font->lineHeight = h;
     font->ascent = 1 + baseline;
     const int rows = h + 2;
     for (int g = 0; g < kFontGlyphCount; ++g) {
@@ -243,8 +243,8 @@ bool RenderFont(const FontRenderSpec& spec, FontData* font, std::string* error) 
             return false;
         }
         if (CharOfGlyph(g) == U'I') SerifI(&r);
-        if (spec.ink_spacing) InkBox(&r);
-        if (spec.hand_glyphs) HandDrawn(CharOfGlyph(g), cap_top, &r);
+        if (spec.inkSpacing) InkBox(&r);
+        if (spec.handGlyphs) HandDrawn(CharOfGlyph(g), cap_top, &r);
         // Glyphs that start left of the pen are moved right so that the border ring stays
         // inside the cell; the advance grows by the same amount.
         const int shift = std::max(0, -r.left);

@@ -9,23 +9,23 @@
 namespace tools {
 
 struct FontRenderSpec {
-    std::string ttf_path;
-    int line_height = 11;  // rows of text per line (the cell adds one border row above and below)
+    std::string ttfPath;
+    int lineHeight = 11;   // rows of text per line (the cell adds one border row above and below)
     // The hinter's own black-and-white glyphs (crisper at the smallest and the bold size) or
     // grey glyphs cut at a threshold (rounder letters at the standard size).
-    bool monochrome_hinting = true;
+    bool monochromeHinting = true;
     // The size of the em in 1/64 pixels, width and height apart (0: the largest size whose ink
     // fits the line). A narrow, tall em keeps the small font's letters apart within its widths.
-    int em_width_64 = 0;
-    int em_height_64 = 0;
+    int emWidth64 = 0;
+    int emHeight64 = 0;
     // FreeType's own hinter, which keeps stems, bowls and the dots of i and j apart at sizes
     // where the font's hints merge them.
     bool autohint = false;
     // Each glyph's width from its ink plus one clear column, instead of the hinted advance: the
     // hinted advances leave gaps inside words at the smallest size.
-    bool ink_spacing = false;
+    bool inkSpacing = false;
     // Hand-drawn glyphs for the letters the hinter merges at the small size.
-    bool hand_glyphs = false;
+    bool handGlyphs = false;
 };
 
 // Picks the largest pixel size whose glyphs fit the line height and renders every glyph of the
@@ -34,8 +34,8 @@ bool RenderFont(const FontRenderSpec& spec, FontData* font, std::string* error);
 
 // The three fonts the game loads, in file order: small, standard, big.
 struct GameFontFile {
-    const char* file_name;
-    const char* ttf_name;
+    const char* fileName;
+    const char* ttfName;
     FontRenderSpec spec;  // without the path
 };
 extern const GameFontFile kGameFonts[3];

@@ -22,7 +22,7 @@ int GlyphForChar(char32_t c) {
 }
 
 bool SerializeFont(const FontData& font, std::vector<u8>* bytes, std::string* error) {
-    if (font.line_height < 1 || font.line_height > 255) return Fail(error, "line height out of range");
+    if (font.lineHeight < 1 || font.lineHeight > 255) return Fail(error, "line height out of range");
     if (font.ascent < 0 || font.ascent > 255) return Fail(error, "ascent out of range");
     const int rows = font.CellHeight();
     size_t strip_width = 0;
@@ -42,7 +42,7 @@ bool SerializeFont(const FontData& font, std::vector<u8>* bytes, std::string* er
     bytes->insert(bytes->end(), {'T', 'K', 'R', 'F'});
     const u32 n = u32(font.glyphs.size());
     for (int k = 0; k < 4; ++k) bytes->push_back(u8(n >> (8 * k)));
-    bytes->push_back(u8(font.line_height));
+    bytes->push_back(u8(font.lineHeight));
     bytes->push_back(u8(font.ascent));
     for (const FontGlyph& g : font.glyphs) bytes->push_back(u8(g.width));
     for (int y = 0; y < rows; ++y) {
@@ -66,10 +66,10 @@ bool ReadFont(const std::vector<u8>& bytes, FontData* font, std::string* error) 
         return Fail(error, "does not start with the tag TKRF");
     const u32 n = u32(bytes[4]) | u32(bytes[5]) << 8 | u32(bytes[6]) << 16 |
                        u32(bytes[7]) << 24;
-    font->line_height = bytes[8];
+    font->lineHeight = bytes[8];
     font->ascent = bytes[9];
     if (bytes.size() < 10 + u64(n)) return Fail(error, "glyph widths run past the end");
-    const size_t rows = size_t(font->line_height) + 2;
+    const size_t rows = size_t(font->lineHeight) + 2;
     size_t strip_width = 0;
     font->glyphs.resize(n);
     for (u32 i = 0; i < n; ++i) {

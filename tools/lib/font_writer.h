@@ -16,12 +16,12 @@ struct FontGlyph {
 };
 
 struct FontData {
-    int line_height = 0;
+    int lineHeight = 0;
     int ascent = 0;
     std::vector<FontGlyph> glyphs;  // in glyph order: characters 32..125, then 1040..1103
 
     int CellWidth(size_t glyph) const { return glyphs[glyph].width + 2; }
-    int CellHeight() const { return line_height + 2; }
+    int CellHeight() const { return lineHeight + 2; }
 };
 
 // The glyph that shows a character, or -1 when the fonts have none for it.

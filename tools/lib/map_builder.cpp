@@ -303,13 +303,13 @@ Army Generator::GuardArmy(Point2 at, int stacks) {
 }
 
 bool Generator::PlaceCastles(std::string* error) {
-    HeroPool& pool = db_.hero_pool;
+    HeroPool& pool = db_.heroPool;
     std::vector<bool> usedType(pool.TemplateCount(), false);
     for (int p = 0; p < src_.players; ++p) {
         const int faction = FactionOf(p);
         const CastleType* type = nullptr;
-        for (const CastleType* t : db_.castle_types)
-            if (t && t->faction == faction && t->size_class == src_.castle_size) type = t;
+        for (const CastleType* t : db_.castleTypes)
+            if (t && t->faction == faction && t->sizeClass == src_.castleSize) type = t;
         if (!type) {
             *error = "no castle type of faction " + std::to_string(faction);
             return false;
@@ -332,7 +332,7 @@ bool Generator::PlaceCastles(std::string* error) {
         world_.AddCastle(castle);
         // The player's first hero stands in the castle.
         for (u32 t = 0; t < pool.TemplateCount(); ++t) {
-            if (usedType[t] || pool.TemplateAt(t)->hero_class != faction) continue;
+            if (usedType[t] || pool.TemplateAt(t)->heroClass != faction) continue;
             usedType[t] = true;
             if (Hero* hero = pool.Take(static_cast<u16>(t))) {
                 world_.PlaceHero(hero, world_.FindPlayer(p), Point(home.x, home.y),
@@ -365,7 +365,7 @@ bool Generator::PlaceMines(int player, std::string* error) {
     static const char* const kNear[] = {"mine_timber", "mine_iron", "mine_gold"};
     static const char* const kRare[] = {"mine_amber", "mine_quartz", "mine_silk", "mine_pearls"};
     std::vector<FirstMine> list;
-    for (int i = 0; i < src_.mines_per_player; ++i)
+    for (int i = 0; i < src_.minesPerPlayer; ++i)
         list.push_back({i < 3 ? kNear[i] : kRare[rng_.Below(4)], {0, 0}, size_t(i), Army()});
     list.push_back({"watchtower", {0, 0}, list.size(), Army()});  // on the way out
     if (player > 0) list = firstMines_;
@@ -373,13 +373,13 @@ bool Generator::PlaceMines(int player, std::string* error) {
         const std::string& id = entry.id;
         const size_t i = entry.order;
         int index = -1;
-        for (size_t k = 0; k < objects_.own_cnsts.size(); ++k)
-            if (objects_.own_cnsts[k].id == id) index = static_cast<int>(k);
+        for (size_t k = 0; k < objects_.ownCnsts.size(); ++k)
+            if (objects_.ownCnsts[k].id == id) index = static_cast<int>(k);
         const OwnCnstTemplate* t = index < 0 ? nullptr : db_.OwnCnstTemplateAt(index);
         if (!t) continue;
         const bool tower = id == "watchtower";
         const int minD = tower ? 9 : i < 2 ? 4 : i == 2 ? 6 : 8, maxD = tower ? 14 : i < 2 ? 7 : i == 2 ? 10 : 12;
-        const std::vector<CellEntry>& cells = objects_.own_cnsts[index].cells;
+        const std::vector<CellEntry>& cells = objects_.ownCnsts[index].cells;
         Point2 spot;
         if (player > 0) {
             spot = AtEveryStart(entry.spot, player);
@@ -411,13 +411,13 @@ bool Generator::PlaceMines(int player, std::string* error) {
 void Generator::PlaceNeutralCastles() {
     // In sets turned about the middle like the players' castles; a single one stands as near
     // the middle as it fits.
-    for (int left = src_.neutral_castles; left > 0;) {
+    for (int left = src_.neutralCastles; left > 0;) {
         const int group = std::min(left, src_.players);
         left -= group;
         const int faction = rng_.Below(6);
         const CastleType* type = nullptr;
-        for (const CastleType* t : db_.castle_types)
-            if (t && t->faction == faction && t->size_class == 1) type = t;
+        for (const CastleType* t : db_.castleTypes)
+            if (t && t->faction == faction && t->sizeClass == 1) type = t;
         if (!type) continue;
         std::vector<CellEntry> cells;
         for (const CellOffset& c : type->cells) cells.push_back({c.dx, c.dy});
@@ -455,9 +455,9 @@ void Generator::PlaceNeutralCastles() {
 }
 
 void Generator::PlaceSites() {
-    for (int i = 0; i < src_.sites_per_player; ++i) {
-        const int k = rng_.Below(static_cast<int>(objects_.vis_cnsts.size()));
-        const VisCnstRecord& record = objects_.vis_cnsts[k];
+    for (int i = 0; i < src_.sitesPerPlayer; ++i) {
+        const int k = rng_.Below(static_cast<int>(objects_.visCnsts.size()));
+        const VisCnstRecord& record = objects_.visCnsts[k];
         // Dwellings of the neutral creatures stay rare.
         if (record.kind == 8 && record.creature >= 36 && rng_.Below(3) != 0) continue;
         VisCnstTemplate* t = const_cast<VisCnstTemplate*>(db_.VisCnstTemplateAt(static_cast<u32>(k)));
@@ -488,7 +488,7 @@ bool Generator::OpenCell(Point2 p) {
 }
 
 void Generator::PlaceGuards() {
-    for (int i = 0; i < src_.guards_per_player; ++i) {
+    for (int i = 0; i < src_.guardsPerPlayer; ++i) {
         const Point2 first = {rng_.Range(1, n_ - 2), rng_.Range(1, n_ - 2)};
         const int creature = RandomCreature(TierAt(first.x, first.y));
         const int power = GuardPower(DistanceToCastles(first.x, first.y));
@@ -507,7 +507,7 @@ void Generator::PlaceGuards() {
 }
 
 void Generator::PlaceItems() {
-    for (int i = 0; i < src_.items_per_player; ++i) {
+    for (int i = 0; i < src_.itemsPerPlayer; ++i) {
         const Point2 first = {rng_.Range(1, n_ - 2), rng_.Range(1, n_ - 2)};
         const int roll = rng_.Below(20);
         const int resource = rng_.Below(7), spell = rng_.Below(kSpellCount);
@@ -647,7 +647,7 @@ void Generator::PlaceScenery() {
     for (int y0 = 0; y0 < n_; ++y0)
         for (int x0 = 0; x0 < n_; ++x0) {
             if (drawn[y0 * n_ + x0]) continue;
-            const bool chosen = rng_.Below(100) < src_.scenery_percent;
+            const bool chosen = rng_.Below(100) < src_.sceneryPercent;
             const int pick = rng_.Below(3);
             for (int turn = 0; turn < src_.players; ++turn) {
                 const Point2 t = Turned({x0, y0}, turn);
@@ -738,13 +738,13 @@ bool Generator::Run(std::string* error) {
     });
     if (!CheckReachable(error)) return false;
     world_.SetDay(1);
-    world_.SetMapSizeIndex(src_.size_index);
+    world_.SetMapSizeIndex(src_.sizeIndex);
     world_.Name() = ToGameString(src_.name);
     world_.Description() = ToGameString(src_.description);
     world_.RecomputeAllVisibility();
     // The pool is built again at every start; a map stores only the heroes it places.
     db_.ClearHeroPool();
-    world_.Seed().SetState(src_.game_seed);
+    world_.Seed().SetState(src_.gameSeed);
     return true;
 }
 
@@ -764,21 +764,21 @@ bool ParseSource(const Block& block, MapSource* map, std::string* error) {
         if (f.key == "file") map->file = f.value;
         else if (f.key == "name") map->name = f.value;
         else if (f.key == "description") map->description = f.value;
-        else if (f.key == "size") ok = number(0, 3, &map->size_index);
+        else if (f.key == "size") ok = number(0, 3, &map->sizeIndex);
         else if (f.key == "side") ok = number(16, 256, &map->side);
         else if (f.key == "players") ok = number(1, 6, &map->players);
-        else if (f.key == "castle_size") ok = number(1, 3, &map->castle_size);
+        else if (f.key == "castle_size") ok = number(1, 3, &map->castleSize);
         else if (f.key == "lakes") ok = number(0, 64, &map->lakes);
-        else if (f.key == "scenery") ok = number(0, 40, &map->scenery_percent);
-        else if (f.key == "mines") ok = number(0, 6, &map->mines_per_player);
-        else if (f.key == "sites") ok = number(0, 20, &map->sites_per_player);
-        else if (f.key == "items") ok = number(0, 40, &map->items_per_player);
-        else if (f.key == "guards") ok = number(0, 40, &map->guards_per_player);
-        else if (f.key == "neutral_castles") ok = number(0, 12, &map->neutral_castles);
+        else if (f.key == "scenery") ok = number(0, 40, &map->sceneryPercent);
+        else if (f.key == "mines") ok = number(0, 6, &map->minesPerPlayer);
+        else if (f.key == "sites") ok = number(0, 20, &map->sitesPerPlayer);
+        else if (f.key == "items") ok = number(0, 40, &map->itemsPerPlayer);
+        else if (f.key == "guards") ok = number(0, 40, &map->guardsPerPlayer);
+        else if (f.key == "neutral_castles") ok = number(0, 12, &map->neutralCastles);
         else if (f.key == "seed" || f.key == "game_seed") {
             int s = 0;
             ok = number(0, 0x7FFFFFFF, &s);
-            (f.key == "seed" ? map->seed : map->game_seed) = static_cast<unsigned>(s);
+            (f.key == "seed" ? map->seed : map->gameSeed) = static_cast<unsigned>(s);
         } else if (f.key == "factions") {
             std::vector<long> list;
             if (!ParseIntList(f.value, &list)) ok = false;
@@ -850,24 +850,24 @@ bool BuildMap(const MapSource& source, const ObjectsData& objects, const std::ve
     return false;
 }
 
-bool BuildMaps(const std::string& content_dir, const std::string& out_dir, std::string* error) {
+bool BuildMaps(const std::string& contentDir, const std::string& outDir, std::string* error) {
     ObjectsData objects;
     std::vector<AvatarRecord> avatars;
     std::vector<MapSource> maps;
-    if (!LoadObjectsSources(content_dir + "/objects", &objects, error) ||
-        !LoadAvatarsSources(content_dir + "/avatars", &avatars, error) ||
-        !LoadMapSources(content_dir + "/maps", &maps, error))
+    if (!LoadObjectsSources(contentDir + "/objects", &objects, error) ||
+        !LoadAvatarsSources(contentDir + "/avatars", &avatars, error) ||
+        !LoadMapSources(contentDir + "/maps", &maps, error))
         return false;
     GameDatabase& db = TheGame.Database();
-    if (!db.LoadFrom(ToGameString(out_dir + "/"))) {
+    if (!db.LoadFrom(ToGameString(outDir + "/"))) {
         *error = std::string("cannot load the game data: ") + db.LoadError();
         return false;
     }
     std::error_code ec;
-    std::filesystem::create_directories(out_dir + "/Maps", ec);
+    std::filesystem::create_directories(outDir + "/Maps", ec);
     bool ok = true;
     for (const MapSource& map : maps) {
-        const std::string path = out_dir + "/Maps/" + map.file;
+        const std::string path = outDir + "/Maps/" + map.file;
         if (!BuildMap(map, objects, avatars, path, error)) {
             ok = false;
             break;

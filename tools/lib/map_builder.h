@@ -17,20 +17,20 @@ struct MapSource {
     std::string file;         // output name in Maps/ ("duel.twm")
     std::string name;
     std::string description;
-    int size_index = 0;       // 0..3, the size names S, M, L, XL
+    int sizeIndex = 0;        // 0..3, the size names S, M, L, XL
     int side = 32;            // maps are square
     int players = 2;          // 1..6
     std::vector<int> factions;  // one per player; missing ones follow the player's index
     unsigned seed = 1;        // the generator's seed: the same seed gives the same map
-    unsigned game_seed = 0;   // stored in the file; 0 draws a new game at every start
-    int castle_size = 1;      // size class of the players' castles
+    unsigned gameSeed = 0;    // stored in the file; 0 draws a new game at every start
+    int castleSize = 1;       // size class of the players' castles
     int lakes = 2;
-    int scenery_percent = 10;
-    int mines_per_player = 3;
-    int sites_per_player = 4;
-    int items_per_player = 6;
-    int guards_per_player = 4;
-    int neutral_castles = 0;
+    int sceneryPercent = 10;
+    int minesPerPlayer = 3;
+    int sitesPerPlayer = 4;
+    int itemsPerPlayer = 6;
+    int guardsPerPlayer = 4;
+    int neutralCastles = 0;
     // Called with the laid-out map in the game's World just before it is saved (maps made in
     // code add their own objects here).
     std::function<void()> finish;
@@ -43,8 +43,8 @@ bool LoadMapSources(const std::string& folder, std::vector<MapSource>* maps, std
 bool BuildMap(const MapSource& source, const ObjectsData& objects, const std::vector<AvatarRecord>& avatars,
               const std::string& path, std::string* error);
 
-// Every map of content/maps/ into out_dir/Maps/, each read back with the game's loader.
-bool BuildMaps(const std::string& content_dir, const std::string& out_dir, std::string* error);
+// Every map of content/maps/ into outDir/Maps/, each read back with the game's loader.
+bool BuildMaps(const std::string& contentDir, const std::string& outDir, std::string* error);
 
 }  // namespace tools
 

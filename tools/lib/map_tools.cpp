@@ -68,7 +68,7 @@ std::string DescribeWorld() {
                   "%u visitable and %u neutral ownable constructions, %u neutral castles, %u items, %u guards, "
                   "%u heroes in the pool\n",
                   world.VisCnsts().Count(), world.NeutralOwnCnsts().Count(), world.NeutralCastles().Count(),
-                  world.MapItems().Count(), world.MapGuards().Count(), TheGame.Database().hero_pool.heroes.Count());
+                  world.MapItems().Count(), world.MapGuards().Count(), TheGame.Database().heroPool.heroes.Count());
     out += line;
     std::snprintf(line, sizeof line, "world hash %016llx\n", static_cast<unsigned long long>(world.Hash()));
     out += line;

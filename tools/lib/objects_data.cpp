@@ -49,9 +49,9 @@ std::vector<uint8_t> WriteObjectsDat(const ObjectsData& data) {
     o.u32(0xAEABC87F);
     o.u16(static_cast<unsigned>(data.heroes.size()));
     for (const HeroRecord& h : data.heroes) {
-        o.u8(h.hero_class);
+        o.u8(h.heroClass);
         o.u16(h.portrait);
-        o.u16(h.large_portrait);
+        o.u16(h.largePortrait);
         o.i16(h.name);
         o.stats(h.stats);
         o.u8(static_cast<unsigned>(h.skills.size()));
@@ -61,10 +61,10 @@ std::vector<uint8_t> WriteObjectsDat(const ObjectsData& data) {
         }
         o.u16(static_cast<unsigned>(h.spells.size()));
         for (uint16_t id : h.spells) o.u16(id);
-        for (uint32_t c : h.hire_cost) o.u32(c);
+        for (uint32_t c : h.hireCost) o.u32(c);
     }
-    o.u16(static_cast<unsigned>(data.vis_cnsts.size()));
-    for (const VisCnstRecord& v : data.vis_cnsts) {
+    o.u16(static_cast<unsigned>(data.visCnsts.size()));
+    for (const VisCnstRecord& v : data.visCnsts) {
         o.u16(v.kind);
         o.i16(v.name);
         o.i16(v.text1);
@@ -85,8 +85,8 @@ std::vector<uint8_t> WriteObjectsDat(const ObjectsData& data) {
         }
         o.cells(v.cells);
     }
-    o.u16(static_cast<unsigned>(data.own_cnsts.size()));
-    for (const OwnCnstRecord& c : data.own_cnsts) {
+    o.u16(static_cast<unsigned>(data.ownCnsts.size()));
+    for (const OwnCnstRecord& c : data.ownCnsts) {
         o.u16(c.kind);
         o.u8(c.vision);
         o.i16(c.name);
@@ -98,7 +98,7 @@ std::vector<uint8_t> WriteObjectsDat(const ObjectsData& data) {
     o.u16(static_cast<unsigned>(data.castles.size()));
     for (const CastleRecord& c : data.castles) {
         o.u8(c.faction);
-        o.u8(c.size_class);
+        o.u8(c.sizeClass);
         o.u8(c.orientation);
         o.cells(c.cells);
     }
@@ -109,14 +109,14 @@ std::vector<uint8_t> WriteObjectsDat(const ObjectsData& data) {
         o.u16(a.picture);
         o.u16(a.kind);
         o.u8(a.value);
-        o.u8(a.slot_type);
-        o.u16(a.required_level);
-        o.u8(static_cast<uint8_t>(a.required_skill));
+        o.u8(a.slotType);
+        o.u16(a.requiredLevel);
+        o.u8(static_cast<uint8_t>(a.requiredSkill));
         if (a.kind == 1) o.stats(a.bonuses);
     }
     o.u16(static_cast<unsigned>(data.obstacles.size()));
     for (const ObstacleRecord& b : data.obstacles) {
-        o.u16(b.terrain_mask);
+        o.u16(b.terrainMask);
         o.u16(b.sprite);
         o.i16(b.dx);
         o.i16(b.dy);
@@ -262,8 +262,8 @@ bool ReadHero(const Block& b, ObjectsData* data, std::string* error) {
     Fields f(b, error);
     HeroRecord h;
     std::vector<long> skills, spells, cost;
-    if (!f.Id(&h.id) || !f.Num("class", 0, 5, &h.hero_class) || !f.Text("name", &h.name) ||
-        !f.Num("portrait", 0, 65535, &h.portrait) || !f.Num("large_portrait", 0, 65535, &h.large_portrait) ||
+    if (!f.Id(&h.id) || !f.Num("class", 0, 5, &h.heroClass) || !f.Text("name", &h.name) ||
+        !f.Num("portrait", 0, 65535, &h.portrait) || !f.Num("large_portrait", 0, 65535, &h.largePortrait) ||
         !f.Stats("stats", &h.stats) || !f.List("skills", &skills) || !f.List("spells", &spells) ||
         !f.List("hire_cost", &cost))
         return false;
@@ -278,7 +278,7 @@ bool ReadHero(const Block& b, ObjectsData* data, std::string* error) {
         h.spells.push_back(static_cast<uint16_t>(s));
     }
     if (cost.size() > 7) return f.Fail(b.Find("hire_cost"), "at most seven resource amounts");
-    for (size_t i = 0; i < cost.size(); ++i) h.hire_cost[i] = static_cast<uint32_t>(cost[i]);
+    for (size_t i = 0; i < cost.size(); ++i) h.hireCost[i] = static_cast<uint32_t>(cost[i]);
     if (!f.Done()) return false;
     data->heroes.push_back(h);
     return true;
@@ -314,7 +314,7 @@ bool ReadVisCnst(const Block& b, ObjectsData* data, std::string* error) {
         default: break;
     }
     if (!f.Cells(&v.cells) || !f.Done()) return false;
-    data->vis_cnsts.push_back(v);
+    data->visCnsts.push_back(v);
     return true;
 }
 
@@ -326,14 +326,14 @@ bool ReadOwnCnst(const Block& b, ObjectsData* data, std::string* error) {
         return false;
     if (c.kind == 1 && !f.Stats("bonuses", &c.bonuses)) return false;
     if (!f.Cells(&c.cells) || !f.Done()) return false;
-    data->own_cnsts.push_back(c);
+    data->ownCnsts.push_back(c);
     return true;
 }
 
 bool ReadCastle(const Block& b, ObjectsData* data, std::string* error) {
     Fields f(b, error);
     CastleRecord c;
-    if (!f.Id(&c.id) || !f.Num("faction", 0, 5, &c.faction) || !f.Num("size_class", 1, 3, &c.size_class) ||
+    if (!f.Id(&c.id) || !f.Num("faction", 0, 5, &c.faction) || !f.Num("size_class", 1, 3, &c.sizeClass) ||
         !f.Num("orientation", 0, 1, &c.orientation, false) || !f.Cells(&c.cells) || !f.Done())
         return false;
     data->castles.push_back(c);
@@ -345,9 +345,9 @@ bool ReadArtifact(const Block& b, ObjectsData* data, std::string* error) {
     ArtifactRecord a;
     if (!f.Id(&a.id) || !f.Text("name", &a.name) || !f.Text("description", &a.description) ||
         !f.Num("picture", 0, 65535, &a.picture) || !f.Num("kind", 0, 65535, &a.kind, false) ||
-        !f.Num("value", 0, 255, &a.value) || !f.Num("slot", 0, 8, &a.slot_type) ||
-        !f.Num("required_level", 0, 65535, &a.required_level, false) ||
-        !f.Num("required_skill", -1, 21, &a.required_skill, false) || !f.Stats("bonuses", &a.bonuses) || !f.Done())
+        !f.Num("value", 0, 255, &a.value) || !f.Num("slot", 0, 8, &a.slotType) ||
+        !f.Num("required_level", 0, 65535, &a.requiredLevel, false) ||
+        !f.Num("required_skill", -1, 21, &a.requiredSkill, false) || !f.Stats("bonuses", &a.bonuses) || !f.Done())
         return false;
     data->artifacts.push_back(a);
     return true;
@@ -363,7 +363,7 @@ bool ReadObstacle(const Block& b, ObjectsData* data, std::string* error) {
         return false;
     for (long t : terrains) {
         if (t < 0 || t > 6) return f.Fail(b.Find("terrains"), "battlefield terrains are 0..6");
-        o.terrain_mask = static_cast<uint16_t>(o.terrain_mask | 1u << t);
+        o.terrainMask = static_cast<uint16_t>(o.terrainMask | 1u << t);
     }
     data->obstacles.push_back(o);
     return true;

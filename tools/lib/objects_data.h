@@ -22,14 +22,14 @@ struct CellEntry {
 
 struct HeroRecord {
     std::string id;
-    u8 hero_class = 0;
+    u8 heroClass = 0;
     u16 portrait = 0;
-    u16 large_portrait = 0;
+    u16 largePortrait = 0;
     i16 name = 0;
     std::vector<StatEntry> stats;
     std::vector<std::pair<u8, u8>> skills;  // skill, level
     std::vector<u16> spells;
-    u32 hire_cost[7] = {0, 0, 0, 0, 0, 0, 0};
+    u32 hireCost[7] = {0, 0, 0, 0, 0, 0, 0};
 };
 
 struct VisCnstRecord {
@@ -55,7 +55,7 @@ struct OwnCnstRecord {
 
 struct CastleRecord {
     std::string id;
-    u8 faction = 0, size_class = 1, orientation = 0;
+    u8 faction = 0, sizeClass = 1, orientation = 0;
     std::vector<CellEntry> cells;
 };
 
@@ -64,23 +64,23 @@ struct ArtifactRecord {
     i16 name = 0, description = 0;
     u16 picture = 0;
     u16 kind = 1;
-    u8 value = 0, slot_type = 0;
-    u16 required_level = 0;
-    i8 required_skill = -1;
+    u8 value = 0, slotType = 0;
+    u16 requiredLevel = 0;
+    i8 requiredSkill = -1;
     std::vector<StatEntry> bonuses;  // kind 1 only
 };
 
 struct ObstacleRecord {
     std::string id;
-    u16 terrain_mask = 0, sprite = 0;
+    u16 terrainMask = 0, sprite = 0;
     i16 dx = 0, dy = 0;
     u8 width = 1, unused = 0;
 };
 
 struct ObjectsData {
     std::vector<HeroRecord> heroes;
-    std::vector<VisCnstRecord> vis_cnsts;
-    std::vector<OwnCnstRecord> own_cnsts;
+    std::vector<VisCnstRecord> visCnsts;
+    std::vector<OwnCnstRecord> ownCnsts;
     std::vector<CastleRecord> castles;
     std::vector<ArtifactRecord> artifacts;
     std::vector<ObstacleRecord> obstacles;

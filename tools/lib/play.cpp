@@ -149,8 +149,8 @@ bool StartComputerGame(const PlayOptions& options, std::string* error) {
         *error = options.map + " is not a map";
         return false;
     }
-    header.new_game = 1;
-    header.starting_resources_row = 2;
+    header.newGame = 1;
+    header.startingResourcesRow = 2;
     header.seed = options.seed;
     for (PlayerSlot& slot : header.players) slot.kind = PlayerKind::Computer;
     const int loaded = world.Load(header, *file);

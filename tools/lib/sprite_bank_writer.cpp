@@ -36,7 +36,7 @@ bool Fail(std::string* error, const std::string& message) {
 }  // namespace
 
 SpriteImage::SpriteImage(int w, int h, bool rle)
-    : width(w), height(h), pixels(size_t(w) * h, 0), opaque(size_t(w) * h, 0), run_length(rle) {}
+    : width(w), height(h), pixels(size_t(w) * h, 0), opaque(size_t(w) * h, 0), runLength(rle) {}
 
 void SpriteImage::Set(int x, int y, u16 colour) {
     const size_t i = size_t(y) * width + x;
@@ -142,11 +142,11 @@ bool SpriteBankWriter::Serialize(std::vector<u8>* bytes, std::string* error) con
         const size_t area = size_t(s.width) * s.height;
         if (s.pixels.size() != area || (!s.opaque.empty() && s.opaque.size() != area))
             return Fail(error, name + ": pixel count does not match its size");
-        if (s.anchor_x < -32768 || s.anchor_x > 32767 || s.anchor_y < -32768 || s.anchor_y > 32767)
+        if (s.anchorX < -32768 || s.anchorX > 32767 || s.anchorY < -32768 || s.anchorY > 32767)
             return Fail(error, name + ": anchor out of range");
         if (s.kind < 0 || s.kind > 7) return Fail(error, name + ": kind out of range");
         const u32 offset = u32(block.size());
-        if (s.run_length) {
+        if (s.runLength) {
             std::string why;
             if (!EncodeRunLength(s, &coded, &why)) return Fail(error, name + ": " + why);
             block.insert(block.end(), coded.begin(), coded.end());
@@ -154,12 +154,12 @@ bool SpriteBankWriter::Serialize(std::vector<u8>* bytes, std::string* error) con
             block.insert(block.end(), s.pixels.begin(), s.pixels.end());
         }
         if (block.size() * 2 > 0xFFFFFFFFull) return Fail(error, "pixel block too large");
-        records.push_back(u8((s.run_length ? 1 : 0) | s.kind << 1));
+        records.push_back(u8((s.runLength ? 1 : 0) | s.kind << 1));
         PutU32(&records, offset);
         PutU16(&records, u32(s.width));
         PutU16(&records, u32(s.height));
-        PutU16(&records, u16(i16(s.anchor_x)));
-        PutU16(&records, u16(i16(s.anchor_y)));
+        PutU16(&records, u16(i16(s.anchorX)));
+        PutU16(&records, u16(i16(s.anchorY)));
     }
     bytes->clear();
     bytes->reserve(kHeaderSize + block.size() * 2 + kGapSize + records.size());
@@ -212,10 +212,10 @@ bool ReadSpriteBank(const std::vector<u8>& bytes, std::vector<SpriteImage>* spri
             s.opaque.clear();
             std::copy(block.begin() + offset, block.begin() + offset + area, s.pixels.begin());
         }
-        s.run_length = (flags & 1) != 0;
+        s.runLength = (flags & 1) != 0;
         s.kind = (flags >> 1) & 7;
-        s.anchor_x = i16(GetU16(record + 9));
-        s.anchor_y = i16(GetU16(record + 11));
+        s.anchorX = i16(GetU16(record + 9));
+        s.anchorY = i16(GetU16(record + 11));
         sprites->push_back(std::move(s));
     }
     return true;

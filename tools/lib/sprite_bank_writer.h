@@ -20,9 +20,9 @@ struct SpriteImage {
     int height = 0;
     std::vector<u16> pixels;
     std::vector<u8> opaque;
-    int anchor_x = 0;
-    int anchor_y = 0;
-    bool run_length = false;
+    int anchorX = 0;
+    int anchorY = 0;
+    bool runLength = false;
     int kind = 0;  // 0..7, read by the map renderer (0 no shadow, 1 sheared, else drop shadow)
 
     SpriteImage() = default;

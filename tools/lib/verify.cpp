@@ -64,14 +64,14 @@ bool ParseRequired(const std::string& content, RequiredList* list, std::string* 
             TextRequirement r;
             r.number = id;
             if (args == "arg") {
-                r.argument_only = true;
+                r.argumentOnly = true;
             } else {
                 r.conversions = args;
             }
             if (!size.empty()) {
                 const size_t colon = size.find(':');
-                if (colon == std::string::npos || !ParseNumber(size.substr(0, colon), &r.fit_font) ||
-                    !ParseNumber(size.substr(colon + 1), &r.fit_width) || r.fit_font > 2) {
+                if (colon == std::string::npos || !ParseNumber(size.substr(0, colon), &r.fitFont) ||
+                    !ParseNumber(size.substr(colon + 1), &r.fitWidth) || r.fitFont > 2) {
                     *error = where + "fit '" + size + "' is not FONT:WIDTH";
                     return false;
                 }
@@ -149,11 +149,11 @@ bool LoadRequestedSprites(const std::string& path, RequiredList* list, std::stri
     return ReadFileText(path, &content, error) && ParseRequestedSprites(content, list, error);
 }
 
-bool LoadFootprints(const std::string& content_dir, RequiredList* list, std::string* error) {
+bool LoadFootprints(const std::string& contentDir, RequiredList* list, std::string* error) {
     ObjectsData objects;
     std::vector<AvatarRecord> avatars;
-    if (!LoadObjectsSources(content_dir + "/objects", &objects, error) ||
-        !LoadAvatarsSources(content_dir + "/avatars", &avatars, error))
+    if (!LoadObjectsSources(contentDir + "/objects", &objects, error) ||
+        !LoadAvatarsSources(contentDir + "/avatars", &avatars, error))
         return false;
     auto add = [&](const std::string& what, const std::string& avatar_id, const std::vector<CellEntry>& cells) {
         const int avatar = FindAvatar(avatars, avatar_id);
@@ -175,9 +175,9 @@ bool LoadFootprints(const std::string& content_dir, RequiredList* list, std::str
     };
     for (const CastleRecord& c : objects.castles)
         if (!add("castle " + c.id, c.id, c.cells)) return false;
-    for (const OwnCnstRecord& c : objects.own_cnsts)
+    for (const OwnCnstRecord& c : objects.ownCnsts)
         if (!add("construction " + c.id, "owncnst_" + c.id, c.cells)) return false;
-    for (const VisCnstRecord& c : objects.vis_cnsts)
+    for (const VisCnstRecord& c : objects.visCnsts)
         if (!add("construction " + c.id, "viscnst_" + c.id, c.cells)) return false;
     for (size_t i = 0; i < avatars.size(); ++i)
         if (avatars[i].id.rfind("scenery_", 0) == 0)
@@ -185,10 +185,10 @@ bool LoadFootprints(const std::string& content_dir, RequiredList* list, std::str
     return true;
 }
 
-bool LoadContentRequirements(const std::string& content_dir, RequiredList* list, std::string* error) {
-    return LoadRequired(content_dir + "/required.tsv", list, error) &&
-           LoadRequestedSprites(content_dir + "/art/extra_sprites.tsv", list, error) &&
-           LoadFootprints(content_dir, list, error);
+bool LoadContentRequirements(const std::string& contentDir, RequiredList* list, std::string* error) {
+    return LoadRequired(contentDir + "/required.tsv", list, error) &&
+           LoadRequestedSprites(contentDir + "/art/extra_sprites.tsv", list, error) &&
+           LoadFootprints(contentDir, list, error);
 }
 
 void VerifyReport::Fail(const std::string& file, const std::string& message) {

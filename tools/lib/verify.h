@@ -21,9 +21,9 @@ enum class SpriteCoding { Any, Plain, RunLength };
 struct TextRequirement {
     int number = 0;
     std::string conversions;     // e.g. "%d %s"; empty: none
-    bool argument_only = false;  // "arg": no '%' anywhere
-    int fit_font = -1;           // >= 0: must fit fit_width pixels on one line in this font
-    int fit_width = 0;
+    bool argumentOnly = false;   // "arg": no '%' anywhere
+    int fitFont = -1;            // >= 0: must fit fitWidth pixels on one line in this font
+    int fitWidth = 0;
 };
 
 struct SpriteRequirement {
@@ -61,10 +61,10 @@ bool LoadRequestedSprites(const std::string& path, RequiredList* list, std::stri
 // is the castle type's own id, "owncnst_" and "viscnst_" + the construction's id), and the
 // scenery avatars ("scenery_*") with their own cells. A template without an avatar, or an avatar
 // whose cells differ from its template's, is an error.
-bool LoadFootprints(const std::string& content_dir, RequiredList* list, std::string* error);
+bool LoadFootprints(const std::string& contentDir, RequiredList* list, std::string* error);
 
 // required.tsv, extra_sprites.tsv and the footprints of a content folder.
-bool LoadContentRequirements(const std::string& content_dir, RequiredList* list, std::string* error);
+bool LoadContentRequirements(const std::string& contentDir, RequiredList* list, std::string* error);
 
 // Collects what is wrong; an empty report means the folder passed.
 class VerifyReport {

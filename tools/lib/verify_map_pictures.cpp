@@ -24,7 +24,7 @@ public:
         for (const AvatarPiece& p : avatar.pieces) {
             if (p.sprite >= bank.size()) continue;
             const SpriteImage& s = bank[p.sprite];
-            const int x0 = p.dx + s.anchor_x, y0 = p.dy + s.anchor_y;
+            const int x0 = p.dx + s.anchorX, y0 = p.dy + s.anchorY;
             left_ = first ? x0 : std::min(left_, x0);
             top_ = first ? y0 : std::min(top_, y0);
             right_ = first ? x0 + s.width : std::max(right_, x0 + s.width);
@@ -35,7 +35,7 @@ public:
         for (const AvatarPiece& p : avatar.pieces) {
             if (p.sprite >= bank.size()) continue;
             const SpriteImage& s = bank[p.sprite];
-            const int x0 = p.dx + s.anchor_x, y0 = p.dy + s.anchor_y;
+            const int x0 = p.dx + s.anchorX, y0 = p.dy + s.anchorY;
             for (int y = 0; y < s.height; ++y)
                 for (int x = 0; x < s.width; ++x)
                     if (s.IsOpaque(x, y)) opaque_[Index(x0 + x, y0 + y)] = 1;
@@ -69,8 +69,8 @@ bool FlagFoot(const SpriteImage& flag, int* fx, int* fy) {
                 last = x;
             }
         if (first >= 0) {
-            *fx = flag.anchor_x + (first + last) / 2;
-            *fy = flag.anchor_y + y;
+            *fx = flag.anchorX + (first + last) / 2;
+            *fy = flag.anchorY + y;
             return true;
         }
     }
@@ -124,7 +124,7 @@ void VerifyMapPicture(const FootprintRequirement& footprint, const Avatar& avata
 
     int fx = 0, fy = 0;
     const bool has_flag = kFlagSprite < int(bank.size()) && FlagFoot(bank[kFlagSprite], &fx, &fy);
-    for (const AvatarCell& f : avatar.flag_points) {
+    for (const AvatarCell& f : avatar.flagPoints) {
         if (!has_flag) break;
         const int x = f.dx + fx, y = f.dy + fy;
         if (!picture.Opaque(x, y) || !shape.Allows(x, y)) {

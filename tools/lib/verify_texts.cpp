@@ -49,7 +49,7 @@ ConversionScan ScanConversions(const std::u16string& text) {
     };
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] != u'%') continue;
-        scan.has_percent = true;
+        scan.hasPercent = true;
         size_t j = i + 1;
         if (j < text.size() && text[j] == u'%') {
             i = j;
@@ -102,8 +102,8 @@ ConversionScan ScanConversions(const std::u16string& text) {
 
 std::string CheckText(const std::u16string& text, const TextRequirement& requirement) {
     const ConversionScan scan = ScanConversions(text);
-    if (requirement.argument_only) {
-        if (scan.has_percent) return "is inserted into other texts and must hold no '%'";
+    if (requirement.argumentOnly) {
+        if (scan.hasPercent) return "is inserted into other texts and must hold no '%'";
     } else if (!scan.ok) {
         return scan.error;
     } else if (scan.conversions != requirement.conversions) {
@@ -159,13 +159,13 @@ void VerifyTextTable(const std::vector<std::u16string>& table, const RequiredLis
             report->Fail(file, what + " " + Quote(text) + ": " + problem);
             continue;
         }
-        if (fonts && requirement.fit_font >= 0) {
-            TextStyle style(requirement.fit_font, 0xFFFF, 0, 255);
+        if (fonts && requirement.fitFont >= 0) {
+            TextStyle style(requirement.fitFont, 0xFFFF, 0, 255);
             const i32 width = fonts->MeasureLine(style, text.c_str(), u32(text.size())).width;
-            if (width > requirement.fit_width) {
+            if (width > requirement.fitWidth) {
                 report->Fail(file, what + " " + Quote(text) + ": " + std::to_string(width) +
-                                       " pixels wide in font " + std::to_string(requirement.fit_font) +
-                                       ", its place holds " + std::to_string(requirement.fit_width));
+                                       " pixels wide in font " + std::to_string(requirement.fitFont) +
+                                       ", its place holds " + std::to_string(requirement.fitWidth));
             }
         }
     }

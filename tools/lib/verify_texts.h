@@ -16,7 +16,7 @@ struct ConversionScan {
     bool ok = true;            // false: a conversion the game's texts must not use (see error)
     std::string conversions;   // the kinds in order, "%d %s"; "%i" counts as "%d"
     std::string error;
-    bool has_percent = false;  // any '%' at all, "%%" included
+    bool hasPercent = false;   // any '%' at all, "%%" included
 };
 ConversionScan ScanConversions(const std::u16string& text);
 

@@ -47,41 +47,41 @@ void VerifyWorldData(const std::string& game_dir, const RequiredList&, VerifyRep
     auto text = [&](const std::string& what, int n) {
         if (n != 0) texts.push_back({what, n});
     };
-    for (const HeroTemplate* h : db.hero_pool.templates) {
+    for (const HeroTemplate* h : db.heroPool.templates) {
         const std::string what = "hero template " + std::to_string(h->index);
-        text(what + " name", h->name_text);
+        text(what + " name", h->nameText);
         sprites.push_back({what + " portrait", h->portrait});
-        sprites.push_back({what + " large portrait", h->large_portrait});
+        sprites.push_back({what + " large portrait", h->largePortrait});
     }
-    for (const VisCnstTemplate* t : db.vis_cnst_templates) {
+    for (const VisCnstTemplate* t : db.visCnstTemplates) {
         if (!t) continue;
         const std::string what = "VisCnst template " + std::to_string(t->index);
-        text(what + " name", t->name_text);
-        text(what + " text 1", t->first_visit_text1);
-        text(what + " text 2", t->first_visit_text2);
-        text(what + " text 3", t->visited_text);
+        text(what + " name", t->nameText);
+        text(what + " text 1", t->firstVisitText1);
+        text(what + " text 2", t->firstVisitText2);
+        text(what + " text 3", t->visitedText);
     }
-    for (const OwnCnstTemplate* t : db.own_cnst_templates) {
+    for (const OwnCnstTemplate* t : db.ownCnstTemplates) {
         if (!t) continue;
         const std::string what = "OwnCnst template " + std::to_string(t->index);
-        text(what + " name", t->name_text);
-        text(what + " info", t->info_text);
+        text(what + " name", t->nameText);
+        text(what + " info", t->infoText);
         if (t->picture != OwnCnstTemplate::kNoPicture) sprites.push_back({what + " picture", t->picture});
     }
-    for (const CastleType* t : db.castle_types) text("castle type " + std::to_string(t->index) + " name", t->name_text);
+    for (const CastleType* t : db.castleTypes) text("castle type " + std::to_string(t->index) + " name", t->nameText);
     for (u32 i = 0; i < db.artifacts.Count(); ++i) {
         const Artifact* a = db.artifacts[i];
         if (!a) continue;
         const std::string what = "artifact " + std::to_string(i);
-        text(what + " name", a->name_text);
-        text(what + " description", a->description_text);
+        text(what + " name", a->nameText);
+        text(what + " description", a->descriptionText);
         sprites.push_back({what + " picture", a->picture});
     }
-    for (u32 i = 0; i < db.obstacle_types.Count(); ++i)
-        sprites.push_back({"obstacle type " + std::to_string(i) + " sprite", db.obstacle_types[i].sprite});
+    for (u32 i = 0; i < db.obstacleTypes.Count(); ++i)
+        sprites.push_back({"obstacle type " + std::to_string(i) + " sprite", db.obstacleTypes[i].sprite});
     for (u32 i = 0; i < db.avatars.Count(); ++i) {
         const std::string what = "avatar " + std::to_string(i);
-        text(what + " name", db.avatars[i]->name_text);
+        text(what + " name", db.avatars[i]->nameText);
         for (const AvatarPiece& p : db.avatars[i]->pieces) sprites.push_back({what + " piece", p.sprite});
     }
 

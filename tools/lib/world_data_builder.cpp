@@ -33,11 +33,11 @@ bool CheckContentRules(const ObjectsData& objects, const std::vector<AvatarRecor
     return true;
 }
 
-bool BuildWorldData(const std::string& content_dir, const std::string& out_dir, std::string* error) {
+bool BuildWorldData(const std::string& contentDir, const std::string& outDir, std::string* error) {
     ObjectsData objects;
     std::vector<AvatarRecord> avatars;
-    if (!LoadObjectsSources(content_dir + "/objects", &objects, error)) return false;
-    if (!LoadAvatarsSources(content_dir + "/avatars", &avatars, error)) return false;
+    if (!LoadObjectsSources(contentDir + "/objects", &objects, error)) return false;
+    if (!LoadAvatarsSources(contentDir + "/avatars", &avatars, error)) return false;
     if (!CheckContentRules(objects, avatars, error)) return false;
 
     const std::vector<u8> objects_bytes = WriteObjectsDat(objects);
@@ -58,8 +58,8 @@ bool BuildWorldData(const std::string& content_dir, const std::string& out_dir, 
         return false;
     }
 
-    return WriteFileBytes(out_dir + "/objects.dat", objects_bytes, error) &&
-           WriteFileBytes(out_dir + "/Avatars.dat", avatars_bytes, error);
+    return WriteFileBytes(outDir + "/objects.dat", objects_bytes, error) &&
+           WriteFileBytes(outDir + "/Avatars.dat", avatars_bytes, error);
 }
 
 }  // namespace tools

@@ -14,6 +14,6 @@ namespace tools {
 // record names a picture from the bank's own range (no index 0xFFFF except "no picture").
 bool CheckContentRules(const ObjectsData& objects, const std::vector<AvatarRecord>& avatars, std::string* error);
 
-bool BuildWorldData(const std::string& content_dir, const std::string& out_dir, std::string* error);
+bool BuildWorldData(const std::string& contentDir, const std::string& outDir, std::string* error);
 
 }  // namespace tools

@@ -42,31 +42,31 @@ int CheckObjectsFile(const std::string& path, const std::vector<u8>& bytes, FILE
     }
     std::fprintf(out, "%s: %u hero templates, %u VisCnst templates, %u OwnCnst templates, %u castle types, "
                 "%u artifacts, %u obstacle types, %u spells\n",
-                path.c_str(), db.hero_pool.TemplateCount(), db.vis_cnst_templates.Count(),
-                db.own_cnst_templates.Count(), db.castle_types.Count(), db.artifacts.Count(),
-                db.obstacle_types.Count(), db.spells.Count());
-    for (const HeroTemplate* h : db.hero_pool.templates) {
-        std::fprintf(out, "hero %u: class %d name %d portraits %u/%u", h->index, h->hero_class, h->name_text, h->portrait,
-                    h->large_portrait);
+                path.c_str(), db.heroPool.TemplateCount(), db.visCnstTemplates.Count(),
+                db.ownCnstTemplates.Count(), db.castleTypes.Count(), db.artifacts.Count(),
+                db.obstacleTypes.Count(), db.spells.Count());
+    for (const HeroTemplate* h : db.heroPool.templates) {
+        std::fprintf(out, "hero %u: class %d name %d portraits %u/%u", h->index, h->heroClass, h->nameText, h->portrait,
+                    h->largePortrait);
         PrintStats(out, h->stats);
         std::fprintf(out, " skills");
         for (const SecondarySkill& s : h->skills) std::fprintf(out, " %u:%u", s.skill, s.level);
         std::fprintf(out, " spells");
         for (u16 id : h->spells) std::fprintf(out, " %u", id);
         std::fprintf(out, " hire");
-        for (int r = 0; r < Resources::kCount; ++r) std::fprintf(out, " %d", h->hire_cost[r]);
+        for (int r = 0; r < Resources::kCount; ++r) std::fprintf(out, " %d", h->hireCost[r]);
         std::fprintf(out, "\n");
     }
-    for (u32 i = 0; i < db.vis_cnst_templates.Count(); ++i) {
-        const VisCnstTemplate* t = db.vis_cnst_templates[i];
+    for (u32 i = 0; i < db.visCnstTemplates.Count(); ++i) {
+        const VisCnstTemplate* t = db.visCnstTemplates[i];
         if (!t) {
             std::fprintf(out, "viscnst %u: (unknown kind, no template)\n", i);
             continue;
         }
-        std::fprintf(out, "viscnst %u: kind %d name %d texts %d %d %d", i, t->kind, t->name_text, t->first_visit_text1,
-                    t->first_visit_text2, t->visited_text);
+        std::fprintf(out, "viscnst %u: kind %d name %d texts %d %d %d", i, t->kind, t->nameText, t->firstVisitText1,
+                    t->firstVisitText2, t->visitedText);
         if (auto* m = ObjectAs<MovementCnstTemplate>(t)) std::fprintf(out, " movement %d", m->movement);
-        if (auto* m = ObjectAs<ManaCnstTemplate>(t)) std::fprintf(out, " mana factor %d", m->mana_factor);
+        if (auto* m = ObjectAs<ManaCnstTemplate>(t)) std::fprintf(out, " mana factor %d", m->manaFactor);
         if (auto* m = ObjectAs<MoraleLuckCnstTemplate>(t)) std::fprintf(out, " morale %d luck %d", m->morale, m->luck);
         if (auto* m = ObjectAs<StatBonusCnstTemplate>(t))
             std::fprintf(out, " stats %d %d %d %d", m->stats[0], m->stats[1], m->stats[2], m->stats[3]);
@@ -74,21 +74,21 @@ int CheckObjectsFile(const std::string& path, const std::vector<u8>& bytes, FILE
         PrintCells(out, t->cells);
         std::fprintf(out, "\n");
     }
-    for (u32 i = 0; i < db.own_cnst_templates.Count(); ++i) {
-        const OwnCnstTemplate* t = db.own_cnst_templates[i];
+    for (u32 i = 0; i < db.ownCnstTemplates.Count(); ++i) {
+        const OwnCnstTemplate* t = db.ownCnstTemplates[i];
         if (!t) {
             std::fprintf(out, "owncnst %u: (unknown kind, no template)\n", i);
             continue;
         }
-        std::fprintf(out, "owncnst %u: kind %d vision %u name %d info %d picture %u", i, t->kind, t->vision_radius,
-                    t->name_text, t->info_text, t->picture);
+        std::fprintf(out, "owncnst %u: kind %d vision %u name %d info %d picture %u", i, t->kind, t->visionRadius,
+                    t->nameText, t->infoText, t->picture);
         if (auto* b = ObjectAs<BonusOwnCnstTemplate>(t)) PrintStats(out, b->bonuses);
         PrintCells(out, t->cells);
         std::fprintf(out, "\n");
     }
-    for (const CastleType* t : db.castle_types) {
+    for (const CastleType* t : db.castleTypes) {
         std::fprintf(out, "castle type %u: faction %d size class %d orientation %d name %d", t->index, t->faction,
-                    t->size_class, t->orientation, t->name_text);
+                    t->sizeClass, t->orientation, t->nameText);
         PrintCells(out, t->cells);
         std::fprintf(out, "\n");
     }
@@ -99,14 +99,14 @@ int CheckObjectsFile(const std::string& path, const std::vector<u8>& bytes, FILE
             continue;
         }
         std::fprintf(out, "artifact %u: name %d description %d picture %u value %d slot %d level %d skill %d", i,
-                    a->name_text, a->description_text, a->picture, a->value, a->slot_type, a->required_level,
-                    a->required_skill);
+                    a->nameText, a->descriptionText, a->picture, a->value, a->slotType, a->requiredLevel,
+                    a->requiredSkill);
         if (a->kind == 1) PrintStats(out, static_cast<const BonusArtifact*>(a)->bonuses);
         std::fprintf(out, "\n");
     }
-    for (u32 i = 0; i < db.obstacle_types.Count(); ++i) {
-        const ObstacleType& o = db.obstacle_types[i];
-        std::fprintf(out, "obstacle %u: terrains 0x%02X sprite %u offset (%d,%d) width %u\n", i, o.terrain_mask, o.sprite,
+    for (u32 i = 0; i < db.obstacleTypes.Count(); ++i) {
+        const ObstacleType& o = db.obstacleTypes[i];
+        std::fprintf(out, "obstacle %u: terrains 0x%02X sprite %u offset (%d,%d) width %u\n", i, o.terrainMask, o.sprite,
                     o.dx, o.dy, o.width);
     }
     return 0;
@@ -120,11 +120,11 @@ int CheckAvatarsFile(const std::string& path, const std::vector<u8>& bytes, FILE
         std::fprintf(out, "%s: %u avatars\n", path.c_str(), avatars.Count());
         for (u32 i = 0; i < avatars.Count(); ++i) {
             const Avatar* a = avatars[i];
-            std::fprintf(out, "avatar %u: name %d pieces", i, a->name_text);
+            std::fprintf(out, "avatar %u: name %d pieces", i, a->nameText);
             for (const AvatarPiece& p : a->pieces) std::fprintf(out, " %u@(%d,%d)/%u", p.sprite, p.dx, p.dy, p.layer);
             PrintCells(out, a->cells);
             std::fprintf(out, " flags");
-            for (const AvatarCell& f : a->flag_points) std::fprintf(out, " (%d,%d)", f.dx, f.dy);
+            for (const AvatarCell& f : a->flagPoints) std::fprintf(out, " (%d,%d)", f.dx, f.dy);
             std::fprintf(out, "\n");
         }
     } else {

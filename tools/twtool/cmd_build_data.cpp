@@ -25,26 +25,26 @@ namespace {
 
 int BuildData(const twtool::Args& args) {
     twtool::BuildContext context;
-    context.content_dir = TW_CONTENT_DIR;
+    context.contentDir = TW_CONTENT_DIR;
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--content" && i + 1 < args.size()) {
-            context.content_dir = args[++i];
-        } else if (context.out_dir.empty()) {
-            context.out_dir = args[i];
+            context.contentDir = args[++i];
+        } else if (context.outDir.empty()) {
+            context.outDir = args[i];
         } else {
             std::fprintf(stderr, "twtool build-data: unexpected argument '%s'\n", args[i].c_str());
             return 2;
         }
     }
-    if (context.out_dir.empty()) {
+    if (context.outDir.empty()) {
         std::fprintf(stderr, "twtool build-data: missing the output folder\n");
         return 2;
     }
-    while (context.out_dir.size() > 1 && context.out_dir.back() == '/') context.out_dir.pop_back();
+    while (context.outDir.size() > 1 && context.outDir.back() == '/') context.outDir.pop_back();
     std::error_code ec;
-    std::filesystem::create_directories(context.out_dir, ec);
+    std::filesystem::create_directories(context.outDir, ec);
     if (ec) {
-        std::fprintf(stderr, "twtool build-data: cannot create %s: %s\n", context.out_dir.c_str(),
+        std::fprintf(stderr, "twtool build-data: cannot create %s: %s\n", context.outDir.c_str(),
                      ec.message().c_str());
         return 1;
     }

@@ -10,10 +10,10 @@ namespace {
 
 int Verify(const twtool::Args& args) {
     std::string dir;
-    std::string content_dir = TW_CONTENT_DIR;
+    std::string contentDir = TW_CONTENT_DIR;
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--content" && i + 1 < args.size()) {
-            content_dir = args[++i];
+            contentDir = args[++i];
         } else if (dir.empty()) {
             dir = args[i];
         } else {
@@ -27,7 +27,7 @@ int Verify(const twtool::Args& args) {
     }
     tools::RequiredList required;
     std::string error;
-    if (!tools::LoadContentRequirements(content_dir, &required, &error)) {
+    if (!tools::LoadContentRequirements(contentDir, &required, &error)) {
         std::fprintf(stderr, "twtool verify: %s\n", error.c_str());
         return 1;
     }

@@ -7,8 +7,8 @@
 namespace twtool {
 
 struct BuildContext {
-    std::string out_dir;      // the program folder being filled (ends without a slash)
-    std::string content_dir;  // content/ of the source tree
+    std::string outDir;       // the program folder being filled (ends without a slash)
+    std::string contentDir;   // content/ of the source tree
 };
 
 using DataStepFn = bool (*)(const BuildContext& context);

@@ -13,8 +13,8 @@ bool BuildFonts(const twtool::BuildContext& context) {
         tools::FontData font;
         std::string error;
         if (!tools::RenderFont(spec, &font, &error) ||
-            !tools::WriteFont(font, context.out_dir + "/" + f.file_name, &error)) {
-            std::fprintf(stderr, "fonts: %s: %s\n", f.file_name, error.c_str());
+            !tools::WriteFont(font, context.outDir + "/" + f.fileName, &error)) {
+            std::fprintf(stderr, "fonts: %s: %s\n", f.fileName, error.c_str());
             return false;
         }
     }

@@ -10,7 +10,7 @@ namespace {
 
 bool BuildMapsStep(const twtool::BuildContext& context) {
     std::string error;
-    if (!tools::BuildMaps(context.content_dir, context.out_dir, &error)) {
+    if (!tools::BuildMaps(context.contentDir, context.outDir, &error)) {
         std::fprintf(stderr, "maps: %s\n", error.c_str());
         return false;
     }

@@ -10,7 +10,7 @@ namespace {
 
 bool BuildObjects(const twtool::BuildContext& context) {
     std::string error;
-    if (!tools::BuildWorldData(context.content_dir, context.out_dir, &error)) {
+    if (!tools::BuildWorldData(context.contentDir, context.outDir, &error)) {
         std::fprintf(stderr, "objects: %s\n", error.c_str());
         return false;
     }

@@ -13,7 +13,7 @@ namespace {
 bool BuildSprites(const twtool::BuildContext& context) {
     std::vector<art::ExtraSprite> extras;
     std::string error;
-    if (!art::ReadExtraSprites(context.content_dir + "/art/extra_sprites.tsv", &extras, &error)) {
+    if (!art::ReadExtraSprites(context.contentDir + "/art/extra_sprites.tsv", &extras, &error)) {
         std::fprintf(stderr, "sprites: %s\n", error.c_str());
         return false;
     }
@@ -25,7 +25,7 @@ bool BuildSprites(const twtool::BuildContext& context) {
     // The recipe is checked on every build, with or without the collection, so that a
     // mistake in it shows in the test build too.
     std::vector<art::RecipeLine> recipe;
-    if (!art::ReadRecipes(context.content_dir + "/art/recipe", &recipe, &error) ||
+    if (!art::ReadRecipes(context.contentDir + "/art/recipe", &recipe, &error) ||
         !art::CheckRecipes(recipe, bank, &error)) {
         std::fprintf(stderr, "sprites: %s\n", error.c_str());
         return false;
@@ -38,7 +38,7 @@ bool BuildSprites(const twtool::BuildContext& context) {
         std::printf("sprites: %d pictures from the art collection in %s, %zu kept drawn\n", report.imported,
                     collection.c_str(), report.warnings.size());
     }
-    if (!bank.Write(context.out_dir + "/game.gfx", &error)) {
+    if (!bank.Write(context.outDir + "/game.gfx", &error)) {
         std::fprintf(stderr, "sprites: %s\n", error.c_str());
         return false;
     }

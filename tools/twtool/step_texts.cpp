@@ -15,13 +15,13 @@ bool BuildTexts(const twtool::BuildContext& context) {
     namespace fs = std::filesystem;
     std::error_code ec;
     std::vector<std::string> sources;
-    for (const auto& entry : fs::directory_iterator(context.content_dir + "/texts", ec)) {
+    for (const auto& entry : fs::directory_iterator(context.contentDir + "/texts", ec)) {
         if (entry.is_regular_file() && entry.path().extension() == ".txt") {
             sources.push_back(entry.path().string());
         }
     }
     if (ec || sources.empty()) {
-        std::fprintf(stderr, "texts: no text sources in %s/texts\n", context.content_dir.c_str());
+        std::fprintf(stderr, "texts: no text sources in %s/texts\n", context.contentDir.c_str());
         return false;
     }
     std::sort(sources.begin(), sources.end());  // the same error first on every machine
@@ -33,12 +33,12 @@ bool BuildTexts(const twtool::BuildContext& context) {
             return false;
         }
     }
-    const std::string language = context.out_dir + "/" + tools::kLanguageFileName;
+    const std::string language = context.outDir + "/" + tools::kLanguageFileName;
     if (!tools::WriteLanguageFile(language, texts, &error)) {
         std::fprintf(stderr, "texts: %s\n", error.c_str());
         return false;
     }
-    fs::copy_file(context.content_dir + "/vrk.cfg", context.out_dir + "/vrk.cfg",
+    fs::copy_file(context.contentDir + "/vrk.cfg", context.outDir + "/vrk.cfg",
                   fs::copy_options::overwrite_existing, ec);
     if (ec) {
         std::fprintf(stderr, "texts: cannot copy vrk.cfg: %s\n", ec.message().c_str());

@@ -7,7 +7,7 @@
 //
 //   static u32 now = 0;
 //   static sys::Clock virtual_clock = sys::SystemClock();
-//   virtual_clock.tick_count = [] { return now; };
+//   virtual_clock.tickCount = [] { return now; };
 //   virtual_clock.sleep = [](u32 ms) { now += ms; };
 //   sys::SetClock(&virtual_clock);    // ...; sys::SetClock(nullptr) restores the system clock
 #pragma once
@@ -19,7 +19,7 @@ namespace sys {
 struct LocalTime {
     u16 year;
     u16 month;        // 1..12
-    u16 day_of_week;  // 0 Sunday .. 6 Saturday
+    u16 dayOfWeek;    // 0 Sunday .. 6 Saturday
     u16 day;          // 1..31
     u16 hour;
     u16 minute;
@@ -30,10 +30,10 @@ struct LocalTime {
 inline constexpr int kBatteryUnknown = 255;
 
 struct Clock {
-    u32 (*tick_count)();           // milliseconds, wrapping at 2^32
+    u32 (*tickCount)();            // milliseconds, wrapping at 2^32
     void (*sleep)(u32 ms);
-    LocalTime (*local_time)();
-    int (*battery_percent)();      // 0..100, or kBatteryUnknown
+    LocalTime (*localTime)();
+    int (*batteryPercent)();       // 0..100, or kBatteryUnknown
 };
 
 // The real clock of this machine.

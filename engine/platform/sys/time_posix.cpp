@@ -37,7 +37,7 @@ LocalTime SystemLocalTime() {
     LocalTime lt;
     lt.year = static_cast<u16>(t.tm_year + 1900);
     lt.month = static_cast<u16>(t.tm_mon + 1);
-    lt.day_of_week = static_cast<u16>(t.tm_wday);
+    lt.dayOfWeek = static_cast<u16>(t.tm_wday);
     lt.day = static_cast<u16>(t.tm_mday);
     lt.hour = static_cast<u16>(t.tm_hour);
     lt.minute = static_cast<u16>(t.tm_min);
@@ -75,9 +75,9 @@ const Clock& SystemClock() { return kSystemClock; }
 void SetClock(const Clock* clock) { g_clock = clock ? clock : &kSystemClock; }
 const Clock& CurrentClock() { return *g_clock; }
 
-u32 TickCount() { return g_clock->tick_count(); }
+u32 TickCount() { return g_clock->tickCount(); }
 void Sleep(u32 ms) { g_clock->sleep(ms); }
-LocalTime GetLocalTime() { return g_clock->local_time(); }
-int BatteryPercent() { return g_clock->battery_percent(); }
+LocalTime GetLocalTime() { return g_clock->localTime(); }
+int BatteryPercent() { return g_clock->batteryPercent(); }
 
 }  // namespace sys

@@ -38,8 +38,8 @@ void CombatScreenScene::SetUp() {
     AddHeroTemplate(1);
     AddHeroTemplate(2);
     for (u16 i = 0; i < 3; ++i) {
-        db().hero_pool.templates[i]->portrait = static_cast<u16>(1335 + 8 * i);
-        db().hero_pool.templates[i]->large_portrait = static_cast<u16>(1383 + 8 * i);
+        db().heroPool.templates[i]->portrait = static_cast<u16>(1335 + 8 * i);
+        db().heroPool.templates[i]->largePortrait = static_cast<u16>(1383 + 8 * i);
     }
     db().BuildHeroPool();
     human = AddPlayer(0, PlayerKind::Human);

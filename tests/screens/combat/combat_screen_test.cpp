@@ -94,11 +94,11 @@ TEST(CombatScreenInput, MeleeDirectionFollowsThePenWithinTheMask) {
 class CombatScreenTest : public CombatScreenScene {
 protected:
     void TearDown() override {
-        db().obstacle_types.Clear();
+        db().obstacleTypes.Clear();
         CombatScreenScene::TearDown();
     }
     void AddObstacleType(u16 mask, u8 width) {
-        db().obstacle_types.Append(ObstacleType{mask, 1335, 0, 0, width, 0});
+        db().obstacleTypes.Append(ObstacleType{mask, 1335, 0, 0, width, 0});
     }
     // The tapped hero button's dialog: its buttons' enabled states, then closed.
     struct HeroButtons {
@@ -295,7 +295,7 @@ TEST_F(CombatScreenTest, PenDownOnAReachableEnemyNamesItAndTheDamage) {
     ui->Pump();
     const CreatureInfo& info = u->Info();
     String expected = String::Format(GameText(131), GameText(CreatureNameText(t->creatureType)));
-    const int low = u->ComputeDamage(*t, info.min_damage, false, 1), high = u->ComputeDamage(*t, info.max_damage, false, 1);
+    const int low = u->ComputeDamage(*t, info.minDamage, false, 1), high = u->ComputeDamage(*t, info.maxDamage, false, 1);
     ASSERT_NE(low, high);
     expected.AppendFormat(GameText(134), low, high);
     EXPECT_EQ(Screen()->StatusText(), expected);

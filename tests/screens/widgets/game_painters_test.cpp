@@ -62,8 +62,8 @@ TEST_F(SpellPipsTest, FilledUpToTheHerosMasteryOfTheSchool) {
 
     AddHeroTemplate(0);
     db().BuildHeroPool();
-    ASSERT_GT(db().hero_pool.heroes.Count(), 0u);
-    Hero& hero = *db().hero_pool.heroes[0];
+    ASSERT_GT(db().heroPool.heroes.Count(), 0u);
+    Hero& hero = *db().heroPool.heroes[0];
     hero.Base()[Stat::SchoolMastery + school] = 2;
     ASSERT_EQ(hero.GetStat(Stat::SchoolMastery + school), 2);
 

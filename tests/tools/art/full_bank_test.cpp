@@ -48,14 +48,14 @@ TEST(FullBank, CollectionPicturesPassTheVerifierAndKeepTheLayout) {
     for (const art::RecipeLine& line : recipe) {
         for (int i = line.first; i <= line.last; ++i) {
             const tools::SpriteImage &a = bank.Get(i), &d = drawn.Get(i);
-            EXPECT_EQ(a.run_length, d.run_length) << "sprite " << i << " (" << line.Where() << ")";
+            EXPECT_EQ(a.runLength, d.runLength) << "sprite " << i << " (" << line.Where() << ")";
             EXPECT_EQ(a.kind, d.kind) << "sprite " << i;
-            const bool resized = line.has_size || line.trim_top || line.kind == art::RecipeLine::kBank;
+            const bool resized = line.hasSize || line.trimTop || line.kind == art::RecipeLine::kBank;
             if (!resized) {
                 EXPECT_EQ(a.width, d.width) << "sprite " << i;
                 EXPECT_EQ(a.height, d.height) << "sprite " << i;
-                EXPECT_EQ(a.anchor_x, d.anchor_x) << "sprite " << i;
-                EXPECT_EQ(a.anchor_y, d.anchor_y) << "sprite " << i;
+                EXPECT_EQ(a.anchorX, d.anchorX) << "sprite " << i;
+                EXPECT_EQ(a.anchorY, d.anchorY) << "sprite " << i;
             }
         }
     }
@@ -68,10 +68,10 @@ TEST(FullBank, CollectionPicturesPassTheVerifierAndKeepTheLayout) {
         for (int i : {785 + t, 830 + t, 875 + t}) {
             const tools::SpriteImage& s = bank.Get(i);
             EXPECT_EQ(s.width, 44) << "sprite " << i;
-            EXPECT_GE(s.anchor_y, -38) << "sprite " << i;
+            EXPECT_GE(s.anchorY, -38) << "sprite " << i;
             for (int y = 0; y < s.height; ++y)
                 for (int x = 0; x < s.width; ++x)
-                    if (s.IsOpaque(x, y)) lowest = std::max(lowest, s.anchor_y + y);
+                    if (s.IsOpaque(x, y)) lowest = std::max(lowest, s.anchorY + y);
         }
         for (int i : {785 + t, 830 + t, 875 + t}) EXPECT_EQ(art::FigureTooLarge(bank.Get(i), kCreatureInfo[t].size == 2), "") << "sprite " << i;
         const int ground = kCreatureInfo[t].flies ? 8 : 14;

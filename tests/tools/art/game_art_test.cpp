@@ -22,15 +22,15 @@ protected:
         castle.kind = "castle";
         castle.width = 80;
         castle.height = 60;
-        castle.anchor_x = -40;
-        castle.anchor_y = -40;
+        castle.anchorX = -40;
+        castle.anchorY = -40;
         castle.description = "map castle of Ashfall, size class 2";
         art::ExtraSprite plain = castle;
         plain.index = 1401;
         plain.kind = "portrait_large";
         plain.width = 48;
         plain.height = 48;
-        plain.run_length = false;
+        plain.runLength = false;
         plain.description = "hero portrait, a woman with a crown";
         std::string error;
         ok_ = art::BuildGameSprites({castle, plain}, writer_, &error);
@@ -73,10 +73,10 @@ TEST_F(GameArt, BankHoldsEveryFixedIndexAndTheRequestedExtras) {
         }
     }
     EXPECT_EQ(S(1400).width, 80);
-    EXPECT_EQ(S(1400).anchor_y, -40);
-    EXPECT_TRUE(S(1400).run_length);
+    EXPECT_EQ(S(1400).anchorY, -40);
+    EXPECT_TRUE(S(1400).runLength);
     EXPECT_GT(Opaque(S(1400)), 200);
-    EXPECT_FALSE(S(1401).run_length);
+    EXPECT_FALSE(S(1401).runLength);
     EXPECT_EQ(S(1401).width, 48);
 }
 
@@ -84,7 +84,7 @@ TEST_F(GameArt, TerrainMasksAndFogTileTheMapExactly) {
     ASSERT_TRUE(ok_) << *error_;
     // The whole-cell shape is a diamond whose copies on the cell lattice cover every pixel once.
     const SpriteImage& whole = S(208);
-    ASSERT_TRUE(whole.run_length);
+    ASSERT_TRUE(whole.runLength);
     ASSERT_EQ(whole.width, 40);
     ASSERT_EQ(whole.height, 20);
     std::vector<int> cover(80 * 40, 0);
@@ -98,7 +98,7 @@ TEST_F(GameArt, TerrainMasksAndFogTileTheMapExactly) {
     for (int i = 0; i < 80 * 40; ++i) ASSERT_EQ(cover[size_t(i)], 1) << "pixel " << i % 80 << "," << i / 80;
 
     for (int t = 166; t <= 193; ++t) {
-        EXPECT_FALSE(S(t).run_length) << t;
+        EXPECT_FALSE(S(t).runLength) << t;
         EXPECT_EQ(S(t).width, 40);
         EXPECT_EQ(S(t).height, 20);
     }
@@ -141,16 +141,16 @@ TEST_F(GameArt, CreaturePicturesShareTheirPlacementAndMirror) {
         for (int k = 0; k < 5; ++k) {
             for (int base : {785, 1010}) {
                 const SpriteImage& s = S(base + 45 * k + t);
-                EXPECT_TRUE(s.run_length) << base + 45 * k + t;
+                EXPECT_TRUE(s.runLength) << base + 45 * k + t;
                 EXPECT_EQ(s.width, stand.width);
                 EXPECT_EQ(s.height, stand.height);
-                EXPECT_EQ(s.anchor_x, stand.anchor_x);
-                EXPECT_EQ(s.anchor_y, stand.anchor_y);
+                EXPECT_EQ(s.anchorX, stand.anchorX);
+                EXPECT_EQ(s.anchorY, stand.anchorY);
             }
         }
         // Standing on the cell: the bottom row lies a little below the cell's centre.
-        EXPECT_GE(stand.height + stand.anchor_y, 12) << t;
-        EXPECT_LE(stand.height + stand.anchor_y, 20) << t;
+        EXPECT_GE(stand.height + stand.anchorY, 12) << t;
+        EXPECT_LE(stand.height + stand.anchorY, 20) << t;
         const SpriteImage& left = S(1010 + t);
         for (int y = 0; y < stand.height; ++y)
             for (int x = 0; x < stand.width; ++x)
@@ -165,7 +165,7 @@ TEST_F(GameArt, CreaturePicturesShareTheirPlacementAndMirror) {
 TEST_F(GameArt, MapPicturesCarryTheirShadowKind) {
     ASSERT_TRUE(ok_) << *error_;
     for (int i = 237; i <= 668; ++i) {
-        EXPECT_TRUE(S(i).run_length) << i;
+        EXPECT_TRUE(S(i).runLength) << i;
         EXPECT_EQ(S(i).kind, 1) << i;
     }
     for (int i = 1280; i <= 1286; ++i) {

@@ -88,7 +88,7 @@ TEST(TerrainDiamond, VariantsShareTheirBorderAndDifferInside) {
     const art::TexturePlane base(NoiseHex(1)), other(NoiseHex(2));
     art::TerrainLook look;
     const Canvas plain = art::TerrainDiamond(base, nullptr, look);
-    look.offset_x = 37;
+    look.offsetX = 37;
     const Canvas variant = art::TerrainDiamond(base, &other, look);
     int inner_diff = 0;
     for (int y = 0; y < 20; ++y)
@@ -216,7 +216,7 @@ TEST_F(MapImporters, RidersStandOnTheCellCentreAndFaceTheirWay) {
     line.source = "rider.png";
     line.first = 237;
     line.last = 308;
-    line.tint_player = 2;
+    line.tintPlayer = 2;
     std::string why;
     auto make = [&](int facing, int frame) {
         Canvas out(48, 46);
@@ -268,8 +268,8 @@ TEST_F(MapImporters, RidersTakeAPlainTeamColourToo) {
     line.source = "rider.png";
     line.first = 237;
     line.last = 308;
-    line.tint_team = true;
-    line.tint_team_colour = art::RGB(150, 150, 160);
+    line.tintTeam = true;
+    line.tintTeamColour = art::RGB(150, 150, 160);
     std::string why;
     Canvas out(48, 46);
     ASSERT_TRUE(art::ImportRider(Job(237 + 18, 48, 46, &line), RgbaImage(), &out, &why)) << why;

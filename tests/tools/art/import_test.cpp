@@ -36,8 +36,8 @@ SpriteImage Drawn(int w, int h, bool rle, int ax, int ay, int kind, u16 colour) 
     SpriteImage s(w, h, rle);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) s.Set(x, y, colour);
-    s.anchor_x = ax;
-    s.anchor_y = ay;
+    s.anchorX = ax;
+    s.anchorY = ay;
     s.kind = kind;
     return s;
 }
@@ -140,10 +140,10 @@ TEST_F(Import, PlacesThePictureInItsBoxKeepingTheSpriteLayout) {
         EXPECT_EQ(report.imported, 1) << c.options;
         EXPECT_TRUE(report.warnings.empty()) << c.options;
         const SpriteImage& s = bank_.Get(0);
-        EXPECT_EQ(std::vector<int>({s.width, s.height, s.anchor_x, s.anchor_y}),
+        EXPECT_EQ(std::vector<int>({s.width, s.height, s.anchorX, s.anchorY}),
                   std::vector<int>({c.w, c.h, c.ax, c.ay}))
             << c.options;
-        EXPECT_TRUE(s.run_length) << c.options;
+        EXPECT_TRUE(s.runLength) << c.options;
         EXPECT_EQ(s.kind, 1) << c.options;
         EXPECT_EQ(OpaqueOf(s), c.opaque) << c.options;
     }
@@ -243,7 +243,7 @@ TEST_F(Import, EachPictureThatCannotBeMadeKeepsItsDrawingWithOneWarning) {
     EXPECT_EQ(bank_.Get(0).pixels, before0.pixels);
     EXPECT_EQ(bank_.Get(1).pixels, before1.pixels);
     EXPECT_EQ(bank_.Get(2).pixels, before2.pixels);
-    EXPECT_EQ(bank_.Get(0).anchor_y, -15);
+    EXPECT_EQ(bank_.Get(0).anchorY, -15);
 }
 
 TEST_F(Import, BankSourcesLineUpWithTheSpriteTheyComeFrom) {
@@ -256,9 +256,9 @@ TEST_F(Import, BankSourcesLineUpWithTheSpriteTheyComeFrom) {
     EXPECT_TRUE(report.warnings.empty());
     const SpriteImage &figure = bank_.Get(0), &ring = bank_.Get(2), &mirrored = bank_.Get(3);
     for (const SpriteImage* s : {&ring, &mirrored}) {
-        EXPECT_EQ(std::vector<int>({s->width, s->height, s->anchor_x, s->anchor_y}),
-                  std::vector<int>({figure.width, figure.height, figure.anchor_x, figure.anchor_y}));
-        EXPECT_TRUE(s->run_length);
+        EXPECT_EQ(std::vector<int>({s->width, s->height, s->anchorX, s->anchorY}),
+                  std::vector<int>({figure.width, figure.height, figure.anchorX, figure.anchorY}));
+        EXPECT_TRUE(s->runLength);
         EXPECT_EQ(s->kind, 0);  // the kind of the index, not of the source
     }
     // The ring surrounds the figure without covering it.
@@ -279,7 +279,7 @@ TEST_F(Import, BankSourcesLineUpWithTheSpriteTheyComeFrom) {
     // The corpse lies on the figure's ground line (14 below the anchor origin, here the
     // bottom row): low and wide where the figure stood tall.
     const Bounds corpse = OpaqueOf(bank_.Get(4));
-    EXPECT_EQ(corpse.y + corpse.h - 1, 14 - figure.anchor_y);
+    EXPECT_EQ(corpse.y + corpse.h - 1, 14 - figure.anchorY);
     EXPECT_LT(corpse.h, 10);
     EXPECT_GT(corpse.w, 10);
 }

@@ -33,17 +33,17 @@ TEST(Recipe, ReadsSourcesRangesAndEveryOption) {
     EXPECT_EQ(r.dy, 4);
     EXPECT_EQ(std::vector<int>({r.box.x, r.box.y, r.box.w, r.box.h}), std::vector<int>({2, 0, 40, 50}));
     EXPECT_TRUE(r.mirror);
-    EXPECT_EQ(r.tint_player, 2);
-    EXPECT_TRUE(r.over_drawn);
+    EXPECT_EQ(r.tintPlayer, 2);
+    EXPECT_TRUE(r.overDrawn);
     EXPECT_TRUE(r.outline);
-    EXPECT_EQ(r.outline_colour.r, 0x10);
-    EXPECT_EQ(r.outline_colour.b, 0x30);
-    EXPECT_TRUE(r.has_size && r.has_anchor && r.trim_top);
-    EXPECT_EQ(r.anchor_y, -38);
+    EXPECT_EQ(r.outlineColour.r, 0x10);
+    EXPECT_EQ(r.outlineColour.b, 0x30);
+    EXPECT_TRUE(r.hasSize && r.hasAnchor && r.trimTop);
+    EXPECT_EQ(r.anchorY, -38);
 
     r = Parse("1010-1054 bank:785 mirror");
     EXPECT_EQ(r.kind, RecipeLine::kBank);
-    EXPECT_EQ(r.bank_first, 785);
+    EXPECT_EQ(r.bankFirst, 785);
     EXPECT_EQ(r.last, 1054);
 
     r = Parse("  20-22  drawn");
@@ -55,8 +55,8 @@ TEST(Recipe, ReadsSourcesRangesAndEveryOption) {
     EXPECT_EQ(r.mixes[0].colour.r, 255);
     EXPECT_DOUBLE_EQ(r.mixes[0].amount, 0.25);
     EXPECT_EQ(r.mixes[1].colour.b, 255);
-    EXPECT_TRUE(r.tint_team);
-    EXPECT_EQ(r.tint_team_colour.g, 255);
+    EXPECT_TRUE(r.tintTeam);
+    EXPECT_EQ(r.tintTeamColour.g, 255);
     EXPECT_EQ(r.via, "selection");
     EXPECT_DOUBLE_EQ(r.scale, 0.5);
     EXPECT_EQ(r.align, RecipeLine::kCentre);  // the defaults

@@ -30,15 +30,15 @@ int InkRows(const tools::FontData& font, int glyph, int* first, int* last) {
 
 TEST(FontRenderer, GameFontsHaveEveryGlyphWithABorderRing) {
     for (const tools::GameFontFile& f : tools::kGameFonts) {
-        SCOPED_TRACE(f.file_name);
+        SCOPED_TRACE(f.fileName);
         const tools::FontRenderSpec spec = tools::GameFontSpec(f);
         tools::FontData font;
         std::string error;
         ASSERT_TRUE(tools::RenderFont(spec, &font, &error)) << error;
         ASSERT_EQ(font.glyphs.size(), size_t(tools::kFontGlyphCount));
-        EXPECT_EQ(font.line_height, f.spec.line_height);
-        EXPECT_GT(font.ascent, font.line_height / 2);
-        EXPECT_LE(font.ascent, font.line_height + 1);
+        EXPECT_EQ(font.lineHeight, f.spec.lineHeight);
+        EXPECT_GT(font.ascent, font.lineHeight / 2);
+        EXPECT_LE(font.ascent, font.lineHeight + 1);
 
         for (size_t i = 0; i < font.glyphs.size(); ++i) {
             const tools::FontGlyph& g = font.glyphs[i];
@@ -138,7 +138,7 @@ TEST(FontRenderer, ConfusableGlyphsDifferInSeveralPixels) {
                                  {U'4', U'd'}, {U'(', U'|'}, {U')', U'|'}, {U'l', U'I'}, {U'I', U'1'},
                                  {U'l', U'1'}, {U'0', U'O'}, {U'5', U'S'}, {U'8', U'B'}, {U'v', U'w'}};
     for (const tools::GameFontFile& f : tools::kGameFonts) {
-        SCOPED_TRACE(f.file_name);
+        SCOPED_TRACE(f.fileName);
         tools::FontData font;
         std::string error;
         ASSERT_TRUE(tools::RenderFont(tools::GameFontSpec(f), &font, &error)) << error;
@@ -153,7 +153,7 @@ TEST(FontRenderer, ConfusableGlyphsDifferInSeveralPixels) {
 
 TEST(FontRenderer, MissingFontFails) {
     tools::FontRenderSpec spec;
-    spec.ttf_path = "/nonexistent/font.ttf";
+    spec.ttfPath = "/nonexistent/font.ttf";
     tools::FontData font;
     std::string error;
     EXPECT_FALSE(tools::RenderFont(spec, &font, &error));

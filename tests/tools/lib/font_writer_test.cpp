@@ -17,7 +17,7 @@ FontGlyph Glyph(int width, int rows, u8 fill) {
 
 TEST(FontFile, LaysGlyphsSideBySideInTheStrip) {
     FontData font;
-    font.line_height = 2;
+    font.lineHeight = 2;
     font.ascent = 1;
     font.glyphs = {Glyph(3, 4, 0), Glyph(5, 4, 1), Glyph(4, 4, 2)};
     std::vector<u8> bytes;
@@ -42,7 +42,7 @@ TEST(FontFile, LaysGlyphsSideBySideInTheStrip) {
 
     FontData back;
     ASSERT_TRUE(tools::ReadFont(bytes, &back, &error)) << error;
-    EXPECT_EQ(back.line_height, 2);
+    EXPECT_EQ(back.lineHeight, 2);
     EXPECT_EQ(back.ascent, 1);
     ASSERT_EQ(back.glyphs.size(), 3u);
     for (size_t i = 0; i < 3; ++i) {
@@ -53,14 +53,14 @@ TEST(FontFile, LaysGlyphsSideBySideInTheStrip) {
 
 TEST(FontFile, WriterAndReaderRefuseBadFonts) {
     FontData ok;
-    ok.line_height = 1;
+    ok.lineHeight = 1;
     ok.glyphs = {Glyph(1, 3, 0)};
     FontData bad_value = ok;
     bad_value.glyphs[0].cell[0] = 4;
     FontData bad_cell = ok;
     bad_cell.glyphs[0].cell.pop_back();
     FontData no_height = ok;
-    no_height.line_height = 0;
+    no_height.lineHeight = 0;
     std::vector<u8> bytes;
     for (const FontData* f : {&bad_value, &bad_cell, &no_height}) {
         std::string error;

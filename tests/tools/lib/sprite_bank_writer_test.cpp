@@ -27,14 +27,14 @@ SpriteImage Solid(int w, int h, bool rle, u16 colour) {
 void ExpectSamePicture(const SpriteImage& a, const SpriteImage& b) {
     ASSERT_EQ(a.width, b.width);
     ASSERT_EQ(a.height, b.height);
-    EXPECT_EQ(a.run_length, b.run_length);
+    EXPECT_EQ(a.runLength, b.runLength);
     EXPECT_EQ(a.kind, b.kind);
-    EXPECT_EQ(a.anchor_x, b.anchor_x);
-    EXPECT_EQ(a.anchor_y, b.anchor_y);
+    EXPECT_EQ(a.anchorX, b.anchorX);
+    EXPECT_EQ(a.anchorY, b.anchorY);
     for (int y = 0; y < a.height; ++y) {
         for (int x = 0; x < a.width; ++x) {
-            const bool shown = !a.run_length || a.IsOpaque(x, y);
-            ASSERT_EQ(shown, !b.run_length || b.IsOpaque(x, y)) << x << "," << y;
+            const bool shown = !a.runLength || a.IsOpaque(x, y);
+            ASSERT_EQ(shown, !b.runLength || b.IsOpaque(x, y)) << x << "," << y;
             if (shown) {
                 ASSERT_EQ(a.At(x, y), b.At(x, y)) << x << "," << y;
             }
@@ -116,12 +116,12 @@ TEST(SpriteBank, RoundTripsPlainAndRunLengthSpritesWithAnchorsAndKinds) {
     SpriteImage plain = Solid(3, 2, false, 0xF800);
     plain.opaque.clear();
     plain.pixels[4] = 0x07E0;
-    plain.anchor_x = -5;
-    plain.anchor_y = -10;
+    plain.anchorX = -5;
+    plain.anchorY = -10;
     SpriteImage shape = FromRows({"..ab", "c...", "....", "defg"}, true);
     shape.kind = 1;
-    shape.anchor_x = -20;
-    shape.anchor_y = 300;
+    shape.anchorX = -20;
+    shape.anchorY = 300;
     SpriteImage shadowed = FromRows({".x.", "xxx"}, true);
     shadowed.kind = 7;
     writer.Set(0, plain);
@@ -141,7 +141,7 @@ TEST(SpriteBank, RoundTripsPlainAndRunLengthSpritesWithAnchorsAndKinds) {
     for (int i : {2, 3}) {
         EXPECT_EQ(back[i].width, 1);
         EXPECT_EQ(back[i].height, 1);
-        EXPECT_FALSE(back[i].run_length);
+        EXPECT_FALSE(back[i].runLength);
     }
 }
 
@@ -149,7 +149,7 @@ TEST(SpriteBank, FileLayoutIsHeaderBlockGapRecords) {
     SpriteBankWriter writer;
     SpriteImage plain = Solid(2, 1, false, 0x1234);
     plain.opaque.clear();
-    plain.anchor_x = -1;
+    plain.anchorX = -1;
     writer.Add(plain);
     writer.Add(FromRows({"a."}, true));
     std::vector<u8> bytes;
@@ -175,7 +175,7 @@ TEST(SpriteBank, WriterRefusesWhatTheFileCannotHold) {
     SpriteImage kind8 = Solid(1, 1, true, 1);
     kind8.kind = 8;
     SpriteImage far = Solid(1, 1, false, 1);
-    far.anchor_x = 40000;
+    far.anchorX = 40000;
     SpriteImage short_pixels = Solid(2, 2, false, 1);
     short_pixels.pixels.pop_back();
     const std::vector<Case> cases = {

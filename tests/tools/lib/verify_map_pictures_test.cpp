@@ -19,8 +19,8 @@ const std::vector<tools::CellEntry> kSquare = {{0, 0}, {-1, 0}, {0, -1}, {-1, -1
 template <typename F>
 tools::SpriteImage Picture(F opaque) {
     tools::SpriteImage s(120, 80, true);
-    s.anchor_x = -40;
-    s.anchor_y = -40;
+    s.anchorX = -40;
+    s.anchorY = -40;
     for (int y = 0; y < 80; ++y)
         for (int x = 0; x < 120; ++x)
             if (opaque(x - 40, y - 40)) s.Set(x, y, 0x1234);
@@ -41,7 +41,7 @@ std::vector<std::string> Check(const tools::SpriteImage& picture, std::vector<Av
     bank[150] = picture;
     Avatar avatar(1);
     avatar.pieces.Append(AvatarPiece{150, 0, 0, 1});
-    for (const AvatarCell& f : flags) avatar.flag_points.Append(f);
+    for (const AvatarCell& f : flags) avatar.flagPoints.Append(f);
     tools::VerifyReport report;
     tools::VerifyMapPicture({7, "mine", cells}, avatar, bank, "Avatars.dat", &report);
     return report.Failures();

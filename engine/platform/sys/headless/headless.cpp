@@ -115,7 +115,7 @@ LocalTime ClockLocalTime() {
     t.year = 2024;
     t.month = 6;
     t.day = 1;
-    t.day_of_week = 6;
+    t.dayOfWeek = 6;
     t.hour = static_cast<u16>((seconds / 3600) % 24);
     t.minute = static_cast<u16>((seconds / 60) % 60);
     t.second = static_cast<u16>(seconds % 60);
