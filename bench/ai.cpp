@@ -165,9 +165,10 @@ double ThreadMicroseconds() {
 // times and each step keeps its fastest time, which takes out most of a busy machine's noise:
 // the replays make the same steps.
 // form: 0 every fast form, 1 the fog's plain SetSight, 2 the players' plain move-cost grids and
-// known objects, 3 the battles' plain reach, 4 the battles' plain turn order.
+// known objects, 3 the battles' plain reach,
+// 4 the fog's and the players' plain forms together.
 void ComputerSteps(benchmark::State& state, int form, int day = 8) {
-    SettingGuard battle(TheGame.battleForms, BattleForms{form == 3, form == 4});
+    SettingGuard battle(TheGame.battleForms, BattleForms{form == 3});
     constexpr int kReplays = 3;
     std::vector<double> steps;
     for (auto _ : state) {
@@ -179,8 +180,8 @@ void ComputerSteps(benchmark::State& state, int form, int day = 8) {
             }
             World& world = TheGame.GetWorld();
             for (Player* p : world.Players()) {
-                p->Fog().referenceForms = form == 1;
-                p->referenceForms = form == 2;
+                p->Fog().referenceForms = form == 1 || form == 4;
+                p->referenceForms = form == 2 || form == 4;
             }
             state.ResumeTiming();
             size_t n = 0;

@@ -91,7 +91,7 @@ void LoadTexts() {
 }
 
 // Seven stacks a side, fought out by the combat AI on both sides; the plain form floods every
-// reach and rebuilds the turn order the straightforward way.
+// reach the plain way.
 void SevenStacksIn(benchmark::State& state, BattleForms battleForms) {
     LoadTexts();
     twtool::BattleSetup setup;
@@ -110,16 +110,16 @@ void SevenStacksIn(benchmark::State& state, BattleForms battleForms) {
     }
     state.counters["rounds"] = benchmark::Counter(rounds, benchmark::Counter::kAvgIterations);
 }
-void SevenStacks(benchmark::State& state, bool plain) { SevenStacksIn(state, BattleForms{plain, plain}); }
-// form: 0 both fast, 1 the plain reach, 2 the plain turn order.
+void SevenStacks(benchmark::State& state, bool plain) { SevenStacksIn(state, BattleForms{plain}); }
+// form: 0 the fast reach, 1 the plain reach.
 void BM_AutoBattleSevenStacksForms(benchmark::State& state) {
-    SevenStacksIn(state, BattleForms{state.range(0) == 1, state.range(0) == 2});
+    SevenStacksIn(state, BattleForms{state.range(0) == 1});
 }
 void BM_AutoBattleSevenStacks(benchmark::State& state) { SevenStacks(state, false); }
 void BM_AutoBattleSevenStacksStraightforward(benchmark::State& state) { SevenStacks(state, true); }
 BENCHMARK(BM_AutoBattleSevenStacks)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AutoBattleSevenStacksStraightforward)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_AutoBattleSevenStacksForms)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AutoBattleSevenStacksForms)->DenseRange(0, 1)->Unit(benchmark::kMicrosecond);
 
 // A hero of one computer player besieging a castle of another on the largest map, seven stacks
 // against a full garrison; fought out like an automatic battle, its result left unapplied.
@@ -159,7 +159,7 @@ void Siege(benchmark::State& state, bool plain) {
         AutoBattleHost* host = new AutoBattleHost(TheGameCore);
         state.ResumeTiming();
         Battle& b = host->battle;
-        b.forms = BattleForms{plain, plain};
+        b.forms = BattleForms{plain};
         b.Setup(sides);
         b.Start();
         for (int guard = 0; guard < 20000 && b.CheckVictory() == 0 && b.round <= AutoBattleHost::kRoundCap; ++guard) {
