@@ -271,83 +271,6 @@ void MapView::ComposeCache(const World& world, const MapFrame& frame) {
     });
 }
 
-namespace {
-
-// The box every ground picture (terrains, corner shapes, edges, the grid) covers, relative to
-// a tile's point; empty when none has a picture.
-Rect GroundReach() {
-    Rect reach(0, 0, 0, 0);
-    auto add = [&reach](SpriteId id) {
-        const SpriteInfo* info = TheSpriteStore.Find(id);
-        if (!info || info->width == 0 || info->height == 0) return;
-        const Rect r(info->anchorX, info->anchorY, info->width, info->height);
-        if (reach.IsEmpty()) {
-            reach = r;
-            return;
-        }
-        const i32 left = r.x < reach.x ? r.x : reach.x, top = r.y < reach.y ? r.y : reach.y;
-        const i32 right = r.x + r.width > reach.x + reach.width ? r.x + r.width : reach.x + reach.width;
-        const i32 bottom = r.y + r.height > reach.y + reach.height ? r.y + r.height : reach.y + reach.height;
-        reach = Rect(left, top, right - left, bottom - top);
-    };
-    add(TerrainSprites::Grid);
-    for (SpriteId id = TerrainSprites::Terrain; id < TerrainSprites::Fog; ++id) add(id);
-    return reach;
-}
-
-}  // namespace
-
-void MapView::ComposeCacheArea(const World& world, const MapFrame& frame, const Rect& area) {
-    if (area.IsEmpty()) return;
-    // The tiles that reach the area, in the order of the whole composition, into a picture of
-    // the area's size that clips them.
-    if (static_cast<i32>(strip_.Width()) != area.width || static_cast<i32>(strip_.Height()) != area.height)
-        strip_.Resize(Size(area.width, area.height));
-    else
-        strip_.Fill(0);
-    const Rect reach = GroundReach();
-    if (!reach.IsEmpty()) {
-        ForEachWalkCell(frame.start, frame.rows, frame.columns, frame.walk, [&](Point cell, Point at) {
-            if (!InMap(world, cell.x, cell.y)) return;
-            const Rect box(at.x + reach.x, at.y + reach.y, reach.width, reach.height);
-            if (!box.Intersects(area)) return;
-            const Point p = at - area.Origin();
-            DrawTerrainTile(strip_, world, cell, p);
-            if (showGrid_) DrawGridOverlay(strip_, p);
-        });
-    }
-    strip_.Blit(cache_, area.Origin());
-}
-
-void MapView::ShiftCache(const World& world, const MapFrame& frame) {
-    const i32 w = static_cast<i32>(cache_.Width()), h = static_cast<i32>(cache_.Height());
-    const Point d = frame.origin - cacheOrigin_;
-    if (d.x <= -w || d.x >= w || d.y <= -h || d.y >= h) {
-        ComposeCache(world, frame);
-        return;
-    }
-    ++cacheCompositions_;
-    ++cacheShifts_;
-    cacheOrigin_ = frame.origin;
-    // Cache pixel (x, y) now shows what (x + dx, y + dy) showed; rows are moved in the order
-    // that never overwrites one still to be read.
-    const i32 keptWidth = w - (d.x < 0 ? -d.x : d.x);
-    const i32 toX = d.x < 0 ? -d.x : 0, fromX = d.x > 0 ? d.x : 0;
-    const i32 y0 = d.y < 0 ? -d.y : 0, y1 = d.y > 0 ? h - d.y : h;
-    auto moveRow = [&](i32 y) {
-        std::memmove(cache_.Row(y) + toX, cache_.Row(y + d.y) + fromX, static_cast<size_t>(keptWidth) * sizeof(u16));
-    };
-    if (d.y > 0 || (d.y == 0 && d.x != 0))
-        for (i32 y = y0; y < y1; ++y) moveRow(y);
-    else
-        for (i32 y = y1 - 1; y >= y0; --y) moveRow(y);
-    // The uncovered columns over the whole height, then the uncovered rows beside them.
-    if (d.x > 0) ComposeCacheArea(world, frame, Rect(w - d.x, 0, d.x, h));
-    if (d.x < 0) ComposeCacheArea(world, frame, Rect(0, 0, -d.x, h));
-    if (d.y > 0) ComposeCacheArea(world, frame, Rect(toX, h - d.y, keptWidth, d.y));
-    if (d.y < 0) ComposeCacheArea(world, frame, Rect(toX, 0, keptWidth, -d.y));
-}
-
 // The current player's selected hero and his stored route, when that player is the one shown.
 static const Hero* RouteHero(const World& world) {
     const Player* current = world.CurrentPlayer();
@@ -429,10 +352,7 @@ void MapView::Draw(Image16& target) {
     }
     if (cacheOrigin_.IsNone() || frame.origin.x - cacheOrigin_.x >= 33 || cacheOrigin_.x - frame.origin.x >= 33 ||
         frame.origin.y - cacheOrigin_.y >= 33 || cacheOrigin_.y - frame.origin.y >= 33) {
-        if (cacheShifting_ && !cacheOrigin_.IsNone())
-            ShiftCache(world, frame);
-        else
-            ComposeCache(world, frame);
+        ComposeCache(world, frame);
     }
     cache_.Blit(target, Point(v.x - kCacheMargin - (frame.origin.x - cacheOrigin_.x),
                               v.y - kCacheMargin - (frame.origin.y - cacheOrigin_.y)));

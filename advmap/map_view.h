@@ -150,18 +150,12 @@ public:
     // its place. The default lists only what can reach the view and sorts once; both draw
     // the same pixels.
     void SetFullScan(bool on) { fullScan_ = on; }
-    // Once the view has moved out of the ground cache, the default keeps the still valid part
-    // and composes only the uncovered strips; the straightforward form composes it all again.
-    // The cache holds the same pixels either way.
-    void SetCacheShifting(bool on) { cacheShifting_ = on; }
 
     // What the last drawing listed and where its ground cache stands.
     const MapDrawList& DrawList() const { return drawList_; }
     Point CacheOrigin() const { return cacheOrigin_; }
-    // Every time the cache was brought to a new origin; CacheShifts counts those done by
-    // keeping the still valid part.
+    // Every time the cache was brought to a new origin.
     u32 CacheCompositions() const { return cacheCompositions_; }
-    u32 CacheShifts() const { return cacheShifts_; }
     const Image16& GroundCache() const { return cache_; }
 
     Point cursorCell = kNonePoint;
@@ -199,10 +193,6 @@ private:
     void StoreSurveyKey(const SurveyRequest& request);
 
     void ComposeCache(const World& world, const MapFrame& frame);
-    // Moves the cache to the frame's origin, keeping the part both origins share.
-    void ShiftCache(const World& world, const MapFrame& frame);
-    // The ground of the area (in cache pixels) composed afresh.
-    void ComposeCacheArea(const World& world, const MapFrame& frame, const Rect& area);
     // The scene: scenery and objects of the tile grid, then heroes, owners' flags, items and
     // guards.
     void ListScene(MapDrawList& list, const World& world, const GameDatabase& db, Point offset, const Rect& area,
@@ -228,16 +218,13 @@ private:
     i32 scrollY_ = 0;
     Point cacheOrigin_ = kNonePoint;
     Image16 cache_;
-    Image16 strip_;
     MapDrawList drawList_;
     MapAnimation* animation_ = nullptr;
     FloatingTextList texts_;
     bool showGrid_ = false;
     bool showPathLength_ = false;
     bool fullScan_ = false;
-    bool cacheShifting_ = true;
     u32 cacheCompositions_ = 0;
-    u32 cacheShifts_ = 0;
     bool surveyCaching_ = true;
     u32 surveyCompositions_ = 0;
     SurveyKey surveyKey_;

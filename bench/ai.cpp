@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -16,18 +17,21 @@
 #include "game/game.h"
 #include "world/hero.h"
 #include "world/world.h"
+#include "combat/battle_forms.h"
+#include "engine/util/setting_guard.h"
+#include "world/player.h"
 
 namespace {
 
 // A game of computer players a week in, so that heroes stand all over the map.
-bool Start() {
+bool Start(int day = 8) {
     twtool::PlayOptions options;
     options.map = std::string(TW_GAME_DIR) + "/Maps/sixfold_realm.twm";
     options.seed = 1;
     std::string error;
     if (!twtool::StartComputerGame(options, &error)) return false;
     World& world = TheGame.GetWorld();
-    for (int i = 0; i < 200000 && world.Day() < 8; ++i) world.Tick(Fixed());
+    for (int i = 0; i < 200000 && world.Day() < day; ++i) world.Tick(Fixed());
     return true;
 }
 
@@ -160,20 +164,28 @@ double ThreadMicroseconds() {
 // median and the worst single step (the frame that could stutter). The game is replayed a few
 // times and each step keeps its fastest time, which takes out most of a busy machine's noise:
 // the replays make the same steps.
-void BM_ComputerStep(benchmark::State& state) {
+// form: 0 every fast form, 1 the fog's plain SetSight, 2 the players' plain move-cost grids and
+// known objects, 3 the battles' plain reach,
+// 4 the fog's and the players' plain forms together.
+void ComputerSteps(benchmark::State& state, int form, int day = 8) {
+    SettingGuard battle(TheGame.battleForms, BattleForms{form == 3});
     constexpr int kReplays = 3;
     std::vector<double> steps;
     for (auto _ : state) {
         for (int replay = 0; replay < kReplays; ++replay) {
             state.PauseTiming();
-            if (!Start()) {
+            if (!Start(day)) {
                 state.SkipWithError("no map");
                 return;
             }
             World& world = TheGame.GetWorld();
+            for (Player* p : world.Players()) {
+                p->Fog().referenceForms = form == 1 || form == 4;
+                p->referenceForms = form == 2 || form == 4;
+            }
             state.ResumeTiming();
             size_t n = 0;
-            while (world.Day() <= 10 && world.CurrentPlayer()) {
+            while (world.Day() <= day + 2 && world.CurrentPlayer()) {
                 const double t0 = ThreadMicroseconds();
                 world.Tick(Fixed());
                 const double t = ThreadMicroseconds() - t0;
@@ -189,15 +201,31 @@ void BM_ComputerStep(benchmark::State& state) {
         }
     }
     if (steps.empty()) return;
+    // The steps are the same in every form: the largest single-step difference from the fast
+    // forms' run (form 0 runs first).
+    static std::map<int, std::vector<double>> fastByDay;
+    std::vector<double>& fast = fastByDay[day];
+    if (form == 0) fast = steps;
+    double most = 0;
+    for (size_t i = 0; i < steps.size() && i < fast.size(); ++i) most = std::max(most, steps[i] - fast[i]);
+    if (form != 0) state.counters["most_over_fast_us"] = most;
     std::sort(steps.begin(), steps.end());
     state.counters["median_us"] = steps[steps.size() / 2];
     state.counters["worst_us"] = steps.back();
     state.counters["steps"] = static_cast<double>(steps.size());
+    double total = 0;
+    for (double t : steps) total += t;
+    state.counters["mean_us"] = total / static_cast<double>(steps.size());
+}
+void BM_ComputerStep(benchmark::State& state) { ComputerSteps(state, 0); }
+void BM_ComputerStepForms(benchmark::State& state) {
+    ComputerSteps(state, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
 }
 
 }  // namespace
 
 BENCHMARK(BM_ComputerStep)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ComputerStepForms)->ArgsProduct({{0, 1, 2, 3, 4}, {8, 30, 100}})->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FloodOneDay)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FloodSixDays)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FloodSixDaysStraightforward)->Unit(benchmark::kMicrosecond);

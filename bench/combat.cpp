@@ -91,26 +91,35 @@ void LoadTexts() {
 }
 
 // Seven stacks a side, fought out by the combat AI on both sides; the plain form floods every
-// reach and rebuilds the turn order the straightforward way.
-void SevenStacks(benchmark::State& state, bool plain) {
+// reach the plain way.
+void SevenStacksIn(benchmark::State& state, BattleForms battleForms) {
     LoadTexts();
     twtool::BattleSetup setup;
     for (int s = 0; s < Army::kSlots; ++s) {
         setup.attacker.SetSlot(s, s * 3, 12 + s * 4);
         setup.defender.SetSlot(s, 1 + s * 3, 14 + s * 3);
     }
-    SettingGuard forms(TheGame.battleForms, BattleForms{plain, plain});
+    SettingGuard forms(TheGame.battleForms, battleForms);
     u32 seed = 1;
+    double rounds = 0;
     for (auto _ : state) {
         setup.seed = seed++;
         twtool::BattleRun run = twtool::RunBattle(setup);
+        rounds += run.rounds;
         benchmark::DoNotOptimize(run.rounds);
     }
+    state.counters["rounds"] = benchmark::Counter(rounds, benchmark::Counter::kAvgIterations);
+}
+void SevenStacks(benchmark::State& state, bool plain) { SevenStacksIn(state, BattleForms{plain}); }
+// form: 0 the fast reach, 1 the plain reach.
+void BM_AutoBattleSevenStacksForms(benchmark::State& state) {
+    SevenStacksIn(state, BattleForms{state.range(0) == 1});
 }
 void BM_AutoBattleSevenStacks(benchmark::State& state) { SevenStacks(state, false); }
 void BM_AutoBattleSevenStacksStraightforward(benchmark::State& state) { SevenStacks(state, true); }
 BENCHMARK(BM_AutoBattleSevenStacks)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AutoBattleSevenStacksStraightforward)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AutoBattleSevenStacksForms)->DenseRange(0, 1)->Unit(benchmark::kMicrosecond);
 
 // A hero of one computer player besieging a castle of another on the largest map, seven stacks
 // against a full garrison; fought out like an automatic battle, its result left unapplied.
@@ -150,7 +159,7 @@ void Siege(benchmark::State& state, bool plain) {
         AutoBattleHost* host = new AutoBattleHost(TheGameCore);
         state.ResumeTiming();
         Battle& b = host->battle;
-        b.forms = BattleForms{plain, plain};
+        b.forms = BattleForms{plain};
         b.Setup(sides);
         b.Start();
         for (int guard = 0; guard < 20000 && b.CheckVictory() == 0 && b.round <= AutoBattleHost::kRoundCap; ++guard) {

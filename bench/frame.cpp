@@ -1,8 +1,8 @@
 // A whole adventure frame: Application::RunFrame with the adventure screen (status bar, map
 // view, bottom bar) into the headless back end, on generated maps of 36 to 256 cells a side
 // with dense scenery and six players' heroes, castles, mines, sites, items and guards. Still,
-// scrolling 3 pixels a frame (the ground cache shifts), scrolling 40 pixels a frame (the cache
-// is recomposed every frame), and the frame that enters survey mode at each scale.
+// scrolling 3 pixels a frame (the ground cache is recomposed every eleventh), scrolling 40
+// pixels a frame (every frame), and the frame that enters survey mode at each scale.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -100,8 +100,7 @@ std::string MapFile(int side) {
 
 enum class Motion { Still, Scroll3, Scroll40, Survey };
 
-// The straightforward forms: the ground cache composed whole whenever the view leaves it, the
-// survey picture drawn afresh on every entry.
+// The straightforward form: the survey picture drawn afresh on every entry.
 void Frame(benchmark::State& state, Motion motion, bool straightforward = false) {
     const int side = static_cast<int>(state.range(0));
     if (!LoadContent()) return state.SkipWithError("no game data");
@@ -135,7 +134,6 @@ void Frame(benchmark::State& state, Motion motion, bool straightforward = false)
         app.GetUiRoot().SetMainView(screen.get());
         screen->OnPlayerTurn(viewer);
         MapView& view = screen->GetMapView();
-        view.SetCacheShifting(!straightforward);
         view.SetSurveyCaching(!straightforward);
         view.CenterOn(Point(side / 2, side / 2));
         app.RunFrame();
@@ -171,8 +169,6 @@ void BM_AdventureFrameStill(benchmark::State& s) { Frame(s, Motion::Still); }
 void BM_AdventureFrameScroll3(benchmark::State& s) { Frame(s, Motion::Scroll3); }
 void BM_AdventureFrameScroll40(benchmark::State& s) { Frame(s, Motion::Scroll40); }
 void BM_AdventureFrameEnterSurvey(benchmark::State& s) { Frame(s, Motion::Survey); }
-void BM_AdventureFrameScroll3Straightforward(benchmark::State& s) { Frame(s, Motion::Scroll3, true); }
-void BM_AdventureFrameScroll40Straightforward(benchmark::State& s) { Frame(s, Motion::Scroll40, true); }
 void BM_AdventureFrameEnterSurveyStraightforward(benchmark::State& s) { Frame(s, Motion::Survey, true); }
 
 void Sizes(benchmark::internal::Benchmark* b) {
@@ -189,6 +185,4 @@ BENCHMARK(BM_AdventureFrameStill)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AdventureFrameScroll3)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AdventureFrameScroll40)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AdventureFrameEnterSurvey)->Apply(SizesAndScales)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_AdventureFrameScroll3Straightforward)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_AdventureFrameScroll40Straightforward)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AdventureFrameEnterSurveyStraightforward)->Apply(SizesAndScales)->Unit(benchmark::kMicrosecond);

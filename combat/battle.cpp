@@ -34,7 +34,7 @@ i32 PlacementRow(i32 n, i32 i) {
 }
 
 Battle::Battle(BattleHost* h, GameCore& c)
-    : turnQueue(h, forms), attackerArmy(h, c.GetWorld().Seed()), defenderArmy(h, c.GetWorld().Seed()), host(h), core(c) {
+    : turnQueue(h), attackerArmy(h, c.GetWorld().Seed()), defenderArmy(h, c.GetWorld().Seed()), host(h), core(c) {
     if (grid.Resize(kBattleColumns, kBattleRows)) grid.Fill(CellFree);
 }
 

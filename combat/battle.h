@@ -4,6 +4,7 @@
 
 #include "combat/battle_action.h"
 #include "combat/battle_army.h"
+#include "combat/battle_forms.h"
 #include "combat/battle_result.h"
 #include "combat/battle_side.h"
 #include "combat/turn_queue.h"

@@ -28,7 +28,6 @@ TurnQueue::~TurnQueue() {
     delete current;
     delete interrupt;
     ClearEntries();
-    for (UnitActor* a : spare_) delete a;
 }
 
 // Saturated: a speed beyond a 32-bit key's reach ties with the fastest.
@@ -42,12 +41,7 @@ i32 TurnQueue::WaitKey(const BattleUnit* unit) {
 bool TurnQueue::Inactive(const BattleUnit* unit) { return unit->state == SLAIN || unit->disabledMode != 0; }
 
 void TurnQueue::ClearEntries() {
-    readValid_ = false;
-    for (BattleActor* a : entries) {
-        if (UnitActor* ua = ObjectAs<UnitActor>(a))
-            if (!forms_.plainTurnOrder && spare_.Append(ua)) continue;
-        delete a;
-    }
+    for (BattleActor* a : entries) delete a;
     entries.Truncate(0);
 }
 
@@ -77,56 +71,20 @@ void TurnQueue::BeginRound(BattleArmy& attacker, BattleArmy& defender, Fortifica
     NextEntry();
 }
 
-bool TurnQueue::ReadsTheSame() const {
-    u32 k = 0;
-    for (i32 s = 0; s < 2; ++s)
-        for (const SortedArray<BattleUnit*>* array : {&turn[s], &wait[s]})
-            for (const Keyed<BattleUnit*>& pair : *array) {
-                const BattleUnit* u = pair.value;
-                if (k >= read_.Count() || read_[k].unit != u || Inactive(u) || read_[k].speed != u->Speed() ||
-                    read_[k].row != u->cell.y)
-                    return false;
-                ++k;
-            }
-    for (const BattleUnit* u : inactive)
-        if (k >= read_.Count() || read_[k++].unit != u || !Inactive(u)) return false;
-    return k == read_.Count();
-}
-
 void TurnQueue::Rebuild(i32 flags) {
-    const bool memo = flags == (Resort | Readmit) && !forms_.plainTurnOrder;
-    if (memo && readValid_ && ReadsTheSame()) return;
     ClearEntries();
     if (flags & Resort) {
         for (i32 s = 0; s < 2; ++s) {
             for (i32 kind = 0; kind < 2; ++kind) {
-                // In place: the units that still act, keyed anew and sorted stably, which is
-                // the order their inserts one by one into an empty list give.
                 SortedArray<BattleUnit*>& array = kind == 0 ? turn[s] : wait[s];
-                if (forms_.plainTurnOrder) {
-                    SortedArray<BattleUnit*> old = static_cast<SortedArray<BattleUnit*>&&>(array);
-                    for (const Keyed<BattleUnit*>& pair : old) {
-                        BattleUnit* u = pair.value;
-                        if (Inactive(u))
-                            inactive.Append(u);
-                        else
-                            array.InsertSorted(u, kind == 0 ? TurnKey(u) : WaitKey(u));
-                    }
-                    continue;
-                }
-                u32 kept = 0;
-                for (u32 i = 0; i < array.Count(); ++i) {
-                    BattleUnit* u = array[i].value;
-                    if (Inactive(u)) {
+                SortedArray<BattleUnit*> old = static_cast<SortedArray<BattleUnit*>&&>(array);
+                for (const Keyed<BattleUnit*>& pair : old) {
+                    BattleUnit* u = pair.value;
+                    if (Inactive(u))
                         inactive.Append(u);
-                        continue;
-                    }
-                    const Keyed<BattleUnit*> item{kind == 0 ? TurnKey(u) : WaitKey(u), u};
-                    u32 at = kept++;
-                    for (; at > 0 && array[at - 1].key > item.key; --at) array[at] = array[at - 1];
-                    array[at] = item;
+                    else
+                        array.InsertSorted(u, kind == 0 ? TurnKey(u) : WaitKey(u));
                 }
-                array.Truncate(kept);
             }
         }
     }
@@ -162,15 +120,6 @@ void TurnQueue::Rebuild(i32 flags) {
             }
         }
     }
-    if (!memo) return;
-    read_.Truncate(0);
-    bool kept = true;
-    for (i32 s = 0; s < 2; ++s)
-        for (const SortedArray<BattleUnit*>* array : {&turn[s], &wait[s]})
-            for (const Keyed<BattleUnit*>& pair : *array)
-                kept = kept && read_.Append(Read{pair.value, pair.value->Speed(), pair.value->cell.y});
-    for (BattleUnit* u : inactive) kept = kept && read_.Append(Read{u, 0, 0});
-    readValid_ = kept;
 }
 
 void TurnQueue::Merge(SortedArray<BattleUnit*>* arrays, bool slowerFirst, i32* priority) {
@@ -193,23 +142,13 @@ void TurnQueue::Merge(SortedArray<BattleUnit*>* arrays, bool slowerFirst, i32* p
             *priority = 1 - take;
         }
         BattleUnit* unit = arrays[take][static_cast<u32>(next[take])].value;
-        UnitActor* actor = nullptr;
-        if (!spare_.IsEmpty()) {
-            actor = spare_[spare_.Count() - 1];
-            spare_.Truncate(spare_.Count() - 1);
-            actor->side = unit->side;
-            actor->kind = BattleActor::KindUnit;
-            actor->unit = unit;
-        } else {
-            actor = new UnitActor(unit);
-        }
+        UnitActor* actor = new UnitActor(unit);
         if (!entries.Append(actor)) delete actor;
         --next[take];
     }
 }
 
 i32 TurnQueue::NextEntry() {
-    readValid_ = false;
     delete current;
     current = nullptr;
     if (entries.IsEmpty()) return 0;

@@ -3,7 +3,6 @@
 // unit, then the units that waited, slowest first.
 #pragma once
 
-#include "combat/battle_forms.h"
 #include "engine/util/array.h"
 #include "engine/util/types.h"
 
@@ -18,8 +17,7 @@ class TurnQueue {
 public:
     enum RebuildFlags : i32 { Resort = 1, Readmit = 2 };
 
-    // Rebuilt in the forms of its battle.
-    TurnQueue(BattleHost* h, const BattleForms& forms) : host(h), forms_(forms) {}
+    explicit TurnQueue(BattleHost* h) : host(h) {}
     TurnQueue(const TurnQueue&) = delete;
     TurnQueue& operator=(const TurnQueue&) = delete;
     ~TurnQueue();
@@ -51,22 +49,6 @@ public:
     Array<i32> towers;
 
 private:
-    const BattleForms& forms_;
-    // Unit entries taken out by a rebuild, made into the next rebuild's entries instead of new
-    // ones (a rebuild comes with every turn).
-    Array<UnitActor*> spare_;
-    // What the last rebuild that resorted and readmitted read: the units of the turn and wait
-    // lists with their speeds and rows, then the inactive ones. One comes after every action;
-    // while nothing else changed the queue and every unit reads the same, it would make the
-    // same entries, so they stand.
-    struct Read {
-        BattleUnit* unit;
-        i32 speed, row;
-    };
-    Array<Read> read_;
-    bool readValid_ = false;
-    bool ReadsTheSame() const;
-
     void Merge(SortedArray<BattleUnit*>* arrays, bool slowerFirst, i32* priority);
     static bool Inactive(const BattleUnit* unit);
 };

@@ -1,5 +1,5 @@
-// The ground cache kept while scrolling: shifting it and composing only the uncovered strips
-// must give exactly the pixels of composing it all again.
+// The ground cache kept while scrolling: wherever a view walking the map composes it again, it
+// must draw exactly the pixels of a view made afresh at that place.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -35,7 +35,7 @@ std::vector<Step> ScrollWalk(u32 seed, int count) {
 
 class GroundCacheTest : public MapScene {};
 
-TEST_F(GroundCacheTest, ShiftedCacheHoldsWhatAFullCompositionHolds) {
+TEST_F(GroundCacheTest, RecomposedCacheDrawsWhatAFreshViewDraws) {
     struct Scene {
         int size;
         bool full;  // the whole scene, else only patched ground
@@ -51,31 +51,29 @@ TEST_F(GroundCacheTest, ShiftedCacheHoldsWhatAFullCompositionHolds) {
             Build(scene.size);
         else
             PaintGround(scene.size, scene.seed);
-        MapView shifting(kView, &owner), composing(kView, &owner);
-        composing.SetCacheShifting(false);
-        for (MapView* view : {&shifting, &composing}) {
-            view->SetShowGrid(scene.grid);
-            view->CenterOn(scene.start);
-        }
+        MapView keeping(kView, &owner);
+        keeping.SetShowGrid(scene.grid);
+        keeping.CenterOn(scene.start);
         Image16 a(Size(320, 240)), b(Size(320, 240));
         int step = 0;
         for (const Step& s : ScrollWalk(scene.seed + static_cast<u32>(scene.size), 50)) {
-            for (MapView* view : {&shifting, &composing}) {
-                view->SetScrollX(view->ScrollX() + s.dx);
-                view->SetScrollY(view->ScrollY() + s.dy);
-            }
-            shifting.Draw(a);
-            composing.Draw(b);
-            ASSERT_EQ(shifting.CacheOrigin(), composing.CacheOrigin());
-            ASSERT_TRUE(SameImage(shifting.GroundCache(), composing.GroundCache()))
+            keeping.SetScrollX(keeping.ScrollX() + s.dx);
+            keeping.SetScrollY(keeping.ScrollY() + s.dy);
+            const u32 before = keeping.CacheCompositions();
+            keeping.Draw(a);
+            ++step;
+            if (keeping.CacheCompositions() == before) continue;
+            MapView fresh(kView, &owner);
+            fresh.SetShowGrid(scene.grid);
+            fresh.SetScrollX(keeping.ScrollX());
+            fresh.SetScrollY(keeping.ScrollY());
+            fresh.Draw(b);
+            ASSERT_EQ(keeping.CacheOrigin(), fresh.CacheOrigin());
+            ASSERT_TRUE(SameImage(keeping.GroundCache(), fresh.GroundCache()))
                 << "map " << scene.size << " step " << step << " by " << s.dx << "," << s.dy;
             ASSERT_TRUE(SameImage(a, b)) << "map " << scene.size << " step " << step;
-            ++step;
         }
-        EXPECT_EQ(shifting.CacheCompositions(), composing.CacheCompositions());
-        EXPECT_GT(shifting.CacheShifts(), 5u) << "the walk shifts the cache often";
-        EXPECT_LT(shifting.CacheShifts(), shifting.CacheCompositions()) << "and jumps compose it all";
-        EXPECT_EQ(composing.CacheShifts(), 0u);
+        EXPECT_GT(keeping.CacheCompositions(), 5u) << "the walk leaves the cache often";
         ResetGame();
         mineTemplate.reset();
     }

@@ -73,7 +73,7 @@ TEST(RandomBattles, TheGamesBattleFormsReachTheBattlesItRuns) {
         void OnStart() override { *seen_ = battle.forms; }
         BattleForms* seen_;
     };
-    for (const BattleForms set : {BattleForms{true, false}, BattleForms{false, true}}) {
+    for (const BattleForms set : {BattleForms{true}, BattleForms{false}}) {
         BattleForms seen;
         SettingGuard forms(TheGame.battleForms, set);
         BattleSides sides;
@@ -81,7 +81,6 @@ TEST(RandomBattles, TheGamesBattleFormsReachTheBattlesItRuns) {
         sides.defender = new PlainBattleSide(TheGameCore, 1, MakeArmy({{0, 5}}), StatBlock(), -1, nullptr);
         RunBattleWithHost(new FormsHost(&seen), sides);
         EXPECT_EQ(seen.plainReach, set.plainReach);
-        EXPECT_EQ(seen.plainTurnOrder, set.plainTurnOrder);
     }
 }
 
@@ -91,7 +90,7 @@ TEST(RandomBattles, FastAndPlainFormsFightTheSameBattles) {
         const BattleSetup s = RandomSetup(master);
         std::string plain;
         {
-            SettingGuard forms(TheGame.battleForms, BattleForms{true, true});
+            SettingGuard forms(TheGame.battleForms, BattleForms{true});
             plain = Describe(RunBattle(s));
         }
         ASSERT_EQ(Describe(RunBattle(s)), plain) << "battle " << i;

@@ -124,14 +124,11 @@ protected:
         return out;
     }
 
-    // The order after an action, where the rebuild may have kept the entries of the one
-    // before, must be the order a straightforward rebuild gives.
+    // The order after an action must be the order a rebuild from what the units read now
+    // gives.
     static void ExpectFreshOrder(Battle& b, int i) {
         const std::vector<std::string> kept = Order(b.turnQueue);
-        {
-            SettingGuard forms(b.forms.plainTurnOrder, true);
-            b.turnQueue.Rebuild(TurnQueue::Resort | TurnQueue::Readmit);
-        }
+        b.turnQueue.Rebuild(TurnQueue::Resort | TurnQueue::Readmit);
         ASSERT_EQ(kept, Order(b.turnQueue)) << "battle " << i << " round " << b.round;
     }
 
@@ -224,7 +221,7 @@ TEST_F(SiegeBattles, FastAndPlainFormsFightTheSameSieges) {
         u32 generator[2] = {0, 0};
         for (int plain = 0; plain < 2; ++plain) {
             {
-                SettingGuard forms(TheGame.battleForms, BattleForms{plain != 0, plain != 0});
+                SettingGuard forms(TheGame.battleForms, BattleForms{plain != 0});
                 RandomSeed master(31337 + i);
                 AutomaticSiege(master, i);
             }
