@@ -21,7 +21,6 @@
 
 class Castle;
 class Hero;
-struct KnownCandidates;
 class MapObject;
 struct PathFinderCaches;
 class OwnCnst;
@@ -93,27 +92,17 @@ public:
     // While set, RecomputeVisibility does nothing: a world being loaded adds its heroes,
     // castles and constructions one by one and recomputes every player's sight once at the end.
     void SetVisibilityDeferred(bool deferred) { visibilityDeferred_ = deferred; }
+    // The known list made again by a scan, with what appeared and disappeared since the last.
     void UpdateKnownObjects();
-    // The objects the fog lets the player know now, in identity order: kept lists of the
-    // objects that never move (the fast form) or a scan of the whole world (tests compare them).
-    void CollectKnownObjects(Array<MapObject*>& out);
+    // The objects the fog lets the player know now, in identity order, by a scan of the world.
     void ScanKnownObjects(Array<MapObject*>& out) const;
     void ClearObjectChanges();
-    // Makes the grid again when it was marked changed: only the rows whose sources changed
-    // since the last build.
+    // Makes the whole grid afresh when it was marked changed.
     void BuildMoveCostGrid();
-    // The whole grid made afresh into out, as BuildMoveCostGrid makes it (tests compare them).
-    void BuildMoveCostGridAfresh(Grid<i8>& out);
-    // BuildMoveCostGrid and UpdateKnownObjects the straightforward way every time; the world
-    // sets it on the players it makes.
-    bool referenceForms = false;
     // Drops an object that is being deleted from the known set and the change lists.
     void ForgetObject(const MapObject* object);
     void ForgetAllObjects();
     bool Knows(const MapObject* object) const;
-    // The list of objects that may be known that the player shares with the other players of
-    // its world, kept by the world that made it.
-    void ShareKnownCandidates(KnownCandidates* candidates) { candidates_ = candidates; }
     const Array<MapObject*>& KnownObjects() const { return known_; }
     const Array<MapObject*>& Appeared() const { return appeared_; }
     const Array<MapObject*>& Disappeared() const { return disappeared_; }
@@ -138,51 +127,16 @@ public:
     Player* prev = nullptr;
 
 private:
-    // The parts of CollectKnownObjects: the kept list brought up to the fog (false when the
-    // scan must be used), the other players' heroes in sight, and the merge of the two.
-    bool RefreshKnownStatic();
-    void CollectHeroesSeen();
-    void MergeKnown(Array<MapObject*>& now) const;
-
     UnshownChoices unshown_;
     TypedObjectList<OwnCnst, MapObject> owned_;
     Array<MapObject*> known_;  // ascending identity
     Array<MapObject*> knownScratch_;
-    KnownCandidates* candidates_ = nullptr;
-    // Derived state, never saved: for the shared list of objects that may be known (of the
-    // version kept), what this player's test gave each and how many times it stands in the
-    // player's sorted list of them; the changes of the list read, and the fog's write stamp
-    // when they were tested.
-    u64 candidatesVersion_ = 0;
-    Array<u8> knownFlags_;
-    Array<u16> knownCopies_;
-    Array<MapObject*> knownStatic_;
-    u32 changesRead_ = 0;
-    u64 knownStamp_ = 0;
-    Array<MapObject*> heroesSeen_;
-    // Bumped whenever the kept list changes; whether known_ is still the merge of the kept list
-    // of that version and those heroes.
-    u64 staticVersion_ = 0;
-    u64 mergedVersion_ = 0;
-    Array<MapObject*> heroesMerged_;
-    bool knownMerged_ = false;
     Array<MapObject*> appeared_;
     Array<MapObject*> disappeared_;
     // The sight circles of the last RecomputeVisibility, kept so that a step asks for no memory.
     Array<SightCircle> sight_;
     Grid<i8> moveCost_;
     PathFinderCaches* routeCaches_ = nullptr;
-    // The costs before Pathfinding and the sources of the last build, for rebuilding only
-    // what changed. Derived state: never saved.
-    Grid<i8> baseCost_;
-    Grid<i8> keptTerrain_;
-    u64 costObjectStamp_ = 0;     // the newest object-cell stamp at the last build
-    u64 costFogStamp_ = 0;        // the fog's write stamp at the last build
-    u64 costTerrainVersion_ = 0;  // the ground's version at the last build
-    Array<u8> dirtyRows_;
-    Array<i32> spanLo_, spanHi_;
-    i32 costPathfinding_ = 0;
-    bool costKept_ = false;
     u8 changed_ = 1;
     bool visibilityDeferred_ = false;
     StatBlock bonus_;

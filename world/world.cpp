@@ -71,7 +71,6 @@ void World::Clear() {
     mapGuards_.DeleteAll();
     players_.DeleteAll();
     DeleteEliminatedPlayers();
-    knownCandidates_.MarkChanged();
     currentPlayer_ = nullptr;
     localPlayer_ = nullptr;
 }
@@ -127,11 +126,8 @@ Player* World::CreatePlayer(i32 colourId, i32 flagPicture, int kind) {
     Player* player = kind == PlayerKind::Computer && computerPlayerMaker
                          ? computerPlayerMaker(colourId, flagPicture, Width(), Height())
                          : new Player(colourId, flagPicture, Width(), Height());
-    player->ShareKnownCandidates(&knownCandidates_);
     player->ShareRouteCaches(&routeCaches_);
-    player->referenceForms = forms.referencePlayers;
     players_.Append(player);
-    knownCandidates_.MarkChanged();
     return player;
 }
 
@@ -155,7 +151,6 @@ void World::StampFootprint(Construction* object, const ObjectTemplate* footprint
 
 void World::AddVisCnst(VisCnst* object) {
     visCnsts_.Append(object);
-    knownCandidates_.Listed(object, 1);
     StampFootprint(object, object->Template());
 }
 
@@ -167,7 +162,6 @@ void World::AddOwnCnst(OwnCnst* object) {
         owner->AddOwnedObject(object);
     } else {
         neutralOwnCnsts_.Append(object);
-        knownCandidates_.Listed(object, 1);
     }
     StampFootprint(object, object->Template());
 }
@@ -175,7 +169,6 @@ void World::AddOwnCnst(OwnCnst* object) {
 void World::UnlinkNeutralOwnCnst(OwnCnst* object) {
     if (!neutralOwnCnsts_.Contains(object)) return;
     neutralOwnCnsts_.Unlink(object);
-    knownCandidates_.Listed(object, -1);
 }
 
 void World::AddCastle(Castle* castle) {
@@ -185,26 +178,22 @@ void World::AddCastle(Castle* castle) {
         owner->AddCastle(castle);
     } else {
         neutralCastles_.Append(castle);
-        knownCandidates_.Listed(castle, 1);
     }
     StampFootprint(castle, castle->Type());
 }
 
 void World::AddMapItem(MapItem* item) {
     mapItems_.Append(item);
-    knownCandidates_.Listed(item, 1);
     SetCell(item->x, item->y, item);
 }
 
 void World::AddMapGuard(MapGuard* guard) {
     mapGuards_.Append(guard);
-    knownCandidates_.Listed(guard, 1);
     SetCell(guard->x, guard->y, guard);
 }
 
 void World::ForgetObject(const MapObject* object) {
     for (Player* player : players_) player->ForgetObject(object);
-    knownCandidates_.Deleted(object);
 }
 
 void World::RemoveMapGuard(MapGuard* guard) {
@@ -384,13 +373,11 @@ void World::EliminatePlayer(Player* player) {
         player->UnlinkOwnedObject(c);
         c->SetOwner(-1);
         neutralOwnCnsts_.Append(c);
-        knownCandidates_.Listed(c, 1);
     }
     while (Castle* castle = player->Castles().First()) {
         player->RemoveCastle(castle);
         castle->SetOwner(-1);
         neutralCastles_.Append(castle);
-        knownCandidates_.Listed(castle, 1);
     }
     GameCore& game = TheGameCore;
     game.ShowPlayerEliminated(player->ColourId());
@@ -400,7 +387,6 @@ void World::EliminatePlayer(Player* player) {
     }
     if (player == currentPlayer_) NextPlayer();
     players_.Unlink(player);
-    knownCandidates_.MarkChanged();
     if (currentPlayer_ == player) currentPlayer_ = nullptr;
     eliminated_.Append(player);
     if (players_.Count() == 1) game.ShowVictory();
@@ -408,5 +394,4 @@ void World::EliminatePlayer(Player* player) {
 
 void World::UnlinkNeutralCastle(Castle* castle) {
     neutralCastles_.Unlink(castle);
-    knownCandidates_.Listed(castle, -1);
 }

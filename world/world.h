@@ -13,7 +13,6 @@
 #include "engine/util/grid.h"
 #include "engine/util/point.h"
 #include "engine/util/string.h"
-#include "world/known_candidates.h"
 #include "world/map_grid.h"
 #include "world/object_list.h"
 #include "world/path_finder.h"
@@ -39,15 +38,13 @@ class VisCnst;
 using ComputerPlayerMaker = Player* (*)(i32 colourId, i32 flagPicture, i32 mapWidth, i32 mapHeight);
 void SetComputerPlayerMaker(ComputerPlayerMaker maker);
 
-// How a world files itself and how the players it makes keep what they derive; the plain forms
-// give what the fast ones give, which the tests compare.
+// How a world files itself; the plain forms give what the fast ones give, which the tests
+// compare.
 struct WorldForms {
     // Save and Load cell by cell through the typed readers and writers instead of whole grids
     // at once, sight recomputed as each object is loaded (tests compare the bytes and the
     // worlds they give).
     bool referenceFiles = false;
-    // The players made build their move-cost grids and known objects the straightforward way.
-    bool referencePlayers = false;
 };
 
 class World : public MapGrid {
@@ -206,8 +203,6 @@ public:
 private:
     void SetCell(i32 x, i32 y, MapObject* object);
 
-    // Outlive the players, which mark the list changed as they go.
-    KnownCandidates knownCandidates_;
     // Every player's routes are searched on a grid of the map's size.
     PathFinderCaches routeCaches_;
     TypedObjectList<Player, Player> players_;

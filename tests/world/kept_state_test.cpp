@@ -1,15 +1,14 @@
-// What players keep between steps (the move-cost grid rebuilt only where its sources changed,
-// the possibly known objects tested again only where the fog changed, the known list kept
-// while what it is merged from stays) against the same made afresh, after every step of
-// computer games on shipped maps.
+// What players keep between steps (the move-cost grid and the known list) against what the
+// rules make of the world and the fog, after every step of computer games on shipped maps.
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <algorithm>
+#include <functional>
 #include <string>
 
-#include "engine/util/setting_guard.h"
 #include "game/game.h"
 #include "tools/lib/play.h"
+#include "world/hero.h"
 #include "world/player.h"
 #include "world/world.h"
 
@@ -17,9 +16,24 @@ namespace {
 
 constexpr i64 kMaxTicks = 400000;
 
-// Plays the map for the days; after every tick each player's kept grid and known objects are
-// held to fresh ones. The grid is marked changed first so that every step is a rebuild.
-void ExpectKeptStateMatchesFresh(const char* map, u32 seed, i32 days) {
+// The cost of a cell by the rules: -1 where never seen, -2 on an object's own cell unless it
+// may move and is out of a human player's sight, else the ground less the hero's Pathfinding
+// share of what is above 8.
+i8 RuleCost(World& world, const Player& player, i32 x, i32 y) {
+    const FogMap& fog = player.Fog();
+    if (fog.IsUnexplored(x, y)) return -1;
+    const MapObject* o = world.ObjectAt(Point(x, y));
+    const bool computer = player.GetKind() == PlayerKind::Computer;
+    if (o && o->x == x && o->y == y && !(o->movable && !computer && fog.IsHidden(x, y))) return -2;
+    const i8 c = world.TerrainCosts().At(x, y);
+    const Hero* hero = player.CurrentHero();
+    const i32 p = std::max<i32>(0, std::min<i32>(100, hero ? hero->GetPathfinding() : 0));
+    return c > 8 ? static_cast<i8>(c - p * (c - 8) / 100) : c;
+}
+
+// Plays the map for the days; after every tick each player's grid and known objects are held
+// to the rules. The grid is marked changed first so that every step is a rebuild.
+void ExpectKeptStateMatchesTheRules(const char* map, u32 seed, i32 days) {
     twtool::PlayOptions options;
     options.map = std::string(TW_GAME_DIR) + "/Maps/" + map;
     options.dataDir = TW_GAME_DIR;
@@ -27,20 +41,19 @@ void ExpectKeptStateMatchesFresh(const char* map, u32 seed, i32 days) {
     std::string error;
     ASSERT_TRUE(twtool::StartComputerGame(options, &error)) << error;
     World& world = TheGame.GetWorld();
-    Grid<i8> fresh;
-    Array<MapObject*> fast, scanned;
+    Array<MapObject*> scanned;
     i64 ticks = 0, rebuilt = 0;
     bool ok = true;
     for (; ticks < kMaxTicks && ok && world.Day() <= days && world.CurrentPlayer() && !TheGame.IsGameOver(); ++ticks) {
         world.Tick(Fixed::FromRaw((10 << 16) / 1000));
         for (Player* player : world.Players()) {
-            player->CollectKnownObjects(fast);
             player->ScanKnownObjects(scanned);
-            bool same = fast.Count() == scanned.Count();
-            for (u32 i = 0; same && i < fast.Count(); ++i) same = fast[i] == scanned[i];
-            EXPECT_TRUE(same) << map << " day " << world.Day() << " tick " << ticks << " player " << player->ColourId()
-                              << ": " << fast.Count() << " known, " << scanned.Count() << " scanned";
-            // The known list kept when nothing it is merged from changed is the scan too.
+            // The scan is in identity order.
+            bool same = true;
+            for (u32 i = 1; same && i < scanned.Count(); ++i)
+                same = !std::less<const MapObject*>()(scanned[i], scanned[i - 1]);
+            EXPECT_TRUE(same) << map << " day " << world.Day() << " tick " << ticks << " player " << player->ColourId();
+            // The known list kept is the scan.
             player->UpdateKnownObjects();
             const Array<MapObject*>& known = player->KnownObjects();
             bool listed = known.Count() == scanned.Count();
@@ -51,11 +64,11 @@ void ExpectKeptStateMatchesFresh(const char* map, u32 seed, i32 days) {
             player->SetChanged();
             player->BuildMoveCostGrid();
             ++rebuilt;
-            player->BuildMoveCostGridAfresh(fresh);
             const Grid<i8>& kept = player->MoveCostGrid();
-            const bool grids = kept.Width() == fresh.Width() && kept.Height() == fresh.Height() &&
-                               std::memcmp(kept.Cells(), fresh.Cells(), static_cast<size_t>(kept.Width()) *
-                                                                            static_cast<size_t>(kept.Height())) == 0;
+            const Grid<i8>& terrain = world.TerrainCosts();
+            bool grids = kept.Width() == terrain.Width() && kept.Height() == terrain.Height();
+            for (i32 y = 0; grids && y < kept.Height(); ++y)
+                for (i32 x = 0; grids && x < kept.Width(); ++x) grids = kept.At(x, y) == RuleCost(world, *player, x, y);
             EXPECT_TRUE(grids) << map << " day " << world.Day() << " tick " << ticks << " player "
                                << player->ColourId();
             ok = ok && same && grids;
@@ -66,16 +79,14 @@ void ExpectKeptStateMatchesFresh(const char* map, u32 seed, i32 days) {
     twtool::EndComputerGame();
 }
 
-TEST(KeptPlayerState, MatchesFreshAfterEveryStepOfComputerGames) {
-    ExpectKeptStateMatchesFresh("duel.twm", 2, 36);
-    ExpectKeptStateMatchesFresh("three_crowns.twm", 4, 5);
+TEST(KeptPlayerState, MatchesTheRulesAfterEveryStepOfComputerGames) {
+    ExpectKeptStateMatchesTheRules("duel.twm", 2, 36);
+    ExpectKeptStateMatchesTheRules("three_crowns.twm", 4, 5);
 }
 
-// The straightforward forms are what the kept ones are held to: with them the game plays the
-// same days.
-TEST(KeptPlayerState, ReferenceFormsPlayTheSameGame) {
-    auto play = [](bool reference) {
-        SettingGuard forms(TheGame.GetWorld().forms.referencePlayers, reference);
+// The game the players keep their grids and known lists in plays the same days each time.
+TEST(KeptPlayerState, TheSameGamePlaysTheSameDays) {
+    auto play = [] {
         twtool::PlayOptions options;
         options.map = std::string(TW_GAME_DIR) + "/Maps/three_crowns.twm";
         options.seed = 3;
@@ -87,9 +98,9 @@ TEST(KeptPlayerState, ReferenceFormsPlayTheSameGame) {
         EXPECT_TRUE(result.ok) << result.error;
         return lines;
     };
-    const std::string fast = play(false);
-    EXPECT_FALSE(fast.empty());
-    EXPECT_EQ(fast, play(true));
+    const std::string first = play();
+    EXPECT_FALSE(first.empty());
+    EXPECT_EQ(first, play());
 }
 
 }  // namespace

@@ -168,8 +168,8 @@ TEST_F(PlayerTest, MoveCostGridFollowsFogTerrainAndObjects) {
     }
 }
 
-// Objects joining and leaving the world between collections, in and out of sight: the kept
-// lists give what a scan of the world gives.
+// Objects joining and leaving the world between collections, in and out of sight: the known
+// list follows them.
 TEST_F(PlayerTest, KnownObjectsFollowObjectsAddedAndRemoved) {
     Player* one = AddPlayer(0);
     Player* two = AddPlayer(1, PlayerKind::Computer);
@@ -179,7 +179,8 @@ TEST_F(PlayerTest, KnownObjectsFollowObjectsAddedAndRemoved) {
     one->RecomputeVisibility();
     Array<MapObject*> fast, scanned;
     auto expectSame = [&](const char* when) {
-        one->CollectKnownObjects(fast);
+        one->UpdateKnownObjects();
+        fast = one->KnownObjects();
         one->ScanKnownObjects(scanned);
         ASSERT_EQ(fast.Count(), scanned.Count()) << when;
         for (u32 i = 0; i < fast.Count(); ++i) EXPECT_EQ(fast[i], scanned[i]) << when << " " << i;

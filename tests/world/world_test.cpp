@@ -4,7 +4,6 @@
 #include <initializer_list>
 #include <vector>
 
-#include "engine/util/setting_guard.h"
 #include "support/small_world.h"
 #include "ai/ai_player.h"
 #include "world/castle.h"
@@ -164,21 +163,6 @@ TEST_F(WorldTest, TwoWorldsNeverShareAStampOrATerrainVersion) {
     world().AddMapItem(new PlainItem(Point(3, 12), 5));
     EXPECT_GT(world().ObjectRowStamp(12), otherNewest);
     EXPECT_EQ(other.ObjectRowStamp(12), other.ObjectRowStamp(11));
-}
-
-// The plain forms the tests compare reach every player the world makes, whatever its kind.
-TEST_F(WorldTest, TheWorldsPlayerFormsReachThePlayersItMakes) {
-    Player* plain = nullptr;
-    Player* human = nullptr;
-    {
-        SettingGuard forms(world().forms.referencePlayers, true);
-        plain = AddPlayer(0, PlayerKind::Computer);
-        human = AddPlayer(1);
-    }
-    Player* fast = AddPlayer(2);
-    EXPECT_TRUE(plain->referenceForms);
-    EXPECT_TRUE(human->referenceForms);
-    EXPECT_FALSE(fast->referenceForms);
 }
 
 // A span of a row: cells in the first and last 64-bit words only from x0 and up to x1.
