@@ -164,9 +164,9 @@ double ThreadMicroseconds() {
 // median and the worst single step (the frame that could stutter). The game is replayed a few
 // times and each step keeps its fastest time, which takes out most of a busy machine's noise:
 // the replays make the same steps.
-// form: 0 every fast form, 1 the fog's plain SetSight, 2 the battles' plain reach.
+// form: 0 every fast form, 1 the battles' plain reach.
 void ComputerSteps(benchmark::State& state, int form, int day = 8) {
-    SettingGuard battle(TheGame.battleForms, BattleForms{form == 2});
+    SettingGuard battle(TheGame.battleForms, BattleForms{form == 1});
     constexpr int kReplays = 3;
     std::vector<double> steps;
     for (auto _ : state) {
@@ -177,9 +177,6 @@ void ComputerSteps(benchmark::State& state, int form, int day = 8) {
                 return;
             }
             World& world = TheGame.GetWorld();
-            for (Player* p : world.Players()) {
-                p->Fog().referenceForms = form == 1;
-            }
             state.ResumeTiming();
             size_t n = 0;
             while (world.Day() <= day + 2 && world.CurrentPlayer()) {
@@ -222,7 +219,7 @@ void BM_ComputerStepForms(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_ComputerStep)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ComputerStepForms)->ArgsProduct({{0, 1, 2}, {8, 30, 100}})->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ComputerStepForms)->ArgsProduct({{0, 1}, {8, 30, 100}})->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FloodOneDay)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FloodSixDays)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FloodSixDaysStraightforward)->Unit(benchmark::kMicrosecond);

@@ -47,11 +47,6 @@ struct SightCircle {
     bool operator==(const SightCircle& o) const { return x == o.x && y == o.y && radius == o.radius; }
 };
 
-// The corners of the fog grid a circle can reveal, inclusive.
-struct FogCornerBox {
-    int x0, y0, x1, y1;
-};
-
 class FogMap : public Grid<u8> {
 public:
     static constexpr int kMargin = 16;
@@ -103,48 +98,14 @@ public:
     }
 
     // Sets the four corners of every tile of the circle of the radius (taken as a byte) to 2.
-    // Like DemoteVisible, it makes the next SetSight start afresh.
     void Reveal(int x, int y, int radius);
     // The same, one corner at a time (tests compare the two).
     void RevealTileByTile(int x, int y, int radius);
     // Every corner in sight becomes seen.
     void DemoteVisible();
-    // The corners in sight become exactly those of the circles, as DemoteVisible and a Reveal of
-    // each circle would make them; only the corners of circles that differ from the last call's
-    // are touched. The first call after Init or ForgetSight goes over the whole grid.
+    // The corners in sight become exactly those of the circles: DemoteVisible, then a Reveal of
+    // each circle.
     void SetSight(const Array<SightCircle>& circles);
-    // The corners were written from elsewhere (a saved game loaded): the next SetSight starts
-    // afresh. Whoever writes the cells directly calls it.
-    void ForgetSight() {
-        sightKnown_ = false;
-        MarkAllWritten();
-    }
-    // Which rows of corners were written when, for those that keep what they derive from the
-    // fog: the stamp of now; whether every row, or the row, may have been written after one.
-    u64 WriteStamp() const { return writeStamp_; }
-    bool AllWrittenSince(u64 stamp) const { return allWritten_ > stamp; }
-    // The stamp of each row's last write, one per row of corners (none when unknown: then
-    // every row counts as written).
-    const Array<u64>& RowStamps() const { return rowWritten_; }
-    bool RowWrittenSince(int row, u64 stamp) const {
-        return allWritten_ > stamp ||
-               (row >= 0 && static_cast<u32>(row) < rowWritten_.Count() && rowWritten_[static_cast<u32>(row)] > stamp);
-    }
-    // Calls f with each box of corners SetSight wrote since the stamp, newest first: false,
-    // calling nothing, when the whole grid was written since or the log of boxes no longer
-    // reaches back that far (then the row stamps tell).
-    template <typename F>
-    bool ForEachBoxWrittenSince(u64 stamp, F&& f) const {
-        if (allWritten_ > stamp || droppedStamp_ > stamp) return false;
-        for (u32 n = 0; n < logCount_; ++n) {
-            const LoggedBox& e = log_[(logNext_ + kLogSize - 1 - n) % kLogSize];
-            if (e.stamp <= stamp) break;
-            f(e.box);
-        }
-        return true;
-    }
-    // SetSight the straightforward way every time (tests compare the two).
-    bool referenceForms = false;
 
     // A stored fog block is accepted only when its size is 0 or exactly the grid's size for
     // the map: (width + 32) x (height + 32).
@@ -158,28 +119,4 @@ private:
         return pair;
     }
     void SetCorner(int cx, int cy, u8 value);
-    // Reveal of the corners inside the box cx0..cx1, cy0..cy1 only.
-    void RevealIn(int x, int y, int radius, int cx0, int cy0, int cx1, int cy1);
-
-    void MarkAllWritten() { allWritten_ = ++writeStamp_; }
-    // The box, inside the grid, written now: its rows are stamped and the box logged.
-    void MarkBoxWritten(int x0, int y0, int x1, int y1);
-    void CopyCircles(const Array<SightCircle>& circles);
-
-    Array<SightCircle> sight_;  // the circles of the last SetSight
-    // Kept between calls, so that a step asks for no memory.
-    Array<FogCornerBox> changed_;
-    Array<u8> matched_;
-    u64 writeStamp_ = 1;
-    u64 allWritten_ = 1;
-    Array<u64> rowWritten_;
-    struct LoggedBox {
-        u64 stamp;
-        FogCornerBox box;
-    };
-    static constexpr u32 kLogSize = 32;
-    LoggedBox log_[kLogSize] = {};
-    u32 logNext_ = 0, logCount_ = 0;
-    u64 droppedStamp_ = 0;  // the newest stamp gone from the log
-    bool sightKnown_ = false;   // whether the corners in sight are exactly theirs
 };

@@ -248,7 +248,6 @@ bool BodyLoader::Fog(const Array<Player*>& inFileOrder) {
         u32 n = 0;
         if (!U32(n)) return false;
         FogMap& fog = player->Fog();
-        fog.ForgetSight();
         const u32 expected = static_cast<u32>(fog.Width()) * static_cast<u32>(fog.Height());
         if (n == 0) continue;
         if (n != expected) return Fail("fog block of %u bytes for a grid of %u", n, expected);

@@ -161,26 +161,25 @@ TEST(FogMap, RevealByRowsMatchesRevealTileByTile) {
             plain.DemoteVisible();
         }
     }
-}// Sight kept up circle by circle against the whole grid demoted and every circle revealed
-// again: heroes that step, stand still, stack on one cell, come and go, trade places in the
-// list, castles and constructions that stay, radii from nothing to wider than the map, centres
-// past the edges, on stored corners of any byte.
-TEST(FogMap, SightOfChangedCirclesMatchesTheWholeGridRedone) {
+}
+
+// Sight against the whole grid demoted and every circle revealed again, one by one: heroes
+// that step, stand still, stack on one cell, come and go, trade places in the list, castles
+// and constructions that stay, radii from nothing to wider than the map, centres past the
+// edges, on stored corners of any byte.
+TEST(FogMap, SightIsTheWholeGridDemotedAndEveryCircleRevealed) {
     u32 h = 4242u;
     auto next = [&h](u32 n) {
         h = h * 1103515245u + 12345u;
         return static_cast<i32>((h >> 16) % n);
     };
     for (const int size : {5, 40}) {
-        FogMap fast, plain;
-        plain.referenceForms = true;
-        ASSERT_TRUE(fast.Init(size, size + 3));
-        ASSERT_TRUE(plain.Init(size, size + 3));
+        FogMap fog, rule;
+        ASSERT_TRUE(fog.Init(size, size + 3));
+        ASSERT_TRUE(rule.Init(size, size + 3));
         // As a saved game may leave them: any byte, kept through every demotion but in sight.
         const u8 stored[] = {0, 0, 1, 2, 2, 7, 130, 255};
-        for (int i = 0; i < fast.Width() * fast.Height(); ++i) fast.Cells()[i] = plain.Cells()[i] = stored[next(8)];
-        fast.ForgetSight();
-        plain.ForgetSight();
+        for (int i = 0; i < fog.Width() * fog.Height(); ++i) fog.Cells()[i] = rule.Cells()[i] = stored[next(8)];
         Array<SightCircle> circles;
         for (int i = 0; i < 6; ++i) circles.Append(SightCircle{next(size), next(size), next(9)});
         for (int step = 0; step < 400; ++step) {
@@ -204,14 +203,15 @@ TEST(FogMap, SightOfChangedCirclesMatchesTheWholeGridRedone) {
                 std::swap(circles[a], circles[b]);
                 circles[a].x += next(3) - 1;
             }
-            fast.SetSight(circles);
-            plain.SetSight(circles);
-            ASSERT_TRUE(std::equal(fast.Cells(), fast.Cells() + fast.Width() * fast.Height(), plain.Cells()))
+            fog.SetSight(circles);
+            rule.DemoteVisible();
+            for (const SightCircle& c : circles) rule.Reveal(c.x, c.y, c.radius);
+            ASSERT_TRUE(std::equal(fog.Cells(), fog.Cells() + fog.Width() * fog.Height(), rule.Cells()))
                 << "size " << size << " step " << step;
             if (step == 200) {
-                // A reveal from elsewhere: the next sight starts afresh in both.
-                fast.Reveal(size / 2, size / 2, 4);
-                plain.Reveal(size / 2, size / 2, 4);
+                // A reveal from elsewhere, between two sights.
+                fog.Reveal(size / 2, size / 2, 4);
+                rule.Reveal(size / 2, size / 2, 4);
             }
         }
     }

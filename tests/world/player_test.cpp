@@ -148,7 +148,6 @@ TEST_F(PlayerTest, MoveCostGridFollowsFogTerrainAndObjects) {
             const u8 values[] = {0, 0, 1, 2, 2, 9};
             FogMap& fog = p->Fog();
             for (int i = 0; i < fog.Width() * fog.Height(); ++i) fog.Cells()[i] = values[next() % 6];
-            fog.ForgetSight();  // written directly, as a load writes it
             p->SetChanged();
             p->BuildMoveCostGrid();
             const int pf = p->CurrentHero() ? std::max(0, std::min(100, p->CurrentHero()->GetPathfinding())) : 0;
