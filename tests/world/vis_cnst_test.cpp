@@ -33,6 +33,11 @@ protected:
         world().AddVisCnst(c);
         return c;
     }
+    // A dwelling of three creatures of type 8.
+    CreatureDwelling* AddDwelling(Point cell) {
+        return static_cast<CreatureDwelling*>(
+            Add(Template<CreatureDwellingTemplate>(i16(0), u16(8), i16(1), i16(2), i16(3), 3), cell));
+    }
     Hero* HeroOf(Player* owner) {
         Hero* h = PlaceHero(next_, owner, Point(1 + next_, 1));
         ++next_;
@@ -204,8 +209,7 @@ TEST_F(VisCnstTest, StatBonusAndMessageKindsOncePerHeroPlayerMessageOncePerPlaye
 }
 
 TEST_F(VisCnstTest, DwellingGrowthByWeekKind) {
-    VisCnstTemplate* t = Template<CreatureDwellingTemplate>(i16(0), u16(8), i16(1), i16(2), i16(3), 3);
-    CreatureDwelling* dwelling = static_cast<CreatureDwelling*>(Add(t, Point(5, 5)));
+    CreatureDwelling* dwelling = AddDwelling(Point(5, 5));
     ASSERT_EQ(dwelling->Template()->kind, 8);
     dwelling->growth = 4;
     struct Case {
@@ -238,8 +242,7 @@ TEST_F(VisCnstTest, DwellingOffersItsCreaturesOnce) {
     Hero* hero = HeroOf(p);
     hero->GetArmy().Clear();
     hero->GetArmy().SetSlot(0, 17, 1);
-    VisCnstTemplate* t = Template<CreatureDwellingTemplate>(i16(0), u16(8), i16(1), i16(2), i16(3), 3);
-    CreatureDwelling* dwelling = static_cast<CreatureDwelling*>(Add(t, Point(5, 5)));
+    CreatureDwelling* dwelling = AddDwelling(Point(5, 5));
     dwelling->available = 6;
 
     dialogs.Answer({DialogNo});
@@ -278,8 +281,7 @@ TEST_F(VisCnstTest, AHumanNoOneIsShownVisitsAgainAndRefusesTheDwellingsCreatures
     world().SetLocalPlayer(nullptr);
     VisCnst* site = Add(Template<ExperienceCnstTemplate>(i16(0), u16(0), i16(1), i16(2), i16(3)),
                         Point(5, 5));
-    VisCnstTemplate* t = Template<CreatureDwellingTemplate>(i16(0), u16(8), i16(1), i16(2), i16(3), 3);
-    CreatureDwelling* dwelling = static_cast<CreatureDwelling*>(Add(t, Point(7, 7)));
+    CreatureDwelling* dwelling = AddDwelling(Point(7, 7));
     for (Player* player : {human, ai}) {
         Hero* hero = HeroOf(player);
         hero->GetArmy().Clear();
@@ -305,8 +307,7 @@ TEST_F(VisCnstTest, AFullArmyIsToldWhoJoinedOnlyAfterMakingRoom) {
     Player* p = AddPlayer(0);
     world().SetLocalPlayer(p);
     Hero* hero = HeroOf(p);
-    VisCnstTemplate* t = Template<CreatureDwellingTemplate>(i16(0), u16(8), i16(1), i16(2), i16(3), 3);
-    CreatureDwelling* dwelling = static_cast<CreatureDwelling*>(Add(t, Point(5, 5)));
+    CreatureDwelling* dwelling = AddDwelling(Point(5, 5));
     for (const int moved : {0, 20, 12}) {
         SCOPED_TRACE(moved);
         for (int i = 0; i < Army::kSlots; ++i) hero->GetArmy().SetSlot(i, 10 + i, 5);
