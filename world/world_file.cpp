@@ -39,8 +39,10 @@ constexpr u64 kMaxBodySize = 256u << 20;
 // The stored routes follow the hero pool in a block of their own, opened by this tag: a file
 // without it is read as before, as a game in which no hero has a route.
 constexpr u8 kRouteTag[4] = {'P', 'A', 'T', 'H'};
-// A step enters a cell of the move-cost grid: at most 127, half as much again on a diagonal.
-constexpr i32 kMaxStepCost = 127 + 63;
+// The dearest step: onto a cell of cost 127 (the most a cost grid holds) on a diagonal, half
+// as much again, plus the 7 a computer's route adds for walking onto a target. A free or
+// negative step would give movement away.
+constexpr i32 kMaxStepCost = 127 + 63 + 7;
 
 // Starting resources of a new game by row; the menus give humans row 2, computers row 1.
 const i32 kStartingResources[4][Resources::kCount] = {

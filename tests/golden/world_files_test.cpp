@@ -629,7 +629,7 @@ TEST_F(GoldenWorldFile, DamagedRouteBlocksAreRefused) {
          "of kind 4"},
         {"a free step", RouteBlock({kNoRoute, {5, 3, {{4, 4, 0, 1}}}}), "costs 0"},
         {"a negative cost", RouteBlock({kNoRoute, {5, 3, {{4, 4, -8, 1}}}}), "costs -8"},
-        {"a cost no cell gives", RouteBlock({kNoRoute, {5, 3, {{4, 4, 191, 1}}}}), "costs 191"},
+        {"a cost no cell gives", RouteBlock({kNoRoute, {5, 3, {{4, 4, 1000, 1}}}}), "costs 1000"},
         {"a step cut short", std::vector<u8>(good.begin(), good.end() - 1), "cut short"},
         {"a hero's route missing", firstOnly, "ends early"},
         {"only the tag", RouteBlock({}), "ends early"},
