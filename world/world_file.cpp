@@ -36,6 +36,13 @@ constexpr i8 kMinCost = 6;
 constexpr i8 kMaxCost = 11;
 // No map or saved game comes near this; a larger file is damaged.
 constexpr u64 kMaxBodySize = 256u << 20;
+// The stored routes follow the hero pool in a block of their own, opened by this tag: a file
+// without it is read as before, as a game in which no hero has a route.
+constexpr u8 kRouteTag[4] = {'P', 'A', 'T', 'H'};
+// The dearest step: onto a cell of cost 127 (the most a cost grid holds) on a diagonal, half
+// as much again, plus the 7 a computer's route adds for walking onto a target. A free or
+// negative step would give movement away.
+constexpr i32 kMaxStepCost = 127 + 63 + 7;
 
 // Starting resources of a new game by row; the menus give humans row 2, computers row 1.
 const i32 kStartingResources[4][Resources::kCount] = {
@@ -152,9 +159,13 @@ public:
     bool MapItems();
     bool MapGuards();
     bool Heroes(bool onMap);
+    // The route block when the bytes left begin with its tag; true without one.
+    bool Routes();
     void BlockFootprints();
 
     Array<Castle*> loadedCastles;
+    // The map's heroes in the order of the heroes section.
+    Array<Hero*> loadedMapHeroes;
 
 private:
     World& world_;
@@ -481,10 +492,62 @@ bool BodyLoader::Heroes(bool onMap) {
         Hero* hero = pool.Take(type);
         if (!hero) return Fail("hero of type %u used twice", type);
         hero->Load(in_, onMap);
-        if (onMap)
+        if (onMap) {
             world_.PutHeroOnCell(hero, cell);
-        else
+            loadedMapHeroes.Append(hero);
+        } else {
             pool.Put(hero);
+        }
+    }
+    return true;
+}
+
+// Per map hero: s32 start x, s32 start y, u16 step count, then per step s32 x, s32 y, s32 cost,
+// s32 kind. A route that could not have been planned is damage, and the file is refused as for
+// any other section.
+bool BodyLoader::Routes() {
+    if (in_.Remaining() < sizeof kRouteTag || std::memcmp(in_.Data() + in_.Position(), kRouteTag, 4) != 0)
+        return true;
+    in_.SetPosition(in_.Position() + 4);
+    Array<PathStep> steps;
+    for (Hero* hero : loadedMapHeroes) {
+        i32 sx = 0, sy = 0;
+        u16 count = 0;
+        if (!I32(sx) || !I32(sy) || !U16(count)) return false;
+        const Point start(sx, sy);
+        // A hero who never planned a route has none to start from.
+        if (!OnMap(sx, sy) && !(count == 0 && start.IsNone()))
+            return Fail("route of the hero at (%d, %d) starts at (%d, %d), off the map", hero->x, hero->y, sx, sy);
+        if (in_.Remaining() < 16u * count)
+            return Fail("route of the hero at (%d, %d) cut short", hero->x, hero->y);
+        steps.Truncate(0);
+        Point from = start;
+        for (u16 i = 0; i < count; ++i) {
+            PathStep step;
+            I32(step.x);
+            I32(step.y);
+            I32(step.cost);
+            I32(step.kind);
+            const Point cell(step.x, step.y);
+            if (!OnMap(step.x, step.y))
+                return Fail("route step %u of the hero at (%d, %d) at (%d, %d), off the map", i, hero->x, hero->y,
+                            step.x, step.y);
+            if (ChebyshevDistance(from, cell) != 1)
+                return Fail("route step %u of the hero at (%d, %d) to (%d, %d), not next to (%d, %d)", i, hero->x,
+                            hero->y, step.x, step.y, from.x, from.y);
+            if (step.cost < 1 || step.cost > kMaxStepCost)
+                return Fail("route step %u of the hero at (%d, %d) costs %d, outside 1..%d", i, hero->x, hero->y,
+                            step.cost, kMaxStepCost);
+            const bool last = i + 1 == count;
+            if (step.kind < PathStepKind::Move || step.kind > PathStepKind::Meet ||
+                (!last && step.kind != PathStepKind::Move))
+                return Fail("route step %u of the hero at (%d, %d) of kind %d, not a %s step", i, hero->x, hero->y,
+                            step.kind, last ? "route's last" : "moving");
+            steps.Append(step);
+            from = cell;
+        }
+        hero->path.Reset(start);
+        for (u32 i = steps.Count(); i-- > 0;) hero->path.PushFront(steps[i].x, steps[i].y, steps[i].cost, steps[i].kind);
     }
     return true;
 }
@@ -650,6 +713,27 @@ int World::Save(Stream& stream) {
     ok &= out.WriteCount16(pool.heroes.Count());
     for (Hero* h : pool.heroes) h->Save(out);
 
+    // Only a game in which some hero holds a route has the block, so a map saves back to its
+    // own bytes.
+    bool anyRoute = false;
+    for (Player* p : players_)
+        for (Hero* h : p->Heroes()) anyRoute |= !h->path.IsEmpty();
+    if (anyRoute) {
+        ok &= out.Write(kRouteTag, sizeof kRouteTag, 1) == sizeof kRouteTag;
+        for (Player* p : players_)
+            for (Hero* h : p->Heroes()) {
+                out.WriteI32(h->path.start.x);
+                out.WriteI32(h->path.start.y);
+                ok &= out.WriteCount16(static_cast<u32>(h->path.StepCount()));
+                h->path.ForEachStep([&out](const PathStep& step) {
+                    out.WriteI32(step.x);
+                    out.WriteI32(step.y);
+                    out.WriteI32(step.cost);
+                    out.WriteI32(step.kind);
+                });
+            }
+    }
+
     // A list longer than its count field would give a file that reads back as something else:
     // nothing is written then.
     if (!out.CountsFit()) return 0;
@@ -746,7 +830,7 @@ int World::Load(const MapHeader& header, Stream& stream) {
     BodyLoader loader(*this, in, loadError_, sizeof loadError_);
     const bool ok = loader.Grids(width, height) && loader.Fog(inFileOrder) && loader.VisCnsts() &&
                     loader.OwnCnsts() && loader.Castles() && loader.MapItems() && loader.MapGuards() &&
-                    loader.Heroes(true) && loader.Heroes(false);
+                    loader.Heroes(true) && loader.Heroes(false) && loader.Routes();
     if (!ok) {
         Clear();
         return 0;

@@ -19,6 +19,7 @@
 #include "world/map_item.h"
 #include "world/own_cnst.h"
 #include "world/own_cnst_template.h"
+#include "world/path.h"
 #include "world/tavern.h"
 #include "world/vis_cnst.h"
 #include "world/vis_cnst_template.h"
@@ -538,6 +539,113 @@ TEST_F(GoldenWorldFile, SavedGameFormatOneIncomeBuildingPaysItsOwnerOnce) {
     for (Player* p : world().Players()) players.push_back(p);
     // The castle's own 500 a day and the building's 500.
     EXPECT_EQ(players[1]->Bonus()[Stat::Income], 1000);
+}
+
+// ---- The stored routes: an optional block after the hero pool, tag "PATH", then for each map
+// hero in the order of the heroes section s32 start x, s32 start y, u16 step count and per
+// step s32 x, s32 y, s32 cost, s32 kind (1 move, 2 attack, 3 pick up, 4 enter, 5 meet).
+
+struct FileStep {
+    i32 x, y, cost, kind;
+};
+struct RouteRecord {
+    i32 x, y;
+    std::vector<FileStep> steps;
+};
+
+std::vector<u8> RouteBlock(const std::vector<RouteRecord>& routes) {
+    ByteWriter w;
+    w.Raw(std::string("PATH"));
+    for (const RouteRecord& r : routes) {
+        w.S32(r.x).S32(r.y).U16(static_cast<u32>(r.steps.size()));
+        for (const FileStep& s : r.steps) w.S32(s.x).S32(s.y).S32(s.cost).S32(s.kind);
+    }
+    return w.Bytes();
+}
+
+std::vector<u8> Concat(std::vector<u8> a, const std::vector<u8>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// Aldra (first in the heroes section) never planned a route; Borin's goes down and left to the
+// guard at (5, 5) and attacks it.
+const RouteRecord kNoRoute = {0x7FFF, 0x7FFF, {}};
+const RouteRecord kToTheGuard = {5, 3, {{4, 4, 13, 1}, {5, 5, 9, 2}}};
+
+void ExpectRoute(const Hero* h, const RouteRecord& r) {
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(h->path.start, Point(r.x, r.y));
+    ASSERT_EQ(h->path.StepCount(), static_cast<int>(r.steps.size()));
+    for (int i = 0; i < h->path.StepCount(); ++i) {
+        SCOPED_TRACE(i);
+        const PathStep& s = h->path.StepAt(i);
+        EXPECT_EQ(Point(s.x, s.y), Point(r.steps[i].x, r.steps[i].y));
+        EXPECT_EQ(s.cost, r.steps[i].cost);
+        EXPECT_EQ(s.kind, r.steps[i].kind);
+    }
+}
+
+TEST_F(GoldenWorldFile, SavedGameKeepsEveryMapHerosRouteInABlockAfterThePool) {
+    auto hero = [this](Point cell) { return ObjectAs<Hero>(world().ObjectAt(cell)); };
+    MapHeader header;
+    ASSERT_EQ(Load(SavedGame(), header, false), 1) << world().LoadError();
+    EXPECT_TRUE(hero(Point(1, 1))->path.IsEmpty());
+    EXPECT_TRUE(hero(Point(5, 3))->path.IsEmpty()) << "a file without the block: no routes";
+    BytesStream plain;
+    ASSERT_EQ(world().Save(plain), 1);
+
+    const std::vector<u8> block = RouteBlock({kNoRoute, kToTheGuard});
+    ASSERT_EQ(Load(Concat(SavedGame(), block), header, false), 1) << world().LoadError();
+    ExpectHero(hero(Point(1, 1)), kInCastle);
+    ExpectHero(hero(Point(5, 3)), kOnMap);
+    ExpectRoute(hero(Point(1, 1)), kNoRoute);
+    ExpectRoute(hero(Point(5, 3)), kToTheGuard);
+    BytesStream routed;
+    ASSERT_EQ(world().Save(routed), 1);
+    EXPECT_EQ(routed.bytes, Concat(plain.bytes, block)) << "every other section as without routes";
+}
+
+// A route no planning could give refuses the file, as damage in any other section does.
+TEST_F(GoldenWorldFile, DamagedRouteBlocksAreRefused) {
+    const std::vector<u8> good = RouteBlock({kNoRoute, kToTheGuard});
+    const std::vector<u8> firstOnly = RouteBlock({kNoRoute});
+    struct Case {
+        const char* what;
+        std::vector<u8> block;
+        const char* reason;
+    } const cases[] = {
+        {"a step off the map", RouteBlock({kNoRoute, {5, 3, {{6, 4, 12, 1}}}}), "off the map"},
+        {"a negative cell", RouteBlock({{1, 1, {{0, 1, 8, 1}, {-1, 1, 8, 1}}}, kToTheGuard}), "off the map"},
+        {"a start off the map", RouteBlock({kNoRoute, {6, 3, {{5, 4, 8, 1}}}}), "off the map"},
+        {"the none point with steps", RouteBlock({{0x7FFF, 0x7FFF, {{1, 2, 8, 1}}}, kToTheGuard}), "off the map"},
+        {"a first step away from the start", RouteBlock({kNoRoute, {5, 3, {{3, 3, 8, 1}}}}), "not next to"},
+        {"a step away from the one before", RouteBlock({kNoRoute, {5, 3, {{4, 4, 13, 1}, {4, 2, 8, 1}}}}),
+         "not next to"},
+        {"a step onto its own cell", RouteBlock({kNoRoute, {5, 3, {{5, 3, 8, 1}}}}), "not next to"},
+        {"kind 0", RouteBlock({kNoRoute, {5, 3, {{4, 4, 13, 0}}}}), "of kind 0"},
+        {"kind 6", RouteBlock({kNoRoute, {5, 3, {{4, 4, 13, 6}}}}), "of kind 6"},
+        {"an entering step before the last", RouteBlock({kNoRoute, {5, 3, {{4, 4, 13, 4}, {5, 5, 9, 2}}}}),
+         "of kind 4"},
+        {"a free step", RouteBlock({kNoRoute, {5, 3, {{4, 4, 0, 1}}}}), "costs 0"},
+        {"a negative cost", RouteBlock({kNoRoute, {5, 3, {{4, 4, -8, 1}}}}), "costs -8"},
+        {"a cost no cell gives", RouteBlock({kNoRoute, {5, 3, {{4, 4, 1000, 1}}}}), "costs 1000"},
+        {"a step cut short", std::vector<u8>(good.begin(), good.end() - 1), "cut short"},
+        {"a hero's route missing", firstOnly, "ends early"},
+        {"only the tag", RouteBlock({}), "ends early"},
+        {"a byte after the block", Concat(good, {0}), "1 bytes after the last section"},
+        {"another tag", Concat({'P', 'A', 'T', 'X'}, std::vector<u8>(good.begin() + 4, good.end())),
+         "bytes after the last section"},
+        {"half a tag", {'P', 'A'}, "2 bytes after the last section"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MapHeader header;
+        EXPECT_EQ(Load(Concat(SavedGame(), c.block), header, false), 0);
+        const std::string error = world().LoadError();
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        EXPECT_EQ(world().Players().Count(), 0u);
+    }
 }
 
 // ---- A map: the values a map may leave open take the loader's defaults.

@@ -2,10 +2,16 @@
 // the end of his route.
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "support/bytes_stream.h"
 #include "support/small_world.h"
 #include "world/castle.h"
 #include "world/map_guard.h"
+#include "world/map_header.h"
 #include "world/map_item.h"
+#include "world/own_cnst.h"
+#include "world/own_cnst_template.h"
 #include "world/vis_cnst.h"
 #include "world/vis_cnst_template.h"
 #include "world/world.h"
@@ -29,6 +35,9 @@ protected:
     }
     void TearDown() override {
         delete siteTemplate;
+        world().Clear();
+        for (OwnCnstTemplate* t : db().ownCnstTemplates) delete t;
+        db().ownCnstTemplates.Clear();
         SmallWorld::TearDown();
     }
 
@@ -381,6 +390,65 @@ TEST_F(HeroMovementTest, ADayEndingOneStepShortOfTheEntranceKeepsThatStepOvernig
         EXPECT_EQ(hero->Cell(), Point(15, 9));
         EXPECT_EQ(site->visitors.Count(), visits + 1);
     }
+}
+
+// The night is passed and the game saved and loaded: the route is the one planned, ending on
+// the sawmill's entrance, and continue walks through the door and takes the sawmill.
+TEST_F(HeroMovementTest, ARouteToAConstructionKeepsItsEntranceAsItsEndAfterASaveAndLoad) {
+    // A sawmill of three cells, entered from below or from the right only.
+    StatBlock income;
+    income[Stat::Income + 1] = 2;
+    OwnCnstTemplate* mill = new BonusOwnCnstTemplate(0, 0, 0, 0xFFFF, 2, income);
+    mill->cells.Append(CellOffset{0, 0});
+    mill->cells.Append(CellOffset{-1, 0});
+    mill->cells.Append(CellOffset{0, -1});
+    db().ownCnstTemplates.Append(mill);
+    world().AddOwnCnst(static_cast<OwnCnst*>(mill->CreateInstance(Point(15, 9))));
+    world().SetTerrainCost(14, 9, -128);
+    world().SetTerrainCost(15, 8, -128);
+    Walker(1, rival, Point(22, 22));  // a player with nothing is in no saved game
+    Refresh();
+    hero->movementPoints = 56;
+    Walk(Point(15, 9));
+    ASSERT_NE(hero->Cell(), Point(5, 5)) << "he went part of the way";
+    world().NextPlayer();
+    world().NextPlayer();
+    ASSERT_EQ(world().CurrentPlayer(), human);
+    ASSERT_TRUE(hero->path.EndsAt(Point(15, 9)));
+    const Point cell = hero->Cell();
+    const Point start = hero->path.start;
+    std::vector<PathStep> planned;
+    hero->path.ForEachStep([&planned](const PathStep& s) { planned.push_back(s); });
+
+    BytesStream out;
+    ASSERT_EQ(world().Save(out), 1);
+    BytesStream in(out.bytes);
+    u32 magic = 0;
+    in.Read(&magic, 4);
+    MapHeader header;
+    ASSERT_TRUE(header.Read(in));
+    ASSERT_EQ(world().Load(header, in), 1) << world().LoadError();
+
+    Hero* loaded = ObjectAs<Hero>(world().ObjectAt(cell));
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->path.start, start);
+    ASSERT_EQ(loaded->path.StepCount(), static_cast<int>(planned.size()));
+    for (int i = 0; i < loaded->path.StepCount(); ++i) {
+        SCOPED_TRACE(i);
+        const PathStep& s = loaded->path.StepAt(i);
+        EXPECT_EQ(Point(s.x, s.y), Point(planned[i].x, planned[i].y));
+        EXPECT_EQ(s.cost, planned[i].cost);
+        EXPECT_EQ(s.kind, planned[i].kind);
+    }
+    EXPECT_EQ(loaded->path.LastStepConst()->kind, PathStepKind::Enter);
+
+    world().BeginGame();
+    ASSERT_TRUE(loaded->path.EndsAt(Point(15, 9))) << "planned again when the hero is selected";
+    loaded->ContinueMove();
+    EXPECT_EQ(loaded->Cell(), Point(15, 9));
+    OwnCnst* sawmill = ObjectAs<OwnCnst>(loaded->objectUnder);
+    ASSERT_NE(sawmill, nullptr);
+    EXPECT_EQ(sawmill->Owner(), 0) << "the visit takes the sawmill";
 }
 
 }  // namespace
