@@ -570,6 +570,40 @@ Image16 Copy(const Image16& source) {
     return copy;
 }
 
+// A ground cache kept after a scroll is placed by the scroll and leaves rows above or below
+// the map area as the last frame left them: the bars cover them, so the whole screen is what
+// a freshly composed cache gives.
+TEST_F(AdventureScreenTest, AKeptGroundCacheShowsTheScreenAFreshOneShows) {
+    ui.Pump();
+    MapView& view = screen->GetMapView();
+    const Point base = view.Scroll();
+    auto composeAgain = [&view] {
+        view.SetShowGrid(!TheSettings.overlandGrid);
+        view.SetShowGrid(TheSettings.overlandGrid);
+    };
+    const Point moves[] = {{0, 21}, {0, -21}, {32, 32}, {-32, -32}, {-7, 3}};
+    for (const Point& d : moves) {
+        SCOPED_TRACE(testing::Message() << d.x << "," << d.y);
+        view.SetScrollX(base.x);
+        view.SetScrollY(base.y);
+        composeAgain();
+        ui.Pump();
+        const u32 compositions = view.CacheCompositions();
+        view.SetScrollX(base.x + d.x);
+        view.SetScrollY(base.y + d.y);
+        ui.Pump();
+        ASSERT_EQ(view.Scroll(), base + d);
+        ASSERT_EQ(view.CacheCompositions(), compositions) << "the cache was kept";
+        const Image16 kept = Copy(ui.Back());
+        composeAgain();
+        ui.Pump();
+        i32 differing = 0;
+        for (i32 y = 0; y < 240; ++y)
+            for (i32 x = 0; x < 320; ++x) differing += kept.At(x, y) != ui.Back().At(x, y);
+        EXPECT_EQ(differing, 0);
+    }
+}
+
 TEST_F(AdventureScreenTest, HorizontalEdgeMarksEndWhereTheirSegmentsEnd) {
     // On y 28 and y 204 the marks cover x 0..18, 151..169 and 301..319, both ends included, and
     // nothing else of the row.

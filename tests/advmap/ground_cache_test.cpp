@@ -1,5 +1,6 @@
-// The ground cache kept while scrolling: wherever a view walking the map composes it again, it
-// must draw exactly the pixels of a view made afresh at that place.
+// The ground cache kept while scrolling: at every step of a view walking the map, whether it
+// kept its cache or composed it again, it must draw exactly the pixels of a view made afresh at
+// that place.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -35,7 +36,7 @@ std::vector<Step> ScrollWalk(u32 seed, int count) {
 
 class GroundCacheTest : public MapScene {};
 
-TEST_F(GroundCacheTest, RecomposedCacheDrawsWhatAFreshViewDraws) {
+TEST_F(GroundCacheTest, KeptOrComposedCacheDrawsWhatAFreshViewDraws) {
     struct Scene {
         int size;
         bool full;  // the whole scene, else only patched ground
@@ -62,12 +63,18 @@ TEST_F(GroundCacheTest, RecomposedCacheDrawsWhatAFreshViewDraws) {
             const u32 before = keeping.CacheCompositions();
             keeping.Draw(a);
             ++step;
-            if (keeping.CacheCompositions() == before) continue;
+            const bool composed = keeping.CacheCompositions() != before;
             MapView fresh(kView, &owner);
             fresh.SetShowGrid(scene.grid);
             fresh.SetScrollX(keeping.ScrollX());
             fresh.SetScrollY(keeping.ScrollY());
             fresh.Draw(b);
+            // What the player sees, kept cache or not. Outside the view a kept cache, placed by
+            // the scroll since it was composed, may leave rows of the target as they were: the
+            // screen's bars cover them.
+            ASSERT_TRUE(SameArea(a, b, kView)) << "map " << scene.size << " step " << step << " by " << s.dx << ","
+                                               << s.dy << (composed ? ", composed" : ", kept");
+            if (!composed) continue;
             ASSERT_EQ(keeping.CacheOrigin(), fresh.CacheOrigin());
             ASSERT_TRUE(SameImage(keeping.GroundCache(), fresh.GroundCache()))
                 << "map " << scene.size << " step " << step << " by " << s.dx << "," << s.dy;
