@@ -3,8 +3,8 @@
 #include "ai/ai_player.h"
 #include "ai/combat_ai.h"
 #include "combat/battle_host.h"
-#include "support/battle_harness.h"
-#include "support/small_world.h"
+#include "support/combat/battle_harness.h"
+#include "support/world/small_world.h"
 #include "world/castle.h"
 #include "world/world.h"
 

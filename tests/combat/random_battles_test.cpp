@@ -8,7 +8,7 @@
 #include "combat/turn_queue.h"
 #include "engine/util/setting_guard.h"
 #include "game/game.h"
-#include "support/battle_harness.h"
+#include "support/combat/battle_harness.h"
 #include "world/creature_info.h"
 
 namespace {

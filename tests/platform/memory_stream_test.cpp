@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "engine/util/string.h"
-#include "support/temp_folder.h"
+#include "support/engine/temp_folder.h"
 
 namespace {
 

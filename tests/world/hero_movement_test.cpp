@@ -2,7 +2,7 @@
 // the end of his route.
 #include <gtest/gtest.h>
 
-#include "support/small_world.h"
+#include "support/world/small_world.h"
 #include "world/castle.h"
 #include "world/map_guard.h"
 #include "world/map_item.h"

@@ -3,8 +3,8 @@
 #include <set>
 
 #include "screens/reward_dialogs.h"
-#include "support/dialog_answerer.h"
-#include "support/small_world.h"
+#include "support/game/dialog_answerer.h"
+#include "support/world/small_world.h"
 #include "ai/ai_player.h"
 #include "world/map_item.h"
 #include "world/spell_info.h"

@@ -1,7 +1,7 @@
 // Ownable constructions: capture, the bonus moving with the owner, guards fighting other
 // players' heroes, weekly growth while neutral and the visits of the owner's heroes.
-#include "support/dialog_answerer.h"
-#include "support/small_world.h"
+#include "support/game/dialog_answerer.h"
+#include "support/world/small_world.h"
 #include "world/own_cnst.h"
 #include "world/own_cnst_template.h"
 #include "world/week_event.h"

@@ -2,8 +2,8 @@
 // interactive visit shows and the weekly changes.
 #include <memory>
 
-#include "support/dialog_answerer.h"
-#include "support/small_world.h"
+#include "support/game/dialog_answerer.h"
+#include "support/world/small_world.h"
 #include "ai/ai_player.h"
 #include "screens/map_encounter_dialogs.h"
 #include "world/creature_info.h"
