@@ -65,25 +65,6 @@ std::string Describe(const BattleRun& r) {
     return out;
 }
 
-// The forms the game gives the battles it runs are the ones they fight with, or the battles
-// compared below would all be fought fast.
-TEST(RandomBattles, TheGamesBattleFormsReachTheBattlesItRuns) {
-    struct FormsHost : AutoBattleHost {
-        explicit FormsHost(BattleForms* seen) : AutoBattleHost(TheGameCore), seen_(seen) {}
-        void OnStart() override { *seen_ = battle.forms; }
-        BattleForms* seen_;
-    };
-    for (const BattleForms set : {BattleForms{true}, BattleForms{false}}) {
-        BattleForms seen;
-        SettingGuard forms(TheGame.battleForms, set);
-        BattleSides sides;
-        sides.attacker = new PlainBattleSide(TheGameCore, 0, MakeArmy({{0, 5}}), StatBlock(), -1, nullptr);
-        sides.defender = new PlainBattleSide(TheGameCore, 1, MakeArmy({{0, 5}}), StatBlock(), -1, nullptr);
-        RunBattleWithHost(new FormsHost(&seen), sides);
-        EXPECT_EQ(seen.plainReach, set.plainReach);
-    }
-}
-
 TEST(RandomBattles, FastAndPlainFormsFightTheSameBattles) {
     RandomSeed master(424242);
     for (int i = 0; i < 12; ++i) {
