@@ -11,7 +11,7 @@
 #include "engine/platform/sys/headless/headless.h"
 #include "engine/platform/text_table.h"
 #include "fuzz/support/fuzz_support.h"
-#include "support/world_check.h"
+#include "support/world/world_check.h"
 #include "game/game.h"
 #include "world/map_header.h"
 #include "world/player.h"

@@ -1,12 +1,6 @@
 // Every static object of the program, in one translation unit so that they are built in this
-// order before the entry point runs and destroyed in the reverse order after it returns.
-#include "engine/gfx/font_set.h"
-#include "engine/gfx/image_decoder.h"
-#include "engine/gfx/sprite_store.h"
-#include "engine/platform/application.h"
-#include "engine/platform/program_paths.h"
-#include "engine/platform/settings.h"
-#include "engine/platform/text_table.h"
+// order before the entry point runs and destroyed in the reverse order after it returns. The
+// engine's come from its two lists, around the layers' own.
 #include "ai/ai_player.h"
 #include "combat/combat_spell.h"
 #include "game/game.h"
@@ -23,20 +17,10 @@ struct LayerMakers {
 };
 }  // namespace
 
-ImageDecoderHolder::ImageDecoderHolder() : decoder(ImageDecoder::Create()) {}
-ImageDecoderHolder::~ImageDecoderHolder() { ImageDecoder::Destroy(decoder); }
-
-String TheProgramFolder;
-String TheSaveFolder;
-String TheMapsFolder;
-Application TheApplication;
-ImageDecoderHolder TheImageDecoder;
-FontSet TheFontSet;
-TextTable TheTextTable;
-SpriteStore TheSpriteStore;
+#include "engine/platform/engine_statics_first.inc"
 LayerMakers TheLayerMakers;
 WorldStamps TheWorldStamps;
 Game TheGame;
 GameCore& TheGameCore = TheGame;
 GameShell& TheGameShell = TheGame;
-Settings TheSettings;
+#include "engine/platform/engine_statics_last.inc"

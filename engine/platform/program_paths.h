@@ -1,7 +1,7 @@
 // The program's static objects that have no header of their own: the three folder paths, the
 // application and the options. Every static object of the engine and the game is defined in
-// one place (game/statics.cpp), in the order of start-up, and destroyed in
-// the reverse order.
+// one place (game/statics.cpp, the engine's through engine_statics_first.inc and
+// engine_statics_last.inc), in the order of start-up, and destroyed in the reverse order.
 #pragma once
 
 #include "engine/util/string.h"

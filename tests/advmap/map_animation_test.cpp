@@ -2,7 +2,7 @@
 
 #include "advmap/map_animation.h"
 #include "advmap/map_view.h"
-#include "support/small_world.h"
+#include "support/world/small_world.h"
 #include "world/hero.h"
 #include "world/path.h"
 

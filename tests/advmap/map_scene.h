@@ -9,7 +9,7 @@
 #include "advmap/map_view.h"
 #include "engine/gfx/image16.h"
 #include "engine/ui/view.h"
-#include "support/small_world.h"
+#include "support/world/small_world.h"
 #include "world/own_cnst_template.h"
 
 class MapScene : public SmallWorld {

@@ -2,7 +2,7 @@
 
 #include "advmap/map_view.h"
 #include "engine/ui/view.h"
-#include "support/small_world.h"
+#include "support/world/small_world.h"
 
 TEST(IsoGeometry, CellToPixel) {
     EXPECT_EQ(IsoCellToPixel(5, Point(0, 0)), Point(0, 0));

@@ -4,7 +4,7 @@
 #include "engine/ui/icon_button.h"
 #include "engine/ui/ui_root.h"
 #include "map_scene.h"
-#include "support/ui_harness.h"
+#include "support/engine/ui_harness.h"
 #include "world/player.h"
 #include "world/world.h"
 

@@ -9,7 +9,7 @@
 #include "ai/danger_map.h"
 #include "ai/hero_planner.h"
 #include "engine/platform/sys/debug.h"
-#include "support/small_world.h"
+#include "support/world/small_world.h"
 #include "ai/ai_player.h"
 #include "world/castle.h"
 #include "world/creature_info.h"

@@ -4,7 +4,7 @@
 #include "ai/castle_planner.h"
 #include "ai_world.h"
 #include "engine/platform/text_table.h"
-#include "support/dialog_answerer.h"
+#include "support/game/dialog_answerer.h"
 #include "world/game_core.h"
 #include "world/building.h"
 #include "world/dwelling_building.h"

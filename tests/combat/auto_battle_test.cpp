@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "support/battle_harness.h"
+#include "support/combat/battle_harness.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "combat/battle_unit.h"
 #include "combat/turn_queue.h"
-#include "support/battle_harness.h"
+#include "support/combat/battle_harness.h"
 #include "world/creature_info.h"
 #include "combat/combat_spell.h"
 

@@ -10,8 +10,8 @@
 #include "combat/battle_actions.h"
 #include "combat/battle_actor.h"
 #include "combat/fortification.h"
-#include "support/battle_harness.h"
-#include "support/printers.h"
+#include "support/combat/battle_harness.h"
+#include "support/engine/printers.h"
 
 namespace {
 

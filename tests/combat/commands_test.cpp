@@ -6,7 +6,7 @@
 #include "combat/battle_actions.h"
 #include "combat/battle_actor.h"
 #include "combat/fortification.h"
-#include "support/battle_harness.h"
+#include "support/combat/battle_harness.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 
 #include "combat/battle_actions.h"
 #include "combat/battle_actor.h"
-#include "support/battle_harness.h"
+#include "support/combat/battle_harness.h"
 #include "combat/battle_side.h"
 #include "combat/fortification.h"
-#include "support/hero_battle.h"
+#include "support/combat/hero_battle.h"
 #include "world/building.h"
 #include "world/castle.h"
 

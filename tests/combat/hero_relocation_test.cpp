@@ -7,7 +7,7 @@
 
 #include "combat/battle_result.h"
 #include "combat/battle_side.h"
-#include "support/small_world.h"
+#include "support/world/small_world.h"
 #include "world/castle.h"
 #include "world/fog_map.h"
 #include "world/hero.h"

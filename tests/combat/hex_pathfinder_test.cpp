@@ -6,7 +6,7 @@
 
 #include "combat/battle_actions.h"
 #include "combat/hex_pathfinder.h"
-#include "support/battle_harness.h"
+#include "support/combat/battle_harness.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "combat/object_sides.h"
-#include "support/small_world.h"
+#include "support/world/small_world.h"
 #include "world/map_guard.h"
 #include "world/map_item.h"
 #include "world/own_cnst.h"

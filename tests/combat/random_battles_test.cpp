@@ -8,7 +8,7 @@
 #include "combat/turn_queue.h"
 #include "engine/util/setting_guard.h"
 #include "game/game.h"
-#include "support/battle_harness.h"
+#include "support/combat/battle_harness.h"
 #include "world/creature_info.h"
 
 namespace {
@@ -63,25 +63,6 @@ std::string Describe(const BattleRun& r) {
             out += " " + std::to_string((*army)[slot].creature) + "x" + std::to_string((*army)[slot].count);
     for (const String& line : r.log) out += "\n" + twtool::ToUtf8(line);
     return out;
-}
-
-// The forms the game gives the battles it runs are the ones they fight with, or the battles
-// compared below would all be fought fast.
-TEST(RandomBattles, TheGamesBattleFormsReachTheBattlesItRuns) {
-    struct FormsHost : AutoBattleHost {
-        explicit FormsHost(BattleForms* seen) : AutoBattleHost(TheGameCore), seen_(seen) {}
-        void OnStart() override { *seen_ = battle.forms; }
-        BattleForms* seen_;
-    };
-    for (const BattleForms set : {BattleForms{true}, BattleForms{false}}) {
-        BattleForms seen;
-        SettingGuard forms(TheGame.battleForms, set);
-        BattleSides sides;
-        sides.attacker = new PlainBattleSide(TheGameCore, 0, MakeArmy({{0, 5}}), StatBlock(), -1, nullptr);
-        sides.defender = new PlainBattleSide(TheGameCore, 1, MakeArmy({{0, 5}}), StatBlock(), -1, nullptr);
-        RunBattleWithHost(new FormsHost(&seen), sides);
-        EXPECT_EQ(seen.plainReach, set.plainReach);
-    }
 }
 
 TEST(RandomBattles, FastAndPlainFormsFightTheSameBattles) {

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "combat/battle_actor.h"
-#include "support/battle_harness.h"
+#include "support/combat/battle_harness.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "support/temp_folder.h"
+#include "support/engine/temp_folder.h"
 #include "tools/lib/shot.h"
 
 namespace {

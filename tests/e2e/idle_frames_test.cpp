@@ -12,7 +12,7 @@
 #include "engine/platform/program_paths.h"
 #include "engine/platform/sys/headless/headless.h"
 #include "engine/ui/ui_root.h"
-#include "support/temp_folder.h"
+#include "support/engine/temp_folder.h"
 #include "tools/lib/shot.h"
 
 namespace {

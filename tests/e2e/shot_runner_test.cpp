@@ -9,7 +9,7 @@
 #include "engine/ui/ui_root.h"
 #include "engine/platform/application.h"
 #include "engine/platform/program_paths.h"
-#include "support/temp_folder.h"
+#include "support/engine/temp_folder.h"
 #include "tools/lib/shot.h"
 #include "game/game.h"
 

@@ -6,7 +6,7 @@
 #include "advmap/map_view.h"
 #include "advmap/survey_map_screen.h"
 #include "engine/ui/game_screen.h"
-#include "support/small_world.h"
+#include "support/world/small_world.h"
 #include "game/game.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "engine/gfx/font_set.h"
 #include "engine/util/string.h"
-#include "support/gfx_fixtures.h"
+#include "support/engine/gfx_fixtures.h"
 
 namespace {
 

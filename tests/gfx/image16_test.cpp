@@ -9,7 +9,7 @@
 #include "engine/gfx/blend.h"
 #include "engine/gfx/image8.h"
 #include "engine/util/string.h"
-#include "support/gfx_fixtures.h"
+#include "support/engine/gfx_fixtures.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "engine/gfx/image16.h"
 #include "engine/platform/text_table.h"
 #include "engine/util/string.h"
-#include "support/gfx_fixtures.h"
+#include "support/engine/gfx_fixtures.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "engine/gfx/blend.h"
 #include "engine/gfx/image16.h"
-#include "support/gfx_fixtures.h"
+#include "support/engine/gfx_fixtures.h"
 
 namespace {
 

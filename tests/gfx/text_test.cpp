@@ -8,7 +8,7 @@
 #include "engine/gfx/markup.h"
 #include "engine/gfx/sprite_store.h"
 #include "engine/util/string.h"
-#include "support/gfx_fixtures.h"
+#include "support/engine/gfx_fixtures.h"
 
 namespace {
 

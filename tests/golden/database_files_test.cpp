@@ -2,7 +2,7 @@
 // loaders; every value a record holds is checked.
 #include <gtest/gtest.h>
 
-#include "support/byte_writer.h"
+#include "support/engine/byte_writer.h"
 #include "world/artifact.h"
 #include "world/avatar.h"
 #include "world/castle_type.h"

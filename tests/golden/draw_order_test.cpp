@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "golden/text_tables.h"
-#include "support/small_world.h"
+#include "support/world/small_world.h"
 #include "world/castle.h"
 #include "world/creature_info.h"
 #include "world/mage_guild.h"

@@ -11,8 +11,8 @@
 #include "engine/platform/file_stream.h"
 #include "engine/platform/settings.h"
 #include "engine/platform/text_table.h"
-#include "support/byte_writer.h"
-#include "support/temp_folder.h"
+#include "support/engine/byte_writer.h"
+#include "support/engine/temp_folder.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "engine/util/types.h"
 
 #include "golden/text_tables.h"
-#include "support/small_world.h"
+#include "support/world/small_world.h"
 #include "world/building_tables.h"
 #include "world/creature_info.h"
 #include "world/hero.h"

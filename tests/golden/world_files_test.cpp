@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "support/byte_writer.h"
-#include "support/bytes_stream.h"
-#include "support/printers.h"
-#include "support/small_world.h"
+#include "support/engine/byte_writer.h"
+#include "support/engine/bytes_stream.h"
+#include "support/engine/printers.h"
+#include "support/world/small_world.h"
 #include "world/castle.h"
 #include "world/dwelling_building.h"
 #include "game/game.h"

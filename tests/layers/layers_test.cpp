@@ -70,7 +70,7 @@ std::vector<std::string> Breaches(const fs::path& root) {
         if (!fs::is_directory(dir)) continue;
         for (const fs::directory_entry& entry : fs::recursive_directory_iterator(dir)) {
             const std::string ext = entry.path().extension().string();
-            if (!entry.is_regular_file() || (ext != ".h" && ext != ".cpp")) continue;
+            if (!entry.is_regular_file() || (ext != ".h" && ext != ".cpp" && ext != ".inc")) continue;
             const std::string rel = fs::relative(entry.path(), root).generic_string();
             // Each file is read once, under the folder whose rule is its own.
             if (LayerOf(rel) != rule.layer || rel.rfind(rule.prefix, 0) != 0) continue;

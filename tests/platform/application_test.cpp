@@ -10,7 +10,7 @@
 #include "engine/platform/sys/messages.h"
 #include "engine/ui/button.h"
 #include "engine/ui/command_listener.h"
-#include "support/demo_frame.h"
+#include "support/engine/demo_frame.h"
 
 namespace {
 

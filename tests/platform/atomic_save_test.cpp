@@ -6,7 +6,7 @@
 
 #include "engine/platform/atomic_save.h"
 #include "engine/platform/stream.h"
-#include "support/temp_folder.h"
+#include "support/engine/temp_folder.h"
 
 namespace {
 

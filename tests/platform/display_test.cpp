@@ -6,7 +6,7 @@
 
 #include "engine/platform/screen_flags.h"
 #include "engine/platform/sys/headless/headless.h"
-#include "support/demo_frame.h"
+#include "support/engine/demo_frame.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "support/temp_folder.h"
+#include "support/engine/temp_folder.h"
 
 namespace {
 

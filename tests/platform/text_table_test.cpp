@@ -7,7 +7,7 @@
 
 #include "engine/platform/settings.h"
 #include "engine/platform/sys/debug.h"
-#include "support/temp_folder.h"
+#include "support/engine/temp_folder.h"
 
 namespace {
 

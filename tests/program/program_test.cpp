@@ -15,7 +15,7 @@
 #include "engine/platform/program_paths.h"
 #include "engine/platform/sys/headless/headless.h"
 #include "engine/ui/game_screen.h"
-#include "support/temp_folder.h"
+#include "support/engine/temp_folder.h"
 #include "game/game.h"
 
 namespace {

@@ -16,9 +16,9 @@
 
 #include "engine/platform/sys/files.h"
 #include "engine/platform/sys/headless/headless.h"
-#include "support/file_helpers.h"
-#include "support/small_world.h"
-#include "support/temp_folder.h"
+#include "support/engine/file_helpers.h"
+#include "support/world/small_world.h"
+#include "support/engine/temp_folder.h"
 #include "world/map_header.h"
 #include "world/world.h"
 

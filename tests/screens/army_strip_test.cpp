@@ -9,8 +9,8 @@
 #include "screens/army_strip.h"
 #include "screens/creature_info_dialog.h"
 #include "screens/hero_info_dialogs.h"
-#include "support/dialog_answerer.h"
-#include "support/small_world.h"
+#include "support/game/dialog_answerer.h"
+#include "support/world/small_world.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "engine/ui/view.h"
 #include "screens/artifact_widgets.h"
 #include "screens/hero_info_dialogs.h"
-#include "support/dialog_answerer.h"
-#include "support/small_world.h"
+#include "support/game/dialog_answerer.h"
+#include "support/world/small_world.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include "engine/ui/text_button.h"
 #include "screens/combat_dialogs.h"
-#include "support/small_world.h"
-#include "support/ui_harness.h"
+#include "support/world/small_world.h"
+#include "support/engine/ui_harness.h"
 #include "world/castle.h"
 #include "world/world.h"
 

@@ -20,8 +20,8 @@
 #include "engine/ui/ui_root.h"
 #include "screens/game_menu.h"
 #include "screens/save_load_dialog.h"
-#include "support/temp_folder.h"
-#include "support/ui_harness.h"
+#include "support/engine/temp_folder.h"
+#include "support/engine/ui_harness.h"
 #include "world/map_header.h"
 
 namespace {

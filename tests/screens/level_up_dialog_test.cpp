@@ -12,8 +12,8 @@
 #include "screens/hero_info_dialogs.h"
 #include "screens/level_up_dialog.h"
 #include "screens/raised_creatures_dialog.h"
-#include "support/small_world.h"
-#include "support/ui_harness.h"
+#include "support/world/small_world.h"
+#include "support/engine/ui_harness.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "engine/ui/text_button.h"
 #include "engine/ui/ui_root.h"
 #include "screens/new_game_dialogs.h"
-#include "support/temp_folder.h"
-#include "support/ui_harness.h"
+#include "support/engine/temp_folder.h"
+#include "support/engine/ui_harness.h"
 
 namespace {
 

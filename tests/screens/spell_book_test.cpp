@@ -12,8 +12,8 @@
 #include "engine/platform/text_table.h"
 #include "engine/ui/ui_root.h"
 #include "screens/spell_book.h"
-#include "support/small_world.h"
-#include "support/ui_harness.h"
+#include "support/world/small_world.h"
+#include "support/engine/ui_harness.h"
 #include "world/spell_info.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "engine/ui/text_styles.h"
 #include "engine/ui/ui_root.h"
 #include "screens/week_event_dialog.h"
-#include "support/ui_harness.h"
+#include "support/engine/ui_harness.h"
 
 namespace {
 

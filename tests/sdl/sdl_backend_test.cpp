@@ -21,7 +21,7 @@
 #include "engine/platform/screen_flags.h"
 #include "engine/platform/sys/time.h"
 #include "engine/ui/ui_root.h"
-#include "support/demo_frame.h"
+#include "support/engine/demo_frame.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <regex>
 #include <string>
 
-#include "support/temp_folder.h"
+#include "support/engine/temp_folder.h"
 
 namespace {
 

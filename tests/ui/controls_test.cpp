@@ -7,7 +7,7 @@
 #include "engine/ui/list_box.h"
 #include "engine/ui/scroll_bar.h"
 #include "engine/ui/tab_bar.h"
-#include "support/ui_harness.h"
+#include "support/engine/ui_harness.h"
 #include "ui_test_views.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "engine/ui/text_button.h"
 #include "engine/ui/text_styles.h"
 #include "engine/ui/three_text_dialog.h"
-#include "support/ui_harness.h"
+#include "support/engine/ui_harness.h"
 #include "ui_test_views.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/popup.h"
-#include "support/ui_harness.h"
+#include "support/engine/ui_harness.h"
 #include "ui_test_views.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "engine/ui/skinned_scroll_bar.h"
 #include "engine/ui/text_button.h"
 #include "engine/ui/toggle_button.h"
-#include "support/ui_harness.h"
+#include "support/engine/ui_harness.h"
 #include "ui_test_views.h"
 
 namespace {

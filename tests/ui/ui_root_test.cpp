@@ -6,7 +6,7 @@
 
 #include "engine/gfx/image16.h"
 #include "engine/ui/drag_overlay.h"
-#include "support/ui_harness.h"
+#include "support/engine/ui_harness.h"
 #include "ui_test_views.h"
 
 namespace {

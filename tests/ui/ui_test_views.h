@@ -8,7 +8,7 @@
 #include "engine/ui/modal_window.h"
 #include "engine/ui/popup.h"
 #include "engine/ui/screen.h"
-#include "support/demo_frame.h"
+#include "support/engine/demo_frame.h"
 
 struct Notice {
     i32 sender;  // the sender's id

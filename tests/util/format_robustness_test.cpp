@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/util/string.h"
-#include "support/soak.h"
+#include "support/engine/soak.h"
 
 namespace {
 

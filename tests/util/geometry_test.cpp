@@ -2,7 +2,7 @@
 
 #include "engine/util/fixed.h"
 #include "engine/util/rect.h"
-#include "support/printers.h"
+#include "support/engine/printers.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "support/printers.h"
+#include "support/engine/printers.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/platform/memory_stream.h"
-#include "support/small_world.h"
+#include "support/world/small_world.h"
 #include "world/building.h"
 #include "world/building_tables.h"
 #include "world/castle.h"

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "support/bytes_stream.h"
-#include "support/small_world.h"
+#include "support/engine/bytes_stream.h"
+#include "support/world/small_world.h"
 #include "world/castle.h"
 #include "world/map_guard.h"
 #include "world/map_header.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "support/small_world.h"
+#include "support/world/small_world.h"
 #include "world/hero_pool.h"
 
 namespace {

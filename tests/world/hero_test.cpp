@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/memory_stream.h"
-#include "support/small_world.h"
+#include "support/world/small_world.h"
 #include "world/hero_pool.h"
 #include "world/world.h"
 

@@ -1,41 +1,15 @@
 // Wandering guards: how they react to a hero's army, how many creatures a placed guard gets,
-// their growth, and their encounters with the player's and the computer's heroes.
+// their growth, and their encounters with heroes no one is shown.
+#include <gtest/gtest.h>
+
 #include <set>
 
-#include "combat/battle_side.h"
-#include "support/dialog_answerer.h"
-#include "support/small_world.h"
-#include "ai/ai_player.h"
+#include "support/world/map_object_fixtures.h"
 #include "world/creature_info.h"
 #include "world/map_guard.h"
 #include "world/week_event.h"
 
 namespace {
-
-class MapGuardTest : public SmallWorld {
-protected:
-    void SetUp() override {
-        SmallWorld::SetUp();
-        MakeMap(16, 16);
-        for (int i = 0; i < 4; ++i) AddHeroTemplate(0);
-        db().BuildHeroPool();
-    }
-    MapGuard* AddGuard(Point cell, int creature, int count, int roll, int disposition, u8 fixed = 0) {
-        MapGuard* g = new MapGuard(cell, creature, count, roll, disposition, fixed);
-        world().AddMapGuard(g);
-        return g;
-    }
-    Hero* HeroWith(Player* owner, int creature, int count) {
-        Hero* h = PlaceHero(nextHero_, owner, Point(5 + nextHero_, 5));
-        ++nextHero_;
-        h->GetArmy().Clear();
-        h->GetArmy().SetSlot(0, creature, count);
-        return h;
-    }
-
-private:
-    u16 nextHero_ = 0;
-};
 
 TEST_F(MapGuardTest, ReactionByDispositionStrengthAndPersuasion) {
     const i64 G = 1000;  // the guard's own power
@@ -113,24 +87,6 @@ TEST_F(MapGuardTest, GrowsWeeklyUnlessFixed) {
     EXPECT_EQ(fixed->stack.count, 20);
 }
 
-TEST_F(MapGuardTest, ComputerHeroTakesJoiningGuardsAndNeverLetsOneFlee) {
-    Player* ai = AddPlayer(1, PlayerKind::Computer);
-    Hero* hero = HeroWith(ai, 17, 10);
-    MapGuard* joining = AddGuard(Point(6, 6), 0, 10, 0, MapGuard::Joins);
-    EXPECT_EQ(joining->Encounter(hero, nullptr), 1);
-    EXPECT_EQ(hero->GetArmy()[1].creature, 0);
-    EXPECT_EQ(hero->GetArmy()[1].count, 10);
-
-    // Hostile-free but unwilling: it would flee, the computer attacks and wins at once.
-    MapGuard* fleeing = AddGuard(Point(7, 7), 1, 3, 99, MapGuard::MayJoin);
-    const i64 experience = hero->experience;
-    EXPECT_EQ(fleeing->Encounter(hero, nullptr), 0);
-    EXPECT_EQ(TheGame.CurrentBattleHost(), nullptr);
-    EXPECT_EQ(world().MapGuards().Count(), 1u);  // the beaten guard left the map
-    EXPECT_EQ(world().ObjectAt(Point(7, 7)), nullptr);
-    EXPECT_GT(hero->experience, experience);
-}
-
 // The same willing guard asked of a human no one is shown: the rules' answer refuses it and
 // the hero fights, where the computer player took it.
 TEST_F(MapGuardTest, HumanNoOneIsShownRefusesJoiningGuardsAndFights) {
@@ -157,65 +113,6 @@ TEST_F(MapGuardTest, GuardThatBeatsTheHeroKeepsItsSurvivorsAsOneStack) {
     EXPECT_GE(guard->stack.count, 1);
     EXPECT_LE(guard->stack.count, 5);
     EXPECT_EQ(hero->Owner(), nullptr);  // the beaten hero left the map
-}
-
-TEST_F(MapGuardTest, PlayersHeroIsAskedToTakeTheCreaturesThenToLetThemGo) {
-    UiHarness ui;
-    ASSERT_TRUE(ui.Ok());
-    DialogAnswerer dialogs(ui);
-    Player* p = AddPlayer(0);
-    world().SetLocalPlayer(p);
-    Hero* hero = HeroWith(p, 17, 10);
-    MapGuard* guard = AddGuard(Point(6, 6), 0, 10, 0, MapGuard::Joins);
-    guard->message = u"Halt!";
-
-    dialogs.Answer({DialogOk, DialogNo, DialogNo});
-    EXPECT_EQ(guard->Encounter(hero, nullptr), 1);  // let go
-    EXPECT_EQ(dialogs.Kinds(), (std::vector<std::string>{"MessageDialog", "QuestionDialog", "QuestionDialog"}));
-    EXPECT_EQ(dialogs.Shown()[0].text, "Halt!");
-    EXPECT_EQ(dialogs.Shown()[0].frame, 0);
-    EXPECT_EQ(dialogs.Shown()[1].text, Utf8(String::Format(GameText(55), GameText(631))));
-    EXPECT_EQ(dialogs.Shown()[2].text, Utf8(String::Format(GameText(56), GameText(631))));
-    EXPECT_TRUE(hero->GetArmy()[1].IsEmpty());
-
-    dialogs.Clear();
-    guard->message = String();
-    dialogs.Answer({DialogYes});
-    EXPECT_EQ(guard->Encounter(hero, nullptr), 1);
-    EXPECT_EQ(dialogs.Kinds(), (std::vector<std::string>{"QuestionDialog"}));
-    EXPECT_EQ(hero->GetArmy()[1].creature, 0);
-    EXPECT_EQ(hero->GetArmy()[1].count, 10);
-}
-
-TEST_F(MapGuardTest, JoiningAFullArmyOpensTheJoinDialog) {
-    UiHarness ui;
-    ASSERT_TRUE(ui.Ok());
-    DialogAnswerer dialogs(ui);
-    Player* p = AddPlayer(0);
-    world().SetLocalPlayer(p);
-    Hero* hero = HeroWith(p, 17, 10);
-    for (int i = 1; i < Army::kSlots; ++i) hero->GetArmy().SetSlot(i, 10 + i, 5);
-    const Army before = hero->GetArmy();
-    MapGuard* guard = AddGuard(Point(6, 6), 0, 4, 0, MapGuard::Joins);
-    dialogs.Answer({DialogYes, DialogOk});
-    EXPECT_EQ(guard->Encounter(hero, nullptr), 1);
-    EXPECT_EQ(dialogs.Kinds(), (std::vector<std::string>{"QuestionDialog", "JoinCreaturesDialog"}));
-    EXPECT_EQ(hero->GetArmy(), before);  // nothing rearranged: the newcomers are lost
-}
-
-TEST_F(MapGuardTest, RefusingToLetAScaredGuardGoFights) {
-    UiHarness ui;
-    ASSERT_TRUE(ui.Ok());
-    DialogAnswerer dialogs(ui);
-    Player* p = AddPlayer(0);
-    world().SetLocalPlayer(p);
-    Hero* hero = HeroWith(p, 17, 10);
-    AddGuard(Point(6, 6), 1, 3, 99, MapGuard::MayJoin);
-    MapGuard* guard = world().MapGuards().First();
-    dialogs.Answer({DialogYes});
-    EXPECT_EQ(guard->Encounter(hero, nullptr), 0);
-    EXPECT_EQ(dialogs.Kinds(), (std::vector<std::string>{"QuestionDialog"}));
-    EXPECT_EQ(world().MapGuards().Count(), 0u);  // beaten in the battle
 }
 
 }  // namespace

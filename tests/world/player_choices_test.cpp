@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "game/game.h"
-#include "support/small_world.h"
+#include "support/world/small_world.h"
 #include "world/map_item.h"
 #include "world/player_choices.h"
 

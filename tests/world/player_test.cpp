@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "support/small_world.h"
+#include "support/world/small_world.h"
 #include "world/castle.h"
 #include "world/hero.h"
 #include "world/map_guard.h"

@@ -2,7 +2,7 @@
 // guards, elimination and the end of the game.
 #include <gtest/gtest.h>
 
-#include "support/small_world.h"
+#include "support/world/small_world.h"
 #include "world/map_guard.h"
 #include "world/world.h"
 

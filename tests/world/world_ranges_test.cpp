@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/platform/memory_stream.h"
-#include "support/bytes_stream.h"
-#include "support/small_world.h"
+#include "support/engine/bytes_stream.h"
+#include "support/world/small_world.h"
 #include "world/castle.h"
 #include "world/dwelling_building.h"
 #include "world/map_header.h"

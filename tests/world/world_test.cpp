@@ -4,7 +4,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "support/small_world.h"
+#include "support/world/small_world.h"
 #include "ai/ai_player.h"
 #include "world/castle.h"
 #include "world/map_guard.h"

@@ -9,7 +9,7 @@
 #include "combat/fortification.h"
 #include "combat_screen_scene.h"
 #include "engine/gfx/sprite_store.h"
-#include "support/battle_harness.h"
+#include "support/combat/battle_harness.h"
 #include "world/creature_info.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "screens/combat_dialogs.h"
 #include "screens/combat_result_dialog.h"
 #include "screens/spell_book.h"
-#include "support/battle_harness.h"
+#include "support/combat/battle_harness.h"
 #include "world/castle.h"
 #include "world/hero.h"
 #include "world/player.h"

@@ -11,8 +11,8 @@
 #include "combat/battle.h"
 #include "combat/battle_side.h"
 #include "screens/combat/combat_screen.h"
-#include "support/small_world.h"
-#include "support/ui_harness.h"
+#include "support/world/small_world.h"
+#include "support/engine/ui_harness.h"
 
 class Castle;
 class MapGuard;

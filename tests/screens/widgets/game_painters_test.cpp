@@ -34,8 +34,8 @@ TEST(ArmyStrip, CellPositions) {
 }  // namespace
 
 #include "engine/gfx/sprite_store.h"
-#include "support/gfx_fixtures.h"
-#include "support/small_world.h"
+#include "support/engine/gfx_fixtures.h"
+#include "support/world/small_world.h"
 #include "world/spell_info.h"
 #include "world/stat_block.h"
 

@@ -9,8 +9,8 @@
 #include "screens/widgets/hero_button.h"
 #include "screens/widgets/hero_popup_list.h"
 #include "engine/ui/skinned_scroll_bar.h"
-#include "support/small_world.h"
-#include "support/ui_harness.h"
+#include "support/world/small_world.h"
+#include "support/engine/ui_harness.h"
 #include "world/building.h"
 #include "world/castle.h"
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "support/temp_folder.h"
+#include "support/engine/temp_folder.h"
 #include "tools/art/game_art.h"
 #include "tools/art/import.h"
 #include "tools/art/recipe.h"

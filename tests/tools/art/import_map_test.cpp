@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "support/temp_folder.h"
+#include "support/engine/temp_folder.h"
 #include "tools/art/game_art.h"
 #include "tools/art/import.h"
 #include "tools/art/import_map.h"

@@ -4,8 +4,8 @@
 #include "combat/battle_actions.h"
 #include "combat/battle_actor.h"
 #include "combat/battle_side.h"
-#include "support/battle_harness.h"
-#include "support/hero_battle.h"
+#include "support/combat/battle_harness.h"
+#include "support/combat/hero_battle.h"
 #include "combat/combat_spell.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "support/dialog_answerer.h"
+#include "support/game/dialog_answerer.h"
 
 #include "engine/ui/dialog.h"
 #include "engine/ui/message_dialog.h"

@@ -22,9 +22,9 @@
 #include "screens/new_game_dialogs.h"
 #include "screens/save_load_dialog.h"
 #include "engine/platform/sys/files.h"
-#include "support/game_harness.h"
-#include "support/temp_folder.h"
-#include "support/ui_harness.h"
+#include "support/game/game_harness.h"
+#include "support/engine/temp_folder.h"
+#include "support/engine/ui_harness.h"
 #include "game/game.h"
 #include "world/player.h"
 

@@ -1,4 +1,4 @@
-#include "support/hero_battle.h"
+#include "support/combat/hero_battle.h"
 
 #include "combat/battle_actor.h"
 #include "combat/battle_side.h"

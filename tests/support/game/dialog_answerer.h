@@ -15,7 +15,7 @@
 
 #include "engine/ui/dialog.h"
 #include "engine/util/string.h"
-#include "support/ui_harness.h"
+#include "support/engine/ui_harness.h"
 
 class ModalWindow;
 

@@ -1,4 +1,4 @@
-#include "support/game_harness.h"
+#include "support/game/game_harness.h"
 
 #include "engine/gfx/image16.h"
 #include "engine/platform/application.h"
@@ -7,7 +7,7 @@
 #include "engine/platform/sys/headless/headless.h"
 #include "engine/ui/game_screen.h"
 #include "engine/ui/ui_root.h"
-#include "support/ui_harness.h"
+#include "support/engine/ui_harness.h"
 #include "game/game.h"
 
 namespace headless = sys::headless;

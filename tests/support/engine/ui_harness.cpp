@@ -1,4 +1,4 @@
-#include "support/ui_harness.h"
+#include "support/engine/ui_harness.h"
 
 #include <string>
 

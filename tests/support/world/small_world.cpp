@@ -1,4 +1,4 @@
-#include "support/small_world.h"
+#include "support/world/small_world.h"
 
 #include "world/world.h"
 

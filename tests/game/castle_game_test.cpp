@@ -12,7 +12,7 @@
 #include "engine/ui/ui_root.h"
 #include "screens/castle_screen.h"
 #include "screens/new_game_dialogs.h"
-#include "support/game_harness.h"
+#include "support/game/game_harness.h"
 #include "world/castle.h"
 #include "game/game.h"
 #include "world/player.h"

@@ -10,7 +10,7 @@
 #include "ai/ai_player.h"
 #include "game/game.h"
 #include "world/world.h"
-#include "support/soak.h"
+#include "support/engine/soak.h"
 #include "tools/lib/play.h"
 
 namespace {

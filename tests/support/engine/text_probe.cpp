@@ -1,4 +1,4 @@
-#include "support/text_probe.h"
+#include "support/engine/text_probe.h"
 
 #include <algorithm>
 

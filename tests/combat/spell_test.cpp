@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "combat/battle_actor.h"
-#include "support/battle_harness.h"
+#include "support/combat/battle_harness.h"
 #include "combat/battle_side.h"
 #include "combat/battle_unit.h"
-#include "support/hero_battle.h"
+#include "support/combat/hero_battle.h"
 #include "world/castle.h"
 #include "combat/combat_spell.h"
 #include "world/world.h"

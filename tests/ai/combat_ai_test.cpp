@@ -3,7 +3,7 @@
 #include "ai/combat_ai.h"
 #include "combat/battle_actions.h"
 #include "combat/battle_actor.h"
-#include "support/battle_harness.h"
+#include "support/combat/battle_harness.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "support/world_check.h"
+#include "support/world/world_check.h"
 
 #include <cstdio>
 #include <map>

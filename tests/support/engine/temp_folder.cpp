@@ -1,4 +1,4 @@
-#include "support/temp_folder.h"
+#include "support/engine/temp_folder.h"
 
 #include <cstdlib>
 #include <filesystem>

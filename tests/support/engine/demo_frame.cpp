@@ -1,4 +1,4 @@
-#include "support/demo_frame.h"
+#include "support/engine/demo_frame.h"
 
 #include "engine/gfx/image16.h"
 #include "engine/ui/ui_root.h"

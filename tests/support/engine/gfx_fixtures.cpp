@@ -1,4 +1,4 @@
-#include "support/gfx_fixtures.h"
+#include "support/engine/gfx_fixtures.h"
 
 #include <cstring>
 #include <filesystem>

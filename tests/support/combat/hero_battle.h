@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "combat/battle_host.h"
-#include "support/small_world.h"
+#include "support/world/small_world.h"
 #include "world/game_core.h"
 
 class Castle;
