@@ -31,7 +31,10 @@ constexpr int kDamagedFileText = 1900;
 UiRoot& ScreenRoot() { return TheApplication.GetUiRoot(); }
 }  // namespace
 
-Game::Game() { SetChoices(&screenChoices_); }
+Game::Game() {
+    SetChoices(&screenChoices_);
+    computerPlayerMaker = &MakeComputerPlayer;
+}
 
 Game::~Game() {
     EndCombat();
@@ -187,10 +190,6 @@ void Game::DeleteScreens() {
         database_.Unload();
         dataLoaded_ = 0;
     }
-}
-
-Player* MakeGameComputerPlayer(i32 colourId, i32 flagPicture, i32 mapWidth, i32 mapHeight) {
-    return MakeComputerPlayer(TheGame, colourId, flagPicture, mapWidth, mapHeight);
 }
 
 void Game::StartCombat(const BattleSides& sides) {

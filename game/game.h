@@ -122,9 +122,6 @@ private:
 
 extern Game TheGame;
 
-// The world's maker of computer players: they play in the game.
-Player* MakeGameComputerPlayer(i32 colourId, i32 flagPicture, i32 mapWidth, i32 mapHeight);
-
 // The screen of a slot, built when the game switches to it; null for a screen the game does
 // not have yet (the slot then shows nothing).
 GameScreen* CreateGameScreen(i32 index, UiRoot* root);

@@ -13,13 +13,10 @@
 #include "world/world_stamps.h"
 
 namespace {
-// The world makes battle spells and computer players through the layers above it; they hand
-// it their makers before the game's database (which makes the spells) is built.
+// The world makes battle spells through the layer above it, which hands it its maker before
+// the game's database (which makes the spells) is built.
 struct LayerMakers {
-    LayerMakers() {
-        SetCombatSpellMaker(&CreateCombatSpell);
-        SetComputerPlayerMaker(&MakeGameComputerPlayer);
-    }
+    LayerMakers() { SetCombatSpellMaker(&CreateCombatSpell); }
 };
 }  // namespace
 

@@ -75,6 +75,11 @@ protected:
     GameEvents& operator=(const GameEvents&) = default;
 };
 
+class GameCore;
+
+// Makes a computer player of the game; the layer that plays them is the one that knows how.
+using ComputerPlayerMaker = Player* (*)(GameCore& core, i32 colourId, i32 flagPicture, i32 mapWidth, i32 mapHeight);
+
 class GameCore : public GameEvents {
 public:
     GameDatabase& Database() { return database_; }
@@ -87,8 +92,12 @@ public:
     // viewed, the player's own for any other (for no player, no one is shown).
     PlayerChoices& ChoicesFor(Player* player);
 
+    // How the world makes its computer players, set by the game that plays them; without one a
+    // computer slot gets a plain player.
+    ComputerPlayerMaker computerPlayerMaker = nullptr;
+
 protected:
-    GameCore() = default;
+    GameCore() : world_(*this) {}
     ~GameCore() override = default;
 
     GameDatabase database_;

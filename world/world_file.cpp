@@ -166,7 +166,7 @@ private:
 bool BodyLoader::Grids(i32 width, i32 height) {
     const u32 cells = static_cast<u32>(width) * static_cast<u32>(height);
     if (in_.Remaining() < cells * 4) return Fail("tile grid cut short");
-    const u32 avatars = TheGameCore.Database().avatars.Count();
+    const u32 avatars = world_.Core().Database().avatars.Count();
     if (WholeGrids(world_)) return GridsAtOnce(width, height, avatars);
     for (i32 y = 0; y < height; ++y) {
         for (i32 x = 0; x < width; ++x) {
@@ -273,7 +273,7 @@ bool BodyLoader::Fog(const Array<Player*>& inFileOrder) {
 bool BodyLoader::VisCnsts() {
     u16 count = 0;
     if (!U16(count)) return false;
-    const GameDatabase& db = TheGameCore.Database();
+    const GameDatabase& db = world_.Core().Database();
     for (u16 i = 0; i < count; ++i) {
         u16 index = 0;
         i16 x = 0, y = 0;
@@ -296,7 +296,7 @@ bool BodyLoader::VisCnsts() {
 bool BodyLoader::OwnCnsts() {
     u16 count = 0;
     if (!U16(count)) return false;
-    const GameDatabase& db = TheGameCore.Database();
+    const GameDatabase& db = world_.Core().Database();
     for (u16 i = 0; i < count; ++i) {
         u16 index = 0;
         u8 ownerByte = 0;
@@ -321,7 +321,7 @@ bool BodyLoader::OwnCnsts() {
 bool BodyLoader::Castles() {
     u16 count = 0;
     if (!U16(count)) return false;
-    const GameDatabase& db = TheGameCore.Database();
+    const GameDatabase& db = world_.Core().Database();
     for (u16 i = 0; i < count; ++i) {
         u16 index = 0;
         String name;
@@ -356,7 +356,7 @@ bool BodyLoader::Castles() {
 bool BodyLoader::MapItems() {
     u16 count = 0;
     if (!U16(count)) return false;
-    const GameDatabase& db = TheGameCore.Database();
+    const GameDatabase& db = world_.Core().Database();
     for (u16 i = 0; i < count; ++i) {
         u8 kind = 0;
         i16 x = 0, y = 0;
@@ -456,7 +456,7 @@ bool BodyLoader::MapGuards() {
 bool BodyLoader::Heroes(bool onMap) {
     u16 count = 0;
     if (!U16(count)) return false;
-    HeroPool& pool = TheGameCore.Database().heroPool;
+    HeroPool& pool = world_.Core().Database().heroPool;
     for (u16 i = 0; i < count; ++i) {
         u16 type = 0;
         if (!U16(type)) return false;
@@ -646,7 +646,7 @@ int World::Save(Stream& stream) {
     for (Player* p : players_)
         for (Hero* h : p->Heroes()) h->Save(out);
 
-    const HeroPool& pool = TheGameCore.Database().heroPool;
+    const HeroPool& pool = core_.Database().heroPool;
     ok &= out.WriteCount16(pool.heroes.Count());
     for (Hero* h : pool.heroes) h->Save(out);
 
@@ -669,7 +669,7 @@ int World::Load(const MapHeader& header, Stream& stream) {
 
     // The hero pool is built from the map's generator, so a fixed seed replays the game.
     Clear();
-    GameDatabase& db = TheGameCore.Database();
+    GameDatabase& db = core_.Database();
     db.ClearHeroPool();
     db.BuildHeroPool();
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/util/setting_guard.h"
 #include "ai/ai_player.h"
 #include "ai/combat_ai.h"
 #include "combat/battle_host.h"
@@ -155,14 +156,16 @@ public:
     using Player::Player;
     int GetKind() const override { return PlayerKind::Computer; }
 };
-Player* MakeOtherComputerPlayer(i32 colour, i32 flag, i32 width, i32 height) {
+Player* MakeOtherComputerPlayer(GameCore&, i32 colour, i32 flag, i32 width, i32 height) {
     return new OtherComputerPlayer(colour, flag, width, height);
 }
 
 TEST_F(HeroSides, AComputerPlayerOfAnotherMakeFightsOnInsteadOfRetreating) {
-    SetComputerPlayerMaker(&MakeOtherComputerPlayer);
-    Player* other = AddPlayer(0, PlayerKind::Computer);
-    SetComputerPlayerMaker(&MakeGameComputerPlayer);
+    Player* other = nullptr;
+    {
+        SettingGuard<ComputerPlayerMaker> maker(TheGame.computerPlayerMaker, &MakeOtherComputerPlayer);
+        other = AddPlayer(0, PlayerKind::Computer);
+    }
     ASSERT_EQ(ObjectAs<AIPlayer>(other), nullptr);
     Player* human = AddPlayer(1);
     Hero* a = PlaceHero(0, other, Point(2, 2));

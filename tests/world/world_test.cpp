@@ -153,7 +153,7 @@ TEST_F(WorldTest, EveryWriteOfTheGroundRenewsItsVersion) {
 TEST_F(WorldTest, TwoWorldsNeverShareAStampOrATerrainVersion) {
     const u64 firstGround = world().TerrainVersion();
     const u64 firstNewest = World::NewestObjectStamp();
-    World other;
+    World other(TheGame);
     ASSERT_TRUE(other.ResizeMap(20, 20));
     EXPECT_GT(other.TerrainVersion(), firstGround);
     for (i32 y = 0; y < 20; ++y) EXPECT_GT(other.ObjectRowStamp(y), firstNewest) << "row " << y;
