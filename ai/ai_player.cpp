@@ -12,7 +12,9 @@ Player* MakeComputerPlayer(GameCore& core, i32 colourId, i32 flagPicture, i32 ma
 }
 
 AIPlayer::AIPlayer(GameCore& core, i32 colourId, i32 flagPicture, i32 mapWidth, i32 mapHeight)
-    : Player(colourId, flagPicture, mapWidth, mapHeight), core_(core), planning_(std::make_shared<PlannerCaches>()),
+    : Player(core.GetWorld(), colourId, flagPicture, mapWidth, mapHeight),
+      core_(core),
+      planning_(std::make_shared<PlannerCaches>()),
       dangerMap_(core.GetWorld(), colourId, planning_) {
     planning_->forms = FormsOfNewPlayers();
 }

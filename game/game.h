@@ -121,6 +121,8 @@ private:
 };
 
 extern Game TheGame;
+// The same game as the layers below the screens know it.
+extern GameCore& TheGameCore;
 
 // The screen of a slot, built when the game switches to it; null for a screen the game does
 // not have yet (the slot then shows nothing).

@@ -97,7 +97,7 @@ public:
     ComputerPlayerMaker computerPlayerMaker = nullptr;
 
 protected:
-    GameCore() : world_(*this) {}
+    GameCore() : world_(*this) { database_.heroPool.SetWorld(&world_); }
     ~GameCore() override = default;
 
     GameDatabase database_;
@@ -108,9 +108,6 @@ private:
     PlayerChoices* choices_ = &firstOffer_;
     UnshownChoices unshown_;
 };
-
-// The running game as the rules see it (the game's one instance).
-extern GameCore& TheGameCore;
 
 // The language text of a number ("" when the table has none).
 String GameText(int number);

@@ -52,9 +52,9 @@ bool TownPortalSpell::Cast(Hero* hero) {
     const int facing = target->Type() ? target->Type()->HeroFacing() : 1;
     hero->TakeOffMap(false);
     hero->PutOnMap(owner, to, static_cast<u8>(facing));
-    TheGameCore.GetWorld().MoveHero(from, to);
+    hero->GetWorld().MoveHero(from, to);
     owner->RecomputeVisibility();  // the hero sees from the castle now
-    TheGameCore.CentreOnHero(hero);
+    hero->GetWorld().Core().CentreOnHero(hero);
     return true;
 }
 

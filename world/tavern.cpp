@@ -14,8 +14,10 @@
 #include "world/world.h"
 
 namespace {
-RandomSeed& Rng() { return TheGameCore.GetWorld().Seed(); }
-HeroPool& Pool() { return TheGameCore.Database().heroPool; }
+// What a tavern draws from and hires out of: its castle's world and game database.
+RandomSeed& Rng(const Tavern& tavern) { return tavern.GetCastle()->GetWorld().Seed(); }
+GameDatabase& Database(const Tavern& tavern) { return tavern.GetCastle()->GetWorld().Core().Database(); }
+HeroPool& Pool(const Tavern& tavern) { return Database(tavern).heroPool; }
 }  // namespace
 
 Tavern::~Tavern() { delete hero_; }
@@ -38,7 +40,7 @@ bool Tavern::Load(MemoryStream& in) {
         const u32 at = in.Position();
         i32 owner = -1;
         Point cell;
-        if (const char* why = Hero::CheckRecord(in, &owner, &cell)) {
+        if (const char* why = Hero::CheckRecord(Database(*this), in, &owner, &cell)) {
             loadProblem = why;
             return false;
         }
@@ -53,7 +55,7 @@ bool Tavern::Load(MemoryStream& in) {
             return false;
         }
         in.SetPosition(at);
-        if (Hero* hero = Pool().Take(type)) {
+        if (Hero* hero = Pool(*this).Take(type)) {
             hero->Load(in, false);
             SetHero(hero);
         } else {
@@ -61,13 +63,13 @@ bool Tavern::Load(MemoryStream& in) {
             SetHero(nullptr);
         }
     }
-    rumour_ = Rng().Random(kRumours);
+    rumour_ = Rng(*this).Random(kRumours);
     return ok;
 }
 
 void Tavern::DrawOffer() {
     SetHero(nullptr);
-    rumour_ = Rng().Random(kRumours);
+    rumour_ = Rng(*this).Random(kRumours);
 }
 
 void Tavern::OnBuilt() { DrawOffer(); }
@@ -76,15 +78,15 @@ void Tavern::OnNewWeek(const WeekEvent&) { DrawOffer(); }
 
 void Tavern::SetHero(Hero* hero) {
     if (hero_) {
-        Pool().Put(hero_);
+        Pool(*this).Put(hero_);
         hero_ = nullptr;
     }
     if (hero) {
         hero_ = hero;
         return;
     }
-    const u16 type = Pool().PickRandom(FactionClassMask(GetCastle()->Type()->faction), Rng());
-    if (type != HeroPool::kNoHeroType) hero_ = Pool().Take(type);
+    const u16 type = Pool(*this).PickRandom(FactionClassMask(GetCastle()->Type()->faction), Rng(*this));
+    if (type != HeroPool::kNoHeroType) hero_ = Pool(*this).Take(type);
 }
 
 bool Tavern::CanHire() const {
@@ -106,7 +108,7 @@ Hero* Tavern::HireHero() {
     for (int r = 0; r < Resources::kCount; ++r) stock[r] -= cost[r];
     Castle* castle = GetCastle();
     const u8 facing = castle->Type()->orientation == 0 ? 1 : 7;
-    TheGameCore.GetWorld().PlaceHero(hero, owner, Point(castle->x, castle->y), facing);
+    castle->GetWorld().PlaceHero(hero, owner, Point(castle->x, castle->y), facing);
     castle->OnHeroEnter(hero);
     return hero;
 }

@@ -119,7 +119,7 @@ bool World::ResizeMap(i32 width, i32 height) {
 Player* World::CreatePlayer(i32 colourId, i32 flagPicture, int kind) {
     Player* player = kind == PlayerKind::Computer && core_.computerPlayerMaker
                          ? core_.computerPlayerMaker(core_, colourId, flagPicture, Width(), Height())
-                         : new Player(colourId, flagPicture, Width(), Height());
+                         : new Player(*this, colourId, flagPicture, Width(), Height());
     player->ShareRouteCaches(&routeCaches_);
     players_.Append(player);
     return player;
@@ -356,7 +356,7 @@ int World::SpawnWanderingGuards(i32 creature) {
                 const i32 y = by + (seed_.Next() & 15);
                 if (!terrainCosts_.InBounds(x, y) || terrainCosts_.At(x, y) < 0 || objectGrid_.At(x, y)) continue;
                 const i32 joinRoll = seed_.Random(100);
-                AddMapGuard(new MapGuard(Point(x, y), creature, 0, joinRoll, 1, 0));
+                AddMapGuard(new MapGuard(*this, Point(x, y), creature, 0, joinRoll, 1, 0));
                 ++placed;
             }
     return placed;

@@ -281,7 +281,7 @@ bool BodyLoader::VisCnsts() {
         const VisCnstTemplate* t = db.VisCnstTemplateAt(index);
         if (!t) return Fail("visitable construction of template %u, which does not exist", index);
         if (!CheckFootprint(x, y, t, "visitable construction")) return false;
-        VisCnst* object = static_cast<VisCnst*>(const_cast<VisCnstTemplate*>(t)->CreateInstance(Point(x, y)));
+        VisCnst* object = static_cast<VisCnst*>(const_cast<VisCnstTemplate*>(t)->CreateInstance(world_, Point(x, y)));
         if (!object) return Fail("visitable construction of template %u cannot be made", index);
         if (!object->Load(in_) || !ArmyIsValid(object->Guards())) {
             delete object;
@@ -308,7 +308,7 @@ bool BodyLoader::OwnCnsts() {
         if (!t) return Fail("ownable construction of template %u, which does not exist", index);
         if (!CheckOwner(owner, "ownable construction") || !ReadArmy(guards, "construction guards")) return false;
         if (!CheckFootprint(x, y, t, "ownable construction")) return false;
-        OwnCnst* object = static_cast<OwnCnst*>(const_cast<OwnCnstTemplate*>(t)->CreateInstance(Point(x, y)));
+        OwnCnst* object = static_cast<OwnCnst*>(const_cast<OwnCnstTemplate*>(t)->CreateInstance(world_, Point(x, y)));
         if (!object) return Fail("ownable construction of template %u cannot be made", index);
         object->SetOwner(owner);
         object->Guards() = guards;
@@ -334,7 +334,7 @@ bool BodyLoader::Castles() {
         if (!type) return Fail("castle of type %u, which does not exist", index);
         if (!CheckOwner(owner, "castle") || !ReadArmy(garrison, "castle garrison") || !U8(canBuild)) return false;
         if (!CheckFootprint(x, y, type, "castle")) return false;
-        Castle* castle = new Castle(type, Point(x, y), name);
+        Castle* castle = new Castle(world_, type, Point(x, y), name);
         castle->Garrison() = garrison;
         castle->SetCanBuildToday(canBuild != 0);
         Building::loadProblem = "";
@@ -374,13 +374,13 @@ bool BodyLoader::MapItems() {
                 const i8 t = static_cast<i8>(type);
                 if (t < -1 || t >= Resources::kCount) return Fail("resource item of resource %d", t);
                 if (!AmountFits(amount, 0, "resource item amount")) return false;
-                item = new ResourceItem(cell, t, static_cast<i32>(amount));
+                item = new ResourceItem(world_, cell, t, static_cast<i32>(amount));
                 break;
             }
             case MapItem::Plain: {
                 u32 value = 0;
                 if (!U32(value) || !AmountFits(value, 0, "item value")) return false;
-                item = new PlainItem(cell, static_cast<i32>(value));
+                item = new PlainItem(world_, cell, static_cast<i32>(value));
                 break;
             }
             case MapItem::Camp: {
@@ -391,27 +391,27 @@ bool BodyLoader::MapItems() {
                     return false;
                 const i8 t = static_cast<i8>(type);
                 if (t < -1 || t >= Resources::kCount) return Fail("camp of resource %d", t);
-                item = new CampItem(cell, static_cast<i32>(gold), t, static_cast<i32>(amount));
+                item = new CampItem(world_, cell, static_cast<i32>(gold), t, static_cast<i32>(amount));
                 break;
             }
             case MapItem::TreasureChest: {
                 u32 value = 0;
                 if (!U32(value) || !AmountFits(value, -1, "chest value")) return false;
-                item = new TreasureChestItem(cell, static_cast<i32>(value));
+                item = new TreasureChestItem(world_, cell, static_cast<i32>(value));
                 break;
             }
             case MapItem::ArtifactKind: {
                 u16 id = 0;
                 if (!U16(id)) return false;
                 if (!db.ArtifactAt(id)) return Fail("artifact item of artifact %u, which does not exist", id);
-                item = new ArtifactItem(cell, id);
+                item = new ArtifactItem(world_, cell, id);
                 break;
             }
             default: {
                 u16 id = 0;
                 if (!U16(id)) return false;
                 if (!IsSpellId(id)) return Fail("spell scroll of spell %u, which does not exist", id);
-                item = new SpellScrollItem(cell, id);
+                item = new SpellScrollItem(world_, cell, id);
                 break;
             }
         }
@@ -446,7 +446,7 @@ bool BodyLoader::MapGuards() {
         if (!OnMap(x, y) || world_.ObjectAt(Point(x, y)))
             return Fail("map guard at (%d, %d) is off the map or on a taken cell", x, y);
         const i32 joinRoll = roll == -1 ? world_.Seed().Random(100) : roll;
-        MapGuard* guard = new MapGuard(Point(x, y), creature, number, joinRoll, disposition, fixed);
+        MapGuard* guard = new MapGuard(world_, Point(x, y), creature, number, joinRoll, disposition, fixed);
         guard->message = name;
         world_.AddMapGuard(guard);
     }
@@ -464,7 +464,7 @@ bool BodyLoader::Heroes(bool onMap) {
         const u32 at = in_.Position();
         i32 owner = -1;
         Point cell;
-        if (const char* why = Hero::CheckRecord(in_, &owner, &cell)) return Fail("%s", why);
+        if (const char* why = Hero::CheckRecord(world_.Core().Database(), in_, &owner, &cell)) return Fail("%s", why);
         in_.SetPosition(at);
         if (onMap) {
             if (owner == -1) return Fail("hero of type %u on the map without an owner", type);

@@ -156,8 +156,8 @@ public:
     using Player::Player;
     int GetKind() const override { return PlayerKind::Computer; }
 };
-Player* MakeOtherComputerPlayer(GameCore&, i32 colour, i32 flag, i32 width, i32 height) {
-    return new OtherComputerPlayer(colour, flag, width, height);
+Player* MakeOtherComputerPlayer(GameCore& core, i32 colour, i32 flag, i32 width, i32 height) {
+    return new OtherComputerPlayer(core.GetWorld(), colour, flag, width, height);
 }
 
 TEST_F(HeroSides, AComputerPlayerOfAnotherMakeFightsOnInsteadOfRetreating) {

@@ -27,7 +27,7 @@ protected:
         return h;
     }
     OwnCnst* AddMine(const OwnCnstTemplate& t, Point cell) {
-        OwnCnst* c = ObjectAs<OwnCnst>(const_cast<OwnCnstTemplate&>(t).CreateInstance(cell));
+        OwnCnst* c = ObjectAs<OwnCnst>(const_cast<OwnCnstTemplate&>(t).CreateInstance(world(), cell));
         world().AddOwnCnst(c);
         return c;
     }

@@ -29,7 +29,7 @@ protected:
         return t;
     }
     VisCnst* Add(VisCnstTemplate* t, Point cell) {
-        VisCnst* c = ObjectAs<VisCnst>(t->CreateInstance(cell));
+        VisCnst* c = ObjectAs<VisCnst>(t->CreateInstance(world(), cell));
         world().AddVisCnst(c);
         return c;
     }
