@@ -420,19 +420,18 @@ namespace {
 constexpr i64 kMaxEffectAmount = 32767;
 constexpr i64 kMinEffectAmount = -32768;
 
-char recordError[120];
-
-const char* RecordError(const char* format, ...) __attribute__((format(printf, 1, 2)));
-const char* RecordError(const char* format, ...) {
+std::string RecordError(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string RecordError(const char* format, ...) {
+    char text[120];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(recordError, sizeof recordError, format, args);
+    std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
-    return recordError;
+    return text;
 }
 }  // namespace
 
-const char* Hero::CheckRecord(const GameDatabase& db, MemoryStream& in, i32* owner, Point* cell) {
+std::string Hero::CheckRecord(const GameDatabase& db, MemoryStream& in, i32* owner, Point* cell) {
     HeroRecord r;
     ReadRecord(in, r);
     if (r.stages != HeroRecord::Complete) return "hero record cut short";
@@ -470,7 +469,7 @@ const char* Hero::CheckRecord(const GameDatabase& db, MemoryStream& in, i32* own
         if (!IsSpellId(id)) return RecordError("hero spell %u outside its table", id);
     for (u16 id : r.used)
         if (!IsSpellId(id)) return RecordError("hero used spell %u outside its table", id);
-    return nullptr;
+    return std::string();
 }
 
 bool Hero::SkipRecord(MemoryStream& in) {

@@ -1,6 +1,7 @@
 #include "world/tavern.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "engine/platform/memory_stream.h"
 #include "world/castle.h"
@@ -40,8 +41,9 @@ bool Tavern::Load(MemoryStream& in) {
         const u32 at = in.Position();
         i32 owner = -1;
         Point cell;
-        if (const char* why = Hero::CheckRecord(Database(*this), in, &owner, &cell)) {
-            loadProblem = why;
+        std::string why = Hero::CheckRecord(Database(*this), in, &owner, &cell);
+        if (!why.empty()) {
+            loadProblem = std::move(why);
             return false;
         }
         if (owner != -1) {
@@ -49,7 +51,7 @@ bool Tavern::Load(MemoryStream& in) {
             return false;
         }
         if (cell.x != MapObject::kNoCell || cell.y != MapObject::kNoCell) {
-            static char problem[64];
+            char problem[64];
             std::snprintf(problem, sizeof problem, "the tavern's hero at (%d, %d), not off the map", cell.x, cell.y);
             loadProblem = problem;
             return false;

@@ -337,11 +337,10 @@ bool BodyLoader::Castles() {
         Castle* castle = new Castle(world_, type, Point(x, y), name);
         castle->Garrison() = garrison;
         castle->SetCanBuildToday(canBuild != 0);
-        Building::loadProblem = "";
         if (!castle->Buildings().Load(in_)) {
+            const std::string why = castle->Buildings().LoadProblem();
             delete castle;
-            const char* why = Building::loadProblem;
-            return Fail("castle at (%d, %d) has broken buildings%s%s", x, y, *why ? ": " : "", why);
+            return Fail("castle at (%d, %d) has broken buildings%s%s", x, y, why.empty() ? "" : ": ", why.c_str());
         }
         if (owner != -1) {
             castle->SetOwner(owner);
@@ -464,7 +463,8 @@ bool BodyLoader::Heroes(bool onMap) {
         const u32 at = in_.Position();
         i32 owner = -1;
         Point cell;
-        if (const char* why = Hero::CheckRecord(world_.Core().Database(), in_, &owner, &cell)) return Fail("%s", why);
+        const std::string why = Hero::CheckRecord(world_.Core().Database(), in_, &owner, &cell);
+        if (!why.empty()) return Fail("%s", why.c_str());
         in_.SetPosition(at);
         if (onMap) {
             if (owner == -1) return Fail("hero of type %u on the map without an owner", type);
