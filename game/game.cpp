@@ -9,6 +9,7 @@
 #include "screens/combat/auto_battle_host.h"
 #include "combat/battle_side.h"
 #include "screens/combat/interactive_battle_host.h"
+#include "screens/dialog_root.h"
 #include "engine/gfx/image16.h"
 #include "engine/platform/application.h"
 #include "engine/platform/file_stream.h"

@@ -17,7 +17,6 @@ class MapGuard;
 class MapItem;
 class OwnCnst;
 class Player;
-class UiRoot;
 class VisCnst;
 struct BattleSides;
 
@@ -114,10 +113,3 @@ String GameText(int number);
 // The highest text number the game looks up, in its own code and in its data files (the
 // message of a map that cannot be played); a language file that holds fewer texts is refused.
 constexpr int kHighestGameText = 1900;
-
-// The root the game's screens and dialogs run on: the application's, once it runs; null
-// before (dialogs then show nothing and end at once).
-UiRoot* DialogRoot();
-// Makes the game's dialogs run on another root (a test's headless harness); null returns to
-// the application's.
-void SetDialogRoot(UiRoot* root);
