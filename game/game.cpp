@@ -34,7 +34,7 @@ UiRoot& ScreenRoot() { return TheApplication.GetUiRoot(); }
 
 Game::Game() {
     SetChoices(&screenChoices_);
-    computerPlayerMaker = &MakeComputerPlayer;
+    computerPlayerMaker = &computerPlayers;
 }
 
 Game::~Game() {

@@ -9,6 +9,7 @@
 #include "engine/util/array.h"
 #include "engine/util/point.h"
 #include "engine/util/string.h"
+#include "ai/ai_player.h"
 #include "combat/battle_forms.h"
 #include "screens/game_shell.h"
 #include "screens/screen_choices.h"
@@ -71,6 +72,9 @@ public:
     // The forms of the battles RunBattle starts, given to each before it starts: for battles
     // a test cannot reach before they are fought.
     BattleForms battleForms;
+    // The world's computer players, and the planner forms they take when made: for games a
+    // test cannot reach into before their players plan.
+    ComputerPlayers computerPlayers;
     // Battles started since the program began, for the tools' summaries.
     i64 BattlesStarted() const { return battlesStarted_; }
 

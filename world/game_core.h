@@ -76,8 +76,15 @@ protected:
 
 class GameCore;
 
-// Makes a computer player of the game; the layer that plays them is the one that knows how.
-using ComputerPlayerMaker = Player* (*)(GameCore& core, i32 colourId, i32 flagPicture, i32 mapWidth, i32 mapHeight);
+// Makes the computer players of a game; the layer that plays them is the one that knows how.
+class ComputerPlayerMaker {
+public:
+    virtual Player* MakeComputerPlayer(GameCore& core, i32 colourId, i32 flagPicture, i32 mapWidth,
+                                       i32 mapHeight) = 0;
+
+protected:
+    ~ComputerPlayerMaker() = default;
+};
 
 class GameCore : public GameEvents {
 public:
@@ -93,7 +100,7 @@ public:
 
     // How the world makes its computer players, set by the game that plays them; without one a
     // computer slot gets a plain player.
-    ComputerPlayerMaker computerPlayerMaker = nullptr;
+    ComputerPlayerMaker* computerPlayerMaker = nullptr;
 
 protected:
     GameCore() : world_(*this) { database_.heroPool.SetWorld(&world_); }

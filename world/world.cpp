@@ -118,7 +118,7 @@ bool World::ResizeMap(i32 width, i32 height) {
 
 Player* World::CreatePlayer(i32 colourId, i32 flagPicture, int kind) {
     Player* player = kind == PlayerKind::Computer && core_.computerPlayerMaker
-                         ? core_.computerPlayerMaker(core_, colourId, flagPicture, Width(), Height())
+                         ? core_.computerPlayerMaker->MakeComputerPlayer(core_, colourId, flagPicture, Width(), Height())
                          : new Player(*this, colourId, flagPicture, Width(), Height());
     player->ShareRouteCaches(&routeCaches_);
     players_.Append(player);

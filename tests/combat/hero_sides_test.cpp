@@ -156,14 +156,18 @@ public:
     using Player::Player;
     int GetKind() const override { return PlayerKind::Computer; }
 };
-Player* MakeOtherComputerPlayer(GameCore& core, i32 colour, i32 flag, i32 width, i32 height) {
-    return new OtherComputerPlayer(core.GetWorld(), colour, flag, width, height);
-}
+class OtherComputerPlayers : public ComputerPlayerMaker {
+public:
+    Player* MakeComputerPlayer(GameCore& core, i32 colour, i32 flag, i32 width, i32 height) override {
+        return new OtherComputerPlayer(core.GetWorld(), colour, flag, width, height);
+    }
+};
 
 TEST_F(HeroSides, AComputerPlayerOfAnotherMakeFightsOnInsteadOfRetreating) {
     Player* other = nullptr;
     {
-        SettingGuard<ComputerPlayerMaker> maker(TheGame.computerPlayerMaker, &MakeOtherComputerPlayer);
+        OtherComputerPlayers others;
+        SettingGuard<ComputerPlayerMaker*> maker(TheGame.computerPlayerMaker, &others);
         other = AddPlayer(0, PlayerKind::Computer);
     }
     ASSERT_EQ(ObjectAs<AIPlayer>(other), nullptr);
