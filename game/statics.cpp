@@ -7,22 +7,16 @@
 #include "engine/platform/program_paths.h"
 #include "engine/platform/settings.h"
 #include "engine/platform/text_table.h"
-#include "ai/ai_player.h"
 #include "combat/combat_spell.h"
 #include "game/game.h"
 #include "world/world_stamps.h"
 
-namespace {
-// The world makes battle spells through the layer above it, which hands it its maker before
-// the game's database (which makes the spells) is built.
-struct LayerMakers {
-    LayerMakers() { SetCombatSpellMaker(&CreateCombatSpell); }
-};
-}  // namespace
-
 ImageDecoderHolder::ImageDecoderHolder() : decoder(ImageDecoder::Create()) {}
 ImageDecoderHolder::~ImageDecoderHolder() { ImageDecoder::Destroy(decoder); }
 
+// The world makes battle spells through the layer above it; a constant, set before any
+// database (which makes the spells) is built.
+extern const CombatSpellMaker TheCombatSpellMaker = &CreateCombatSpell;
 String TheProgramFolder;
 String TheSaveFolder;
 String TheMapsFolder;
@@ -31,7 +25,6 @@ ImageDecoderHolder TheImageDecoder;
 FontSet TheFontSet;
 TextTable TheTextTable;
 SpriteStore TheSpriteStore;
-LayerMakers TheLayerMakers;
 WorldStamps TheWorldStamps;
 Game TheGame;
 GameCore& TheGameCore = TheGame;

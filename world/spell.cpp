@@ -64,18 +64,12 @@ bool ActiveOverlandSpell::Cast(Hero* hero) {
     return true;
 }
 
-namespace {
-CombatSpellMaker combatSpellMaker = nullptr;
-}  // namespace
-
-void SetCombatSpellMaker(CombatSpellMaker maker) { combatSpellMaker = maker; }
-
 Spell* CreateSpell(int id) {
     if (!IsSpellId(id)) return nullptr;
     switch (kSpellInfo[id].kind) {
         case 10: return new TownPortalSpell(id);
         case 13: return new ActiveOverlandSpell(id);
         case 14: return new PlainOverlandSpell(id);
-        default: return combatSpellMaker ? combatSpellMaker(id) : nullptr;
+        default: return TheCombatSpellMaker ? TheCombatSpellMaker(id) : nullptr;
     }
 }
