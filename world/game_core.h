@@ -1,6 +1,7 @@
-// What the rules know of the running game: the game database, the World, and the shown game
+// What the rules know of a running game: the game database, the World, and the shown game
 // they tell what happens through GameEvents. The rules never see the screens: the game above
-// them implements the events and is the one GameCore of the program.
+// them implements the events. Each GameCore is a game of its own; its world holds it, so the
+// rules reach the game they play through what they work on.
 #pragma once
 
 #include "engine/util/point.h"
