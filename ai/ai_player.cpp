@@ -7,20 +7,18 @@
 #include "world/map_item.h"
 #include "world/world.h"
 
-Player* MakeComputerPlayer(GameCore& core, i32 colourId, i32 flagPicture, i32 mapWidth, i32 mapHeight) {
-    return new AIPlayer(core, colourId, flagPicture, mapWidth, mapHeight);
+Player* ComputerPlayers::MakeComputerPlayer(GameCore& core, i32 colourId, i32 flagPicture, i32 mapWidth,
+                                            i32 mapHeight) {
+    AIPlayer* player = new AIPlayer(core, colourId, flagPicture, mapWidth, mapHeight);
+    player->Planning().forms = forms;
+    return player;
 }
 
 AIPlayer::AIPlayer(GameCore& core, i32 colourId, i32 flagPicture, i32 mapWidth, i32 mapHeight)
-    : Player(colourId, flagPicture, mapWidth, mapHeight), core_(core), planning_(std::make_shared<PlannerCaches>()),
-      dangerMap_(core.GetWorld(), colourId, planning_) {
-    planning_->forms = FormsOfNewPlayers();
-}
-
-PlannerForms& AIPlayer::FormsOfNewPlayers() {
-    static PlannerForms forms;
-    return forms;
-}
+    : Player(core.GetWorld(), colourId, flagPicture, mapWidth, mapHeight),
+      core_(core),
+      planning_(std::make_shared<PlannerCaches>()),
+      dangerMap_(core.GetWorld(), colourId, planning_) {}
 
 AIPlayer::~AIPlayer() { DeletePlans(); }
 

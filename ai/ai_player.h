@@ -10,6 +10,7 @@
 #include "ai/planner_caches.h"
 #include "engine/util/array.h"
 #include "world/army.h"
+#include "world/game_core.h"
 #include "world/player.h"
 #include "world/resources.h"
 
@@ -65,10 +66,6 @@ public:
     // What the player's planners keep from one to the next, and the forms they take.
     PlannerCaches& Planning() { return *planning_; }
     const std::shared_ptr<PlannerCaches>& SharedPlanning() const { return planning_; }
-    // The planner forms computer players take when made: for games a test cannot reach into
-    // before their players plan.
-    static PlannerForms& FormsOfNewPlayers();
-
     DangerMap& GetDangerMap() { return dangerMap_; }
     const DangerMap& GetDangerMap() const { return dangerMap_; }
     const Array<CastlePlan*>& Plans() const { return plans_; }
@@ -99,8 +96,15 @@ private:
     Array<Hero*> finished_;
 };
 
-// A computer player of the game (the world's maker of computer players calls it).
-Player* MakeComputerPlayer(GameCore& core, i32 colourId, i32 flagPicture, i32 mapWidth, i32 mapHeight);
+// The computer players of a game, made in the planner forms it holds.
+class ComputerPlayers : public ComputerPlayerMaker {
+public:
+    Player* MakeComputerPlayer(GameCore& core, i32 colourId, i32 flagPicture, i32 mapWidth, i32 mapHeight) override;
+
+    // The planner forms the players take when made: for games a test cannot reach into before
+    // their players plan.
+    PlannerForms forms;
+};
 
 // The number of heroes below which a computer player hires: the map's size index + 1.
 int AIHeroLimit(const World& world);

@@ -7,6 +7,7 @@
 #include "combat/fortification.h"
 #include "ai/ai_player.h"
 #include "world/creature_info.h"
+#include "world/game_core.h"
 #include "world/hero.h"
 #include "combat/combat_spell.h"
 
@@ -220,7 +221,7 @@ i32 CombatAI::ChooseSpell(Battle& battle) {
     Point bestCell = kNonePoint;
     const Array<u16>& known = hero->Spells().Known();
     for (u32 k = 0; k < known.Count(); ++k) {
-        CombatSpell* spell = ObjectAs<CombatSpell>(hero->Spells().KnownSpellAt(k));
+        CombatSpell* spell = ObjectAs<CombatSpell>(hero->Spells().KnownSpellAt(battle.core.Database(), k));
         if (!spell) continue;
         const SpellInfo& info = spell->Info();
         if (info.level >= hero->GetStat(Stat::SchoolMastery + info.school)) continue;

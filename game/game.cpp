@@ -9,6 +9,7 @@
 #include "screens/combat/auto_battle_host.h"
 #include "combat/battle_side.h"
 #include "screens/combat/interactive_battle_host.h"
+#include "screens/dialog_root.h"
 #include "engine/gfx/image16.h"
 #include "engine/platform/application.h"
 #include "engine/platform/file_stream.h"
@@ -31,7 +32,10 @@ constexpr int kDamagedFileText = 1900;
 UiRoot& ScreenRoot() { return TheApplication.GetUiRoot(); }
 }  // namespace
 
-Game::Game() { SetChoices(&screenChoices_); }
+Game::Game() {
+    SetChoices(&screenChoices_);
+    computerPlayerMaker = &computerPlayers;
+}
 
 Game::~Game() {
     EndCombat();
@@ -187,10 +191,6 @@ void Game::DeleteScreens() {
         database_.Unload();
         dataLoaded_ = 0;
     }
-}
-
-Player* MakeGameComputerPlayer(i32 colourId, i32 flagPicture, i32 mapWidth, i32 mapHeight) {
-    return MakeComputerPlayer(TheGame, colourId, flagPicture, mapWidth, mapHeight);
 }
 
 void Game::StartCombat(const BattleSides& sides) {

@@ -9,6 +9,7 @@
 #include "engine/util/array.h"
 #include "engine/util/point.h"
 #include "engine/util/string.h"
+#include "ai/ai_player.h"
 #include "combat/battle_forms.h"
 #include "screens/game_shell.h"
 #include "screens/screen_choices.h"
@@ -71,6 +72,9 @@ public:
     // The forms of the battles RunBattle starts, given to each before it starts: for battles
     // a test cannot reach before they are fought.
     BattleForms battleForms;
+    // The world's computer players, and the planner forms they take when made: for games a
+    // test cannot reach into before their players plan.
+    ComputerPlayers computerPlayers;
     // Battles started since the program began, for the tools' summaries.
     i64 BattlesStarted() const { return battlesStarted_; }
 
@@ -121,9 +125,8 @@ private:
 };
 
 extern Game TheGame;
-
-// The world's maker of computer players: they play in the game.
-Player* MakeGameComputerPlayer(i32 colourId, i32 flagPicture, i32 mapWidth, i32 mapHeight);
+// The same game as the layers below the screens know it.
+extern GameCore& TheGameCore;
 
 // The screen of a slot, built when the game switches to it; null for a screen the game does
 // not have yet (the slot then shows nothing).

@@ -4,6 +4,7 @@
 #include "engine/ui/question_dialog.h"
 #include "screens/artifact_found_dialog.h"
 #include "screens/combat_dialogs.h"
+#include "screens/dialog_root.h"
 #include "screens/hero_info_dialogs.h"
 #include "screens/level_up_dialog.h"
 #include "screens/map_encounter_dialogs.h"

@@ -54,8 +54,7 @@ bool ParseAvatars(DataReader& r, Array<Avatar*>& avatars) {
     return true;
 }
 
-int LoadAvatars(const char16_t* path, Array<Avatar*>& avatars, const char** error) {
-    static char message[224];
+int LoadAvatars(const char16_t* path, Array<Avatar*>& avatars, std::string* error) {
     MemoryStream data;
     if (!data.LoadFile(path)) {
         if (error) *error = "Avatars.dat: cannot open the file";
@@ -63,8 +62,7 @@ int LoadAvatars(const char16_t* path, Array<Avatar*>& avatars, const char** erro
     }
     DataReader r(data.Data(), data.Size());
     if (!ParseAvatars(r, avatars)) {
-        std::snprintf(message, sizeof message, "Avatars.dat: %s", r.Error());
-        if (error) *error = message;
+        if (error) *error = std::string("Avatars.dat: ") + r.Error();
         return 0;
     }
     return 1;

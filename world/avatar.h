@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/util/types.h"
+#include <string>
 
 #include "engine/util/array.h"
 #include "world/object_template.h"
@@ -37,4 +38,4 @@ struct Avatar {
 bool ParseAvatars(DataReader& reader, Array<Avatar*>& avatars);
 
 // Reads the file whole and parses it. 0 when the file cannot be opened or is broken.
-int LoadAvatars(const char16_t* path, Array<Avatar*>& avatars, const char** error = nullptr);
+int LoadAvatars(const char16_t* path, Array<Avatar*>& avatars, std::string* error = nullptr);

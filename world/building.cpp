@@ -6,7 +6,6 @@
 
 void Building::Save(MemoryStream&) const {}
 
-const char* Building::loadProblem = "";
 
 bool Building::Load(MemoryStream&) {
     MarkInitialised();

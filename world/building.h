@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/util/types.h"
+#include <string>
 
 #include "world/object.h"
 #include "world/resources.h"
@@ -32,7 +33,7 @@ public:
     // returns false when the data cannot be read, saying why in loadProblem when it can.
     virtual void Save(MemoryStream& out) const;
     virtual bool Load(MemoryStream& in);
-    static const char* loadProblem;
+    std::string loadProblem;
     virtual void OnBuilt();
     virtual void OnNewDay();
     virtual void OnNewWeek(const WeekEvent& event);

@@ -16,24 +16,22 @@ const i32 kFortifications[] = {kLowerTower, kUpperTower, kKeepTower, kMoat};
 }  // namespace
 
 Hero* GetVisitingHero(const MapObject* object) {
-    return ObjectAs<Hero>(TheGameCore.GetWorld().ObjectAt(Point(object->x, object->y)));
+    return ObjectAs<Hero>(object->GetWorld().ObjectAt(Point(object->x, object->y)));
 }
 
-Castle::Castle(const CastleType* type, Point cell, const String& name)
-    : Construction(cell), buildings_(this), type_(type) {
+Castle::Castle(World& world, const CastleType* type, Point cell, const String& name)
+    : Construction(world, cell), buildings_(this), type_(type) {
     if (!name.IsEmpty())
         name_ = name;
     else
-        name_ = GameText(TheGameCore.Database().TakeCastleName(type_->faction, TheGameCore.GetWorld().Seed()));
+        name_ = GameText(world.Core().Database().TakeCastleName(type_->faction, world.Seed()));
     buildings_.Create(type_->faction, type_->sizeClass);
     UpdateBuildAvailability();
 }
 
 Castle::~Castle() = default;
 
-Player* Castle::OwnerPlayer() const {
-    return owner_ == -1 ? nullptr : TheGameCore.GetWorld().FindPlayer(owner_);
-}
+Player* Castle::OwnerPlayer() const { return owner_ == -1 ? nullptr : GetWorld().FindPlayer(owner_); }
 
 Hero* Castle::GetVisitingHero() const { return ::GetVisitingHero(this); }
 
@@ -43,7 +41,7 @@ void Castle::SetOwner(i32 owner) {
     if (owner == owner_) return;
     const i32 old = owner_;
     owner_ = owner;
-    World& world = TheGameCore.GetWorld();
+    World& world = GetWorld();
     if (old != -1)
         if (Player* p = world.FindPlayer(old)) p->Bonus()[Stat::Income] -= kBaseIncome;
     if (owner != -1)
@@ -63,7 +61,7 @@ void Castle::OnNewWeek(const WeekEvent& event) {
 }
 
 void Castle::GrowNeutralGarrison() {
-    RandomSeed& rng = TheGameCore.GetWorld().Seed();
+    RandomSeed& rng = GetWorld().Seed();
     for (int tier = 0; tier < 3; ++tier) {
         if (rng.Random(3) != 0) continue;
         const int creature = 6 * type_->faction + tier;
@@ -109,11 +107,11 @@ Tavern* Castle::GetTavern(bool onlyBuilt) const {
 
 void Castle::OnHeroEnter(Hero* hero) { buildings_.NotifyHeroEnter(hero); }
 
-void Castle::ShowOnMap() { TheGameCore.CentreOnPoint(Point(x, y)); }
+void Castle::ShowOnMap() { GetWorld().Core().CentreOnPoint(Point(x, y)); }
 
 void Castle::PostLoad() {
     if (owner_ == -1 && garrison_.IsEmpty()) GrowNeutralGarrison();
     buildings_.CompleteLoaded();
     UpdateBuildAvailability();
-    garrison_.FillRandomCounts(TheGameCore.GetWorld().Seed());
+    garrison_.FillRandomCounts(GetWorld().Seed());
 }

@@ -27,7 +27,7 @@ public:
     static constexpr i32 kFortificationValue = 1000;
 
     // A neutral castle; an empty name takes one from the faction's name pool.
-    Castle(const CastleType* type, Point cell, const String& name);
+    Castle(World& world, const CastleType* type, Point cell, const String& name);
     ~Castle() override;
 
     // Changes the owner (colour id, -1 neutral) and moves the income.

@@ -136,6 +136,7 @@ void CastleBuildings::Save(MemoryStream& out) const {
 }
 
 bool CastleBuildings::Load(MemoryStream& in) {
+    loadProblem_.clear();
     u8 format = 0;
     if (!in.ReadU8(&format)) return false;
     if (format == 0) {
@@ -154,7 +155,10 @@ bool CastleBuildings::Load(MemoryStream& in) {
         if (index >= buildings_.Count()) return false;
         Building* b = buildings_[index];
         b->SetState(BuildingState::Built);
-        if (format == 2 && !b->Load(in)) return false;
+        if (format == 2 && !b->Load(in)) {
+            loadProblem_ = b->loadProblem;
+            return false;
+        }
     }
     return true;
 }

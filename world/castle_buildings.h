@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/util/types.h"
+#include <string>
 
 #include "engine/util/array.h"
 
@@ -37,8 +38,9 @@ public:
 
     void Save(MemoryStream& out) const;
     // False when the data is cut short or names a building the castle does not have (the
-    // file is refused).
+    // file is refused), saying why in LoadProblem when a building's data could say.
     bool Load(MemoryStream& in);
+    const std::string& LoadProblem() const { return loadProblem_; }
 
     Building* Find(i32 type) const;
     u32 Count() const { return buildings_.Count(); }
@@ -46,6 +48,7 @@ public:
     i32 IndexOf(const Building* building) const;
 
 private:
+    std::string loadProblem_;
     void CollectFrom(i32 type, Array<u16>& list) const;
 
     Castle* castle_;

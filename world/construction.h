@@ -12,7 +12,7 @@ class Construction : public MapObject {
 public:
     TW_TYPE_TAG(Construction)
 
-    explicit Construction(Point cell) {
+    Construction(World& world, Point cell) : MapObject(world) {
         x = cell.x;
         y = cell.y;
         movable = 0;

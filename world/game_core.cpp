@@ -1,20 +1,7 @@
 #include "world/game_core.h"
 
-#include "engine/platform/application.h"
-#include "engine/platform/program_paths.h"
 #include "engine/platform/text_table.h"
 #include "world/player.h"
-
-namespace {
-UiRoot* dialogRootOverride = nullptr;
-}  // namespace
-
-UiRoot* DialogRoot() {
-    if (dialogRootOverride) return dialogRootOverride;
-    return TheApplication.IsInitialised() ? &TheApplication.GetUiRoot() : nullptr;
-}
-
-void SetDialogRoot(UiRoot* root) { dialogRootOverride = root; }
 
 PlayerChoices& GameCore::ChoicesFor(Player* player) {
     if (!player) return unshown_;

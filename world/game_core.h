@@ -1,6 +1,7 @@
-// What the rules know of the running game: the game database, the World, and the shown game
+// What the rules know of a running game: the game database, the World, and the shown game
 // they tell what happens through GameEvents. The rules never see the screens: the game above
-// them implements the events and is the one GameCore of the program.
+// them implements the events. Each GameCore is a game of its own; its world holds it, so the
+// rules reach the game they play through what they work on.
 #pragma once
 
 #include "engine/util/point.h"
@@ -17,7 +18,6 @@ class MapGuard;
 class MapItem;
 class OwnCnst;
 class Player;
-class UiRoot;
 class VisCnst;
 struct BattleSides;
 
@@ -75,6 +75,18 @@ protected:
     GameEvents& operator=(const GameEvents&) = default;
 };
 
+class GameCore;
+
+// Makes the computer players of a game; the layer that plays them is the one that knows how.
+class ComputerPlayerMaker {
+public:
+    virtual Player* MakeComputerPlayer(GameCore& core, i32 colourId, i32 flagPicture, i32 mapWidth,
+                                       i32 mapHeight) = 0;
+
+protected:
+    ~ComputerPlayerMaker() = default;
+};
+
 class GameCore : public GameEvents {
 public:
     GameDatabase& Database() { return database_; }
@@ -87,8 +99,12 @@ public:
     // viewed, the player's own for any other (for no player, no one is shown).
     PlayerChoices& ChoicesFor(Player* player);
 
+    // How the world makes its computer players, set by the game that plays them; without one a
+    // computer slot gets a plain player.
+    ComputerPlayerMaker* computerPlayerMaker = nullptr;
+
 protected:
-    GameCore() = default;
+    GameCore() : world_(*this) { database_.heroPool.SetWorld(&world_); }
     ~GameCore() override = default;
 
     GameDatabase database_;
@@ -100,18 +116,8 @@ private:
     UnshownChoices unshown_;
 };
 
-// The running game as the rules see it (the game's one instance).
-extern GameCore& TheGameCore;
-
 // The language text of a number ("" when the table has none).
 String GameText(int number);
 // The highest text number the game looks up, in its own code and in its data files (the
 // message of a map that cannot be played); a language file that holds fewer texts is refused.
 constexpr int kHighestGameText = 1900;
-
-// The root the game's screens and dialogs run on: the application's, once it runs; null
-// before (dialogs then show nothing and end at once).
-UiRoot* DialogRoot();
-// Makes the game's dialogs run on another root (a test's headless harness); null returns to
-// the application's.
-void SetDialogRoot(UiRoot* root);

@@ -73,9 +73,9 @@ int GameDatabase::LoadFrom(const String& folder) {
 
 int GameDatabase::LoadAvatarsFile(const char16_t* path) {
     FreeAvatars();
-    const char* why = "";
+    std::string why;
     if (!LoadAvatars(path, avatars, &why)) {
-        std::snprintf(error_, sizeof error_, "%s", why);
+        std::snprintf(error_, sizeof error_, "%s", why.c_str());
         FreeAvatars();
         return 0;
     }

@@ -33,7 +33,6 @@ const StartingArmyRow StartingArmyTable[kHeroClassCount] = {
 };
 
 namespace {
-RandomSeed& Rng() { return TheGameCore.GetWorld().Seed(); }
 
 int ClampClass(int c) { return c >= 0 && c < kHeroClassCount ? c : 0; }
 
@@ -43,8 +42,9 @@ constexpr u16 kScoutingSpell = 19;
 constexpr int kNotEnoughMovementText = 82;
 }  // namespace
 
-Hero::Hero(const HeroTemplate* heroTemplate)
-    : path(kNonePoint),
+Hero::Hero(World& world, const HeroTemplate* heroTemplate)
+    : MapObject(world),
+      path(kNonePoint),
       template_(heroTemplate),
       skills_(&bonus_),
       artifacts_(this),
@@ -52,11 +52,11 @@ Hero::Hero(const HeroTemplate* heroTemplate)
     x = kNoCell;
     y = kNoCell;
     movable = 1;
-    experience = RandomStartExperience(Rng());
+    experience = RandomStartExperience(GetWorld().Seed());
     base_ = template_->stats;
     skills_.AddAll(template_->skills);
     MakeStartingArmy();
-    army_.FillRandomCounts(Rng());
+    army_.FillRandomCounts(GetWorld().Seed());
     spellBook_.LearnAll(template_->spells);
     spellPoints = MaxSpellPoints();
     movementPoints = MaxMovement();
@@ -69,7 +69,7 @@ void Hero::PutOnMap(Player* owner, Point cell, u8 newFacing) {
     owner_ = owner;
     x = cell.x;
     y = cell.y;
-    facing = (newFacing & 0x80) ? static_cast<u8>(Rng().Next() & 7) : static_cast<u8>(newFacing & 7);
+    facing = (newFacing & 0x80) ? static_cast<u8>(GetWorld().Seed().Next() & 7) : static_cast<u8>(newFacing & 7);
     spellBookTab = 0;
     offMap = 0;
 }
@@ -82,7 +82,7 @@ void Hero::TakeOffMap(bool newArmy) {
     path.ClearSteps();
     if (newArmy) {
         MakeStartingArmy();
-        army_.FillRandomCounts(Rng());
+        army_.FillRandomCounts(GetWorld().Seed());
     }
 }
 
@@ -120,7 +120,7 @@ String Hero::GetName() const {
     return GameText(template_->nameText);
 }
 
-PlayerChoices& Hero::Choices() const { return TheGameCore.ChoicesFor(owner_); }
+PlayerChoices& Hero::Choices() const { return GetWorld().Core().ChoicesFor(owner_); }
 
 bool Hero::OfferJoiningCreatures(const CreatureStack& stack, const String& title, const String& question,
                                  i64* joined) {
@@ -139,7 +139,7 @@ bool Hero::OfferJoiningCreatures(const CreatureStack& stack, const String& title
 LevelUpChoice Hero::ChooseLevelUp() {
     const int heroClass = ClampClass(GetClass());
     LevelUpChoice choice;
-    choice.primary = RandomWeightedIndex(Rng(), LevelUpPrimaryWeights[heroClass], 4);
+    choice.primary = RandomWeightedIndex(GetWorld().Seed(), LevelUpPrimaryWeights[heroClass], 4);
 
     u8 fresh[kSkillCount];
     u8 upgrade[kSkillCount] = {};
@@ -157,26 +157,26 @@ LevelUpChoice Hero::ChooseLevelUp() {
     }
 
     if (upgradable > 0) {
-        choice.skillA = RandomWeightedIndex(Rng(), upgrade, kSkillCount);
+        choice.skillA = RandomWeightedIndex(GetWorld().Seed(), upgrade, kSkillCount);
         if (choice.skillA >= 0) upgrade[choice.skillA] = 0;
         --upgradable;
     } else if (free > 0) {
-        choice.skillA = RandomWeightedIndex(Rng(), fresh, kSkillCount);
+        choice.skillA = RandomWeightedIndex(GetWorld().Seed(), fresh, kSkillCount);
         if (choice.skillA >= 0) fresh[choice.skillA] = 0;
     } else {
         return choice;
     }
 
     if (free > 0) {
-        choice.skillB = RandomWeightedIndex(Rng(), fresh, kSkillCount);
+        choice.skillB = RandomWeightedIndex(GetWorld().Seed(), fresh, kSkillCount);
     } else if (upgradable > 0) {
-        choice.skillB = RandomWeightedIndex(Rng(), upgrade, kSkillCount);
+        choice.skillB = RandomWeightedIndex(GetWorld().Seed(), upgrade, kSkillCount);
     }
     return choice;
 }
 
-int DrawOfferedSkill(const LevelUpChoice& choice) {
-    if (choice.skillA >= 0 && choice.skillB >= 0) return Rng().Random(2) == 0 ? choice.skillA : choice.skillB;
+int DrawOfferedSkill(RandomSeed& rng, const LevelUpChoice& choice) {
+    if (choice.skillA >= 0 && choice.skillB >= 0) return rng.Random(2) == 0 ? choice.skillA : choice.skillB;
     return choice.skillA >= 0 ? choice.skillA : choice.skillB;
 }
 
@@ -194,17 +194,17 @@ void Hero::AddExperience(i32 n) {
         if (choice.primary >= 0 && choice.primary < 4 && base_[choice.primary] < kMaxBaseStat) base_[choice.primary] += 1;
         UpgradeChosen(choice);
     }
-    TheGameCore.ShowMapText(owner_, String::Format(u"+%d#I%04X", n, 80), Cell());
+    GetWorld().Core().ShowMapText(owner_, String::Format(u"+%d#I%04X", n, 80), Cell());
 }
 
 bool Hero::CastAdventureSpell(int spell) {
     if (!IsSpellId(spell)) return false;
     const i32 cost = kSpellInfo[spell].mana;
     if (movementPoints < cost) {
-        TheGameCore.ShowMessage(owner_, String(), GameText(kNotEnoughMovementText), -1);
+        GetWorld().Core().ShowMessage(owner_, String(), GameText(kNotEnoughMovementText), -1);
         return false;
     }
-    OverlandSpell* overland = ObjectAs<OverlandSpell>(TheGameCore.Database().SpellAt(spell));
+    OverlandSpell* overland = ObjectAs<OverlandSpell>(GetWorld().Core().Database().SpellAt(spell));
     if (!overland || !overland->Cast(this)) return false;
     spellPoints -= cost;
     movementPoints -= cost;
@@ -222,9 +222,9 @@ bool Hero::HasDailySpell(u16 id) const {
 void Hero::MakeStartingArmy() {
     army_.Clear();
     const StartingArmyRow& row = StartingArmyTable[ClampClass(GetClass())];
-    const i32 count1 = row.min1 + Rng().Random(row.max1 - row.min1);
+    const i32 count1 = row.min1 + GetWorld().Seed().Random(row.max1 - row.min1);
     army_.Add(row.creature1, count1);
-    const i32 count2 = row.min2 + Rng().Random(row.max2 - row.min2);
+    const i32 count2 = row.min2 + GetWorld().Seed().Random(row.max2 - row.min2);
     if (count2 != 0) army_.Add(row.creature2, count2);
 }
 
@@ -269,7 +269,8 @@ void Hero::NewDay() {
 
 void Hero::EndDailySpells() {
     for (u16 id : dailySpells_)
-        if (OverlandSpell* spell = ObjectAs<OverlandSpell>(TheGameCore.Database().SpellAt(id))) spell->EndEffect(this);
+        if (OverlandSpell* spell = ObjectAs<OverlandSpell>(GetWorld().Core().Database().SpellAt(id)))
+            spell->EndEffect(this);
     dailySpells_.Clear();
 }
 
@@ -419,19 +420,18 @@ namespace {
 constexpr i64 kMaxEffectAmount = 32767;
 constexpr i64 kMinEffectAmount = -32768;
 
-char recordError[120];
-
-const char* RecordError(const char* format, ...) __attribute__((format(printf, 1, 2)));
-const char* RecordError(const char* format, ...) {
+std::string RecordError(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string RecordError(const char* format, ...) {
+    char text[120];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(recordError, sizeof recordError, format, args);
+    std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
-    return recordError;
+    return text;
 }
 }  // namespace
 
-const char* Hero::CheckRecord(MemoryStream& in, i32* owner, Point* cell) {
+std::string Hero::CheckRecord(const GameDatabase& db, MemoryStream& in, i32* owner, Point* cell) {
     HeroRecord r;
     ReadRecord(in, r);
     if (r.stages != HeroRecord::Complete) return "hero record cut short";
@@ -443,7 +443,6 @@ const char* Hero::CheckRecord(MemoryStream& in, i32* owner, Point* cell) {
     for (const SecondarySkill& s : r.skills)
         if (s.skill >= kSkillCount || s.level >= kSkillLevelCount)
             return RecordError("hero skill %u at level %u outside its table", s.skill, s.level);
-    const GameDatabase& db = TheGameCore.Database();
     for (const ArtifactEntry& e : r.artifacts) {
         if (!db.ArtifactAt(e.artifact)) return RecordError("hero artifact %u outside its table", e.artifact);
         if (e.slot != 0xFFFF && e.slot >= kArtifactSlotCount)
@@ -470,7 +469,7 @@ const char* Hero::CheckRecord(MemoryStream& in, i32* owner, Point* cell) {
         if (!IsSpellId(id)) return RecordError("hero spell %u outside its table", id);
     for (u16 id : r.used)
         if (!IsSpellId(id)) return RecordError("hero used spell %u outside its table", id);
-    return nullptr;
+    return std::string();
 }
 
 bool Hero::SkipRecord(MemoryStream& in) {
@@ -542,7 +541,7 @@ void Hero::Load(MemoryStream& in, bool onMap) {
     if (onMap) offMap = 0;
     if (r.Has(HeroRecord::Owner) && r.owner != -1) {
         // An owner that matches no player leaves the hero without one.
-        if (Player* owner = TheGameCore.GetWorld().FindPlayer(r.owner)) {
+        if (Player* owner = GetWorld().FindPlayer(r.owner)) {
             owner_ = owner;
             owner->AddHero(this);
         }
@@ -551,7 +550,8 @@ void Hero::Load(MemoryStream& in, bool onMap) {
         x = r.x;
         y = r.y;
     }
-    if (r.Has(HeroRecord::Facing)) facing = (r.facing & 0x80) ? static_cast<u8>(Rng().Next() & 7) : (r.facing & 7);
+    if (r.Has(HeroRecord::Facing))
+        facing = (r.facing & 0x80) ? static_cast<u8>(GetWorld().Seed().Next() & 7) : (r.facing & 7);
     if (r.Has(HeroRecord::Name)) customName = r.name;
     if (r.Has(HeroRecord::Level) && r.level != 0) level = r.level;
     if (r.Has(HeroRecord::Experience) && r.experience != 0) experience = r.experience;
@@ -580,7 +580,7 @@ void Hero::Load(MemoryStream& in, bool onMap) {
     }
     if (r.Has(HeroRecord::ArmyField) && !r.army.IsEmpty()) {
         army_ = r.army;
-        army_.FillRandomCounts(Rng());
+        army_.FillRandomCounts(GetWorld().Seed());
     }
     if (r.Has(HeroRecord::Spells) && r.spellFlag != 0) {
         spellBook_.Known().Clear();

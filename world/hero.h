@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/util/types.h"
+#include <string>
 
 #include "engine/util/array.h"
 #include "engine/util/fixed.h"
@@ -41,7 +42,7 @@ struct LevelUpChoice {
 };
 
 // One of the two skills offered, drawn from the world's seed; the one offered when only one is.
-int DrawOfferedSkill(const LevelUpChoice& choice);
+int DrawOfferedSkill(RandomSeed& rng, const LevelUpChoice& choice);
 
 constexpr int kMaxHeroLevel = 255;
 // Far past the top level's 32 258 000: gains stop here, and the loader refuses more.
@@ -62,7 +63,7 @@ public:
     TW_TYPE_TAG(Hero)
 
     // Draws the start experience and the starting army from the world's generator.
-    explicit Hero(const HeroTemplate* heroTemplate);
+    Hero(World& world, const HeroTemplate* heroTemplate);
     ~Hero() override;
     Hero(const Hero&) = delete;
     Hero& operator=(const Hero&) = delete;
@@ -113,9 +114,9 @@ public:
     void Load(MemoryStream& in, bool onMap);
     // Reads past a hero record without applying it; false when it was cut short.
     static bool SkipRecord(MemoryStream& in);
-    // Reads past a hero record and tells why it cannot be loaded (null when it can): cut
-    // short, or an index beyond its table. Gives the record's owner and cell.
-    static const char* CheckRecord(MemoryStream& in, i32* owner, Point* cell);
+    // Reads past a hero record and tells why it cannot be loaded (empty when it can): cut
+    // short, or an index beyond the database's tables. Gives the record's owner and cell.
+    static std::string CheckRecord(const GameDatabase& db, MemoryStream& in, i32* owner, Point* cell);
 
     // Makes the hero the one shown: the map is centred on it and a stored route is planned
     // again from where he stands.

@@ -7,8 +7,8 @@
 const i32 ArtifactSlotTypes[kArtifactSlotCount] = {0, 1, 2, 4, 4, 5, 5, 3, 6, 7, 8, 8, 8, 8};
 
 namespace {
-Artifact* FindArtifact(u16 id) {
-    GameDatabase& db = TheGameCore.Database();
+Artifact* FindArtifact(const Hero* hero, u16 id) {
+    GameDatabase& db = hero->GetWorld().Core().Database();
     return id < db.artifacts.Count() ? db.artifacts[id] : nullptr;
 }
 }  // namespace
@@ -22,14 +22,14 @@ HeroArtifacts::HeroArtifacts(Hero* owner) : owner_(owner) {
 }
 
 bool HeroArtifacts::CanUse(u16 id) const {
-    Artifact* artifact = FindArtifact(id);
+    Artifact* artifact = FindArtifact(owner_, id);
     return artifact && artifact->CanBeUsedBy(owner_);
 }
 
 void HeroArtifacts::Equip(u16 id, int slot) {
     if (slot < 0 || static_cast<u32>(slot) >= equipment_.Count()) return;
     equipment_[static_cast<u32>(slot)].artifact = id;
-    if (Artifact* artifact = FindArtifact(id)) artifact->OnEquip(owner_);
+    if (Artifact* artifact = FindArtifact(owner_, id)) artifact->OnEquip(owner_);
 }
 
 u16 HeroArtifacts::Unequip(int slot) {
@@ -38,14 +38,14 @@ u16 HeroArtifacts::Unequip(int slot) {
     const u16 id = entry.artifact;
     if (entry.IsEmpty()) return id;
     entry.artifact = ArtifactSlot::kNoArtifact;
-    if (Artifact* artifact = FindArtifact(id)) artifact->OnUnequip(owner_);
+    if (Artifact* artifact = FindArtifact(owner_, id)) artifact->OnUnequip(owner_);
     return id;
 }
 
 void HeroArtifacts::AddToBackpack(u16 id) { backpack_.Append(id); }
 
 void HeroArtifacts::Add(u16 id) {
-    Artifact* artifact = FindArtifact(id);
+    Artifact* artifact = FindArtifact(owner_, id);
     if (artifact && artifact->CanBeUsedBy(owner_)) {
         for (u32 i = 0; i < equipment_.Count(); ++i) {
             if (ArtifactSlotTypes[i] == artifact->slotType && equipment_[i].IsEmpty()) {
@@ -59,7 +59,7 @@ void HeroArtifacts::Add(u16 id) {
 
 i32 HeroArtifacts::SlotType(const ArtifactSlot& entry) const {
     if (!entry.IsEmpty())
-        if (Artifact* artifact = FindArtifact(entry.artifact)) return artifact->slotType;
+        if (Artifact* artifact = FindArtifact(owner_, entry.artifact)) return artifact->slotType;
     const i32 slot = entry.slot;
     return slot >= 0 && slot < kArtifactSlotCount ? ArtifactSlotTypes[slot] : -1;
 }

@@ -22,15 +22,13 @@ constexpr u8 kConstructionEntry = 131;  // also direction 0
 constexpr u8 kConstructionExit = 56;    // directions 3, 4, 5
 constexpr u8 kCastleExit = 40;          // directions 3 and 5
 
-World& TheWorld() { return TheGameCore.GetWorld(); }
-
 bool IsHeroGuardOrItem(Object* object) {
     return ObjectAs<Hero>(object) || ObjectAs<MapGuard>(object) || AsMapItem(object);
 }
 }  // namespace
 
 void Hero::Select() {
-    TheGameCore.CentreOnHero(this);
+    GetWorld().Core().CentreOnHero(this);
     const PathStep* last = path.LastStepConst();
     if (!last) return;
     const Point target(last->x, last->y);
@@ -55,13 +53,13 @@ void Hero::MoveTo(Point cell) {
         Step();
         return;
     }
-    World& world = TheWorld();
+    World& world = GetWorld();
     if (cell.x >= 0 && cell.x < world.Width() && cell.y >= 0 && cell.y < world.Height() && cell != Cell())
         PlanPath(path, cell.x, cell.y);
 }
 
 TargetClass Hero::ClassifyTarget(i32 x, i32 y, bool ignoreSight) {
-    MapObject* object = TheWorld().ObjectAt(Point(x, y));
+    MapObject* object = GetWorld().ObjectAt(Point(x, y));
     if (!object) return {PathStepKind::Move, kAnyDirection};
     if (IsHeroGuardOrItem(object)) {
         if (!ignoreSight && owner_ && owner_->Fog().IsHidden(x, y)) return {PathStepKind::Move, kAnyDirection};
@@ -133,9 +131,9 @@ int Hero::Step() {
         const Point from = Cell();
         x = step.x;
         y = step.y;
-        TheWorld().MoveHero(from, Cell());
+        GetWorld().MoveHero(from, Cell());
         owner_->RecomputeVisibility();
-        TheGameCore.OnHeroMoved(this);
+        GetWorld().Core().OnHeroMoved(this);
         if (!path.IsEmpty()) {
             const PathStep* last = path.LastStepConst();
             if (last->kind != PathStepKind::Move && ClassifyTarget(last->x, last->y, false).kind != last->kind) {
@@ -172,7 +170,7 @@ void Hero::ActOn(const PathStep& step) {
             VisitObject(objectUnder);
         return;
     }
-    MapObject* target = TheWorld().ObjectAt(Point(step.x, step.y));
+    MapObject* target = GetWorld().ObjectAt(Point(step.x, step.y));
     if (Hero* other = ObjectAs<Hero>(target)) {
         if (step.kind == PathStepKind::Meet) {
             MeetOwnHero(other);
@@ -209,7 +207,7 @@ int Hero::StartStep() {
     pendingStep = path.FirstCell();
     stopRequested = 0;
     const PathStep next = path.FirstStep();
-    TheGameCore.AnimateHeroStep(this, next);
+    GetWorld().Core().AnimateHeroStep(this, next);
     return 1;
 }
 
@@ -270,7 +268,7 @@ void Hero::VisitObject(Object* object) {
 
 void Hero::EnterCastle(Castle* castle, bool showScreen) {
     if (!castle || !owner_) return;
-    World& world = TheWorld();
+    World& world = GetWorld();
     Player* oldOwner = castle->OwnerPlayer();
     if (oldOwner)
         oldOwner->RemoveCastle(castle);
@@ -282,32 +280,28 @@ void Hero::EnterCastle(Castle* castle, bool showScreen) {
     if (oldOwner && oldOwner != owner_ && !oldOwner->HasHeroesOrCastles()) world.EliminatePlayer(oldOwner);
     if (showScreen) {
         castle->OnHeroEnter(this);
-        if (owner_ && owner_ == world.LocalPlayer()) TheGameCore.OnCastleEntered(this);
+        if (owner_ && owner_ == world.LocalPlayer()) GetWorld().Core().OnCastleEntered(this);
     }
 }
 
 void Hero::PickUpMapItem(MapItem* item, bool afterBattle) {
     if (!item) return;
     if (!item->Activate(this, !afterBattle)) return;
-    TheGameCore.PlayMapAnimation(item->avatar, Point(item->x, item->y));
-    TheWorld().RemoveMapItem(item);
+    GetWorld().Core().PlayMapAnimation(item->avatar, Point(item->x, item->y));
+    GetWorld().RemoveMapItem(item);
     if (owner_) owner_->UpdateKnownObjects();
 }
 
 void Hero::EncounterMapGuard(MapGuard* guard, bool skipReaction, Object* cellObject) {
     if (!guard) return;
     if (!skipReaction && !guard->Encounter(this, cellObject)) return;
-    TheGameCore.PlayMapAnimation(guard->avatar, Point(guard->x, guard->y));
-    TheWorld().RemoveMapGuard(guard);
+    GetWorld().Core().PlayMapAnimation(guard->avatar, Point(guard->x, guard->y));
+    GetWorld().RemoveMapGuard(guard);
     if (owner_) owner_->UpdateKnownObjects();
 }
 
-void Hero::MeetOwnHero(Hero* other) { TheGameCore.OnHeroesMeet(this, other); }
+void Hero::MeetOwnHero(Hero* other) { GetWorld().Core().OnHeroesMeet(this, other); }
 
-void Hero::AttackHero(Hero* other) {
-    TheGameCore.StartBattle(this, other);
-}
+void Hero::AttackHero(Hero* other) { GetWorld().Core().StartBattle(this, other); }
 
-void Hero::AttackGarrison(Castle* castle) {
-    TheGameCore.StartBattle(this, castle);
-}
+void Hero::AttackGarrison(Castle* castle) { GetWorld().Core().StartBattle(this, castle); }

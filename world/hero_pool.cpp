@@ -26,7 +26,7 @@ void HeroPool::DeleteTemplates() {
 
 void HeroPool::BuildHeroes() {
     for (HeroTemplate* t : templates) {
-        Hero* hero = new Hero(t);
+        Hero* hero = new Hero(*world_, t);
         if (!heroes.Append(hero)) delete hero;
     }
 }

@@ -11,6 +11,7 @@
 
 class Hero;
 class RandomSeed;
+class World;
 
 class HeroPool {
 public:
@@ -27,7 +28,10 @@ public:
 
     // Deletes every template.
     void DeleteTemplates();
-    // One new hero per template, in template order, behind the heroes already there.
+    // The world whose heroes the pool makes: its game's.
+    void SetWorld(World* world) { world_ = world; }
+    // One new hero of the pool's world per template, in template order, behind the heroes
+    // already there.
     void BuildHeroes();
     // Deletes every pool hero, the last first.
     void DeleteHeroes();
@@ -43,6 +47,9 @@ public:
 
     Array<HeroTemplate*> templates;  // owned; position = hero type number
     Array<Hero*> heroes;             // owned; the heroes not on the map, in the order they came
+
+private:
+    World* world_ = nullptr;
 };
 
 // Class mask of the heroes a faction's taverns offer.

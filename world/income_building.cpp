@@ -13,7 +13,7 @@ IncomeBuilding::IncomeBuilding(Castle* castle, i32 type) : Building(castle, type
 
 void IncomeBuilding::Move(i32 owner, int sign) {
     if (owner == -1) return;
-    Player* player = TheGameCore.GetWorld().FindPlayer(owner);
+    Player* player = GetCastle()->GetWorld().FindPlayer(owner);
     if (!player) return;
     for (int r = 0; r < Resources::kCount; ++r) player->Bonus()[Stat::Income + r] += sign * income_[r];
 }

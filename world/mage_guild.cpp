@@ -52,7 +52,7 @@ bool MageGuild::Load(MemoryStream& in) {
 void MageGuild::DrawSpells() {
     const int faction = GetCastle()->Type()->faction;
     if (faction < 0 || faction >= 6 || level_ >= 5) return;
-    RandomSpellSelection(TheGameCore.GetWorld().Seed(), offered_, GuildSpellMasks[faction][level_],
+    RandomSpellSelection(GetCastle()->GetWorld().Seed(), offered_, GuildSpellMasks[faction][level_],
                          GuildSpellCounts[faction][level_]);
 }
 

@@ -12,13 +12,17 @@ constexpr int kJoinQuestionText = 55;
 constexpr int kFleeQuestionText = 56;
 }  // namespace
 
-MapGuard::MapGuard(Point cell, i32 creature, i32 count, i32 roll, i32 disp, u8 fixed)
-    : joinRoll(roll), stack(creature, count), avatar(785 + creature), disposition(disp), fixedCount(fixed) {
+MapGuard::MapGuard(World& world, Point cell, i32 creature, i32 count, i32 roll, i32 disp, u8 fixed)
+    : MapObject(world),
+      joinRoll(roll),
+      stack(creature, count),
+      avatar(785 + creature),
+      disposition(disp),
+      fixedCount(fixed) {
     x = cell.x;
     y = cell.y;
     movable = 1;
-    if (count == 0 && IsCreatureType(creature))
-        stack.count = RandomCount(TheGameCore.GetWorld().Seed(), kCreatureInfo[creature].power);
+    if (count == 0 && IsCreatureType(creature)) stack.count = RandomCount(world.Seed(), kCreatureInfo[creature].power);
 }
 
 i32 MapGuard::RandomCount(RandomSeed& rng, i32 power) {
@@ -50,7 +54,7 @@ int MapGuard::ReactionFor(i32 disposition, i32 joinRoll, i64 own, i64 a, i32 per
 int MapGuard::Encounter(Hero* hero, Object*) {
     if (!hero) return 0;
     const int reaction = GetReaction(hero);
-    if (message.Length() != 0) TheGameCore.ShowMessage(hero->Owner(), String(), message, -1);
+    if (message.Length() != 0) GetWorld().Core().ShowMessage(hero->Owner(), String(), message, -1);
     const String name = GameText(631 + 3 * stack.creature);
     if (reaction == FleeOrJoin || reaction == Join) {
         if (hero->OfferJoiningCreatures(stack, String(), String::Format(GameText(kJoinQuestionText), name))) return 1;
@@ -58,7 +62,7 @@ int MapGuard::Encounter(Hero* hero, Object*) {
     if (reaction == FleeOrJoin || reaction == Flee) {
         if (hero->Choices().ChooseToLetGo(hero, String::Format(GameText(kFleeQuestionText), name))) return 1;
     }
-    TheGameCore.StartBattle(hero, this);
+    GetWorld().Core().StartBattle(hero, this);
     return 0;
 }
 

@@ -22,7 +22,7 @@ public:
     enum Disposition : i32 { Joins = 0, MayJoin = 1, Hostile = 2 };
 
     // A count of 0 draws trunc((150 + random % 50) / sqrt(power)) creatures.
-    MapGuard(Point cell, i32 creature, i32 count, i32 joinRoll, i32 disposition, u8 fixedCount);
+    MapGuard(World& world, Point cell, i32 creature, i32 count, i32 joinRoll, i32 disposition, u8 fixedCount);
 
     enum Reaction : int { Flee = 0, Fight = 1, FleeOrJoin = 2, Join = 3 };
 

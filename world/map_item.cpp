@@ -7,26 +7,25 @@
 #include "world/player.h"
 
 namespace {
-RandomSeed& Rng() { return TheGameCore.GetWorld().Seed(); }
-
 constexpr int kGoldIcon = 1287;
 constexpr int kScrollText = 372;
 constexpr int kSpellNames = 866;
 constexpr int kSpellPictures = 727;
 }  // namespace
 
-MapItem::MapItem(Point cell, i32 itemKind, i32 itemAvatar) : avatar(itemAvatar), kind(itemKind) {
+MapItem::MapItem(World& world, Point cell, i32 itemKind, i32 itemAvatar)
+    : MapObject(world), avatar(itemAvatar), kind(itemKind) {
     x = cell.x;
     y = cell.y;
     movable = 1;
 }
 
 int MapItem::Activate(Hero* hero, bool showMessage) {
-    if (showMessage && message.Length() != 0) TheGameCore.ShowMessage(hero->Owner(), String(), message, -1);
+    if (showMessage && message.Length() != 0) GetWorld().Core().ShowMessage(hero->Owner(), String(), message, -1);
     if (guards.IsEmpty()) return 1;
     const ItemGuardAnswer answer = hero->Choices().ChooseAtItemGuards(GameText(GetNameTextId()), &guards[0]);
     if (answer == ItemGuardAnswer::Take) return 1;
-    if (answer == ItemGuardAnswer::Fight) TheGameCore.StartBattle(hero, this);
+    if (answer == ItemGuardAnswer::Fight) GetWorld().Core().StartBattle(hero, this);
     return 0;
 }
 
@@ -42,24 +41,24 @@ MapItem* AsMapItem(Object* object) {
 
 const MapItem* AsMapItem(const Object* object) { return AsMapItem(const_cast<Object*>(object)); }
 
-ResourceItem::ResourceItem(Point cell, i32 resourceType, i32 resourceAmount)
-    : MapItem(cell, Resource, 0), type(resourceType), amount(resourceAmount) {
-    if (type == -1) type = Rng().Next() % 7;
+ResourceItem::ResourceItem(World& world, Point cell, i32 resourceType, i32 resourceAmount)
+    : MapItem(world, cell, Resource, 0), type(resourceType), amount(resourceAmount) {
+    if (type == -1) type = world.Seed().Next() % 7;
     avatar = 1280 + type;
     if (amount == 0) {
         if (type == 0)
-            amount = Rng().Next() % 501 + 500;
+            amount = world.Seed().Next() % 501 + 500;
         else if (type <= 2)
-            amount = Rng().Next() % 6 + 5;
+            amount = world.Seed().Next() % 6 + 5;
         else
-            amount = (Rng().Next() & 3) + 3;
+            amount = (world.Seed().Next() & 3) + 3;
     }
 }
 
 int ResourceItem::Activate(Hero* hero, bool showMessage) {
     if (!MapItem::Activate(hero, showMessage)) return 0;
     if (Player* owner = hero->Owner()) owner->AddResource(type, amount);
-    TheGameCore.ShowMapText(hero->Owner(), String::Format(u"+%d#I%04X", amount, kGoldIcon + type), Point(x, y));
+    GetWorld().Core().ShowMapText(hero->Owner(), String::Format(u"+%d#I%04X", amount, kGoldIcon + type), Point(x, y));
     return 1;
 }
 
@@ -68,17 +67,17 @@ void ResourceItem::SavePayload(MemoryStream& out) const {
     out.WriteU32(static_cast<u32>(amount));
 }
 
-PlainItem::PlainItem(Point cell, i32 itemValue) : MapItem(cell, Plain, 1303), value(itemValue) {
-    if (value == 0) value = Rng().Next() % 20 + 5;
+PlainItem::PlainItem(World& world, Point cell, i32 itemValue) : MapItem(world, cell, Plain, 1303), value(itemValue) {
+    if (value == 0) value = world.Seed().Next() % 20 + 5;
 }
 
 void PlainItem::SavePayload(MemoryStream& out) const { out.WriteU32(static_cast<u32>(value)); }
 
-CampItem::CampItem(Point cell, i32 campGold, i32 resourceType, i32 resourceAmount)
-    : MapItem(cell, Camp, 1301), type(resourceType), amount(resourceAmount), gold(campGold) {
-    if (gold == -1) gold = (Rng().Next() % 3) * 100 + 400;
-    if (type == -1) type = Rng().Next() % 6 + 1;
-    if (amount == -1) amount = Rng().Next() % 3 + 4;
+CampItem::CampItem(World& world, Point cell, i32 campGold, i32 resourceType, i32 resourceAmount)
+    : MapItem(world, cell, Camp, 1301), type(resourceType), amount(resourceAmount), gold(campGold) {
+    if (gold == -1) gold = (world.Seed().Next() % 3) * 100 + 400;
+    if (type == -1) type = world.Seed().Next() % 6 + 1;
+    if (amount == -1) amount = world.Seed().Next() % 3 + 4;
 }
 
 int CampItem::Activate(Hero* hero, bool showMessage) {
@@ -87,9 +86,8 @@ int CampItem::Activate(Hero* hero, bool showMessage) {
         owner->AddResource(0, gold);
         owner->AddResource(type, amount);
     }
-    TheGameCore.ShowMapText(hero->Owner(),
-                            String::Format(u"+%d#I%04X +%d#I%04X", gold, kGoldIcon, amount, kGoldIcon + type),
-                            Point(x, y));
+    GetWorld().Core().ShowMapText(
+        hero->Owner(), String::Format(u"+%d#I%04X +%d#I%04X", gold, kGoldIcon, amount, kGoldIcon + type), Point(x, y));
     return 1;
 }
 
@@ -99,9 +97,9 @@ void CampItem::SavePayload(MemoryStream& out) const {
     out.WriteU32(static_cast<u32>(amount));
 }
 
-TreasureChestItem::TreasureChestItem(Point cell, i32 chestValue)
-    : MapItem(cell, TreasureChest, 1302), value(chestValue) {
-    if (value == -1) value = (Rng().Next() % 10) * 100 + 500;
+TreasureChestItem::TreasureChestItem(World& world, Point cell, i32 chestValue)
+    : MapItem(world, cell, TreasureChest, 1302), value(chestValue) {
+    if (value == -1) value = (world.Seed().Next() % 10) * 100 + 500;
 }
 
 i32 TreasureChestItem::GoldAmount() const { return SaturateToInt32(static_cast<i64>(value) + (value >> 2)); }
@@ -116,7 +114,8 @@ int TreasureChestItem::Activate(Hero* hero, bool showMessage) {
     const ChestReward reward = hero->Choices().ChooseChestReward(hero, this);
     if (reward.kind == ChestReward::Gold) {
         if (Player* owner = hero->Owner()) owner->AddResource(0, reward.amount);
-        TheGameCore.ShowMapText(hero->Owner(), String::Format(u"+%d#I%04X", reward.amount, kGoldIcon), Point(x, y));
+        GetWorld().Core().ShowMapText(hero->Owner(), String::Format(u"+%d#I%04X", reward.amount, kGoldIcon),
+                                      Point(x, y));
     } else if (reward.kind == ChestReward::Experience) {
         hero->AddExperience(reward.amount);
     }
@@ -125,8 +124,8 @@ int TreasureChestItem::Activate(Hero* hero, bool showMessage) {
 
 void TreasureChestItem::SavePayload(MemoryStream& out) const { out.WriteU32(static_cast<u32>(value)); }
 
-ArtifactItem::ArtifactItem(Point cell, i32 id) : MapItem(cell, ArtifactKind, 0), artifact(id) {
-    if (const Artifact* a = TheGameCore.Database().ArtifactAt(static_cast<u32>(id))) avatar = a->picture;
+ArtifactItem::ArtifactItem(World& world, Point cell, i32 id) : MapItem(world, cell, ArtifactKind, 0), artifact(id) {
+    if (const Artifact* a = world.Core().Database().ArtifactAt(static_cast<u32>(id))) avatar = a->picture;
 }
 
 int ArtifactItem::Activate(Hero* hero, bool showMessage) {
@@ -138,12 +137,13 @@ int ArtifactItem::Activate(Hero* hero, bool showMessage) {
 
 void ArtifactItem::SavePayload(MemoryStream& out) const { out.WriteU16(static_cast<u16>(artifact)); }
 
-SpellScrollItem::SpellScrollItem(Point cell, i32 id) : MapItem(cell, SpellScroll, 1304), spell(id) {}
+SpellScrollItem::SpellScrollItem(World& world, Point cell, i32 id)
+    : MapItem(world, cell, SpellScroll, 1304), spell(id) {}
 
 int SpellScrollItem::Activate(Hero* hero, bool showMessage) {
     if (!MapItem::Activate(hero, showMessage)) return 0;
     const String text = String::Format(GameText(kScrollText), GameText(kSpellNames + spell));
-    TheGameCore.ShowMessage(hero->Owner(), GameText(GetNameTextId()), text, kSpellPictures + spell);
+    GetWorld().Core().ShowMessage(hero->Owner(), GameText(GetNameTextId()), text, kSpellPictures + spell);
     hero->Spells().Learn(static_cast<u16>(spell));
     return 1;
 }

@@ -21,7 +21,7 @@ public:
     enum Kind : i32 { Resource = 0, Plain = 1, Camp = 2, TreasureChest = 3, ArtifactKind = 4, SpellScroll = 5 };
     static constexpr i32 kKindCount = 6;
 
-    MapItem(Point cell, i32 kind, i32 avatar);
+    MapItem(World& world, Point cell, i32 kind, i32 avatar);
 
     // 1 when the item is used up and leaves the map. The base is the part every kind runs
     // first: the message, then the guards (a player no one is shown takes the item past them).
@@ -45,7 +45,7 @@ class ResourceItem : public MapItem {
 public:
     TW_TYPE_TAG(ResourceItem)
     int Activate(Hero* hero, bool showMessage) override;
-    ResourceItem(Point cell, i32 type, i32 amount);
+    ResourceItem(World& world, Point cell, i32 type, i32 amount);
     void SavePayload(MemoryStream& out) const override;
     int GetNameTextId() const override { return 359 + type; }
     i32 type;
@@ -55,7 +55,7 @@ public:
 class PlainItem : public MapItem {
 public:
     TW_TYPE_TAG(PlainItem)
-    PlainItem(Point cell, i32 value);
+    PlainItem(World& world, Point cell, i32 value);
     void SavePayload(MemoryStream& out) const override;
     int GetNameTextId() const override { return 366; }
     i32 value;
@@ -65,7 +65,7 @@ class CampItem : public MapItem {
 public:
     TW_TYPE_TAG(CampItem)
     int Activate(Hero* hero, bool showMessage) override;
-    CampItem(Point cell, i32 gold, i32 type, i32 amount);
+    CampItem(World& world, Point cell, i32 gold, i32 type, i32 amount);
     void SavePayload(MemoryStream& out) const override;
     int GetNameTextId() const override { return 367; }
     i32 type;
@@ -77,7 +77,7 @@ class TreasureChestItem : public MapItem {
 public:
     TW_TYPE_TAG(TreasureChestItem)
     int Activate(Hero* hero, bool showMessage) override;
-    TreasureChestItem(Point cell, i32 value);
+    TreasureChestItem(World& world, Point cell, i32 value);
     // What the chest offers the hero: value + value / 4 gold, or value plus the hero's
     // experience percent of it.
     i32 GoldAmount() const;
@@ -91,7 +91,7 @@ class ArtifactItem : public MapItem {
 public:
     TW_TYPE_TAG(ArtifactItem)
     int Activate(Hero* hero, bool showMessage) override;
-    ArtifactItem(Point cell, i32 artifact);
+    ArtifactItem(World& world, Point cell, i32 artifact);
     void SavePayload(MemoryStream& out) const override;
     int GetNameTextId() const override { return 370; }
     i32 artifact;
@@ -101,7 +101,7 @@ class SpellScrollItem : public MapItem {
 public:
     TW_TYPE_TAG(SpellScrollItem)
     int Activate(Hero* hero, bool showMessage) override;
-    SpellScrollItem(Point cell, i32 spell);
+    SpellScrollItem(World& world, Point cell, i32 spell);
     void SavePayload(MemoryStream& out) const override;
     int GetNameTextId() const override { return 369; }
     i32 spell;

@@ -5,6 +5,8 @@
 
 #include "world/object.h"
 
+class World;
+
 class MapObject : public Object {
 public:
     TW_TYPE_TAG(MapObject)
@@ -20,6 +22,12 @@ public:
     MapObject* next = nullptr;
     MapObject* prev = nullptr;
 
+    // The world the object was made for; it never changes.
+    World& GetWorld() const { return *world_; }
+
 protected:
-    MapObject() = default;
+    explicit MapObject(World& world) : world_(&world) {}
+
+private:
+    World* world_;
 };

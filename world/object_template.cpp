@@ -2,7 +2,7 @@
 
 #include "world/data_reader.h"
 
-Construction* ObjectTemplate::CreateInstance(Point) { return nullptr; }
+Construction* ObjectTemplate::CreateInstance(World&, Point) { return nullptr; }
 
 bool ReadCellList(DataReader& reader, ObjectTemplate& object_template) {
     u16 n = 0;

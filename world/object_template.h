@@ -9,6 +9,7 @@
 #include "world/object.h"
 
 class Construction;
+class World;
 class DataReader;
 
 // A cell a construction covers, relative to the cell it is placed on.
@@ -23,9 +24,9 @@ public:
 
     ObjectTemplate(i16 nameText, u16 index) : nameText(nameText), index(index) {}
 
-    // A new map object of this type at the cell, owned by the caller; null for the families
-    // the map loader builds itself (castles) or whose objects do not exist.
-    virtual Construction* CreateInstance(Point position);
+    // A new map object of this type at the cell of the world, owned by the caller; null for
+    // the families the map loader builds itself (castles) or whose objects do not exist.
+    virtual Construction* CreateInstance(World& world, Point position);
 
     Array<CellOffset> cells;  // the footprint
     i16 nameText;

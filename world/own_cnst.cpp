@@ -20,7 +20,7 @@ int OwnCnst::OnVisit(Hero* hero) {
         if (!guards_.IsEmpty()) {
             if (hero->Choices().ChooseToFightGuards(GameText(template_ ? template_->nameText : -1), &guards_[0],
                                                     colour, 1)) {
-                TheGameCore.StartBattle(hero, this);
+                GetWorld().Core().StartBattle(hero, this);
             }
             return 0;
         }
@@ -32,7 +32,7 @@ int OwnCnst::OnVisit(Hero* hero) {
 }
 
 void OwnCnst::Capture(Hero* hero) {
-    World& world = TheGameCore.GetWorld();
+    World& world = GetWorld();
     Player* player = hero->Owner();
     if (owner_ == -1) {
         world.UnlinkNeutralOwnCnst(this);
@@ -48,7 +48,7 @@ void OwnCnst::Capture(Hero* hero) {
 void OwnCnst::ShowInfo(Hero* hero) {
     if (!template_ || !hero) return;
     const i32 picture = template_->picture == OwnCnstTemplate::kNoPicture ? -1 : template_->picture;
-    TheGameCore.ShowMessage(hero->Owner(), GameText(template_->nameText), GameText(template_->infoText), picture);
+    GetWorld().Core().ShowMessage(hero->Owner(), GameText(template_->nameText), GameText(template_->infoText), picture);
 }
 
 void OwnCnst::OnOwnerChange(i32, i32) {}
@@ -66,7 +66,7 @@ void BonusOwnCnst::OnOwnerChange(i32 new_owner, i32 old_owner) {
     if (new_owner == old_owner) return;
     const BonusOwnCnstTemplate* t = ObjectAs<BonusOwnCnstTemplate>(Template());
     if (!t) return;
-    World& world = TheGameCore.GetWorld();
+    World& world = GetWorld();
     if (old_owner != -1)
         if (Player* p = world.FindPlayer(old_owner))
             for (int i = 0; i < Stat::Count; ++i) p->Bonus()[i] -= t->bonuses[i];

@@ -16,7 +16,8 @@ class OwnCnst : public Construction {
 public:
     TW_TYPE_TAG(OwnCnst)
 
-    OwnCnst(const OwnCnstTemplate* cnst_template, Point cell) : Construction(cell), template_(cnst_template) {}
+    OwnCnst(World& world, const OwnCnstTemplate* cnst_template, Point cell)
+        : Construction(world, cell), template_(cnst_template) {}
 
     // Stores the owner (colour id, -1 neutral), then OnOwnerChange (new, previous).
     void SetOwner(i32 owner);

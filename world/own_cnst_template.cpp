@@ -45,7 +45,7 @@ OwnCnstTemplate* OwnCnstTemplate::Read(u16 index, DataReader& reader) {
     return t;
 }
 
-Construction* OwnCnstTemplate::CreateInstance(Point position) {
-    if (kind == 1) return new BonusOwnCnst(this, position);
-    return new OwnCnst(this, position);
+Construction* OwnCnstTemplate::CreateInstance(World& world, Point position) {
+    if (kind == 1) return new BonusOwnCnst(world, this, position);
+    return new OwnCnst(world, this, position);
 }

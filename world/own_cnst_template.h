@@ -24,7 +24,7 @@ public:
     static OwnCnstTemplate* Read(u16 index, DataReader& reader);
 
     // A new OwnCnst at the cell (a BonusOwnCnst for a bonus template).
-    Construction* CreateInstance(Point position) override;
+    Construction* CreateInstance(World& world, Point position) override;
 
     i16 infoText;
     u16 picture;  // SpriteId, 0xFFFF none

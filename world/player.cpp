@@ -38,8 +38,8 @@ bool CastleExplored(const Castle* castle, const FogMap& fog) {
 }
 }  // namespace
 
-Player::Player(i32 colourId, i32 flagPicture, i32 mapWidth, i32 mapHeight)
-    : colourId_(colourId), flagPicture_(flagPicture) {
+Player::Player(World& world, i32 colourId, i32 flagPicture, i32 mapWidth, i32 mapHeight)
+    : world_(world), colourId_(colourId), flagPicture_(flagPicture) {
     if (moveCost_.Resize(mapWidth, mapHeight)) moveCost_.Fill(0);
     fog_.Init(mapWidth, mapHeight);
 }
@@ -58,7 +58,7 @@ void Player::AddHero(Hero* hero) {
     heroes_.Append(hero);
     if (!currentHero_) currentHero_ = hero;
     RecomputeVisibility();
-    TheGameCore.OnHeroAdded();
+    world_.Core().OnHeroAdded();
 }
 
 void Player::RemoveHero(Hero* hero) {
@@ -68,7 +68,7 @@ void Player::RemoveHero(Hero* hero) {
         if (Hero* first = heroes_.First()) SetCurrentHero(first);
     }
     RecomputeVisibility();
-    TheGameCore.OnHeroRemoved(hero);
+    world_.Core().OnHeroRemoved(hero);
 }
 
 // The cost grid follows the current hero's Pathfinding: it is marked changed before Select
@@ -107,14 +107,14 @@ void Player::AddCastle(Castle* castle) {
     castles_.Append(castle);
     if (!currentCastle_) currentCastle_ = castle;
     RecomputeVisibility();
-    TheGameCore.OnCastleAdded();
+    world_.Core().OnCastleAdded();
 }
 
 void Player::RemoveCastle(Castle* castle) {
     castles_.Unlink(castle);
     if (currentCastle_ == castle) currentCastle_ = castles_.First();
     RecomputeVisibility();
-    TheGameCore.OnCastleRemoved();
+    world_.Core().OnCastleRemoved();
 }
 
 void Player::SetCurrentCastle(Castle* castle) {
@@ -191,11 +191,11 @@ String FormatDateLine(i32 day) {
 }
 
 void Player::BeginTurn(bool newWeek) {
-    World& world = TheGameCore.GetWorld();
+    World& world = world_;
     if (newWeek) {
-        TheGameCore.ChoicesFor(this).ShowWeekNews(colourId_, world.GetWeekEvent());
+        world_.Core().ChoicesFor(this).ShowWeekNews(colourId_, world.GetWeekEvent());
     }
-    TheGameCore.ShowScreenText(FormatDateLine(world.Day()));
+    world_.Core().ShowScreenText(FormatDateLine(world.Day()));
     RecomputeVisibility();
     if (!currentHero_ && !heroes_.IsEmpty()) currentHero_ = heroes_.First();
     if (currentHero_) currentHero_->Select();
@@ -214,7 +214,7 @@ void Player::RecomputeVisibility() {
 }
 
 void Player::ScanKnownObjects(Array<MapObject*>& now) const {
-    World& world = TheGameCore.GetWorld();
+    World& world = world_;
     now.Truncate(0);
     for (MapItem* item : world.MapItems())
         if (!fog_.IsHidden(item->x, item->y)) now.Append(item);
@@ -311,7 +311,7 @@ i32 ClampedPathfinding(const Hero* hero) {
 void Player::BuildMoveCostGrid() {
     if (!changed_) return;
     changed_ = 0;
-    World& world = TheGameCore.GetWorld();
+    World& world = world_;
     const bool computer = GetKind() == PlayerKind::Computer;
     const i32 p = ClampedPathfinding(currentHero_);
     const Grid<i8>& terrain = world.TerrainCosts();

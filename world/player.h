@@ -24,6 +24,7 @@ class Hero;
 class MapObject;
 struct PathFinderCaches;
 class OwnCnst;
+class World;
 struct CreatureStack;
 struct WeekEvent;
 
@@ -32,7 +33,8 @@ class Player : public Object {
 public:
     TW_TYPE_TAG(Player)
 
-    Player(i32 colourId, i32 flagPicture, i32 mapWidth, i32 mapHeight);
+    // A player of the world (the world's CreatePlayer makes and lists him).
+    Player(World& world, i32 colourId, i32 flagPicture, i32 mapWidth, i32 mapHeight);
     ~Player() override;
     Player(const Player&) = delete;
     Player& operator=(const Player&) = delete;
@@ -48,6 +50,8 @@ public:
     virtual PlayerChoices& Choices() { return unshown_; }
     // A walking hero of a computer player was stopped because the known objects changed.
     virtual void OnObjectsDiscovered() {}
+
+    World& GetWorld() const { return world_; }
 
     // Heroes.
     void AddHero(Hero* hero);
@@ -127,6 +131,7 @@ public:
     Player* prev = nullptr;
 
 private:
+    World& world_;
     UnshownChoices unshown_;
     TypedObjectList<OwnCnst, MapObject> owned_;
     Array<MapObject*> known_;  // ascending identity

@@ -2,6 +2,7 @@
 
 #include "world/hero.h"
 #include "world/map_item.h"
+#include "world/world.h"
 
 ItemGuardAnswer PlayerChoices::ChooseAtItemGuards(const String& item, const CreatureStack* guards) {
     return ChooseToFightGuards(item, guards, -1, 2) ? ItemGuardAnswer::Fight : ItemGuardAnswer::Leave;
@@ -16,4 +17,6 @@ ChestReward FirstOfferChoices::ChooseChestReward(Hero*, const TreasureChestItem*
     return reward;
 }
 
-int UnshownChoices::ChooseLevelUpSkill(Hero*, const LevelUpChoice& choice) { return DrawOfferedSkill(choice); }
+int UnshownChoices::ChooseLevelUpSkill(Hero* hero, const LevelUpChoice& choice) {
+    return DrawOfferedSkill(hero->GetWorld().Seed(), choice);
+}

@@ -52,9 +52,9 @@ bool TownPortalSpell::Cast(Hero* hero) {
     const int facing = target->Type() ? target->Type()->HeroFacing() : 1;
     hero->TakeOffMap(false);
     hero->PutOnMap(owner, to, static_cast<u8>(facing));
-    TheGameCore.GetWorld().MoveHero(from, to);
+    hero->GetWorld().MoveHero(from, to);
     owner->RecomputeVisibility();  // the hero sees from the castle now
-    TheGameCore.CentreOnHero(hero);
+    hero->GetWorld().Core().CentreOnHero(hero);
     return true;
 }
 
@@ -64,18 +64,12 @@ bool ActiveOverlandSpell::Cast(Hero* hero) {
     return true;
 }
 
-namespace {
-CombatSpellMaker combatSpellMaker = nullptr;
-}  // namespace
-
-void SetCombatSpellMaker(CombatSpellMaker maker) { combatSpellMaker = maker; }
-
 Spell* CreateSpell(int id) {
     if (!IsSpellId(id)) return nullptr;
     switch (kSpellInfo[id].kind) {
         case 10: return new TownPortalSpell(id);
         case 13: return new ActiveOverlandSpell(id);
         case 14: return new PlainOverlandSpell(id);
-        default: return combatSpellMaker ? combatSpellMaker(id) : nullptr;
+        default: return TheCombatSpellMaker ? TheCombatSpellMaker(id) : nullptr;
     }
 }

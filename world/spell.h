@@ -72,7 +72,7 @@ i32 ScaledByHero(const Hero* hero, i32 n);
 // A new spell object of the class of the id's kind; null for an id outside 0..57 or a kind
 // above 14.
 Spell* CreateSpell(int id);
-// The battle spells (kinds 0 to 9, 11 and 12) are made by the battle code, which installs its
-// maker at start-up; until then CreateSpell gives null for them.
+// The battle spells (kinds 0 to 9, 11 and 12) are made by the battle code, the same for every
+// game: its maker is kept with the program's statics.
 using CombatSpellMaker = Spell* (*)(int id);
-void SetCombatSpellMaker(CombatSpellMaker maker);
+extern const CombatSpellMaker TheCombatSpellMaker;

@@ -1,6 +1,6 @@
 #include "world/spell_book.h"
 
-#include "world/game_core.h"
+#include "world/game_database.h"
 #include "world/spell_info.h"
 
 bool SpellBook::Find(const Array<u16>& list, u16 id) {
@@ -22,10 +22,10 @@ void SpellBook::LearnAll(const Array<u16>& ids) {
 
 void SpellBook::MarkUsed(u16 id) { AddOnce(used_, id); }
 
-Spell* SpellBook::KnownSpellAt(u32 i) const {
-    return i < known_.Count() ? TheGameCore.Database().SpellAt(known_[i]) : nullptr;
+Spell* SpellBook::KnownSpellAt(const GameDatabase& db, u32 i) const {
+    return i < known_.Count() ? db.SpellAt(known_[i]) : nullptr;
 }
 
-Spell* SpellBook::UsedSpellAt(u32 i) const {
-    return i < used_.Count() ? TheGameCore.Database().SpellAt(used_[i]) : nullptr;
+Spell* SpellBook::UsedSpellAt(const GameDatabase& db, u32 i) const {
+    return i < used_.Count() ? db.SpellAt(used_[i]) : nullptr;
 }

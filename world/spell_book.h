@@ -6,6 +6,7 @@
 
 #include "engine/util/array.h"
 
+class GameDatabase;
 class Spell;
 
 class SpellBook {
@@ -18,9 +19,9 @@ public:
     bool Contains(u16 id) const { return Find(known_, id); }
     bool WasUsed(u16 id) const { return Find(used_, id); }
 
-    // The spell object of the i-th known or used id (null past the end).
-    Spell* KnownSpellAt(u32 i) const;
-    Spell* UsedSpellAt(u32 i) const;
+    // The spell object of the database for the i-th known or used id (null past the end).
+    Spell* KnownSpellAt(const GameDatabase& db, u32 i) const;
+    Spell* UsedSpellAt(const GameDatabase& db, u32 i) const;
 
     static void ClearList(Array<u16>& list) { list.Clear(); }
 

@@ -1,6 +1,7 @@
 #include "world/tavern.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "engine/platform/memory_stream.h"
 #include "world/castle.h"
@@ -14,8 +15,10 @@
 #include "world/world.h"
 
 namespace {
-RandomSeed& Rng() { return TheGameCore.GetWorld().Seed(); }
-HeroPool& Pool() { return TheGameCore.Database().heroPool; }
+// What a tavern draws from and hires out of: its castle's world and game database.
+RandomSeed& Rng(const Tavern& tavern) { return tavern.GetCastle()->GetWorld().Seed(); }
+GameDatabase& Database(const Tavern& tavern) { return tavern.GetCastle()->GetWorld().Core().Database(); }
+HeroPool& Pool(const Tavern& tavern) { return Database(tavern).heroPool; }
 }  // namespace
 
 Tavern::~Tavern() { delete hero_; }
@@ -38,8 +41,9 @@ bool Tavern::Load(MemoryStream& in) {
         const u32 at = in.Position();
         i32 owner = -1;
         Point cell;
-        if (const char* why = Hero::CheckRecord(in, &owner, &cell)) {
-            loadProblem = why;
+        std::string why = Hero::CheckRecord(Database(*this), in, &owner, &cell);
+        if (!why.empty()) {
+            loadProblem = std::move(why);
             return false;
         }
         if (owner != -1) {
@@ -47,13 +51,13 @@ bool Tavern::Load(MemoryStream& in) {
             return false;
         }
         if (cell.x != MapObject::kNoCell || cell.y != MapObject::kNoCell) {
-            static char problem[64];
+            char problem[64];
             std::snprintf(problem, sizeof problem, "the tavern's hero at (%d, %d), not off the map", cell.x, cell.y);
             loadProblem = problem;
             return false;
         }
         in.SetPosition(at);
-        if (Hero* hero = Pool().Take(type)) {
+        if (Hero* hero = Pool(*this).Take(type)) {
             hero->Load(in, false);
             SetHero(hero);
         } else {
@@ -61,13 +65,13 @@ bool Tavern::Load(MemoryStream& in) {
             SetHero(nullptr);
         }
     }
-    rumour_ = Rng().Random(kRumours);
+    rumour_ = Rng(*this).Random(kRumours);
     return ok;
 }
 
 void Tavern::DrawOffer() {
     SetHero(nullptr);
-    rumour_ = Rng().Random(kRumours);
+    rumour_ = Rng(*this).Random(kRumours);
 }
 
 void Tavern::OnBuilt() { DrawOffer(); }
@@ -76,15 +80,15 @@ void Tavern::OnNewWeek(const WeekEvent&) { DrawOffer(); }
 
 void Tavern::SetHero(Hero* hero) {
     if (hero_) {
-        Pool().Put(hero_);
+        Pool(*this).Put(hero_);
         hero_ = nullptr;
     }
     if (hero) {
         hero_ = hero;
         return;
     }
-    const u16 type = Pool().PickRandom(FactionClassMask(GetCastle()->Type()->faction), Rng());
-    if (type != HeroPool::kNoHeroType) hero_ = Pool().Take(type);
+    const u16 type = Pool(*this).PickRandom(FactionClassMask(GetCastle()->Type()->faction), Rng(*this));
+    if (type != HeroPool::kNoHeroType) hero_ = Pool(*this).Take(type);
 }
 
 bool Tavern::CanHire() const {
@@ -106,7 +110,7 @@ Hero* Tavern::HireHero() {
     for (int r = 0; r < Resources::kCount; ++r) stock[r] -= cost[r];
     Castle* castle = GetCastle();
     const u8 facing = castle->Type()->orientation == 0 ? 1 : 7;
-    TheGameCore.GetWorld().PlaceHero(hero, owner, Point(castle->x, castle->y), facing);
+    castle->GetWorld().PlaceHero(hero, owner, Point(castle->x, castle->y), facing);
     castle->OnHeroEnter(hero);
     return hero;
 }

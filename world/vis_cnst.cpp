@@ -23,9 +23,6 @@ enum : int {
     kNoneLeftText = 433,
 };
 
-// What the visits start and tell.
-GameEvents& Events() { return TheGameCore; }
-
 String NameOf(const VisCnstTemplate* t) { return GameText(t ? t->nameText : -1); }
 
 }  // namespace
@@ -37,21 +34,21 @@ int VisCnst::OnVisit(Hero* hero) {
     PlayerChoices& choices = hero->Choices();
     if (!guards_.IsEmpty()) {
         if (choices.ChooseToFightGuards(NameOf(template_), &guards_[0], FrameOf(hero), 1)) {
-            Events().StartBattle(hero, this);
+            GetWorld().Core().StartBattle(hero, this);
         }
         return 0;
     }
     Player* player = hero->Owner();
     if (message.Length() != 0) {
-        Events().ShowMessage(player, String(), message, -1);
+        GetWorld().Core().ShowMessage(player, String(), message, -1);
     } else if (!silent) {
         const String name = NameOf(template_);
         if (IsVisitedBy(hero) && !choices.ChooseToVisitAgain(hero)) {
-            Events().ShowMessage(player, name, GameText(template_ ? template_->visitedText : -1), -1);
+            GetWorld().Core().ShowMessage(player, name, GameText(template_ ? template_->visitedText : -1), -1);
             return 0;
         }
-        Events().ShowTwoTextMessage(player, name, GameText(template_ ? template_->firstVisitText1 : -1),
-                                       GameText(template_ ? template_->firstVisitText2 : -1));
+        GetWorld().Core().ShowTwoTextMessage(player, name, GameText(template_ ? template_->firstVisitText1 : -1),
+                                             GameText(template_ ? template_->firstVisitText2 : -1));
     }
     ApplyEffect(hero);
     return 1;
@@ -177,8 +174,8 @@ bool VisCnst::Load(MemoryStream& in) {
     return LoadKindData(in);
 }
 
-CreatureDwelling::CreatureDwelling(const VisCnstTemplate* cnst_template, Point cell, i32 creatureType)
-    : VisCnst(cnst_template, cell, true),
+CreatureDwelling::CreatureDwelling(World& world, const VisCnstTemplate* cnst_template, Point cell, i32 creatureType)
+    : VisCnst(world, cnst_template, cell, true),
       growth(IsCreatureType(creatureType) ? kCreatureInfo[creatureType].growth : 0),
       creature(creatureType) {}
 
@@ -203,7 +200,7 @@ void CreatureDwelling::ApplyEffect(Hero* hero) {
     const String name = GameText(CreatureNameText(creature));
     const String title = GameText(Template() ? Template()->nameText : -1);
     if (available <= 0) {
-        Events().ShowMessage(hero->Owner(), title, String::Format(GameText(kNoneLeftText), name), -1);
+        GetWorld().Core().ShowMessage(hero->Owner(), title, String::Format(GameText(kNoneLeftText), name), -1);
         return;
     }
     i64 joined = 0;
@@ -213,8 +210,8 @@ void CreatureDwelling::ApplyEffect(Hero* hero) {
     available = 0;
     // Told once they have joined: into a full army, only as many as the player made room for.
     if (joined <= 0) return;
-    Events().ShowMessage(hero->Owner(), title, String::Format(GameText(kJoinedText), SaturateToInt32(joined), name),
-                            785 + creature);
+    GetWorld().Core().ShowMessage(hero->Owner(), title,
+                                  String::Format(GameText(kJoinedText), SaturateToInt32(joined), name), 785 + creature);
 }
 
 int CreatureDwelling::IsVisitedBy(const Hero*) const { return available <= 0 ? 1 : 0; }
@@ -237,13 +234,14 @@ void SkillTeacher::ApplyEffect(Hero* hero) {
         const bool canLearn = skill >= 0 && skill < kSkillCount && skills.LevelOf(skill) == -1 &&
                               skills.Count() < static_cast<u32>(kMaxSecondarySkills);
         if (canLearn) {
-            Events().ShowMessage(player, title, String::Format(GameText(kLearnSkillText), skillName), 684 + skill);
+            GetWorld().Core().ShowMessage(player, title, String::Format(GameText(kLearnSkillText), skillName),
+                                          684 + skill);
             skills.Add(skill, 0);
         } else {
-            Events().ShowMessage(player, String(), String::Format(GameText(kCannotLearnText), skillName), -1);
+            GetWorld().Core().ShowMessage(player, String(), String::Format(GameText(kCannotLearnText), skillName), -1);
         }
     } else {
-        Events().ShowMessage(player, String(), String::Format(GameText(kAlreadyTaughtText), skillName), -1);
+        GetWorld().Core().ShowMessage(player, String(), String::Format(GameText(kAlreadyTaughtText), skillName), -1);
     }
     if (Player* owner = hero->Owner()) {
         bool known = false;
@@ -283,4 +281,4 @@ bool SkillTeacher::LoadKindData(MemoryStream& in) {
     return true;
 }
 
-void SkillTeacher::SetKindDefaults() { skill = TheGameCore.GetWorld().Seed().Next() % kSkillCount; }
+void SkillTeacher::SetKindDefaults() { skill = GetWorld().Seed().Next() % kSkillCount; }

@@ -21,8 +21,8 @@ class VisCnst : public Construction {
 public:
     TW_TYPE_TAG(VisCnst)
 
-    VisCnst(const VisCnstTemplate* cnst_template, Point cell, bool silent = false)
-        : Construction(cell), silent(silent ? 1 : 0), template_(cnst_template) {}
+    VisCnst(World& world, const VisCnstTemplate* cnst_template, Point cell, bool silent = false)
+        : Construction(world, cell), silent(silent ? 1 : 0), template_(cnst_template) {}
 
     // Guards first, then the messages (told to the hero's player), then the effect. 1 when the
     // effect was applied.
@@ -126,7 +126,7 @@ public:
 // growth available.
 class CreatureDwelling : public VisCnst {
 public:
-    CreatureDwelling(const VisCnstTemplate* cnst_template, Point cell, i32 creature);
+    CreatureDwelling(World& world, const VisCnstTemplate* cnst_template, Point cell, i32 creature);
 
     void OnNewWeek(const WeekEvent& event) override;
     void ApplyEffect(Hero* hero) override;
@@ -145,7 +145,8 @@ protected:
 // Kind 9: teaches one secondary skill; a map without kind data draws it.
 class SkillTeacher : public VisCnst {
 public:
-    SkillTeacher(const VisCnstTemplate* cnst_template, Point cell) : VisCnst(cnst_template, cell, true) {}
+    SkillTeacher(World& world, const VisCnstTemplate* cnst_template, Point cell)
+        : VisCnst(world, cnst_template, cell, true) {}
 
     void ApplyEffect(Hero* hero) override;
     int GetHint(const Hero* hero, String& text) const override;

@@ -65,20 +65,20 @@ VisCnstTemplate* VisCnstTemplate::Read(u16 index, DataReader& reader) {
     return t;
 }
 
-Construction* VisCnstTemplate::CreateInstance(Point position) {
+Construction* VisCnstTemplate::CreateInstance(World& world, Point position) {
     switch (kind) {
-        case 1: return new MovementCnst(this, position);
-        case 2: return new ExperienceCnst(this, position);
-        case 3: return new ManaCnst(this, position);
-        case 4: return new MoraleLuckCnst(this, position);
-        case 5: return new StatBonusCnst(this, position);
-        case 6: return new PlayerMessageCnst(this, position);
-        case 7: return new MessageCnst(this, position);
+        case 1: return new MovementCnst(world, this, position);
+        case 2: return new ExperienceCnst(world, this, position);
+        case 3: return new ManaCnst(world, this, position);
+        case 4: return new MoraleLuckCnst(world, this, position);
+        case 5: return new StatBonusCnst(world, this, position);
+        case 6: return new PlayerMessageCnst(world, this, position);
+        case 7: return new MessageCnst(world, this, position);
         case 8: {
             const CreatureDwellingTemplate* dwelling = ObjectAs<CreatureDwellingTemplate>(this);
-            return new CreatureDwelling(this, position, dwelling ? dwelling->creature : -1);
+            return new CreatureDwelling(world, this, position, dwelling ? dwelling->creature : -1);
         }
-        case 9: return new SkillTeacher(this, position);
-        default: return new VisCnst(this, position);
+        case 9: return new SkillTeacher(world, this, position);
+        default: return new VisCnst(world, this, position);
     }
 }

@@ -23,7 +23,7 @@ public:
     static VisCnstTemplate* Read(u16 index, DataReader& reader);
 
     // A new construction of the kind's class at the cell.
-    Construction* CreateInstance(Point position) override;
+    Construction* CreateInstance(World& world, Point position) override;
 
     i16 firstVisitText1;
     i16 firstVisitText2;

@@ -17,7 +17,7 @@
 #include "world/vis_cnst_template.h"
 #include "world/world_stamps.h"
 
-World::World() = default;
+World::World(GameCore& core) : core_(core) {}
 
 u64 World::NewTerrainVersion() { return ++TheWorldStamps.terrainVersion; }
 
@@ -116,16 +116,10 @@ bool World::ResizeMap(i32 width, i32 height) {
     return true;
 }
 
-namespace {
-ComputerPlayerMaker computerPlayerMaker = nullptr;
-}  // namespace
-
-void SetComputerPlayerMaker(ComputerPlayerMaker maker) { computerPlayerMaker = maker; }
-
 Player* World::CreatePlayer(i32 colourId, i32 flagPicture, int kind) {
-    Player* player = kind == PlayerKind::Computer && computerPlayerMaker
-                         ? computerPlayerMaker(colourId, flagPicture, Width(), Height())
-                         : new Player(colourId, flagPicture, Width(), Height());
+    Player* player = kind == PlayerKind::Computer && core_.computerPlayerMaker
+                         ? core_.computerPlayerMaker->MakeComputerPlayer(core_, colourId, flagPicture, Width(), Height())
+                         : new Player(*this, colourId, flagPicture, Width(), Height());
     player->ShareRouteCaches(&routeCaches_);
     players_.Append(player);
     return player;
@@ -247,7 +241,7 @@ void World::RemoveHero(Hero* hero, bool restock) {
     // Hired again weeks later he has not visited anything this week.
     hero->EndTimedEffects();
     hero->TakeOffMap(restock);
-    TheGameCore.Database().heroPool.Put(hero);
+    core_.Database().heroPool.Put(hero);
     if (currentPlayer_) currentPlayer_->UpdateKnownObjects();
     if (owner && !owner->HasHeroesOrCastles()) EliminatePlayer(owner);
 }
@@ -262,7 +256,7 @@ int World::CellNameText(Point cell) const {
     const u32 word = At(cell.x, cell.y);
     const u32 avatar = AvatarIndex(word);
     if (avatar != kNoAvatar) {
-        const Avatar* entry = TheGameCore.Database().AvatarAt(avatar);
+        const Avatar* entry = core_.Database().AvatarAt(avatar);
         return entry ? entry->nameText : 0;
     }
     int high = 0, low = 15;
@@ -285,7 +279,7 @@ void World::BeginGame() {
     currentPlayer_ = players_.First();
     localPlayer_ = currentPlayer_;
     if (!currentPlayer_) return;
-    TheGameCore.OnTurnChange(currentPlayer_, true);
+    core_.OnTurnChange(currentPlayer_, true);
     currentPlayer_->BeginTurn(false);
 }
 
@@ -313,7 +307,7 @@ Player* World::NextPlayer() {
     currentPlayer_ = next;
     if (!next) return nullptr;
     if (next->GetKind() == PlayerKind::Human) localPlayer_ = next;
-    TheGameCore.OnTurnChange(next, next == localPlayer_);
+    core_.OnTurnChange(next, next == localPlayer_);
     next->BeginTurn(newWeek);
     return currentPlayer_;
 }
@@ -362,7 +356,7 @@ int World::SpawnWanderingGuards(i32 creature) {
                 const i32 y = by + (seed_.Next() & 15);
                 if (!terrainCosts_.InBounds(x, y) || terrainCosts_.At(x, y) < 0 || objectGrid_.At(x, y)) continue;
                 const i32 joinRoll = seed_.Random(100);
-                AddMapGuard(new MapGuard(Point(x, y), creature, 0, joinRoll, 1, 0));
+                AddMapGuard(new MapGuard(*this, Point(x, y), creature, 0, joinRoll, 1, 0));
                 ++placed;
             }
     return placed;
@@ -379,7 +373,7 @@ void World::EliminatePlayer(Player* player) {
         castle->SetOwner(-1);
         neutralCastles_.Append(castle);
     }
-    GameCore& game = TheGameCore;
+    GameCore& game = core_;
     game.ShowPlayerEliminated(player->ColourId());
     if (player == localPlayer_) {
         game.ShowDefeat();

@@ -21,6 +21,7 @@
 
 class Castle;
 class Construction;
+class GameCore;
 class MapHeader;
 class MemoryStream;
 class Stream;
@@ -33,11 +34,6 @@ class OwnCnst;
 class Player;
 class VisCnst;
 
-// Makes the computer players; the layer that plays them installs it at start-up. Until then a
-// computer slot gets a plain player.
-using ComputerPlayerMaker = Player* (*)(i32 colourId, i32 flagPicture, i32 mapWidth, i32 mapHeight);
-void SetComputerPlayerMaker(ComputerPlayerMaker maker);
-
 // How a world files itself; the plain forms give what the fast ones give, which the tests
 // compare.
 struct WorldForms {
@@ -49,7 +45,9 @@ struct WorldForms {
 
 class World : public MapGrid {
 public:
-    World();
+    // The world of that game: it tells the core what happens and asks it for the database
+    // and the players' choices.
+    explicit World(GameCore& core);
     ~World() override;
     World(const World&) = delete;
     World& operator=(const World&) = delete;
@@ -62,6 +60,8 @@ public:
     bool ResizeMap(i32 width, i32 height);
 
     WorldForms forms;
+
+    GameCore& Core() const { return core_; }
 
     // Players.
     Player* CreatePlayer(i32 colourId, i32 flagPicture, int kind);
@@ -203,6 +203,7 @@ public:
 private:
     void SetCell(i32 x, i32 y, MapObject* object);
 
+    GameCore& core_;
     // Every player's routes are searched on a grid of the map's size.
     PathFinderCaches routeCaches_;
     TypedObjectList<Player, Player> players_;

@@ -177,7 +177,7 @@ private:
 bool BodyLoader::Grids(i32 width, i32 height) {
     const u32 cells = static_cast<u32>(width) * static_cast<u32>(height);
     if (in_.Remaining() < cells * 4) return Fail("tile grid cut short");
-    const u32 avatars = TheGameCore.Database().avatars.Count();
+    const u32 avatars = world_.Core().Database().avatars.Count();
     if (WholeGrids(world_)) return GridsAtOnce(width, height, avatars);
     for (i32 y = 0; y < height; ++y) {
         for (i32 x = 0; x < width; ++x) {
@@ -284,7 +284,7 @@ bool BodyLoader::Fog(const Array<Player*>& inFileOrder) {
 bool BodyLoader::VisCnsts() {
     u16 count = 0;
     if (!U16(count)) return false;
-    const GameDatabase& db = TheGameCore.Database();
+    const GameDatabase& db = world_.Core().Database();
     for (u16 i = 0; i < count; ++i) {
         u16 index = 0;
         i16 x = 0, y = 0;
@@ -292,7 +292,7 @@ bool BodyLoader::VisCnsts() {
         const VisCnstTemplate* t = db.VisCnstTemplateAt(index);
         if (!t) return Fail("visitable construction of template %u, which does not exist", index);
         if (!CheckFootprint(x, y, t, "visitable construction")) return false;
-        VisCnst* object = static_cast<VisCnst*>(const_cast<VisCnstTemplate*>(t)->CreateInstance(Point(x, y)));
+        VisCnst* object = static_cast<VisCnst*>(const_cast<VisCnstTemplate*>(t)->CreateInstance(world_, Point(x, y)));
         if (!object) return Fail("visitable construction of template %u cannot be made", index);
         if (!object->Load(in_) || !ArmyIsValid(object->Guards())) {
             delete object;
@@ -307,7 +307,7 @@ bool BodyLoader::VisCnsts() {
 bool BodyLoader::OwnCnsts() {
     u16 count = 0;
     if (!U16(count)) return false;
-    const GameDatabase& db = TheGameCore.Database();
+    const GameDatabase& db = world_.Core().Database();
     for (u16 i = 0; i < count; ++i) {
         u16 index = 0;
         u8 ownerByte = 0;
@@ -319,7 +319,7 @@ bool BodyLoader::OwnCnsts() {
         if (!t) return Fail("ownable construction of template %u, which does not exist", index);
         if (!CheckOwner(owner, "ownable construction") || !ReadArmy(guards, "construction guards")) return false;
         if (!CheckFootprint(x, y, t, "ownable construction")) return false;
-        OwnCnst* object = static_cast<OwnCnst*>(const_cast<OwnCnstTemplate*>(t)->CreateInstance(Point(x, y)));
+        OwnCnst* object = static_cast<OwnCnst*>(const_cast<OwnCnstTemplate*>(t)->CreateInstance(world_, Point(x, y)));
         if (!object) return Fail("ownable construction of template %u cannot be made", index);
         object->SetOwner(owner);
         object->Guards() = guards;
@@ -332,7 +332,7 @@ bool BodyLoader::OwnCnsts() {
 bool BodyLoader::Castles() {
     u16 count = 0;
     if (!U16(count)) return false;
-    const GameDatabase& db = TheGameCore.Database();
+    const GameDatabase& db = world_.Core().Database();
     for (u16 i = 0; i < count; ++i) {
         u16 index = 0;
         String name;
@@ -345,14 +345,13 @@ bool BodyLoader::Castles() {
         if (!type) return Fail("castle of type %u, which does not exist", index);
         if (!CheckOwner(owner, "castle") || !ReadArmy(garrison, "castle garrison") || !U8(canBuild)) return false;
         if (!CheckFootprint(x, y, type, "castle")) return false;
-        Castle* castle = new Castle(type, Point(x, y), name);
+        Castle* castle = new Castle(world_, type, Point(x, y), name);
         castle->Garrison() = garrison;
         castle->SetCanBuildToday(canBuild != 0);
-        Building::loadProblem = "";
         if (!castle->Buildings().Load(in_)) {
+            const std::string why = castle->Buildings().LoadProblem();
             delete castle;
-            const char* why = Building::loadProblem;
-            return Fail("castle at (%d, %d) has broken buildings%s%s", x, y, *why ? ": " : "", why);
+            return Fail("castle at (%d, %d) has broken buildings%s%s", x, y, why.empty() ? "" : ": ", why.c_str());
         }
         if (owner != -1) {
             castle->SetOwner(owner);
@@ -367,7 +366,7 @@ bool BodyLoader::Castles() {
 bool BodyLoader::MapItems() {
     u16 count = 0;
     if (!U16(count)) return false;
-    const GameDatabase& db = TheGameCore.Database();
+    const GameDatabase& db = world_.Core().Database();
     for (u16 i = 0; i < count; ++i) {
         u8 kind = 0;
         i16 x = 0, y = 0;
@@ -385,13 +384,13 @@ bool BodyLoader::MapItems() {
                 const i8 t = static_cast<i8>(type);
                 if (t < -1 || t >= Resources::kCount) return Fail("resource item of resource %d", t);
                 if (!AmountFits(amount, 0, "resource item amount")) return false;
-                item = new ResourceItem(cell, t, static_cast<i32>(amount));
+                item = new ResourceItem(world_, cell, t, static_cast<i32>(amount));
                 break;
             }
             case MapItem::Plain: {
                 u32 value = 0;
                 if (!U32(value) || !AmountFits(value, 0, "item value")) return false;
-                item = new PlainItem(cell, static_cast<i32>(value));
+                item = new PlainItem(world_, cell, static_cast<i32>(value));
                 break;
             }
             case MapItem::Camp: {
@@ -402,27 +401,27 @@ bool BodyLoader::MapItems() {
                     return false;
                 const i8 t = static_cast<i8>(type);
                 if (t < -1 || t >= Resources::kCount) return Fail("camp of resource %d", t);
-                item = new CampItem(cell, static_cast<i32>(gold), t, static_cast<i32>(amount));
+                item = new CampItem(world_, cell, static_cast<i32>(gold), t, static_cast<i32>(amount));
                 break;
             }
             case MapItem::TreasureChest: {
                 u32 value = 0;
                 if (!U32(value) || !AmountFits(value, -1, "chest value")) return false;
-                item = new TreasureChestItem(cell, static_cast<i32>(value));
+                item = new TreasureChestItem(world_, cell, static_cast<i32>(value));
                 break;
             }
             case MapItem::ArtifactKind: {
                 u16 id = 0;
                 if (!U16(id)) return false;
                 if (!db.ArtifactAt(id)) return Fail("artifact item of artifact %u, which does not exist", id);
-                item = new ArtifactItem(cell, id);
+                item = new ArtifactItem(world_, cell, id);
                 break;
             }
             default: {
                 u16 id = 0;
                 if (!U16(id)) return false;
                 if (!IsSpellId(id)) return Fail("spell scroll of spell %u, which does not exist", id);
-                item = new SpellScrollItem(cell, id);
+                item = new SpellScrollItem(world_, cell, id);
                 break;
             }
         }
@@ -457,7 +456,7 @@ bool BodyLoader::MapGuards() {
         if (!OnMap(x, y) || world_.ObjectAt(Point(x, y)))
             return Fail("map guard at (%d, %d) is off the map or on a taken cell", x, y);
         const i32 joinRoll = roll == -1 ? world_.Seed().Random(100) : roll;
-        MapGuard* guard = new MapGuard(Point(x, y), creature, number, joinRoll, disposition, fixed);
+        MapGuard* guard = new MapGuard(world_, Point(x, y), creature, number, joinRoll, disposition, fixed);
         guard->message = name;
         world_.AddMapGuard(guard);
     }
@@ -467,7 +466,7 @@ bool BodyLoader::MapGuards() {
 bool BodyLoader::Heroes(bool onMap) {
     u16 count = 0;
     if (!U16(count)) return false;
-    HeroPool& pool = TheGameCore.Database().heroPool;
+    HeroPool& pool = world_.Core().Database().heroPool;
     for (u16 i = 0; i < count; ++i) {
         u16 type = 0;
         if (!U16(type)) return false;
@@ -475,7 +474,8 @@ bool BodyLoader::Heroes(bool onMap) {
         const u32 at = in_.Position();
         i32 owner = -1;
         Point cell;
-        if (const char* why = Hero::CheckRecord(in_, &owner, &cell)) return Fail("%s", why);
+        const std::string why = Hero::CheckRecord(world_.Core().Database(), in_, &owner, &cell);
+        if (!why.empty()) return Fail("%s", why.c_str());
         in_.SetPosition(at);
         if (onMap) {
             if (owner == -1) return Fail("hero of type %u on the map without an owner", type);
@@ -709,7 +709,7 @@ int World::Save(Stream& stream) {
     for (Player* p : players_)
         for (Hero* h : p->Heroes()) h->Save(out);
 
-    const HeroPool& pool = TheGameCore.Database().heroPool;
+    const HeroPool& pool = core_.Database().heroPool;
     ok &= out.WriteCount16(pool.heroes.Count());
     for (Hero* h : pool.heroes) h->Save(out);
 
@@ -753,7 +753,7 @@ int World::Load(const MapHeader& header, Stream& stream) {
 
     // The hero pool is built from the map's generator, so a fixed seed replays the game.
     Clear();
-    GameDatabase& db = TheGameCore.Database();
+    GameDatabase& db = core_.Database();
     db.ClearHeroPool();
     db.BuildHeroPool();
 

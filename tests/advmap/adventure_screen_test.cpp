@@ -1011,7 +1011,7 @@ TEST_F(AdventureScreenTest, ContinueWithoutARouteLeftDoesNothing) {
     VisCnstTemplate site(0, 0, 0, 0, 0, 0);
     site.cells.Append(CellOffset{0, 0});
     site.cells.Append(CellOffset{-1, 0});
-    VisCnst* shrine = static_cast<VisCnst*>(site.CreateInstance(Point(15, 12)));
+    VisCnst* shrine = static_cast<VisCnst*>(site.CreateInstance(world(), Point(15, 12)));
     shrine->silent = 1;  // no dialog: each visit records the hero once more
     world().AddVisCnst(shrine);
     player->RecomputeVisibility();

@@ -36,7 +36,7 @@ protected:
         for (CellOffset c : {CellOffset{0, 0}, CellOffset{0, -1}, CellOffset{-1, -1}, CellOffset{1, -1}})
             type->cells.Append(c);
         auto place = [&](Point cell, int owner) {
-            Castle* castle = new Castle(type, cell, String(u"Keep"));
+            Castle* castle = new Castle(world(), type, cell, String(u"Keep"));
             castle->SetOwner(owner);
             world().AddCastle(castle);
             for (CellOffset c : type->cells)

@@ -91,7 +91,7 @@ Castle* MapScene::PutCastle(Point cell, int faction, int ownerColour) {
         word &= 0xFFFF;
         word |= MapGrid::kNoAvatar << 16;
     }
-    Castle* castle = new Castle(type, cell, String(u"Keep"));
+    Castle* castle = new Castle(world(), type, cell, String(u"Keep"));
     castle->SetOwner(ownerColour);
     world().AddCastle(castle);
     PutScenery(cell, kCastleAvatar + static_cast<u32>(faction));
@@ -118,7 +118,7 @@ void MapScene::Build(int size) {
 
     mineTemplate = std::make_unique<OwnCnstTemplate>(1000, 0, 1001, 0, 4);
     mineTemplate->cells.Append(CellOffset{0, 0});
-    OwnCnst* mine = new OwnCnst(mineTemplate.get(), Point(m + 3, m - 4));
+    OwnCnst* mine = new OwnCnst(world(), mineTemplate.get(), Point(m + 3, m - 4));
     mine->SetOwner(0);
     local->AddOwnedObject(mine);
     PutScenery(Point(m + 3, m - 4), kMineAvatar);
@@ -142,10 +142,10 @@ void MapScene::Build(int size) {
     // A tree just in front of the guardian.
     PutScenery(guardianCell + Point(1, 1), kSceneryAvatar);
 
-    world().AddMapItem(new ResourceItem(Point(m + 1, m - 2), 0, 500));
-    world().AddMapItem(new ResourceItem(Point(m - 1, m - 3), 1, 5));
-    world().AddMapGuard(new MapGuard(Point(m + 2, m + 3), 40, 12, 50, MapGuard::Hostile, 0));
-    world().AddMapGuard(new MapGuard(Point(m + 9, m - 8), 3, 7, 50, MapGuard::Hostile, 0));
+    world().AddMapItem(new ResourceItem(world(), Point(m + 1, m - 2), 0, 500));
+    world().AddMapItem(new ResourceItem(world(), Point(m - 1, m - 3), 1, 5));
+    world().AddMapGuard(new MapGuard(world(), Point(m + 2, m + 3), 40, 12, 50, MapGuard::Hostile, 0));
+    world().AddMapGuard(new MapGuard(world(), Point(m + 9, m - 8), 3, 7, 50, MapGuard::Hostile, 0));
 
     // A route south-east: three steps within today's movement, then more beyond.
     walker->movementPoints = 250;

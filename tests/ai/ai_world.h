@@ -53,7 +53,7 @@ protected:
     }
 
     Castle* AddCastle(Point cell, int owner, int faction = 0, int sizeClass = 1) {
-        Castle* castle = new Castle(AddCastleType(faction, sizeClass), cell, String(u"Keep"));
+        Castle* castle = new Castle(world(), AddCastleType(faction, sizeClass), cell, String(u"Keep"));
         if (owner != -1) castle->SetOwner(owner);
         world().AddCastle(castle);
         castle->UpdateBuildAvailability();
@@ -67,7 +67,7 @@ protected:
                                  ? new BonusOwnCnstTemplate(0, 0, 0, OwnCnstTemplate::kNoPicture, 1, bonuses)
                                  : new OwnCnstTemplate(0, 0, 0, OwnCnstTemplate::kNoPicture, 1);
         ownTemplates.emplace_back(t);
-        OwnCnst* c = static_cast<OwnCnst*>(t->CreateInstance(cell));
+        OwnCnst* c = static_cast<OwnCnst*>(t->CreateInstance(world(), cell));
         if (owner != -1) c->SetOwner(owner);
         world().AddOwnCnst(c);
         return c;
@@ -77,19 +77,19 @@ protected:
         VisCnstTemplate* t = kind == 3 ? static_cast<VisCnstTemplate*>(new ManaCnstTemplate(0, 0, 0, 0, 0, 1))
                                        : new ExperienceCnstTemplate(0, 0, 0, 0, 0);
         visTemplates.emplace_back(t);
-        VisCnst* c = static_cast<VisCnst*>(t->CreateInstance(cell));
+        VisCnst* c = static_cast<VisCnst*>(t->CreateInstance(world(), cell));
         world().AddVisCnst(c);
         return c;
     }
 
     MapGuard* AddGuard(Point cell, int creature, int count) {
-        MapGuard* g = new MapGuard(cell, creature, count, 0, MapGuard::Hostile, 1);
+        MapGuard* g = new MapGuard(world(), cell, creature, count, 0, MapGuard::Hostile, 1);
         world().AddMapGuard(g);
         return g;
     }
 
     ResourceItem* AddPile(Point cell, int type, int amount) {
-        ResourceItem* item = new ResourceItem(cell, type, amount);
+        ResourceItem* item = new ResourceItem(world(), cell, type, amount);
         world().AddMapItem(item);
         return item;
     }

@@ -245,7 +245,7 @@ TEST_F(CastlePlanTest, DangerMap) {
 
 TEST_F(CastlePlanTest, ChestsAndJoiningCreatures) {
     Hero* hero = AddHero(ai, Point(5, 5), 0, 10);
-    TreasureChestItem chest(Point(6, 5), 1000);
+    TreasureChestItem chest(world(), Point(6, 5), 1000);
     hero->level = 14;
     const i64 xp = hero->experience;
     const i32 gold = ai->GetResources()[0];

@@ -18,7 +18,7 @@ TEST_F(MapItemTest, ComputerHeroTakesGoldAboveLevelFourteenElseExperience) {
     Player* ai = AddPlayer(1, PlayerKind::Computer);
     Hero* hero = HeroOf(ai);
     hero->Base()[Stat::ExperiencePercent] = 20;
-    TreasureChestItem chest(Point(4, 4), 1000);
+    TreasureChestItem chest(world(), Point(4, 4), 1000);
     chest.guards.SetSlot(0, 17, 50);  // taken without a fight
     chest.message = u"Mine!";
     hero->level = 14;

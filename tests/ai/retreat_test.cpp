@@ -2,6 +2,7 @@
 // the player finds; never without one, for a human or for a computer player of another make.
 #include <gtest/gtest.h>
 
+#include "engine/util/setting_guard.h"
 #include "ai/ai_player.h"
 #include "ai/combat_ai.h"
 #include "support/combat/battle_harness.h"
@@ -85,14 +86,20 @@ public:
     using Player::Player;
     int GetKind() const override { return PlayerKind::Computer; }
 };
-Player* MakeOtherComputerPlayer(i32 colour, i32 flag, i32 width, i32 height) {
-    return new OtherComputerPlayer(colour, flag, width, height);
-}
+class OtherComputerPlayers : public ComputerPlayerMaker {
+public:
+    Player* MakeComputerPlayer(GameCore& core, i32 colour, i32 flag, i32 width, i32 height) override {
+        return new OtherComputerPlayer(core.GetWorld(), colour, flag, width, height);
+    }
+};
 
 TEST_F(HeroSides, AComputerPlayerOfAnotherMakeFightsOnInsteadOfRetreating) {
-    SetComputerPlayerMaker(&MakeOtherComputerPlayer);
-    Player* other = AddPlayer(0, PlayerKind::Computer);
-    SetComputerPlayerMaker(&MakeGameComputerPlayer);
+    Player* other = nullptr;
+    {
+        OtherComputerPlayers others;
+        SettingGuard<ComputerPlayerMaker*> maker(TheGame.computerPlayerMaker, &others);
+        other = AddPlayer(0, PlayerKind::Computer);
+    }
     ASSERT_EQ(ObjectAs<AIPlayer>(other), nullptr);
     Player* human = AddPlayer(1);
     Hero* a = PlaceHero(0, other, Point(2, 2));

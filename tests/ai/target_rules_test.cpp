@@ -66,32 +66,32 @@ TEST_F(TargetRules, ItemsSitesOwnCastlesAndThresholds) {
          }},
         {"plain item: I / 2", 1000,
          [&](TargetRules&, Hero*) {
-             MapItem* it = new PlainItem(Point(13, 11), 9);
+             MapItem* it = new PlainItem(world(), Point(13, 11), 9);
              world().AddMapItem(it);
              return item(it, [](u32, u32 i) { return i / 2; });
          }},
         {"camp: I / 3", 1000,
          [&](TargetRules&, Hero*) {
-             MapItem* it = new CampItem(Point(13, 12), 500, 2, 4);
+             MapItem* it = new CampItem(world(), Point(13, 12), 500, 2, 4);
              world().AddMapItem(it);
              return item(it, [](u32, u32 i) { return i / 3; });
          }},
         {"chest: I / 4", 1000,
          [&](TargetRules&, Hero*) {
-             MapItem* it = new TreasureChestItem(Point(14, 10), 700);
+             MapItem* it = new TreasureChestItem(world(), Point(14, 10), 700);
              world().AddMapItem(it);
              return item(it, [](u32, u32 i) { return i / 4; });
          }},
         {"artifact of rank 2: I / (3 x 2 + 3)", 1000,
          [&](TargetRules&, Hero*) {
              db().artifacts.Append(new BonusArtifact(0, 0, 2, 0, 0, -1, 0, StatBlock()));
-             MapItem* it = new ArtifactItem(Point(10, 14), static_cast<i32>(db().artifacts.Count() - 1));
+             MapItem* it = new ArtifactItem(world(), Point(10, 14), static_cast<i32>(db().artifacts.Count() - 1));
              world().AddMapItem(it);
              return item(it, [](u32, u32 i) { return i / 9; });
          }},
         {"spell scroll: I / 3", 1000,
          [&](TargetRules&, Hero*) {
-             MapItem* it = new SpellScrollItem(Point(7, 7), 4);
+             MapItem* it = new SpellScrollItem(world(), Point(7, 7), 4);
              world().AddMapItem(it);
              return item(it, [](u32, u32 i) { return i / 3; });
          }},
@@ -168,7 +168,7 @@ TEST_F(TargetRules, ItemsSitesOwnCastlesAndThresholds) {
              for (int s = 0; s < 7; ++s) hero->GetArmy().SetSlot(s, 30 + s, 1);
              CreatureDwellingTemplate* tt = new CreatureDwellingTemplate(0, 0, 0, 0, 0, 5);
              visTemplates.emplace_back(tt);
-             CreatureDwelling* d = static_cast<CreatureDwelling*>(tt->CreateInstance(Point(13, 10)));
+             CreatureDwelling* d = static_cast<CreatureDwelling*>(tt->CreateInstance(world(), Point(13, 10)));
              d->available = 10;
              world().AddVisCnst(d);
              return Outcome{d, 2, "Declined (not enough space in army to recruit creatures)", nullptr};
@@ -177,7 +177,7 @@ TEST_F(TargetRules, ItemsSitesOwnCastlesAndThresholds) {
          [&](TargetRules&, Hero*) {
              CreatureDwellingTemplate* tt = new CreatureDwellingTemplate(0, 0, 0, 0, 0, 0);
              visTemplates.emplace_back(tt);
-             CreatureDwelling* d = static_cast<CreatureDwelling*>(tt->CreateInstance(Point(13, 10)));
+             CreatureDwelling* d = static_cast<CreatureDwelling*>(tt->CreateInstance(world(), Point(13, 10)));
              d->available = 6;  // 6 x 15 x 10 = 900
              world().AddVisCnst(d);
              return Outcome{d, 2, "Declined (dweling creatures is to weak)", nullptr};

@@ -218,7 +218,7 @@ TEST_F(CastSpellTest, ASummonLandsWheneverTheCastersEdgeHasRoom) {
 class WallSpellTest : public CastSpellTest {
 protected:
     void StartSiege() {
-        castle = new Castle(AddCastleType(0, 1), Point(10, 10), String(u"Keep"));
+        castle = new Castle(world(), AddCastleType(0, 1), Point(10, 10), String(u"Keep"));
         castle->SetOwner(computer->ColourId());
         world().AddCastle(castle);
         attacker->Base()[Stat::SpellPower] = 1;

@@ -167,7 +167,7 @@ protected:
     // A castle of the computer player of the size class, with the fortification buildings that
     // its list has completed as asked.
     Castle* MakeCastle(int sizeClass, std::initializer_list<int> built) {
-        Castle* c = new Castle(AddCastleType(0, sizeClass), Point(10, 10), String(u"Keep"));
+        Castle* c = new Castle(world(), AddCastleType(0, sizeClass), Point(10, 10), String(u"Keep"));
         c->SetOwner(computer->ColourId());
         world().AddCastle(c);
         for (int type : built)

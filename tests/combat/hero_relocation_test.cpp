@@ -25,7 +25,7 @@ protected:
         db().BuildHeroPool();
         MakeMap(48, 48);
         player = AddPlayer(0);
-        castle = new Castle(AddCastleType(0, 0), Point(40, 40), String(u"Refuge"));
+        castle = new Castle(world(), AddCastleType(0, 0), Point(40, 40), String(u"Refuge"));
         castle->SetOwner(0);
         world().AddCastle(castle);
         hero = PlaceHero(0, player, Point(5, 5));

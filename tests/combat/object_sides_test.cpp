@@ -69,7 +69,7 @@ protected:
 };
 
 TEST_F(ObjectSides, GuardSideTakesTheWholeStackAndSplitsAgainstTheHero) {
-    MapGuard* guard = new MapGuard(Point(4, 4), 0, 30, 0, MapGuard::Hostile, 0);
+    MapGuard* guard = new MapGuard(world(), Point(4, 4), 0, 30, 0, MapGuard::Hostile, 0);
     world().AddMapGuard(guard);
     BattleSides sides;
     BattleSides::HeroVsMapGuard(TheGameCore, &sides, hero, guard);
@@ -90,7 +90,7 @@ TEST_F(ObjectSides, GuardSideTakesTheWholeStackAndSplitsAgainstTheHero) {
 }
 
 TEST_F(ObjectSides, BeatenItemGuardsLetTheHeroPickTheItemUp) {
-    ResourceItem* item = new ResourceItem(Point(4, 4), 3, 7);
+    ResourceItem* item = new ResourceItem(world(), Point(4, 4), 3, 7);
     item->guards.SetSlot(0, 0, 5);
     item->message = u"Kept for you";
     world().AddMapItem(item);
@@ -105,7 +105,7 @@ TEST_F(ObjectSides, BeatenItemGuardsLetTheHeroPickTheItemUp) {
 
 TEST_F(ObjectSides, BeatenConstructionGuardsLetTheHeroCaptureIt) {
     OwnCnstTemplate t(0, 0, 0, OwnCnstTemplate::kNoPicture, 2);
-    OwnCnst* mine = new OwnCnst(&t, Point(6, 6));
+    OwnCnst* mine = new OwnCnst(world(), &t, Point(6, 6));
     mine->Guards().SetSlot(0, 0, 5);
     mine->Guards().SetSlot(3, 1, 2);
     world().AddOwnCnst(mine);
@@ -118,7 +118,7 @@ TEST_F(ObjectSides, BeatenConstructionGuardsLetTheHeroCaptureIt) {
 
 TEST_F(ObjectSides, BeatenSiteGuardsLetTheHeroVisit) {
     ExperienceCnstTemplate t(0, 0, 0, 0, 0);
-    std::unique_ptr<Construction> made(t.CreateInstance(Point(6, 6)));
+    std::unique_ptr<Construction> made(t.CreateInstance(world(), Point(6, 6)));
     VisCnst* site = ObjectAs<VisCnst>(made.get());
     ASSERT_NE(site, nullptr);
     made.release();

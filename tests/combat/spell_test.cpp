@@ -310,7 +310,7 @@ TEST(PickSummonCell, NearestFreeColumnOfTheSide) {
 class AdventureSpellTest : public HeroBattleTest {
 protected:
     Castle* AddOwnedCastle(Player* owner, Point cell, int orientation = 0) {
-        Castle* c = new Castle(AddCastleType(0, 1, orientation), cell, String(u"Keep"));
+        Castle* c = new Castle(world(), AddCastleType(0, 1, orientation), cell, String(u"Keep"));
         c->SetOwner(owner->ColourId());
         world().AddCastle(c);
         return c;

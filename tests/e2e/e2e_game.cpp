@@ -87,10 +87,10 @@ void PlaceWalkObjects() {
         return kNonePoint;
     };
     Point c = near(2, 2);
-    if (c != kNonePoint) world.AddMapItem(new ResourceItem(c, 0, 500));
+    if (c != kNonePoint) world.AddMapItem(new ResourceItem(TheGame.GetWorld(), c, 0, 500));
     c = near(3, 3);
     if (c != kNonePoint) {
-        TreasureChestItem* chest = new TreasureChestItem(c, 1500);
+        TreasureChestItem* chest = new TreasureChestItem(TheGame.GetWorld(), c, 1500);
         world.AddMapItem(chest);
     }
     c = near(4, 4);
@@ -98,11 +98,11 @@ void PlaceWalkObjects() {
     for (u32 id = 0; id < db.artifacts.Count() && c != kNonePoint; ++id) {
         const Artifact* a = db.ArtifactAt(id);
         if (a == nullptr || a->requiredLevel > 1 || a->requiredSkill >= 0) continue;
-        world.AddMapItem(new ArtifactItem(c, static_cast<i32>(id)));
+        world.AddMapItem(new ArtifactItem(TheGame.GetWorld(), c, static_cast<i32>(id)));
         break;
     }
     c = near(5, 1);
-    if (c != kNonePoint) world.AddMapGuard(new MapGuard(c, 0, 2, 99, MapGuard::Hostile, 1));
+    if (c != kNonePoint) world.AddMapGuard(new MapGuard(TheGame.GetWorld(), c, 0, 2, 99, MapGuard::Hostile, 1));
 }
 
 // The strongest creature of the faction's six, and its weakest.

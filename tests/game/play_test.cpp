@@ -61,7 +61,7 @@ void ExpectFastFormsDecideAsTheStraightforwardOnes(const char* map, u32 seed, in
     PlayedGame reference;
     {
         // The game makes its players as it starts: they take the forms of new players.
-        PlannerFormsGuard forms(AIPlayer::FormsOfNewPlayers(), PlannerForms{true, false});
+        PlannerFormsGuard forms(TheGame.computerPlayers.forms, PlannerForms{true, false});
         reference = Play(map, seed, days);
     }
     ASSERT_TRUE(fast.result.ok) << fast.result.error;

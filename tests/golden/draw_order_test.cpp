@@ -59,7 +59,7 @@ TEST_F(DrawOrder, MageGuildChoosesItsSpellsFromItsSchools) {
     for (int f = 0; f < 6; ++f)
         for (int level = 1; level <= topLevel[f]; ++level) {
             SCOPED_TRACE(::testing::Message() << "faction " << f << " level " << level);
-            Castle castle(AddCastleType(f, 3), Point(1, 1), String(u"Guild"));
+            Castle castle(world(), AddCastleType(f, 3), Point(1, 1), String(u"Guild"));
             MageGuild* guild = ObjectAs<MageGuild>(castle.FindBuilding(36 + level - 1));
             ASSERT_NE(guild, nullptr);
             std::vector<u16> want;
@@ -82,7 +82,7 @@ TEST_F(DrawOrder, MapItemsDrawTheirOpenValuesInOrder) {
     Seed().SetState(2024);
     Lcg ref{2024};
     // A pile of open type and amount: the type, then the amount by the type.
-    ResourceItem pile(Point(0, 0), -1, 0);
+    ResourceItem pile(world(), Point(0, 0), -1, 0);
     const int type = ref.Draw(7);
     const int amount = type == 0 ? ref.Draw(501) + 500 : type <= 2 ? ref.Draw(6) + 5 : (ref.Next() & 3) + 3;
     EXPECT_EQ(pile.type, type);
@@ -90,30 +90,30 @@ TEST_F(DrawOrder, MapItemsDrawTheirOpenValuesInOrder) {
     EXPECT_EQ(pile.avatar, 1280 + type);
     // Given type, open amount, for each kind of resource.
     for (int t = 0; t < 7; ++t) {
-        ResourceItem given(Point(0, 0), t, 0);
+        ResourceItem given(world(), Point(0, 0), t, 0);
         const int want = t == 0 ? ref.Draw(501) + 500 : t <= 2 ? ref.Draw(6) + 5 : (ref.Next() & 3) + 3;
         EXPECT_EQ(given.amount, want) << "resource " << t;
     }
     // Open type, given amount: only the type is drawn.
-    ResourceItem typeOnly(Point(0, 0), -1, 9);
+    ResourceItem typeOnly(world(), Point(0, 0), -1, 9);
     EXPECT_EQ(typeOnly.type, ref.Draw(7));
     EXPECT_EQ(typeOnly.amount, 9);
     // A camp: gold, then type, then amount.
-    CampItem camp(Point(0, 0), -1, -1, -1);
+    CampItem camp(world(), Point(0, 0), -1, -1, -1);
     const int gold = ref.Draw(3) * 100 + 400;
     const int campType = ref.Draw(6) + 1;
     const int campAmount = ref.Draw(3) + 4;
     EXPECT_EQ(camp.gold, gold);
     EXPECT_EQ(camp.type, campType);
     EXPECT_EQ(camp.amount, campAmount);
-    PlainItem plain(Point(0, 0), 0);
+    PlainItem plain(world(), Point(0, 0), 0);
     EXPECT_EQ(plain.value, ref.Draw(20) + 5);
-    TreasureChestItem chest(Point(0, 0), -1);
+    TreasureChestItem chest(world(), Point(0, 0), -1);
     EXPECT_EQ(chest.value, ref.Draw(10) * 100 + 500);
     // Given values draw nothing.
-    CampItem fixedCamp(Point(0, 0), 450, 2, 7);
-    PlainItem fixedPlain(Point(0, 0), 3);
-    TreasureChestItem fixedChest(Point(0, 0), 900);
+    CampItem fixedCamp(world(), Point(0, 0), 450, 2, 7);
+    PlainItem fixedPlain(world(), Point(0, 0), 3);
+    TreasureChestItem fixedChest(world(), Point(0, 0), 900);
     EXPECT_EQ(Seed().State(), ref.x);
 }
 
@@ -125,12 +125,12 @@ TEST_F(DrawOrder, UnnamedCastlesTakeTheirNamesFromTheFactionsPool) {
     std::vector<u16> pool;
     for (int j = 0; j < 16; ++j) pool.push_back(static_cast<u16>(770 + 16 * 2 + j));
     for (int i = 0; i < 5; ++i) {
-        Castle castle(type, Point(i, 0), String());
+        Castle castle(world(), type, Point(i, 0), String());
         pool.erase(pool.begin() + ref.Draw(static_cast<int>(pool.size())));
         const std::vector<u16> left(db().castleNames[2].begin(), db().castleNames[2].end());
         EXPECT_EQ(left, pool) << "castle " << i;
     }
-    Castle named(type, Point(5, 5), String(u"Named"));
+    Castle named(world(), type, Point(5, 5), String(u"Named"));
     EXPECT_EQ(Seed().State(), ref.x) << "a named castle draws nothing";
 }
 
@@ -139,7 +139,7 @@ TEST_F(DrawOrder, TavernDrawsItsHeroThenItsRumour) {
     const int classes[5] = {0, 1, 0, 0, 0};
     for (int c : classes) AddHeroTemplate(c);
     db().BuildHeroPool();
-    Castle* castle = new Castle(AddCastleType(0, 1), Point(1, 1), String(u"Inn"));
+    Castle* castle = new Castle(world(), AddCastleType(0, 1), Point(1, 1), String(u"Inn"));
     world().AddCastle(castle);
     Tavern* tavern = ObjectAs<Tavern>(castle->FindBuilding(42));
     ASSERT_NE(tavern, nullptr);
@@ -267,7 +267,7 @@ TEST_F(DrawOrder, HeroConstructorDrawsExperienceThenItsStartingArmy) {
             const int first = row[1] + ref.Draw(row[2] - row[1]);
             const int second = row[4] + ref.Draw(row[5] - row[4]);
             Seed().SetState(seed);
-            Hero hero(db().heroPool.TemplateAt(type));
+            Hero hero(world(), db().heroPool.TemplateAt(type));
             EXPECT_EQ(hero.experience, experience);
             EXPECT_EQ(hero.level, 1);
             EXPECT_EQ(hero.GetArmy()[0].creature, row[0]);
@@ -296,7 +296,7 @@ TEST_F(DrawOrder, LevelUpChoicesFollowTheirWeightsInOrder) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.heroClass);
         const u16 type = AddHeroTemplate(c.heroClass);
-        Hero hero(db().heroPool.TemplateAt(type));
+        Hero hero(world(), db().heroPool.TemplateAt(type));
         hero.Skills().Clear();
         for (auto& s : c.held) hero.Skills().Add(s.first, s.second);
         for (u32 seed : {3u, 1000u, 65537u}) {

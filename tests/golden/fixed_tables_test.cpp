@@ -157,12 +157,12 @@ TEST_F(ExperienceLevels, EachLevelStepsAtItsThreshold) {
                 {9, 40500}, {10, 50000}, {20, 200000}};
     for (const auto& r : rows) {
         SCOPED_TRACE(r.level);
-        Hero below(db().heroPool.TemplateAt(type));
+        Hero below(TheGame.GetWorld(), db().heroPool.TemplateAt(type));
         below.level = static_cast<u8>(r.level);
         below.experience = r.threshold - 2;
         below.AddExperience(1);
         EXPECT_EQ(below.level, r.level) << "one short of the threshold";
-        Hero at(db().heroPool.TemplateAt(type));
+        Hero at(TheGame.GetWorld(), db().heroPool.TemplateAt(type));
         at.level = static_cast<u8>(r.level);
         at.experience = r.threshold - 1;
         at.AddExperience(1);

@@ -903,14 +903,14 @@ TEST_F(GoldenWorldFile, WorldBuiltInCodeSavesToTheLayoutsBytes) {
 
     // Sections: a dwelling with stock, a neutral mine, a castle with a dwelling and a tavern
     // offering a hero, a camp, a guard.
-    VisCnst* dwelling = static_cast<VisCnst*>(db().visCnstTemplates[1]->CreateInstance(Point(0, 0)));
+    VisCnst* dwelling = static_cast<VisCnst*>(db().visCnstTemplates[1]->CreateInstance(world(), Point(0, 0)));
     ObjectAs<CreatureDwelling>(dwelling)->available = 6;
     dwelling->message = String(u"Hi");
     dwelling->visitors.Append(3);
     world().AddVisCnst(dwelling);
-    OwnCnst* mine = static_cast<OwnCnst*>(db().ownCnstTemplates[0]->CreateInstance(Point(1, 0)));
+    OwnCnst* mine = static_cast<OwnCnst*>(db().ownCnstTemplates[0]->CreateInstance(world(), Point(1, 0)));
     world().AddOwnCnst(mine);
-    Castle* castle = new Castle(db().castleTypes[0], Point(2, 0), String(u"Keep"));
+    Castle* castle = new Castle(world(), db().castleTypes[0], Point(2, 0), String(u"Keep"));
     castle->Garrison().SetSlot(1, 0, 40);
     castle->SetCanBuildToday(false);
     castle->SetOwner(0);
@@ -927,10 +927,10 @@ TEST_F(GoldenWorldFile, WorldBuiltInCodeSavesToTheLayoutsBytes) {
     left->GetArmy().SetSlot(0, 6, 21);
     left->spellPoints = 3;
     left->movementPoints = 0;
-    CampItem* camp = new CampItem(Point(0, 1), 600, 2, 5);
+    CampItem* camp = new CampItem(world(), Point(0, 1), 600, 2, 5);
     camp->message = String(u"Camp");
     world().AddMapItem(camp);
-    world().AddMapGuard(new MapGuard(Point(1, 1), 44, 17, 63, 2, 1));
+    world().AddMapGuard(new MapGuard(world(), Point(1, 1), 44, 17, 63, 2, 1));
 
     // Fog: the whole grid of the 3 x 2 map, set last (placing objects reveals land).
     const u32 fogCells = (3 + 32) * (2 + 32);

@@ -54,7 +54,7 @@ TEST_F(BuildPanelPrerequisites, ListsTheWholeChainAndCutsItAfterThreeNames) {
     int column = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.built.size() << " built");
-        Castle* castle = new Castle(type, Point(column++, 0), String(u"Towers"));
+        Castle* castle = new Castle(world(), type, Point(column++, 0), String(u"Towers"));
         world().AddCastle(castle);
         for (int t : c.built) castle->FindBuilding(t)->Complete();
         Building* tier6 = castle->FindBuilding(17);

@@ -70,7 +70,7 @@ TEST_F(CastlePlaythroughTest, BuildRecruitTradeHire) {
     stock[0] = 12000;
     for (int r = 1; r < Resources::kCount; ++r) stock[r] = 20;
 
-    Castle* castle = new Castle(AddCastleType(0, 2), Point(8, 8), String(u"Highmoor"));
+    Castle* castle = new Castle(world(), AddCastleType(0, 2), Point(8, 8), String(u"Highmoor"));
     castle->SetOwner(0);
     world().AddCastle(castle);
     for (int type : {42, 43, 36}) castle->FindBuilding(type)->Complete();
@@ -158,7 +158,7 @@ TEST_F(CastlePlaythroughTest, DwellingPortraitsStayOutOfTheNameRow) {
     Player* player = AddPlayer(0);
     world().SetCurrentPlayer(player);
     const Rect at(10, 10, 106, 53), box(at.x + 1, at.y + 11, 40, 38);
-    Castle* castle = new Castle(AddCastleType(0, 2), Point(2, 2), String(u"Keep"));
+    Castle* castle = new Castle(world(), AddCastleType(0, 2), Point(2, 2), String(u"Keep"));
     castle->SetOwner(0);
     world().AddCastle(castle);
     int dwellings = 0;

@@ -33,7 +33,7 @@ protected:
     }
 
     Castle* MakeCastle(Point cell, int faction = 0, int sizeClass = 1) {
-        Castle* castle = new Castle(AddCastleType(faction, sizeClass), cell, String(u"Keep"));
+        Castle* castle = new Castle(world(), AddCastleType(faction, sizeClass), cell, String(u"Keep"));
         castle->SetOwner(player->ColourId());
         world().AddCastle(castle);
         player->SetCurrentCastle(castle);

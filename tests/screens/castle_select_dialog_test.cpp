@@ -25,7 +25,7 @@ protected:
         db().BuildHeroPool();
         player = AddPlayer(0);
         for (Point p : {Point(3, 3), Point(9, 9)}) {
-            Castle* c = new Castle(AddCastleType(0, 1), p, String(u"Keep"));
+            Castle* c = new Castle(world(), AddCastleType(0, 1), p, String(u"Keep"));
             c->SetOwner(player->ColourId());
             world().AddCastle(c);
         }

@@ -111,7 +111,7 @@ TEST_F(DialogPictures, GuardedSiteListsGuardsByStyle) {
 
 TEST_F(DialogPictures, GarrisonAndJoinDialogs) {
     OwnCnstTemplate t(0, 0, 0, OwnCnstTemplate::kNoPicture, 2);
-    OwnCnst mine(&t, Point(4, 4));
+    OwnCnst mine(TheGame.GetWorld(), &t, Point(4, 4));
     mine.Guards().SetSlot(0, 36, 9);
     mine.Guards().SetSlot(2, 12, 40);
     GarrisonDialog garrison(&ui.Root(), hero, &mine);
@@ -129,7 +129,7 @@ TEST_F(DialogPictures, GarrisonAndJoinDialogs) {
 
 TEST_F(DialogPictures, TreasureChoiceShowsBothAmounts) {
     hero->Base()[Stat::ExperiencePercent] = 20;
-    TreasureChestItem chest(Point(1, 1), 1000);
+    TreasureChestItem chest(TheGame.GetWorld(), Point(1, 1), 1000);
     TreasureChoiceDialog d(&ui.Root(), hero, &chest);
     EXPECT_EQ(d.goldAmount, 1250);
     EXPECT_EQ(d.experienceAmount, 1200);
@@ -199,7 +199,7 @@ TEST_F(DialogPictures, SkillSplitAndCreatureInformation) {
 }
 
 TEST_F(DialogPictures, MapItemMessage) {
-    PlainItem item(Point(1, 1), 10);
+    PlainItem item(TheGame.GetWorld(), Point(1, 1), 10);
     item.message = u"An old cart lies in the ditch, its load long gone.";
     MapItemMessageDialog d(&ui.Root(), hero, &item);
     EXPECT_EQ(Utf8(d.title), Utf8(GameText(360)));

@@ -360,7 +360,7 @@ TEST_F(HeroScreens, EquipSlotsSitApartOnThePaperDoll) {
 
 TEST_F(HeroScreens, DismissAsksAndTheScreenFollowsTheResult) {
     // A castle keeps the player in the game without heroes.
-    Castle* castle = new Castle(AddCastleType(0, 1), Point(8, 1), String(u"Keep"));
+    Castle* castle = new Castle(world(), AddCastleType(0, 1), Point(8, 1), String(u"Keep"));
     castle->SetOwner(2);
     world().AddCastle(castle);
     HeroScreen* screen = OpenHeroScreen();
@@ -499,13 +499,13 @@ TEST_F(HeroScreens, ADragCutShortByAFocusLossChangesNothing) {
     hero->Artifacts().Equip(shield, 3);
     hero->Artifacts().AddToBackpack(sword);
     second->Artifacts().AddToBackpack(sword);
-    Castle* castle = new Castle(AddCastleType(0, 1), Point(2, 2), String(u"Keep"));  // where the hero stands
+    Castle* castle = new Castle(world(), AddCastleType(0, 1), Point(2, 2), String(u"Keep"));  // where the hero stands
     castle->SetOwner(player->ColourId());
     world().AddCastle(castle);
     world().PutHeroOnCell(hero, Point(2, 2));  // the hero stands in the castle
     castle->Garrison().SetSlot(1, 14, 30);
     OwnCnstTemplate mineType(0, 0, 0, OwnCnstTemplate::kNoPicture, 2);
-    OwnCnst mine(&mineType, Point(4, 4));
+    OwnCnst mine(world(), &mineType, Point(4, 4));
     mine.Guards().SetSlot(0, 36, 9);
 
     auto stripCell = [](const ArmyStrip* strip, int i) {
@@ -739,7 +739,7 @@ TEST_F(HeroScreens, PlayedFromTheAdventureMap) {
 
     // The artifact lying on the map is picked up: its information, then it is worn at once.
     const i32 defence = hero->GetStat(Stat::Defence);
-    ArtifactItem item(Point(3, 2), found);
+    ArtifactItem item(world(), Point(3, 2), found);
     item.Activate(hero, true);
     EXPECT_EQ(dialogs.Kinds(), (std::vector<std::string>{"ArtifactInfoDialog"}));
     EXPECT_EQ(hero->GetStat(Stat::Defence), defence + 2);

@@ -20,7 +20,7 @@ TEST_F(MapItemTest, ChestOffersGoldOrExperienceWithTheHerosPercentage) {
     Player* p = AddPlayer(0);
     world().SetLocalPlayer(p);
     Hero* hero = HeroOf(p);
-    TreasureChestItem chest(Point(4, 4), 1000);
+    TreasureChestItem chest(world(), Point(4, 4), 1000);
     EXPECT_EQ(chest.GoldAmount(), 1250);
     EXPECT_EQ(chest.ExperienceAmount(hero), 1000);
     hero->Base()[Stat::ExperiencePercent] = 20;
@@ -48,7 +48,7 @@ TEST_F(MapItemTest, GuardedItemStaysWhenRefusedAndIsTakenAfterTheBattleWithoutIt
     Hero* hero = HeroOf(p);
     hero->GetArmy().Clear();
     hero->GetArmy().SetSlot(0, 17, 20);
-    ResourceItem* pile = new ResourceItem(Point(6, 6), 5, 3);
+    ResourceItem* pile = new ResourceItem(world(), Point(6, 6), 5, 3);
     pile->guards.SetSlot(0, 0, 4);
     pile->message = u"Beware.";
     world().AddMapItem(pile);
@@ -77,11 +77,11 @@ TEST_F(MapItemTest, ArtifactAndScrollAreUsedUp) {
     world().SetLocalPlayer(p);
     Hero* hero = HeroOf(p);
     const u16 ring = AddArtifact(3);
-    ArtifactItem artifact(Point(4, 4), ring);
+    ArtifactItem artifact(world(), Point(4, 4), ring);
     EXPECT_EQ(artifact.Activate(hero, true), 1);
     EXPECT_EQ(hero->Artifacts().Slot(7).artifact, ring);  // slot 7 takes type 3
 
-    SpellScrollItem scroll(Point(5, 5), 4);
+    SpellScrollItem scroll(world(), Point(5, 5), 4);
     EXPECT_EQ(scroll.Activate(hero, true), 1);
     EXPECT_TRUE(hero->Spells().Contains(4));
     const u32 known = hero->Spells().Known().Count();

@@ -316,7 +316,7 @@ TEST_F(TextFit, EveryNameAndCountStaysInsideItsFrameAndOffOtherTexts) {
     }
 
     {   // The tavern: the offered hero's lines between the portrait box and the page divider.
-        Castle* castle = new Castle(AddCastleType(0, 1), Point(8, 8), String(u"Keep"));
+        Castle* castle = new Castle(world(), AddCastleType(0, 1), Point(8, 8), String(u"Keep"));
         castle->SetOwner(player->ColourId());
         world().AddCastle(castle);
         castle->UpdateBuildAvailability();
@@ -367,7 +367,8 @@ TEST_F(TextFit, EveryNameAndCountStaysInsideItsFrameAndOffOtherTexts) {
         for (int i = 0; i < kCastleNames; ++i) {
             const String& name = GameText(kFirstCastleName + i);
             if (name.IsEmpty()) continue;
-            Castle* castle = new Castle(AddCastleType(i / 16, 1), Point(1 + (added % 11) * 2, 12 + (added / 11)), name);
+            Castle* castle =
+                new Castle(world(), AddCastleType(i / 16, 1), Point(1 + (added % 11) * 2, 12 + (added / 11)), name);
             castle->SetOwner(player->ColourId());
             world().AddCastle(castle);
             ++added;
@@ -561,7 +562,7 @@ TEST_F(TextFit, EveryNameAndCountStaysInsideItsFrameAndOffOtherTexts) {
             for (const int count : WidestCounts()) {
                 if (count < 10000 ? !words.insert(ArmySizeBucket(count)).second : count != WidestFiveDigits()) continue;
                 const int detail = count < 10000 ? 1 : 2;
-                MapGuard guard(Point(2, 2), type, count, 0, 0, 0);
+                MapGuard guard(world(), Point(2, 2), type, count, 0, 0, 0);
                 MapGuardInfoPopup popup(&ui.Root(), &guard, detail, nullptr);
                 const Rect c = DrawPopup(popup);
                 found.Check(probe, Utf8(FormatCreatureLabel(type, count, detail)),
@@ -673,8 +674,8 @@ TEST_F(TextFit, EveryNameAndCountStaysInsideItsFrameAndOffOtherTexts) {
             if (visType == nullptr && t != nullptr) visType = t;
         ASSERT_NE(ownType, nullptr);
         ASSERT_NE(visType, nullptr);
-        OwnCnst own(ownType, Point(4, 4));
-        VisCnst vis(visType, Point(5, 5));
+        OwnCnst own(world(), ownType, Point(4, 4));
+        VisCnst vis(world(), visType, Point(5, 5));
         // The widest size word and the widest number.
         int wordiest = 1;
         i32 most = 0;

@@ -27,7 +27,8 @@ protected:
 
     // A castle at (8, 8), owned by the player of that colour (-1: neutral), placed in the world.
     Castle* MakeCastle(int faction, int sizeClass, int owner = -1, int orientation = 0) {
-        Castle* castle = new Castle(AddCastleType(faction, sizeClass, orientation), Point(8, 8), String(u"Keep"));
+        Castle* castle =
+            new Castle(world(), AddCastleType(faction, sizeClass, orientation), Point(8, 8), String(u"Keep"));
         if (owner != -1) castle->SetOwner(owner);
         world().AddCastle(castle);
         castle->UpdateBuildAvailability();
@@ -56,7 +57,7 @@ TEST_F(CastleTest, BuildingListsFollowFactionAndSize) {
     EXPECT_EQ(Types(small), (std::vector<int>{0, 1, 2, 3, 4, 36, 37, 38, 42, 43, 46, 47, 53}));
     EXPECT_EQ(small->Buildings().IndexOf(small->GetTavern(false)), 8);
 
-    Castle* large = new Castle(AddCastleType(2, 3), Point(2, 2), String(u"Spire"));
+    Castle* large = new Castle(world(), AddCastleType(2, 3), Point(2, 2), String(u"Spire"));
     EXPECT_EQ(Types(large),
               (std::vector<int>{12, 13, 14, 15, 16, 17, 36, 37, 38, 39, 40, 41, 42, 43, 45, 46, 47, 49, 52, 53}));
     EXPECT_EQ(large->Buildings().IndexOf(large->GetTavern(false)), 12);
@@ -161,7 +162,7 @@ TEST_F(CastleTest, DefenceValue) {
 
 TEST_F(CastleTest, VisionRadiusBySize) {
     for (int size = 1; size <= 3; ++size) {
-        Castle castle(AddCastleType(0, size), Point(4, 4), String(u"x"));
+        Castle castle(world(), AddCastleType(0, size), Point(4, 4), String(u"x"));
         EXPECT_EQ(castle.VisionRadius(), 3 * size + 5);
     }
     Player* player = AddPlayer(0);
@@ -172,7 +173,7 @@ TEST_F(CastleTest, VisionRadiusBySize) {
 
 TEST_F(CastleTest, GuildLevelsOfferFivePlusFourPlusThreeSpells) {
     for (int faction = 0; faction < 6; ++faction) {
-        Castle castle(AddCastleType(faction, 3), Point(4, 4), String(u"x"));
+        Castle castle(world(), AddCastleType(faction, 3), Point(4, 4), String(u"x"));
         const int expected[] = {5, 4, 3};
         for (int level = 0; level < 3; ++level) {
             MageGuild* guild = ObjectAs<MageGuild>(castle.FindBuilding(36 + level));
@@ -296,7 +297,7 @@ TEST_F(CastleTest, BuildingsSaveAndLoad) {
     MemoryStream out;
     castle->Buildings().Save(out);
 
-    Castle* copy = new Castle(castle->Type(), Point(2, 2), String(u"Copy"));
+    Castle* copy = new Castle(world(), castle->Type(), Point(2, 2), String(u"Copy"));
     MemoryStream in(out.Length());
     in.WriteRaw(out.Data(), out.Length());
     in.SetPosition(0);
@@ -337,7 +338,7 @@ TEST_F(CastleTest, BuildingsLoadFormats) {
 }
 
 TEST_F(CastleTest, UnnamedCastleTakesAName) {
-    Castle castle(AddCastleType(4, 1), Point(1, 1), String());
+    Castle castle(world(), AddCastleType(4, 1), Point(1, 1), String());
     EXPECT_EQ(db().castleNames[4].Count(), 15u);
 }
 
@@ -366,7 +367,7 @@ protected:
         db().BuildHeroPool();
         MakeMap(24, 24);
         player = AddPlayer(0);
-        castle = new Castle(AddCastleType(2, 1), Point(8, 8), String(u"Spire"));
+        castle = new Castle(world(), AddCastleType(2, 1), Point(8, 8), String(u"Spire"));
         castle->SetOwner(0);
         world().AddCastle(castle);
     }
@@ -408,7 +409,7 @@ TEST_F(CastleDayTest, HiredHeroLearnsTheGuildsSpells) {
 }
 
 TEST_F(CastleDayTest, PostLoadCompletesBuildingsLoadedWithoutData) {
-    Castle* neutral = new Castle(castle->Type(), Point(16, 16), String(u"Far"));
+    Castle* neutral = new Castle(world(), castle->Type(), Point(16, 16), String(u"Far"));
     const u8 format1[] = {1, 1, 0, 0, 0, 1};  // one built building: index 0, the tier-1 dwelling
     MemoryStream in(sizeof format1);
     in.WriteRaw(format1, sizeof format1);

@@ -54,7 +54,7 @@ protected:
         CastleType* type = const_cast<CastleType*>(AddCastleType(0, 1));
         type->cells.Append(CellOffset{-1, 0});
         type->cells.Append(CellOffset{0, -1});
-        Castle* castle = new Castle(type, cell, String(u"Keep"));
+        Castle* castle = new Castle(world(), type, cell, String(u"Keep"));
         if (owner != -1) castle->SetOwner(owner);
         world().AddCastle(castle);
         for (Player* p : world().Players()) p->SetChanged();
@@ -73,7 +73,7 @@ protected:
         siteTemplate = new VisCnstTemplate(0, 0, 0, 0, 0, 0);
         siteTemplate->cells.Append(CellOffset{0, 0});
         siteTemplate->cells.Append(CellOffset{-1, 0});
-        VisCnst* site = static_cast<VisCnst*>(siteTemplate->CreateInstance(entry));
+        VisCnst* site = static_cast<VisCnst*>(siteTemplate->CreateInstance(world(), entry));
         world().AddVisCnst(site);
         world().SetTerrainCost(entry.x - 1, entry.y, -128);
         Refresh();
@@ -173,8 +173,8 @@ TEST_F(HeroMovementTest, ARouteBeyondTheMovementLeftIsStoredButDoesNotStart) {
 TEST_F(HeroMovementTest, TargetsAreClassifiedByWhatStandsThere) {
     Walker(1, human, Point(12, 12));
     Walker(2, rival, Point(14, 12));
-    world().AddMapGuard(new MapGuard(Point(16, 12), 0, 5, 50, MapGuard::MayJoin, 0));
-    world().AddMapItem(new PlainItem(Point(18, 12), 5));
+    world().AddMapGuard(new MapGuard(world(), Point(16, 12), 0, 5, 50, MapGuard::MayJoin, 0));
+    world().AddMapItem(new PlainItem(world(), Point(18, 12), 5));
     AddCastleAt(Point(12, 18), 0);
     Castle* guarded = AddCastleAt(Point(16, 18), -1);
     guarded->Garrison().Add(0, 5);
@@ -198,13 +198,13 @@ TEST_F(HeroMovementTest, TargetsAreClassifiedByWhatStandsThere) {
         EXPECT_EQ(t.entryMask, c.mask);
     }
     // Out of sight, a guard is only a cell to walk to.
-    world().AddMapGuard(new MapGuard(Point(21, 2), 0, 5, 50, MapGuard::MayJoin, 0));
+    world().AddMapGuard(new MapGuard(world(), Point(21, 2), 0, 5, 50, MapGuard::MayJoin, 0));
     EXPECT_EQ(hero->ClassifyTarget(21, 2, false).kind, PathStepKind::Move);
     EXPECT_EQ(hero->ClassifyTarget(21, 2, true).kind, PathStepKind::Attack);
 }
 
 TEST_F(HeroMovementTest, PickingUpAnItemTakesItWithoutMoving) {
-    world().AddMapItem(new PlainItem(Point(8, 5), 5));
+    world().AddMapItem(new PlainItem(world(), Point(8, 5), 5));
     Refresh();
     Walk(Point(8, 5));
     EXPECT_EQ(world().MapItems().Count(), 0u);
@@ -304,7 +304,7 @@ TEST_F(HeroMovementTest, AHeroThatLosesAtTheEndOfHisRouteIsLeftStill) {
 
 TEST_F(HeroMovementTest, AGuardComingIntoSightOnTheRouteStopsTheHero) {
     // Seen land, but the guard stands beyond the hero's sight, on his way.
-    MapGuard* guard = new MapGuard(Point(12, 5), 0, 5, 50, MapGuard::Hostile, 0);
+    MapGuard* guard = new MapGuard(world(), Point(12, 5), 0, 5, 50, MapGuard::Hostile, 0);
     world().AddMapGuard(guard);
     human->RecomputeVisibility();
     human->ClearObjectChanges();
@@ -324,7 +324,7 @@ TEST_F(HeroMovementTest, ARouteToAConstructionKeepsItsEntranceAsItsEndOvernight)
     siteTemplate->cells.Append(CellOffset{0, 0});
     siteTemplate->cells.Append(CellOffset{-1, 0});
     siteTemplate->cells.Append(CellOffset{0, -1});
-    VisCnst* site = static_cast<VisCnst*>(siteTemplate->CreateInstance(Point(15, 9)));
+    VisCnst* site = static_cast<VisCnst*>(siteTemplate->CreateInstance(world(), Point(15, 9)));
     world().AddVisCnst(site);
     Refresh();
     // Five steps of 8 today; the route takes longer.
@@ -361,7 +361,7 @@ TEST_F(HeroMovementTest, ADayEndingOneStepShortOfTheEntranceKeepsThatStepOvernig
     siteTemplate->cells.Append(CellOffset{0, 0});
     siteTemplate->cells.Append(CellOffset{-1, 0});
     siteTemplate->cells.Append(CellOffset{0, -1});
-    VisCnst* site = static_cast<VisCnst*>(siteTemplate->CreateInstance(Point(15, 9)));
+    VisCnst* site = static_cast<VisCnst*>(siteTemplate->CreateInstance(world(), Point(15, 9)));
     site->silent = 1;
     world().AddVisCnst(site);
     const struct {
@@ -403,7 +403,7 @@ TEST_F(HeroMovementTest, ARouteToAConstructionKeepsItsEntranceAsItsEndAfterASave
     mill->cells.Append(CellOffset{-1, 0});
     mill->cells.Append(CellOffset{0, -1});
     db().ownCnstTemplates.Append(mill);
-    world().AddOwnCnst(static_cast<OwnCnst*>(mill->CreateInstance(Point(15, 9))));
+    world().AddOwnCnst(static_cast<OwnCnst*>(mill->CreateInstance(world(), Point(15, 9))));
     world().SetTerrainCost(14, 9, -128);
     world().SetTerrainCost(15, 8, -128);
     Walker(1, rival, Point(22, 22));  // a player with nothing is in no saved game

@@ -218,8 +218,8 @@ TEST_F(HeroTest, SpellBookKeepsEachIdOnce) {
     EXPECT_EQ(book.Known().Count(), 1u);
     EXPECT_EQ(book.Used().Count(), 1u);
     EXPECT_TRUE(book.Contains(4));
-    ASSERT_NE(book.KnownSpellAt(0), nullptr);
-    EXPECT_EQ(book.KnownSpellAt(1), nullptr);
+    ASSERT_NE(book.KnownSpellAt(db(), 0), nullptr);
+    EXPECT_EQ(book.KnownSpellAt(db(), 1), nullptr);
 }
 
 TEST_F(HeroTest, RecordRoundTrip) {

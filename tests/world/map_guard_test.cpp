@@ -63,10 +63,10 @@ TEST_F(MapGuardTest, PlacedWithoutCountGetsOneFromPower) {
 
     // The constructor draws once from the world's generator for count 0 only.
     const u32 before = world().Seed().State();
-    MapGuard kept(Point(1, 1), 0, 12, 3, MapGuard::MayJoin, 0);
+    MapGuard kept(world(), Point(1, 1), 0, 12, 3, MapGuard::MayJoin, 0);
     EXPECT_EQ(kept.stack.count, 12);
     EXPECT_EQ(world().Seed().State(), before);
-    MapGuard drawn(Point(1, 1), 0, 0, 3, MapGuard::MayJoin, 0);
+    MapGuard drawn(world(), Point(1, 1), 0, 0, 3, MapGuard::MayJoin, 0);
     RandomSeed replay(before);
     EXPECT_EQ(drawn.stack.count, MapGuard::RandomCount(replay, kCreatureInfo[0].power));
     EXPECT_EQ(drawn.avatar, 785);

@@ -12,16 +12,16 @@ namespace {
 TEST_F(MapItemTest, OpenValuesAreDrawnInTheirRanges) {
     std::set<int> pileTypes, woodAmounts, goldAmounts, oreAmounts, plain, campGold, campTypes, campAmounts, chests;
     for (int i = 0; i < 400; ++i) {
-        pileTypes.insert(ResourceItem(Point(0, 0), -1, 5).type);
-        woodAmounts.insert(ResourceItem(Point(0, 0), 1, 0).amount);
-        goldAmounts.insert(ResourceItem(Point(0, 0), 0, 0).amount);
-        oreAmounts.insert(ResourceItem(Point(0, 0), 4, 0).amount);
-        plain.insert(PlainItem(Point(0, 0), 0).value);
-        CampItem camp(Point(0, 0), -1, -1, -1);
+        pileTypes.insert(ResourceItem(world(), Point(0, 0), -1, 5).type);
+        woodAmounts.insert(ResourceItem(world(), Point(0, 0), 1, 0).amount);
+        goldAmounts.insert(ResourceItem(world(), Point(0, 0), 0, 0).amount);
+        oreAmounts.insert(ResourceItem(world(), Point(0, 0), 4, 0).amount);
+        plain.insert(PlainItem(world(), Point(0, 0), 0).value);
+        CampItem camp(world(), Point(0, 0), -1, -1, -1);
         campGold.insert(camp.gold);
         campTypes.insert(camp.type);
         campAmounts.insert(camp.amount);
-        chests.insert(TreasureChestItem(Point(0, 0), -1).value);
+        chests.insert(TreasureChestItem(world(), Point(0, 0), -1).value);
     }
     EXPECT_EQ(pileTypes, (std::set<int>{0, 1, 2, 3, 4, 5, 6}));
     EXPECT_EQ(*woodAmounts.begin(), 5);
@@ -38,9 +38,9 @@ TEST_F(MapItemTest, OpenValuesAreDrawnInTheirRanges) {
 
     // Values the map gives are kept without a draw.
     const u32 state = world().Seed().State();
-    EXPECT_EQ(ResourceItem(Point(0, 0), 2, 9).amount, 9);
-    EXPECT_EQ(ResourceItem(Point(0, 0), 2, 9).avatar, 1282);
-    EXPECT_EQ(CampItem(Point(0, 0), 450, 3, 2).gold, 450);
+    EXPECT_EQ(ResourceItem(world(), Point(0, 0), 2, 9).amount, 9);
+    EXPECT_EQ(ResourceItem(world(), Point(0, 0), 2, 9).avatar, 1282);
+    EXPECT_EQ(CampItem(world(), Point(0, 0), 450, 3, 2).gold, 450);
     EXPECT_EQ(world().Seed().State(), state);
 }
 
@@ -48,9 +48,9 @@ TEST_F(MapItemTest, ResourcesAndCampsGoToTheOwner) {
     Player* p = AddPlayer(0, PlayerKind::Computer);
     Hero* hero = HeroOf(p);
     const Resources before = p->GetResources();
-    ResourceItem pile(Point(4, 4), 2, 8);
-    CampItem camp(Point(5, 5), 500, 6, 4);
-    PlainItem plain(Point(6, 6), 10);
+    ResourceItem pile(world(), Point(4, 4), 2, 8);
+    CampItem camp(world(), Point(5, 5), 500, 6, 4);
+    PlainItem plain(world(), Point(6, 6), 10);
     EXPECT_EQ(pile.Activate(hero, true), 1);
     EXPECT_EQ(camp.Activate(hero, true), 1);
     EXPECT_EQ(plain.Activate(hero, true), 1);

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "game/game.h"
 #include "world/castle_type.h"
 #include "world/map_object.h"
 #include "world/object.h"
@@ -15,6 +16,7 @@ namespace {
 class Walker : public MapObject {
 public:
     TW_TYPE_TAG(Walker)
+    Walker() : MapObject(TheGame.GetWorld()) {}
 };
 class QuietWalker : public Walker {};
 

@@ -62,7 +62,7 @@ TEST_F(PlayerChoicesTest, TheChestGivesWhatTheAnswerChose) {
         {ChestReward::None, 0, 0, 0},
     };
     for (const auto& c : cases) {
-        TreasureChestItem chest(Point(4, 4), 1000);
+        TreasureChestItem chest(world(), Point(4, 4), 1000);
         choices.reward.kind = c.kind;
         choices.reward.amount = c.amount;
         const i32 gold = player->GetResources()[0];
@@ -77,7 +77,7 @@ TEST_F(PlayerChoicesTest, TheChestGivesWhatTheAnswerChose) {
 TEST_F(PlayerChoicesTest, RefusedGuardsKeepTheItemAndStartNoBattle) {
     ScriptedChoices choices;
     TheGame.SetChoices(&choices);
-    TreasureChestItem chest(Point(4, 4), 1000);
+    TreasureChestItem chest(world(), Point(4, 4), 1000);
     chest.guards.SetSlot(0, 17, 50);
     EXPECT_EQ(chest.Activate(hero, true), 0);
     EXPECT_EQ(TheGame.CurrentBattleHost(), nullptr);
@@ -86,7 +86,7 @@ TEST_F(PlayerChoicesTest, RefusedGuardsKeepTheItemAndStartNoBattle) {
 
 TEST_F(PlayerChoicesTest, WithoutChoicesTheFirstOfferIsKept) {
     TheGame.SetChoices(nullptr);
-    TreasureChestItem chest(Point(4, 4), 1000);
+    TreasureChestItem chest(world(), Point(4, 4), 1000);
     const i32 gold = player->GetResources()[0];
     EXPECT_EQ(chest.Activate(hero, true), 1);
     EXPECT_EQ(player->GetResources()[0], gold + chest.GoldAmount());
@@ -115,7 +115,7 @@ TEST_F(PlayerChoicesTest, EachPlayerAnswersThroughHisOwnChoices) {
     // The same guarded chest: the computer player's hero and the unshown one take it past the
     // guards; the first gets the computer's reward, the other nothing.
     for (Hero* h : {computerHero, unshownHero}) {
-        TreasureChestItem chest(Point(4, 4), 1000);
+        TreasureChestItem chest(world(), Point(4, 4), 1000);
         chest.guards.SetSlot(0, 17, 50);
         const i64 experience = h->experience;
         const i32 gold = h->Owner()->GetResources()[0];
@@ -127,7 +127,7 @@ TEST_F(PlayerChoicesTest, EachPlayerAnswersThroughHisOwnChoices) {
 
     // Viewed, the computer player is asked through the shown choices.
     world().SetLocalPlayer(computer);
-    TreasureChestItem chest(Point(4, 4), 1000);
+    TreasureChestItem chest(world(), Point(4, 4), 1000);
     const i64 experience = computerHero->experience;
     EXPECT_EQ(chest.Activate(computerHero, true), 1);
     EXPECT_EQ(computerHero->experience - experience, 7);

@@ -34,7 +34,7 @@ TEST_F(PlayerTest, CurrentHeroFollowsAddsAndRemovals) {
     EXPECT_EQ(player->NextHero(), a);  // wraps to the first
     EXPECT_EQ(player->PrevHero(), c);  // and back to the last
     // A castle keeps the player in the game once his heroes are gone.
-    Castle* castle = new Castle(AddCastleType(0, 1), Point(12, 12), String(u"Keep"));
+    Castle* castle = new Castle(world(), AddCastleType(0, 1), Point(12, 12), String(u"Keep"));
     castle->SetOwner(0);
     world().AddCastle(castle);
     world().RemoveHero(c, true);
@@ -82,7 +82,7 @@ TEST_F(PlayerTest, PathfindingLowersCostsAboveEightOnly) {
 TEST_F(PlayerTest, HiddenGuardsAreSeenThroughOnlyByHumans) {
     Player* human = AddPlayer(0);
     Player* computer = AddPlayer(1, PlayerKind::Computer);
-    world().AddMapGuard(new MapGuard(Point(4, 4), 0, 10, 50, MapGuard::MayJoin, 0));
+    world().AddMapGuard(new MapGuard(world(), Point(4, 4), 0, 10, 50, MapGuard::MayJoin, 0));
     for (Player* p : {human, computer}) {
         // Seen once, out of sight now.
         p->Fog().Reveal(4, 4, 1);
@@ -98,7 +98,7 @@ TEST_F(PlayerTest, ObjectSeenAndLostBetweenUpdatesIsInNeitherList) {
     Player* player = AddPlayer(0);
     PlaceHero(0, player, Point(2, 2));
     player->UpdateKnownObjects();
-    MapGuard* guard = new MapGuard(Point(12, 12), 0, 10, 50, MapGuard::MayJoin, 0);
+    MapGuard* guard = new MapGuard(world(), Point(12, 12), 0, 10, 50, MapGuard::MayJoin, 0);
     world().AddMapGuard(guard);
     player->Fog().Reveal(12, 12, 0);
     player->Fog().DemoteVisible();
@@ -133,7 +133,8 @@ TEST_F(PlayerTest, MoveCostGridFollowsFogTerrainAndObjects) {
     Player* computer = AddPlayer(1, PlayerKind::Computer);
     Hero* hero = PlaceHero(0, human, Point(3, 3));
     PlaceHero(1, computer, Point(12, 12));
-    for (int i = 0; i < 6; ++i) world().AddMapGuard(new MapGuard(Point(2 + 2 * i, 9), 0, 10, 50, MapGuard::MayJoin, 0));
+    for (int i = 0; i < 6; ++i)
+        world().AddMapGuard(new MapGuard(world(), Point(2 + 2 * i, 9), 0, 10, 50, MapGuard::MayJoin, 0));
     u32 h = 4242u;
     auto next = [&h] {
         h = h * 1103515245u + 12345u;
@@ -185,13 +186,13 @@ TEST_F(PlayerTest, KnownObjectsFollowObjectsAddedAndRemoved) {
         for (u32 i = 0; i < fast.Count(); ++i) EXPECT_EQ(fast[i], scanned[i]) << when << " " << i;
     };
     expectSame("start");
-    MapGuard* near = new MapGuard(Point(5, 5), 0, 10, 50, MapGuard::MayJoin, 0);
-    MapGuard* far = new MapGuard(Point(14, 14), 0, 10, 50, MapGuard::MayJoin, 0);
+    MapGuard* near = new MapGuard(world(), Point(5, 5), 0, 10, 50, MapGuard::MayJoin, 0);
+    MapGuard* far = new MapGuard(world(), Point(14, 14), 0, 10, 50, MapGuard::MayJoin, 0);
     world().AddMapGuard(near);
     world().AddMapGuard(far);
     expectSame("guards added");
     EXPECT_EQ(fast.Count(), 2u);  // the other player's hero and the near guard
-    world().AddMapItem(new PlainItem(Point(3, 4), 5));
+    world().AddMapItem(new PlainItem(world(), Point(3, 4), 5));
     expectSame("item added");
     world().RemoveMapGuard(near);
     expectSame("guard removed");

@@ -421,8 +421,8 @@ TEST_F(SmallFileTest, InconsistentPlacementsAreRefused) {
         Player* p = AddPlayer(0);
         Hero* a = PlaceHero(0, p, Point(1, 1));
         if (c == 0) {
-            world().AddMapGuard(new MapGuard(Point(4, 4), 0, 5, 10, MapGuard::MayJoin, 0));
-            MapItem* item = new PlainItem(Point(5, 5), 5);
+            world().AddMapGuard(new MapGuard(world(), Point(4, 4), 0, 5, 10, MapGuard::MayJoin, 0));
+            MapItem* item = new PlainItem(world(), Point(5, 5), 5);
             world().AddMapItem(item);
             item->x = item->y = 4;  // saved on the guard's cell
         } else if (c == 1) {
@@ -478,7 +478,7 @@ TEST_F(SmallFileTest, AHeroOnAConstructionsEntryCellLoads) {
     type->cells.Append(CellOffset{-1, 0});
     type->cells.Append(CellOffset{0, -1});
     Player* p = AddPlayer(0);
-    Castle* castle = new Castle(type, Point(4, 4), String(u"Keep"));
+    Castle* castle = new Castle(world(), type, Point(4, 4), String(u"Keep"));
     castle->SetOwner(0);
     world().AddCastle(castle);
     PlaceHero(0, p, Point(4, 4));
@@ -498,7 +498,7 @@ TEST_F(SmallFileTest, AnIncomeBuildingOfAFormatOneCastleCountsOnceAndMovesWholeO
     const CastleType* type = AddCastleType(0, 1);
     AddPlayer(0);
     PlaceHero(0, AddPlayer(1), Point(1, 1));  // a player with nothing is in no saved game
-    Castle* castle = new Castle(type, Point(4, 4), String(u"Qz"));
+    Castle* castle = new Castle(world(), type, Point(4, 4), String(u"Qz"));
     castle->SetOwner(0);
     world().AddCastle(castle);
     ASSERT_EQ(castle->Buildings().At(10)->Type(), 46);
@@ -630,7 +630,7 @@ TEST_F(SmallFileTest, CostsUnderABuildingFollowFromTheBuilding) {
     type->cells.Append(CellOffset{-1, -1});
     Player* p = AddPlayer(0);
     PlaceHero(0, p, Point(1, 6));
-    Castle* castle = new Castle(type, Point(4, 4), String(u"Keep"));
+    Castle* castle = new Castle(world(), type, Point(4, 4), String(u"Keep"));
     castle->SetOwner(0);
     world().AddCastle(castle);
     world().SetTerrainCost(5, 5, -3);  // blocked ground stays as it is

@@ -34,7 +34,7 @@ protected:
         CastleType* type = const_cast<CastleType*>(AddCastleType(0, 1));
         type->cells.Append(CellOffset{-1, 0});
         type->cells.Append(CellOffset{0, -1});
-        Castle* castle = new Castle(type, cell, String(u"Keep"));
+        Castle* castle = new Castle(world(), type, cell, String(u"Keep"));
         if (owner != -1) castle->SetOwner(owner);
         world().AddCastle(castle);
         return castle;
@@ -92,7 +92,7 @@ TEST_F(WorldTest, EveryWriteOfObjectCellsStampsTheirRows) {
     newer({7, 8}, since);
 
     since = World::NewestObjectStamp();
-    MapItem* item = new PlainItem(Point(3, 12), 5);
+    MapItem* item = new PlainItem(world(), Point(3, 12), 5);
     world().AddMapItem(item);
     newer({12}, since);
     since = World::NewestObjectStamp();
@@ -153,14 +153,14 @@ TEST_F(WorldTest, EveryWriteOfTheGroundRenewsItsVersion) {
 TEST_F(WorldTest, TwoWorldsNeverShareAStampOrATerrainVersion) {
     const u64 firstGround = world().TerrainVersion();
     const u64 firstNewest = World::NewestObjectStamp();
-    World other;
+    World other(TheGame);
     ASSERT_TRUE(other.ResizeMap(20, 20));
     EXPECT_GT(other.TerrainVersion(), firstGround);
     for (i32 y = 0; y < 20; ++y) EXPECT_GT(other.ObjectRowStamp(y), firstNewest) << "row " << y;
     const u64 otherNewest = World::NewestObjectStamp();
     world().SetTerrainCost(0, 0, 8);
     EXPECT_GT(world().TerrainVersion(), other.TerrainVersion());
-    world().AddMapItem(new PlainItem(Point(3, 12), 5));
+    world().AddMapItem(new PlainItem(world(), Point(3, 12), 5));
     EXPECT_GT(world().ObjectRowStamp(12), otherNewest);
     EXPECT_EQ(other.ObjectRowStamp(12), other.ObjectRowStamp(11));
 }
@@ -168,7 +168,7 @@ TEST_F(WorldTest, TwoWorldsNeverShareAStampOrATerrainVersion) {
 // A span of a row: cells in the first and last 64-bit words only from x0 and up to x1.
 TEST_F(WorldTest, ObjectCellsOfASpanAcrossWords) {
     MakeMap(150, 3);
-    for (i32 x : {0, 1, 63, 64, 65, 127, 128, 149}) world().AddMapItem(new PlainItem(Point(x, 1), 5));
+    for (i32 x : {0, 1, 63, 64, 65, 127, 128, 149}) world().AddMapItem(new PlainItem(world(), Point(x, 1), 5));
     const struct {
         i32 x0, x1;
         std::vector<i32> want;
@@ -292,8 +292,8 @@ TEST_F(WorldTest, ComputerPlayersPassTheirTurnsAndDaysAdvance) {
 TEST_F(WorldTest, RemovedObjectsLeaveTheKnownSets) {
     Player* player = AddPlayer(0);
     PlaceHero(0, player, Point(5, 5));
-    MapGuard* guard = new MapGuard(Point(6, 6), 0, 10, 50, MapGuard::MayJoin, 0);
-    MapItem* item = new PlainItem(Point(4, 4), 5);
+    MapGuard* guard = new MapGuard(world(), Point(6, 6), 0, 10, 50, MapGuard::MayJoin, 0);
+    MapItem* item = new PlainItem(world(), Point(4, 4), 5);
     world().AddMapGuard(guard);
     world().AddMapItem(item);
     player->UpdateKnownObjects();

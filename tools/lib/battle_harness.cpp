@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "screens/combat/auto_battle_host.h"
-#include "world/game_core.h"
+#include "game/game.h"
 #include "world/creature_info.h"
 #include "tools/lib/language_writer.h"
 

@@ -325,7 +325,7 @@ bool Generator::PlaceCastles(std::string* error) {
         Occupy(home.x, home.y, cells, true, FindAvatar(avatars_, avatarId));
         Player* player = world_.CreatePlayer(p, p, p == 0 ? PlayerKind::Human : PlayerKind::Computer);
         (void)player;
-        Castle* castle = new Castle(type, Point(home.x, home.y), String());
+        Castle* castle = new Castle(world_, type, Point(home.x, home.y), String());
         MemoryStream defaults(1);
         castle->Buildings().Load(defaults);  // format 0: the faction's default buildings
         castle->SetOwner(p);
@@ -400,7 +400,8 @@ bool Generator::PlaceMines(int player, std::string* error) {
             firstMines_.push_back({id, spot, i, guards});
         }
         Occupy(spot.x, spot.y, cells, true, FindAvatar(avatars_, "owncnst_" + id));
-        OwnCnst* mine = static_cast<OwnCnst*>(const_cast<OwnCnstTemplate*>(t)->CreateInstance(Point(spot.x, spot.y)));
+        OwnCnst* mine =
+            static_cast<OwnCnst*>(const_cast<OwnCnstTemplate*>(t)->CreateInstance(world_, Point(spot.x, spot.y)));
         mine->SetOwner(-1);
         mine->Guards() = guards;
         world_.AddOwnCnst(mine);
@@ -440,7 +441,7 @@ void Generator::PlaceNeutralCastles() {
         for (const Point2& spot : spots) {
             Occupy(spot.x, spot.y, cells, true, FindAvatar(avatars_, objects_.castles[type->index].id));
             homes_.push_back(spot);  // guards grow stronger away from it too
-            Castle* castle = new Castle(type, Point(spot.x, spot.y), String());
+            Castle* castle = new Castle(world_, type, Point(spot.x, spot.y), String());
             MemoryStream defaults(1);
             castle->Buildings().Load(defaults);
             castle->Garrison().Add(6 * faction, 1);
@@ -471,7 +472,7 @@ void Generator::PlaceSites() {
             const Point2 spot = Turned(first, turn);
             if (!FreeSpot(spot, record.cells, true) || DistanceToCastles(spot.x, spot.y) < 4) continue;
             Occupy(spot.x, spot.y, record.cells, true, FindAvatar(avatars_, "viscnst_" + record.id));
-            VisCnst* site = static_cast<VisCnst*>(t->CreateInstance(Point(spot.x, spot.y)));
+            VisCnst* site = static_cast<VisCnst*>(t->CreateInstance(world_, Point(spot.x, spot.y)));
             if (record.kind == 9) static_cast<SkillTeacher*>(site)->skill = skill;
             if (record.kind == 8) {
                 CreatureDwelling* dwelling = static_cast<CreatureDwelling*>(site);
@@ -498,7 +499,7 @@ void Generator::PlaceGuards() {
             if (!InMap(p.x, p.y) || Cost(p.x, p.y) < 0 || Use(p.x, p.y) == Taken || Use(p.x, p.y) == Scenery) continue;
             const int d = DistanceToCastles(p.x, p.y);
             if (d < 5) continue;
-            MapGuard* guard = new MapGuard(Point(p.x, p.y), creature, count, 0, MapGuard::MayJoin, 0);
+            MapGuard* guard = new MapGuard(world_, Point(p.x, p.y), creature, count, 0, MapGuard::MayJoin, 0);
             guard->joinRoll = -1;
             Use(p.x, p.y) = Taken;
             world_.AddMapGuard(guard);
@@ -524,23 +525,23 @@ void Generator::PlaceItems() {
             const Point cell(p.x, p.y);
             MapItem* item = nullptr;
             if (roll < 9) {
-                ResourceItem* pile = new ResourceItem(cell, resource, 1);
+                ResourceItem* pile = new ResourceItem(world_, cell, resource, 1);
                 pile->amount = 0;
                 item = pile;
             } else if (roll < 13) {
-                TreasureChestItem* chest = new TreasureChestItem(cell, 500);
+                TreasureChestItem* chest = new TreasureChestItem(world_, cell, 500);
                 chest->value = -1;
                 item = chest;
             } else if (roll < 15) {
-                CampItem* camp = new CampItem(cell, 400, 1, 4);
+                CampItem* camp = new CampItem(world_, cell, 400, 1, 4);
                 camp->gold = camp->type = camp->amount = -1;
                 item = camp;
             } else if (roll < 17) {
-                item = new ArtifactItem(cell, artifact);
+                item = new ArtifactItem(world_, cell, artifact);
             } else if (roll < 19) {
-                item = new SpellScrollItem(cell, spell);
+                item = new SpellScrollItem(world_, cell, spell);
             } else {
-                item = new PlainItem(cell, 10);
+                item = new PlainItem(world_, cell, 10);
             }
             if (item->kind >= MapItem::TreasureChest) item->guards = guards;
             Use(p.x, p.y) = Taken;
@@ -603,7 +604,8 @@ void Generator::PlaceMakeweights() {
             Point2 cell;
             if (!OpenCellNear(homes_[p], 2, 5, &cell)) break;
             const int count = std::max(1, std::min(gap, kStackWorth) / power);
-            world_.AddMapGuard(new MapGuard(Point(cell.x, cell.y), row.creature2, count, 0, MapGuard::Joins, 1));
+            world_.AddMapGuard(
+                new MapGuard(world_, Point(cell.x, cell.y), row.creature2, count, 0, MapGuard::Joins, 1));
             Use(cell.x, cell.y) = Taken;
         }
     }
@@ -724,15 +726,16 @@ bool Generator::Run(std::string* error) {
     PlaceMakeweights();
     // A scroll of the first guilds' adventure spell a few days' walk from every start, so that
     // every player can learn one in the first weeks whatever its guild offers.
-    PlaceAtEveryStart(kScrollNear, kScrollFar, [](Point at) { return new SpellScrollItem(at, kSeeingStone); });
+    PlaceAtEveryStart(kScrollNear, kScrollFar,
+                      [this](Point at) { return new SpellScrollItem(world_, at, kSeeingStone); });
     PlaceNeutralCastles();
     PlaceSites();
     PlaceGuards();
     PlaceItems();
     PlaceScenery();
     // And a chest within the first day's walk.
-    PlaceAtEveryStart(kChestNear, kChestFar, [](Point at) {
-        TreasureChestItem* chest = new TreasureChestItem(at, 500);
+    PlaceAtEveryStart(kChestNear, kChestFar, [this](Point at) {
+        TreasureChestItem* chest = new TreasureChestItem(world_, at, 500);
         chest->value = -1;
         return chest;
     });

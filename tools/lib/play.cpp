@@ -123,8 +123,7 @@ std::string DescribePlayer(const PlayerSummary& p) {
     return buf;
 }
 
-bool StartComputerGame(const PlayOptions& options, std::string* error) {
-    Game& game = TheGame;
+bool StartComputerGame(Game& game, const PlayOptions& options, std::string* error) {
     World& world = game.GetWorld();
     std::string dataDir = options.dataDir;
     if (dataDir.empty()) {
@@ -179,11 +178,17 @@ bool ParseSeed(const std::string& text, u32* seed) {
     return true;
 }
 
-void EndComputerGame() {
-    TheGame.GetWorld().Clear();
-    TheGame.Database().ClearHeroPool();
-    TheGame.ClearGameOver();
+bool StartComputerGame(const PlayOptions& options, std::string* error) {
+    return StartComputerGame(TheGame, options, error);
 }
+
+void EndComputerGame(Game& game) {
+    game.GetWorld().Clear();
+    game.Database().ClearHeroPool();
+    game.ClearGameOver();
+}
+
+void EndComputerGame() { EndComputerGame(TheGame); }
 
 PlayResult PlayMap(const PlayOptions& options, const std::function<void(const std::string&)>& line) {
     PlayResult result;

@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+class Game;
+
 namespace twtool {
 
 struct PlayOptions {
@@ -52,8 +54,11 @@ struct PlayResult {
 // A seed as given on the command line: a decimal number from 1 to 4294967295 and nothing else.
 bool ParseSeed(const std::string& text, u32* seed);
 
-// Loads the map with every player played by the computer and starts the first turn; false
-// with the reason when it cannot. EndComputerGame frees the game again.
+// Loads the map into the game with every player played by the computer and starts the first
+// turn; false with the reason when it cannot. EndComputerGame frees the game again. Without a
+// game, the program's.
+bool StartComputerGame(Game& game, const PlayOptions& options, std::string* error);
+void EndComputerGame(Game& game);
 bool StartComputerGame(const PlayOptions& options, std::string* error);
 void EndComputerGame();
 

@@ -330,7 +330,7 @@ TEST_F(CombatPlay, AStepIntoAGuardWaitsForTheBattleWhetherFoughtAtOnceOrOnScreen
         hero->GetArmy() = army;
         hero->movementPoints = 500;
         human->RecomputeVisibility();
-        guard = new MapGuard(guardCell, 5, guardCount, 0, MapGuard::Hostile, 1);
+        guard = new MapGuard(world(), guardCell, 5, guardCount, 0, MapGuard::Hostile, 1);
         world().AddMapGuard(guard);
         human->SetChanged();
         world().SetLocalPlayer(shown ? human : computer);

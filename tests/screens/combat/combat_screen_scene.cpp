@@ -51,7 +51,7 @@ void CombatScreenScene::SetUp() {
     enemyHero = PlaceHero(1, computer, Point(6, 2));
     enemyHero->customName = String(u"Morwen");
     reserve = PlaceHero(2, human, Point(14, 14));
-    refuge = new Castle(AddCastleType(0, 1), Point(10, 10), String(u"Harbour"));
+    refuge = new Castle(world(), AddCastleType(0, 1), Point(10, 10), String(u"Harbour"));
     refuge->SetOwner(human->ColourId());
     world().AddCastle(refuge);
     human->GetResources()[0] = 50000;
@@ -87,14 +87,14 @@ void CombatScreenScene::StartAgainstHero(const Army& mine, const Army& theirs) {
 
 void CombatScreenScene::StartAgainstGuard(const Army& mine, int creature, int count) {
     hero->GetArmy() = mine;
-    guard = new MapGuard(Point(3, 3), creature, count, 0, MapGuard::Hostile, 1);
+    guard = new MapGuard(world(), Point(3, 3), creature, count, 0, MapGuard::Hostile, 1);
     world().AddMapGuard(guard);
     Start(new HeroSide(TheGameCore, hero, 0), new MapGuardSide(TheGameCore, guard));
 }
 
 void CombatScreenScene::StartSiege(const Army& mine, const Army& garrison, bool moat, bool towers) {
     hero->GetArmy() = mine;
-    enemyCastle = new Castle(AddCastleType(1, 3), Point(6, 6), String(u"Crag"));
+    enemyCastle = new Castle(world(), AddCastleType(1, 3), Point(6, 6), String(u"Crag"));
     enemyCastle->SetOwner(computer->ColourId());
     world().AddCastle(enemyCastle);
     enemyCastle->Garrison() = garrison;

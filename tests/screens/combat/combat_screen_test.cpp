@@ -259,7 +259,7 @@ TEST_F(CombatScreenTest, AgainstAGuardOnlyRetreatIsOffered) {
 
 TEST_F(CombatScreenTest, AGarrisonHeroCanNeitherRetreatNorSurrender) {
     // The viewed player's castle, with its hero inside, besieged by the computer's hero.
-    Castle* home = new Castle(AddCastleType(0, 1), Point(8, 8), String(u"Home"));
+    Castle* home = new Castle(world(), AddCastleType(0, 1), Point(8, 8), String(u"Home"));
     home->SetOwner(human->ColourId());
     world().AddCastle(home);
     world().MoveHero(reserve->Cell(), Point(8, 8));
@@ -445,7 +445,7 @@ class CombatGuardColumnTest : public CombatScreenTest {
 protected:
     void StartAgainstSixStacks() {
         hero->GetArmy() = MakeArmy({{0, 34}, {1, 3}});
-        guard = new MapGuard(Point(3, 3), 25, 12, 0, MapGuard::Hostile, 1);
+        guard = new MapGuard(world(), Point(3, 3), 25, 12, 0, MapGuard::Hostile, 1);
         world().AddMapGuard(guard);
         BattleSide* mine = new HeroSide(TheGameCore, hero, 0);
         MapGuardSide* theirs = new MapGuardSide(TheGameCore, guard);
@@ -590,7 +590,7 @@ TEST_F(CombatResultTest, TitleAndHeroLineForEachOutcome) {
 }
 
 TEST_F(CombatResultTest, ACastleWithoutAHeroShowsNoHeroLineWhenItHoldsAndText153WhenItFalls) {
-    Castle* home = new Castle(AddCastleType(0, 1), Point(8, 8), String(u"Home"));
+    Castle* home = new Castle(world(), AddCastleType(0, 1), Point(8, 8), String(u"Home"));
     home->SetOwner(human->ColourId());
     world().AddCastle(home);
     home->Garrison() = MakeArmy({{0, 5}});
@@ -712,7 +712,7 @@ TEST_F(CombatResultTest, ARetreatCountsTheCreaturesLeftBehindAsLost) {
 }
 
 TEST_F(CombatScreenTest, AnOccupiedCastleCannotBeChosen) {
-    Castle* busy = new Castle(AddCastleType(0, 1), Point(12, 12), String(u"Busy"));
+    Castle* busy = new Castle(world(), AddCastleType(0, 1), Point(12, 12), String(u"Busy"));
     busy->SetOwner(human->ColourId());
     world().AddCastle(busy);
     world().MoveHero(reserve->Cell(), Point(12, 12));

@@ -62,7 +62,8 @@ protected:
     // fortification buildings built at random, a random garrison and sometimes a hero in it.
     Castle* RandomCastle(RandomSeed& master) {
         const int faction = master.Random(6);
-        Castle* c = new Castle(AddCastleType(faction, 1 + master.Random(3), master.Random(2)), Point(10, 10), String(u"Keep"));
+        Castle* c = new Castle(world(), AddCastleType(faction, 1 + master.Random(3), master.Random(2)), Point(10, 10),
+                               String(u"Keep"));
         const bool owned = master.Random(3) != 0;
         if (owned) c->SetOwner(computer->ColourId());
         world().AddCastle(c);
@@ -191,7 +192,7 @@ protected:
 };
 
 TEST_F(SiegeBattles, ATakenNeutralCastleChangesLists) {
-    Castle* castle = new Castle(AddCastleType(0, 2), Point(10, 10), String(u"Keep"));
+    Castle* castle = new Castle(world(), AddCastleType(0, 2), Point(10, 10), String(u"Keep"));
     world().AddCastle(castle);
     castle->Garrison().SetSlot(0, 0, 1);
     attacker->GetArmy().SetSlot(0, 17, 5);

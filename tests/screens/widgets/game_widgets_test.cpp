@@ -37,7 +37,7 @@ protected:
         for (int i = 0; i < n; ++i) heroes.push_back(PlaceHero(static_cast<u16>(i), player, Point(2 + 2 * i, 2)));
     }
     Castle* AddOwnCastle(int faction, int sizeClass, Point cell) {
-        Castle* castle = new Castle(AddCastleType(faction, sizeClass), cell, String(u"Keep"));
+        Castle* castle = new Castle(world(), AddCastleType(faction, sizeClass), cell, String(u"Keep"));
         castle->SetOwner(player->ColourId());
         world().AddCastle(castle);
         castle->UpdateBuildAvailability();

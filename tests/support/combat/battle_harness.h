@@ -19,7 +19,7 @@ inline Army MakeArmy(std::initializer_list<CreatureStack> stacks) {
 #include <memory>
 
 #include "combat/battle.h"
-#include "world/game_core.h"
+#include "game/game.h"
 
 // The game's world generator, which every draw of a battle comes from.
 inline RandomSeed& WorldRandom() { return TheGameCore.GetWorld().Seed(); }

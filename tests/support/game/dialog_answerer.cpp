@@ -5,6 +5,7 @@
 #include "engine/ui/three_text_dialog.h"
 #include "engine/ui/ui_root.h"
 #include "game/game.h"
+#include "screens/dialog_root.h"
 #include "tools/lib/language_writer.h"
 #include "tools/lib/shot.h"
 

@@ -30,7 +30,7 @@ protected:
         return t;
     }
     VisCnst* Add(VisCnstTemplate* t, Point cell) {
-        VisCnst* c = ObjectAs<VisCnst>(t->CreateInstance(cell));
+        VisCnst* c = ObjectAs<VisCnst>(t->CreateInstance(world(), cell));
         world().AddVisCnst(c);
         return c;
     }
@@ -68,7 +68,7 @@ protected:
         return h;
     }
     OwnCnst* AddMine(const OwnCnstTemplate& t, Point cell) {
-        OwnCnst* c = ObjectAs<OwnCnst>(const_cast<OwnCnstTemplate&>(t).CreateInstance(cell));
+        OwnCnst* c = ObjectAs<OwnCnst>(const_cast<OwnCnstTemplate&>(t).CreateInstance(world(), cell));
         world().AddOwnCnst(c);
         return c;
     }
@@ -102,7 +102,7 @@ protected:
         db().BuildHeroPool();
     }
     MapGuard* AddGuard(Point cell, int creature, int count, int roll, int disposition, u8 fixed = 0) {
-        MapGuard* g = new MapGuard(cell, creature, count, roll, disposition, fixed);
+        MapGuard* g = new MapGuard(world(), cell, creature, count, roll, disposition, fixed);
         world().AddMapGuard(g);
         return g;
     }
