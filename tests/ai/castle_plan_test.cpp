@@ -1,6 +1,7 @@
 // Castle planning, the danger map and the computer player's turn rules.
 #include <gtest/gtest.h>
 
+#include "game/game.h"
 #include "ai/castle_planner.h"
 #include "ai_world.h"
 #include "engine/platform/text_table.h"

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "game/game.h"
 #include "ai_world.h"
 #include "world/path.h"
 

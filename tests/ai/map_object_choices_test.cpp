@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "game/game.h"
 #include "support/world/map_object_fixtures.h"
 #include "ai/ai_player.h"
 #include "world/creature_info.h"

@@ -4,6 +4,7 @@
 #include <functional>
 #include <vector>
 
+#include "game/game.h"
 #include "ai/castle_planner.h"
 #include "ai_world.h"
 #include "world/path.h"

@@ -2,6 +2,7 @@
 // the player finds; never without one, for a human or for a computer player of another make.
 #include <gtest/gtest.h>
 
+#include "game/game.h"
 #include "engine/util/setting_guard.h"
 #include "ai/ai_player.h"
 #include "ai/combat_ai.h"

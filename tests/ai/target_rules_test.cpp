@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "game/game.h"
 #include "ai_world.h"
 #include "world/artifact.h"
 #include "world/dwelling_building.h"

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "game/game.h"
 #include "combat/battle_unit.h"
 #include "combat/turn_queue.h"
 #include "support/combat/battle_harness.h"

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "game/game.h"
 #include "combat/battle_result.h"
 #include "combat/battle_side.h"
 #include "support/world/small_world.h"

@@ -2,6 +2,7 @@
 // price of a surrender.
 #include <gtest/gtest.h>
 
+#include "game/game.h"
 #include "combat/battle_host.h"
 #include "support/combat/battle_harness.h"
 #include "support/combat/hero_sides.h"

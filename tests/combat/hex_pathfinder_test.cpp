@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "game/game.h"
 #include "combat/battle_actions.h"
 #include "combat/hex_pathfinder.h"
 #include "support/combat/battle_harness.h"

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "game/game.h"
 #include "combat/object_sides.h"
 #include "support/world/small_world.h"
 #include "world/map_guard.h"

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "game/game.h"
 #include "combat/battle_actor.h"
 #include "support/combat/battle_harness.h"
 #include "combat/battle_side.h"

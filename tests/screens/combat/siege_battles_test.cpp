@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "game/game.h"
 #include "engine/util/types.h"
 #include <cstring>
 #include <string>
