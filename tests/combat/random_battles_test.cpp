@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "screens/combat/auto_battle_host.h"
+#include "ai/auto_battle_host.h"
 #include "combat/hex_pathfinder.h"
 #include "combat/turn_queue.h"
 #include "engine/util/setting_guard.h"

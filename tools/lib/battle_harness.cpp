@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "screens/combat/auto_battle_host.h"
+#include "ai/auto_battle_host.h"
 #include "game/game.h"
 #include "world/creature_info.h"
 #include "tools/lib/language_writer.h"
