@@ -104,7 +104,7 @@ void SevenStacksIn(benchmark::State& state, BattleForms battleForms) {
     double rounds = 0;
     for (auto _ : state) {
         setup.seed = seed++;
-        twtool::BattleRun run = twtool::RunBattle(setup);
+        twtool::BattleRun run = twtool::RunBattle(TheGameCore, setup);
         rounds += run.rounds;
         benchmark::DoNotOptimize(run.rounds);
     }

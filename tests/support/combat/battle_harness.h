@@ -2,12 +2,14 @@
 // result, written-back armies and log) and small helpers to build battles by hand.
 #pragma once
 
+#include "support/world/test_game.h"
 #include "tools/lib/battle_harness.h"
 
 using twtool::BattleRun;
 using twtool::BattleSetup;
 using twtool::PlainBattleSide;
-using twtool::RunBattle;
+
+inline BattleRun RunBattle(const BattleSetup& setup) { return twtool::RunBattle(TheTestGame(), setup); }
 
 inline Army MakeArmy(std::initializer_list<CreatureStack> stacks) {
     Army army;
