@@ -2,9 +2,9 @@
 // guards leave behind when a battle has been fought.
 #include <gtest/gtest.h>
 
-#include "game/game.h"
 #include "support/world/hero_movement_fixture.h"
 #include "support/world/map_object_fixtures.h"
+#include "support/world/test_core.h"
 
 namespace {
 
@@ -70,7 +70,7 @@ TEST_F(MapGuardTest, HumanNoOneIsShownRefusesJoiningGuardsAndFights) {
     const i64 experience = hero->experience;
     EXPECT_EQ(joining->Encounter(hero, nullptr), 0);
     EXPECT_TRUE(hero->GetArmy()[1].IsEmpty());
-    EXPECT_EQ(TheGame.CurrentBattleHost(), nullptr);  // fought out at once
+    EXPECT_EQ(TheTestCore.CurrentBattleHost(), nullptr);  // fought out at once
     EXPECT_GT(hero->experience, experience);
 }
 

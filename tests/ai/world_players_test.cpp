@@ -5,7 +5,7 @@
 #include "ai/ai_player.h"
 #include "support/world/player_choices_fixture.h"
 #include "support/world/small_world.h"
-#include "game/game.h"
+#include "support/world/test_core.h"
 #include "world/world.h"
 
 namespace {
@@ -55,14 +55,14 @@ TEST_F(PlayerChoicesTest, EachPlayerAnswersThroughHisOwnChoices) {
     ScriptedChoices choices;
     choices.reward.kind = ChestReward::Experience;
     choices.reward.amount = 7;
-    TheGame.SetChoices(&choices);
+    TheTestCore.SetChoices(&choices);
     Player* computer = AddPlayer(1, PlayerKind::Computer);
     Player* unshown = AddPlayer(2);
     Hero* computerHero = PlaceHero(1, computer, Point(5, 5));
     Hero* unshownHero = PlaceHero(2, unshown, Point(8, 8));
-    EXPECT_EQ(&TheGame.ChoicesFor(player), &choices);
-    EXPECT_EQ(&TheGame.ChoicesFor(computer), &computer->Choices());
-    EXPECT_EQ(&TheGame.ChoicesFor(unshown), &unshown->Choices());
+    EXPECT_EQ(&TheTestCore.ChoicesFor(player), &choices);
+    EXPECT_EQ(&TheTestCore.ChoicesFor(computer), &computer->Choices());
+    EXPECT_EQ(&TheTestCore.ChoicesFor(unshown), &unshown->Choices());
 
     // The same guarded chest: the computer player's hero and the unshown one take it past the
     // guards; the first gets the computer's reward, the other nothing.

@@ -41,7 +41,7 @@ TEST_F(PlayerChoicesTest, RefusedGuardsKeepTheItemAndStartNoBattle) {
     TreasureChestItem chest(world(), Point(4, 4), 1000);
     chest.guards.SetSlot(0, 17, 50);
     EXPECT_EQ(chest.Activate(hero, true), 0);
-    EXPECT_EQ(TheTestCore.CurrentBattleHost(), nullptr);
+    EXPECT_EQ(TheTestCore.battlesStarted, 0);
     EXPECT_EQ(choices.asked, (std::vector<std::string>{"fight? kind 2 frame -1"}));
 }
 
