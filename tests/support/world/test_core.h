@@ -1,7 +1,7 @@
 // The game of the rules' test programs: a GameCore without screens that records what the rules
 // tell the game. At the world layer battles are recorded, not fought (their end never comes);
-// the layers above fight them (tests/support/combat, tests/support/ai). Every program has one,
-// TheTestCore, made by its statics file with the layer's own kind.
+// the computer players' test game fights them (support/ai/ai_test_core.h). Each program of the
+// rules has one, TheTestCore, of its layer's kind, made by its statics file.
 #pragma once
 
 #include <vector>
