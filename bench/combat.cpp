@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "ai/combat_ai.h"
-#include "screens/combat/auto_battle_host.h"
+#include "ai/auto_battle_host.h"
 #include "combat/battle.h"
 #include "combat/battle_side.h"
 #include "combat/battle_unit.h"
@@ -104,7 +104,7 @@ void SevenStacksIn(benchmark::State& state, BattleForms battleForms) {
     double rounds = 0;
     for (auto _ : state) {
         setup.seed = seed++;
-        twtool::BattleRun run = twtool::RunBattle(setup);
+        twtool::BattleRun run = twtool::RunBattle(TheGameCore, setup);
         rounds += run.rounds;
         benchmark::DoNotOptimize(run.rounds);
     }

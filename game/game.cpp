@@ -6,7 +6,7 @@
 #include "advmap/map_animation.h"
 #include "advmap/map_view.h"
 #include "advmap/survey_map_screen.h"
-#include "screens/combat/auto_battle_host.h"
+#include "ai/auto_battle_host.h"
 #include "combat/battle_side.h"
 #include "screens/combat/interactive_battle_host.h"
 #include "screens/dialog_root.h"

@@ -1,7 +1,7 @@
 // The interactive battle on the combat screen: who acts next, the queued actions played by
 // their durations, the end of the battle, and the toolbar's commands.
 #include "ai/combat_ai.h"
-#include "screens/combat/auto_battle_host.h"
+#include "ai/auto_battle_host.h"
 #include "combat/battle.h"
 #include "combat/battle_actor.h"
 #include "screens/combat/battlefield_input.h"

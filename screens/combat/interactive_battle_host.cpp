@@ -1,7 +1,7 @@
 #include "screens/combat/interactive_battle_host.h"
 
 #include "ai/combat_ai.h"
-#include "screens/combat/auto_battle_host.h"
+#include "ai/auto_battle_host.h"
 #include "combat/battle_side.h"
 #include "screens/combat/combat_screen.h"
 #include "engine/platform/application.h"

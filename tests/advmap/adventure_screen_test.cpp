@@ -6,6 +6,7 @@
 #include <memory>
 #include <sys/stat.h>
 
+#include "game/game.h"
 #include "advmap/adventure_screen.h"
 #include "advmap/adventure_toolbars.h"
 #include "advmap/info_popups.h"

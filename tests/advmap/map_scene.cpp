@@ -1,3 +1,4 @@
+#include "game/game.h"
 #include "map_scene.h"
 
 #include <filesystem>

@@ -6,11 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "ai/ai_player.h"
 #include "ai/danger_map.h"
 #include "ai/hero_planner.h"
 #include "engine/platform/sys/debug.h"
 #include "support/world/small_world.h"
-#include "ai/ai_player.h"
+#include "support/world/test_core.h"
 #include "world/castle.h"
 #include "world/creature_info.h"
 #include "world/map_guard.h"

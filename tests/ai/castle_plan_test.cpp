@@ -4,10 +4,10 @@
 #include "ai/castle_planner.h"
 #include "ai_world.h"
 #include "engine/platform/text_table.h"
-#include "support/game/dialog_answerer.h"
-#include "world/game_core.h"
+#include "support/engine/utf8.h"
 #include "world/building.h"
 #include "world/dwelling_building.h"
+#include "world/game_core.h"
 #include "world/tavern.h"
 
 namespace {
@@ -192,7 +192,7 @@ TEST_F(CastlePlanTest, CastleValuationTraceEndsWithWhatThePlanHasToSpend) {
 TEST_F(CastlePlanTest, HiringByMapSize) {
     for (int size = 0; size < 4; ++size) {
         world().SetMapSizeIndex(size);
-        EXPECT_EQ(AIHeroLimit(TheGameCore.GetWorld()), size + 1);
+        EXPECT_EQ(AIHeroLimit(TheTestCore.GetWorld()), size + 1);
     }
     Rich(ai);
     Castle* castle = AddCastle(Point(8, 8), 0);

@@ -26,7 +26,7 @@ protected:
         std::string trace;
     };
     Decision Decide(Hero* hero, const Array<MapObject*>& known) {
-        HeroPlanner planner(TheGameCore, hero, &ai->GetDangerMap());
+        HeroPlanner planner(TheTestCore, hero, &ai->GetDangerMap());
         Decision d{0, ""};
         d.trace = Traced([&] { d.result = planner.DecideHero(known); });
         return d;

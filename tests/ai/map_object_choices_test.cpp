@@ -4,8 +4,9 @@
 
 #include <set>
 
-#include "support/world/map_object_fixtures.h"
 #include "ai/ai_player.h"
+#include "support/world/map_object_fixtures.h"
+#include "support/world/test_core.h"
 #include "world/creature_info.h"
 #include "world/map_guard.h"
 #include "world/map_item.h"
@@ -75,7 +76,7 @@ TEST_F(MapGuardTest, ComputerHeroTakesJoiningGuardsAndNeverLetsOneFlee) {
     MapGuard* fleeing = AddGuard(Point(7, 7), 1, 3, 99, MapGuard::MayJoin);
     const i64 experience = hero->experience;
     EXPECT_EQ(fleeing->Encounter(hero, nullptr), 0);
-    EXPECT_EQ(TheGame.CurrentBattleHost(), nullptr);
+    EXPECT_EQ(TheTestCore.CurrentBattleHost(), nullptr);
     EXPECT_EQ(world().MapGuards().Count(), 1u);  // the beaten guard left the map
     EXPECT_EQ(world().ObjectAt(Point(7, 7)), nullptr);
     EXPECT_GT(hero->experience, experience);

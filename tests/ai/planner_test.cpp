@@ -16,7 +16,7 @@ class PlannerTest : public AiWorld {
 protected:
     // A castle-form planner for the computer player: origin and strength as given.
     std::unique_ptr<HeroPlanner> Planner(Hero* hero, Point origin, u32 strength) {
-        return std::make_unique<HeroPlanner>(TheGameCore, hero, &ai->GetDangerMap(), ai, origin, strength);
+        return std::make_unique<HeroPlanner>(TheTestCore, hero, &ai->GetDangerMap(), ai, origin, strength);
     }
 };
 
@@ -27,7 +27,7 @@ std::vector<u8> MarksOfFreshFloods(const DangerMap& map) {
     for (u32 e = 0; e < map.Enemies().Count(); ++e) {
         Hero* h = map.Enemies()[e];
         const u32 power = static_cast<u32>(h->GetArmy().Power());
-        PlannerGrids fresh(TheGameCore.GetWorld());
+        PlannerGrids fresh(TheTestCore.GetWorld());
         fresh.Flood(h->Cell(), power, h->GetPathfinding(), h->Owner()->ColourId(), h->MaxMovement());
         for (int y = 0; y < 32; ++y)
             for (int x = 0; x < 32; ++x) {
@@ -47,7 +47,7 @@ TEST_F(PlannerTest, FloodStepCosts) {
     world().SetTerrainCost(9, 10, 20);   // straight, reduced by pathfinding below
     MapItem* item = AddPile(Point(11, 10), 0, 100);
     (void)item;
-    HeroPlanner p(TheGameCore, hero, &ai->GetDangerMap());
+    HeroPlanner p(TheTestCore, hero, &ai->GetDangerMap());
     p.Flood(hero->Cell(), 1000, 0, 0, 300);
     EXPECT_EQ(p.WalkAt(11, 11), 4u);
     EXPECT_EQ(p.WalkAt(11, 10), 13u);        // terrain 8 + 5 to walk through a target
@@ -76,7 +76,7 @@ TEST_F(PlannerTest, WhatBlocksTheFlood) {
     Hero* friendHero = AddHero(ai, Point(8, 10));
     Hero* weakEnemy = AddHero(enemy, Point(10, 13), 0, 1);
     Hero* strongEnemy = AddHero(enemy, Point(6, 6), 5, 500);
-    HeroPlanner p(TheGameCore, hero, &ai->GetDangerMap());
+    HeroPlanner p(TheTestCore, hero, &ai->GetDangerMap());
     p.Flood(hero->Cell(), 1000, 0, 0, 400);
     EXPECT_EQ(p.WalkAt(strong->x, strong->y), FloodCell::kUnreached);
     EXPECT_NE(p.WalkAt(own->x, own->y), FloodCell::kUnreached);
@@ -95,7 +95,7 @@ TEST_F(PlannerTest, RouteStopsAtTheFirstThingOnTheWay) {
     Hero* hero = AddHero(ai, Point(2, 5));
     AddPile(Point(5, 5), 1, 5);
     AddGuard(Point(9, 5), 0, 1);
-    HeroPlanner p(TheGameCore, hero, &ai->GetDangerMap());
+    HeroPlanner p(TheTestCore, hero, &ai->GetDangerMap());
     p.Flood(hero->Cell(), 1000, 0, 0, 300);
     Path path(hero->Cell());
     const Point stop = p.BuildPathTo(Point(9, 5), path);
@@ -121,7 +121,7 @@ TEST_F(PlannerTest, FastFloodMatchesTheStraightforwardOne) {
     AddPile(Point(15, 4), 2, 3);
     AddHero(enemy, Point(25, 8), 0, 2);
     for (int limit : {0, 40, 150, 700, 100000}) {
-        HeroPlanner fast(TheGameCore, hero, &ai->GetDangerMap()), reference(TheGameCore, hero, &ai->GetDangerMap());
+        HeroPlanner fast(TheTestCore, hero, &ai->GetDangerMap()), reference(TheTestCore, hero, &ai->GetDangerMap());
         fast.Flood(hero->Cell(), 500, 30, 0, limit);
         {
             PlannerFormsGuard forms(reference.Forms(), kReferenceForms);
@@ -159,8 +159,8 @@ TEST_F(PlannerTest, FastFloodMatchesTheStraightforwardOneOnRandomFields) {
             }
         world().SetTerrainCost(16, 16, 8);
         for (int limit : {0, 7, 190, 600, 2500}) {
-            HeroPlanner fast(TheGameCore, hero, &ai->GetDangerMap()), narrow(TheGameCore, hero, &ai->GetDangerMap()),
-                reference(TheGameCore, hero, &ai->GetDangerMap());
+            HeroPlanner fast(TheTestCore, hero, &ai->GetDangerMap()), narrow(TheTestCore, hero, &ai->GetDangerMap()),
+                reference(TheTestCore, hero, &ai->GetDangerMap());
             fast.Flood(hero->Cell(), 500, (field % 2) * 40, 0, limit);
             {
                 PlannerFormsGuard forms(narrow.Forms(), PlannerForms{false, true});
@@ -215,7 +215,7 @@ TEST_F(PlannerLargeMapTest, FastFloodMatchesTheStraightforwardOneAsItsBoxGrows) 
         ground[30 * 72 + 36] = 8;
         for (const Point origin : {Point(36, 30), Point(35, 30), Point(5, 52), Point(68, 3), Point(50, 16)}) {
             for (int limit : {90, 250}) {
-                HeroPlanner fast(TheGameCore, hero, &ai->GetDangerMap()), reference(TheGameCore, hero, &ai->GetDangerMap());
+                HeroPlanner fast(TheTestCore, hero, &ai->GetDangerMap()), reference(TheTestCore, hero, &ai->GetDangerMap());
                 world().FillTerrainCosts(1);
                 fast.Flood(origin, 500, field * 30, 0, 2000);
                 world().SetTerrainCosts(ground.data());
@@ -253,7 +253,7 @@ TEST_F(PlannerTest, FastCostCellsMatchTheStraightforwardOnes) {
     AddHero(enemy, Point(4, 12), 0, 2);
     AddHero(ai, Point(5, 12));
     for (int pf = 0; pf <= 100; ++pf) {
-        HeroPlanner fast(TheGameCore, hero, &ai->GetDangerMap()), reference(TheGameCore, hero, &ai->GetDangerMap());
+        HeroPlanner fast(TheTestCore, hero, &ai->GetDangerMap()), reference(TheTestCore, hero, &ai->GetDangerMap());
         fast.BuildCostGrid(hero->Cell(), 500, pf, 0);
         {
             PlannerFormsGuard forms(reference.Forms(), kReferenceForms);
@@ -293,7 +293,7 @@ TEST_F(PlannerTest, ReplayedFloodMatchesANewOne) {
         // A cell east of the flood's eastmost column, beyond its reach, made cheap enough to
         // be reached.
         [&] {
-            HeroPlanner probe(TheGameCore, hero, &ai->GetDangerMap());
+            HeroPlanner probe(TheTestCore, hero, &ai->GetDangerMap());
             probe.Flood(hero->Cell(), strength, 20, 0, limit);
             int east = 0;
             for (int y = 0; y < 32; ++y)
@@ -313,14 +313,14 @@ TEST_F(PlannerTest, ReplayedFloodMatchesANewOne) {
     };
     for (size_t i = 0; i < changes.size(); ++i) {
         changes[i]();
-        HeroPlanner kept(TheGameCore, hero, &ai->GetDangerMap()), fresh(TheGameCore, hero, &ai->GetDangerMap());
+        HeroPlanner kept(TheTestCore, hero, &ai->GetDangerMap()), fresh(TheTestCore, hero, &ai->GetDangerMap());
         kept.FloodOrReplay(hero->Cell(), strength, 20, 0, limit, &record);
         fresh.Flood(hero->Cell(), strength, 20, 0, limit);
         for (int y = 0; y < 32; ++y)
             for (int x = 0; x < 32; ++x)
                 ASSERT_EQ(kept.flood.At(x, y), fresh.flood.At(x, y)) << x << "," << y << " change " << i;
         // The record holds the steps words as they are built, which the next call compares.
-        HeroPlanner built(TheGameCore, hero, &ai->GetDangerMap());
+        HeroPlanner built(TheTestCore, hero, &ai->GetDangerMap());
         built.BuildCostGrid(hero->Cell(), strength, 20, 0);
         const i32 n = record.bx1 - record.bx0 + 1;
         ASSERT_EQ(record.steps.size(), static_cast<size_t>(n) * static_cast<size_t>(record.by1 - record.by0 + 1));
@@ -439,11 +439,11 @@ TEST_F(PlannerTest, APlannerMadeAfterOthersStartsFresh) {
     for (int limit : {30, 100000}) {
         for (bool reference : {false, true}) {
             {
-                HeroPlanner used(TheGameCore, hero, &ai->GetDangerMap());
+                HeroPlanner used(TheTestCore, hero, &ai->GetDangerMap());
                 PlannerFormsGuard forms(used.Forms(), PlannerForms{reference, false});
                 used.Flood(Point(3 + limit % 7, 20), 500, 0, 0, limit);
             }
-            HeroPlanner next(TheGameCore, hero, &ai->GetDangerMap());
+            HeroPlanner next(TheTestCore, hero, &ai->GetDangerMap());
             for (int y = 0; y < 32; ++y)
                 for (int x = 0; x < 32; ++x)
                     ASSERT_EQ(next.flood.At(x, y), FloodCell::kFresh) << x << "," << y << " limit " << limit;
@@ -576,7 +576,7 @@ TEST_F(PlannerTest, DecisionTraceShowsTheRouteAndEndsOnlyWhereTheDecisionGoesOn)
     ai->RecomputeVisibility();
     Array<MapObject*> known;
     PlanningOrder(ai->KnownObjects(), known);
-    std::string text = Traced([&] { HeroPlanner(TheGameCore, hero, &ai->GetDangerMap()).DecideHero(known); });
+    std::string text = Traced([&] { HeroPlanner(TheTestCore, hero, &ai->GetDangerMap()).DecideHero(known); });
     EXPECT_NE(text.find(">>> "), std::string::npos) << text;
     EXPECT_NE(text.find("\tSelect object at (13,10)\n\n\nDumping path (10, 10) -> (13, 10):\n"
                         "\tStep to (11, 10) : cost:8\n\tStep to (12, 10) : cost:8\n\tStep to (13, 10) : cost:"),
@@ -600,7 +600,7 @@ TEST_F(PlannerTest, AHeroWaitingInHisCastleShowsHisArmyAndNoEndLine) {
     ASSERT_EQ(ai->GetDangerMap().ThreatAt(own->x, own->y), 1000u);
     Array<MapObject*> known;
     PlanningOrder(ai->KnownObjects(), known);
-    const std::string text = Traced([&] { EXPECT_EQ(HeroPlanner(TheGameCore, keeper, &ai->GetDangerMap()).DecideHero(known), 0); });
+    const std::string text = Traced([&] { EXPECT_EQ(HeroPlanner(TheTestCore, keeper, &ai->GetDangerMap()).DecideHero(known), 0); });
     EXPECT_NE(text.find("(In danger) : "), std::string::npos) << text;
     EXPECT_NE(text.find("\nArmy of "), std::string::npos) << text;
     EXPECT_NE(text.find("\n----------------------\n\tSlot 1: "), std::string::npos) << text;
@@ -678,7 +678,7 @@ TEST_P(TargetScanTest, StoppedScanChoosesAsTheFullOne) {
     PlanningOrder(objects, known);
 
     for (int limit : {0, 25, 120, 400, 5000}) {
-        HeroPlanner fast(TheGameCore, hero, &ai->GetDangerMap()), reference(TheGameCore, hero, &ai->GetDangerMap());
+        HeroPlanner fast(TheTestCore, hero, &ai->GetDangerMap()), reference(TheTestCore, hero, &ai->GetDangerMap());
         u32 fastIndex = 0, referenceIndex = 0;
         MapObject* fastChoice = fast.BestTarget(known, limit, 0, &fastIndex);
         MapObject* referenceChoice = nullptr;
@@ -715,14 +715,14 @@ TEST_P(TargetScanTest, ScanWithACapChoosesAsTheFullOneUpToTheCap) {
         std::unique_ptr<HeroPlanner> reference;
         {
             PlannerFormsGuard forms(ai->Planning().forms, kReferenceForms);
-            reference = std::make_unique<HeroPlanner>(TheGameCore, hero, &ai->GetDangerMap());
+            reference = std::make_unique<HeroPlanner>(TheTestCore, hero, &ai->GetDangerMap());
             referenceChoice = reference->BestTarget(known, limit, 0, &referenceIndex);
         }
         if (!referenceChoice) continue;
         ++compared;
         for (u32 cap : {0u, referenceIndex - 1, referenceIndex, referenceIndex + 1, 3 * referenceIndex + 7}) {
             if (cap > referenceIndex + 1000u) continue;  // one below an Index of 0
-            HeroPlanner fast(TheGameCore, hero, &ai->GetDangerMap());
+            HeroPlanner fast(TheTestCore, hero, &ai->GetDangerMap());
             u32 fastIndex = 0;
             MapObject* fastChoice = fast.BestTarget(known, limit, 0, &fastIndex, 0, cap);
             if (referenceIndex > cap) {
@@ -762,7 +762,7 @@ TEST_P(TargetScanTest, WiderScanGoingOnFromTheNarrowerOneChoosesAsAFullScan) {
         int narrow, wide;
     } pairs[] = {{0, 60}, {20, 90}, {60, 400}, {150, 5000}};
     for (const auto& pair : pairs) {
-        HeroPlanner fast(TheGameCore, hero, &ai->GetDangerMap());
+        HeroPlanner fast(TheTestCore, hero, &ai->GetDangerMap());
         u32 fastNarrow = 0, fastWide = 0, referenceNarrow = 0, referenceWide = 0;
         MapObject* narrow = fast.BestTarget(known, pair.narrow, 0, &fastNarrow, pair.wide);
         MapObject* wide = fast.BestTarget(known, pair.wide, 0, &fastWide);
@@ -771,7 +771,7 @@ TEST_P(TargetScanTest, WiderScanGoingOnFromTheNarrowerOneChoosesAsAFullScan) {
         Path b(hero->Cell());
         {
             PlannerFormsGuard forms(ai->Planning().forms, kReferenceForms);
-            HeroPlanner reference(TheGameCore, hero, &ai->GetDangerMap());
+            HeroPlanner reference(TheTestCore, hero, &ai->GetDangerMap());
             EXPECT_EQ(narrow, reference.BestTarget(known, pair.narrow, 0, &referenceNarrow)) << pair.narrow;
             EXPECT_EQ(fastNarrow, referenceNarrow) << pair.narrow;
             EXPECT_EQ(wide, reference.BestTarget(known, pair.wide, 0, &referenceWide)) << pair.wide;
@@ -799,13 +799,13 @@ TEST_P(TargetScanTest, CastleValueFromAShortFloodMatchesTheFullOne) {
         if (ObjectAs<Castle>(object)) origins.Append(Point(object->x, object->y));
     for (const Point& origin : origins) {
         for (u32 strength : {0u, 60u, 1000u, 100000u}) {
-            auto fast = std::make_unique<HeroPlanner>(TheGameCore, hero, &ai->GetDangerMap(), ai, origin, strength);
+            auto fast = std::make_unique<HeroPlanner>(TheTestCore, hero, &ai->GetDangerMap(), ai, origin, strength);
             Array<ScoredTarget> fastList, referenceList;
             const i32 fastValue = fast->CastleValue(known, &fastList);
             i32 referenceValue = 0;
             {
                 PlannerFormsGuard forms(ai->Planning().forms, kReferenceForms);
-                auto reference = std::make_unique<HeroPlanner>(TheGameCore, hero, &ai->GetDangerMap(), ai, origin, strength);
+                auto reference = std::make_unique<HeroPlanner>(TheTestCore, hero, &ai->GetDangerMap(), ai, origin, strength);
                 referenceValue = reference->CastleValue(known, &referenceList);
             }
             EXPECT_EQ(fastValue, referenceValue) << origin.x << "," << origin.y << " strength " << strength;
@@ -862,7 +862,7 @@ TEST_P(FarTargetTest, ScansLeavingOutTheUnreachableChooseAsTheFullOnes) {
         Array<MapObject*> known;
         PlanningOrder(objects, known);
         for (int limit : {20, 90, 300, 800}) {
-            HeroPlanner fast(TheGameCore, hero, &ai->GetDangerMap()), reference(TheGameCore, hero, &ai->GetDangerMap());
+            HeroPlanner fast(TheTestCore, hero, &ai->GetDangerMap()), reference(TheTestCore, hero, &ai->GetDangerMap());
             u32 fastIndex = 0, referenceIndex = 0;
             MapObject* fastChoice = fast.BestTarget(known, limit, 0, &fastIndex);
             MapObject* referenceChoice = nullptr;
@@ -880,13 +880,13 @@ TEST_P(FarTargetTest, ScansLeavingOutTheUnreachableChooseAsTheFullOnes) {
             }
         }
         for (const Point origin : {hero->Cell(), Point(2, 6), Point(60, 5), Point(117, 6)}) {
-            auto fast = std::make_unique<HeroPlanner>(TheGameCore, hero, &ai->GetDangerMap(), ai, origin, 1000u);
+            auto fast = std::make_unique<HeroPlanner>(TheTestCore, hero, &ai->GetDangerMap(), ai, origin, 1000u);
             Array<ScoredTarget> fastList, referenceList;
             const i32 fastValue = fast->CastleValue(known, &fastList);
             i32 referenceValue = 0;
             {
                 PlannerFormsGuard forms(ai->Planning().forms, kReferenceForms);
-                auto reference = std::make_unique<HeroPlanner>(TheGameCore, hero, &ai->GetDangerMap(), ai, origin, 1000u);
+                auto reference = std::make_unique<HeroPlanner>(TheTestCore, hero, &ai->GetDangerMap(), ai, origin, 1000u);
                 referenceValue = reference->CastleValue(known, &referenceList);
             }
             EXPECT_EQ(fastValue, referenceValue) << origin.x << "," << origin.y;
@@ -928,7 +928,7 @@ TEST_F(PlannerTest, TargetAtItsLeastPossibleDistanceIsNotPassedOver) {
                 objects.Append(site);
                 objects.Append(pile);
                 PlanningOrder(objects, known);
-                HeroPlanner fast(TheGameCore, hero, &ai->GetDangerMap()), reference(TheGameCore, hero, &ai->GetDangerMap());
+                HeroPlanner fast(TheTestCore, hero, &ai->GetDangerMap()), reference(TheTestCore, hero, &ai->GetDangerMap());
                 u32 fastIndex = 0, referenceIndex = 0;
                 MapObject* fastChoice = fast.BestTarget(known, 1000, 0, &fastIndex);
                 MapObject* referenceChoice = nullptr;

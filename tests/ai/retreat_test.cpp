@@ -2,11 +2,12 @@
 // the player finds; never without one, for a human or for a computer player of another make.
 #include <gtest/gtest.h>
 
-#include "engine/util/setting_guard.h"
 #include "ai/ai_player.h"
 #include "ai/combat_ai.h"
+#include "engine/util/setting_guard.h"
 #include "support/combat/battle_harness.h"
 #include "support/combat/hero_sides.h"
+#include "support/world/test_core.h"
 #include "world/castle.h"
 #include "world/world.h"
 
@@ -18,8 +19,8 @@ Castle* InjectedRefuge(Player*, Hero*) { return g_refuge; }
 // Whether the attacker's side, on its first turn against the defender's army, would retreat
 // (0, with the result filled) or fight on (1).
 i32 RetreatAnswer(Hero* attacker, Hero* defender, BattleResult* r) {
-    HeroSide as(TheGameCore, attacker, 0), ds(TheGameCore, defender, 1);
-    Battle battle(nullptr, TheGameCore);
+    HeroSide as(TheTestCore, attacker, 0), ds(TheTestCore, defender, 1);
+    Battle battle(nullptr, TheTestCore);
     BattleSides pair;
     pair.attacker = &as;
     pair.defender = &ds;
@@ -61,10 +62,10 @@ TEST_F(HeroSides, RetreatThreshold) {
     a->GetArmy() = MakeArmy({{0, 1}});
     d->GetArmy() = MakeArmy({{0, 50}});
     for (int variant = 0; variant < 2; ++variant) {
-        HeroSide as(TheGameCore, variant == 0 ? a : d, variant == 0 ? 0 : 1),
-            ds(TheGameCore, variant == 0 ? d : a, variant == 0 ? 1 : 0);
+        HeroSide as(TheTestCore, variant == 0 ? a : d, variant == 0 ? 0 : 1),
+            ds(TheTestCore, variant == 0 ? d : a, variant == 0 ? 1 : 0);
         computer->refugeFinder = variant == 0 ? nullptr : InjectedRefuge;
-        Battle battle(nullptr, TheGameCore);
+        Battle battle(nullptr, TheTestCore);
         BattleSides pair;
         pair.attacker = variant == 0 ? &as : &ds;
         pair.defender = variant == 0 ? &ds : &as;
@@ -97,7 +98,7 @@ TEST_F(HeroSides, AComputerPlayerOfAnotherMakeFightsOnInsteadOfRetreating) {
     Player* other = nullptr;
     {
         OtherComputerPlayers others;
-        SettingGuard<ComputerPlayerMaker*> maker(TheGame.computerPlayerMaker, &others);
+        SettingGuard<ComputerPlayerMaker*> maker(TheTestCore.computerPlayerMaker, &others);
         other = AddPlayer(0, PlayerKind::Computer);
     }
     ASSERT_EQ(ObjectAs<AIPlayer>(other), nullptr);

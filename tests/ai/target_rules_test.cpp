@@ -33,7 +33,7 @@ protected:
         Hero* hero = AddHero(ai, Point(10, 10));
         hero->movementPoints = 100;
         const Outcome o = c.make(*this, hero);
-        auto p = std::make_unique<HeroPlanner>(TheGameCore, hero, &ai->GetDangerMap(), ai, hero->Cell(), c.strength);
+        auto p = std::make_unique<HeroPlanner>(TheTestCore, hero, &ai->GetDangerMap(), ai, hero->Cell(), c.strength);
         p->Flood(hero->Cell(), c.strength, 0, 0, 300);
         const u32 w = p->WalkAt(o.object->x, o.object->y), i = p->InteractionAt(o.object->x, o.object->y);
         u32 k = 0xDEAD;

@@ -3,10 +3,11 @@
 #include <memory>
 
 #include "combat/battle_unit.h"
+#include "combat/combat_spell.h"
 #include "combat/turn_queue.h"
 #include "support/combat/battle_harness.h"
+#include "support/world/test_core.h"
 #include "world/creature_info.h"
-#include "combat/combat_spell.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ struct Fixture {
     std::unique_ptr<PlainBattleSide> side;
     std::unique_ptr<BattleUnit> unit;
     Fixture(int creature, int count, StatBlock stats = StatBlock(), int sideIndex = 0) {
-        side.reset(new PlainBattleSide(TheGameCore, sideIndex, Army(), stats));
+        side.reset(new PlainBattleSide(TheTestCore, sideIndex, Army(), stats));
         unit.reset(new BattleUnit(CreatureStack(creature, count), 0, side.get(), nullptr, WorldRandom()));
         unit->cell = Point(sideIndex == 0 ? 3 : 4, 5);
     }

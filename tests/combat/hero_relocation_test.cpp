@@ -8,6 +8,7 @@
 #include "combat/battle_result.h"
 #include "combat/battle_side.h"
 #include "support/world/small_world.h"
+#include "support/world/test_core.h"
 #include "world/castle.h"
 #include "world/fog_map.h"
 #include "world/hero.h"
@@ -48,7 +49,7 @@ TEST_F(HeroRelocation, ARetreatToACastleMovesTheHerosSight) {
     for (const i32 end : {BattleResult::Retreat, BattleResult::Surrender}) {
         SCOPED_TRACE(end);
         SetUp();
-        HeroSide side(TheGameCore, hero, 1);
+        HeroSide side(TheTestCore, hero, 1);
         BattleResult result;
         result.endKind = end;
         result.refugeCastle = castle;

@@ -5,6 +5,7 @@
 #include "combat/battle_host.h"
 #include "support/combat/battle_harness.h"
 #include "support/combat/hero_sides.h"
+#include "support/world/test_core.h"
 #include "world/castle.h"
 #include "world/world.h"
 
@@ -14,9 +15,9 @@ TEST_F(HeroSides, ExperienceOfTheWinningHero) {
     Player* p = AddPlayer(0);
     Hero* hero = PlaceHero(0, p, Point(2, 2));
     hero->Base()[Stat::ExperiencePercent] = 10;
-    HeroSide side(TheGameCore, hero, 0);
-    PlainBattleSide guards(TheGameCore, 1, MakeArmy({{0, 1}}), StatBlock());
-    Battle battle(nullptr, TheGameCore);
+    HeroSide side(TheTestCore, hero, 0);
+    PlainBattleSide guards(TheTestCore, 1, MakeArmy({{0, 1}}), StatBlock());
+    Battle battle(nullptr, TheTestCore);
     BattleSides pair;
     pair.attacker = &side;
     pair.defender = &guards;
@@ -37,8 +38,8 @@ TEST_F(HeroSides, BeatenHeroBonusOnlyWhenFoughtOut) {
     Hero* d = PlaceHero(1, p1, Point(3, 3));
     d->level = 4;
     for (int endKind : {0, 1, 2}) {
-        HeroSide as(TheGameCore, a, 0), ds(TheGameCore, d, 1);
-        Battle battle(nullptr, TheGameCore);
+        HeroSide as(TheTestCore, a, 0), ds(TheTestCore, d, 1);
+        Battle battle(nullptr, TheTestCore);
         BattleSides pair;
         pair.attacker = &as;
         pair.defender = &ds;
@@ -61,8 +62,8 @@ TEST_F(HeroSides, SurrenderPriceTakesBothPersuasions) {
     d->GetArmy() = MakeArmy({{0, 1}});
     a->Base()[Stat::Persuasion] = 10;
     d->Base()[Stat::Persuasion] = 10;
-    HeroSide as(TheGameCore, a, 0), ds(TheGameCore, d, 1);
-    Battle battle(nullptr, TheGameCore);
+    HeroSide as(TheTestCore, a, 0), ds(TheTestCore, d, 1);
+    Battle battle(nullptr, TheTestCore);
     BattleSides pair;
     pair.attacker = &as;
     pair.defender = &ds;

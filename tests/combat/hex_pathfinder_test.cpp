@@ -7,6 +7,7 @@
 #include "combat/battle_actions.h"
 #include "combat/hex_pathfinder.h"
 #include "support/combat/battle_harness.h"
+#include "support/world/test_core.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ struct Scene {
     std::unique_ptr<PlainBattleSide> side;
     std::unique_ptr<BattleUnit> unit;
     Scene(int creature, int facing, Point cell) {
-        side.reset(new PlainBattleSide(TheGameCore, 0, Army(), StatBlock()));
+        side.reset(new PlainBattleSide(TheTestCore, 0, Army(), StatBlock()));
         unit.reset(new BattleUnit(CreatureStack(creature, 1), 0, side.get(), nullptr, WorldRandom()));
         unit->facing = facing;
         unit->cell = cell;

@@ -22,6 +22,19 @@ TEST(Spells, FactoryBuildsTheClassOfEachKind) {
     EXPECT_EQ(CreateSpell(-1), nullptr);
 }
 
+// The battle spells keep their base's tag apart from the world's: a battle spell is neither a
+// plain Spell nor an OverlandSpell, and a world spell no CombatSpell.
+TEST(TypeTags, BattleSpellsAnswerTheirOwnClassNotTheWorlds) {
+    std::unique_ptr<Spell> damage(CreateSpell(0));
+    std::unique_ptr<Spell> heal(CreateSpell(13));
+    std::unique_ptr<Spell> portal(CreateSpell(24));
+    EXPECT_NE(ObjectAs<CombatSpell>(damage.get()), nullptr);
+    EXPECT_NE(ObjectAs<CombatSpell>(heal.get()), nullptr);
+    EXPECT_EQ(ObjectAs<Spell>(damage.get()), nullptr);
+    EXPECT_EQ(ObjectAs<OverlandSpell>(damage.get()), nullptr);
+    EXPECT_EQ(ObjectAs<CombatSpell>(portal.get()), nullptr);
+}
+
 TEST(Spells, EffectPolarityAndNames) {
     struct Case {
         int id, polarity, name;

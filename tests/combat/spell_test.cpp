@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "combat/battle_actor.h"
-#include "support/combat/battle_harness.h"
 #include "combat/battle_side.h"
 #include "combat/battle_unit.h"
-#include "support/combat/hero_battle.h"
-#include "world/castle.h"
 #include "combat/combat_spell.h"
+#include "support/combat/battle_harness.h"
+#include "support/combat/hero_battle.h"
+#include "support/world/test_core.h"
+#include "world/castle.h"
 #include "world/world.h"
 
 namespace {
@@ -42,7 +43,7 @@ protected:
 
 TEST(SpellObjects, OnlyAimedSpellsNeedATargetCell) {
     for (int id = 0; id < kSpellCount; ++id) {
-        CombatSpell* s = ObjectAs<CombatSpell>(TheGame.Database().SpellAt(static_cast<u32>(id)));
+        CombatSpell* s = ObjectAs<CombatSpell>(TheTestCore.Database().SpellAt(static_cast<u32>(id)));
         if (!s) continue;
         const int k = kSpellInfo[id].targetKind;
         EXPECT_EQ(s->NeedsTargetCell(), k >= 3 && k <= 6) << id;

@@ -3,7 +3,7 @@
 
 #include "engine/util/setting_guard.h"
 #include "game/game.h"
-#include "screens/combat/auto_battle_host.h"
+#include "ai/auto_battle_host.h"
 #include "support/combat/battle_harness.h"
 
 namespace {

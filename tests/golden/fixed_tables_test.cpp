@@ -2,6 +2,7 @@
 // cell anywhere fails.
 #include <gtest/gtest.h>
 
+#include "game/game.h"
 #include "engine/util/types.h"
 
 #include "golden/text_tables.h"

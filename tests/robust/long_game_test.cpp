@@ -8,6 +8,7 @@
 #include <iterator>
 #include <string>
 
+#include "game/game.h"
 #include "engine/platform/file_stream.h"
 #include "engine/platform/sys/headless/headless.h"
 #include "engine/util/fixed.h"

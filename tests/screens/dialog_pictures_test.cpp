@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "game/game.h"
 #include "engine/gfx/image16.h"
 #include "engine/ui/screen.h"
 #include "engine/ui/text_styles.h"

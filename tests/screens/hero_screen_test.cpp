@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/game.h"
 #include "engine/gfx/font_set.h"
 #include "engine/platform/application.h"
 #include "engine/platform/program_paths.h"

@@ -88,15 +88,6 @@ Bytes MagicAndZeroCounts() { return Bytes{0x7F, 0xC8, 0xAB, 0xAE, 0, 0, 0, 0, 0,
 
 }  // namespace
 
-TEST(GameDatabase, ConstructedWithSpellsAndCastleNames) {
-    GameDatabase db;
-    ASSERT_EQ(db.spells.Count(), 58u);
-    for (u32 id = 0; id < 58; ++id) ASSERT_NE(db.spells[id], nullptr) << id;
-    EXPECT_EQ(db.castleNames[2].Count(), 16u);
-    EXPECT_EQ(db.castleNames[2][0], 802);
-    EXPECT_EQ(db.castleNames[5][15], 770 + 16 * 5 + 15);
-}
-
 TEST(GameDatabase, MagicAndSixZeroCountsGiveEmptyListsAndStill58Spells) {
     GameDatabase db;
     ASSERT_EQ(Parse(db, MagicAndZeroCounts()), 1) << db.LoadError();
@@ -106,17 +97,6 @@ TEST(GameDatabase, MagicAndSixZeroCountsGiveEmptyListsAndStill58Spells) {
     EXPECT_EQ(db.castleTypes.Count(), 0u);
     EXPECT_EQ(db.artifacts.Count(), 0u);
     EXPECT_EQ(db.obstacleTypes.Count(), 0u);
-    EXPECT_EQ(db.spells.Count(), 58u);
-}
-
-TEST(GameDatabase, LoadedAgainAfterUnloadingItHasItsSpellsBack) {
-    GameDatabase db;
-    db.Unload();
-    EXPECT_EQ(db.spells.Count(), 0u);
-    ASSERT_EQ(Parse(db, MagicAndZeroCounts()), 1) << db.LoadError();
-    ASSERT_EQ(db.spells.Count(), 58u);
-    for (u32 id = 0; id < 58; ++id) EXPECT_NE(db.SpellAt(id), nullptr) << id;
-    ASSERT_EQ(Parse(db, MagicAndZeroCounts()), 1) << "a second load keeps the same 58";
     EXPECT_EQ(db.spells.Count(), 58u);
 }
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "support/engine/bytes_stream.h"
-#include "support/world/small_world.h"
+#include "support/world/hero_movement_fixture.h"
 #include "world/castle.h"
 #include "world/map_guard.h"
 #include "world/map_header.h"
@@ -17,83 +17,6 @@
 #include "world/world.h"
 
 namespace {
-
-class HeroMovementTest : public SmallWorld {
-protected:
-    void SetUp() override {
-        SmallWorld::SetUp();
-        for (int i = 0; i < 4; ++i) AddHeroTemplate(0);
-        db().BuildHeroPool();
-        MakeMap(24, 24);
-        human = AddPlayer(0);
-        rival = AddPlayer(1, PlayerKind::Computer);
-        // The whole map has been seen; heroes see 3 cells around them.
-        human->Fog().Fill(FogMap::Seen);
-        rival->Fog().Fill(FogMap::Seen);
-        hero = Walker(0, human, Point(5, 5));
-        world().BeginGame();
-    }
-    void TearDown() override {
-        delete siteTemplate;
-        world().Clear();
-        for (OwnCnstTemplate* t : db().ownCnstTemplates) delete t;
-        db().ownCnstTemplates.Clear();
-        SmallWorld::TearDown();
-    }
-
-    Hero* Walker(u16 type, Player* owner, Point cell) {
-        Hero* h = PlaceHero(type, owner, cell);
-        h->Base()[Stat::Vision] = 3;
-        h->movementPoints = 500;
-        owner->RecomputeVisibility();
-        owner->SetChanged();
-        return h;
-    }
-
-    Castle* AddCastleAt(Point cell, int owner) {
-        CastleType* type = const_cast<CastleType*>(AddCastleType(0, 1));
-        type->cells.Append(CellOffset{-1, 0});
-        type->cells.Append(CellOffset{0, -1});
-        Castle* castle = new Castle(world(), type, cell, String(u"Keep"));
-        if (owner != -1) castle->SetOwner(owner);
-        world().AddCastle(castle);
-        for (Player* p : world().Players()) p->SetChanged();
-        return castle;
-    }
-
-    // Two taps: plan, then walk.
-    void Walk(Point target) {
-        hero->MoveTo(target);
-        ASSERT_FALSE(hero->path.IsEmpty()) << "no route to " << target.x << "," << target.y;
-        hero->MoveTo(target);
-    }
-
-    // A site of two cells with its entry at the cell; the cell left of it cannot be walked.
-    VisCnst* AddSiteAt(Point entry) {
-        siteTemplate = new VisCnstTemplate(0, 0, 0, 0, 0, 0);
-        siteTemplate->cells.Append(CellOffset{0, 0});
-        siteTemplate->cells.Append(CellOffset{-1, 0});
-        VisCnst* site = static_cast<VisCnst*>(siteTemplate->CreateInstance(world(), entry));
-        world().AddVisCnst(site);
-        world().SetTerrainCost(entry.x - 1, entry.y, -128);
-        Refresh();
-        return site;
-    }
-
-    // Every player knows what is in sight now, as after a turn's start.
-    void Refresh() {
-        for (Player* p : world().Players()) {
-            p->RecomputeVisibility();
-            p->ClearObjectChanges();
-            p->SetChanged();
-        }
-    }
-
-    Player* human = nullptr;
-    Player* rival = nullptr;
-    Hero* hero = nullptr;
-    VisCnstTemplate* siteTemplate = nullptr;
-};
 
 TEST_F(HeroMovementTest, TheFirstTapPlansTheSecondWalksAndStepsArePaid) {
     hero->MoveTo(Point(9, 5));
@@ -249,57 +172,6 @@ TEST_F(HeroMovementTest, VisitingAConstructionStandsOnItsEntry) {
     hero->MoveTo(Point(12, 5));
     hero->MoveTo(Point(12, 5));
     EXPECT_EQ(world().ObjectAt(Point(9, 5)), site);
-}
-
-// Only a battle that a step starts holds the walk: guards fought by "continue" on the hero's
-// own cell leave him standing as he stood.
-TEST_F(HeroMovementTest, ABattleNoStepStartedLeavesTheHeroAsHeStood) {
-    VisCnst* site = AddSiteAt(Point(9, 5));
-    Walk(Point(9, 5));
-    ASSERT_EQ(hero->objectUnder, site);
-    site->Guards().SetSlot(0, 0, 1);
-    hero->GetArmy().Clear();
-    hero->GetArmy().Add(5, 200);
-    hero->facing = 5;
-    const i32 points = hero->movementPoints;
-    // Viewed by another, the hero fights without being asked.
-    Player* viewed = world().LocalPlayer();
-    world().SetLocalPlayer(rival);
-    hero->ContinueMove();
-    world().SetLocalPlayer(viewed);
-    EXPECT_TRUE(site->Guards().IsEmpty()) << "the guards were fought";
-    EXPECT_EQ(hero->Cell(), Point(9, 5));
-    EXPECT_EQ(hero->facing, 5);
-    EXPECT_EQ(hero->moving, 0);
-    EXPECT_EQ(hero->movementPoints, points);
-}
-
-TEST_F(HeroMovementTest, AttackingAHeroFightsFromWhereHeStands) {
-    hero->GetArmy().Clear();
-    hero->GetArmy().Add(5, 200);
-    Hero* enemy = Walker(2, rival, Point(8, 5));
-    enemy->GetArmy().Clear();
-    enemy->GetArmy().Add(0, 1);
-    Refresh();
-    Walk(Point(8, 5));
-    EXPECT_EQ(hero->Cell(), Point(7, 5));
-    EXPECT_EQ(enemy->offMap, 1) << "the beaten hero left the map";
-    EXPECT_EQ(hero->moving, 0);
-    EXPECT_EQ(hero->stopRequested, 0);
-}
-
-TEST_F(HeroMovementTest, AHeroThatLosesAtTheEndOfHisRouteIsLeftStill) {
-    hero->GetArmy().Clear();
-    hero->GetArmy().Add(0, 1);
-    Hero* enemy = Walker(2, rival, Point(8, 5));
-    enemy->GetArmy().Clear();
-    enemy->GetArmy().Add(5, 200);
-    Refresh();
-    Walk(Point(8, 5));
-    EXPECT_EQ(hero->offMap, 1);
-    EXPECT_EQ(hero->moving, 0);
-    EXPECT_EQ(hero->stopRequested, 0);
-    EXPECT_TRUE(hero->path.IsEmpty());
 }
 
 TEST_F(HeroMovementTest, AGuardComingIntoSightOnTheRouteStopsTheHero) {

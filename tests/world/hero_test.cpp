@@ -210,14 +210,15 @@ TEST_F(HeroTest, SpellBookKeepsEachIdOnce) {
     AddHeroTemplate(0);
     db().BuildHeroPool();
     SpellBook& book = db().heroPool.heroes[0]->Spells();
-    book.Learn(4);
-    book.Learn(4);
+    // A spell of the map: the world's test program has no battle spells.
+    book.Learn(24);
+    book.Learn(24);
     book.Learn(58);  // not a spell
-    book.MarkUsed(4);
-    book.MarkUsed(4);
+    book.MarkUsed(24);
+    book.MarkUsed(24);
     EXPECT_EQ(book.Known().Count(), 1u);
     EXPECT_EQ(book.Used().Count(), 1u);
-    EXPECT_TRUE(book.Contains(4));
+    EXPECT_TRUE(book.Contains(24));
     ASSERT_NE(book.KnownSpellAt(db(), 0), nullptr);
     EXPECT_EQ(book.KnownSpellAt(db(), 1), nullptr);
 }

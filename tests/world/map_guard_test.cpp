@@ -5,6 +5,7 @@
 #include <set>
 
 #include "support/world/map_object_fixtures.h"
+#include "support/world/test_core.h"
 #include "world/creature_info.h"
 #include "world/map_guard.h"
 #include "world/week_event.h"
@@ -85,34 +86,6 @@ TEST_F(MapGuardTest, GrowsWeeklyUnlessFixed) {
     fixed->OnNewWeek(creatureWeek);
     EXPECT_EQ(growing->stack.count, 27);
     EXPECT_EQ(fixed->stack.count, 20);
-}
-
-// The same willing guard asked of a human no one is shown: the rules' answer refuses it and
-// the hero fights, where the computer player took it.
-TEST_F(MapGuardTest, HumanNoOneIsShownRefusesJoiningGuardsAndFights) {
-    Player* human = AddPlayer(1);
-    AddPlayer(2, PlayerKind::Computer);
-    world().SetLocalPlayer(nullptr);
-    Hero* hero = HeroWith(human, 17, 10);
-    MapGuard* joining = AddGuard(Point(6, 6), 0, 10, 0, MapGuard::Joins);
-    const i64 experience = hero->experience;
-    EXPECT_EQ(joining->Encounter(hero, nullptr), 0);
-    EXPECT_TRUE(hero->GetArmy()[1].IsEmpty());
-    EXPECT_EQ(TheGame.CurrentBattleHost(), nullptr);  // fought out at once
-    EXPECT_GT(hero->experience, experience);
-}
-
-TEST_F(MapGuardTest, GuardThatBeatsTheHeroKeepsItsSurvivorsAsOneStack) {
-    Player* ai = AddPlayer(1, PlayerKind::Computer);
-    AddPlayer(2, PlayerKind::Computer);
-    Hero* hero = HeroWith(ai, 0, 1);
-    MapGuard* guard = AddGuard(Point(6, 6), 17, 5, 0, MapGuard::Hostile);
-    EXPECT_EQ(guard->Encounter(hero, nullptr), 0);
-    ASSERT_EQ(world().MapGuards().Count(), 1u);
-    EXPECT_EQ(guard->stack.creature, 17);
-    EXPECT_GE(guard->stack.count, 1);
-    EXPECT_LE(guard->stack.count, 5);
-    EXPECT_EQ(hero->Owner(), nullptr);  // the beaten hero left the map
 }
 
 }  // namespace

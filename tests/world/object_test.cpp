@@ -2,12 +2,12 @@
 
 #include <memory>
 
-#include "game/game.h"
+#include "support/world/test_core.h"
 #include "world/castle_type.h"
 #include "world/map_object.h"
 #include "world/object.h"
 #include "world/own_cnst_template.h"
-#include "combat/combat_spell.h"
+#include "world/spell.h"
 #include "world/vis_cnst_template.h"
 
 namespace {
@@ -16,7 +16,7 @@ namespace {
 class Walker : public MapObject {
 public:
     TW_TYPE_TAG(Walker)
-    Walker() : MapObject(TheGame.GetWorld()) {}
+    Walker() : MapObject(TheTestCore.GetWorld()) {}
 };
 class QuietWalker : public Walker {};
 
@@ -41,15 +41,10 @@ TEST(TypeTags, KindsWithoutTheirOwnAsAnswerTheirBase) {
     QuietWalker q;
     EXPECT_EQ(ObjectAs<Walker>(&q), &q);
 
-    std::unique_ptr<Spell> damage(CreateSpell(0));
-    std::unique_ptr<Spell> heal(CreateSpell(13));
+    // The battle spells' half is the battle layer's (tests/combat/spell_objects_test.cpp).
     std::unique_ptr<Spell> portal(CreateSpell(24));
-    EXPECT_NE(ObjectAs<CombatSpell>(damage.get()), nullptr);
-    EXPECT_NE(ObjectAs<CombatSpell>(heal.get()), nullptr);
-    EXPECT_EQ(ObjectAs<Spell>(damage.get()), nullptr);
-    EXPECT_EQ(ObjectAs<OverlandSpell>(damage.get()), nullptr);
     EXPECT_NE(ObjectAs<OverlandSpell>(portal.get()), nullptr);
-    EXPECT_EQ(ObjectAs<CombatSpell>(portal.get()), nullptr);
+    EXPECT_EQ(ObjectAs<Spell>(portal.get()), nullptr);
 }
 
 TEST(TypeTags, TemplateFamiliesAnswerTheExactClass) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/world/small_world.h"
+#include "support/world/test_core.h"
 #include "world/map_guard.h"
 #include "world/world.h"
 
@@ -131,7 +132,7 @@ TEST_F(TurnCycleTest, EliminatingTheCurrentLastPlayerStartsANewDayAndTheLastOneL
     EXPECT_EQ(world().CurrentPlayer(), human);
     EXPECT_EQ(world().Day(), 2);
     EXPECT_EQ(world().Players().Count(), 1u);
-    EXPECT_TRUE(TheGame.IsGameOver()) << "victory";
+    EXPECT_TRUE(TheTestCore.IsGameOver()) << "victory";
     // The eliminated player stays valid until the work that removed him has returned.
     EXPECT_EQ(computer->ColourId(), 1);
     world().DeleteEliminatedPlayers();

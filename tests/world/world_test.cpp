@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "support/world/small_world.h"
-#include "ai/ai_player.h"
+#include "support/world/test_core.h"
 #include "world/castle.h"
 #include "world/map_guard.h"
 #include "world/map_item.h"
@@ -153,7 +153,7 @@ TEST_F(WorldTest, EveryWriteOfTheGroundRenewsItsVersion) {
 TEST_F(WorldTest, TwoWorldsNeverShareAStampOrATerrainVersion) {
     const u64 firstGround = world().TerrainVersion();
     const u64 firstNewest = World::NewestObjectStamp();
-    World other(TheGame);
+    World other(TheTestCore);
     ASSERT_TRUE(other.ResizeMap(20, 20));
     EXPECT_GT(other.TerrainVersion(), firstGround);
     for (i32 y = 0; y < 20; ++y) EXPECT_GT(other.ObjectRowStamp(y), firstNewest) << "row " << y;
@@ -211,18 +211,6 @@ TEST_F(WorldTest, CellNames) {
     EXPECT_EQ(world().DescribeCell(Point(2, 2), text), hero);
 }
 
-TEST_F(WorldTest, FindAndCreatePlayers) {
-    Player* human = AddPlayer(3, PlayerKind::Human);
-    Player* computer = AddPlayer(5, PlayerKind::Computer);
-    EXPECT_EQ(world().FindPlayer(3), human);
-    EXPECT_EQ(world().FindPlayer(5), computer);
-    EXPECT_EQ(world().FindPlayer(4), nullptr);
-    EXPECT_NE(ObjectAs<AIPlayer>(computer), nullptr);
-    EXPECT_EQ(ObjectAs<Player>(computer), nullptr);
-    EXPECT_EQ(ObjectAs<AIPlayer>(human), nullptr);
-    EXPECT_EQ(computer->GetKind(), PlayerKind::Computer);
-}
-
 TEST_F(WorldTest, RemovingTheLastHeroEliminatesAPlayerWithoutCastles) {
     Player* human = AddPlayer(0);
     Player* computer = AddPlayer(1, PlayerKind::Computer);
@@ -244,7 +232,7 @@ TEST_F(WorldTest, RemovingTheLastHeroEliminatesAPlayerWithoutCastles) {
     world().RemoveHero(back, true);
     EXPECT_EQ(world().FindPlayer(1), nullptr);
     EXPECT_EQ(world().Players().Count(), 2u);
-    EXPECT_FALSE(TheGame.IsGameOver());
+    EXPECT_FALSE(TheTestCore.IsGameOver());
 }
 
 TEST_F(WorldTest, EliminatedPlayersCastlesTurnNeutral) {
@@ -259,7 +247,7 @@ TEST_F(WorldTest, EliminatedPlayersCastlesTurnNeutral) {
     EXPECT_EQ(castle->Owner(), -1);
     EXPECT_EQ(world().NeutralCastles().First(), castle);
     EXPECT_EQ(world().Players().Count(), 1u);
-    EXPECT_TRUE(TheGame.IsGameOver());  // one player left: victory
+    EXPECT_TRUE(TheTestCore.IsGameOver());  // one player left: victory
 }
 
 TEST_F(WorldTest, EliminatingTheLocalPlayerEndsTheGameAndKeepsHim) {
@@ -269,24 +257,8 @@ TEST_F(WorldTest, EliminatingTheLocalPlayerEndsTheGameAndKeepsHim) {
     PlaceHero(1, computer, Point(3, 3));
     world().BeginGame();
     world().RemoveHero(hero, true);
-    EXPECT_TRUE(TheGame.IsGameOver());
+    EXPECT_TRUE(TheTestCore.IsGameOver());
     EXPECT_EQ(world().FindPlayer(0), human);
-}
-
-TEST_F(WorldTest, ComputerPlayersPassTheirTurnsAndDaysAdvance) {
-    Player* human = AddPlayer(0);
-    AddPlayer(1, PlayerKind::Computer);
-    AddPlayer(2, PlayerKind::Computer);
-    world().BeginGame();
-    EXPECT_EQ(world().CurrentPlayer(), human);
-    world().NextPlayer();
-    EXPECT_EQ(world().Day(), 1);
-    world().Tick(Fixed());  // the first computer player ends its turn at once
-    EXPECT_EQ(world().CurrentPlayer()->ColourId(), 2);
-    world().Tick(Fixed());
-    EXPECT_EQ(world().CurrentPlayer(), human);
-    EXPECT_EQ(world().Day(), 2);
-    EXPECT_EQ(world().LocalPlayer(), human);
 }
 
 TEST_F(WorldTest, RemovedObjectsLeaveTheKnownSets) {

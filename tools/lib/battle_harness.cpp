@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "screens/combat/auto_battle_host.h"
-#include "game/game.h"
+#include "ai/auto_battle_host.h"
+#include "world/game_core.h"
 #include "world/creature_info.h"
 #include "tools/lib/language_writer.h"
 
@@ -13,7 +13,7 @@ namespace {
 
 class RecordingHost : public AutoBattleHost {
 public:
-    explicit RecordingHost(BattleRun* run) : AutoBattleHost(TheGameCore), run_(run) {}
+    RecordingHost(GameCore& core, BattleRun* run) : AutoBattleHost(core), run_(run) {}
 
     bool WantsTexts() const override { return true; }
     void AddLogLine(const String& line) override { run_->log.push_back(line); }
@@ -35,22 +35,14 @@ private:
 
 }  // namespace
 
-PlainBattleSide::PlainBattleSide(GameCore& core, i32 sideIndex, const Army& stacks, const StatBlock& sideStats,
-                                 i32 player, Army* writtenBack)
-    : BattleSide(core, 0, sideIndex, sideStats), army_(stacks), player_(player), writtenBack_(writtenBack) {}
-
-PlainBattleSide::~PlainBattleSide() {
-    if (writtenBack_) *writtenBack_ = army_;
-}
-
-BattleRun RunBattle(const BattleSetup& setup) {
+BattleRun RunBattle(GameCore& core, const BattleSetup& setup) {
     BattleRun run;
-    RandomSeed& random = TheGameCore.GetWorld().Seed();
+    RandomSeed& random = core.GetWorld().Seed();
     random.SetState(setup.seed);
     BattleSides sides;
-    sides.attacker = new PlainBattleSide(TheGameCore, 0, setup.attacker, setup.attackerStats, -1, &run.attacker);
-    sides.defender = new PlainBattleSide(TheGameCore, 1, setup.defender, setup.defenderStats, -1, &run.defender);
-    RunBattleWithHost(new RecordingHost(&run), sides);
+    sides.attacker = new PlainBattleSide(core, 0, setup.attacker, setup.attackerStats, -1, &run.attacker);
+    sides.defender = new PlainBattleSide(core, 1, setup.defender, setup.defenderStats, -1, &run.defender);
+    RunBattleWithHost(new RecordingHost(core, &run), sides);
     run.seedAfter = random.State();
     return run;
 }

@@ -5,32 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "combat/battle_side.h"
 #include "engine/util/string.h"
+#include "tools/lib/plain_battle_side.h"
 #include "world/army.h"
 #include "world/stat_block.h"
 
+class GameCore;
+
 namespace twtool {
-
-// A side that is neither a hero nor a castle: an army with stats, of a player colour (-1
-// neutral). On deletion it copies its written-back army out.
-class PlainBattleSide : public BattleSide {
-public:
-    PlainBattleSide(GameCore& core, i32 sideIndex, const Army& stacks, const StatBlock& sideStats, i32 player = -1,
-                    Army* writtenBack = nullptr);
-    ~PlainBattleSide() override;
-
-    i32 PlayerIndex() override { return player_; }
-    Army* GetArmy() override { return &army_; }
-    const Army* GetArmyConst() override { return &army_; }
-    Object* GetMapObject() override { return nullptr; }
-    Hero* GetHero() override { return nullptr; }
-
-private:
-    Army army_;
-    i32 player_;
-    Army* writtenBack_;
-};
 
 struct BattleSetup {
     Army attacker;
@@ -56,9 +38,9 @@ struct BattleRun {
     u32 seedAfter = 0;
 };
 
-// Seeds the battle generator, fights the battle to its end with the combat AI on both sides and
-// reads everything back.
-BattleRun RunBattle(const BattleSetup& setup);
+// Seeds the battle generator of the core's world, fights the battle to its end in the core with
+// the combat AI on both sides and reads everything back.
+BattleRun RunBattle(GameCore& core, const BattleSetup& setup);
 
 // A stack list like "0x10,5x3" (creature x count, comma separated) into an army.
 bool ParseArmy(const std::string& text, Army* army);

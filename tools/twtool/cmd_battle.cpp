@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/platform/text_table.h"
+#include "game/game.h"
 #include "tools/lib/battle_harness.h"
 #include "tools/twtool/command.h"
 
@@ -61,7 +62,7 @@ int Battle(const twtool::Args& args) {
         std::fprintf(stderr, "twtool battle: give two armies like 0x20,5x3 (creature 0..44 x count)\n");
         return 2;
     }
-    const twtool::BattleRun run = twtool::RunBattle(setup);
+    const twtool::BattleRun run = twtool::RunBattle(TheGameCore, setup);
     std::printf("outcome: %s\n", run.outcome == 1 ? "attacker won" : "defender won");
     std::printf("end: %s\n", run.endKind == 0 ? "fought out" : run.endKind == 1 ? "retreat" : "surrender");
     std::printf("rounds: %d\n", run.rounds);

@@ -1,3 +1,4 @@
+#include "game/game.h"
 #include "combat_screen_scene.h"
 
 #include <cstdlib>

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "game/game.h"
 #include "combat/battle_actor.h"
 #include "combat/object_sides.h"
 #include "screens/combat/battlefield_input.h"

@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "game/game.h"
 #include "engine/util/types.h"
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "ai/combat_ai.h"
-#include "screens/combat/auto_battle_host.h"
+#include "ai/auto_battle_host.h"
 #include "combat/battle_actor.h"
 #include "combat/battle_side.h"
 #include "support/combat/battle_harness.h"

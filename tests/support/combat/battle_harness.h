@@ -1,13 +1,10 @@
-// The deterministic battle harness of the tests (sides from stacks and stat blocks, a seed, the
-// result, written-back armies and log) and small helpers to build battles by hand.
+// Sides from stacks and stat blocks and small helpers to build battles by hand (the battles
+// fought out at once are the computer players': support/ai/battle_runs.h).
 #pragma once
 
-#include "tools/lib/battle_harness.h"
+#include "tools/lib/plain_battle_side.h"
 
-using twtool::BattleRun;
-using twtool::BattleSetup;
 using twtool::PlainBattleSide;
-using twtool::RunBattle;
 
 inline Army MakeArmy(std::initializer_list<CreatureStack> stacks) {
     Army army;
@@ -19,23 +16,24 @@ inline Army MakeArmy(std::initializer_list<CreatureStack> stacks) {
 #include <memory>
 
 #include "combat/battle.h"
-#include "game/game.h"
+#include "support/world/test_game.h"
+#include "world/game_core.h"
 
-// The game's world generator, which every draw of a battle comes from.
-inline RandomSeed& WorldRandom() { return TheGameCore.GetWorld().Seed(); }
+// The test game's world generator, which every draw of a battle comes from.
+inline RandomSeed& WorldRandom() { return TheTestGame().GetWorld().Seed(); }
 
 // A battle without a host between two plain sides, set up and started, for looking at turns,
 // options and queued actions one step at a time.
 struct ManualBattle {
     std::unique_ptr<PlainBattleSide> attacker;
     std::unique_ptr<PlainBattleSide> defender;
-    Battle battle{nullptr, TheGameCore};
+    Battle battle{nullptr, TheTestGame()};
 
     ManualBattle(const Army& a, const Army& d, StatBlock aStats = StatBlock(), StatBlock dStats = StatBlock(),
                  u32 seed = 1) {
         WorldRandom().SetState(seed);
-        attacker.reset(new PlainBattleSide(TheGameCore, 0, a, aStats));
-        defender.reset(new PlainBattleSide(TheGameCore, 1, d, dStats));
+        attacker.reset(new PlainBattleSide(TheTestGame(), 0, a, aStats));
+        defender.reset(new PlainBattleSide(TheTestGame(), 1, d, dStats));
         BattleSides sides;
         sides.attacker = attacker.get();
         sides.defender = defender.get();

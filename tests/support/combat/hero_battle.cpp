@@ -25,9 +25,9 @@ void HeroBattleTest::StartBattle(const Army& attackerArmy, const Army& defenderA
     EndBattle();
     attacker->GetArmy() = attackerArmy;
     if (castle)
-        BattleSides::HeroVsCastle(TheGameCore, &sides, attacker, castle);
+        BattleSides::HeroVsCastle(TheTestGame(), &sides, attacker, castle);
     else
-        BattleSides::HeroVsHero(TheGameCore, &sides, attacker, defender);
+        BattleSides::HeroVsHero(TheTestGame(), &sides, attacker, defender);
     if (Army* army = sides.defender->GetArmy()) *army = defenderArmy;
     host.reset(new RecordingBattleHost);
     host->battle.Setup(sides);
@@ -43,7 +43,7 @@ void HeroBattleTest::Play() {
     while (battle().ActionsRunning()) delete battle().AdvanceActions();
 }
 
-CombatSpell* HeroBattleTest::SpellOf(int id) { return ObjectAs<CombatSpell>(TheGame.Database().SpellAt(static_cast<u32>(id))); }
+CombatSpell* HeroBattleTest::SpellOf(int id) { return ObjectAs<CombatSpell>(TheTestGame().Database().SpellAt(static_cast<u32>(id))); }
 
 void HeroBattleTest::ActAs(int sideIndex) {
     for (int guard = 0; guard < 64; ++guard) {

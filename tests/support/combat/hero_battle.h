@@ -19,7 +19,7 @@ public:
         Point cell;
     };
 
-    RecordingBattleHost() : BattleHost(TheGameCore) {}
+    RecordingBattleHost() : BattleHost(TheTestGame()) {}
     void OnStart() override {}
     void Run() override {}
     void OnFinish() override {}

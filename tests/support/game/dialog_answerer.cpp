@@ -6,10 +6,7 @@
 #include "engine/ui/ui_root.h"
 #include "game/game.h"
 #include "screens/dialog_root.h"
-#include "tools/lib/language_writer.h"
 #include "tools/lib/shot.h"
-
-std::string Utf8(const String& text) { return tools::Utf16ToUtf8(std::u16string(text.Chars(), text.Length())); }
 
 
 DialogAnswerer::DialogAnswerer(UiHarness& ui) : ui_(ui) {

@@ -16,6 +16,7 @@
 #include "engine/ui/dialog.h"
 #include "engine/util/string.h"
 #include "support/engine/ui_harness.h"
+#include "support/engine/utf8.h"
 
 class ModalWindow;
 
@@ -53,4 +54,3 @@ private:
     ModalWindow* leftOpen_ = nullptr;  // a window the hook kept open for its own script
 };
 
-std::string Utf8(const String& text);

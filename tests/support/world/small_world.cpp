@@ -3,8 +3,8 @@
 #include "world/world.h"
 
 void SmallWorld::ResetGame() {
-    GameDatabase& db = TheGame.Database();
-    World& world = TheGame.GetWorld();
+    GameDatabase& db = TheTestGame().Database();
+    World& world = TheTestGame().GetWorld();
     world.Clear();
     db.ClearHeroPool();
     db.heroPool.DeleteTemplates();
@@ -16,7 +16,7 @@ void SmallWorld::ResetGame() {
     world.Seed().SetState(1);
     world.SetDay(1);
     world.SetWeekEvent(WeekEvent());
-    TheGame.ClearGameOver();
+    ClearTestGame();
 }
 
 void SmallWorld::SetUp() { ResetGame(); }

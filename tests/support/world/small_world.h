@@ -1,16 +1,17 @@
 // A game built in code for world tests: hero templates, castle types and artifacts added to
-// the game's database, an empty map of a chosen size and players on it. Every test starts
-// from a cleared world and database with the generator at state 1.
+// the test game's database, an empty map of a chosen size and players on it. Every test starts
+// from a cleared world and database with the generator at state 1 and nothing recorded.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include "world/artifact.h"
 #include "world/castle_type.h"
-#include "game/game.h"
 #include "world/hero.h"
 #include "world/hero_template.h"
 #include "world/player.h"
+#include "support/world/test_game.h"
+#include "world/game_core.h"
 
 class SmallWorld : public ::testing::Test {
 protected:
@@ -31,6 +32,7 @@ protected:
     // A pool hero of that type taken out and put on the map for the player.
     Hero* PlaceHero(u16 heroType, Player* owner, Point cell);
 
-    GameDatabase& db() { return TheGame.Database(); }
-    World& world() { return TheGame.GetWorld(); }
+    static GameCore& core() { return TheTestGame(); }
+    GameDatabase& db() { return TheTestGame().Database(); }
+    World& world() { return TheTestGame().GetWorld(); }
 };

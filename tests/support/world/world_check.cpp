@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "world/castle.h"
-#include "game/game.h"
+#include "world/game_core.h"
 #include "world/hero.h"
 #include "world/map_guard.h"
 #include "world/map_item.h"
@@ -146,7 +146,7 @@ private:
 
     // Heroes in the pool are off the map and in no player's list.
     void CheckPool() {
-        for (Hero* hero : TheGame.Database().heroPool.heroes) {
+        for (Hero* hero : world_.Core().Database().heroPool.heroes) {
             if (entries_.find(hero) != entries_.end()) Problem("a pool hero is also on the map (%d, %d)", hero->x, hero->y);
             if (hero->x != MapObject::kNoCell) Problem("a pool hero stands at (%d, %d)", hero->x, hero->y);
         }

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "support/combat/battle_harness.h"
+#include "support/ai/battle_runs.h"
 
 namespace {
 

@@ -3,8 +3,10 @@
 #include <memory>
 #include <vector>
 
+#include "ai/auto_battle_host.h"
 #include "combat/object_sides.h"
 #include "support/world/small_world.h"
+#include "support/world/test_core.h"
 #include "world/map_guard.h"
 #include "world/map_item.h"
 #include "world/own_cnst.h"
@@ -72,7 +74,7 @@ TEST_F(ObjectSides, GuardSideTakesTheWholeStackAndSplitsAgainstTheHero) {
     MapGuard* guard = new MapGuard(world(), Point(4, 4), 0, 30, 0, MapGuard::Hostile, 0);
     world().AddMapGuard(guard);
     BattleSides sides;
-    BattleSides::HeroVsMapGuard(TheGameCore, &sides, hero, guard);
+    BattleSides::HeroVsMapGuard(TheTestCore, &sides, hero, guard);
     ASSERT_NE(ObjectAs<MapGuardSide>(sides.defender), nullptr);
     EXPECT_EQ(sides.defender->PlayerIndex(), -1);
     EXPECT_EQ(sides.defender->GetMapObject(), guard);
@@ -96,9 +98,9 @@ TEST_F(ObjectSides, BeatenItemGuardsLetTheHeroPickTheItemUp) {
     world().AddMapItem(item);
     const i32 ore = player->GetResources()[3];
     BattleSides sides;
-    BattleSides::HeroVsMapItem(TheGameCore, &sides, hero, item);
+    BattleSides::HeroVsMapItem(TheTestCore, &sides, hero, item);
     EXPECT_EQ(sides.defender->GetArmy(), &item->guards);
-    TheGame.StartCombat(sides);
+    TheTestCore.RunBattle(new AutoBattleHost(TheTestCore), sides);
     EXPECT_EQ(world().MapItems().Count(), 0u);
     EXPECT_EQ(player->GetResources()[3], ore + 7);
 }

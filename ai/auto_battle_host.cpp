@@ -1,4 +1,4 @@
-#include "screens/combat/auto_battle_host.h"
+#include "ai/auto_battle_host.h"
 
 #include "ai/combat_ai.h"
 

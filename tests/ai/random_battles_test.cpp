@@ -3,12 +3,13 @@
 #include <cstdlib>
 #include <string>
 
-#include "screens/combat/auto_battle_host.h"
+#include "ai/auto_battle_host.h"
 #include "combat/hex_pathfinder.h"
 #include "combat/turn_queue.h"
 #include "engine/util/setting_guard.h"
-#include "game/game.h"
-#include "support/combat/battle_harness.h"
+#include "support/ai/battle_runs.h"
+#include "support/combat/battle_test_core.h"
+#include "support/world/test_core.h"
 #include "world/creature_info.h"
 
 namespace {
@@ -71,7 +72,7 @@ TEST(RandomBattles, FastAndPlainFormsFightTheSameBattles) {
         const BattleSetup s = RandomSetup(master);
         std::string plain;
         {
-            SettingGuard forms(TheGame.battleForms, BattleForms{true});
+            SettingGuard forms(TheBattleTestCore.battleForms, BattleForms{true});
             plain = Describe(RunBattle(s));
         }
         ASSERT_EQ(Describe(RunBattle(s)), plain) << "battle " << i;
@@ -127,7 +128,7 @@ TEST(RandomBattles, WriteBackAndResult) {
 // Counts the texts it is given; one that does not want them must be given none.
 class TextCountingHost : public AutoBattleHost {
 public:
-    TextCountingHost(bool wants, int* texts, std::string* out) : AutoBattleHost(TheGameCore), wants_(wants), texts_(texts), out_(out) {}
+    TextCountingHost(bool wants, int* texts, std::string* out) : AutoBattleHost(TheTestCore), wants_(wants), texts_(texts), out_(out) {}
     bool WantsTexts() const override { return wants_; }
     void AddLogLine(const String&) override { ++*texts_; }
     void ShowFloatingText(const String&, const Point&) override { ++*texts_; }
@@ -156,8 +157,8 @@ TEST(RandomBattles, AHostWithoutTextsSeesTheSameBattles) {
             WorldRandom().SetState(s.seed);
             Army attacker, defender;
             BattleSides sides;
-            sides.attacker = new PlainBattleSide(TheGameCore, 0, s.attacker, s.attackerStats, -1, &attacker);
-            sides.defender = new PlainBattleSide(TheGameCore, 1, s.defender, s.defenderStats, -1, &defender);
+            sides.attacker = new PlainBattleSide(TheTestCore, 0, s.attacker, s.attackerStats, -1, &attacker);
+            sides.defender = new PlainBattleSide(TheTestCore, 1, s.defender, s.defenderStats, -1, &defender);
             RunBattleWithHost(new TextCountingHost(wants != 0, &texts[wants], &described[wants]), sides);
             described[wants] += " " + std::to_string(WorldRandom().State());
             for (const Army* army : {&attacker, &defender})
