@@ -53,7 +53,8 @@ bool InsideMap(Point cell) {
 SpriteId CursorForPath(Hero* hero, Point cell) {
     Path trial;
     if (!hero->PlanPath(trial, cell.x, cell.y)) return AdventureScreen::kCursorNoPath;
-    return trial.TotalCost() <= hero->movementPoints ? AdventureScreen::kCursorReachable : AdventureScreen::kCursorTooFar;
+    return trial.TotalCost() <= hero->movementPoints ? AdventureScreen::kCursorReachable
+                                                     : AdventureScreen::kCursorTooFar;
 }
 
 bool StoredPathEndsAt(Hero* hero, Point cell) {
@@ -542,8 +543,10 @@ void AdventureScreen::OnCommand(Control* sender, i32 code, i32 value) {
     (void)code;
     (void)value;
     if (sender == nullptr) return;
-    if (sender->id == kCmdEndTurn) EndTurn();
-    else if (sender->id == kCmdGameMenu) RunGameMenu();
+    if (sender->id == kCmdEndTurn)
+        EndTurn();
+    else if (sender->id == kCmdGameMenu)
+        RunGameMenu();
 }
 
 bool AdventureScreen::EnsureSaveFolder(const char16_t* failureFormat) {

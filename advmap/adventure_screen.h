@@ -30,9 +30,9 @@ public:
     static constexpr SpriteId kCursorReachable = 681;
     static constexpr SpriteId kCursorTooFar = 682;
     static constexpr SpriteId kCursorNoPath = 683;
-    static constexpr i32 kScrollSpeed = 300;  // pixels a second
-    static constexpr i32 kTiredHero = 27;     // more movement than this asks before the turn ends
-    static constexpr i32 kScreenTextLife = 4; // seconds
+    static constexpr i32 kScrollSpeed = 300;   // pixels a second
+    static constexpr i32 kTiredHero = 27;      // more movement than this asks before the turn ends
+    static constexpr i32 kScreenTextLife = 4;  // seconds
     static inline const Rect kPopupBounds{14, 28, 292, 176};
 
     explicit AdventureScreen(UiRoot* root);

@@ -36,7 +36,6 @@ constexpr SpriteId kBuiltTodayMark = 118;
 constexpr SpriteId kCastlePicture = 700;
 constexpr i32 kMenuButtonWidth = 18;
 
-
 Image16* Target(UiRoot* root) { return root != nullptr ? root->BackBuffer() : nullptr; }
 
 World& TheWorld() { return TheGameShell.GetWorld(); }
@@ -89,7 +88,6 @@ void MarkDirtyTree(View* view) {
 
 }  // namespace
 
-
 CalendarDate DateOfDay(i32 day) {
     const i32 d = day - 1;
     return CalendarDate{d / 28 + 1, (d % 28) / 7 + 1, d % 7 + 1};
@@ -104,8 +102,8 @@ String BatteryText(int percent) {
 
 TopStatusBar::TopStatusBar(UiRoot* root, CommandListener* listener, const Rect& rect)
     : View(root, rect, VIEW_PLAIN, 0, kFlags) {
-    menuButton = new IconButton(root, listener, Rect(rect.width - kMenuButtonWidth, 0, kMenuButtonWidth, rect.height), 38,
-                                kCmdGameMenu, kFlags);
+    menuButton = new IconButton(root, listener, Rect(rect.width - kMenuButtonWidth, 0, kMenuButtonWidth, rect.height),
+                                38, kCmdGameMenu, kFlags);
     AddChild(menuButton);
 }
 
@@ -158,9 +156,9 @@ void TopStatusBar::Draw() {
         return;
     }
     const CalendarDate date = DateOfDay(TheWorld().Day());
-    const String line = String::Format(
-        u"#S0#FDB9%s: #S1#FFDB%d  #S0#FDB9%s: #S1#FFDB%d  #S0#FDB9%s: #S1#FFDB%d", TheTextTable.Get(210), date.month,
-        TheTextTable.Get(211), date.week, TheTextTable.Get(212), date.day);
+    const String line =
+        String::Format(u"#S0#FDB9%s: #S1#FFDB%d  #S0#FDB9%s: #S1#FFDB%d  #S0#FDB9%s: #S1#FFDB%d", TheTextTable.Get(210),
+                       date.month, TheTextTable.Get(211), date.week, TheTextTable.Get(212), date.day);
     TheFontSet.DrawLineDefault(*target, Point(bar.x + 3, top), line);
     const sys::LocalTime now = sys::GetLocalTime();
     const String clock = String::Format(u"%02d : %02d", now.hour, now.minute);
@@ -191,9 +189,7 @@ void HeroToolbar::OnCommand(Control* sender, i32 code, i32 value) {
     (void)value;
     if (sender == nullptr) return;
     switch (sender->id) {
-        case kCmdToolScreen:
-            TheGameShell.SwitchScreen(GameShell::HeroView);
-            break;
+        case kCmdToolScreen: TheGameShell.SwitchScreen(GameShell::HeroView); break;
         case kCmdToolSelect:
             if (Hero* hero = CurrentHero()) hero->Select();
             break;
@@ -212,7 +208,8 @@ void HeroToolbar::OnCommand(Control* sender, i32 code, i32 value) {
             break;
         }
         case kCmdMessage: {
-            MessageDialog message(root, String(), TheTextTable.Get(48), Viewed() != nullptr ? Viewed()->ColourId() : -1);
+            MessageDialog message(root, String(), TheTextTable.Get(48),
+                                  Viewed() != nullptr ? Viewed()->ColourId() : -1);
             message.RunModal();
             break;
         }
@@ -221,8 +218,7 @@ void HeroToolbar::OnCommand(Control* sender, i32 code, i32 value) {
                 root->ShowPopup(new HeroPopupList(root), sender->GetScreenPos(), Rect(0, 0, 320, 240),
                                 PlaceAbove | PlaceRight);
             break;
-        default:
-            break;
+        default: break;
     }
     MarkDirtyTree(parent != nullptr ? parent : this);
 }
@@ -240,9 +236,7 @@ void CastleToolbar::OnCommand(Control* sender, i32 code, i32 value) {
     (void)value;
     if (sender == nullptr) return;
     switch (sender->id) {
-        case kCmdToolScreen:
-            TheGameShell.SwitchScreen(GameShell::CastleView);
-            break;
+        case kCmdToolScreen: TheGameShell.SwitchScreen(GameShell::CastleView); break;
         case kCmdToolSelect:
             if (Castle* castle = CurrentCastle()) castle->ShowOnMap();
             break;
@@ -254,8 +248,7 @@ void CastleToolbar::OnCommand(Control* sender, i32 code, i32 value) {
                 root->ShowPopup(new CastlePopupList(root), sender->GetScreenPos(), Rect(0, 0, 320, 240),
                                 PlaceAbove | PlaceRight);
             break;
-        default:
-            break;
+        default: break;
     }
     MarkDirtyTree(parent != nullptr ? parent : this);
 }

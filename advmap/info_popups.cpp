@@ -136,8 +136,7 @@ VisCnstInfoPopup::VisCnstInfoPopup(UiRoot* root, VisCnst* construction_, i32 det
 void VisCnstInfoPopup::MeasureClient(Size& size) {
     i32 h = 14;
     String hint;
-    if (construction != nullptr && construction->GetHint(viewer, hint) != 0)
-        h += 17;
+    if (construction != nullptr && construction->GetHint(viewer, hint) != 0) h += 17;
     const i32 n = construction != nullptr ? FilledStacks(construction->Guards()) : 0;
     if (n > 0) h += 10 * n + 17;
     size = Size(120, h + 12);
@@ -199,7 +198,8 @@ void MapGuardInfoPopup::DrawClient(const Rect& c) {
     TheFontSet.DrawWrapped(InfoReactionTextStyle, *target, intent, Rect(c.x, y + used + 5, c.width, c.height));
 }
 
-TextInfoPopup::TextInfoPopup(UiRoot* root, const String& text_, i32 frameStyle) : FramedPopup(root, frameStyle), text(text_) {}
+TextInfoPopup::TextInfoPopup(UiRoot* root, const String& text_, i32 frameStyle)
+    : FramedPopup(root, frameStyle), text(text_) {}
 
 void TextInfoPopup::MeasureClient(Size& size) {
     if (text.Length() == 0) {

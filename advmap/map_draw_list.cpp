@@ -84,7 +84,8 @@ void MapDrawList::DrawPasses(Image16& target) const {
     for (const MapDrawItem& item : items_)
         if (item.layer == 0) DrawItem(item, target);
     for (const MapDrawItem& item : items_)
-        if (item.shadow != 0) TheSpriteStore.DrawWithEffect(item.sprite, target, item.x, item.y, item.shadow == 1 ? 2 : 3);
+        if (item.shadow != 0)
+            TheSpriteStore.DrawWithEffect(item.sprite, target, item.x, item.y, item.shadow == 1 ? 2 : 3);
     for (const MapDrawItem& item : items_)
         if (item.layer != 0) DrawItem(item, target);
 }

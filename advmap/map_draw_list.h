@@ -11,13 +11,13 @@
 class Image16;
 
 struct MapDrawItem {
-    u32 key;         // depth: 11 x + 10 y of the cell (x + y in the survey); +1024 on top
+    u32 key;  // depth: 11 x + 10 y of the cell (x + y in the survey); +1024 on top
     SpriteId sprite;
-    i32 x;           // screen point; the sprite's anchor is added when drawing
+    i32 x;  // screen point; the sprite's anchor is added when drawing
     i32 y;
-    u8 shadow;       // 0 none, 1 sheared, any other a drop shadow
-    u8 layer;        // 0 ground, drawn before the shadows; any other upright, after them
-    u8 alpha;        // 255 opaque, else a blend factor 0..63
+    u8 shadow;  // 0 none, 1 sheared, any other a drop shadow
+    u8 layer;   // 0 ground, drawn before the shadows; any other upright, after them
+    u8 alpha;   // 255 opaque, else a blend factor 0..63
 };
 
 // Depth key of a cell in the live map drawing.

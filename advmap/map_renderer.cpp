@@ -121,8 +121,8 @@ void MapView::ListScenery(MapDrawList& list, const World& world, const GameDatab
         const Point p = IsoCellToPixel(5, Point(x, y)) + s;
         const u32 key = keyOf(x, y);
         for (const AvatarPiece& piece : avatar->pieces)
-            list.AddSprite(piece.sprite, p + Point(piece.dx, piece.dy), static_cast<u8>(TheSpriteStore.GetKind(piece.sprite)),
-                           piece.layer, key, 255);
+            list.AddSprite(piece.sprite, p + Point(piece.dx, piece.dy),
+                           static_cast<u8>(TheSpriteStore.GetKind(piece.sprite)), piece.layer, key, 255);
     };
     if (fullScan) {
         for (i32 y = 0; y < h; ++y)
@@ -173,7 +173,8 @@ const Hero* MapView::HeroFigureAt(Point screenPoint, const Hero* except) const {
     u32 frontKey = 0;
     for (const Player* player : world.Players())
         for (const Hero* hero : player->Heroes()) {
-            if (hero == except || hero->moving || !InMap(world, hero->x, hero->y) || !VisibleTo(viewed, hero->x, hero->y))
+            if (hero == except || hero->moving || !InMap(world, hero->x, hero->y) ||
+                !VisibleTo(viewed, hero->x, hero->y))
                 continue;
             const SpriteId picture = HeroPicture(hero->GetClass(), hero->facing, 0);
             if (picture == kNoMapSprite || !OpaqueAt(picture, CellToScreen(hero->Cell()), screenPoint)) continue;
@@ -208,7 +209,8 @@ void MapView::ListObjects(MapDrawList& list, const World& world, const GameDatab
             list.AddSprite(picture, p, 0, 2, key + kTopCopyKey, 32);
             if (flag != kNoMapSprite) list.AddSprite(flag, fp, 0, 2, key + kTopCopyKey, 255);
         }
-        const SpriteId ownerFlag = colour >= 0 && colour < kPlayerColourCount ? MapSprites::Flag + colour : kNoMapSprite;
+        const SpriteId ownerFlag =
+            colour >= 0 && colour < kPlayerColourCount ? MapSprites::Flag + colour : kNoMapSprite;
         if (ownerFlag == kNoMapSprite) continue;
         // Owners' flags at the flag points of every visible footprint cell's picture.
         auto listFlags = [&](const ObjectTemplate* footprint, const MapObject* object, bool keyOfOwnCell) {
@@ -230,7 +232,8 @@ void MapView::ListObjects(MapDrawList& list, const World& world, const GameDatab
                 }
                 if (!VisibleTo(viewed, cx, cy)) continue;
                 const u32 key = keyOfOwnCell ? keyOf(cx, cy) : keyOf(object->x, object->y);
-                for (const AvatarCell& fp : avatar->flagPoints) list.AddSprite(ownerFlag, p + Point(fp.dx, fp.dy), 0, 2, key, 255);
+                for (const AvatarCell& fp : avatar->flagPoints)
+                    list.AddSprite(ownerFlag, p + Point(fp.dx, fp.dy), 0, 2, key, 255);
             }
         };
         for (const OwnCnst* cnst : player->OwnedObjects()) listFlags(cnst->Template(), cnst, false);
@@ -314,7 +317,8 @@ void MapView::DrawPathEnd(Image16& target, const World& world, Point s, i32 m) {
         TheSpriteStore.Draw(end, target, q.x, q.y);
     }
     const String text = PathEndText(showPathLength_, hero->path.TotalCost(), hero->movementPoints, hero->MaxMovement());
-    if (text.Length() != 0) TheFontSet.DrawLineDefault(target, q + (showPathLength_ ? Point(28, 14) : Point(25, 11)), text);
+    if (text.Length() != 0)
+        TheFontSet.DrawLineDefault(target, q + (showPathLength_ ? Point(28, 14) : Point(25, 11)), text);
 }
 
 String PathEndText(bool showLength, i32 total, i32 movement, i32 daily) {
@@ -377,7 +381,8 @@ void MapView::Draw(Image16& target) {
                 drawList_.AddSprite(picture, p + offset, 1, 2, key, 255);
                 const Player* owner = hero->Owner();
                 const SpriteId flag = HeroFlagPicture(hero->facing, owner ? owner->ColourId() : -1);
-                if (flag != kNoMapSprite) drawList_.AddSprite(flag, HeroFlagPoint(p + offset, hero->facing, frameIndex), 1, 2, key, 255);
+                if (flag != kNoMapSprite)
+                    drawList_.AddSprite(flag, HeroFlagPoint(p + offset, hero->facing, frameIndex), 1, 2, key, 255);
             }
         } else if (const FadeAnimation* fade = ObjectAs<FadeAnimation>(animation_)) {
             SpriteId sprite = 0;
@@ -395,7 +400,8 @@ void MapView::Draw(Image16& target) {
     const Player* viewed = world.LocalPlayer();
     if (viewed) {
         const FogMap& fog = viewed->Fog();
-        ForEachWalkCell(frame.start, frame.rows, frame.columns, frame.walk - Point(v.x - kCacheMargin, v.y - kCacheMargin),
+        ForEachWalkCell(frame.start, frame.rows, frame.columns,
+                        frame.walk - Point(v.x - kCacheMargin, v.y - kCacheMargin),
                         [&](Point cell, Point at) { DrawFogTile(target, fog, cell, at); });
     }
 
@@ -461,12 +467,14 @@ MapView::SurveyRequest MapView::MakeSurveyRequest(const Image16& target, Point o
     const i32 y0 = frame.start.y - (frame.columns - 1), y1 = frame.start.y + frame.rows / 2 + 1;
     auto box = [](i32 left, i32 top, i32 right, i32 bottom, i32 width, i32 height) {
         auto clamp = [](i32 v, i32 hi) { return v < 0 ? 0 : v > hi ? hi : v; };
-        left = clamp(left, width), right = clamp(right, width), top = clamp(top, height), bottom = clamp(bottom, height);
+        left = clamp(left, width), right = clamp(right, width), top = clamp(top, height),
+        bottom = clamp(bottom, height);
         return right > left && bottom > top ? Rect(left, top, right - left, bottom - top) : Rect(0, 0, 0, 0);
     };
     // The words: those of the walk, and those whose scenery can reach the picture.
     i32 gx0 = x0, gx1 = x1, gy0 = y0, gy1 = y1;
-    const SceneryRange range = SceneryCells(TheGameShell.Database(), frame.offset, Rect(0, 0, r.size.width << shift, r.size.height << shift));
+    const SceneryRange range =
+        SceneryCells(TheGameShell.Database(), frame.offset, Rect(0, 0, r.size.width << shift, r.size.height << shift));
     if (range.any) {
         const i32 sx0 = FloorDiv(range.umin + range.vmin, 2) - 1, sx1 = FloorDiv(range.umax + range.vmax, 2) + 2;
         const i32 sy0 = FloorDiv(range.vmin - range.umax, 2) - 1, sy1 = FloorDiv(range.vmax - range.umin, 2) + 2;
@@ -504,14 +512,16 @@ bool MapView::SurveyKeyHolds(const SurveyRequest& request) const {
     const Rect& g = request.groundBox;
     if (key.ground.Count() != static_cast<u32>(g.width * g.height)) return false;
     for (i32 row = 0; row < g.height; ++row)
-        if (std::memcmp(&world.At(g.x, g.y + row), key.ground.Items() + row * g.width, static_cast<size_t>(g.width) * sizeof(u32)) != 0)
+        if (std::memcmp(&world.At(g.x, g.y + row), key.ground.Items() + row * g.width,
+                        static_cast<size_t>(g.width) * sizeof(u32)) != 0)
             return false;
     const Rect& f = request.fogBox;
     if (key.fog.Count() != static_cast<u32>(f.width * f.height)) return false;
     if (request.viewer) {
         const FogMap& fog = request.viewer->Fog();
         for (i32 row = 0; row < f.height; ++row)
-            if (std::memcmp(&fog.At(f.x, f.y + row), key.fog.Items() + row * f.width, static_cast<size_t>(f.width)) != 0)
+            if (std::memcmp(&fog.At(f.x, f.y + row), key.fog.Items() + row * f.width, static_cast<size_t>(f.width)) !=
+                0)
                 return false;
     }
     const Array<MapDrawItem>& items = surveyList_.Items();
@@ -568,7 +578,8 @@ void MapView::DrawSurveyReduced(Image16& target, Point origin, u32 shift, bool f
             large.DownscalePoint(target, shift);
     }
     if (!surveyCaching_) return;
-    if (static_cast<i32>(surveyPicture_.Width()) != size.width || static_cast<i32>(surveyPicture_.Height()) != size.height)
+    if (static_cast<i32>(surveyPicture_.Width()) != size.width ||
+        static_cast<i32>(surveyPicture_.Height()) != size.height)
         surveyPicture_.Create(size);
     target.Blit(surveyPicture_, Point(0, 0));
     StoreSurveyKey(request);

@@ -99,8 +99,8 @@ void MapView::CenterOn(Point cell, Point offset) {
 
 Point MapView::GetCenterCell() const {
     const i32 w = TheGameShell.GetWorld().Width();
-    return IsoPixelToCell(5, Point(scrollX_ + viewRect_.width / 2 - (w * 40) / 2 - 40,
-                                   scrollY_ + viewRect_.height / 2 - 30));
+    return IsoPixelToCell(
+        5, Point(scrollX_ + viewRect_.width / 2 - (w * 40) / 2 - 40, scrollY_ + viewRect_.height / 2 - 30));
 }
 
 Point MapView::CellToScreen(Point cell) const {

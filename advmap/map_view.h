@@ -61,10 +61,10 @@ Point IsoPixelToCell(i32 scale, Point pixel);
 
 // Where a map drawing puts things, from the map width, the target area and the scroll.
 struct MapFrame {
-    Point origin;   // O: the drawing origin in the map plane
-    Point offset;   // S: a cell's screen point is IsoCellToPixel(5, cell) + S
-    Point start;    // c0: the first cell of the ground walk
-    Point walk;     // (Mx, My): the walk's position offset
+    Point origin;  // O: the drawing origin in the map plane
+    Point offset;  // S: a cell's screen point is IsoCellToPixel(5, cell) + S
+    Point start;   // c0: the first cell of the ground walk
+    Point walk;    // (Mx, My): the walk's position offset
     i32 rows;
     i32 columns;
 };

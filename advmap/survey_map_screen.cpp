@@ -126,11 +126,8 @@ void SurveyMapScreen::OnCommand(Control* sender, i32 code, i32 value) {
             if (scale_ > kMinScale) --scale_;
             UpdateZoomButtons();
             break;
-        case SurveyMapBar::kCloseId:
-            TheGameShell.ShowAdventureMap();
-            break;
-        default:
-            break;
+        case SurveyMapBar::kCloseId: TheGameShell.ShowAdventureMap(); break;
+        default: break;
     }
 }
 

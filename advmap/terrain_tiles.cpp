@@ -78,15 +78,9 @@ void DrawTileRecipe(const TileRecipe& recipe, Image16& target, Point at) {
     for (u32 i = 0; i < recipe.count; ++i) {
         const TileOp& op = recipe.ops[i];
         switch (op.kind) {
-            case TileOp::Plain:
-                TheSpriteStore.Draw(op.sprite, target, at.x, at.y);
-                break;
-            case TileOp::Masked:
-                TheSpriteStore.DrawMasked(op.sprite, op.mask, target, at.x, at.y);
-                break;
-            case TileOp::Darken:
-                TheSpriteStore.DrawWithEffect(op.sprite, target, at.x, at.y, 1);
-                break;
+            case TileOp::Plain: TheSpriteStore.Draw(op.sprite, target, at.x, at.y); break;
+            case TileOp::Masked: TheSpriteStore.DrawMasked(op.sprite, op.mask, target, at.x, at.y); break;
+            case TileOp::Darken: TheSpriteStore.DrawWithEffect(op.sprite, target, at.x, at.y, 1); break;
         }
     }
 }

@@ -15,12 +15,12 @@ class MapGrid;
 // Pictures of the ground and the fog (bank 0).
 struct TerrainSprites {
     enum : u32 {
-        Grid = 146,        // the outline of one cell
-        Terrain = 166,     // + 4 x terrain + variant
-        CornerShape = 193, // + corner mask 1..15; 208 is the whole cell
+        Grid = 146,         // the outline of one cell
+        Terrain = 166,      // + 4 x terrain + variant
+        CornerShape = 193,  // + corner mask 1..15; 208 is the whole cell
         WholeCell = 208,
-        Edge = 207,        // + mask 1..14: terrain 0 with other ground at those corners
-        Fog = 221,         // + corner mask 1..15
+        Edge = 207,  // + mask 1..14: terrain 0 with other ground at those corners
+        Fog = 221,   // + corner mask 1..15
     };
 };
 

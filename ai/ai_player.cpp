@@ -28,9 +28,8 @@ bool AIPlayer::ChooseToJoin(Hero* hero, const CreatureStack& stack, const String
     if (army.HasRoomFor(stack.creature) || army.HasDuplicates()) return true;
     const CreatureStack& weakest = army.WeakestStack();
     const u64 weakestValue = static_cast<u64>(static_cast<u32>(weakest.count)) *
-                                  (IsCreatureType(weakest.creature) ? kCreatureInfo[weakest.creature].power : 0);
-    const u64 offeredValue =
-        static_cast<u64>(static_cast<u32>(stack.count)) * kCreatureInfo[stack.creature].power;
+                             (IsCreatureType(weakest.creature) ? kCreatureInfo[weakest.creature].power : 0);
+    const u64 offeredValue = static_cast<u64>(static_cast<u32>(stack.count)) * kCreatureInfo[stack.creature].power;
     return weakestValue < offeredValue;
 }
 

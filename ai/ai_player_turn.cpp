@@ -125,7 +125,7 @@ private:
 // fast form floods the candidates by falling bound and stops at the first whose bound cannot
 // beat the best value found: the same choice from fewer floods.
 i32 BestCastleCandidate(GameCore& core, AIPlayer* player, DangerMap* danger, const Array<MapObject*>& known,
-                            const Array<CastleCandidate>& candidates) {
+                        const Array<CastleCandidate>& candidates) {
     const i32 n = static_cast<i32>(candidates.Count());
     i32 best = -1;
     i32 bestValue = 0;

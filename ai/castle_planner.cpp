@@ -27,36 +27,30 @@ u32 CreaturePower(i32 creature) { return IsCreatureType(creature) ? kCreatureInf
 // Whether the strategy names the building, and its key.
 bool StrategyKey(const AIPlayer* owner, BuildStrategy strategy, Building* b, i32* key) {
     switch (strategy) {
-    case BuildStrategy::Dwellings:
-        if (DwellingBuilding* d = ObjectAs<DwellingBuilding>(b)) {
-            *key = IsCreatureType(d->Creature()) ? kCreatureInfo[d->Creature()].tier : 0;
-            return true;
-        }
-        if (IncomeBuilding* inc = ObjectAs<IncomeBuilding>(b)) {
-            *key = inc->Income()[0] != 0 ? 1 : 0;
-            return true;
-        }
-        return false;
-    case BuildStrategy::Magic:
-        *key = 1;
-        return ObjectAs<MageGuild>(b) || ObjectAs<ManaBuilding>(b);
-    case BuildStrategy::Defence:
-        *key = 1;
-        return b->Type() >= kMoat && b->Type() <= kUpperTower;
-    case BuildStrategy::Income:
-        if (IncomeBuilding* inc = ObjectAs<IncomeBuilding>(b)) {
-            *key = 1;
-            for (int r = 0; r < Resources::kCount; ++r)
-                if (inc->Income()[r] != 0) {
-                    *key = ResourceNeed(owner, r) + 1;
-                    break;
-                }
-            return true;
-        }
-        return false;
-    case BuildStrategy::Any:
-        *key = 1;
-        return true;
+        case BuildStrategy::Dwellings:
+            if (DwellingBuilding* d = ObjectAs<DwellingBuilding>(b)) {
+                *key = IsCreatureType(d->Creature()) ? kCreatureInfo[d->Creature()].tier : 0;
+                return true;
+            }
+            if (IncomeBuilding* inc = ObjectAs<IncomeBuilding>(b)) {
+                *key = inc->Income()[0] != 0 ? 1 : 0;
+                return true;
+            }
+            return false;
+        case BuildStrategy::Magic: *key = 1; return ObjectAs<MageGuild>(b) || ObjectAs<ManaBuilding>(b);
+        case BuildStrategy::Defence: *key = 1; return b->Type() >= kMoat && b->Type() <= kUpperTower;
+        case BuildStrategy::Income:
+            if (IncomeBuilding* inc = ObjectAs<IncomeBuilding>(b)) {
+                *key = 1;
+                for (int r = 0; r < Resources::kCount; ++r)
+                    if (inc->Income()[r] != 0) {
+                        *key = ResourceNeed(owner, r) + 1;
+                        break;
+                    }
+                return true;
+            }
+            return false;
+        case BuildStrategy::Any: *key = 1; return true;
     }
     return false;
 }
@@ -232,8 +226,7 @@ void MergeArmiesByWeight(Army& first, Army& second, int weightFlags) {
             if (weightFlags & kWeighPower)
                 w = static_cast<u64>(static_cast<u32>(std::max(0, s.count))) * CreaturePower(s.creature);
             w = std::min<u64>(w, 0xFFFFFFFFull);
-            if (weightFlags & kWeighSpeed)
-                w *= IsCreatureType(s.creature) ? kCreatureInfo[s.creature].speed : 0;
+            if (weightFlags & kWeighSpeed) w *= IsCreatureType(s.creature) ? kCreatureInfo[s.creature].speed : 0;
             list[n++] = Entry{std::min<u64>(w, 0xFFFFFFFFull), s.creature, s.count};
         }
     // Heaviest first; equal weights keep their slot-by-slot order.

@@ -24,8 +24,9 @@ bool CannotStrikeBack(const BattleUnit* t) {
 // What a damage spell takes from the stack, at most all its hit points.
 i32 RawSpellValue(const Spell* spell, const Hero* hero, const BattleUnit* u) {
     const i64 d = spell->ComputeDamage(hero, u);
-    const i64 hp = static_cast<i64>(u->topHitPoints) +
-                   static_cast<i64>(u->count - 1) * (static_cast<i64>(u->Info().hitPoints) + u->stats[Stat::HitPointBonus]);
+    const i64 hp =
+        static_cast<i64>(u->topHitPoints) +
+        static_cast<i64>(u->count - 1) * (static_cast<i64>(u->Info().hitPoints) + u->stats[Stat::HitPointBonus]);
     const i64 v = d < hp ? d : hp;
     return static_cast<i32>(v < -0x7FFFFFFF ? -0x7FFFFFFF : (v > 0x7FFFFFFF ? 0x7FFFFFFF : v));
 }
@@ -52,9 +53,7 @@ i32 SpellSum(const Spell* spell, const Hero* hero, const Array<BattleUnit*>& uni
 }
 
 // The command queued something: the driver plays it; otherwise it had nothing to play.
-i32 QueueResult(const Battle& battle) {
-    return battle.ActionsRunning() ? CombatAI::Queued : CombatAI::QueuedNothing;
-}
+i32 QueueResult(const Battle& battle) { return battle.ActionsRunning() ? CombatAI::Queued : CombatAI::QueuedNothing; }
 
 }  // namespace
 
@@ -72,7 +71,7 @@ i32 CombatAI::ShouldRetreat(Battle& battle, BattleResult* result) {
     if (!owner) return 1;
     // A computer player of another make knows no refuge: its hero fights on.
     AIPlayer* ai = ObjectAs<AIPlayer>(owner);
-    Castle* refuge = !ai                 ? nullptr
+    Castle* refuge = !ai                ? nullptr
                      : ai->refugeFinder ? ai->refugeFinder(owner, side->hero)
                                         : ai->BestCastleForHero(side->hero);
     if (!refuge) return 1;

@@ -35,14 +35,13 @@ struct KeptFlood {
     struct Held {
         i32 x, y;
         bool standing;  // the object stands on the cell, else on another of its footprint
-        u32 steps;  // when standing, the steps word the flood read there
+        u32 steps;      // when standing, the steps word the flood read there
     };
-    std::vector<Held> held;  // the box's cells that hold an object
+    std::vector<Held> held;    // the box's cells that hold an object
     std::vector<u32> reached;  // y * width + x
 };
 
-bool StillHolds(const World& world, const KeptFlood& k, Point origin, u32 strength, i32 pf, i32 owner,
-                i32 limit) {
+bool StillHolds(const World& world, const KeptFlood& k, Point origin, u32 strength, i32 pf, i32 owner, i32 limit) {
     const Grid<MapObject*>& objects = world.ObjectGrid();
     if (!k.known || k.origin != origin || k.strength != strength || k.pathfinding != pf || k.owner != owner ||
         k.limit != limit || k.terrainVersion != world.TerrainVersion() || k.width != objects.Width() ||
@@ -52,21 +51,23 @@ bool StillHolds(const World& world, const KeptFlood& k, Point origin, u32 streng
     const size_t n = static_cast<size_t>(k.x1 - k.x0 + 1);
     const MapObject* const* kept = k.objects.data();
     for (i32 y = k.y0; y <= k.y1; ++y, kept += n)
-        if (world.ObjectRowStamp(y) > k.objectStamp && std::memcmp(&objects.At(k.x0, y), kept, n * sizeof(MapObject*)) != 0)
+        if (world.ObjectRowStamp(y) > k.objectStamp &&
+            std::memcmp(&objects.At(k.x0, y), kept, n * sizeof(MapObject*)) != 0)
             return false;
     for (const KeptFlood::Held& h : k.held) {
         MapObject* object = objects.At(h.x, h.y);
         if (!object) return false;
         const bool standing = object->x == h.x && object->y == h.y;
         if (standing != h.standing) return false;
-        if (standing && PlannerGrids::ObjectStepsAt(world, object, origin, strength, pf, owner) != h.steps) return false;
+        if (standing && PlannerGrids::ObjectStepsAt(world, object, origin, strength, pf, owner) != h.steps)
+            return false;
     }
     return true;
 }
 
 // After the planner's flood (or replay) for the record: what the record now stands for.
-void Keep(const World& world, KeptFlood* k, const PlannerGrids& grids, Point origin, u32 strength, i32 pf,
-          i32 owner, i32 limit) {
+void Keep(const World& world, KeptFlood* k, const PlannerGrids& grids, Point origin, u32 strength, i32 pf, i32 owner,
+          i32 limit) {
     const Grid<MapObject*>& objects = world.ObjectGrid();
     const PlannerGrids::FloodRecord& r = k->record;
     const i32 w = grids.flood.Width();
@@ -105,7 +106,8 @@ void Keep(const World& world, KeptFlood* k, const PlannerGrids& grids, Point ori
             if (!object) return;
             const bool standing = object->x == x && object->y == y;
             k->held.push_back(KeptFlood::Held{
-                x, y, standing, standing ? PlannerGrids::ObjectStepsAt(world, object, origin, strength, pf, owner) : 0u});
+                x, y, standing,
+                standing ? PlannerGrids::ObjectStepsAt(world, object, origin, strength, pf, owner) : 0u});
         });
     }
 }

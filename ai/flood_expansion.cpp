@@ -91,11 +91,12 @@ namespace {
 // right, the right and the left, the row below left to right (kLaneDirection). Each row is
 // read as four cells, all within the map.
 __attribute__((target("avx2"), always_inline)) inline __m256i Neighbours(const u32* grid, i32 at, i32 w) {
-    const __m256i rows =
-        _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(grid + at - w - 1))),
-                                _mm_loadu_si128(reinterpret_cast<const __m128i*>(grid + at + w - 2)), 1);
+    const __m256i rows = _mm256_inserti128_si256(
+        _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(grid + at - w - 1))),
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(grid + at + w - 2)), 1);
     const __m128i mid = _mm_loadu_si128(reinterpret_cast<const __m128i*>(grid + at - 1));
-    const __m256i sides = _mm256_permutevar8x32_epi32(_mm256_castsi128_si256(mid), _mm256_setr_epi32(0, 0, 0, 2, 0, 0, 0, 0));
+    const __m256i sides =
+        _mm256_permutevar8x32_epi32(_mm256_castsi128_si256(mid), _mm256_setr_epi32(0, 0, 0, 2, 0, 0, 0, 0));
     return _mm256_blend_epi32(rows, sides, 0x18);
 }
 
@@ -112,9 +113,9 @@ __attribute__((target("avx2"))) inline u32 ExpandWide(const Expansion& x, i32 at
     if (!entered) return 0;
     // The diagonal cost byte (2) in the lanes of directions 0, 2, 6 and 4, the orthogonal one
     // (1) in the others, by byte of each half.
-    const __m256i cost = _mm256_shuffle_epi8(
-        step, _mm256_setr_epi8(2, -1, -1, -1, 5, -1, -1, -1, 10, -1, -1, -1, 13, -1, -1, -1, 1, -1, -1, -1, 6, -1, -1, -1,
-                               9, -1, -1, -1, 14, -1, -1, -1));
+    const __m256i cost =
+        _mm256_shuffle_epi8(step, _mm256_setr_epi8(2, -1, -1, -1, 5, -1, -1, -1, 10, -1, -1, -1, 13, -1, -1, -1, 1, -1,
+                                                   -1, -1, 6, -1, -1, -1, 9, -1, -1, -1, 14, -1, -1, -1));
     const __m256i e = _mm256_add_epi32(_mm256_load_si256(reinterpret_cast<const __m256i*>(x.distance)), cost);
     const __m256i cell = Neighbours(x.cells, at, w);
     const __m256i walkBits = _mm256_load_si256(reinterpret_cast<const __m256i*>(x.walkBits));

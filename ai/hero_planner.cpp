@@ -24,14 +24,26 @@ PlannerCaches* CachesOf(AIPlayer* player) { return player ? &player->Planning() 
 }  // namespace
 
 HeroPlanner::HeroPlanner(GameCore& core, Hero* hero, DangerMap* dangerMap)
-    : PlannerGrids(core.GetWorld(), CachesOf(ObjectAs<AIPlayer>(hero->Owner()))), database_(core.Database()),
-      dangerMap_(dangerMap), evaluated_(hero), planned_(hero), player_(ObjectAs<AIPlayer>(hero->Owner())),
-      origin_(hero->Cell()), strength_(PowerOf(hero->GetArmy())), tracing_(AITracing()) {}
+    : PlannerGrids(core.GetWorld(), CachesOf(ObjectAs<AIPlayer>(hero->Owner()))),
+      database_(core.Database()),
+      dangerMap_(dangerMap),
+      evaluated_(hero),
+      planned_(hero),
+      player_(ObjectAs<AIPlayer>(hero->Owner())),
+      origin_(hero->Cell()),
+      strength_(PowerOf(hero->GetArmy())),
+      tracing_(AITracing()) {}
 
-HeroPlanner::HeroPlanner(GameCore& core, Hero* hero, DangerMap* dangerMap, AIPlayer* player, Point cell,
-                         u32 strength)
-    : PlannerGrids(core.GetWorld(), CachesOf(player)), database_(core.Database()), dangerMap_(dangerMap),
-      evaluated_(hero), planned_(nullptr), player_(player), origin_(cell), strength_(strength), tracing_(AITracing()) {}
+HeroPlanner::HeroPlanner(GameCore& core, Hero* hero, DangerMap* dangerMap, AIPlayer* player, Point cell, u32 strength)
+    : PlannerGrids(core.GetWorld(), CachesOf(player)),
+      database_(core.Database()),
+      dangerMap_(dangerMap),
+      evaluated_(hero),
+      planned_(nullptr),
+      player_(player),
+      origin_(cell),
+      strength_(strength),
+      tracing_(AITracing()) {}
 
 HeroPlanner::~HeroPlanner() = default;
 
@@ -46,8 +58,7 @@ Point HeroPlanner::BuildPathTo(Point target, Path& path) {
         const u32 back = ActBack(target);
         if (back == FloodCell::kNoDirection) return target;
         const Point from = Neighbour(target, back);
-        const i32 c = static_cast<i32>(InteractionAt(target.x, target.y)) -
-                          static_cast<i32>(WalkAt(from.x, from.y));
+        const i32 c = static_cast<i32>(InteractionAt(target.x, target.y)) - static_cast<i32>(WalkAt(from.x, from.y));
         steps.PushFront(target.x, target.y, c, PathStepKind::Move);
         current = from;
     }

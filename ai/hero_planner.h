@@ -47,8 +47,8 @@ public:
     // with a larger limit that follows from the same origin goes on from this one's flood when
     // reach names that limit. Targets of an Index above cap are of no use to the caller: the
     // scan may pass them over and answer null when the best is above it.
-    MapObject* BestTarget(const Array<MapObject*>& known, i32 limit, int flags, u32* index,
-                          i32 reach = 0, u32 cap = 0xFFFF);
+    MapObject* BestTarget(const Array<MapObject*>& known, i32 limit, int flags, u32* index, i32 reach = 0,
+                          u32 cap = 0xFFFF);
     // 16.16 sum of 1 / Index over the accepted targets within 300 points of the origin.
     i32 CastleValue(const Array<MapObject*>& known, Array<ScoredTarget>* list);
     // What the planned hero does next, and his first step; non-zero while he goes on acting.
@@ -83,8 +83,7 @@ private:
     int EvaluateWith(MapObject* object, u32 w, u32 i, u32* index, int flags);
     // BestTarget's flood, ended as soon as no object still out of reach can beat the best one
     // reached: the same choice without flooding the rest of the map.
-    MapObject* BestTargetFast(const Array<MapObject*>& known, i32 limit, int flags, u32* index,
-                              i32 reach, u32 cap);
+    MapObject* BestTargetFast(const Array<MapObject*>& known, i32 limit, int flags, u32* index, i32 reach, u32 cap);
 
     const GameDatabase& database_;
     DangerMap* dangerMap_;

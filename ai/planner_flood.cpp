@@ -125,8 +125,7 @@ void PlannerGrids::Flood(Point origin, u32 strength, i32 pf, i32 owner, i32 limi
     FloodUntil(origin, strength, pf, owner, limit, limit, watch);
 }
 
-void PlannerGrids::FloodUntil(Point origin, u32 strength, i32 pf, i32 owner, i32 limit, i32 stop,
-                              FloodWatch* watch) {
+void PlannerGrids::FloodUntil(Point origin, u32 strength, i32 pf, i32 owner, i32 limit, i32 stop, FloodWatch* watch) {
     ResetFlood();
     fastFlood_ = false;
     origin_ = origin;
@@ -149,8 +148,7 @@ void PlannerGrids::FloodUntil(Point origin, u32 strength, i32 pf, i32 owner, i32
     RunFast(stop, watch);
 }
 
-void PlannerGrids::FloodOrReplay(Point origin, u32 strength, i32 pf, i32 owner, i32 limit,
-                                 FloodRecord* r) {
+void PlannerGrids::FloodOrReplay(Point origin, u32 strength, i32 pf, i32 owner, i32 limit, FloodRecord* r) {
     const i32 w = cost.Width(), h = cost.Height();
     const bool same = !caches_->forms.reference && r->origin == origin && r->strength == strength &&
                       r->pathfinding == pf && r->owner == owner && r->limit == limit && r->width == w &&
@@ -237,10 +235,10 @@ void PlannerGrids::GrowBuiltBox(Box wanted) {
     } else {
         const Box n{std::min(b.x0, wanted.x0), std::min(b.y0, wanted.y0), std::max(b.x1, wanted.x1),
                     std::max(b.y1, wanted.y1)};
-        build(n.x0, n.y0, n.x1, b.y0 - 1);            // above
-        build(n.x0, b.y1 + 1, n.x1, n.y1);            // below
-        build(n.x0, b.y0, b.x0 - 1, b.y1);            // left
-        build(b.x1 + 1, b.y0, n.x1, b.y1);            // right
+        build(n.x0, n.y0, n.x1, b.y0 - 1);  // above
+        build(n.x0, b.y1 + 1, n.x1, n.y1);  // below
+        build(n.x0, b.y0, b.x0 - 1, b.y1);  // left
+        build(b.x1 + 1, b.y0, n.x1, b.y1);  // right
         MarkEdges(b, n);
         b = n;
     }
@@ -310,8 +308,8 @@ void PlannerGrids::StartFast(Point origin, i32 limit) {
 
 bool PlannerGrids::CanGoOn(Point origin, u32 strength, i32 pf, i32 owner, i32 limit) const {
     limit = std::max(0, std::min(kMaxFloodLimit, limit));
-    return fastFlood_ && !caches_->forms.reference && origin == origin_ &&
-           strength == floodStrength_ && pf == floodPathfinding_ && owner == floodOwner_ && limit == floodLimit_;
+    return fastFlood_ && !caches_->forms.reference && origin == origin_ && strength == floodStrength_ &&
+           pf == floodPathfinding_ && owner == floodOwner_ && limit == floodLimit_;
 }
 
 void PlannerGrids::GoOnFlood(i32 stop, FloodWatch* watch) { RunFast(stop, watch); }
@@ -320,8 +318,15 @@ void PlannerGrids::RunFast(i32 stop, FloodWatch* watch) {
     using namespace floodloop;
     const i32 limit = floodLimit_;
     const i32 w = cost.Width(), h = cost.Height();
-    FloodLoop f{Expansion{flood.Cells(), steps.Cells(), queue_->buckets, w, limit, {}, {}, {}, {}}, h, std::min(stop, limit), watch,
-                waiting_, nextDistance_, Rect{}, nullptr, this};
+    FloodLoop f{Expansion{flood.Cells(), steps.Cells(), queue_->buckets, w, limit, {}, {}, {}, {}},
+                h,
+                std::min(stop, limit),
+                watch,
+                waiting_,
+                nextDistance_,
+                Rect{},
+                nullptr,
+                this};
     for (i32 i = 0; i < 8; ++i) {
         f.x.next[i] = kDy[kLaneDirection[i]] * w + kDx[kLaneDirection[i]];
         f.x.limits[i] = limit + 1;

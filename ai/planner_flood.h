@@ -60,8 +60,7 @@ public:
     // BuildCostGrid, then the flood from the origin up to the limit. The fast form builds the
     // cost, mask and target cells only around what the flood reaches, and may be ended early by
     // the watch; cells it never reached stay unreached.
-    void Flood(Point origin, u32 strength, i32 pathfinding, i32 owner, i32 limit,
-               FloodWatch* watch = nullptr);
+    void Flood(Point origin, u32 strength, i32 pathfinding, i32 owner, i32 limit, FloodWatch* watch = nullptr);
     // The cells the last flood may have reached, inclusive; the rest are unreached.
     void ReachBox(i32* x0, i32* y0, i32* x1, i32* y1) const;
 
@@ -76,13 +75,12 @@ public:
         i32 width = 0, height = 0;
         i32 bx0 = 0, by0 = 0, bx1 = -1, by1 = -1;  // built
         i32 dx0 = 0, dy0 = 0, dx1 = -1, dy1 = -1;  // written
-        std::vector<u32> steps;  // the steps words, which hold the cost, mask and target cells
+        std::vector<u32> steps;                    // the steps words, which hold the cost, mask and target cells
         std::vector<u32> cells;
     };
     // Flood, or the recorded flood again when nothing it read has changed; the record then
     // holds this flood.
-    void FloodOrReplay(Point origin, u32 strength, i32 pathfinding, i32 owner, i32 limit,
-                       FloodRecord* record);
+    void FloodOrReplay(Point origin, u32 strength, i32 pathfinding, i32 owner, i32 limit, FloodRecord* record);
 
     u32 WalkAt(i32 x, i32 y) const { return FloodCell::Walk(flood.At(x, y)); }
     // The cost, mask and target cells of the last flood, read from its steps words: the fast
@@ -105,21 +103,18 @@ public:
     // The steps word a flood from the origin (a hero of that strength, pathfinding and owner)
     // builds for the cell under the object standing on it: what keeps a flood of its own needs
     // to see whether the flood would read the same.
-    static u32 ObjectStepsAt(const World& world, MapObject* object, Point origin, u32 strength, i32 pf,
-                                  i32 owner);
+    static u32 ObjectStepsAt(const World& world, MapObject* object, Point origin, u32 strength, i32 pf, i32 owner);
 
 protected:
     // The fast flood in parts: this one settles the distances up to stop, while its cells take
     // distances up to limit; GoOnFlood settles more of them later, when CanGoOn says no other
     // flood ran meanwhile and the party and limit are the same. Settled cells hold their final
     // distances, cells beyond hold distances no smaller than their final ones.
-    void FloodUntil(Point origin, u32 strength, i32 pf, i32 owner, i32 limit, i32 stop,
-                    FloodWatch* watch);
+    void FloodUntil(Point origin, u32 strength, i32 pf, i32 owner, i32 limit, i32 stop, FloodWatch* watch);
     bool CanGoOn(Point origin, u32 strength, i32 pf, i32 owner, i32 limit) const;
     void GoOnFlood(i32 stop, FloodWatch* watch);
 
 public:
-
     Grid<u32> flood;
     // Filled by BuildCostGrid and the straightforward flood; the fast one fills only steps.
     Grid<i8> cost;
@@ -140,8 +135,7 @@ private:
     u32 BackTo(Point cell, u32 target, bool byAct) const;
 
     // With allCells false only the steps words.
-    void BuildCostGridIn(Point origin, u32 strength, i32 pf, i32 owner, i32 x0, i32 y0, i32 x1,
-                         i32 y1, bool allCells);
+    void BuildCostGridIn(Point origin, u32 strength, i32 pf, i32 owner, i32 x0, i32 y0, i32 x1, i32 y1, bool allCells);
 
     // A rectangle of cells, inclusive; empty when x0 > x1.
     struct Box {

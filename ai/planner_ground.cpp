@@ -44,7 +44,7 @@ constexpr GroundSteps kGroundSteps;
 u32 GuardPower(const MapGuard* guard) {
     if (!IsCreatureType(guard->stack.creature)) return 0;
     const u64 p = static_cast<u64>(static_cast<u32>(std::max(0, guard->stack.count))) *
-                       kCreatureInfo[guard->stack.creature].power;
+                  kCreatureInfo[guard->stack.creature].power;
     return p > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<u32>(p);
 }
 
@@ -125,8 +125,7 @@ namespace {
 
 // The cost, mask and target cells of a cell whose object stands on it, from the ground's cost
 // c. The kinds of object are tried likeliest first: an object is of one kind only.
-void ObjectCells(MapObject* object, bool atOrigin, u32 strength, i32 owner, i32* cost, u8* mask,
-                 u8* flag) {
+void ObjectCells(MapObject* object, bool atOrigin, u32 strength, i32 owner, i32* cost, u8* mask, u8* flag) {
     i32 c = *cost;
     auto construction = [&]() {
         if (Castle* castle = ObjectAs<Castle>(object)) {
@@ -188,8 +187,7 @@ void ObjectCells(MapObject* object, bool atOrigin, u32 strength, i32 owner, i32*
 
 }  // namespace
 
-u32 PlannerGrids::ObjectStepsAt(const World& world, MapObject* object, Point origin, u32 strength, i32 pf,
-                                     i32 owner) {
+u32 PlannerGrids::ObjectStepsAt(const World& world, MapObject* object, Point origin, u32 strength, i32 pf, i32 owner) {
     const Grid<i8>& terrain = world.TerrainCosts();
     const i32 x = object->x, y = object->y;
     if (!terrain.InBounds(x, y)) return 0;
@@ -200,8 +198,8 @@ u32 PlannerGrids::ObjectStepsAt(const World& world, MapObject* object, Point ori
     return StepsWord::Pack(static_cast<i8>(std::max(-128, std::min(127, c))), mask, flag).bits;
 }
 
-void PlannerGrids::BuildCostGridIn(Point origin, u32 strength, i32 pf, i32 owner, i32 x0, i32 y0,
-                                   i32 x1, i32 y1, bool allCells) {
+void PlannerGrids::BuildCostGridIn(Point origin, u32 strength, i32 pf, i32 owner, i32 x0, i32 y0, i32 x1, i32 y1,
+                                   bool allCells) {
     const World& world = world_;
     const Grid<i8>& terrain = world.TerrainCosts();
     const Grid<MapObject*>& objects = world.ObjectGrid();
@@ -233,8 +231,7 @@ void PlannerGrids::BuildCostGridIn(Point origin, u32 strength, i32 pf, i32 owner
         for (i32 y = y0; y <= y1; ++y) {
             const size_t row = static_cast<size_t>(y) * static_cast<size_t>(w);
             std::memcpy(steps.Cells() + row + x0, ground->steps.data() + row + x0, n * sizeof(u32));
-            world.ForEachObjectCell(
-                y, x0, x1, [&](i32 x) { found[count++] = static_cast<i32>(row) + x; });
+            world.ForEachObjectCell(y, x0, x1, [&](i32 x) { found[count++] = static_cast<i32>(row) + x; });
         }
         for (u32 k = 0; k < count; ++k) {
             const i32 x = found[k] % w, y = found[k] / w;

@@ -29,11 +29,8 @@ public:
     // its target flags.
     static constexpr StepsWord Pack(i32 c, u8 mask, u8 flag) {
         const u32 flags = static_cast<u32>(flag) << 24;
-        if (c < 0)
-            return StepsWord(static_cast<u32>(mask) << 8 | static_cast<u32>(static_cast<u8>(c)) << 16 |
-                             flags);
-        return StepsWord(TurnMask(mask) | static_cast<u32>(c) << 8 | static_cast<u32>(c + (c >> 1)) << 16 |
-                         flags);
+        if (c < 0) return StepsWord(static_cast<u32>(mask) << 8 | static_cast<u32>(static_cast<u8>(c)) << 16 | flags);
+        return StepsWord(TurnMask(mask) | static_cast<u32>(c) << 8 | static_cast<u32>(c + (c >> 1)) << 16 | flags);
     }
     // Pack(c, 255, 0) without a branch, for loops the compiler makes wide.
     static constexpr StepsWord Ground(i32 c) {
@@ -55,9 +52,7 @@ public:
     // The cells the word was packed from: the cost, the directions the cell may be left in, the
     // target flags.
     constexpr i8 Cost() const { return static_cast<i8>(static_cast<u8>((bits & 0xFFu) ? bits >> 8 : bits >> 16)); }
-    constexpr u8 Mask() const {
-        return static_cast<u8>((bits & 0xFFu) ? TurnMask(bits & 0xFFu) : bits >> 8 & 0xFFu);
-    }
+    constexpr u8 Mask() const { return static_cast<u8>((bits & 0xFFu) ? TurnMask(bits & 0xFFu) : bits >> 8 & 0xFFu); }
     constexpr u8 Target() const { return static_cast<u8>(bits >> 24 & 3u); }
 
     u32 bits;

@@ -113,7 +113,8 @@ int HeroPlanner::EvaluateWith(MapObject* object, u32 w, u32 i, u32* index, int f
                 guilds.CollectSpells(spells);
                 const i32 levelLimit = hero->GetStat(Stat::SpellLevelLimit);
                 for (u16 spell : spells)
-                    if (spell < kSpellCount && kSpellInfo[spell].level < levelLimit && !hero->Spells().Contains(spell)) {
+                    if (spell < kSpellCount && kSpellInfo[spell].level < levelLimit &&
+                        !hero->Spells().Contains(spell)) {
                         Trace(u"Accepted: (to learn new spells)");
                         weight = 3;
                         break;
@@ -150,10 +151,10 @@ int HeroPlanner::EvaluateWith(MapObject* object, u32 w, u32 i, u32* index, int f
             const CreatureDwelling* dwelling = static_cast<const CreatureDwelling*>(site);
             if (hero && !hero->GetArmy().HasRoomFor(dwelling->creature))
                 return Trace(u"Declined (not enough space in army to recruit creatures)\n"), kDeclined;
-            const u64 offered = IsCreatureType(dwelling->creature)
-                                         ? static_cast<u64>(std::max(0, dwelling->available)) *
-                                               kCreatureInfo[dwelling->creature].power * 10
-                                         : 0;
+            const u64 offered =
+                IsCreatureType(dwelling->creature)
+                    ? static_cast<u64>(std::max(0, dwelling->available)) * kCreatureInfo[dwelling->creature].power * 10
+                    : 0;
             if (offered < s) return Trace(u"Declined (dweling creatures is to weak)\n"), kDeclined;
         }
         if (kind == kManaKind && static_cast<i64>(movement) < w)
@@ -167,9 +168,9 @@ int HeroPlanner::EvaluateWith(MapObject* object, u32 w, u32 i, u32* index, int f
         if (i == kUnreached) return Trace(u"Declined (not accessible)\n"), kDeclined;
         if (inDanger) return Trace(u"Declined (cell in danger)\n"), kDeclined;
         const u64 power = IsCreatureType(guard->stack.creature)
-                                   ? static_cast<u64>(static_cast<u32>(std::max(0, guard->stack.count))) *
-                                         kCreatureInfo[guard->stack.creature].power
-                                   : 0;
+                              ? static_cast<u64>(static_cast<u32>(std::max(0, guard->stack.count))) *
+                                    kCreatureInfo[guard->stack.creature].power
+                              : 0;
         if (power > t) return Trace(u"Declined (guard is too strong)\n"), kDeclined;
         k = i / 2;
         Trace(u"Accepted: (Distance = %d, Index = %d)\n", w, k);

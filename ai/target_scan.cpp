@@ -16,8 +16,8 @@ namespace {
 constexpr i32 kCastleReach = 300;
 }  // namespace
 
-MapObject* HeroPlanner::BestTarget(const Array<MapObject*>& known, i32 limit, int flags, u32* index,
-                                   i32 reach, u32 cap) {
+MapObject* HeroPlanner::BestTarget(const Array<MapObject*>& known, i32 limit, int flags, u32* index, i32 reach,
+                                   u32 cap) {
     tracing_ = AITracing();
     // The traced scan reports on every object, so it floods everything.
     if (!Forms().reference && !tracing_ && !(flags & kFlatDistance))
@@ -42,8 +42,8 @@ MapObject* HeroPlanner::BestTarget(const Array<MapObject*>& known, i32 limit, in
 // and beyond it its Index only grows with the distance, so its least possible Index is the
 // smaller of the two at d + 1 and at the first distance beyond the movement. The objects are
 // taken by lowest Index, then by their order in the list, as the full scan does.
-MapObject* HeroPlanner::BestTargetFast(const Array<MapObject*>& known, i32 limit, int flags, u32* index,
-                                       i32 reach, u32 cap) {
+MapObject* HeroPlanner::BestTargetFast(const Array<MapObject*>& known, i32 limit, int flags, u32* index, i32 reach,
+                                       u32 cap) {
     constexpr u32 kNever = 0xFFFFFFFFu;
     constexpr u32 kNoBest = 0xFFFF;
     // Settled objects are looked for every few distances.
@@ -54,7 +54,7 @@ MapObject* HeroPlanner::BestTargetFast(const Array<MapObject*>& known, i32 limit
         u32 order;
         i32 cell;
         bool byWalk;  // constructions are valued by their walk distance, the rest by interaction
-        i64 least;  // no distance of it is smaller
+        i64 least;    // no distance of it is smaller
     };
 
     class Watch : public FloodWatch {
@@ -221,8 +221,9 @@ i32 HeroPlanner::CastleValue(const Array<MapObject*>& known, Array<ScoredTarget>
             if (EvaluateWith(object, 0, 0, &k, flags) != 0) continue;
             // Beyond the flood's reach: unreached in any case.
             if (LeastDistance(origin_, Point(object->x, object->y), leastGround) > kCastleReach) continue;
-            watch.open.Append(Watch::Open{object->y * flood.Width() + object->x,
-                                          ObjectAs<OwnCnst>(object) || ObjectAs<Castle>(object) || ObjectAs<VisCnst>(object)});
+            watch.open.Append(Watch::Open{object->y * flood.Width() + object->x, ObjectAs<OwnCnst>(object) ||
+                                                                                     ObjectAs<Castle>(object) ||
+                                                                                     ObjectAs<VisCnst>(object)});
         }
         Flood(origin_, strength_, pf, owner, kCastleReach, &watch);
     }

@@ -24,7 +24,8 @@ bool LoadData() {
     const String folder = Text(std::string(TW_GAME_DIR) + "/");
     FileStream* file = FileStream::OpenRead(String::Concat(folder, String(u"game.gfx")));
     loaded = file && TheSpriteStore.LoadBank(0, *file) &&
-             TheGame.Database().LoadAvatarsFile(String::Concat(folder, String(u"Avatars.dat")).Chars()) && TheFontSet.Load(folder);
+             TheGame.Database().LoadAvatarsFile(String::Concat(folder, String(u"Avatars.dat")).Chars()) &&
+             TheFontSet.Load(folder);
     delete file;
     return loaded == 1;
 }
@@ -36,7 +37,8 @@ void MakeWorld(int size) {
         for (int x = 0; x < size; ++x) {
             const u32 h = static_cast<u32>(x * 7919 + y * 104729) * 2654435761u;
             const int t = 1 + static_cast<int>((h >> 13) % 6);
-            world.At(x, y) = MapGrid::MakeWord(t, (h >> 20) % 4 == 0 ? 3 : t, t, t, h % 7 == 0 ? 54 + (h >> 8) % 16 : MapGrid::kNoAvatar);
+            world.At(x, y) = MapGrid::MakeWord(t, (h >> 20) % 4 == 0 ? 3 : t, t, t,
+                                               h % 7 == 0 ? 54 + (h >> 8) % 16 : MapGrid::kNoAvatar);
         }
     Player* local = world.CreatePlayer(0, 0, PlayerKind::Human);
     local->Fog().Init(size, size);

@@ -35,8 +35,8 @@ struct ReachScene {
         const int creatures[] = {0, 3, 24, 4, 15, 22};
         RandomSeed rng(4242);
         for (int scene = 0; scene < 32; ++scene) {
-            BattleUnit* u =
-                new BattleUnit(CreatureStack(creatures[scene % 6], 1), 0, &side, nullptr, TheGameCore.GetWorld().Seed());
+            BattleUnit* u = new BattleUnit(CreatureStack(creatures[scene % 6], 1), 0, &side, nullptr,
+                                           TheGameCore.GetWorld().Seed());
             u->facing = rng.Random(2);
             u->cell = Point(1 + rng.Random(11), rng.Random(11));
             const bool moat = rng.Random(3) == 0;
@@ -44,10 +44,14 @@ struct ReachScene {
                 for (i32 x = 0; x < kBattleColumns; ++x) {
                     const int r = rng.Random(100);
                     u8 code = CellFree;
-                    if (r < 12) code = CellBlocked;
-                    else if (r < 18) code = CellOwnUnit;
-                    else if (r < 24) code = CellEnemyUnit;
-                    else if (moat && r < 32) code = CellMoat;
+                    if (r < 12)
+                        code = CellBlocked;
+                    else if (r < 18)
+                        code = CellOwnUnit;
+                    else if (r < 24)
+                        code = CellEnemyUnit;
+                    else if (moat && r < 32)
+                        code = CellMoat;
                     u->grid.At(x, y) = code;
                 }
             u->grid.At(u->cell.x, u->cell.y) = CellFree;
@@ -65,7 +69,8 @@ struct ReachScene {
 void Reach(benchmark::State& state, bool plain) {
     ReachScene scenes;
     std::vector<std::vector<u8>> grids;
-    for (BattleUnit* u : scenes.units) grids.emplace_back(u->grid.Cells(), u->grid.Cells() + kBattleColumns * kBattleRows);
+    for (BattleUnit* u : scenes.units)
+        grids.emplace_back(u->grid.Cells(), u->grid.Cells() + kBattleColumns * kBattleRows);
     size_t i = 0;
     for (auto _ : state) {
         BattleUnit* u = scenes.units[i];
@@ -112,9 +117,7 @@ void SevenStacksIn(benchmark::State& state, BattleForms battleForms) {
 }
 void SevenStacks(benchmark::State& state, bool plain) { SevenStacksIn(state, BattleForms{plain}); }
 // form: 0 the fast reach, 1 the plain reach.
-void BM_AutoBattleSevenStacksForms(benchmark::State& state) {
-    SevenStacksIn(state, BattleForms{state.range(0) == 1});
-}
+void BM_AutoBattleSevenStacksForms(benchmark::State& state) { SevenStacksIn(state, BattleForms{state.range(0) == 1}); }
 void BM_AutoBattleSevenStacks(benchmark::State& state) { SevenStacks(state, false); }
 void BM_AutoBattleSevenStacksStraightforward(benchmark::State& state) { SevenStacks(state, true); }
 BENCHMARK(BM_AutoBattleSevenStacks)->Unit(benchmark::kMicrosecond);
@@ -133,8 +136,10 @@ void Siege(benchmark::State& state, bool plain) {
     Hero* hero = nullptr;
     Castle* castle = nullptr;
     for (Player* p : world.Players()) {
-        if (!hero && p->Heroes().First()) hero = p->Heroes().First();
-        else if (hero && !castle && p->Castles().First() && hero->Owner() != p) castle = p->Castles().First();
+        if (!hero && p->Heroes().First())
+            hero = p->Heroes().First();
+        else if (hero && !castle && p->Castles().First() && hero->Owner() != p)
+            castle = p->Castles().First();
     }
     if (!hero || !castle) {
         twtool::EndComputerGame();

@@ -49,8 +49,8 @@ bool LoadContent() {
     if (loaded >= 0) return loaded == 1;
     const String folder = Text(std::string(TW_GAME_DIR) + "/");
     FileStream* file = FileStream::OpenRead(String::Concat(folder, String(u"game.gfx")));
-    loaded = TheFontSet.Load(folder) && TheTextTable.LoadFile(String::Concat(folder, String(u"english.lng"))) &&
-             file && TheSpriteStore.LoadBank(0, *file);
+    loaded = TheFontSet.Load(folder) && TheTextTable.LoadFile(String::Concat(folder, String(u"english.lng"))) && file &&
+             TheSpriteStore.LoadBank(0, *file);
     delete file;  // the bank keeps what it read
     return loaded == 1;
 }

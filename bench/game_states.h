@@ -66,7 +66,8 @@ inline std::string StatePath(i32 day) {
     if (StartLargestMap()) {
         for (i32 d : {30, 100}) {
             if (!PlayUntil(d)) break;
-            const std::string path = "/tmp/tw_bench_state_" + std::to_string(getpid()) + "_" + std::to_string(d) + ".tws";
+            const std::string path =
+                "/tmp/tw_bench_state_" + std::to_string(getpid()) + "_" + std::to_string(d) + ".tws";
             if (TheGame.GetWorld().SaveFile(Text(path)) == 1) saved[d] = path;
         }
         twtool::EndComputerGame();

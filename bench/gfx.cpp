@@ -143,7 +143,8 @@ void Downscale(benchmark::State& state, bool straightforward) {
     Image16 large(Size(320 << shift, 240 << shift));
     u32 v = 1;
     for (i32 y = 0; y < static_cast<i32>(large.Height()); ++y)
-        for (i32 x = 0; x < static_cast<i32>(large.Width()); ++x) large.At(x, y) = static_cast<u16>((v = v * 1103515245u + 12345u) >> 16);
+        for (i32 x = 0; x < static_cast<i32>(large.Width()); ++x)
+            large.At(x, y) = static_cast<u16>((v = v * 1103515245u + 12345u) >> 16);
     Image16 small(Size(320, 240));
     for (auto _ : state) {
         if (straightforward)

@@ -43,8 +43,8 @@ bool LoadContent() {
     if (loaded >= 0) return loaded == 1;
     const String folder = bench::Text(std::string(TW_GAME_DIR) + "/");
     FileStream* file = FileStream::OpenRead(String::Concat(folder, String(u"game.gfx")));
-    loaded = TheFontSet.Load(folder) && TheTextTable.LoadFile(String::Concat(folder, String(u"english.lng"))) &&
-             file && TheSpriteStore.LoadBank(0, *file);
+    loaded = TheFontSet.Load(folder) && TheTextTable.LoadFile(String::Concat(folder, String(u"english.lng"))) && file &&
+             TheSpriteStore.LoadBank(0, *file);
     delete file;  // the bank keeps what it read
     return loaded == 1;
 }
@@ -227,7 +227,7 @@ void BM_StartUpToTitle(benchmark::State& state) {
             "first pass");
         script.Call([&] { runs.push_back(bench::ThreadMicroseconds() - start); }, "title shown");
         std::string error;
-            twtool::ShotOptions options;
+        twtool::ShotOptions options;
         options.dataDir = TW_GAME_DIR;
         start = bench::ThreadMicroseconds();
         const twtool::ShotResult r = twtool::RunShot(script, options, "");

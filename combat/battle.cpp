@@ -15,13 +15,7 @@
 namespace {
 
 const i32 kPlacementRows[7][7] = {
-    {5},
-    {3, 7},
-    {2, 5, 8},
-    {0, 4, 6, 10},
-    {0, 2, 5, 8, 10},
-    {0, 2, 4, 6, 8, 10},
-    {0, 2, 4, 5, 6, 8, 10},
+    {5}, {3, 7}, {2, 5, 8}, {0, 4, 6, 10}, {0, 2, 5, 8, 10}, {0, 2, 4, 6, 8, 10}, {0, 2, 4, 5, 6, 8, 10},
 };
 
 }  // namespace
@@ -55,7 +49,8 @@ void Battle::Setup(const BattleSides& pair) {
     Army* defenderStacks = sides.defender ? sides.defender->GetArmy() : nullptr;
     if (attackerStacks) attackerArmy.CreateUnits(*attackerStacks, sides.attacker);
     if (defenderStacks) defenderArmy.CreateUnits(*defenderStacks, sides.defender);
-    if (CastleSide* castleSide = ObjectAs<CastleSide>(sides.defender)) fortification = new (std::nothrow) Fortification(castleSide->castle);
+    if (CastleSide* castleSide = ObjectAs<CastleSide>(sides.defender))
+        fortification = new (std::nothrow) Fortification(castleSide->castle);
     BattleArmy* armies[2] = {&attackerArmy, &defenderArmy};
     for (i32 s = 0; s < 2; ++s) {
         const i32 n = static_cast<i32>(armies[s]->units.Count());

@@ -105,7 +105,7 @@ private:
     void Log(const String& line);
     void LogUnitLine(BattleUnit* u, i32 text);
     void ApplyGateRule(BattleAction* first);
-    void Turn(BattleUnit* u) ;
+    void Turn(BattleUnit* u);
     void TurnBack(BattleUnit* u);
     void Pause();
     MoatActor* NewMoatActor();

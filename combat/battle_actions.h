@@ -135,7 +135,8 @@ public:
 class GatePassAction : public BattleAction {
 public:
     TW_TYPE_TAG(GatePassAction)
-    GatePassAction(BattleUnit* u, SiegeGate* g, i32 enterFlag) : BattleAction(0.3f), unit(u), gate(g), enter(enterFlag) {}
+    GatePassAction(BattleUnit* u, SiegeGate* g, i32 enterFlag)
+        : BattleAction(0.3f), unit(u), gate(g), enter(enterFlag) {}
     bool IsValid() override;
     void Start() override {}
     void Finish() override;

@@ -30,7 +30,8 @@ void Battle::LogUnitLine(BattleUnit* u, i32 text) {
     host->AddLogLine(line);
 }
 
-void Battle::QueueMeleeStrike(BattleUnit* striker, BattleUnit* target, const Point& cell, i32 direction, u8 retaliation) {
+void Battle::QueueMeleeStrike(BattleUnit* striker, BattleUnit* target, const Point& cell, i32 direction,
+                              u8 retaliation) {
     const i32 luck = striker->RollLuck();
     if (luck == 2) actionQueue.PushBack(new GoodLuckAction(striker));
     if (luck == 1) actionQueue.PushBack(new BadLuckAction(striker));
@@ -150,9 +151,10 @@ void Battle::CommandMelee(const Point& target, i32 direction) {
     QueueMeleeStrike(a, t, target, direction, 0);
 
     const u32 tAbilities = t->Abilities();
-    const bool retaliates = t->disabledMode != 2 &&
-                            ((tAbilities & CreatureAbility::UnlimitedRetaliation) || t->stats[37] >= t->retaliationsDone) &&
-                            !(a->Abilities() & CreatureAbility::NoRetaliation);
+    const bool retaliates =
+        t->disabledMode != 2 &&
+        ((tAbilities & CreatureAbility::UnlimitedRetaliation) || t->stats[37] >= t->retaliationsDone) &&
+        !(a->Abilities() & CreatureAbility::NoRetaliation);
     if (retaliates) QueueMeleeStrike(t, a, k, (direction + 6) % 12, 1);
     if (a->Abilities() & CreatureAbility::StrikesTwice) {
         if (!retaliates) Pause();

@@ -22,7 +22,14 @@ class BattleSide : public Object {
 public:
     TW_TYPE_TAG(BattleSide)
 
-    enum Kind : i32 { KindHero = 1, KindCastle = 2, KindOwnCnst = 3, KindVisCnst = 4, KindMapItem = 5, KindMapGuard = 6 };
+    enum Kind : i32 {
+        KindHero = 1,
+        KindCastle = 2,
+        KindOwnCnst = 3,
+        KindVisCnst = 4,
+        KindMapItem = 5,
+        KindMapGuard = 6
+    };
 
     BattleSide(GameCore& c, i32 k, i32 index, const StatBlock& s) : core(c), kind(k), sideIndex(index), stats(s) {}
     ~BattleSide() override = default;

@@ -51,7 +51,13 @@ bool AppendUnique(Array<BattleUnit*>& list, BattleUnit* unit) {
 }
 
 BattleUnit::BattleUnit(const CreatureStack& stack, i32 slot, BattleSide* s, BattleHost* h, RandomSeed& r)
-    : side(s), host(h), random(r), creatureType(stack.creature), count(stack.count), initialCount(stack.count), armySlot(slot) {
+    : side(s),
+      host(h),
+      random(r),
+      creatureType(stack.creature),
+      count(stack.count),
+      initialCount(stack.count),
+      armySlot(slot) {
     if (side) stats = side->stats;
     const CreatureInfo& info = Info();
     size = info.size == 2 ? 2 : 1;
@@ -75,9 +81,7 @@ void BattleUnit::ReleaseStorage() {
     effects.Clear();
 }
 
-const CreatureInfo& BattleUnit::Info() const {
-    return kCreatureInfo[IsCreatureType(creatureType) ? creatureType : 0];
-}
+const CreatureInfo& BattleUnit::Info() const { return kCreatureInfo[IsCreatureType(creatureType) ? creatureType : 0]; }
 
 u32 BattleUnit::Abilities() const { return Info().abilities; }
 bool BattleUnit::Flies() const { return Info().flies != 0; }
@@ -128,15 +132,17 @@ i32 BattleUnit::ComputeDamage(const BattleUnit& target, i32 base, bool shot, i32
         damage /= 2;
         if (damage < 1) damage = 1;
     }
-    damage = Bounded(damage + damage * (shot ? stats[Stat::RangedDamagePercent] : stats[Stat::MeleeDamagePercent]) / 100);
+    damage =
+        Bounded(damage + damage * (shot ? stats[Stat::RangedDamagePercent] : stats[Stat::MeleeDamagePercent]) / 100);
     if (a.abilities & CreatureAbility::DistanceBonus) {
         i64 k = HexDistance(cell, target.cell) - 1;
         if (k < 0) k = 0;
         if (k > 10) k = 10;
         damage = Bounded(damage + damage * k * 5 / 100);
     }
-    const i32 reductions[2] = {target.stats[Stat::DamageReductionPercent],
-                               shot ? target.stats[Stat::RangedDefencePercent] : target.stats[Stat::MeleeDefencePercent]};
+    const i32 reductions[2] = {
+        target.stats[Stat::DamageReductionPercent],
+        shot ? target.stats[Stat::RangedDefencePercent] : target.stats[Stat::MeleeDefencePercent]};
     for (i32 p : reductions) {
         if (p == 0) continue;
         i64 cut = damage * p / 100;
@@ -482,16 +488,17 @@ Point BattleUnit::AttackFromCell(const Point& target, i32 direction, i32* outFac
     i32 f = facing;
     Point c = target;
     switch (direction) {
-        case 0: case 2: case 4: case 6: case 8: case 10:
+        case 0:
+        case 2:
+        case 4:
+        case 6:
+        case 8:
+        case 10:
             c = target + HexNeighbours[parity][direction / 2];
             f = (direction == 2 || direction == 4 || direction == 6) ? 1 : 0;
             break;
-        case 1:
-            c = target + HexNeighbours[parity][facing == 0 ? 1 : 0];
-            break;
-        case 7:
-            c = target + HexNeighbours[parity][facing == 0 ? 3 : 4];
-            break;
+        case 1: c = target + HexNeighbours[parity][facing == 0 ? 1 : 0]; break;
+        case 7: c = target + HexNeighbours[parity][facing == 0 ? 3 : 4]; break;
         default: {
             const i32 k = direction == 3 ? 1 : direction == 5 ? 3 : direction == 9 ? 4 : 0;
             c = target + HexNeighbours[parity][k];
@@ -592,7 +599,8 @@ void BattleUnit::ApplyFortification(Fortification* fortification) {
 }
 
 void BattleUnit::InitGrid(const BattleGrid& battleGrid, Fortification* fortification) {
-    if (grid.Cells() && battleGrid.Cells() && grid.Width() == battleGrid.Width() && grid.Height() == battleGrid.Height())
+    if (grid.Cells() && battleGrid.Cells() && grid.Width() == battleGrid.Width() &&
+        grid.Height() == battleGrid.Height())
         std::memcpy(grid.Cells(), battleGrid.Cells(), static_cast<std::size_t>(grid.Width()) * grid.Height());
     ApplyFortification(fortification);
 }
@@ -607,7 +615,8 @@ static void MarkUnit(BattleGrid& grid, const BattleUnit* u, u8 code) {
 
 void BattleUnit::RefreshGrid(const BattleGrid& battleGrid, const Array<BattleUnit*>& own,
                              const Array<BattleUnit*>& enemy, Fortification* fortification) {
-    if (grid.Cells() && battleGrid.Cells() && grid.Width() == battleGrid.Width() && grid.Height() == battleGrid.Height())
+    if (grid.Cells() && battleGrid.Cells() && grid.Width() == battleGrid.Width() &&
+        grid.Height() == battleGrid.Height())
         std::memcpy(grid.Cells(), battleGrid.Cells(), static_cast<std::size_t>(grid.Width()) * grid.Height());
     meleeOptions.Truncate(0);
     moveOptions.Truncate(0);

@@ -86,7 +86,7 @@ public:
     bool HasShots() const;  // the creature has a ranged attack (whatever is left)
     i32 SideIndex() const;
     bool IsSlain() const { return state == SLAIN; }
-    i32 Speed() const;  // creature speed + speed bonus, at least 1
+    i32 Speed() const;         // creature speed + speed bonus, at least 1
     i32 MaxHitPoints() const;  // at least 1
     i32 TotalHitPoints() const;
 

@@ -26,16 +26,49 @@ const AreaShape kSmallArea = {
 
 const AreaShape kLargeArea = {
     19,
-    {{{-1, -2}, {0, -2}, {1, -2}, {-1, -1}, {0, -1}, {1, -1}, {2, -1}, {-2, 0}, {-1, 0}, {0, 0},
-      {1, 0}, {2, 0}, {-1, 1}, {0, 1}, {1, 1}, {2, 1}, {-1, 2}, {0, 2}, {1, 2}},
-     {{-1, -2}, {0, -2}, {1, -2}, {-2, -1}, {-1, -1}, {0, -1}, {1, -1}, {-2, 0}, {-1, 0}, {0, 0},
-      {1, 0}, {2, 0}, {-2, 1}, {-1, 1}, {0, 1}, {1, 1}, {-1, 2}, {0, 2}, {1, 2}}},
+    {{{-1, -2},
+      {0, -2},
+      {1, -2},
+      {-1, -1},
+      {0, -1},
+      {1, -1},
+      {2, -1},
+      {-2, 0},
+      {-1, 0},
+      {0, 0},
+      {1, 0},
+      {2, 0},
+      {-1, 1},
+      {0, 1},
+      {1, 1},
+      {2, 1},
+      {-1, 2},
+      {0, 2},
+      {1, 2}},
+     {{-1, -2},
+      {0, -2},
+      {1, -2},
+      {-2, -1},
+      {-1, -1},
+      {0, -1},
+      {1, -1},
+      {-2, 0},
+      {-1, 0},
+      {0, 0},
+      {1, 0},
+      {2, 0},
+      {-2, 1},
+      {-1, 1},
+      {0, 1},
+      {1, 1},
+      {-1, 2},
+      {0, 2},
+      {1, 2}}},
 };
 
 const AreaShape kRing = {
     6,
-    {{{0, -1}, {1, -1}, {-1, 0}, {1, 0}, {0, 1}, {1, 1}},
-     {{-1, -1}, {0, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}}},
+    {{{0, -1}, {1, -1}, {-1, 0}, {1, 0}, {0, 1}, {1, 1}}, {{-1, -1}, {0, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}}},
 };
 
 bool Contains(const Array<BattleUnit*>& list, const BattleUnit* unit) {
@@ -125,7 +158,8 @@ i32 Battle::CommandCastSpell(CombatSpell* spell, const Point& cell) {
             SiegeElement* pool[4];
             i32 n = 0;
             for (i32 i : {3, 1, 8, 10})
-                if (fortification->elements[i]->state != SiegeElement::Destroyed) pool[n++] = fortification->elements[i];
+                if (fortification->elements[i]->state != SiegeElement::Destroyed)
+                    pool[n++] = fortification->elements[i];
             for (i32 shot = 0; shot < 2 && n > 0; ++shot) {
                 const i32 k = Random().Random(n);
                 action->walls.Append(pool[k]);
@@ -166,11 +200,8 @@ i32 Battle::CommandCastSpell(CombatSpell* spell, const Point& cell) {
             if (!opposing.units.IsEmpty()) candidates.Append(opposing.units[0]);
             break;
         }
-        case SpellTargetEveryUnit:
-            CollectSpellTargets(spell, candidates);
-            break;
-        default:
-            break;
+        case SpellTargetEveryUnit: CollectSpellTargets(spell, candidates); break;
+        default: break;
     }
     if (candidates.IsEmpty()) {
         delete action;

@@ -236,12 +236,14 @@ int StatBoostSpell::GetEffectPolarity() { return PolarityOf(Info().value2); }
 int StatBoostSpell::GetEffectNameTextId() { return NameTextOf(Info().value2); }
 bool StatBoostSpell::Cast(BattleActor* caster, BattleUnit* unit) {
     if (!unit || !ApplyTimedEffect(unit, EffectRounds(caster))) return true;
-    for (int stat : {static_cast<int>(Stat::Attack), static_cast<int>(Stat::Defence), static_cast<int>(Stat::SpeedBonus)})
+    for (int stat :
+         {static_cast<int>(Stat::Attack), static_cast<int>(Stat::Defence), static_cast<int>(Stat::SpeedBonus)})
         AddToStat(unit, stat, Info().value1);
     return true;
 }
 void StatBoostSpell::RemoveEffect(BattleUnit* unit) {
-    for (int stat : {static_cast<int>(Stat::Attack), static_cast<int>(Stat::Defence), static_cast<int>(Stat::SpeedBonus)})
+    for (int stat :
+         {static_cast<int>(Stat::Attack), static_cast<int>(Stat::Defence), static_cast<int>(Stat::SpeedBonus)})
         AddToStat(unit, stat, -Info().value1);
 }
 
@@ -251,9 +253,7 @@ Point PickSummonCell(RandomSeed& rng, const Grid<u8>& grid, int sideIndex, bool 
     const int step = sideIndex == 0 ? 1 : -1;
     int column = sideIndex == 0 ? 0 : kBattleColumns - 1;
     if (twoCellsWide) column += step;
-    auto isFree = [&grid](int x, int y) {
-        return grid.InBounds(x, y) && (grid.At(x, y) & kCellCodeMask) == CellFree;
-    };
+    auto isFree = [&grid](int x, int y) { return grid.InBounds(x, y) && (grid.At(x, y) & kCellCodeMask) == CellFree; };
     for (; column >= 0 && column < kBattleColumns; column += step) {
         int rows[kBattleRows];
         int n = 0;

@@ -120,9 +120,7 @@ bool Fortification::AnyWallStands() const {
     return false;
 }
 
-bool Fortification::TowerStands(i32 index) const {
-    return static_cast<const SiegeTower*>(elements[index])->Stands();
-}
+bool Fortification::TowerStands(i32 index) const { return static_cast<const SiegeTower*>(elements[index])->Stands(); }
 
 bool Fortification::AnyTowerStands() const { return TowerStands(0) || TowerStands(11) || TowerStands(kKeep); }
 

@@ -222,8 +222,8 @@ struct HexTables {
     // step off the field goes to cell 143, which is never entered.
     struct Step {
         i16 cell;
-        i16 next;   // the cell stepped to as it is entered: its far steps (below), (cell * 6 + code) * 3
-        u8 code;    // the arrival code of the cell stepped to
+        i16 next;  // the cell stepped to as it is entered: its far steps (below), (cell * 6 + code) * 3
+        u8 code;   // the arrival code of the cell stepped to
     };
     static constexpr i16 kOffField = 13 * 11;
     Step steps[13 * 11][2][6];
@@ -236,7 +236,7 @@ struct HexTables {
     // then the three of the same two cells turned round. A pair of cells goes by its left cell
     // (143 off the field).
     struct PairStep {
-        i16 state;   // of the head stepped to
+        i16 state;  // of the head stepped to
         i16 pair;
         i16 turned;  // the same two cells turned round: the tail's state in the other facing
         i16 head, tail;
@@ -266,11 +266,15 @@ struct HexTables {
         for (i32 y = 0; y < kBattleRows; ++y)
             for (i32 x = 0; x < kBattleColumns; ++x) {
                 const i32 c = CellIndex(x, y);
-                auto index = [](i32 nx, i32 ny) { return static_cast<i16>(InBattleField(nx, ny) ? CellIndex(nx, ny) : -1); };
-                for (i32 k = 0; k < 6; ++k) around[c][k] = index(x + HexNeighbours[y & 1][k].x, y + HexNeighbours[y & 1][k].y);
+                auto index = [](i32 nx, i32 ny) {
+                    return static_cast<i16>(InBattleField(nx, ny) ? CellIndex(nx, ny) : -1);
+                };
+                for (i32 k = 0; k < 6; ++k)
+                    around[c][k] = index(x + HexNeighbours[y & 1][k].x, y + HexNeighbours[y & 1][k].y);
                 for (i32 f = 0; f < 2; ++f) {
                     for (i32 j = 0; j < 3; ++j)
-                        forward[c][f][j] = index(x + ForwardNeighbours[y & 1][f][j].x, y + ForwardNeighbours[y & 1][f][j].y);
+                        forward[c][f][j] =
+                            index(x + ForwardNeighbours[y & 1][f][j].x, y + ForwardNeighbours[y & 1][f][j].y);
                     tail[c][f] = index(x + SecondCellOffset[f], y);
                 }
                 for (i32 a = 0; a < 2; ++a)
@@ -405,13 +409,16 @@ void HexPathfinder::LevelsOneCell(bool unlimited) {
     if (limit >= 1) VisitSix(t.steps[start][startCode], [&](const HexTables::Step& s) { visit(s, countUnit); });
     first = 0;
     const HexTables::Step* const far = &t.far[0][0];
-    ByLevels(first, end, 2, limit, [&](i16 q, i32 n) {
-        const u32 count = static_cast<u32>(n) * countUnit;
-        const HexTables::Step* s = far + q;
-        visit(s[0], count);
-        visit(s[1], count);
-        visit(s[2], count);
-    }, queue);
+    ByLevels(
+        first, end, 2, limit,
+        [&](i16 q, i32 n) {
+            const u32 count = static_cast<u32>(n) * countUnit;
+            const HexTables::Step* s = far + q;
+            visit(s[0], count);
+            visit(s[1], count);
+            visit(s[2], count);
+        },
+        queue);
 }
 
 void HexPathfinder::LevelsTwoCell(bool unlimited) {
@@ -467,13 +474,16 @@ void HexPathfinder::LevelsTwoCell(bool unlimited) {
     // The start tries all six steps, every other state the three its way in leaves open.
     if (limit >= 1) VisitSix(t.pairSteps[startState], [&](const HexTables::PairStep& ps) { visit(ps, countUnit); });
     const HexTables::PairStep* const far = &t.pairFar[0][0];
-    ByLevels(first, end, 2, limit, [&](i16 q, i32 n) {
-        const u16 count = static_cast<u16>(n * countUnit);
-        const HexTables::PairStep* ps = far + q;
-        visit(ps[0], count);
-        visit(ps[1], count);
-        visit(ps[2], count);
-    }, queue);
+    ByLevels(
+        first, end, 2, limit,
+        [&](i16 q, i32 n) {
+            const u16 count = static_cast<u16>(n * countUnit);
+            const HexTables::PairStep* ps = far + q;
+            visit(ps[0], count);
+            visit(ps[1], count);
+            visit(ps[2], count);
+        },
+        queue);
 }
 
 // A walker in the moat: counts by buckets, then the depth-first walk over final counts.

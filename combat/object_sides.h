@@ -71,4 +71,3 @@ public:
 // Splits c creatures into the slots of the army by the opponent's power: n = c x power x 4 /
 // opponent power, held to 1..6 and to c; the first c mod k stacks get one more.
 void SplitGuardStack(Army& army, i32 creature, i32 count, i32 creaturePower, i32 opponentPower);
-

@@ -9,8 +9,7 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size) {
     fuzz::InputStream in(data, size);
     MapHeader header;
     if (!header.Read(in)) return 0;
-    if (header.players.Count() > MapHeader::kMaxPlayers || header.mapSize >= MapHeader::kMapSizeCount)
-        __builtin_trap();
+    if (header.players.Count() > MapHeader::kMaxPlayers || header.mapSize >= MapHeader::kMapSizeCount) __builtin_trap();
     header.PutHumansFirst();
     return 0;
 }

@@ -196,13 +196,16 @@ void Game::DeleteScreens() {
 void Game::StartCombat(const BattleSides& sides) {
     // A battle of the player being shown is played on the combat screen; every other one is
     // fought out at once.
-    if (InteractiveBattleHost::ShowsBattle(sides)) RunBattle(new InteractiveBattleHost(*this), sides);
-    else RunBattle(new AutoBattleHost(*this), sides);
+    if (InteractiveBattleHost::ShowsBattle(sides))
+        RunBattle(new InteractiveBattleHost(*this), sides);
+    else
+        RunBattle(new AutoBattleHost(*this), sides);
 }
 
 // The world names the two parties; the battle's sides are built here.
 template <typename Defender>
-void StartBattleOf(Game& game, void (*build)(GameCore&, BattleSides*, Hero*, Defender*), Hero* hero, Defender* defender) {
+void StartBattleOf(Game& game, void (*build)(GameCore&, BattleSides*, Hero*, Defender*), Hero* hero,
+                   Defender* defender) {
     BattleSides sides;
     build(game, &sides, hero, defender);
     game.StartCombat(sides);

@@ -83,8 +83,9 @@ bool StartProgram(const String& programFolder, const String& commandLine) {
                     Reason("cannot be read") + ")");
     // A damaged file would start a game whose buttons and names are blank.
     if (TheTextTable.FirstCutText() >= 0)
-        return Fail("the language file " + Narrow(TheSettings.languageFile.Chars()) + " is cut short: it ends inside text " +
-                    std::to_string(TheTextTable.FirstCutText()) + " of its " + std::to_string(TheTextTable.Count()));
+        return Fail("the language file " + Narrow(TheSettings.languageFile.Chars()) +
+                    " is cut short: it ends inside text " + std::to_string(TheTextTable.FirstCutText()) + " of its " +
+                    std::to_string(TheTextTable.Count()));
     if (TheTextTable.Count() <= static_cast<u32>(kHighestGameText))
         return Fail("the language file " + Narrow(TheSettings.languageFile.Chars()) + " holds " +
                     std::to_string(TheTextTable.Count()) + " texts; the game uses texts 0 to " +

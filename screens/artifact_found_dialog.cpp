@@ -24,8 +24,8 @@ void ArtifactFoundDialog::MeasureClient(Size& size) {
     i32 h = TheFontSet.MeasureWrapped(text, size.width - 10, HighlightTextStyle).height + 5;
     if (single) {
         const Artifact* a = TheGameShell.Database().ArtifactAt((*list)[0]);
-        h += 47 + (a ? TheFontSet.MeasureWrapped(GameText(a->descriptionText), size.width - 10, BodyTextStyle).height
-                     : 0);
+        h += 47 +
+             (a ? TheFontSet.MeasureWrapped(GameText(a->descriptionText), size.width - 10, BodyTextStyle).height : 0);
     } else {
         h += 40;
     }
@@ -50,8 +50,7 @@ void ArtifactFoundDialog::DrawClient(const Rect& client) {
 void ArtifactFoundDialog::CreateControls() {
     const Rect c = GetClientRect();
     const i32 b = c.y + c.height;
-    if (!single)
-        AddChild(new ArtifactListView(root, this, list, Point(20, b - 61), Size(32, 32), 6, 1, kListId));
+    if (!single) AddChild(new ArtifactListView(root, this, list, Point(20, b - 61), Size(32, 32), 6, 1, kListId));
     AddChild(new TextButton(root, this, Rect(c.x + c.width / 2 - 20, b - 16, 40, 15), kOkText, DialogOk,
                             VIEW_VISIBLE | VIEW_ENABLED));
 }

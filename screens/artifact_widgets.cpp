@@ -50,8 +50,8 @@ void ArtifactDragItem::Draw(Image16& targetImage) {
 
 // ---------------------------------------------------------------------------------------------
 
-ArtifactDragTarget::ArtifactDragTarget(ArtifactDragGroup* dragGroup, Size cell, UiRoot* root,
-                                       CommandListener* listener, const Rect& rect, i32 id)
+ArtifactDragTarget::ArtifactDragTarget(ArtifactDragGroup* dragGroup, Size cell, UiRoot* root, CommandListener* listener,
+                                       const Rect& rect, i32 id)
     : Control(root, listener, rect, VIEW_PLAIN, id, VIEW_VISIBLE | VIEW_ENABLED), group(dragGroup), cellSize(cell) {
     if (group != nullptr) group->Append(this);
 }
@@ -297,13 +297,13 @@ void ArtifactRow::Scroll(const Array<u16>* list, i32 senderId) {
 void ArtifactRow::AddArrows(View* owner, CommandListener* listener) {
     const i32 w = owner->width, h = owner->height;
     if (Horizontal()) {
-        owner->AddChild(new IconButton(owner->root, listener, Rect(0, 0, kArrowSize, h), 67, kBackId,
-                                       VIEW_VISIBLE | VIEW_ENABLED));
+        owner->AddChild(
+            new IconButton(owner->root, listener, Rect(0, 0, kArrowSize, h), 67, kBackId, VIEW_VISIBLE | VIEW_ENABLED));
         owner->AddChild(new IconButton(owner->root, listener, Rect(w - kArrowSize, 0, kArrowSize, h), 68, kForwardId,
                                        VIEW_VISIBLE | VIEW_ENABLED));
     } else {
-        owner->AddChild(new IconButton(owner->root, listener, Rect(0, 0, w, kArrowSize), 65, kBackId,
-                                       VIEW_VISIBLE | VIEW_ENABLED));
+        owner->AddChild(
+            new IconButton(owner->root, listener, Rect(0, 0, w, kArrowSize), 65, kBackId, VIEW_VISIBLE | VIEW_ENABLED));
         owner->AddChild(new IconButton(owner->root, listener, Rect(0, h - kArrowSize, w, kArrowSize), 66, kForwardId,
                                        VIEW_VISIBLE | VIEW_ENABLED));
     }
@@ -327,8 +327,8 @@ void ArtifactRow::Draw(View* owner, const Array<u16>* list, i32 pressedCell) {
 
 // ---------------------------------------------------------------------------------------------
 
-ArtifactBackpack::ArtifactBackpack(ArtifactDragGroup* dragGroup, UiRoot* root, CommandListener* listener,
-                                   Point origin, Size cell, i32 visible, i32 rowFlags, i32 id)
+ArtifactBackpack::ArtifactBackpack(ArtifactDragGroup* dragGroup, UiRoot* root, CommandListener* listener, Point origin,
+                                   Size cell, i32 visible, i32 rowFlags, i32 id)
     : ArtifactDragTarget(dragGroup, cell, root, listener, ArtifactRowRect(origin, cell, visible, rowFlags), id) {
     row.flags = rowFlags;
     row.visibleCells = visible;
@@ -457,8 +457,8 @@ ArtifactSlot ArtifactBackpack::Put(i32 index, const ArtifactSlot& entry) {
 
 // ---------------------------------------------------------------------------------------------
 
-ArtifactListView::ArtifactListView(UiRoot* root, CommandListener* listener, const Array<u16>* shown,
-                                   Point origin, Size cell, i32 visible, i32 rowFlags, i32 id)
+ArtifactListView::ArtifactListView(UiRoot* root, CommandListener* listener, const Array<u16>* shown, Point origin,
+                                   Size cell, i32 visible, i32 rowFlags, i32 id)
     : Control(root, listener, ArtifactRowRect(origin, cell, visible, rowFlags), VIEW_PLAIN, id,
               VIEW_VISIBLE | VIEW_ENABLED),
       list(shown) {

@@ -145,8 +145,8 @@ public:
 
 class ArtifactListView : public CommandListener, public Control {
 public:
-    ArtifactListView(UiRoot* root, CommandListener* listener, const Array<u16>* list, Point origin,
-                     Size cellSize, i32 visibleCells, i32 flags, i32 id);
+    ArtifactListView(UiRoot* root, CommandListener* listener, const Array<u16>* list, Point origin, Size cellSize,
+                     i32 visibleCells, i32 flags, i32 id);
 
     void Draw() override;
     void OnPenDown(const Point& point) override;

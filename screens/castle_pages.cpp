@@ -166,7 +166,8 @@ void BuildInfoPanel::Draw() {
     for (int res = 0; res < Resources::kCount; ++res) {
         const i32 amount = BuildingCosts[type][res];
         if (amount == 0) continue;
-        line.Append(String::Format(u"  #I%04X%d  ", static_cast<unsigned>(painter_sprites::kResourceIcon + res), amount));
+        line.Append(
+            String::Format(u"  #I%04X%d  ", static_cast<unsigned>(painter_sprites::kResourceIcon + res), amount));
         if (++entries % 4 == 0) {
             DrawCentred(*target, costStyle, line, Rect(left, y, w, 15));
             line = String();
@@ -293,7 +294,8 @@ void DwellingButton::Draw() {
         DrawSpriteCenteredWithin(*target, painter_sprites::kPortraitRight + static_cast<u32>(creature),
                                  Rect(r.x + 1, r.y + 11, 40, 38), 63);
         TextStyle style = TheFontSet.DefaultStyle();
-        DrawCentred(*target, style, Concat(String(u"#FFF6"), GameText(631 + 3 * creature)), Rect(r.x + 1, r.y + 1, 102, 12));
+        DrawCentred(*target, style, Concat(String(u"#FFF6"), GameText(631 + 3 * creature)),
+                    Rect(r.x + 1, r.y + 1, 102, 12));
         Rect info(r.x + 41, r.y + 13, r.width - 41, 24);
         style = TheFontSet.DefaultStyle();
         DrawTopCentred(
@@ -502,7 +504,8 @@ void TavernPage::Draw() {
     const Hero* hero = tavern != nullptr ? tavern->GetHero() : nullptr;
     if (hero != nullptr) {
         DrawBevel(*target, Rect(r.x + 5, r.y + 5, 50, 50), DRAW_PRESSED);
-        if (hero->Template() != nullptr) TheSpriteStore.Draw(hero->Template()->largePortrait, *target, r.x + 6, r.y + 6);
+        if (hero->Template() != nullptr)
+            TheSpriteStore.Draw(hero->Template()->largePortrait, *target, r.x + 6, r.y + 6);
         Rect info(r.x + 55, r.y + 7, 105, 50);
         // Between the portrait and the divider: a name too wide for the big font takes the
         // standard one, shortened if even that is too wide.
@@ -521,10 +524,12 @@ void TavernPage::Draw() {
         info.y += 17;
         String stats;
         for (int s = 0; s < 4; ++s)
-            stats.Append(String::Format(u"#I%04X #FCCC%d ", static_cast<unsigned>(kPrimaryStatIcon + s), hero->GetStat(s)));
+            stats.Append(
+                String::Format(u"#I%04X #FCCC%d ", static_cast<unsigned>(kPrimaryStatIcon + s), hero->GetStat(s)));
         DrawTopCentred(*target, TheFontSet.DefaultStyle(), stats, info);
         if (hero->Template() != nullptr)
-            DrawCentred(*target, HighlightTextStyle, FormatCost(hero->Template()->hireCost), Rect(r.x, r.y + 65, 100, 15));
+            DrawCentred(*target, HighlightTextStyle, FormatCost(hero->Template()->hireCost),
+                        Rect(r.x, r.y + 65, 100, 15));
     } else {
         TheFontSet.DrawWrapped(TextStyle{1, 0xE71C, 0x0000, 255}, *target, GameText(kNoHeroText),
                                Rect(r.x, r.y + 20, 160, 85));
@@ -536,5 +541,6 @@ void TavernPage::Draw() {
     const i32 space = rumour.height - heading;
     const i32 used = TheFontSet.MeasureWrapped(text, rumour.width, SmallBodyTextStyle).height;
     const i32 top = rumour.y + heading + (space > used ? (space - used) / 2 : 0);
-    TheFontSet.DrawWrapped(SmallBodyTextStyle, *target, text, Rect(rumour.x, top, rumour.width, rumour.y + rumour.height - top));
+    TheFontSet.DrawWrapped(SmallBodyTextStyle, *target, text,
+                           Rect(rumour.x, top, rumour.width, rumour.y + rumour.height - top));
 }

@@ -204,11 +204,8 @@ void CastleScreen::OnCommand(Control* sender, i32 code, i32 value) {
         case CastleTabBar::kTabsId:
             if (code == NotifyTabChanged) ShowPage(value);
             return;
-        case CastleTabBar::kCloseId:
-            TheGameShell.ShowAdventureMap();
-            return;
-        default:
-            return;
+        case CastleTabBar::kCloseId: TheGameShell.ShowAdventureMap(); return;
+        default: return;
     }
 }
 

@@ -77,7 +77,9 @@ public:
 
     Castle* GetCastle() const { return castle; }
     i32 CurrentPage() const { return currentPage; }
-    CastlePage* PageAt(i32 index) const { return index >= 0 && index < CastleTabBar::kTabCount ? pages[index] : nullptr; }
+    CastlePage* PageAt(i32 index) const {
+        return index >= 0 && index < CastleTabBar::kTabCount ? pages[index] : nullptr;
+    }
     CastleTabBar* TabBar() const { return tabBar; }
 
 private:

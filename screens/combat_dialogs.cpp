@@ -143,8 +143,8 @@ void SurrenderDialog::DrawClient(const Rect& client) {
     const Rect area(r.x + 57, r.y, r.width - 55, 50);
     // The heading wraps when the name makes it wider than the box; the price follows it.
     const i32 heading = TheFontSet.DrawWrapped(HighlightTextStyle, *target, Heading(), area) + 2;
-    TheFontSet.DrawWrapped(SmallBodyTextStyle, *target, PriceText(), Rect(area.x, area.y + heading, area.width,
-                                                                          area.height - heading));
+    TheFontSet.DrawWrapped(SmallBodyTextStyle, *target, PriceText(),
+                           Rect(area.x, area.y + heading, area.width, area.height - heading));
 }
 
 String SurrenderDialog::Heading() const {
@@ -197,7 +197,8 @@ void CastleList::DrawItem(i32 row, bool selected, const Rect& rect) {
     r.Inflate(-2);
     target->FillRect(Rect(r.x, r.y, 34, 22), 0x0000);
     if (const CastleType* type = castle->Type())
-        TheSpriteStore.Draw(static_cast<SpriteId>(700 + type->faction + 6 * type->sizeClass), *target, r.x + 1, r.y + 1);
+        TheSpriteStore.Draw(static_cast<SpriteId>(700 + type->faction + 6 * type->sizeClass), *target, r.x + 1,
+                            r.y + 1);
     DrawText(*target, HighlightTextStyle, castle->Name(), Rect(r.x + 36, r.y, r.width - 36, 10), ALIGN_TOP);
     // Two rows lower than the name's line height, clear of its descenders.
     const Rect heroLine(r.x + 36, r.y + 12, r.width - 36, 10);
@@ -216,15 +217,16 @@ void CastleSelectDialog::CreateControls() {
     const Rect c = GetClientRect();
     list_ = new CastleList(root, this, Rect(c.x + 5, c.y + 20, c.width - 26, 130), kListId, player);
     AddChild(list_);
-    SkinnedScrollBar* bar = new SkinnedScrollBar(root, list_, Rect(c.x + c.width - 20, c.y + 20, 15, 130), kScrollBarId, 0);
+    SkinnedScrollBar* bar =
+        new SkinnedScrollBar(root, list_, Rect(c.x + c.width - 20, c.y + 20, 15, 130), kScrollBarId, 0);
     AddChild(bar);
     list_->AttachScrollBar(bar);
     list_->Select(-1, false);
     ok_ = new TextButton(root, this, Rect(c.x + c.width / 2 - 65, c.y + c.height - 16, 60, 15), okText, DialogOk,
                          VIEW_VISIBLE);
     AddChild(ok_);
-    AddChild(new TextButton(root, this, Rect(c.x + c.width / 2 + 5, c.y + c.height - 16, 60, 15), 4, DialogCancel,
-                            kShown));
+    AddChild(
+        new TextButton(root, this, Rect(c.x + c.width / 2 + 5, c.y + c.height - 16, 60, 15), 4, DialogCancel, kShown));
 }
 
 void CastleSelectDialog::DrawClient(const Rect& client) {
@@ -280,7 +282,8 @@ void CombatLogDialog::CreateControls() {
     const Rect c = GetClientRect();
     list_ = new LogTextList(root, this, Rect(c.x + 5, c.y + 20, c.width - 26, 135), kListId, lines);
     AddChild(list_);
-    SkinnedScrollBar* bar = new SkinnedScrollBar(root, list_, Rect(c.x + c.width - 20, c.y + 20, 15, 135), kScrollBarId, 0);
+    SkinnedScrollBar* bar =
+        new SkinnedScrollBar(root, list_, Rect(c.x + c.width - 20, c.y + 20, 15, 135), kScrollBarId, 0);
     AddChild(bar);
     list_->AttachScrollBar(bar);
     list_->Select(-1, false);
@@ -290,7 +293,8 @@ void CombatLogDialog::CreateControls() {
         bar->SetPos(count - visible);
         list_->SetFirstVisible(count - visible);
     }
-    AddChild(new TextButton(root, this, Rect(c.x + c.width / 2 - 20, c.y + c.height - 16, 40, 15), 3, DialogOk, kShown));
+    AddChild(
+        new TextButton(root, this, Rect(c.x + c.width / 2 - 20, c.y + c.height - 16, 40, 15), 3, DialogOk, kShown));
 }
 
 void CombatLogDialog::DrawClient(const Rect& client) {

@@ -84,7 +84,7 @@ CombatResultDialog::CombatResultDialog(UiRoot* root, Battle* b, BattleResult r)
 
 void CombatResultDialog::MeasureClient(Size& size) {
     const u32 most = attackerCasualties.Count() > defenderCasualties.Count() ? attackerCasualties.Count()
-                                                                              : defenderCasualties.Count();
+                                                                             : defenderCasualties.Count();
     i32 w = kCellWidth * static_cast<i32>(most);
     if (w < kMinClientWidth) w = kMinClientWidth;
     if (!title.IsEmpty()) {
@@ -130,7 +130,9 @@ void CombatResultDialog::DrawClient(const Rect& client) {
         centred(title, TitleTextStyle);
         y += 15;
     }
-    if (!heroLine.IsEmpty()) y += TheFontSet.DrawWrapped(SmallBodyTextStyle, *target, heroLine, Rect(client.x, y, client.width, client.height));
+    if (!heroLine.IsEmpty())
+        y += TheFontSet.DrawWrapped(SmallBodyTextStyle, *target, heroLine,
+                                    Rect(client.x, y, client.width, client.height));
     centred(GameText(122), HighlightTextStyle);
     y += 18;
     centred(GameText(123), SmallBodyTextStyle);

@@ -15,7 +15,7 @@ struct MenuButton {
 
 // The last button stands apart from the others.
 const MenuButton kButtons[] = {
-    {0, 177, GameMenuDialog::kUnused, false}, {25, 174, GameMenuDialog::kSave, true},
+    {0, 177, GameMenuDialog::kUnused, false},  {25, 174, GameMenuDialog::kSave, true},
     {50, 178, GameMenuDialog::kEndGame, true}, {75, 179, GameMenuDialog::kQuit, true},
     {110, 180, GameMenuDialog::kClose, true},
 };

@@ -84,8 +84,8 @@ struct SlotPlace {
 };
 // The paper doll's positions of the fourteen equipment slots, relative to the doll.
 constexpr SlotPlace kSlotPlaces[HeroArtifactsPage::kSlots] = {
-    {74, -2, 0},  {74, 29, 1},  {74, 60, 2},  {-6, 23, 4}, {109, 91, 4}, {-6, 54, 5}, {142, 91, 5},
-    {109, 122, 3}, {76, 125, 6}, {76, 162, 7}, {27, 65, 8}, {27, 96, 8}, {27, 127, 8}, {27, 158, 8},
+    {74, -2, 0},   {74, 29, 1},  {74, 60, 2},  {-6, 23, 4}, {109, 91, 4}, {-6, 54, 5},  {142, 91, 5},
+    {109, 122, 3}, {76, 125, 6}, {76, 162, 7}, {27, 65, 8}, {27, 96, 8},  {27, 127, 8}, {27, 158, 8},
 };
 
 }  // namespace
@@ -98,8 +98,7 @@ String HeroTitleLine(const Hero* hero) {
 
 // ---------------------------------------------------------------------------------------------
 
-HeroScreenPage::HeroScreenPage(UiRoot* root)
-    : View(root, Rect(kX, kY, kWidth, kHeight), VIEW_PLAIN, 0, VIEW_ENABLED) {}
+HeroScreenPage::HeroScreenPage(UiRoot* root) : View(root, Rect(kX, kY, kWidth, kHeight), VIEW_PLAIN, 0, VIEW_ENABLED) {}
 
 void HeroScreenPage::Draw() {
     Image16* target = TargetOf(root);
@@ -331,9 +330,10 @@ HeroScreenToolbar::HeroScreenToolbar(UiRoot* root, CommandListener* listener, co
     tabs->selectedTab = 0;
     tabs->tabEnabled[3] = 0;
     AddChild(tabs);
-    AddChild(new IconButton(root, listener, Rect(rect.width - 61, 1, 30, 20), kDismissIcon, HeroScreen::kDismissId,
-                            kFlags));
-    AddChild(new IconButton(root, listener, Rect(rect.width - 30, 1, 30, 20), kCloseIcon, HeroScreen::kCloseId, kFlags));
+    AddChild(
+        new IconButton(root, listener, Rect(rect.width - 61, 1, 30, 20), kDismissIcon, HeroScreen::kDismissId, kFlags));
+    AddChild(
+        new IconButton(root, listener, Rect(rect.width - 30, 1, 30, 20), kCloseIcon, HeroScreen::kCloseId, kFlags));
 }
 
 void HeroScreenToolbar::SetHero(Hero* value) {
@@ -485,7 +485,8 @@ void HeroScreen::OnCommand(Control* sender, i32 code, i32 value) {
         case kDismissId:
             if (code == NotifyTap && hero != nullptr) {
                 Hero* dismissed = hero;
-                QuestionDialog question(root, dismissed->GetName(), GameText(kDismissQuestionText), OwnerColour(dismissed));
+                QuestionDialog question(root, dismissed->GetName(), GameText(kDismissQuestionText),
+                                        OwnerColour(dismissed));
                 if (question.RunModal() == DialogYes) TheGameShell.GetWorld().RemoveHero(dismissed, true);
             }
             break;

@@ -57,8 +57,8 @@ void DrawSkillBox(Image16& target, const Rect& rect, u32 state, i32 skill, i32 l
 
 // ---------------------------------------------------------------------------------------------
 
-SkillChoiceButton::SkillChoiceButton(UiRoot* root, CommandListener* listener, const Rect& rect, i32 id,
-                                     u32 viewFlags, i32 skill_, i32 level_)
+SkillChoiceButton::SkillChoiceButton(UiRoot* root, CommandListener* listener, const Rect& rect, i32 id, u32 viewFlags,
+                                     i32 skill_, i32 level_)
     : Button(root, listener, rect, id, viewFlags), skill(skill_), level(level_) {}
 
 void SkillChoiceButton::Draw() {
@@ -179,11 +179,12 @@ void LevelUpDialog::DrawClient(const Rect& client) {
     const i32 y2 = y1 + 30;
     if (offerA < 0) return;
     if (offerB >= 0) {
-        TheFontSet.DrawWrapped(SmallHighlightTextStyle, *target, GameText(kChooseTwoText), Rect(x, y2, w, client.height));
+        TheFontSet.DrawWrapped(SmallHighlightTextStyle, *target, GameText(kChooseTwoText),
+                               Rect(x, y2, w, client.height));
         return;
     }
-    const i32 t =
-        TheFontSet.DrawWrapped(SmallHighlightTextStyle, *target, GameText(kSingleSkillText), Rect(x, y2, w, client.height));
+    const i32 t = TheFontSet.DrawWrapped(SmallHighlightTextStyle, *target, GameText(kSingleSkillText),
+                                         Rect(x, y2, w, client.height));
     DrawSkillBox(*target, Rect(x + 5, y2 + t + 5, w - 10, 30), DRAW_DISABLED, offerA, NextLevelOf(hero, offerA));
 }
 

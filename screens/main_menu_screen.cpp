@@ -21,9 +21,8 @@ struct MenuRow {
     bool enabled;
 };
 constexpr MenuRow kRows[] = {
-    {172, MainMenuDialog::kNewGame, true}, {173, MainMenuDialog::kLoad, true},
-    {175, MainMenuDialog::kTutorial, false}, {176, MainMenuDialog::kCredits, false},
-    {179, MainMenuDialog::kQuit, true},
+    {172, MainMenuDialog::kNewGame, true},  {173, MainMenuDialog::kLoad, true}, {175, MainMenuDialog::kTutorial, false},
+    {176, MainMenuDialog::kCredits, false}, {179, MainMenuDialog::kQuit, true},
 };
 
 }  // namespace

@@ -55,8 +55,8 @@ void JoinCreaturesDialog::MeasureClient(Size& size) {
 
 void JoinCreaturesDialog::CreateControls() {
     const Rect c = GetClientRect();
-    ToggleButton* toggle =
-        new ToggleButton(root, this, Rect(c.x + 257, c.y + 20, 20, 71), kSplitIcon, 100, VIEW_VISIBLE | VIEW_ENABLED, false);
+    ToggleButton* toggle = new ToggleButton(root, this, Rect(c.x + 257, c.y + 20, 20, 71), kSplitIcon, 100,
+                                            VIEW_VISIBLE | VIEW_ENABLED, false);
     AddChild(toggle);
     joiningStrip = new ArmyStrip(root, this, Point(c.x + 5, c.y + 20), toggle, Size(35, 35), 101);
     joiningStrip->SetArmy(&joining, nullptr, true);
@@ -90,7 +90,8 @@ GuardedSiteDialog::GuardedSiteDialog(UiRoot* root, const String& name, const Cre
 void GuardedSiteDialog::MeasureClient(Size& size) {
     size.width = 150;
     i32 h = TheFontSet.MeasureWrapped(siteName, 140, TitleTextStyle).height;
-    h += TheFontSet.MeasureWrapped(String::Format(GameText(kGuardedText), siteName), 140, SmallHighlightTextStyle).height;
+    h += TheFontSet.MeasureWrapped(String::Format(GameText(kGuardedText), siteName), 140, SmallHighlightTextStyle)
+             .height;
     for (i32 i = 0; guards != nullptr && i < Army::kSlots; ++i)
         if (!guards[i].IsEmpty()) h += 10;
     h += TheFontSet.MeasureWrapped(GameText(kAttackQuestion), 140, HighlightTextStyle).height;
@@ -122,8 +123,8 @@ void GuardedSiteDialog::DrawClient(const Rect& client) {
 
 void GuardedSiteDialog::CreateControls() {
     const Rect c = GetClientRect();
-    AddChild(new TextButton(root, this, Rect(c.x + c.width / 2 - 45, c.y + c.height - 16, 40, 15), kYesText,
-                            DialogYes, VIEW_VISIBLE | VIEW_ENABLED));
+    AddChild(new TextButton(root, this, Rect(c.x + c.width / 2 - 45, c.y + c.height - 16, 40, 15), kYesText, DialogYes,
+                            VIEW_VISIBLE | VIEW_ENABLED));
     AddChild(new TextButton(root, this, Rect(c.x + c.width / 2 + 5, c.y + c.height - 16, 40, 15), kNoText, DialogNo,
                             VIEW_VISIBLE | VIEW_ENABLED));
 }
@@ -144,8 +145,8 @@ void GarrisonDialog::MeasureClient(Size& size) {
 
 void GarrisonDialog::CreateControls() {
     const Rect c = GetClientRect();
-    splitToggle =
-        new ToggleButton(root, this, Rect(c.x + 257, c.y + 20, 18, 69), kSplitIcon, 103, VIEW_VISIBLE | VIEW_ENABLED, false);
+    splitToggle = new ToggleButton(root, this, Rect(c.x + 257, c.y + 20, 18, 69), kSplitIcon, 103,
+                                   VIEW_VISIBLE | VIEW_ENABLED, false);
     AddChild(splitToggle);
     guardStrip = new ArmyStrip(root, this, Point(c.x + 5, c.y + 20), splitToggle, Size(35, 34), 101);
     guardStrip->SetArmy(construction ? &construction->Guards() : nullptr, nullptr, true);

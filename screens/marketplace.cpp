@@ -75,7 +75,8 @@ void MarketResourceButton::Draw() {
     DrawBevel(*target, r, DrawStateBits());
     if (selected) target->FillRect(r, 0xFE00, 64);
     target->FrameRect(Rect(r.x - 1, r.y - 1, r.width + 2, r.height + 2), 0x0000);
-    DrawSpriteCentered(*target, kResourcePicture + static_cast<u32>(resource), Rect(r.x, r.y, r.width, r.height - 13), 63);
+    DrawSpriteCentered(*target, kResourcePicture + static_cast<u32>(resource), Rect(r.x, r.y, r.width, r.height - 13),
+                       63);
     TextStyle style{1, 0xC618, 0x0000, 255};
     const Rect line(r.x, r.y + r.height - 13, r.width, 13);
     TheFontSet.DrawLine(style, *target, Point(line.x, line.y), Label(), line, ALIGN_CENTER);
@@ -102,8 +103,8 @@ MarketPanel::MarketPanel(UiRoot* root, const Rect& rect, i32 id, Size size)
                 else if (col == (side == 0 ? 0 : 2))
                     resource = 0;
                 if (resource < 0) continue;
-                buttons[resource] = new MarketResourceButton(
-                    root, this, Rect(left + col * (w + 1), rows[row], w, h), firstId + resource, resource);
+                buttons[resource] = new MarketResourceButton(root, this, Rect(left + col * (w + 1), rows[row], w, h),
+                                                             firstId + resource, resource);
                 AddChild(buttons[resource]);
             }
     }
@@ -240,8 +241,8 @@ void MarketPanel::Draw() {
     const i32 w = buttonSize.width;
     const i32 h = buttonSize.height;
     TextStyle style = BodyTextStyle;
-    TheFontSet.DrawLine(style, *target, Point(r.x, r.y), GameText(kGiveText), Rect(r.x + W / 4 - 3 * w / 2, r.y, 3 * w, 16),
-                        ALIGN_CENTER);
+    TheFontSet.DrawLine(style, *target, Point(r.x, r.y), GameText(kGiveText),
+                        Rect(r.x + W / 4 - 3 * w / 2, r.y, 3 * w, 16), ALIGN_CENTER);
     style = BodyTextStyle;
     TheFontSet.DrawLine(style, *target, Point(r.x, r.y), GameText(kTakeText),
                         Rect(r.x + 3 * W / 4 - 3 * w / 2, r.y, 3 * w, 16), ALIGN_CENTER);
@@ -250,9 +251,9 @@ void MarketPanel::Draw() {
         const i32 used = TheFontSet.DrawWrapped(SmallBodyTextStyle, *target, GameText(kRateText), deal);
         const MarketRate rate = SelectedRate();
         const i32 n = slider->Pos();
-        const String text =
-            String::Format(GameText(kDealText), FormatResource(takeSelection, SaturateToInt32(static_cast<i64>(rate.take) * n)),
-                           FormatResource(giveSelection, SaturateToInt32(static_cast<i64>(rate.give) * n)));
+        const String text = String::Format(
+            GameText(kDealText), FormatResource(takeSelection, SaturateToInt32(static_cast<i64>(rate.take) * n)),
+            FormatResource(giveSelection, SaturateToInt32(static_cast<i64>(rate.give) * n)));
         style = HighlightTextStyle;
         TheFontSet.DrawLine(style, *target, Point(deal.x, deal.y + used), text,
                             Rect(deal.x, deal.y + used, deal.width, deal.height - used), ALIGN_CENTER | ALIGN_TOP);

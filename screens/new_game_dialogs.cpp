@@ -115,7 +115,8 @@ void MapList::DrawItem(i32 row, bool selected, const Rect& rect) {
                         Rect(r.x, r.y, 20, r.height), ALIGN_CENTER);
     r.x += 20;
     r.width -= 20;
-    const String players = String::Format(u"%d/%d", header.CountHumanPlayable(), static_cast<i32>(header.players.Count()));
+    const String players =
+        String::Format(u"%d/%d", header.CountHumanPlayable(), static_cast<i32>(header.players.Count()));
     TheFontSet.DrawLine(style, *target, Point(r.x, r.y), players, Rect(r.x, r.y, 25, r.height), ALIGN_CENTER);
     r.x += 25;
     r.width -= 25;
@@ -131,7 +132,8 @@ MapSelectDialog::MapSelectDialog(UiRoot* root, const String& folder) : Dialog(ro
 void MapSelectDialog::CreateControls() {
     const Rect c = GetClientRect();
     ScanMaps(headers_, folder_);
-    SkinnedScrollBar* bar = new SkinnedScrollBar(root, nullptr, Rect(c.x + c.width - 15, c.y, 15, 112), kScrollBarId, 0);
+    SkinnedScrollBar* bar =
+        new SkinnedScrollBar(root, nullptr, Rect(c.x + c.width - 15, c.y, 15, 112), kScrollBarId, 0);
     AddChild(bar);
     list_ = new MapList(root, this, Rect(c.x, c.y, 234, 112), kListId, &headers_);
     AddChild(list_);
@@ -157,9 +159,7 @@ void MapSelectDialog::OnCommand(Control* sender, i32 code, i32 value) {
     if (sender == nullptr) return;
     switch (sender->id) {
         case DialogOk:
-        case DialogCancel:
-            EndModal(sender->id);
-            break;
+        case DialogCancel: EndModal(sender->id); break;
         case kListId:
             if (code == NotifySelectionChanged) {
                 selected_ = value;
@@ -171,8 +171,7 @@ void MapSelectDialog::OnCommand(Control* sender, i32 code, i32 value) {
                 EndModal(DialogOk);
             }
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -241,8 +240,8 @@ void PlayerSetupDialog::CreateControls() {
     for (i32 i = 0; i < n; ++i) {
         const PlayerSlot& slot = header_->players[static_cast<u32>(i)];
         const i32 column = x0 + kColumnStep * i;
-        PlayerFlagButton* flag =
-            new PlayerFlagButton(root, this, Rect(column, 100, 34, 22), kFlagIdBase + i, slot.colourId, slot.flagPicture);
+        PlayerFlagButton* flag = new PlayerFlagButton(root, this, Rect(column, 100, 34, 22), kFlagIdBase + i,
+                                                      slot.colourId, slot.flagPicture);
         AddChild(flag);
         flags_.Append(flag);
         const u32 flags = VIEW_VISIBLE | (slot.HumanMayPlay() ? u32(VIEW_ENABLED) : 0u);
@@ -263,7 +262,8 @@ void PlayerSetupDialog::OnCommand(Control* sender, i32 code, i32 value) {
     const i32 id = sender->id;
     if (id == DialogOk || (id == DialogCancel && code == NotifyTap)) {
         if (header_ != nullptr) {
-            const u32 n = header_->players.Count() < controllers_.Count() ? header_->players.Count() : controllers_.Count();
+            const u32 n =
+                header_->players.Count() < controllers_.Count() ? header_->players.Count() : controllers_.Count();
             for (u32 i = 0; i < n; ++i) header_->players[i].kind = controllers_[i]->kind;
         }
         EndModal(id);
@@ -280,8 +280,8 @@ void PlayerSetupDialog::DrawClient(const Rect& client) {
     Image16* target = Target(root);
     if (target == nullptr || header_ == nullptr) return;
     TextStyle title = HighlightTextStyle;
-    TheFontSet.DrawLine(title, *target, Point(client.x, client.y), header_->name, Rect(client.x, client.y, client.width, 15),
-                        ALIGN_TOP);
+    TheFontSet.DrawLine(title, *target, Point(client.x, client.y), header_->name,
+                        Rect(client.x, client.y, client.width, 15), ALIGN_TOP);
     // The description keeps to the band between the title and the row of flags.
     const i32 flagsTop = client.y - 14 + 100;
     DrawWrappedInBand(SmallBodyTextStyle, *target, header_->description,

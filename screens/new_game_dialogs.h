@@ -70,8 +70,7 @@ class PlayerFlagButton : public Button {
 public:
     static constexpr SpriteId kFlagPictures = 1329;  // + flag picture
 
-    PlayerFlagButton(UiRoot* root, CommandListener* listener, const Rect& rect, i32 id, i32 colourId,
-                     i32 flagPicture);
+    PlayerFlagButton(UiRoot* root, CommandListener* listener, const Rect& rect, i32 id, i32 colourId, i32 flagPicture);
     void Draw() override;
 
     i32 colourId;
@@ -84,8 +83,8 @@ public:
     static constexpr SpriteId kHumanIcon = 133;
     static constexpr SpriteId kComputerIcon = 132;
 
-    PlayerControllerButton(UiRoot* root, CommandListener* listener, const Rect& rect, i32 id, i32 colourId,
-                           i32 kind, u32 viewFlags);
+    PlayerControllerButton(UiRoot* root, CommandListener* listener, const Rect& rect, i32 id, i32 colourId, i32 kind,
+                           u32 viewFlags);
     void Draw() override;
     void SetKind(i32 value);
 

@@ -17,7 +17,8 @@ RaisedCreaturesDialog::RaisedCreaturesDialog(UiRoot* root, i32 frameStyle, i32 c
 
 void RaisedCreaturesDialog::MeasureClient(Size& size) {
     size.width = kWidth;
-    size.height = TheFontSet.MeasureWrapped(String::Format(GameText(kRaisedText), count), kWidth, SmallBodyTextStyle).height + 92;
+    size.height =
+        TheFontSet.MeasureWrapped(String::Format(GameText(kRaisedText), count), kWidth, SmallBodyTextStyle).height + 92;
 }
 
 void RaisedCreaturesDialog::CreateControls() {

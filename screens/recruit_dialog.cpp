@@ -67,8 +67,8 @@ void RecruitDialog::CreateControls() {
     if (maximum < 0) maximum = 0;
 
     picture = new IconButton(root, this, Rect(e - 22, c.y + 20, 44, 56),
-                             painter_sprites::kPortraitRight + static_cast<u32>(creature < 0 ? 0 : creature), kPictureId,
-                             kFlags);
+                             painter_sprites::kPortraitRight + static_cast<u32>(creature < 0 ? 0 : creature),
+                             kPictureId, kFlags);
     slider = new SkinnedScrollBar(root, this, Rect(e - 80, c.y + c.height - 46, 160, 15), kSliderId, ScrollHorizontal);
     slider->SetRange(maximum + 1, 1);
     const i32 line = c.y + c.height - 21;

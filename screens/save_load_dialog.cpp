@@ -84,8 +84,8 @@ void SaveSlotList::DrawItem(i32 row, bool selected, const Rect& rect) {
     const MapHeader* header = (*slots_)[static_cast<u32>(row)];
     TextStyle body = SmallBodyTextStyle;
     if (header == nullptr) {
-        const bool damaged = damaged_ != nullptr && row < static_cast<i32>(damaged_->Count()) &&
-                             (*damaged_)[static_cast<u32>(row)] != 0;
+        const bool damaged =
+            damaged_ != nullptr && row < static_cast<i32>(damaged_->Count()) && (*damaged_)[static_cast<u32>(row)] != 0;
         TheFontSet.DrawLine(body, *target, Point(rect.x, rect.y), TheTextTable.Get(damaged ? kDamagedSlotText : 27),
                             rect, ALIGN_CENTER);
         return;
@@ -96,8 +96,10 @@ void SaveSlotList::DrawItem(i32 row, bool selected, const Rect& rect) {
     r.x += 20;
     r.width -= 20;
     body = SmallBodyTextStyle;
-    const String players = String::Format(u"%d/%d", CountHumanPlayable(*header), static_cast<i32>(header->players.Count()));
-    TheFontSet.DrawLine(body, *target, Point(r.x, r.y), players, Rect(r.x + r.width - 25, r.y, 25, r.height), ALIGN_CENTER);
+    const String players =
+        String::Format(u"%d/%d", CountHumanPlayable(*header), static_cast<i32>(header->players.Count()));
+    TheFontSet.DrawLine(body, *target, Point(r.x, r.y), players, Rect(r.x + r.width - 25, r.y, 25, r.height),
+                        ALIGN_CENTER);
     r.width -= 25;
     TextStyle title = SmallHighlightTextStyle;
     TheFontSet.DrawLine(title, *target, Point(r.x, r.y), header->name, r, ALIGN_LEFT);
@@ -132,8 +134,8 @@ bool SaveLoadDialog::IsDamaged(i32 slot) const {
 bool SaveLoadDialog::ConfirmSelection() {
     if (!IsSelectionValid()) return false;
     if (mode_ == kSave && (IsDamaged(selected_) || slots_[static_cast<u32>(selected_)] != nullptr)) {
-        QuestionDialog question(root, String(), TheTextTable.Get(IsDamaged(selected_) ? kOverwriteDamagedText : kOverwriteText),
-                                -1);
+        QuestionDialog question(root, String(),
+                                TheTextTable.Get(IsDamaged(selected_) ? kOverwriteDamagedText : kOverwriteText), -1);
         if (question.RunModal() != DialogYes) return false;
     }
     if (mode_ == kLoad && loader_) return loader_(*slots_[static_cast<u32>(selected_)]);
@@ -151,9 +153,7 @@ void SaveLoadDialog::OnCommand(Control* sender, i32 code, i32 value) {
         case DialogOk:
             if (ConfirmSelection()) EndModal(DialogOk);
             break;
-        case DialogCancel:
-            EndModal(DialogCancel);
-            break;
+        case DialogCancel: EndModal(DialogCancel); break;
         case kListId:
             if (code == NotifySelectionChanged) {
                 selected_ = value;
@@ -165,8 +165,7 @@ void SaveLoadDialog::OnCommand(Control* sender, i32 code, i32 value) {
                 EndModal(DialogOk);
             }
             break;
-        default:
-            break;
+        default: break;
     }
 }
 

@@ -39,9 +39,7 @@ bool IsSpell(i32 spell) { return spell >= 0 && spell < kSpellCount; }
 
 i32 Mastery(const Hero& hero, i32 school) { return hero.GetStat(Stat::SchoolMastery + school); }
 
-bool Admitted(i32 spell, i32 kindMask) {
-    return IsSpell(spell) && (kindMask & (1 << kSpellInfo[spell].battle)) != 0;
-}
+bool Admitted(i32 spell, i32 kindMask) { return IsSpell(spell) && (kindMask & (1 << kSpellInfo[spell].battle)) != 0; }
 
 i32 OwnerColour(const Hero* hero) {
     return hero != nullptr && hero->Owner() != nullptr ? hero->Owner()->ColourId() : -1;
@@ -285,8 +283,8 @@ SpellBookDialog::SpellBookDialog(UiRoot* root, Hero* hero, i32 mode)
 
 void SpellBookDialog::CreateControls() {
     const Rect c = GetClientRect();
-    cast_ = new TextButton(root, this, Rect(c.x + c.width / 2 - 62, c.y + c.height - 16, 60, 15), 9u, kCast,
-                           VIEW_VISIBLE);
+    cast_ =
+        new TextButton(root, this, Rect(c.x + c.width / 2 - 62, c.y + c.height - 16, 60, 15), 9u, kCast, VIEW_VISIBLE);
     panel_ = new SpellBookPanel(root, this, Rect(c.x + 5, c.y + 30, c.width - 10, c.height - 59), kPanelId, hero_,
                                 mode_ == kBattle);
     AddChild(panel_);
@@ -331,12 +329,12 @@ void SpellBookDialog::OnCommand(Control* sender, i32 code, i32 value) {
 void SpellBookDialog::DrawClient(const Rect& client) {
     Image16* target = Target(root);
     if (target == nullptr || hero_ == nullptr) return;
-    const String heroLine =
-        String::Format(u"#S0#FEEE%s#S2#FAFF %s #S0#FEEE%s %d", TheTextTable.Get(455 + static_cast<u32>(hero_->GetClass())),
-                       hero_->GetName(), TheTextTable.Get(235), static_cast<i32>(hero_->level));
+    const String heroLine = String::Format(u"#S0#FEEE%s#S2#FAFF %s #S0#FEEE%s %d",
+                                           TheTextTable.Get(455 + static_cast<u32>(hero_->GetClass())),
+                                           hero_->GetName(), TheTextTable.Get(235), static_cast<i32>(hero_->level));
     TheFontSet.DrawLineDefault(*target, Point(client.x, client.y), heroLine, client, ALIGN_TOP);
-    const String manaLine = String::Format(u"#FC83%s: #FFB5%d / %d", TheTextTable.Get(41), hero_->spellPoints,
-                                           hero_->MaxSpellPoints());
+    const String manaLine =
+        String::Format(u"#FC83%s: #FFB5%d / %d", TheTextTable.Get(41), hero_->spellPoints, hero_->MaxSpellPoints());
     const Rect below(client.x, client.y + 13, client.width, client.height - 13);
     TheFontSet.DrawLineDefault(*target, Point(below.x, below.y), manaLine, below, ALIGN_TOP);
 }

@@ -128,7 +128,8 @@ bool PlasmaBackground::PrepareFastForm() {
     wide_.assign(static_cast<size_t>(kWideSide) * kWideSide, 0);
     for (i32 row = 0; row < 256; ++row)
         for (i32 column = 0; column < 256; ++column)
-            wide_[static_cast<size_t>(row + kWideMargin) * kWideSide + column + kWideMargin] = light_[row * 256 + column];
+            wide_[static_cast<size_t>(row + kWideMargin) * kWideSide + column + kWideMargin] =
+                light_[row * 256 + column];
     base_.resize(static_cast<size_t>(kWidth) * kHeight);
     baseRowLow_ = baseColumnLow_ = 1 << 20;
     baseRowHigh_ = baseColumnHigh_ = -(1 << 20);
@@ -155,8 +156,10 @@ bool PlasmaBackground::PrepareFastForm() {
 void PlasmaBackground::PlaceLights() {
     const float a = time_ * 0.6f;
     const double ad = a;
-    radiusX_ = static_cast<i32>(90.0f + 60.0f * static_cast<float>(std::pow((std::cos(0.4 * ad + 0.14) + 1.0) / 2.0, 0.7)));
-    radiusY_ = static_cast<i32>(100.0f + 48.0f * static_cast<float>(std::pow((std::sin(0.6 * ad + 0.28) + 1.0) / 2.0, 0.7)));
+    radiusX_ =
+        static_cast<i32>(90.0f + 60.0f * static_cast<float>(std::pow((std::cos(0.4 * ad + 0.14) + 1.0) / 2.0, 0.7)));
+    radiusY_ =
+        static_cast<i32>(100.0f + 48.0f * static_cast<float>(std::pow((std::sin(0.6 * ad + 0.28) + 1.0) / 2.0, 0.7)));
     lightX_ = static_cast<i32>(static_cast<float>(centreOffsetX_) +
                                static_cast<float>(radiusX_) * static_cast<float>(std::cos(0.9 * ad + 1.14)));
     lightY_ = static_cast<i32>(static_cast<float>(centreOffsetY_) +

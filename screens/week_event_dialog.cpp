@@ -47,7 +47,8 @@ void WeekEventDialog::DrawClient(const Rect& client) {
     if (!target) return;
     const i32 x = client.x + 5, w = client.width - 10;
     const i32 d1 = TheFontSet.DrawWrapped(TitleTextStyle, *target, line1, Rect(x, client.y, w, client.height));
-    const i32 d2 = TheFontSet.DrawWrapped(SmallHighlightTextStyle, *target, line2, Rect(x, client.y + d1, w, client.height));
+    const i32 d2 =
+        TheFontSet.DrawWrapped(SmallHighlightTextStyle, *target, line2, Rect(x, client.y + d1, w, client.height));
     const i32 d3 =
         TheFontSet.DrawWrapped(BodyTextStyle, *target, line3, Rect(x, client.y + d1 + d2 + 5, w, client.height));
     if (!line4.IsEmpty())

@@ -56,8 +56,7 @@ bool Army::MergeDuplicates() {
         if (stacks_[i].IsEmpty()) continue;
         for (int j = i + 1; j < kSlots; ++j) {
             if (stacks_[j].creature != stacks_[i].creature) continue;
-            stacks_[i].count =
-                SaturateToInt32(static_cast<i64>(stacks_[i].count) + stacks_[j].count);
+            stacks_[i].count = SaturateToInt32(static_cast<i64>(stacks_[i].count) + stacks_[j].count);
             stacks_[j] = CreatureStack();
             merged = true;
         }

@@ -12,8 +12,7 @@ struct CreatureStack {
     i32 count = 0;
 
     CreatureStack() = default;
-    CreatureStack(i32 creature_type, i32 creature_count)
-        : creature(creature_type), count(creature_count) {}
+    CreatureStack(i32 creature_type, i32 creature_count) : creature(creature_type), count(creature_count) {}
 
     bool IsEmpty() const { return creature == -1; }
 

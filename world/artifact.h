@@ -13,10 +13,15 @@ class Artifact {
 public:
     static constexpr int kSlotTypeCount = 9;
 
-    Artifact(i16 nameText, i16 descriptionText, i32 kind, i32 value, i32 slotType,
-             i32 requiredLevel, i32 requiredSkill, u16 picture)
-        : nameText(nameText), descriptionText(descriptionText), kind(kind), value(value),
-          slotType(slotType), requiredLevel(requiredLevel), requiredSkill(requiredSkill),
+    Artifact(i16 nameText, i16 descriptionText, i32 kind, i32 value, i32 slotType, i32 requiredLevel, i32 requiredSkill,
+             u16 picture)
+        : nameText(nameText),
+          descriptionText(descriptionText),
+          kind(kind),
+          value(value),
+          slotType(slotType),
+          requiredLevel(requiredLevel),
+          requiredSkill(requiredSkill),
           picture(picture) {}
     virtual ~Artifact();
 
@@ -34,18 +39,18 @@ public:
 
     i16 nameText;
     i16 descriptionText;
-    i32 kind;            // 1 for every artifact that exists
-    i32 value;           // 0..255, its worth to the computer players
-    i32 slotType;        // equipment position type 0..8
-    i32 requiredLevel;   // 0 none
-    i32 requiredSkill;   // secondary skill, -1 none
+    i32 kind;           // 1 for every artifact that exists
+    i32 value;          // 0..255, its worth to the computer players
+    i32 slotType;       // equipment position type 0..8
+    i32 requiredLevel;  // 0 none
+    i32 requiredSkill;  // secondary skill, -1 none
     u16 picture;        // SpriteId of bank 0
 };
 
 class BonusArtifact : public Artifact {
 public:
-    BonusArtifact(i16 nameText, i16 descriptionText, i32 value, i32 slotType,
-                  i32 requiredLevel, i32 requiredSkill, u16 picture, const StatBlock& bonuses)
+    BonusArtifact(i16 nameText, i16 descriptionText, i32 value, i32 slotType, i32 requiredLevel, i32 requiredSkill,
+                  u16 picture, const StatBlock& bonuses)
         : Artifact(nameText, descriptionText, 1, value, slotType, requiredLevel, requiredSkill, picture),
           bonuses(bonuses) {}
 

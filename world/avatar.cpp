@@ -23,8 +23,7 @@ static bool ReadAvatar(DataReader& r, Avatar& avatar) {
         avatar.cells.Append(c);
     }
     if (!r.U8(n)) return false;
-    if (static_cast<u32>(n) * 4 > r.Remaining())
-        return r.Fail("%u flag points run past the end of the file", n);
+    if (static_cast<u32>(n) * 4 > r.Remaining()) return r.Fail("%u flag points run past the end of the file", n);
     for (u8 i = 0; i < n; ++i) {
         AvatarCell c{0, 0};
         if (!r.I16(c.dx) || !r.I16(c.dy)) return false;
@@ -39,8 +38,7 @@ bool ParseAvatars(DataReader& r, Array<Avatar*>& avatars) {
     u16 count = 0;
     if (!r.U16(count)) return false;
     // Each avatar takes at least five bytes: its name and three empty counts.
-    if (static_cast<u32>(count) * 5 > r.Remaining())
-        return r.Fail("%u avatars run past the end of the file", count);
+    if (static_cast<u32>(count) * 5 > r.Remaining()) return r.Fail("%u avatars run past the end of the file", count);
     for (u16 i = 0; i < count; ++i) {
         r.SetRecord("avatar", i);
         i16 name = 0;

@@ -15,7 +15,7 @@ struct AvatarPiece {
     u16 sprite;  // bank 0
     i16 dx;
     i16 dy;
-    u8 layer;    // 0 with the ground pictures, any other with the upright ones
+    u8 layer;  // 0 with the ground pictures, any other with the upright ones
 };
 
 struct AvatarCell {
@@ -29,7 +29,7 @@ struct Avatar {
     Array<CellOffset> cells;  // read from the file; nothing in the game uses it
     i16 nameText;
     Array<AvatarPiece> pieces;
-    Array<AvatarCell> flagPoints;   // pixel offsets of the owner's flag (sprite 134 + colour)
+    Array<AvatarCell> flagPoints;  // pixel offsets of the owner's flag (sprite 134 + colour)
 };
 
 // Parses an Avatars.dat image into the list (appending). False when the data breaks the

@@ -6,7 +6,6 @@
 
 void Building::Save(MemoryStream&) const {}
 
-
 bool Building::Load(MemoryStream&) {
     MarkInitialised();
     return true;

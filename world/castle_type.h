@@ -10,7 +10,9 @@ public:
     TW_TYPE_TAG(CastleType)
 
     CastleType(u16 index, i32 faction, i32 sizeClass, i32 orientation)
-        : ObjectTemplate(static_cast<i16>(486 + faction), index), faction(faction), sizeClass(sizeClass),
+        : ObjectTemplate(static_cast<i16>(486 + faction), index),
+          faction(faction),
+          sizeClass(sizeClass),
           orientation(orientation) {}
 
     // The castle sees a circle of 3 x size class + 5.

@@ -12,15 +12,15 @@ struct CreatureInfo {
     u8 attack;
     u8 defence;
     u8 speed;
-    u8 size;     // battlefield cells, 1 or 2
-    u8 flies;    // 0 or 1
-    u8 shots;    // 0 without a ranged attack
+    u8 size;   // battlefield cells, 1 or 2
+    u8 flies;  // 0 or 1
+    u8 shots;  // 0 without a ranged attack
     u16 hitPoints;
     u16 minDamage;
     u16 maxDamage;
-    Resources cost;   // of one creature
-    u16 growth;  // added to a dwelling each week
-    u16 power;   // the creature's value (army strength, random counts, estimates)
+    Resources cost;  // of one creature
+    u16 growth;      // added to a dwelling each week
+    u16 power;       // the creature's value (army strength, random counts, estimates)
     u32 abilities;
 };
 

@@ -70,7 +70,7 @@ bool DataReader::Fail(const char* format, ...) {
     va_end(args);
     // Truncation is fine: the message only has to say which record broke the file and why.
     int written = std::snprintf(error_, sizeof error_, "%s%s%s (offset 0x%X)", record_, record_[0] ? ": " : "", reason,
-                  static_cast<unsigned>(position_));
+                                static_cast<unsigned>(position_));
     (void)written;
     return false;
 }

@@ -35,22 +35,17 @@ void DwellingBuilding::OnNewWeek(const WeekEvent& event) {
     const bool featured = event.creature == creature_;
     i64 next = stock;
     switch (event.kind) {
-    case WeekKind::Ordinary:
-        next += growth;
-        break;
-    case WeekKind::DwellingsLose:
-        next /= 2;
-        break;
-    case WeekKind::CreatureWeek:
-        next += growth;
-        if (featured) next += 5;
-        break;
-    case WeekKind::CreatureMonth:
-        next += growth;
-        if (featured) next *= 2;
-        break;
-    default:
-        break;
+        case WeekKind::Ordinary: next += growth; break;
+        case WeekKind::DwellingsLose: next /= 2; break;
+        case WeekKind::CreatureWeek:
+            next += growth;
+            if (featured) next += 5;
+            break;
+        case WeekKind::CreatureMonth:
+            next += growth;
+            if (featured) next *= 2;
+            break;
+        default: break;
     }
     stock = SaturateToInt32(next);
 }

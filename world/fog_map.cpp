@@ -73,8 +73,7 @@ bool FogMap::Init(int map_width, int map_height) {
 bool FogMap::IsValidBlockSize(u32 size, int map_width, int map_height) {
     if (size == 0) return true;
     if (map_width < 0 || map_height < 0) return false;
-    const u64 expected = static_cast<u64>(map_width + 2 * kMargin) *
-                              static_cast<u64>(map_height + 2 * kMargin);
+    const u64 expected = static_cast<u64>(map_width + 2 * kMargin) * static_cast<u64>(map_height + 2 * kMargin);
     return size == expected;
 }
 
@@ -99,7 +98,6 @@ int FogMap::GetCornerMasks(int x, int y, u32* unexplored_mask, u32* hidden_mask)
     if (hidden_mask) *hidden_mask = hidden;
     return hidden == 0 ? 1 : 0;
 }
-
 
 void FogMap::SetCorner(int cx, int cy, u8 value) {
     if (InBounds(cx, cy)) At(cx, cy) = value;
@@ -129,8 +127,8 @@ public:
                     hi = std::max<int>(hi, row.x1);
                 }
                 const bool any = lo <= hi;
-                rows_.push_back(RevealRow{static_cast<i16>(i), static_cast<i16>(any ? lo : 0),
-                                          static_cast<i16>(any ? hi : -1)});
+                rows_.push_back(
+                    RevealRow{static_cast<i16>(i), static_cast<i16>(any ? lo : 0), static_cast<i16>(any ? hi : -1)});
             }
         }
         first_[256] = static_cast<u32>(rows_.size());

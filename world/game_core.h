@@ -80,8 +80,7 @@ class GameCore;
 // Makes the computer players of a game; the layer that plays them is the one that knows how.
 class ComputerPlayerMaker {
 public:
-    virtual Player* MakeComputerPlayer(GameCore& core, i32 colourId, i32 flagPicture, i32 mapWidth,
-                                       i32 mapHeight) = 0;
+    virtual Player* MakeComputerPlayer(GameCore& core, i32 colourId, i32 flagPicture, i32 mapWidth, i32 mapHeight) = 0;
 
 protected:
     ~ComputerPlayerMaker() = default;

@@ -105,8 +105,8 @@ int GameDatabase::ParseObjects(const u8* data, u32 size) {
         SetError("objects.dat", "not an objects file (bad magic number)");
         return 0;
     }
-    bool ok = ParseHeroTemplates(r) && ParseVisCnstTemplates(r) && ParseOwnCnstTemplates(r) &&
-              ParseCastleTypes(r) && ParseArtifacts(r) && ParseObstacleTypes(r);
+    bool ok = ParseHeroTemplates(r) && ParseVisCnstTemplates(r) && ParseOwnCnstTemplates(r) && ParseCastleTypes(r) &&
+              ParseArtifacts(r) && ParseObstacleTypes(r);
     if (ok && !r.AtEnd()) {
         r.SetRecord("end", -1);
         r.Fail("%u bytes after the last section", r.Remaining());
@@ -141,8 +141,7 @@ bool GameDatabase::ParseHeroTemplates(DataReader& r) {
         t->index = i;
         heroPool.AddTemplate(t);
         u8 heroClass = 0;
-        if (!r.U8(heroClass) || !r.U16(t->portrait) || !r.U16(t->largePortrait) || !r.I16(t->nameText))
-            return false;
+        if (!r.U8(heroClass) || !r.U16(t->portrait) || !r.U16(t->largePortrait) || !r.I16(t->nameText)) return false;
         if (heroClass >= kHeroClassCount) return r.Fail("class %u is above 5", heroClass);
         t->heroClass = heroClass;
         if (!ReadStatList(r, t->stats)) return false;

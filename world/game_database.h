@@ -73,9 +73,9 @@ public:
     Spell* SpellAt(u32 id) const;
 
     Array<u16> castleNames[kFactionCount];
-    Array<Artifact*> artifacts;  // an entry can be null (a record of another kind)
-    Array<VisCnstTemplate*> visCnstTemplates;    // null for a record of an unknown kind
-    Array<OwnCnstTemplate*> ownCnstTemplates;    // null for a record of an unknown kind
+    Array<Artifact*> artifacts;                // an entry can be null (a record of another kind)
+    Array<VisCnstTemplate*> visCnstTemplates;  // null for a record of an unknown kind
+    Array<OwnCnstTemplate*> ownCnstTemplates;  // null for a record of an unknown kind
     Array<CastleType*> castleTypes;
     Array<Avatar*> avatars;
     Array<Spell*> spells;  // exactly 58 until unloaded

@@ -28,7 +28,7 @@ const u8 LevelUpSkillWeights[kHeroClassCount][kSkillCount] = {
 };
 
 const StartingArmyRow StartingArmyTable[kHeroClassCount] = {
-    {0, 25, 50, 1, 0, 7},  {6, 15, 30, 7, 0, 8},   {12, 10, 20, 13, 0, 6},
+    {0, 25, 50, 1, 0, 7},   {6, 15, 30, 7, 0, 8},   {12, 10, 20, 13, 0, 6},
     {18, 11, 22, 19, 0, 6}, {24, 14, 28, 25, 0, 8}, {30, 20, 40, 31, 0, 9},
 };
 
@@ -122,8 +122,7 @@ String Hero::GetName() const {
 
 PlayerChoices& Hero::Choices() const { return GetWorld().Core().ChoicesFor(owner_); }
 
-bool Hero::OfferJoiningCreatures(const CreatureStack& stack, const String& title, const String& question,
-                                 i64* joined) {
+bool Hero::OfferJoiningCreatures(const CreatureStack& stack, const String& title, const String& question, i64* joined) {
     PlayerChoices& choices = Choices();
     if (!choices.ChooseToJoin(this, stack, title, question)) return false;
     i64 n = stack.count;
@@ -191,7 +190,8 @@ void Hero::AddExperience(i32 n) {
     while (level < kMaxHeroLevel && experience >= static_cast<i64>(level) * level * 500) {
         ++level;
         const LevelUpChoice choice = ChooseLevelUp();
-        if (choice.primary >= 0 && choice.primary < 4 && base_[choice.primary] < kMaxBaseStat) base_[choice.primary] += 1;
+        if (choice.primary >= 0 && choice.primary < 4 && base_[choice.primary] < kMaxBaseStat)
+            base_[choice.primary] += 1;
         UpgradeChosen(choice);
     }
     GetWorld().Core().ShowMapText(owner_, String::Format(u"+%d#I%04X", n, 80), Cell());
@@ -279,7 +279,6 @@ void Hero::EndTimedEffects() {
     EndDailySpells();
 }
 
-
 // The hero record of maps and saved games.
 
 namespace {
@@ -296,8 +295,25 @@ struct StatEntry {
 // The fields of a record in file order; `stages` counts the fields that were read in full
 // (a record cut short keeps the hero's values for the rest).
 struct HeroRecord {
-    enum Stage { Owner, Cell, Facing, Name, Level, Experience, Skills, Artifacts, Effects, Stats, ArmyField,
-                 SpellFlag, Spells, Used, SpellPoints, Movement, Complete };
+    enum Stage {
+        Owner,
+        Cell,
+        Facing,
+        Name,
+        Level,
+        Experience,
+        Skills,
+        Artifacts,
+        Effects,
+        Stats,
+        ArmyField,
+        SpellFlag,
+        Spells,
+        Used,
+        SpellPoints,
+        Movement,
+        Complete
+    };
     int stages = 0;
     i8 owner = -1;
     i16 x = 0, y = 0;
@@ -457,8 +473,8 @@ std::string Hero::CheckRecord(const GameDatabase& db, MemoryStream& in, i32* own
             continue;
         }
         effectSums[e.stat] += e.amount;
-        if (e.amount < kMinEffectAmount || e.amount > kMaxEffectAmount ||
-            effectSums[e.stat] < kMinEffectAmount || effectSums[e.stat] > kMaxEffectAmount)
+        if (e.amount < kMinEffectAmount || e.amount > kMaxEffectAmount || effectSums[e.stat] < kMinEffectAmount ||
+            effectSums[e.stat] > kMaxEffectAmount)
             return RecordError("hero effect amount %d on stat %d outside -32768..32767 (with the others on it)",
                                e.amount, e.stat);
     }

@@ -8,7 +8,6 @@
 #include "world/hero_template.h"
 #include "world/stat_block.h"
 
-
 // The stat each skill raises and its amount per level.
 struct SecondarySkillRow {
     i32 stat;

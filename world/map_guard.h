@@ -29,8 +29,7 @@ public:
     // How the guard meets the hero's army; the strengths are compared as 64-bit products.
     int GetReaction(const Hero* hero) const;
     // The rule itself: the guard's own power (count x creature power) against the army's.
-    static int ReactionFor(i32 disposition, i32 joinRoll, i64 guardPower, i64 armyPower,
-                           i32 persuasion);
+    static int ReactionFor(i32 disposition, i32 joinRoll, i64 guardPower, i64 armyPower, i32 persuasion);
     // The count of a guard placed with count 0: trunc((150 + random % 50) / sqrt(power)).
     static i32 RandomCount(RandomSeed& rng, i32 power);
     // 1 when the guard is gone from the hero's way (joined or let go), 0 when a battle was

@@ -41,7 +41,8 @@ public:
         u32 n = 0;
         if (!U32(n)) return false;
         if (n > MapHeader::kMaxTextLength || static_cast<u64>(n) * 2 > remaining_) {
-            error = n > MapHeader::kMaxTextLength ? "text longer than 4096 units" : "text runs past the end of the file";
+            error =
+                n > MapHeader::kMaxTextLength ? "text longer than 4096 units" : "text runs past the end of the file";
             failed_ = true;
             return false;
         }
@@ -85,8 +86,8 @@ int MapHeader::Read(Stream& stream) {
     u8 sizeIndex = 0;
     u16 count = 0;
     h.version = file_version;
-    if (!r.U32(h.seed) || !r.U8(sizeIndex) || !r.Text(h.name, why) || !r.Text(h.description, why) ||
-        !r.U32(h.day) || !r.U16(count)) {
+    if (!r.U32(h.seed) || !r.U8(sizeIndex) || !r.Text(h.name, why) || !r.Text(h.description, why) || !r.U32(h.day) ||
+        !r.U16(count)) {
         error = why;
         return 0;
     }

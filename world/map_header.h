@@ -16,9 +16,9 @@ struct PlayerKind {
 };
 
 struct PlayerSlot {
-    Resources resources;       // as stored in the file
-    i32 colourId = 0;      // 0..5
-    i32 controller = 0;    // 0 or 2: a human may play this player
+    Resources resources;  // as stored in the file
+    i32 colourId = 0;     // 0..5
+    i32 controller = 0;   // 0 or 2: a human may play this player
     i32 kind = PlayerKind::Computer;
     i32 flagPicture = 0;
     // The slot's place in the file: the body's per-player blocks (the fog) are stored in that

@@ -8,7 +8,7 @@ bool ReadArmy(MemoryStream& in, Army* target) {
         CreatureStack& stack = (*target)[slot];
         i16 creature = 0;
         if (in.ReadI16(&creature)) stack.creature = creature;  // sign-extended
-        ok = in.ReadI32(&stack.count);  // a failed read keeps the slot's values
+        ok = in.ReadI32(&stack.count);                         // a failed read keeps the slot's values
     }
     return ok;
 }

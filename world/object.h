@@ -19,8 +19,8 @@ public:
 
 // Gives a class its own tag and an As that answers only that tag. Put it in the public part
 // of every class that has a tag of its own.
-#define TW_TYPE_TAG(Class)                                                     \
-    static inline const TypeTag Tag{};                                         \
+#define TW_TYPE_TAG(Class)             \
+    static inline const TypeTag Tag{}; \
     Object* As(const TypeTag& tag) override { return &tag == &Tag ? this : nullptr; }
 
 // The typed form of Object::As: ObjectAs<Hero>(object) is the hero or null.

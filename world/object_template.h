@@ -30,7 +30,7 @@ public:
 
     Array<CellOffset> cells;  // the footprint
     i16 nameText;
-    u16 index;           // position in its section of objects.dat
+    u16 index;  // position in its section of objects.dat
 };
 
 // u16 n, then n x {s16 dx, s16 dy}, appended to the template's cells.

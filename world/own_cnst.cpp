@@ -18,8 +18,8 @@ int OwnCnst::OnVisit(Hero* hero) {
     const i32 colour = player->ColourId();
     if (colour != owner_) {
         if (!guards_.IsEmpty()) {
-            if (hero->Choices().ChooseToFightGuards(GameText(template_ ? template_->nameText : -1), &guards_[0],
-                                                    colour, 1)) {
+            if (hero->Choices().ChooseToFightGuards(GameText(template_ ? template_->nameText : -1), &guards_[0], colour,
+                                                    1)) {
                 GetWorld().Core().StartBattle(hero, this);
             }
             return 0;

@@ -36,8 +36,7 @@ class BonusOwnCnstTemplate : public OwnCnstTemplate {
 public:
     TW_TYPE_TAG(BonusOwnCnstTemplate)
 
-    BonusOwnCnstTemplate(i16 nameText, u16 index, i16 infoText, u16 picture, u8 vision,
-                         const StatBlock& bonuses)
+    BonusOwnCnstTemplate(i16 nameText, u16 index, i16 infoText, u16 picture, u8 vision, const StatBlock& bonuses)
         : OwnCnstTemplate(nameText, index, infoText, picture, vision), bonuses(bonuses) {
         kind = 1;
     }

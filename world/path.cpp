@@ -204,7 +204,8 @@ void Path::DebugDump() const {
     const PathStep* last = LastStepConst();
     const Point end = last ? Point(last->x, last->y) : start;
     String s = String::Format(u"\n\nDumping path (%d, %d) -> (%d, %d):\n", start.x, start.y, end.x, end.y);
-    ForEachStep([&s](const PathStep& step) { s.AppendFormat(u"\tStep to (%d, %d) : cost:%d\n", step.x, step.y, step.cost); });
+    ForEachStep(
+        [&s](const PathStep& step) { s.AppendFormat(u"\tStep to (%d, %d) : cost:%d\n", step.x, step.y, step.cost); });
     s.AppendFormat(u"-------------------------------\n\n");
     sys::DebugOutput(s.Chars());
 }

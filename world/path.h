@@ -12,10 +12,10 @@
 struct PathStepKind {
     enum : i32 {
         Move = 1,
-        Attack = 2,   // attack without moving
-        PickUp = 3,   // pick up a map item without moving
-        Enter = 4,    // move onto an entry cell and enter
-        Meet = 5,     // meet a hero of the same player
+        Attack = 2,  // attack without moving
+        PickUp = 3,  // pick up a map item without moving
+        Enter = 4,   // move onto an entry cell and enter
+        Meet = 5,    // meet a hero of the same player
     };
 };
 

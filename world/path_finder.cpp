@@ -128,8 +128,7 @@ bool PathFinder::SearchPlain(Point start, Point target, u8 exit_mask, u8 entry_m
                 const i32 h = Heuristic(Point(nx, ny), target);
                 n = PathStateGrid::Pack(back, static_cast<u32>(g + h), static_cast<u32>(g));
                 InsertOpen(PathNode{static_cast<i16>(nx), static_cast<i16>(ny), g, h});
-            } else if (PathStateGrid::F(n) != PathStateGrid::kClosed &&
-                       static_cast<u32>(g) < PathStateGrid::G(n)) {
+            } else if (PathStateGrid::F(n) != PathStateGrid::kClosed && static_cast<u32>(g) < PathStateGrid::G(n)) {
                 const i32 h = Heuristic(Point(nx, ny), target);
                 n = PathStateGrid::Pack(back, static_cast<u32>(g + h), static_cast<u32>(g));
                 LowerOpen(PathNode{static_cast<i16>(nx), static_cast<i16>(ny), g, h});
@@ -196,8 +195,7 @@ bool PathFinder::SearchFast(Point start, Point target, u8 exit_mask, u8 entry_ma
             return;
         const i32 nx = x + kDx[d], ny = y + kDy[d];
         const i32 est = Heuristic(Point(nx, ny), target);
-        state[n] = PathStateGrid::Pack(static_cast<u32>((d + 4) & 7), static_cast<u32>(g + est),
-                                       static_cast<u32>(g));
+        state[n] = PathStateGrid::Pack(static_cast<u32>((d + 4) & 7), static_cast<u32>(g + est), static_cast<u32>(g));
         push(nx, ny, g, est);
     };
 
@@ -258,13 +256,12 @@ int PathFinder::FindPath(Point start, Point target, Path& path, u8 exit_mask, u8
     ResetBuckets();
     if (!state_.InBounds(start.x, start.y)) return -1;
     const bool fast = !caches_.reference && state_.Width() == costs_.Width() && state_.Height() == costs_.Height();
-    const bool reached = fast ? SearchFast(start, target, exit_mask, entry_mask)
-                              : SearchPlain(start, target, exit_mask, entry_mask);
+    const bool reached =
+        fast ? SearchFast(start, target, exit_mask, entry_mask) : SearchPlain(start, target, exit_mask, entry_mask);
 
     if (sys::DebugListening()) sys::DebugOutput(String::Format(u"Total iterations: %d\n", iterations_).Chars());
 
-    if (!reached || PathStateGrid::G(state_.At(target.x, target.y)) >= static_cast<u32>(kCostLimit))
-        return -1;
+    if (!reached || PathStateGrid::G(state_.At(target.x, target.y)) >= static_cast<u32>(kCostLimit)) return -1;
     Point cell = target;
     while (cell != start) {
         const u32 w = state_.At(cell.x, cell.y);

@@ -35,9 +35,7 @@ public:
         if (f >= kClosed) f = kClosed - 1;
         return (parent & 0xF) | f << 4 | (g & 0x3FFF) << 18;
     }
-    static u32 PackClosed(u32 parent, u32 g) {
-        return (parent & 0xF) | kClosed << 4 | (g & 0x3FFF) << 18;
-    }
+    static u32 PackClosed(u32 parent, u32 g) { return (parent & 0xF) | kClosed << 4 | (g & 0x3FFF) << 18; }
 };
 
 class PathFinder {
@@ -94,8 +92,8 @@ private:
     void ResetBuckets();
 
     std::vector<OpenBucket> buckets_;  // by f
-    i32 leastF_ = 0;               // no entry waits below
-    i32 usedLo_ = 0, usedHi_ = -1; // the buckets written since the last reset
+    i32 leastF_ = 0;                   // no entry waits below
+    i32 usedLo_ = 0, usedHi_ = -1;     // the buckets written since the last reset
     size_t queued_ = 0;                // entries waiting
     PathStateGrid state_;
     int iterations_ = 0;

@@ -160,9 +160,7 @@ void Player::AddOwnedObject(OwnCnst* construction) {
     RecomputeVisibility();
 }
 
-void Player::UnlinkOwnedObject(OwnCnst* construction) {
-    owned_.Unlink(construction);
-}
+void Player::UnlinkOwnedObject(OwnCnst* construction) { owned_.Unlink(construction); }
 
 void Player::AddResource(int index, i64 amount) {
     if (index < 0 || index >= Resources::kCount) return;

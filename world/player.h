@@ -28,7 +28,6 @@ class World;
 struct CreatureStack;
 struct WeekEvent;
 
-
 class Player : public Object {
 public:
     TW_TYPE_TAG(Player)

@@ -5,10 +5,10 @@
 
 #include "engine/util/types.h"
 
-
 struct CreatureStack;
 class Army;
-template <class T> class Array;
+template <class T>
+class Array;
 
 class RandomSeed {
 public:

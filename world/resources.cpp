@@ -14,8 +14,7 @@ i32 Resources::TimesAffordable(const Resources& cost) const {
 }
 
 void Resources::Shortfall(Resources& out, const Resources& need) const {
-    for (int i = 0; i < kCount; ++i)
-        out.amount[i] = amount[i] < need.amount[i] ? need.amount[i] - amount[i] : 0;
+    for (int i = 0; i < kCount; ++i) out.amount[i] = amount[i] < need.amount[i] ? need.amount[i] - amount[i] : 0;
 }
 
 bool Resources::operator==(const Resources& other) const {

@@ -5,22 +5,22 @@
 #include "engine/util/types.h"
 
 struct SpellInfo {
-    u8 battle;   // 1 battle spell, 0 adventure spell
-    u8 level;    // 0..4 (shown as 1..5)
-    u8 school;   // 0..3
-    u8 mana;     // mana cost
-    u8 kind;     // 0..14, selects the spell class
+    u8 battle;  // 1 battle spell, 0 adventure spell
+    u8 level;   // 0..4 (shown as 1..5)
+    u8 school;  // 0..3
+    u8 mana;    // mana cost
+    u8 kind;    // 0..14, selects the spell class
     u8 unused;
-    u16 targetFlags;   // low 7 bits: side, creature class and shooting groups
-    i16 targetKind;     // how the battle collects targets; 0 for adventure spells
+    u16 targetFlags;  // low 7 bits: side, creature class and shooting groups
+    i16 targetKind;   // how the battle collects targets; 0 for adventure spells
     i16 value1;
     i16 value2;
     i16 effect;  // SpellEffectInfo index for kinds 1, 5 and 6
 };
 
 struct SpellEffectInfo {
-    u16 polarity;   // 1 good, 2 bad
-    u16 nameText;   // the name of the first spell that causes the effect
+    u16 polarity;  // 1 good, 2 bad
+    u16 nameText;  // the name of the first spell that causes the effect
     u16 unused;
 };
 

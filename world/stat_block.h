@@ -63,15 +63,13 @@ struct StatBlock {
     // arithmetic it stands for instead of overflowing.
     static void Sum(const StatBlock& a, const StatBlock& b, StatBlock& out) {
         for (int i = 0; i < Stat::Count; ++i)
-            out.value[i] = static_cast<i32>(static_cast<u32>(a.value[i]) +
-                                                static_cast<u32>(b.value[i]));
+            out.value[i] = static_cast<i32>(static_cast<u32>(a.value[i]) + static_cast<u32>(b.value[i]));
     }
 
     void Add(const StatBlock& other) { Sum(*this, other, *this); }
     void Subtract(const StatBlock& other) {
         for (int i = 0; i < Stat::Count; ++i)
-            value[i] = static_cast<i32>(static_cast<u32>(value[i]) -
-                                            static_cast<u32>(other.value[i]));
+            value[i] = static_cast<i32>(static_cast<u32>(value[i]) - static_cast<u32>(other.value[i]));
     }
 
     bool operator==(const StatBlock& other) const {

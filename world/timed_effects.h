@@ -10,8 +10,8 @@
 
 struct TimedEffect {
     i32 source = 0;
-    i32 stat = -1;      // -1: a marker only, no stat changes
-    i32 duration = 0;   // TimedEffects::UntilNextDay, UntilNextWeek, UntilNextBattle
+    i32 stat = -1;     // -1: a marker only, no stat changes
+    i32 duration = 0;  // TimedEffects::UntilNextDay, UntilNextWeek, UntilNextBattle
     i32 amount = 0;
 };
 

@@ -75,9 +75,7 @@ bool VisCnst::HasVisitor(u16 id) const {
     return false;
 }
 
-i32 VisCnst::TypeMarker() const {
-    return static_cast<i32>(0x80000000u + (template_ ? template_->index : 0u));
-}
+i32 VisCnst::TypeMarker() const { return static_cast<i32>(0x80000000u + (template_ ? template_->index : 0u)); }
 
 // ---------------------------------------------------------------------------------------------
 

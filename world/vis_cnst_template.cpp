@@ -7,8 +7,7 @@
 VisCnstTemplate* VisCnstTemplate::Read(u16 index, DataReader& reader) {
     u16 kind = 0;
     i16 name = 0, t1 = 0, t2 = 0, t3 = 0;
-    if (!reader.U16(kind) || !reader.I16(name) || !reader.I16(t1) || !reader.I16(t2) || !reader.I16(t3))
-        return nullptr;
+    if (!reader.U16(kind) || !reader.I16(name) || !reader.I16(t1) || !reader.I16(t2) || !reader.I16(t3)) return nullptr;
     VisCnstTemplate* t = nullptr;
     switch (kind) {
         case 0: t = new VisCnstTemplate(0, name, index, t1, t2, t3); break;

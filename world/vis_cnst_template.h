@@ -14,8 +14,11 @@ public:
     static constexpr int kKindCount = 10;
 
     VisCnstTemplate(int kind, i16 nameText, u16 index, i16 text1, i16 text2, i16 text3)
-        : ObjectTemplate(nameText, index), firstVisitText1(text1), firstVisitText2(text2),
-          visitedText(text3), kind(kind) {}
+        : ObjectTemplate(nameText, index),
+          firstVisitText1(text1),
+          firstVisitText2(text2),
+          visitedText(text3),
+          kind(kind) {}
 
     // Builds the template of one section-2 record of objects.dat. A record of an unknown kind
     // consumes its fields and cells and gives null with the reader still good, so the later
@@ -44,8 +47,7 @@ public:
 class ExperienceCnstTemplate : public VisCnstTemplate {
 public:
     TW_TYPE_TAG(ExperienceCnstTemplate)
-    ExperienceCnstTemplate(i16 name, u16 index, i16 t1, i16 t2, i16 t3)
-        : VisCnstTemplate(2, name, index, t1, t2, t3) {}
+    ExperienceCnstTemplate(i16 name, u16 index, i16 t1, i16 t2, i16 t3) : VisCnstTemplate(2, name, index, t1, t2, t3) {}
 };
 
 // Kind 3: restores spell points to a multiple of the maximum.
@@ -61,8 +63,7 @@ public:
 class MoraleLuckCnstTemplate : public VisCnstTemplate {
 public:
     TW_TYPE_TAG(MoraleLuckCnstTemplate)
-    MoraleLuckCnstTemplate(i16 name, u16 index, i16 t1, i16 t2, i16 t3, i8 morale,
-                           i8 luck)
+    MoraleLuckCnstTemplate(i16 name, u16 index, i16 t1, i16 t2, i16 t3, i8 morale, i8 luck)
         : VisCnstTemplate(4, name, index, t1, t2, t3), morale(morale), luck(luck) {}
     i8 morale;
     i8 luck;
@@ -91,8 +92,7 @@ public:
 class MessageCnstTemplate : public VisCnstTemplate {
 public:
     TW_TYPE_TAG(MessageCnstTemplate)
-    MessageCnstTemplate(i16 name, u16 index, i16 t1, i16 t2, i16 t3)
-        : VisCnstTemplate(7, name, index, t1, t2, t3) {}
+    MessageCnstTemplate(i16 name, u16 index, i16 t1, i16 t2, i16 t3) : VisCnstTemplate(7, name, index, t1, t2, t3) {}
 };
 
 // Kind 8: a dwelling whose creatures join the visitor.
@@ -108,6 +108,5 @@ public:
 class SkillTeacherTemplate : public VisCnstTemplate {
 public:
     TW_TYPE_TAG(SkillTeacherTemplate)
-    SkillTeacherTemplate(i16 name, u16 index, i16 t1, i16 t2, i16 t3)
-        : VisCnstTemplate(9, name, index, t1, t2, t3) {}
+    SkillTeacherTemplate(i16 name, u16 index, i16 t1, i16 t2, i16 t3) : VisCnstTemplate(9, name, index, t1, t2, t3) {}
 };

@@ -6,9 +6,9 @@
 struct WeekKind {
     enum : i32 {
         Ordinary = 0,
-        DwellingsLose = 1,   // only at a month's start
-        CreatureWeek = 2,    // only in ordinary weeks
-        CreatureMonth = 3,   // only at a month's start, with wandering guards
+        DwellingsLose = 1,  // only at a month's start
+        CreatureWeek = 2,   // only in ordinary weeks
+        CreatureMonth = 3,  // only at a month's start, with wandering guards
     };
 };
 

@@ -38,7 +38,8 @@ void World::MarkObjectRows() {
 void World::MarkObjectCell(i32 x, i32 y) {
     MarkObjectRow(y);
     if (objectBitsStale_) return;
-    u64& word = objectBits_[static_cast<size_t>(y) * static_cast<size_t>(objectBitsPerRow_) + static_cast<size_t>(x >> 6)];
+    u64& word =
+        objectBits_[static_cast<size_t>(y) * static_cast<size_t>(objectBitsPerRow_) + static_cast<size_t>(x >> 6)];
     const u64 bit = u64{1} << (x & 63);
     word = objectGrid_.At(x, y) ? word | bit : word & ~bit;
 }
@@ -50,8 +51,8 @@ void World::RebuildObjectBits() const {
     for (i32 y = 0; y < h; ++y)
         for (i32 x = 0; x < w; ++x)
             if (objectGrid_.At(x, y))
-                objectBits_[static_cast<size_t>(y) * static_cast<size_t>(objectBitsPerRow_) + static_cast<size_t>(x >> 6)] |=
-                    u64{1} << (x & 63);
+                objectBits_[static_cast<size_t>(y) * static_cast<size_t>(objectBitsPerRow_) +
+                            static_cast<size_t>(x >> 6)] |= u64{1} << (x & 63);
     objectBitsStale_ = false;
 }
 
@@ -80,7 +81,8 @@ i32 World::LeastTerrainCost() const {
         // A blocked cost is negative, above 127 as a byte.
         u8 least = 127;
         const u8* cells = reinterpret_cast<const u8*>(terrainCosts_.Cells());
-        const size_t n = cells ? static_cast<size_t>(terrainCosts_.Width()) * static_cast<size_t>(terrainCosts_.Height()) : 0;
+        const size_t n =
+            cells ? static_cast<size_t>(terrainCosts_.Width()) * static_cast<size_t>(terrainCosts_.Height()) : 0;
         for (size_t k = 0; k < n; ++k) least = std::min(least, cells[k]);
         leastCost_ = least;
         leastCostVersion_ = terrainVersion_;
@@ -117,9 +119,10 @@ bool World::ResizeMap(i32 width, i32 height) {
 }
 
 Player* World::CreatePlayer(i32 colourId, i32 flagPicture, int kind) {
-    Player* player = kind == PlayerKind::Computer && core_.computerPlayerMaker
-                         ? core_.computerPlayerMaker->MakeComputerPlayer(core_, colourId, flagPicture, Width(), Height())
-                         : new Player(*this, colourId, flagPicture, Width(), Height());
+    Player* player =
+        kind == PlayerKind::Computer && core_.computerPlayerMaker
+            ? core_.computerPlayerMaker->MakeComputerPlayer(core_, colourId, flagPicture, Width(), Height())
+            : new Player(*this, colourId, flagPicture, Width(), Height());
     player->ShareRouteCaches(&routeCaches_);
     players_.Append(player);
     return player;
@@ -386,6 +389,4 @@ void World::EliminatePlayer(Player* player) {
     if (players_.Count() == 1) game.ShowVictory();
 }
 
-void World::UnlinkNeutralCastle(Castle* castle) {
-    neutralCastles_.Unlink(castle);
-}
+void World::UnlinkNeutralCastle(Castle* castle) { neutralCastles_.Unlink(castle); }

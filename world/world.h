@@ -136,7 +136,7 @@ public:
     // newest one at the time it was made.
     u64 ObjectRowStamp(i32 y) const {
         return y >= 0 && static_cast<size_t>(y) < objectRowStamps_.size() ? objectRowStamps_[static_cast<size_t>(y)]
-                                                                           : NewestObjectStamp();
+                                                                          : NewestObjectStamp();
     }
     static u64 NewestObjectStamp();
     // The cells of row y that hold an object, a bit each (bit x % 64 of word x / 64); null for a

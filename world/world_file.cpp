@@ -445,8 +445,8 @@ bool BodyLoader::MapGuards() {
         i32 number = 0;
         u8 rollByte = 0, disposition = 0, fixed = 0;
         String name;
-        if (!I16(creature) || !I32(number) || !U8(rollByte) || !U8(disposition) || !U8(fixed) || !I16(x) ||
-            !I16(y) || !Text(name))
+        if (!I16(creature) || !I32(number) || !U8(rollByte) || !U8(disposition) || !U8(fixed) || !I16(x) || !I16(y) ||
+            !Text(name))
             return false;
         const i8 roll = static_cast<i8>(rollByte);
         if (!IsCreatureType(creature)) return Fail("map guard of creature %d", creature);
@@ -506,8 +506,7 @@ bool BodyLoader::Heroes(bool onMap) {
 // s32 kind. A route that could not have been planned is damage, and the file is refused as for
 // any other section.
 bool BodyLoader::Routes() {
-    if (in_.Remaining() < sizeof kRouteTag || std::memcmp(in_.Data() + in_.Position(), kRouteTag, 4) != 0)
-        return true;
+    if (in_.Remaining() < sizeof kRouteTag || std::memcmp(in_.Data() + in_.Position(), kRouteTag, 4) != 0) return true;
     in_.SetPosition(in_.Position() + 4);
     Array<PathStep> steps;
     for (Hero* hero : loadedMapHeroes) {
@@ -518,8 +517,7 @@ bool BodyLoader::Routes() {
         // A hero who never planned a route has none to start from.
         if (!OnMap(sx, sy) && !(count == 0 && start.IsNone()))
             return Fail("route of the hero at (%d, %d) starts at (%d, %d), off the map", hero->x, hero->y, sx, sy);
-        if (in_.Remaining() < 16u * count)
-            return Fail("route of the hero at (%d, %d) cut short", hero->x, hero->y);
+        if (in_.Remaining() < 16u * count) return Fail("route of the hero at (%d, %d) cut short", hero->x, hero->y);
         steps.Truncate(0);
         Point from = start;
         for (u16 i = 0; i < count; ++i) {
@@ -547,7 +545,8 @@ bool BodyLoader::Routes() {
             from = cell;
         }
         hero->path.Reset(start);
-        for (u32 i = steps.Count(); i-- > 0;) hero->path.PushFront(steps[i].x, steps[i].y, steps[i].cost, steps[i].kind);
+        for (u32 i = steps.Count(); i-- > 0;)
+            hero->path.PushFront(steps[i].x, steps[i].y, steps[i].cost, steps[i].kind);
     }
     return true;
 }
@@ -637,8 +636,7 @@ int World::Save(Stream& stream) {
         for (i32 y = 0; y < Height(); ++y)
             for (i32 x = 0; x < Width(); ++x) ok &= out.WriteU32(At(x, y));
         for (i32 y = 0; y < terrainCosts_.Height(); ++y)
-            for (i32 x = 0; x < terrainCosts_.Width(); ++x)
-                ok &= out.WriteU8(static_cast<u8>(terrainCosts_.At(x, y)));
+            for (i32 x = 0; x < terrainCosts_.Width(); ++x) ok &= out.WriteU8(static_cast<u8>(terrainCosts_.At(x, y)));
         for (Player* p : players_) {
             const FogMap& fog = p->Fog();
             ok &= out.WriteU32(static_cast<u32>(fog.Width()) * static_cast<u32>(fog.Height()));
@@ -775,8 +773,9 @@ int World::Load(const MapHeader& header, Stream& stream) {
             for (int r = 0; r < Resources::kCount; ++r) {
                 const i32 amount = header.players[i].resources[r];
                 if (amount >= 0 && amount <= Resources::kMaxAmount) continue;
-                std::snprintf(reason, sizeof reason, "player %u holds %d of resource %d, outside 0..%d (file offset %u)",
-                              i, amount, r, Resources::kMaxAmount, ResourceOffset(header, i, r));
+                std::snprintf(reason, sizeof reason,
+                              "player %u holds %d of resource %d, outside 0..%d (file offset %u)", i, amount, r,
+                              Resources::kMaxAmount, ResourceOffset(header, i, r));
                 return fail(reason);
             }
     }
@@ -828,9 +827,9 @@ int World::Load(const MapHeader& header, Stream& stream) {
         for (Player* player : players_) inFileOrder.Append(player);
     }
     BodyLoader loader(*this, in, loadError_, sizeof loadError_);
-    const bool ok = loader.Grids(width, height) && loader.Fog(inFileOrder) && loader.VisCnsts() &&
-                    loader.OwnCnsts() && loader.Castles() && loader.MapItems() && loader.MapGuards() &&
-                    loader.Heroes(true) && loader.Heroes(false) && loader.Routes();
+    const bool ok = loader.Grids(width, height) && loader.Fog(inFileOrder) && loader.VisCnsts() && loader.OwnCnsts() &&
+                    loader.Castles() && loader.MapItems() && loader.MapGuards() && loader.Heroes(true) &&
+                    loader.Heroes(false) && loader.Routes();
     if (!ok) {
         Clear();
         return 0;

@@ -20,22 +20,19 @@ inline i32 BlendChannel64(i32 t, i32 c, i32 f) { return t + ((f * (c - t)) >> 6)
 
 // target + floor(a * (colour - target) / 256) per channel: fills, horizontal lines, BlitAlpha.
 inline u16 Blend256(u16 target, u16 colour, i32 a) {
-    return Pack(BlendChannel256(Red(target), Red(colour), a),
-                BlendChannel256(Green(target), Green(colour), a),
+    return Pack(BlendChannel256(Red(target), Red(colour), a), BlendChannel256(Green(target), Green(colour), a),
                 BlendChannel256(Blue(target), Blue(colour), a));
 }
 
 // (colour * a + target * (255 - a)) >> 8 per channel: vertical lines and glyphs.
 inline u16 Mix255(u16 target, u16 colour, i32 a) {
-    return Pack(MixChannel255(Red(target), Red(colour), a),
-                MixChannel255(Green(target), Green(colour), a),
+    return Pack(MixChannel255(Red(target), Red(colour), a), MixChannel255(Green(target), Green(colour), a),
                 MixChannel255(Blue(target), Blue(colour), a));
 }
 
 // target + floor(f * (colour - target) / 64) per channel, f = 1..63: blended sprites.
 inline u16 Blend64(u16 target, u16 colour, i32 f) {
-    return Pack(BlendChannel64(Red(target), Red(colour), f),
-                BlendChannel64(Green(target), Green(colour), f),
+    return Pack(BlendChannel64(Red(target), Red(colour), f), BlendChannel64(Green(target), Green(colour), f),
                 BlendChannel64(Blue(target), Blue(colour), f));
 }
 

@@ -5,8 +5,8 @@
 
 namespace {
 
-constexpr u32 kSizeWords = 614;       // + ArmySizeBucket
-constexpr u32 kCreatureNames = 632;   // + 3 x creature type
+constexpr u32 kSizeWords = 614;      // + ArmySizeBucket
+constexpr u32 kCreatureNames = 632;  // + 3 x creature type
 
 }  // namespace
 

@@ -21,9 +21,12 @@ void Font::Free() {
 i32 Font::GlyphIndex(char16_t c) const {
     i32 g;
     if (c < 32) return -1;
-    if (c <= 125) g = c - 32;
-    else if (c < 1040) return -1;
-    else g = c - 946;
+    if (c <= 125)
+        g = c - 32;
+    else if (c < 1040)
+        return -1;
+    else
+        g = c - 946;
     return static_cast<u32>(g) < glyphCount_ ? g : -1;
 }
 

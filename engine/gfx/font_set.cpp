@@ -7,7 +7,6 @@
 #include "engine/gfx/sprite_store.h"
 #include "engine/util/string.h"
 
-
 namespace {
 
 const String kEllipsis(u"...");
@@ -53,13 +52,12 @@ Size FontSet::MeasureLine(TextStyle& style, const char16_t* text, u32 length) co
     return Size(width, height);
 }
 
-void FontSet::DrawLine(TextStyle& style, Image16& target, Point at, const String& text,
-                       const Rect& rect, u32 flags) {
+void FontSet::DrawLine(TextStyle& style, Image16& target, Point at, const String& text, const Rect& rect, u32 flags) {
     DrawLine(style, target, at, text.Chars(), text.Length(), rect, flags);
 }
 
-void FontSet::DrawLine(TextStyle& style, Image16& target, Point at, const char16_t* text,
-                       u32 length, const Rect& rect, u32 flags) {
+void FontSet::DrawLine(TextStyle& style, Image16& target, Point at, const char16_t* text, u32 length, const Rect& rect,
+                       u32 flags) {
     if (length == 0) return;
     if (rect != kNoneRect) {
         TextStyle copy = style;
@@ -76,8 +74,10 @@ void FontSet::DrawLine(TextStyle& style, Image16& target, Point at, const char16
             if (icon < 0) continue;
             const SpriteId id = static_cast<SpriteId>(icon);
             if (!TheSpriteStore.Exists(id)) continue;
-            if (style.alpha == 255) TheSpriteStore.Draw(id, target, pen + 1, at.y + 2);
-            else TheSpriteStore.DrawBlended(id, target, pen + 1, at.y + 2, style.alpha >> 2);
+            if (style.alpha == 255)
+                TheSpriteStore.Draw(id, target, pen + 1, at.y + 2);
+            else
+                TheSpriteStore.DrawBlended(id, target, pen + 1, at.y + 2, style.alpha >> 2);
             pen += TheSpriteStore.GetSize(id).width;
             continue;
         }
@@ -99,16 +99,14 @@ void FontSet::DrawLine(TextStyle& style, Image16& target, Point at, const char16
     }
 }
 
-void FontSet::DrawLineDefault(Image16& target, Point at, const String& text, const Rect& rect,
-                              u32 flags) {
+void FontSet::DrawLineDefault(Image16& target, Point at, const String& text, const Rect& rect, u32 flags) {
     TextStyle style = defaultStyle_;
     DrawLine(style, target, at, text, rect, flags);
 }
 
 // --- wrapped text --------------------------------------------------------------------------------
 
-i32 FontSet::Wrap(const TextStyle& style, Image16* target, const char16_t* text, u32 length,
-                  const Rect& rect) {
+i32 FontSet::Wrap(const TextStyle& style, Image16* target, const char16_t* text, u32 length, const Rect& rect) {
     if (length == 0) return 0;
     Rect box(rect.x, rect.y, rect.width, kWrappedLineHeight);
     // Escapes met so far apply to the next line's first characters, including those between a
@@ -186,8 +184,7 @@ i32 FontSet::Wrap(const TextStyle& style, Image16* target, const char16_t* text,
     return height;
 }
 
-i32 FontSet::DrawWrapped(const TextStyle& style, Image16& target, const String& text,
-                         const Rect& rect) {
+i32 FontSet::DrawWrapped(const TextStyle& style, Image16& target, const String& text, const Rect& rect) {
     return Wrap(style, &target, text.Chars(), text.Length(), rect);
 }
 

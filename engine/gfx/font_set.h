@@ -56,12 +56,11 @@ public:
 
     // At the point (top-left of the line) or, when rect is not the none rect, aligned in it by
     // AlignFlags. Line feeds and characters without a glyph draw nothing.
-    void DrawLine(TextStyle& style, Image16& target, Point at, const String& text,
-                  const Rect& rect = kNoneRect, u32 flags = 0);
-    void DrawLine(TextStyle& style, Image16& target, Point at, const char16_t* text, u32 length,
-                  const Rect& rect, u32 flags);
-    void DrawLineDefault(Image16& target, Point at, const String& text,
-                         const Rect& rect = kNoneRect, u32 flags = 0);
+    void DrawLine(TextStyle& style, Image16& target, Point at, const String& text, const Rect& rect = kNoneRect,
+                  u32 flags = 0);
+    void DrawLine(TextStyle& style, Image16& target, Point at, const char16_t* text, u32 length, const Rect& rect,
+                  u32 flags);
+    void DrawLineDefault(Image16& target, Point at, const String& text, const Rect& rect = kNoneRect, u32 flags = 0);
 
     // Word-wrapped into the rect's width, 11 pixels a line, each line centred; the height used.
     i32 DrawWrapped(const TextStyle& style, Image16& target, const String& text, const Rect& rect);
@@ -78,8 +77,7 @@ public:
     void SetObserver(GlyphObserver* observer) { observer_ = observer; }
 
 private:
-    i32 Wrap(const TextStyle& style, Image16* target, const char16_t* text, u32 length,
-             const Rect& rect);
+    i32 Wrap(const TextStyle& style, Image16* target, const char16_t* text, u32 length, const Rect& rect);
 
     TextStyle defaultStyle_{1, 0xFFFF, 0, 255};
     Font fonts_[kFontCount];

@@ -93,7 +93,11 @@ void Image16::FillRect(Rect rect, u16 colour, u8 alpha) {
 
 void Image16::HLine(Point start, i32 x2, u16 colour, u8 alpha) {
     i32 a = start.x, b = x2;
-    if (a > b) { const i32 t = a; a = b; b = t; }
+    if (a > b) {
+        const i32 t = a;
+        a = b;
+        b = t;
+    }
     const i32 y = start.y;
     if (y < 0 || y >= static_cast<i32>(height_) || width_ == 0) return;
     const i32 last = static_cast<i32>(width_) - 1;
@@ -106,7 +110,11 @@ void Image16::HLine(Point start, i32 x2, u16 colour, u8 alpha) {
 
 void Image16::VLine(Point start, i32 y2, u16 colour, u8 alpha) {
     i32 a = start.y, b = y2;
-    if (a > b) { const i32 t = a; a = b; b = t; }
+    if (a > b) {
+        const i32 t = a;
+        a = b;
+        b = t;
+    }
     const i32 x = start.x;
     if (x < 0 || x >= static_cast<i32>(width_) || height_ == 0) return;
     const i32 last = static_cast<i32>(height_) - 1;
@@ -138,15 +146,14 @@ void Image16::VGradient(Rect rect, u16 top, u16 bottom) {
         return;
     }
     const i32 tr = blend::Red(top), tg = blend::Green(top), tb = blend::Blue(top);
-    const i32 dr = blend::Red(bottom) - tr, dg = blend::Green(bottom) - tg,
-              db = blend::Blue(bottom) - tb;
+    const i32 dr = blend::Red(bottom) - tr, dg = blend::Green(bottom) - tg, db = blend::Blue(bottom) - tb;
     const i64 span = static_cast<i64>(height) - 1;
     auto clamp = [](i64 v, i32 hi) { return static_cast<i32>(v < 0 ? 0 : (v > hi ? hi : v)); };
     for (i32 y = rect.y; y < rect.y + rect.height; ++y) {
         const i64 t = y - top0;
         // Integer division truncates towards zero, as the gradient wants.
-        const u16 c = blend::Pack(clamp(tr + dr * t / span, 31), clamp(tg + dg * t / span, 63),
-                                  clamp(tb + db * t / span, 31));
+        const u16 c =
+            blend::Pack(clamp(tr + dr * t / span, 31), clamp(tg + dg * t / span, 63), clamp(tb + db * t / span, 31));
         u16* p = Row(y) + rect.x;
         for (i32 i = 0; i < rect.width; ++i) p[i] = c;
     }
@@ -172,9 +179,7 @@ void Image16::Darken75(Rect rect) {
 
 namespace {
 
-u16 FromRgba4444(u16 p) {
-    return static_cast<u16>((p & 0xF000) | ((p & 0x0F00) >> 1) | ((p & 0x00F0) >> 3));
-}
+u16 FromRgba4444(u16 p) { return static_cast<u16>((p & 0xF000) | ((p & 0x0F00) >> 1) | ((p & 0x00F0) >> 3)); }
 
 u16 FromRgb5551(u16 p) { return static_cast<u16>((p & 0xFFC0) | ((p >> 1) & 0x001F)); }
 
@@ -196,15 +201,15 @@ void Image16::BlitRect(Image16& target, Rect source, Point at) const {
         const u16* s = Row(source.y + row) + source.x;
         u16* d = target.Row(dest.y + row) + dest.x;
         switch (format_) {
-            case PixelFormat::RGB565:
-                std::memmove(d, s, static_cast<size_t>(source.width) * sizeof(u16));
-                break;
+            case PixelFormat::RGB565: std::memmove(d, s, static_cast<size_t>(source.width) * sizeof(u16)); break;
             case PixelFormat::RGBA4444:
                 for (i32 i = 0; i < source.width; ++i) {
                     const u16 p = s[i];
                     const i32 a = p & 0x000F;
-                    if (a == 15) d[i] = FromRgba4444(p);
-                    else if (a != 0) d[i] = BlendRgba4444(d[i], FromRgba4444(p), a);
+                    if (a == 15)
+                        d[i] = FromRgba4444(p);
+                    else if (a != 0)
+                        d[i] = BlendRgba4444(d[i], FromRgba4444(p), a);
                 }
                 break;
             case PixelFormat::RGB5551:
@@ -229,8 +234,7 @@ void Image16::BlitAlpha(Image16& target, Point at, u8 alpha) const {
     }
 }
 
-void Image16::BlitPalette8(const Image8& source, Rect sourceRect, Point at, const u16* palette,
-                           u8 alpha) {
+void Image16::BlitPalette8(const Image8& source, Rect sourceRect, Point at, const u16* palette, u8 alpha) {
     Rect dest(at.x, at.y, sourceRect.width, sourceRect.height);
     const Rect sourceBounds(0, 0, static_cast<i32>(source.Width()), static_cast<i32>(source.Height()));
     if (!ClipBlit(dest, Bounds(), sourceRect, sourceBounds)) return;

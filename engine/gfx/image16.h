@@ -85,8 +85,7 @@ public:
     void Darken50(Rect rect);
     void Darken75(Rect rect);
     // Indexed pixels through a palette: 0 and the colour 0xF01E leave the target.
-    void BlitPalette8(const Image8& source, Rect sourceRect, Point at, const u16* palette,
-                      u8 alpha);
+    void BlitPalette8(const Image8& source, Rect sourceRect, Point at, const u16* palette, u8 alpha);
 
     // Called on the source image.
     void Blit(Image16& target, Point at) const;

@@ -46,15 +46,9 @@ bool ParseMarkup(const char16_t*& cursor, const char16_t* end, i32& icon, TextSt
     const char16_t* d = cursor + 2;
     cursor += 2 + n;
     switch (letter) {
-        case u'A':
-            style.alpha = static_cast<u8>(16 * Digit(d[0]) + Digit(d[1]));
-            break;
-        case u'B':
-            style.border = MarkupColour(Digit(d[0]), Digit(d[1]), Digit(d[2]));
-            break;
-        case u'F':
-            style.colour = MarkupColour(Digit(d[0]), Digit(d[1]), Digit(d[2]));
-            break;
+        case u'A': style.alpha = static_cast<u8>(16 * Digit(d[0]) + Digit(d[1])); break;
+        case u'B': style.border = MarkupColour(Digit(d[0]), Digit(d[1]), Digit(d[2])); break;
+        case u'F': style.colour = MarkupColour(Digit(d[0]), Digit(d[1]), Digit(d[2])); break;
         case u'I':
             icon = static_cast<i32>(Digit(d[0]) << 12 | Digit(d[1]) << 8 | Digit(d[2]) << 4 | Digit(d[3]));
             break;

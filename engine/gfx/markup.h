@@ -8,9 +8,7 @@
 #include "engine/util/types.h"
 
 // 12-bit markup colour to RGB565: each 4-bit component in the top bits of its channel.
-inline constexpr u16 MarkupColour(u32 r, u32 g, u32 b) {
-    return static_cast<u16>(r << 12 | g << 7 | b << 1);
-}
+inline constexpr u16 MarkupColour(u32 r, u32 g, u32 b) { return static_cast<u16>(r << 12 | g << 7 | b << 1); }
 
 // At cursor (before end): false for an ordinary character (the cursor stays); otherwise consumes
 // one escape or carriage return, applies it to the style, sets icon to the sprite of an "#I"

@@ -70,8 +70,10 @@ void DrawSpriteCentered(Image16& target, SpriteId sprite, Rect rect, u32 blend) 
     const Point anchor = TheSpriteStore.GetAnchor(sprite);
     const i32 x = rect.x + rect.width / 2 - size.width / 2 - anchor.x;
     const i32 y = rect.y + rect.height / 2 - size.height / 2 - anchor.y;
-    if (blend == kPlain) TheSpriteStore.Draw(sprite, target, x, y);
-    else TheSpriteStore.DrawBlended(sprite, target, x, y, blend);
+    if (blend == kPlain)
+        TheSpriteStore.Draw(sprite, target, x, y);
+    else
+        TheSpriteStore.DrawBlended(sprite, target, x, y, blend);
 }
 
 void DrawRaisedIconButton(Image16& target, Rect rect, u32 state, SpriteId icon) {
@@ -104,8 +106,7 @@ void DrawTextButton(Image16& target, Rect rect, u32 state, u32 text) {
     Outline(target, rect);
 }
 
-void DrawProgressBar(Image16& target, bool vertical, Rect rect, u16 colour, i32 value,
-                     i32 maximum) {
+void DrawProgressBar(Image16& target, bool vertical, Rect rect, u16 colour, i32 value, i32 maximum) {
     const i32 x = rect.x, y = rect.y, w = rect.width, h = rect.height;
     target.FillRect(rect, static_cast<u16>((colour >> 1) & 0x7BEF));
     const i32 extent = vertical ? h : w;
@@ -114,8 +115,10 @@ void DrawProgressBar(Image16& target, bool vertical, Rect rect, u16 colour, i32 
         const u64 l = u64(u32(value)) * u64(u32(extent)) / u64(u32(maximum));
         length = l > u64(extent) ? extent : i32(l);
     }
-    if (vertical) target.FillRect(Rect(x, y + h - length, w, length), colour);
-    else target.FillRect(Rect(x, y, length, h), colour);
+    if (vertical)
+        target.FillRect(Rect(x, y + h - length, w, length), colour);
+    else
+        target.FillRect(Rect(x, y, length, h), colour);
     // The side columns run from under the top row to above the bottom row; VLine leaves out
     // its end row, so the end given is the bottom row itself.
     target.HLine(Point(x, y), x + w - 2, kLight, 48);
@@ -140,7 +143,8 @@ void DrawCreaturePortrait(Image16& target, Rect rect, i32 creature, bool facingL
     const i32 height = size.height < rect.height ? size.height : rect.height;
     if (size.width < rect.width) {
         const Rect source(0, 0, size.width, height);
-        TheSpriteStore.DrawPart(sprite, target, source, rect.x + rect.width / 2 - size.width / 2 - anchor.x, rect.y - anchor.y);
+        TheSpriteStore.DrawPart(sprite, target, source, rect.x + rect.width / 2 - size.width / 2 - anchor.x,
+                                rect.y - anchor.y);
         return;
     }
     // Wider than the cell (figures stand in a box wider than themselves): the figure itself,
@@ -216,10 +220,12 @@ void DrawArmySlot(Image16& target, Rect rect, i32 creature, i32 count, i32 count
     DrawCount(target, rect, count, countMode);
 }
 
-void DrawArmySlotEx(Image16& target, Rect rect, i32 creature, i32 count, i32 countMode,
-                    u32 state, bool hidden, bool marked) {
-    if (creature == -1) target.Darken75(rect);
-    else target.FillRect(rect, kCellGrey, 32);
+void DrawArmySlotEx(Image16& target, Rect rect, i32 creature, i32 count, i32 countMode, u32 state, bool hidden,
+                    bool marked) {
+    if (creature == -1)
+        target.Darken75(rect);
+    else
+        target.FillRect(rect, kCellGrey, 32);
     DrawBevel(target, rect, state);
     if (creature != -1 && !hidden) {
         DrawPortraitInCell(target, rect, creature);

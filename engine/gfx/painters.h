@@ -28,11 +28,11 @@ constexpr SpriteId kFrameEdgeV = 23;   // + frame style
 constexpr SpriteId kFrameCorner = 30;  // + frame style
 constexpr SpriteId kOrnamentTop = 36;
 constexpr SpriteId kOrnamentBottom = 37;
-constexpr SpriteId kPipFilled = 122;  // + school
-constexpr SpriteId kPipEmpty = 126;   // + school
-constexpr SpriteId kPortraitRight = 785;   // + creature type
-constexpr SpriteId kPortraitLeft = 1010;   // + creature type
-constexpr SpriteId kResourceIcon = 1287;   // + resource
+constexpr SpriteId kPipFilled = 122;      // + school
+constexpr SpriteId kPipEmpty = 126;       // + school
+constexpr SpriteId kPortraitRight = 785;  // + creature type
+constexpr SpriteId kPortraitLeft = 1010;  // + creature type
+constexpr SpriteId kResourceIcon = 1287;  // + resource
 }  // namespace painter_sprites
 
 // Light top and left, dark bottom and right at alpha 64 (swapped when pressed); the corner
@@ -48,8 +48,7 @@ void DrawIconButton(Image16& target, Rect rect, u32 state, SpriteId icon);
 void DrawTextButton(Image16& target, Rect rect, u32 state, u32 text);
 // Filled from the bottom (vertical) or the left by value / maximum; a value below 0 or a
 // maximum of 0 gives an empty bar.
-void DrawProgressBar(Image16& target, bool vertical, Rect rect, u16 colour, i32 value,
-                     i32 maximum);
+void DrawProgressBar(Image16& target, bool vertical, Rect rect, u16 colour, i32 value, i32 maximum);
 // level + 1 pips of the school, 12 apart at the rect's top; pip i is filled while i is not
 // above the mastery.
 void DrawSpellPips(Image16& target, Rect rect, i32 level, i32 school, i32 mastery);
@@ -59,5 +58,5 @@ void DrawCreaturePortrait(Image16& target, Rect rect, i32 creature, bool facingL
 // An army cell: tinted fill, bevel, portrait and the count over a darkened strip; type -1 is
 // an empty cell.
 void DrawArmySlot(Image16& target, Rect rect, i32 creature, i32 count, i32 countMode);
-void DrawArmySlotEx(Image16& target, Rect rect, i32 creature, i32 count, i32 countMode,
-                    u32 state, bool hidden, bool marked);
+void DrawArmySlotEx(Image16& target, Rect rect, i32 creature, i32 count, i32 countMode, u32 state, bool hidden,
+                    bool marked);

@@ -6,7 +6,6 @@
 #include "engine/gfx/image16.h"
 #include "engine/platform/stream.h"
 
-
 namespace {
 
 constexpr u16 kLastRun = 0x8000;
@@ -40,8 +39,7 @@ const u16* SkipRow(const u16* w) {
 }
 
 // Places a sprite's source rect at (x, y) plus anchor and clips both; false when nothing is left.
-bool Place(const SpriteInfo& info, const Image16& target, Rect& source, i32 x, i32 y,
-           Rect& dest) {
+bool Place(const SpriteInfo& info, const Image16& target, Rect& source, i32 x, i32 y, Rect& dest) {
     dest = Rect(x + info.anchorX, y + info.anchorY, source.width, source.height);
     return ClipBlit(dest, target.Bounds(), source, Rect(0, 0, info.width, info.height));
 }
@@ -49,8 +47,7 @@ bool Place(const SpriteInfo& info, const Image16& target, Rect& source, i32 x, i
 // Applies span(targetPixels, spritePixels, count) to every opaque stretch of the clipped source
 // rect of a run-length sprite drawn with its clipped source's top-left at dest.
 template <typename Span>
-void ForEachOpaqueSpan(const u16* data, Image16& target,
-                       const Rect& source, const Rect& dest, Span&& span) {
+void ForEachOpaqueSpan(const u16* data, Image16& target, const Rect& source, const Rect& dest, Span&& span) {
     const u16* w = data + 1;  // after the word count
     for (i32 r = 0; r < source.y; ++r) w = SkipRow(w);
     const i32 left = source.x, right = source.x + source.width;
@@ -66,8 +63,7 @@ void ForEachOpaqueSpan(const u16* data, Image16& target,
 
 // The same over the whole sprite placed at (x, y) without the anchor: the shadows' shape.
 template <typename Span>
-void ForEachShapeSpan(const SpriteInfo& info, const u16* data, Image16& target, i32 x, i32 y,
-                      Span&& span) {
+void ForEachShapeSpan(const SpriteInfo& info, const u16* data, Image16& target, i32 x, i32 y, Span&& span) {
     Rect source(0, 0, info.width, info.height);
     Rect dest(x, y, info.width, info.height);
     if (!ClipBlit(dest, target.Bounds(), source, Rect(0, 0, info.width, info.height))) return;
@@ -156,9 +152,8 @@ bool SpriteBank::Load(Stream& stream) {
     count_ = count;
     for (u32 i = 0; i < count; ++i) {
         if (!CheckSprite(infos_[i])) {
-            return Fail(infos_[i].IsRunLength()
-                            ? "a run-length sprite's data is malformed or outside the pixel block"
-                            : "a sprite's pixels lie outside the pixel block");
+            return Fail(infos_[i].IsRunLength() ? "a run-length sprite's data is malformed or outside the pixel block"
+                                                : "a sprite's pixels lie outside the pixel block");
         }
     }
     return true;
@@ -200,8 +195,7 @@ u32 SpriteStore::GetKind(SpriteId id) const {
     return info ? info->Kind() : 0;
 }
 
-void SpriteStore::Blit(const SpriteInfo& info, const u16* data, Image16& target, Rect source,
-                       i32 x, i32 y) {
+void SpriteStore::Blit(const SpriteInfo& info, const u16* data, Image16& target, Rect source, i32 x, i32 y) {
     Rect dest;
     if (!Place(info, target, source, x, y, dest)) return;
     if (!info.IsRunLength()) {
@@ -211,13 +205,12 @@ void SpriteStore::Blit(const SpriteInfo& info, const u16* data, Image16& target,
         }
         return;
     }
-    ForEachOpaqueSpan(data, target, source, dest, [](u16* d, const u16* s, i32 n) {
-        std::memcpy(d, s, size_t(n) * sizeof(u16));
-    });
+    ForEachOpaqueSpan(data, target, source, dest,
+                      [](u16* d, const u16* s, i32 n) { std::memcpy(d, s, size_t(n) * sizeof(u16)); });
 }
 
-void SpriteStore::BlitBlended(const SpriteInfo& info, const u16* data, Image16& target,
-                              Rect source, i32 x, i32 y, u32 factor) {
+void SpriteStore::BlitBlended(const SpriteInfo& info, const u16* data, Image16& target, Rect source, i32 x, i32 y,
+                              u32 factor) {
     if (factor == 0) return;
     if (!info.IsRunLength()) {
         Blit(info, data, target, source, x, y);
@@ -250,8 +243,7 @@ void SpriteStore::Tile(SpriteId id, Image16& target, Rect source, Rect targetRec
         const i32 h = targetRect.height - ty < sh ? targetRect.height - ty : sh;
         for (i32 tx = 0; tx < targetRect.width; tx += sw) {
             const i32 w = targetRect.width - tx < sw ? targetRect.width - tx : sw;
-            Blit(*info, data, target, Rect(source.x, source.y, w, h), targetRect.x + tx,
-                 targetRect.y + ty);
+            Blit(*info, data, target, Rect(source.x, source.y, w, h), targetRect.x + tx, targetRect.y + ty);
         }
     }
 }
@@ -264,19 +256,16 @@ void SpriteStore::FillRect(SpriteId id, Image16& target, Rect rect) const {
 void SpriteStore::DrawBlended(SpriteId id, Image16& target, i32 x, i32 y, u32 factor) const {
     const SpriteInfo* info = Find(id);
     if (info) {
-        BlitBlended(*info, DataOf(id, *info), target, Rect(0, 0, info->width, info->height), x, y,
-                    factor);
+        BlitBlended(*info, DataOf(id, *info), target, Rect(0, 0, info->width, info->height), x, y, factor);
     }
 }
 
-void SpriteStore::DrawPartBlended(SpriteId id, Image16& target, Rect source, i32 x, i32 y,
-                                  u32 factor) const {
+void SpriteStore::DrawPartBlended(SpriteId id, Image16& target, Rect source, i32 x, i32 y, u32 factor) const {
     const SpriteInfo* info = Find(id);
     if (info) BlitBlended(*info, DataOf(id, *info), target, source, x, y, factor);
 }
 
-void SpriteStore::DrawMasked(SpriteId picture, SpriteId mask, Image16& target, i32 x,
-                             i32 y) const {
+void SpriteStore::DrawMasked(SpriteId picture, SpriteId mask, Image16& target, i32 x, i32 y) const {
     const SpriteInfo* pic = Find(picture);
     const SpriteInfo* msk = Find(mask);
     if (!pic || !msk || pic->IsRunLength() || !msk->IsRunLength() || pic->width != msk->width ||
@@ -325,8 +314,7 @@ void SpriteStore::DrawShearedShadow(SpriteId id, Image16& target, i32 x, i32 y) 
     // Half height, every other row of the sprite, each shadow row one pixel further right: a
     // shadow falling to the upper left.
     const i32 half = (info->height + 1) / 2;
-    Rect box(x + info->anchorX - half, y + info->anchorY + info->height - half - 1,
-             info->width + half - 1, half);
+    Rect box(x + info->anchorX - half, y + info->anchorY + info->height - half - 1, info->width + half - 1, half);
     if (!box.ClipTo(target.Bounds())) return;
     const i32 boxX = x + info->anchorX - half;
     const i32 boxY = y + info->anchorY + info->height - half - 1;

@@ -19,8 +19,8 @@ inline constexpr SpriteId MakeSpriteId(u32 bank, u32 index) { return bank << 16 
 
 // One sprite's record. The anchor is added to the drawing position.
 struct SpriteInfo {
-    u8 flags = 0;     // bit 0 run-length; bits 1..3 the kind read by the map renderer
-    u32 offset = 0;   // into the pixel block, in u16 units
+    u8 flags = 0;    // bit 0 run-length; bits 1..3 the kind read by the map renderer
+    u32 offset = 0;  // into the pixel block, in u16 units
     u16 width = 0;
     u16 height = 0;
     i16 anchorX = 0;
@@ -102,15 +102,12 @@ public:
     void DrawDropShadow(SpriteId id, Image16& target, i32 x, i32 y) const;
 
     // The workers of the id-based calls; data is the sprite's words in its bank.
-    static void Blit(const SpriteInfo& info, const u16* data, Image16& target, Rect source,
-                     i32 x, i32 y);
-    static void BlitBlended(const SpriteInfo& info, const u16* data, Image16& target, Rect source,
-                            i32 x, i32 y, u32 factor);
+    static void Blit(const SpriteInfo& info, const u16* data, Image16& target, Rect source, i32 x, i32 y);
+    static void BlitBlended(const SpriteInfo& info, const u16* data, Image16& target, Rect source, i32 x, i32 y,
+                            u32 factor);
 
 private:
-    const u16* DataOf(SpriteId id, const SpriteInfo& info) const {
-        return banks_[id >> 16].Data(info);
-    }
+    const u16* DataOf(SpriteId id, const SpriteInfo& info) const { return banks_[id >> 16].Data(info); }
 
     SpriteBank banks_[kBankCount];
 };

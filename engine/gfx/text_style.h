@@ -4,7 +4,7 @@
 #include "engine/util/types.h"
 
 struct TextStyle {
-    i32 font = 1;        // 0 small, 1 standard, 2 big
+    i32 font = 1;         // 0 small, 1 standard, 2 big
     u16 colour = 0xFFFF;  // RGB565
     u16 border = 0;       // RGB565; 0xF01E means no border
     u8 alpha = 255;       // 255 opaque

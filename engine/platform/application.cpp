@@ -38,8 +38,7 @@ bool Application::Init(const char16_t* title, FrameHandler* handler, u32 frameSl
 }
 
 i32 Application::Run() {
-    while (!quit_ && RunFrame()) {
-    }
+    while (!quit_ && RunFrame()) {}
     return 0;
 }
 

@@ -36,7 +36,8 @@ HardwareButton InputDevice::MapKey(i16 key) const {
     if (key == keys_.keys[sys::kKeyDown].virtualKey) return straight ? BTN_DOWN : (otherWay ? BTN_RIGHT : BTN_LEFT);
     if (key == keys_.keys[sys::kKeyLeft].virtualKey) return straight ? BTN_LEFT : (otherWay ? BTN_DOWN : BTN_UP);
     if (key == keys_.keys[sys::kKeyRight].virtualKey) return straight ? BTN_RIGHT : (otherWay ? BTN_UP : BTN_DOWN);
-    if (key >= sys::kVkApp1 && key <= sys::kVkApp6) return static_cast<HardwareButton>(BTN_PROG1 + (key - sys::kVkApp1));
+    if (key >= sys::kVkApp1 && key <= sys::kVkApp6)
+        return static_cast<HardwareButton>(BTN_PROG1 + (key - sys::kVkApp1));
     return BTN_NONE;
 }
 

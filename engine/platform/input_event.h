@@ -35,8 +35,8 @@ struct InputEvent {
 
     u32 type = 0;
     union {
-        PenPoint pen;   // pen events: back-buffer pixel
-        i32 button;     // button events: a HardwareButton
+        PenPoint pen;  // pen events: back-buffer pixel
+        i32 button;    // button events: a HardwareButton
     };
 
     InputEvent() : button(0) {}

@@ -4,7 +4,6 @@
 #include "engine/platform/settings.h"
 #include "engine/platform/sys/debug.h"
 
-
 namespace {
 const String kNoText;
 }

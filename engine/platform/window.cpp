@@ -59,11 +59,8 @@ i32 Window::HandleMessage(const sys::Message& message) {
             sys::EndPaint(token);
             return 0;
         }
-        case MessageKind::EraseBackground:
-            return 0;
-        case MessageKind::Close:
-            sys::PostQuit(0);
-            return 0;
+        case MessageKind::EraseBackground: return 0;
+        case MessageKind::Close: sys::PostQuit(0); return 0;
         case MessageKind::KeyDown:
             if ((message.lparam & sys::kKeyRepeatBit) == 0 && inputSink_ != nullptr) inputSink_->KeyDown(key);
             return 0;
@@ -91,7 +88,6 @@ i32 Window::HandleMessage(const sys::Message& message) {
         case MessageKind::RButtonUp:
             if (inputSink_ != nullptr) inputSink_->KeyUp(sys::kVkRButton);
             return 0;
-        default:
-            return 0;
+        default: return 0;
     }
 }

@@ -17,6 +17,6 @@ public:
     // The state bits the painters read, with the disabled bit when the button is not enabled.
     u32 DrawStateBits() const;
 
-    u32 state;         // bit 0 pressed
-    u32 lastTapTick;   // tick of the last tap that was not part of a double tap; 0 none
+    u32 state;        // bit 0 pressed
+    u32 lastTapTick;  // tick of the last tap that was not part of a double tap; 0 none
 };

@@ -3,8 +3,7 @@
 #include "engine/gfx/painters.h"
 #include "engine/ui/ui_root.h"
 
-IconButton::IconButton(UiRoot* root, CommandListener* listener, const Rect& rect, SpriteId icon_, i32 id,
-                       u32 viewFlags)
+IconButton::IconButton(UiRoot* root, CommandListener* listener, const Rect& rect, SpriteId icon_, i32 id, u32 viewFlags)
     : Button(root, listener, rect, id, viewFlags), icon(icon_) {}
 
 void IconButton::Draw() {
@@ -12,8 +11,8 @@ void IconButton::Draw() {
     DrawIconButton(*root->BackBuffer(), GetScreenRect(), DrawStateBits(), icon);
 }
 
-RaisedIconButton::RaisedIconButton(UiRoot* root, CommandListener* listener, const Rect& rect, SpriteId icon_,
-                                   i32 id, u32 viewFlags)
+RaisedIconButton::RaisedIconButton(UiRoot* root, CommandListener* listener, const Rect& rect, SpriteId icon_, i32 id,
+                                   u32 viewFlags)
     : Button(root, listener, rect, id, viewFlags), icon(icon_) {}
 
 void RaisedIconButton::Draw() {

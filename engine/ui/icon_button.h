@@ -14,8 +14,7 @@ public:
 
 class RaisedIconButton : public Button {
 public:
-    RaisedIconButton(UiRoot* root, CommandListener* listener, const Rect& rect, SpriteId icon, i32 id,
-                     u32 viewFlags);
+    RaisedIconButton(UiRoot* root, CommandListener* listener, const Rect& rect, SpriteId icon, i32 id, u32 viewFlags);
 
     void Draw() override;
 

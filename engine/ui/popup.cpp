@@ -23,10 +23,14 @@ void Popup::PlaceNear(const Point& point, const Rect& bounds, u32 placement) {
     }
 
     u32 align = 0;
-    if ((placement & PlaceBelow) != 0) align |= ALIGN_TOP;
-    else if ((placement & PlaceAbove) != 0) align |= ALIGN_BOTTOM;
-    if ((placement & PlaceRight) != 0) align |= ALIGN_LEFT;
-    else if ((placement & PlaceLeft) != 0) align |= ALIGN_RIGHT;
+    if ((placement & PlaceBelow) != 0)
+        align |= ALIGN_TOP;
+    else if ((placement & PlaceAbove) != 0)
+        align |= ALIGN_BOTTOM;
+    if ((placement & PlaceRight) != 0)
+        align |= ALIGN_LEFT;
+    else if ((placement & PlaceLeft) != 0)
+        align |= ALIGN_RIGHT;
     Rect r = Rect::Align(size, area, align);
 
     if (r.x < bounds.x) {

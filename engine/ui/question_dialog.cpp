@@ -8,6 +8,6 @@ void QuestionDialog::CreateControls() {
     const u32 shown = VIEW_VISIBLE | VIEW_ENABLED;
     AddChild(new TextButton(root, this, Rect(c.x + c.width / 2 - 45, y, kButtonWidth, kButtonHeight), kYesText,
                             DialogYes, shown));
-    AddChild(new TextButton(root, this, Rect(c.x + c.width / 2 + 5, y, kButtonWidth, kButtonHeight), kNoText,
-                            DialogNo, shown));
+    AddChild(new TextButton(root, this, Rect(c.x + c.width / 2 + 5, y, kButtonWidth, kButtonHeight), kNoText, DialogNo,
+                            shown));
 }

@@ -114,12 +114,8 @@ void ScrollBar::OnPenDown(const Point& point) {
             dragStartPos = position;
             dirty = 1;
             break;
-        case 1:
-            PageForward();
-            break;
-        default:
-            PageBack();
-            break;
+        case 1: PageForward(); break;
+        default: PageBack(); break;
     }
 }
 

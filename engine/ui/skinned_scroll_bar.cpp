@@ -43,7 +43,6 @@ void SkinnedScrollBar::DrawPart(i32 part, const Rect& rect, u32 state) {
             r.width -= 1;
             DrawRaisedIconButton(*target, r, state, kArrowIcons[3]);
             break;
-        default:
-            break;
+        default: break;
     }
 }

@@ -11,8 +11,8 @@ constexpr i32 kGap = 10;
 constexpr i32 kHighlightGap = 5;
 }  // namespace
 
-ThreeTextDialog::ThreeTextDialog(UiRoot* root, const String& title_, const String& text_,
-                                 const String& highlighted_, i32 frameStyle)
+ThreeTextDialog::ThreeTextDialog(UiRoot* root, const String& title_, const String& text_, const String& highlighted_,
+                                 i32 frameStyle)
     : Dialog(root, frameStyle), title(title_), text(text_), highlighted(highlighted_) {}
 
 void ThreeTextDialog::MeasureClient(Size& size) {
@@ -45,10 +45,10 @@ void ThreeTextDialog::DrawClient(const Rect& client) {
 
 void ThreeTextDialog::CreateControls() {
     const Rect c = GetClientRect();
-    AddChild(new TextButton(root, this,
-                            Rect(c.x + c.width / 2 - 20, c.y + c.height - 16, MessageDialog::kButtonWidth,
-                                 MessageDialog::kButtonHeight),
-                            MessageDialog::kOkText, DialogOk, VIEW_VISIBLE | VIEW_ENABLED));
+    AddChild(new TextButton(
+        root, this,
+        Rect(c.x + c.width / 2 - 20, c.y + c.height - 16, MessageDialog::kButtonWidth, MessageDialog::kButtonHeight),
+        MessageDialog::kOkText, DialogOk, VIEW_VISIBLE | VIEW_ENABLED));
 }
 
 void ThreeTextDialog::OnCommand(Control* sender, i32 code, i32 value) {

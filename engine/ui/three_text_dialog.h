@@ -5,8 +5,7 @@
 
 class ThreeTextDialog : public Dialog {
 public:
-    ThreeTextDialog(UiRoot* root, const String& title, const String& text, const String& highlighted,
-                    i32 frameStyle);
+    ThreeTextDialog(UiRoot* root, const String& title, const String& text, const String& highlighted, i32 frameStyle);
 
     void CreateControls() override;
     void DrawClient(const Rect& client) override;

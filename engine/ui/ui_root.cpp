@@ -9,8 +9,7 @@
 #include "engine/ui/screen.h"
 #include "engine/ui/view.h"
 
-UiRoot::UiRoot(Image16* backBuffer, Application* application)
-    : backBuffer_(backBuffer), application_(application) {}
+UiRoot::UiRoot(Image16* backBuffer, Application* application) : backBuffer_(backBuffer), application_(application) {}
 
 UiRoot::~UiRoot() {
     busy_ = 0;
@@ -118,17 +117,10 @@ void UiRoot::DispatchPen(View* target, const InputEvent& event) {
     if (view == nullptr) return;
     const Point point(event.pen.x, event.pen.y);
     switch (event.type) {
-        case EVENT_PEN_MOVE:
-            view->DispatchPenMove(point);
-            break;
-        case EVENT_PEN_DOWN:
-            view->DispatchPenDown(point);
-            break;
-        case EVENT_PEN_UP:
-            view->DispatchPenUp(point);
-            break;
-        default:
-            break;
+        case EVENT_PEN_MOVE: view->DispatchPenMove(point); break;
+        case EVENT_PEN_DOWN: view->DispatchPenDown(point); break;
+        case EVENT_PEN_UP: view->DispatchPenUp(point); break;
+        default: break;
     }
 }
 
@@ -146,9 +138,7 @@ void UiRoot::KeyToHandler(const InputEvent& event) {
 void UiRoot::DispatchToPopup(const InputEvent& event) {
     const Point point(event.pen.x, event.pen.y);
     switch (event.type) {
-        case EVENT_PEN_MOVE:
-            (capturedView_ != nullptr ? capturedView_ : popup_)->DispatchPenMove(point);
-            break;
+        case EVENT_PEN_MOVE: (capturedView_ != nullptr ? capturedView_ : popup_)->DispatchPenMove(point); break;
         case EVENT_PEN_DOWN:
             if (capturedView_ != nullptr) {
                 capturedView_->DispatchPenDown(point);
@@ -169,8 +159,7 @@ void UiRoot::DispatchToPopup(const InputEvent& event) {
                 DestroyPopup();
             }
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -201,8 +190,10 @@ void UiRoot::DispatchEvent(const InputEvent& event) {
             return;
         }
         bool used = false;
-        if (event.type == EVENT_BUTTON_DOWN) used = top->OnKeyDown(button);
-        else if (event.type == EVENT_BUTTON_UP) used = top->OnKeyUp(button);
+        if (event.type == EVENT_BUTTON_DOWN)
+            used = top->OnKeyDown(button);
+        else if (event.type == EVENT_BUTTON_UP)
+            used = top->OnKeyUp(button);
         if (!used) KeyToHandler(event);
         return;
     }
@@ -213,8 +204,10 @@ void UiRoot::DispatchEvent(const InputEvent& event) {
         }
         bool used = false;
         if (mainScreen_ != nullptr) {
-            if (event.type == EVENT_BUTTON_DOWN) used = mainScreen_->DispatchKeyDown(button);
-            else if (event.type == EVENT_BUTTON_UP) used = mainScreen_->DispatchKeyUp(button);
+            if (event.type == EVENT_BUTTON_DOWN)
+                used = mainScreen_->DispatchKeyDown(button);
+            else if (event.type == EVENT_BUTTON_UP)
+                used = mainScreen_->DispatchKeyUp(button);
         }
         if (!used) KeyToHandler(event);
         return;

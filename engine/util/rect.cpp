@@ -61,12 +61,18 @@ bool Rect::ClipTo(const Rect& b) {
 
 Rect Rect::Align(const Size& size, const Rect& box, u32 flags) {
     i32 top, left;
-    if (flags & ALIGN_TOP) top = box.y;
-    else if (flags & ALIGN_BOTTOM) top = box.y + box.height - size.height;
-    else top = box.y + (box.height >> 1) - (size.height >> 1);
-    if (flags & ALIGN_LEFT) left = box.x;
-    else if (flags & ALIGN_RIGHT) left = box.x + box.width - size.width;
-    else left = box.x + (box.width >> 1) - (size.width >> 1);
+    if (flags & ALIGN_TOP)
+        top = box.y;
+    else if (flags & ALIGN_BOTTOM)
+        top = box.y + box.height - size.height;
+    else
+        top = box.y + (box.height >> 1) - (size.height >> 1);
+    if (flags & ALIGN_LEFT)
+        left = box.x;
+    else if (flags & ALIGN_RIGHT)
+        left = box.x + box.width - size.width;
+    else
+        left = box.x + (box.width >> 1) - (size.width >> 1);
     return Rect(left, top, size.width, size.height);
 }
 

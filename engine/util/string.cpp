@@ -174,8 +174,10 @@ void PutInteger(Sink& sink, const Spec& spec, const FormatArg& arg) {
     for (u32 i = len; i > 0; --i) body.push_back(tmp[i - 1]);
     if (spec.alt && base == 8 && (body.empty() || body[0] != '0')) body.insert(body.begin(), '0');
     const char* prefix = "";
-    if (is_signed) prefix = negative ? "-" : spec.plus ? "+" : spec.space ? " " : "";
-    else if (spec.alt && base == 16 && magnitude != 0) prefix = spec.conv == u'X' ? "0X" : "0x";
+    if (is_signed)
+        prefix = negative ? "-" : spec.plus ? "+" : spec.space ? " " : "";
+    else if (spec.alt && base == 16 && magnitude != 0)
+        prefix = spec.conv == u'X' ? "0X" : "0x";
     PutField(sink, spec, prefix, body.data(), static_cast<u32>(body.size()), spec.zero && spec.precision < 0);
 }
 
@@ -241,12 +243,18 @@ u32 String::FormatTo(char16_t* out, u32 capacity, const char16_t* format, Format
         }
         Spec spec;
         for (;; ++p) {
-            if (*p == u'-') spec.left = true;
-            else if (*p == u'+') spec.plus = true;
-            else if (*p == u' ') spec.space = true;
-            else if (*p == u'#') spec.alt = true;
-            else if (*p == u'0') spec.zero = true;
-            else break;
+            if (*p == u'-')
+                spec.left = true;
+            else if (*p == u'+')
+                spec.plus = true;
+            else if (*p == u' ')
+                spec.space = true;
+            else if (*p == u'#')
+                spec.alt = true;
+            else if (*p == u'0')
+                spec.zero = true;
+            else
+                break;
         }
         if (*p == u'*') {
             ++p;
@@ -293,7 +301,12 @@ u32 String::FormatTo(char16_t* out, u32 capacity, const char16_t* format, Format
         if (l_count >= 2) spec.wide = true;
         spec.conv = *p;
         switch (spec.conv) {
-            case u'd': case u'i': case u'u': case u'x': case u'X': case u'o': {
+            case u'd':
+            case u'i':
+            case u'u':
+            case u'x':
+            case u'X':
+            case u'o': {
                 ++p;
                 const FormatArg* a = take();
                 if (a && IsInteger(*a)) PutInteger(sink, spec, *a);
@@ -322,7 +335,12 @@ u32 String::FormatTo(char16_t* out, u32 capacity, const char16_t* format, Format
                 if (a && a->kind == FormatArg::TEXT) PutText(sink, spec, a->text);
                 break;
             }
-            case u'f': case u'F': case u'e': case u'E': case u'g': case u'G': {
+            case u'f':
+            case u'F':
+            case u'e':
+            case u'E':
+            case u'g':
+            case u'G': {
                 ++p;
                 const FormatArg* a = take();
                 if (a && a->kind == FormatArg::REAL) PutReal(sink, spec, a->r);

@@ -38,16 +38,26 @@ i32 MeleeDirectionFromPen(i32 dx, i32 dy, i32 mask) {
     const i32 ax = std::abs(dx), ay = std::abs(dy);
     if (ax >= 31 || ay >= 31) return -1;
     i32 d;
-    if ((Has(mask, 9) || Has(mask, 11)) && dx <= 0 && ay < ax) d = dy >= 0 ? 9 : 11;
-    else if ((Has(mask, 3) || Has(mask, 5)) && dx > 0 && ay < ax) d = dy >= 0 ? 5 : 3;
-    else if (Has(mask, 1) && dy <= 0 && 3 * ax < ay) d = 1;
-    else if (dx <= 0 && dy <= 0 && ax < ay) d = 0;
-    else if (dx > 0 && dy <= 0 && ax < ay) d = 2;
-    else if (Has(mask, 7) && dy > 0 && 3 * ax < ay) d = 7;
-    else if (dx <= 0 && dy > 0 && ax < ay) d = 8;
-    else if (dx > 0 && dy > 0 && ax < ay) d = 6;
-    else if (dx <= 0) d = 10;
-    else d = 4;
+    if ((Has(mask, 9) || Has(mask, 11)) && dx <= 0 && ay < ax)
+        d = dy >= 0 ? 9 : 11;
+    else if ((Has(mask, 3) || Has(mask, 5)) && dx > 0 && ay < ax)
+        d = dy >= 0 ? 5 : 3;
+    else if (Has(mask, 1) && dy <= 0 && 3 * ax < ay)
+        d = 1;
+    else if (dx <= 0 && dy <= 0 && ax < ay)
+        d = 0;
+    else if (dx > 0 && dy <= 0 && ax < ay)
+        d = 2;
+    else if (Has(mask, 7) && dy > 0 && 3 * ax < ay)
+        d = 7;
+    else if (dx <= 0 && dy > 0 && ax < ay)
+        d = 8;
+    else if (dx > 0 && dy > 0 && ax < ay)
+        d = 6;
+    else if (dx <= 0)
+        d = 10;
+    else
+        d = 4;
     return Has(mask, d) ? d : -1;
 }
 
@@ -113,7 +123,7 @@ void CombatUnitInfoPopup::DrawClient(const Rect& client) {
     lines[n++] = {214, String::Format(u"%d (%d)", info.defence, atLeastOne(info.defence + u.stats[Stat::Defence]))};
     if (info.shots > 0) lines[n++] = {217, String::Format(u"%d/%d", u.shotsLeft, info.shots)};
     lines[n++] = {218, info.minDamage == info.maxDamage ? String::Format(u"%d", info.minDamage)
-                                                           : String::Format(u"%d-%d", info.minDamage, info.maxDamage)};
+                                                        : String::Format(u"%d-%d", info.minDamage, info.maxDamage)};
     lines[n++] = {219, String::Format(u"%d/%d", u.topHitPoints, info.hitPoints + u.stats[Stat::HitPointBonus])};
     lines[n++] = {220, String::Format(u"%d (%d)", info.speed, atLeastOne(info.speed + u.stats[Stat::SpeedBonus]))};
     lines[n++] = {222, String::Format(u"%d", u.GetMorale())};
@@ -133,8 +143,8 @@ void CombatUnitInfoPopup::DrawClient(const Rect& client) {
     for (u32 i = 0; i < u.effects.Count() && i < static_cast<u32>(kMaxEffects); ++i, y += 10) {
         const UnitEffect& e = u.effects[i];
         const String name = e.spell ? GameText(e.spell->GetEffectNameTextId()) : String();
-        const String text = e.roundsLeft == -1 ? String::Format(u"%s (-)", name)
-                                               : String::Format(u"%s (%d)", name, e.roundsLeft);
+        const String text =
+            e.roundsLeft == -1 ? String::Format(u"%s (-)", name) : String::Format(u"%s (%d)", name, e.roundsLeft);
         TextStyle style(0, 0xC618, 0, 255);
         const Rect line(client.x, y, client.width, 10);
         TheFontSet.DrawLine(style, *target, line.Origin(), text, line, ALIGN_TOP);
@@ -153,18 +163,21 @@ void CombatScreen::SetDamageHint(BattleUnit* u, BattleUnit* t, bool shot, i32 di
     const CreatureInfo& info = u->Info();
     const i32 first = u->ComputeDamage(*t, u->damageRollMode > 0 ? info.maxDamage : info.minDamage, shot, divisor);
     const i32 second = u->ComputeDamage(*t, u->damageRollMode < 0 ? info.minDamage : info.maxDamage, shot, divisor);
-    if (first == second) statusText.AppendFormat(GameText(kDamageOne), first);
-    else statusText.AppendFormat(GameText(kDamageTwo), first, second);
+    if (first == second)
+        statusText.AppendFormat(GameText(kDamageOne), first);
+    else
+        statusText.AppendFormat(GameText(kDamageTwo), first, second);
 }
 
 void CombatScreen::SetSpellHint() {
     CombatSpell* spell = targetBar->spell;
     const String name = GameText(SpellNameText(spell->Id()));
     if (spell->Info().targetKind == SpellTargetUnit) {
-        BattleUnit* u = IndexOfCell(targetCells, hoverCell) != -1 ? GetBattle()->UnitAt(hoverCell, spell->CanTargetDead())
-                                                                  : nullptr;
-        statusText = u ? String::Format(GameText(kUnitSpellHint), name, GameText(CreatureNameText(u->creatureType)))
-                       : String();
+        BattleUnit* u = IndexOfCell(targetCells, hoverCell) != -1
+                            ? GetBattle()->UnitAt(hoverCell, spell->CanTargetDead())
+                            : nullptr;
+        statusText =
+            u ? String::Format(GameText(kUnitSpellHint), name, GameText(CreatureNameText(u->creatureType))) : String();
     } else {
         statusText = String::Format(GameText(kAreaSpellHint), name);
     }
@@ -177,8 +190,10 @@ void CombatScreen::OpenInfoPopup() {
     AddChild(infoPopup);
     const Rect bounds(2, 2, 316, 216);
     // The pop-up opens on the side away from the stack.
-    if (u->cell.x >= 6) infoPopup->PlaceNear(Point(2, 2), bounds, PlaceRight);
-    else infoPopup->PlaceNear(Point(bounds.x + bounds.width - 1, 2), bounds, PlaceLeft);
+    if (u->cell.x >= 6)
+        infoPopup->PlaceNear(Point(2, 2), bounds, PlaceRight);
+    else
+        infoPopup->PlaceNear(Point(bounds.x + bounds.width - 1, 2), bounds, PlaceLeft);
 }
 
 void CombatScreen::CloseInfoPopup() {

@@ -40,7 +40,7 @@ StatusColours StatusOf(i32 terrain) {
 }
 
 // Where the twelve siege elements are drawn; the keep (6) stands right of the field.
-const Point kWallCells[12] = {{9, 0}, {9, 1}, {8, 2}, {8, 3}, {7, 4}, {7, 5},
+const Point kWallCells[12] = {{9, 0},  {9, 1}, {8, 2}, {8, 3}, {7, 4}, {7, 5},
                               {13, 5}, {7, 6}, {8, 7}, {8, 8}, {9, 9}, {9, 10}};
 
 struct WallPicture {
@@ -151,8 +151,10 @@ public:
         if (u.IsSlain()) return;
         const i32 x = Left(origin);
         SpriteId picture = Base();
-        if (Striking()) picture += 45;
-        else if (u.state == RECEIVING_DAMAGE) picture += 90;
+        if (Striking())
+            picture += 45;
+        else if (u.state == RECEIVING_DAMAGE)
+            picture += 90;
         TheSpriteStore.Draw(picture, target, x, origin.y);
         if (hints && selected) TheSpriteStore.Draw(Base() + 180, target, x, origin.y);
     }
@@ -160,8 +162,10 @@ public:
         const BattleUnit& u = Unit();
         if (u.IsSlain()) return;
         CombatScreen::DrawCountBox(target, origin, u.count, u.EffectPolarity());
-        if (u.state == RECEIVING_DAMAGE) TheSpriteStore.Draw(725, target, origin.x, origin.y);
-        else if (u.state == RESISTING) TheSpriteStore.Draw(726, target, origin.x, origin.y);
+        if (u.state == RECEIVING_DAMAGE)
+            TheSpriteStore.Draw(725, target, origin.x, origin.y);
+        else if (u.state == RESISTING)
+            TheSpriteStore.Draw(726, target, origin.x, origin.y);
     }
 };
 
@@ -379,7 +383,8 @@ void CombatScreen::DrawTurnStrip(Image16& target) {
         if (index < queue.entries.Count()) {
             BattleActor* actor = queue.entries[index];
             if (UnitActor* ua = ObjectAs<UnitActor>(actor)) {
-                DrawCreaturePortrait(stripImage, Rect(1, 1, 28, 24), ua->unit->creatureType, ua->unit->SideIndex() == 1);
+                DrawCreaturePortrait(stripImage, Rect(1, 1, 28, 24), ua->unit->creatureType,
+                                     ua->unit->SideIndex() == 1);
             } else if (ObjectAs<CatapultActor>(actor)) {
                 TheSpriteStore.Draw(96, stripImage, 1, 1);
             } else if (actor && actor->kind == BattleActor::KindTower) {
@@ -462,11 +467,12 @@ void CombatScreen::DrawDrawList(Image16& target, bool hints) {
     BattleUnit* acting = targetBar ? nullptr : battle.ActingUnit();
     for (BattleArmy* army : {&battle.attackerArmy, &battle.defenderArmy})
         for (BattleUnit* u : army->units)
-            if (InBattleField(u->cell)) list.InsertSorted(new CombatUnitSprite(u, u == acting ? 1 : 0), UnitDrawKey(*u));
+            if (InBattleField(u->cell))
+                list.InsertSorted(new CombatUnitSprite(u, u == acting ? 1 : 0), UnitDrawKey(*u));
     const Array<ObstacleType>& types = TheGameShell.Database().obstacleTypes;
     for (const BattleObstacle& o : obstacles)
         list.InsertSorted(new CombatObstacleSprite(&o, o.type < types.Count() ? &types[o.type] : nullptr),
-                         o.column + 13 * o.row);
+                          o.column + 13 * o.row);
     for (u32 i = 0; i < list.Count(); ++i) {
         CombatDrawable* d = list[i].value;
         d->DrawUnder(target, CellOrigin(Point(d->column, d->row)));

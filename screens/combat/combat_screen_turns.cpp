@@ -23,7 +23,6 @@
 #include "world/player.h"
 #include "combat/combat_spell.h"
 
-
 namespace {
 constexpr i32 kNothingToCastText = 74;
 constexpr i32 kMessageText = 48;
@@ -111,7 +110,8 @@ i32 CombatScreen::ProcessTurn() {
             return 1;
         }
         if (ObjectAs<CatapultActor>(acting)) {
-            const i32 target = battle.fortification ? battle.fortification->PickCatapultTarget(battle.Random(), -1, 100) : -1;
+            const i32 target =
+                battle.fortification ? battle.fortification->PickCatapultTarget(battle.Random(), -1, 100) : -1;
             if (target == -1) {
                 // Nothing left to break: the catapult's turn ends.
                 battle.EndTurn();
@@ -247,8 +247,10 @@ void CombatScreen::OnCommand(Control* sender, i32 code, i32 value) {
             ProcessTurn();
             break;
         case CombatToolbar::kDefend:
-            if (battle.CommandDefend() != 0) BeginAnimation();
-            else ProcessTurn();
+            if (battle.CommandDefend() != 0)
+                BeginAnimation();
+            else
+                ProcessTurn();
             break;
         case CombatToolbar::kLog: {
             BattleActor* acting = battle.ActingEntry();
@@ -339,6 +341,8 @@ void CombatScreen::OpenSpellBook() {
         if (BeginSpellTargeting(spell) == 0) ShowMessage(kNothingToCastText, ViewedColour());
         return;
     }
-    if (battle.CommandCastSpell(spell, kNonePoint) != 0) BeginAnimation();
-    else ShowMessage(kNothingToCastText, ViewedColour());
+    if (battle.CommandCastSpell(spell, kNonePoint) != 0)
+        BeginAnimation();
+    else
+        ShowMessage(kNothingToCastText, ViewedColour());
 }

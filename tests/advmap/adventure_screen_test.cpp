@@ -748,11 +748,11 @@ TEST_F(AdventureScreenTest, BottomBarButtons) {
         SpriteId icon;
         i32 id;
     } cases[] = {
-        {{33, 224, 20, 16}, 42, kCmdToolScreen},   {{54, 224, 20, 16}, 49, kCmdToolSelect},
-        {{75, 224, 20, 16}, 47, kCmdToolNext},     {{96, 224, 20, 16}, 44, kCmdContinueMove},
-        {{117, 224, 20, 16}, 45, kCmdSpellBook},   {{138, 224, 20, 16}, 46, kCmdMessage},
-        {{200, 224, 20, 16}, 43, kCmdToolScreen},  {{221, 224, 20, 16}, 49, kCmdToolSelect},
-        {{242, 224, 20, 16}, 48, kCmdToolNext},    {{271, 220, 24, 20}, 50, kCmdSurveyMap},
+        {{33, 224, 20, 16}, 42, kCmdToolScreen},  {{54, 224, 20, 16}, 49, kCmdToolSelect},
+        {{75, 224, 20, 16}, 47, kCmdToolNext},    {{96, 224, 20, 16}, 44, kCmdContinueMove},
+        {{117, 224, 20, 16}, 45, kCmdSpellBook},  {{138, 224, 20, 16}, 46, kCmdMessage},
+        {{200, 224, 20, 16}, 43, kCmdToolScreen}, {{221, 224, 20, 16}, 49, kCmdToolSelect},
+        {{242, 224, 20, 16}, 48, kCmdToolNext},   {{271, 220, 24, 20}, 50, kCmdSurveyMap},
         {{296, 220, 24, 20}, 57, kCmdEndTurn},
     };
     for (const Case& c : cases) {
@@ -804,8 +804,10 @@ TEST_F(AdventureScreenTest, MovementAndManaBarsCountOutOf250And100) {
         const u16 dim = static_cast<u16>((colour >> 1) & 0x7BEF);
         i32 n = 0;
         for (i32 x = left + 1; x < left + 61; ++x) {
-            if (ui.Pixel(x, 221) == colour) ++n;
-            else EXPECT_EQ(ui.Pixel(x, 221), dim) << x;
+            if (ui.Pixel(x, 221) == colour)
+                ++n;
+            else
+                EXPECT_EQ(ui.Pixel(x, 221), dim) << x;
         }
         return n;
     };
@@ -899,8 +901,8 @@ TEST_F(AdventureScreenTest, HelpOnAHerosCellShowsHimWhoeverOwnsHim) {
         SCOPED_TRACE(shown == hero ? "his own hero" : "another player's hero");
         // Anywhere on the hero's own diamond, its middle and near its corners.
         const Point middle = PointOf(shown->Cell());
-        for (const Point pen : {middle, middle + Point(-14, 0), middle + Point(14, 0), middle + Point(0, -6),
-                                middle + Point(0, 6)}) {
+        for (const Point pen :
+             {middle, middle + Point(-14, 0), middle + Point(14, 0), middle + Point(0, -6), middle + Point(0, 6)}) {
             ASSERT_EQ(screen->CellAt(pen), shown->Cell());
             ui.PenDown(pen.x, pen.y);
             ui.Pump();

@@ -29,7 +29,8 @@ std::vector<const MapDrawItem*> ItemsOf(const MapDrawList& list, SpriteId sprite
 TEST(MapDrawList, EqualKeysKeepTheirOrder) {
     const u32 keys[] = {40, 7, 7, 90, 7, 40, 0, 1024, 40, 3, 90, 7};
     MapDrawList list;
-    for (u32 i = 0; i < sizeof keys / sizeof keys[0]; ++i) list.InsertSorted(MapDrawItem{0, i, 0, 0, 0, 0, 255}, keys[i]);
+    for (u32 i = 0; i < sizeof keys / sizeof keys[0]; ++i)
+        list.InsertSorted(MapDrawItem{0, i, 0, 0, 0, 0, 255}, keys[i]);
     const u32 order[] = {6, 9, 1, 2, 4, 11, 0, 5, 8, 3, 10, 7};
     ASSERT_EQ(list.Count(), 12u);
     for (u32 i = 0; i < 12; ++i) {
@@ -49,7 +50,8 @@ TEST_F(MapRendererTest, FastFormDrawsWhatTheFullScanDraws) {
         MapView fast(kView, &owner), full(kView, &owner);
         full.SetFullScan(true);
         const int m = size / 2;
-        const Point cells[] = {{0, 0}, {m, m}, {m + 4, m - 2}, {size - 1, size - 1}, {size - 1, 0}, {0, size - 1}, {m - 9, m + 7}};
+        const Point cells[] = {{0, 0},        {m, m},        {m + 4, m - 2}, {size - 1, size - 1},
+                               {size - 1, 0}, {0, size - 1}, {m - 9, m + 7}};
         for (Point c : cells) {
             fast.CenterOn(c);
             full.CenterOn(c);
@@ -208,7 +210,8 @@ TEST_F(MapRendererTest, PathMarkersByTodaysMovement) {
     Build(36);
     // Four steps of 100 for a hero with 250 points: two within today, the third beyond.
     walker->path.Reset(walker->Cell());
-    for (int i = 4; i >= 1; --i) walker->path.PushFront(walker->x + i, walker->y, 100, i == 4 ? PathStepKind::Enter : PathStepKind::Move);
+    for (int i = 4; i >= 1; --i)
+        walker->path.PushFront(walker->x + i, walker->y, 100, i == 4 ? PathStepKind::Enter : PathStepKind::Move);
     walker->movementPoints = 250;
     MapView view(kView, &owner);
     view.CenterOn(walker->Cell());
@@ -237,12 +240,17 @@ TEST_F(MapRendererTest, PathMarkersByTodaysMovement) {
 }
 
 TEST(PathEnd, Texts) {
-    EXPECT_EQ(PathEndText(false, 400, 250, 100), String(u"#S1#B000#FFC0" u"2"));
-    EXPECT_EQ(PathEndText(false, 400, 250, 150), String(u"#S1#B000#FFC0" u"2"));
-    EXPECT_EQ(PathEndText(false, 1000, 0, 100), String(u"#S1#B000#FFC0" u"11"));
+    EXPECT_EQ(PathEndText(false, 400, 250, 100), String(u"#S1#B000#FFC0"
+                                                        u"2"));
+    EXPECT_EQ(PathEndText(false, 400, 250, 150), String(u"#S1#B000#FFC0"
+                                                        u"2"));
+    EXPECT_EQ(PathEndText(false, 1000, 0, 100), String(u"#S1#B000#FFC0"
+                                                       u"11"));
     EXPECT_EQ(PathEndText(false, 250, 250, 100), String());
     EXPECT_EQ(PathEndText(true, 400, 250, 100), String(u"#S0#B000#FFFF400 (250)"));
-    EXPECT_EQ(PathEndText(false, 400, 250, 0), String(u"#S1#B000#FFC0" u"151")) << "a daily maximum of 0 counts as 1";
+    EXPECT_EQ(PathEndText(false, 400, 250, 0), String(u"#S1#B000#FFC0"
+                                                      u"151"))
+        << "a daily maximum of 0 counts as 1";
 }
 
 TEST_F(MapRendererTest, WithoutAViewedPlayerNoGuardsNoFogFlagsEverywhere) {
@@ -312,7 +320,8 @@ TEST_F(MapRendererTest, PicturesCoverTheViewAndShowEachLayer) {
     struct Place {
         Point cell;
         const char* name;
-    } shots[] = {{{24, 24}, "map_centre"}, {{0, 0}, "map_top_corner"}, {{30, 20}, "map_east"}, {{47, 47}, "map_bottom_corner"}};
+    } shots[] = {
+        {{24, 24}, "map_centre"}, {{0, 0}, "map_top_corner"}, {{30, 20}, "map_east"}, {{47, 47}, "map_bottom_corner"}};
     for (const Place& s : shots) {
         view.CenterOn(s.cell);
         frame.Fill(kUnder);

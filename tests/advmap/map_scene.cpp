@@ -75,7 +75,8 @@ void MapScene::PaintGround(int size, u32 seed) {
     auto at = [&](int x, int y) { return corner[static_cast<size_t>(y * (size + 1) + x)]; };
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x)
-            world().At(x, y) = MapGrid::MakeWord(at(x, y), at(x + 1, y), at(x + 1, y + 1), at(x, y + 1), MapGrid::kNoAvatar);
+            world().At(x, y) =
+                MapGrid::MakeWord(at(x, y), at(x + 1, y), at(x + 1, y + 1), at(x, y + 1), MapGrid::kNoAvatar);
 }
 
 void MapScene::PutScenery(Point cell, u32 avatar) {
@@ -153,7 +154,8 @@ void MapScene::Build(int size) {
     walker->path.Reset(walkerCell);
     const Point steps[] = {{1, 0}, {2, 0}, {3, 1}, {4, 2}, {5, 3}};
     for (int i = 4; i >= 0; --i)
-        walker->path.PushFront(walkerCell.x + steps[i].x, walkerCell.y + steps[i].y, 70, i == 4 ? PathStepKind::Attack : PathStepKind::Move);
+        walker->path.PushFront(walkerCell.x + steps[i].x, walkerCell.y + steps[i].y, 70,
+                               i == 4 ? PathStepKind::Attack : PathStepKind::Move);
 
     world().SetCurrentPlayer(local);
     world().SetLocalPlayer(local);

@@ -18,7 +18,7 @@ protected:
 
     // Avatars of the game's Avatars.dat used by the scene.
     static constexpr u32 kMineAvatar = 28;
-    static constexpr u32 kCastleAvatar = 36;  // + faction, size class 1
+    static constexpr u32 kCastleAvatar = 36;   // + faction, size class 1
     static constexpr u32 kSceneryAvatar = 54;  // .. 69
 
     // The whole scene on a square map of the size.

@@ -59,10 +59,12 @@ TEST_F(SurveyCacheTest, KeptPictureEqualsAFreshOneThroughEveryKindOfChange) {
             {"fog lifts", [&] { local->Fog().Reveal(m + 6, m - 6, 3); }},
             {"sight fades to seen", [&] { local->Fog().DemoteVisible(); }},
             {"ground changes", [&] { world().At(m - 1, m + 1) ^= 0x0100; }},
-            {"scenery goes", [&] { world().At(m + 3, m - 4) = (world().At(m + 3, m - 4) & 0xFFFF) | MapGrid::kNoAvatar << 16; }},
+            {"scenery goes",
+             [&] { world().At(m + 3, m - 4) = (world().At(m + 3, m - 4) & 0xFFFF) | MapGrid::kNoAvatar << 16; }},
             {"an item is taken", [&] { world().RemoveMapItem(world().MapItems().First()); }},
             {"a guard is beaten", [&] { world().RemoveMapGuard(world().MapGuards().First()); }},
-            {"the view scrolls", [&] {
+            {"the view scrolls",
+             [&] {
                  for (MapView* view : {kept.get(), fresh.get()}) view->SetScrollX(view->ScrollX() + 7);
              }},
             {"another player looks", [&] { world().SetLocalPlayer(rival); }},
@@ -101,7 +103,9 @@ TEST_F(SurveyCacheTest, SceneryFromBelowThePictureCounts) {
         for (int y = 0; y < 72 && below.IsNone(); ++y)
             for (int x = 0; x < 72 && below.IsNone(); ++x) {
                 const Point p = IsoCellToPixel(5, Point(x, y)) + frame.offset;
-                if (p.y != py || p.x < 300 || p.x >= 340 || MapGrid::AvatarIndex(world().At(x, y)) != MapGrid::kNoAvatar) continue;
+                if (p.y != py || p.x < 300 || p.x >= 340 ||
+                    MapGrid::AvatarIndex(world().At(x, y)) != MapGrid::kNoAvatar)
+                    continue;
                 const u32 word = world().At(x, y);
                 PutScenery(Point(x, y), kCastleAvatar);
                 fresh->DrawSurveyReduced(b, origin, 1, true);

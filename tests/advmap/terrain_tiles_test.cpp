@@ -16,7 +16,8 @@ struct Op {
 
 std::vector<Op> Ops(const TileRecipe& r) {
     std::vector<Op> out;
-    for (u32 i = 0; i < r.count; ++i) out.push_back({r.ops[i].kind, r.ops[i].sprite, r.ops[i].kind == TileOp::Masked ? r.ops[i].mask : 0});
+    for (u32 i = 0; i < r.count; ++i)
+        out.push_back({r.ops[i].kind, r.ops[i].sprite, r.ops[i].kind == TileOp::Masked ? r.ops[i].mask : 0});
     return out;
 }
 
@@ -58,10 +59,12 @@ TEST(TerrainTile, MixedCellsTakeBaseAndOverlays) {
     // Terrain 1 is never an overlay: over water it is part of the edge picture.
     EXPECT_EQ(TerrainOps(1, 0, 0, 0, 3), (std::vector<Op>{{TileOp::Plain, 208, 0}}));
     // Every other terrain overlays in order 2..6.
-    EXPECT_EQ(TerrainOps(6, 2, 4, 2, 0),
-              (std::vector<Op>{{TileOp::Masked, 174, 208}, {TileOp::Masked, 182, 193 + 4}, {TileOp::Masked, 190, 193 + 1}}));
+    EXPECT_EQ(
+        TerrainOps(6, 2, 4, 2, 0),
+        (std::vector<Op>{{TileOp::Masked, 174, 208}, {TileOp::Masked, 182, 193 + 4}, {TileOp::Masked, 190, 193 + 1}}));
     EXPECT_EQ(TerrainOps(0, 1, 3, 6, 2),
-              (std::vector<Op>{{TileOp::Plain, 207 + 14, 0}, {TileOp::Masked, 180, 193 + 4}, {TileOp::Masked, 192, 193 + 8}}));
+              (std::vector<Op>{
+                  {TileOp::Plain, 207 + 14, 0}, {TileOp::Masked, 180, 193 + 4}, {TileOp::Masked, 192, 193 + 8}}));
 }
 
 TEST(TerrainTile, TerrainAboveSixDrawsNothing) { EXPECT_EQ(TerrainTileRecipe(0xF0000000u, 0).count, 0u); }
@@ -72,13 +75,14 @@ TEST(FogTile, PicturesByCornerMasks) {
         std::vector<Op> ops;
     } cases[] = {
         {0, 0, {}},
-        {15, 15, {{TileOp::Plain, 236, 0}}},                         // never seen at all
-        {0, 3, {{TileOp::Darken, 224, 0}}},                          // two corners out of sight
-        {1, 3, {{TileOp::Darken, 224, 0}, {TileOp::Plain, 222, 0}}}, // one of them never seen
+        {15, 15, {{TileOp::Plain, 236, 0}}},                          // never seen at all
+        {0, 3, {{TileOp::Darken, 224, 0}}},                           // two corners out of sight
+        {1, 3, {{TileOp::Darken, 224, 0}, {TileOp::Plain, 222, 0}}},  // one of them never seen
         {4, 4, {{TileOp::Plain, 225, 0}}},
         {0, 15, {{TileOp::Darken, 236, 0}}},
     };
-    for (const Case& c : cases) EXPECT_EQ(Ops(FogTileRecipe(c.unexplored, c.hidden)), c.ops) << c.unexplored << "/" << c.hidden;
+    for (const Case& c : cases)
+        EXPECT_EQ(Ops(FogTileRecipe(c.unexplored, c.hidden)), c.ops) << c.unexplored << "/" << c.hidden;
 }
 
 TEST(CellWalk, StaggeredLattice) {

@@ -41,9 +41,10 @@ protected:
         const bool open = seed_ % 3 == 0;
         for (int y = 0; y < kSide; ++y)
             for (int x = 0; x < kSide; ++x)
-                world().SetTerrainCost(
-                    x, y,
-                    static_cast<i8>(open ? (Next() % 40 == 0 ? -1 : 6) : Next() % 7 == 0 ? -1 : 6 + Next() % 10));
+                world().SetTerrainCost(x, y,
+                                       static_cast<i8>(open              ? (Next() % 40 == 0 ? -1 : 6)
+                                                       : Next() % 7 == 0 ? -1
+                                                                         : 6 + Next() % 10));
         for (int i = 0; i < castles; ++i) {
             Castle* castle = AddCastle(FreeCell(), 0);
             castle->FindBuilding(42)->Complete();
@@ -55,7 +56,8 @@ protected:
         hero->Base()[Stat::Vision] = 2 * kSide;
         if (castles > 2 && Next() % 2) AddHero(ai, Point(own[1]->x, own[1]->y), 0, 4);
         for (int i = 0; i < 40; ++i) AddPile(FreeCell(), static_cast<int>(Next() % 7), 5);
-        for (int i = 0; i < 12; ++i) AddGuard(FreeCell(), static_cast<int>(Next() % 3), static_cast<int>(1 + Next() % 40));
+        for (int i = 0; i < 12; ++i)
+            AddGuard(FreeCell(), static_cast<int>(Next() % 3), static_cast<int>(1 + Next() % 40));
         for (int i = 0; i < 8; ++i) AddOwnCnst(FreeCell(), static_cast<int>(Next() % 3) - 1, Next() % 2 ? 0 : -1);
         for (int i = 0; i < 6; ++i) AddVisCnst(FreeCell(), Next() % 3 == 0 ? 3 : 2);
         for (int i = 0; i < 3; ++i) AddCastle(FreeCell(), Next() % 2 ? 1 : -1)->Garrison() = ArmyOfPower(Next() % 1500);

@@ -42,8 +42,8 @@ TEST_F(CastlePlanTest, ResourceNeedWeighsWhatIsLacking) {
 
 TEST_F(CastlePlanTest, PoolingKeepsTheSevenHeaviest) {
     Army hero, garrison;
-    for (int i = 0; i < 4; ++i) hero.SetSlot(i, i, 10);           // creatures 0..3
-    for (int i = 0; i < 5; ++i) garrison.SetSlot(i, 6 + i, 10);   // five other creatures
+    for (int i = 0; i < 4; ++i) hero.SetSlot(i, i, 10);          // creatures 0..3
+    for (int i = 0; i < 5; ++i) garrison.SetSlot(i, 6 + i, 10);  // five other creatures
     MergeArmiesByWeight(hero, garrison, kWeighPower | kWeighSpeed);
     int inHero = 0, inGarrison = 0;
     for (int i = 0; i < Army::kSlots; ++i) {

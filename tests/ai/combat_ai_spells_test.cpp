@@ -98,7 +98,7 @@ TEST_F(CombatAISpells, MassSpellsWeighOwnLossesTenfold) {
     Start(MakeArmy({{2, 50}}), MakeArmy({{2, 50}}), {35});
     EXPECT_EQ(CombatAI::ChooseSpell(battle()), 0);
     Start(MakeArmy({{2, 50}}), MakeArmy({{2, 50}, {2, 50}, {2, 50}, {2, 50}, {2, 50}, {2, 50}, {2, 50}}), {35});
-    EXPECT_EQ(CombatAI::ChooseSpell(battle()), 0);  // 7 x 50 against 10 x 50
+    EXPECT_EQ(CombatAI::ChooseSpell(battle()), 0);                    // 7 x 50 against 10 x 50
     Start(MakeArmy({{30, 50}}), MakeArmy({{2, 50}, {2, 50}}), {35});  // the own stack is spared
     ASSERT_EQ(CombatAI::ChooseSpell(battle()), 1);
     EXPECT_EQ(Cast()->targets.Count() + Cast()->resisting.Count(), 2u);

@@ -82,7 +82,7 @@ TEST(CombatAI, TowersShootAtTheBestAttacker) {
     ManualBattle m(MakeArmy({{0, 5}, {1, 5}, {24, 5}}), MakeArmy({{0, 5}}));
     m.battle.Start();
     EXPECT_EQ(CombatAI::ChooseShotTarget(m.battle), m.A(1));  // a shooter with shots: 1 + 3
-    m.A(2)->cell = Point(8, 2);                                // a flyer inside the walls: 3 + 4
+    m.A(2)->cell = Point(8, 2);                               // a flyer inside the walls: 3 + 4
     EXPECT_EQ(CombatAI::ChooseShotTarget(m.battle), m.A(2));
 }
 

@@ -29,15 +29,15 @@ TEST(GuardSplit, MoreStacksTheWeakerTheOpponent) {
         int count, opponent;
         std::vector<int> stacks;
     } cases[] = {
-        {10, 500, {2, 2, 2, 2, 1, 1}},   // n = 8, held to 6
-        {10, 3000, {10}},                // n = 1
-        {10, 1000, {3, 3, 2, 2}},        // n = 4
-        {10, 2001, {10}},                // less than half the opponent: one stack
-        {10, 2000, {5, 5}},              // half of it: two
-        {10, 666, {2, 2, 2, 2, 1, 1}},   // one and a half times: six
-        {10, 667, {2, 2, 2, 2, 2}},      // just below that: five
-        {10, 100000, {10}},              // n = 0 counts as 1
-        {3, 50, {1, 1, 1}},              // never more stacks than creatures
+        {10, 500, {2, 2, 2, 2, 1, 1}},  // n = 8, held to 6
+        {10, 3000, {10}},               // n = 1
+        {10, 1000, {3, 3, 2, 2}},       // n = 4
+        {10, 2001, {10}},               // less than half the opponent: one stack
+        {10, 2000, {5, 5}},             // half of it: two
+        {10, 666, {2, 2, 2, 2, 1, 1}},  // one and a half times: six
+        {10, 667, {2, 2, 2, 2, 2}},     // just below that: five
+        {10, 100000, {10}},             // n = 0 counts as 1
+        {3, 50, {1, 1, 1}},             // never more stacks than creatures
         {1, 10, {1}},
     };
     for (const Case& c : cases) {

@@ -43,8 +43,8 @@ std::vector<u8> MarksOfFreshFloods(const DangerMap& map) {
 
 TEST_F(PlannerTest, FloodStepCosts) {
     Hero* hero = AddHero(ai, Point(10, 10));
-    world().SetTerrainCost(11, 11, 3);   // diagonal: 3 + 3 / 2
-    world().SetTerrainCost(9, 10, 20);   // straight, reduced by pathfinding below
+    world().SetTerrainCost(11, 11, 3);  // diagonal: 3 + 3 / 2
+    world().SetTerrainCost(9, 10, 20);  // straight, reduced by pathfinding below
     MapItem* item = AddPile(Point(11, 10), 0, 100);
     (void)item;
     HeroPlanner p(TheTestCore, hero, &ai->GetDangerMap());
@@ -215,7 +215,8 @@ TEST_F(PlannerLargeMapTest, FastFloodMatchesTheStraightforwardOneAsItsBoxGrows) 
         ground[30 * 72 + 36] = 8;
         for (const Point origin : {Point(36, 30), Point(35, 30), Point(5, 52), Point(68, 3), Point(50, 16)}) {
             for (int limit : {90, 250}) {
-                HeroPlanner fast(TheTestCore, hero, &ai->GetDangerMap()), reference(TheTestCore, hero, &ai->GetDangerMap());
+                HeroPlanner fast(TheTestCore, hero, &ai->GetDangerMap()),
+                    reference(TheTestCore, hero, &ai->GetDangerMap());
                 world().FillTerrainCosts(1);
                 fast.Flood(origin, 500, field * 30, 0, 2000);
                 world().SetTerrainCosts(ground.data());
@@ -265,7 +266,8 @@ TEST_F(PlannerTest, FastCostCellsMatchTheStraightforwardOnes) {
                 ASSERT_EQ(fast.masks.At(x, y), reference.masks.At(x, y)) << x << "," << y;
                 ASSERT_EQ(fast.targets.At(x, y), reference.targets.At(x, y)) << x << "," << y;
                 // The steps words hold the same cells, blocked ones too.
-                for (const PlannerGrids* grids : {static_cast<const PlannerGrids*>(&fast), static_cast<const PlannerGrids*>(&reference)}) {
+                for (const PlannerGrids* grids :
+                     {static_cast<const PlannerGrids*>(&fast), static_cast<const PlannerGrids*>(&reference)}) {
                     ASSERT_EQ(grids->CostAt(x, y), reference.cost.At(x, y)) << x << "," << y << " pathfinding " << pf;
                     ASSERT_EQ(grids->MaskAt(x, y), reference.masks.At(x, y)) << x << "," << y;
                     ASSERT_EQ(grids->TargetAt(x, y), reference.targets.At(x, y)) << x << "," << y;
@@ -288,7 +290,7 @@ TEST_F(PlannerTest, ReplayedFloodMatchesANewOne) {
         [] {},
         [&] { world().SetTerrainCost(30, 30, -1); },  // far beyond the flood
         [&] { world().SetTerrainCost(11, 11, 14); },
-        [&] { guard->stack.count = 400; },            // now too strong to pass
+        [&] { guard->stack.count = 400; },  // now too strong to pass
         [&] { AddPile(Point(9, 12), 1, 5); },
         // A cell east of the flood's eastmost column, beyond its reach, made cheap enough to
         // be reached.
@@ -326,7 +328,8 @@ TEST_F(PlannerTest, ReplayedFloodMatchesANewOne) {
         ASSERT_EQ(record.steps.size(), static_cast<size_t>(n) * static_cast<size_t>(record.by1 - record.by0 + 1));
         for (int y = record.by0; y <= record.by1; ++y)
             for (int x = record.bx0; x <= record.bx1; ++x)
-                ASSERT_EQ(record.steps[static_cast<size_t>((y - record.by0) * n + (x - record.bx0))], built.steps.At(x, y))
+                ASSERT_EQ(record.steps[static_cast<size_t>((y - record.by0) * n + (x - record.bx0))],
+                          built.steps.At(x, y))
                     << x << "," << y << " change " << i;
     }
 }
@@ -600,7 +603,8 @@ TEST_F(PlannerTest, AHeroWaitingInHisCastleShowsHisArmyAndNoEndLine) {
     ASSERT_EQ(ai->GetDangerMap().ThreatAt(own->x, own->y), 1000u);
     Array<MapObject*> known;
     PlanningOrder(ai->KnownObjects(), known);
-    const std::string text = Traced([&] { EXPECT_EQ(HeroPlanner(TheTestCore, keeper, &ai->GetDangerMap()).DecideHero(known), 0); });
+    const std::string text =
+        Traced([&] { EXPECT_EQ(HeroPlanner(TheTestCore, keeper, &ai->GetDangerMap()).DecideHero(known), 0); });
     EXPECT_NE(text.find("(In danger) : "), std::string::npos) << text;
     EXPECT_NE(text.find("\nArmy of "), std::string::npos) << text;
     EXPECT_NE(text.find("\n----------------------\n\tSlot 1: "), std::string::npos) << text;
@@ -758,9 +762,7 @@ TEST_P(TargetScanTest, WiderScanGoingOnFromTheNarrowerOneChoosesAsAFullScan) {
     for (int i = 0; i < 3; ++i) objects.Append(AddOwnCnst(FreeCell(), static_cast<int>(Next() % 3) - 1));
     Array<MapObject*> known;
     PlanningOrder(objects, known);
-    const struct {
-        int narrow, wide;
-    } pairs[] = {{0, 60}, {20, 90}, {60, 400}, {150, 5000}};
+    const struct { int narrow, wide; } pairs[] = {{0, 60}, {20, 90}, {60, 400}, {150, 5000}};
     for (const auto& pair : pairs) {
         HeroPlanner fast(TheTestCore, hero, &ai->GetDangerMap());
         u32 fastNarrow = 0, fastWide = 0, referenceNarrow = 0, referenceWide = 0;
@@ -805,7 +807,8 @@ TEST_P(TargetScanTest, CastleValueFromAShortFloodMatchesTheFullOne) {
             i32 referenceValue = 0;
             {
                 PlannerFormsGuard forms(ai->Planning().forms, kReferenceForms);
-                auto reference = std::make_unique<HeroPlanner>(TheTestCore, hero, &ai->GetDangerMap(), ai, origin, strength);
+                auto reference =
+                    std::make_unique<HeroPlanner>(TheTestCore, hero, &ai->GetDangerMap(), ai, origin, strength);
                 referenceValue = reference->CastleValue(known, &referenceList);
             }
             EXPECT_EQ(fastValue, referenceValue) << origin.x << "," << origin.y << " strength " << strength;
@@ -842,9 +845,7 @@ protected:
 
 TEST_P(FarTargetTest, ScansLeavingOutTheUnreachableChooseAsTheFullOnes) {
     seed_ = GetParam();
-    const struct {
-        i8 low, spread;
-    } grounds[] = {{6, 9}, {1, 3}};
+    const struct { i8 low, spread; } grounds[] = {{6, 9}, {1, 3}};
     for (const auto& ground : grounds) {
         for (int y = 0; y < 12; ++y)
             for (int x = 0; x < 120; ++x)
@@ -886,7 +887,8 @@ TEST_P(FarTargetTest, ScansLeavingOutTheUnreachableChooseAsTheFullOnes) {
             i32 referenceValue = 0;
             {
                 PlannerFormsGuard forms(ai->Planning().forms, kReferenceForms);
-                auto reference = std::make_unique<HeroPlanner>(TheTestCore, hero, &ai->GetDangerMap(), ai, origin, 1000u);
+                auto reference =
+                    std::make_unique<HeroPlanner>(TheTestCore, hero, &ai->GetDangerMap(), ai, origin, 1000u);
                 referenceValue = reference->CastleValue(known, &referenceList);
             }
             EXPECT_EQ(fastValue, referenceValue) << origin.x << "," << origin.y;
@@ -914,8 +916,7 @@ TEST_F(PlannerTest, TargetAtItsLeastPossibleDistanceIsNotPassedOver) {
         auto onCorridor = [&](int x, int y) { return x >= 5 && (diagonal ? y - 5 == x - 5 : y == 5); };
         for (int y = 0; y < 32; ++y)
             for (int x = 0; x < 32; ++x)
-                world().SetTerrainCost(
-                    x, y, static_cast<i8>(x < 4 || y < 4 || x > 22 ? -1 : onCorridor(x, y) ? 6 : 7));
+                world().SetTerrainCost(x, y, static_cast<i8>(x < 4 || y < 4 || x > 22 ? -1 : onCorridor(x, y) ? 6 : 7));
         for (int steps = 5; steps <= 13; steps += 4) {
             const Point from = hero->Cell();
             hero->x = 5 + steps;
@@ -928,7 +929,8 @@ TEST_F(PlannerTest, TargetAtItsLeastPossibleDistanceIsNotPassedOver) {
                 objects.Append(site);
                 objects.Append(pile);
                 PlanningOrder(objects, known);
-                HeroPlanner fast(TheTestCore, hero, &ai->GetDangerMap()), reference(TheTestCore, hero, &ai->GetDangerMap());
+                HeroPlanner fast(TheTestCore, hero, &ai->GetDangerMap()),
+                    reference(TheTestCore, hero, &ai->GetDangerMap());
                 u32 fastIndex = 0, referenceIndex = 0;
                 MapObject* fastChoice = fast.BestTarget(known, 1000, 0, &fastIndex);
                 MapObject* referenceChoice = nullptr;
@@ -938,8 +940,10 @@ TEST_F(PlannerTest, TargetAtItsLeastPossibleDistanceIsNotPassedOver) {
                 }
                 // Six a step along the corridor, nine a diagonal one, and five onto the site.
                 ASSERT_EQ(reference.WalkAt(4, 5), static_cast<u32>(steps * (diagonal ? 9 : 6) + 5));
-                EXPECT_EQ(fastChoice, referenceChoice) << (diagonal ? "diagonal, " : "") << steps << " steps, pile " << pileAt;
-                EXPECT_EQ(fastIndex, referenceIndex) << (diagonal ? "diagonal, " : "") << steps << " steps, pile " << pileAt;
+                EXPECT_EQ(fastChoice, referenceChoice)
+                    << (diagonal ? "diagonal, " : "") << steps << " steps, pile " << pileAt;
+                EXPECT_EQ(fastIndex, referenceIndex)
+                    << (diagonal ? "diagonal, " : "") << steps << " steps, pile " << pileAt;
                 compared += referenceChoice == site;
                 world().RemoveMapItem(pile);
             }

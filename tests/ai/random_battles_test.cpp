@@ -128,7 +128,8 @@ TEST(RandomBattles, WriteBackAndResult) {
 // Counts the texts it is given; one that does not want them must be given none.
 class TextCountingHost : public AutoBattleHost {
 public:
-    TextCountingHost(bool wants, int* texts, std::string* out) : AutoBattleHost(TheTestCore), wants_(wants), texts_(texts), out_(out) {}
+    TextCountingHost(bool wants, int* texts, std::string* out)
+        : AutoBattleHost(TheTestCore), wants_(wants), texts_(texts), out_(out) {}
     bool WantsTexts() const override { return wants_; }
     void AddLogLine(const String&) override { ++*texts_; }
     void ShowFloatingText(const String&, const Point&) override { ++*texts_; }
@@ -163,7 +164,8 @@ TEST(RandomBattles, AHostWithoutTextsSeesTheSameBattles) {
             described[wants] += " " + std::to_string(WorldRandom().State());
             for (const Army* army : {&attacker, &defender})
                 for (int slot = 0; slot < Army::kSlots; ++slot)
-                    described[wants] += " " + std::to_string((*army)[slot].creature) + "x" + std::to_string((*army)[slot].count);
+                    described[wants] +=
+                        " " + std::to_string((*army)[slot].creature) + "x" + std::to_string((*army)[slot].count);
         }
         EXPECT_EQ(texts[0], 0) << "battle " << i;
         EXPECT_EQ(described[0], described[1]) << "battle " << i;

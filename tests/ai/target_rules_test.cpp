@@ -16,8 +16,8 @@ class TargetRules : public AiWorld {
 protected:
     struct Outcome {
         MapObject* object;
-        int result;              // 0 accepted, 2 declined
-        std::string line;        // a part of the debugger line
+        int result;                              // 0 accepted, 2 declined
+        std::string line;                        // a part of the debugger line
         std::function<u32(u32 w, u32 i)> index;  // when accepted
     };
     struct Case {
@@ -110,18 +110,22 @@ TEST_F(TargetRules, ItemsSitesOwnCastlesAndThresholds) {
          }},
         {"guard of exactly T: I / 2", 1000,
          [&](TargetRules&, Hero*) {
-             return Outcome{AddGuard(Point(13, 10), 0, 50), 0, "Accepted: (Distance = ",
-                            [](u32, u32 i) { return i / 2; }};
+             return Outcome{AddGuard(Point(13, 10), 0, 50), 0,
+                            "Accepted: (Distance = ", [](u32, u32 i) { return i / 2; }};
          }},
         {"guard above T", 1000,
-         [&](TargetRules&, Hero*) { return Outcome{AddGuard(Point(13, 10), 0, 51), 2, "Declined (guard is too strong)", nullptr}; }},
+         [&](TargetRules&, Hero*) {
+             return Outcome{AddGuard(Point(13, 10), 0, 51), 2, "Declined (guard is too strong)", nullptr};
+         }},
         {"enemy hero of exactly T in the open: I / 10", 1000,
          [&](TargetRules&, Hero*) {
-             return Outcome{AddHero(enemy, Point(13, 10), 0, 50), 0, "Accepted: (Distance = ",
-                            [](u32, u32 i) { return i / 10; }};
+             return Outcome{AddHero(enemy, Point(13, 10), 0, 50), 0,
+                            "Accepted: (Distance = ", [](u32, u32 i) { return i / 10; }};
          }},
         {"enemy hero above T", 1000,
-         [&](TargetRules&, Hero*) { return Outcome{AddHero(enemy, Point(13, 10), 0, 51), 2, "Declined (army is too strong)", nullptr}; }},
+         [&](TargetRules&, Hero*) {
+             return Outcome{AddHero(enemy, Point(13, 10), 0, 51), 2, "Declined (army is too strong)", nullptr};
+         }},
         {"enemy castle of defence T: W / 10", 1000,
          [&](TargetRules&, Hero*) {
              Castle* c = AddCastle(Point(14, 12), 1);
@@ -185,7 +189,9 @@ TEST_F(TargetRules, ItemsSitesOwnCastlesAndThresholds) {
         // Own castles: 3 for spells to learn, 5 x (R / S) for the army to recruit, 1 when
         // R / S is 0 but R is above S / 3.
         {"own castle with nothing to do", 1000,
-         [&](TargetRules&, Hero*) { return Outcome{AddCastle(Point(14, 12), 0), 2, "Declined (nothing to do)", nullptr}; }},
+         [&](TargetRules&, Hero*) {
+             return Outcome{AddCastle(Point(14, 12), 0), 2, "Declined (nothing to do)", nullptr};
+         }},
         {"own castle with spells to learn: W / 3", 1000,
          [&](TargetRules&, Hero* hero) {
              Castle* c = AddCastle(Point(14, 12), 0);

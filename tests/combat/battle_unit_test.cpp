@@ -37,13 +37,13 @@ TEST(BattleUnitDamage, WorkedExamples) {
         int attack, defence, count, base, expected;
     };
     const Case cases[] = {
-        {10, 5, 10, 4, 60},  // d 5, factor 1.5
-        {8, 5, 7, 5, 45},    // d 3: 45.5 truncated
-        {30, 5, 1, 10, 30},  // d 25 stays at 3.0
-        {26, 5, 1, 10, 30},  // d 21
-        {5, 25, 1, 2, 1},    // d -20 at the factor of -16: 0.39 -> 0 -> 1
-        {5, 21, 10, 10, 19}, // single precision: just below 0.2 at d -16
-        {5, 5, 3, 7, 21},    // d 0
+        {10, 5, 10, 4, 60},   // d 5, factor 1.5
+        {8, 5, 7, 5, 45},     // d 3: 45.5 truncated
+        {30, 5, 1, 10, 30},   // d 25 stays at 3.0
+        {26, 5, 1, 10, 30},   // d 21
+        {5, 25, 1, 2, 1},     // d -20 at the factor of -16: 0.39 -> 0 -> 1
+        {5, 21, 10, 10, 19},  // single precision: just below 0.2 at d -16
+        {5, 5, 3, 7, 21},     // d 0
     };
     for (const Case& c : cases) {
         Fixture a(0, c.count, Stats({{Stat::Attack, c.attack - 1}}));
@@ -54,15 +54,15 @@ TEST(BattleUnitDamage, WorkedExamples) {
 }
 
 TEST(BattleUnitDamage, AttackAndDefenceAreAtLeastOneBeforeTheDifference) {
-    Fixture a(0, 10, Stats({{Stat::Attack, -1}}));   // attack 0
-    Fixture t(0, 1, Stats({{Stat::Defence, -4}}), 1);  // defence -3
+    Fixture a(0, 10, Stats({{Stat::Attack, -1}}));       // attack 0
+    Fixture t(0, 1, Stats({{Stat::Defence, -4}}), 1);    // defence -3
     EXPECT_EQ(a->ComputeDamage(*t, 10, false, 1), 100);  // d 0: factor 1
 }
 
 TEST(BattleUnitDamage, DivisorsPenaltiesAndPercents) {
     // Creature 1 shoots (attack 5); creature 16 shoots without the melee penalty (attack 12).
-    Fixture target(0, 1, Stats({{Stat::Defence, 4}}), 1);  // defence 5
-    Fixture archer(1, 3);                                   // d 0 against defence 5
+    Fixture target(0, 1, Stats({{Stat::Defence, 4}}), 1);       // defence 5
+    Fixture archer(1, 3);                                       // d 0 against defence 5
     EXPECT_EQ(archer->ComputeDamage(*target, 1, true, 4), 1);   // 3 / 4 -> 0 -> 1
     EXPECT_EQ(archer->ComputeDamage(*target, 4, true, 2), 6);   // 12 / 2
     EXPECT_EQ(archer->ComputeDamage(*target, 4, false, 1), 6);  // melee penalty halves
@@ -72,7 +72,8 @@ TEST(BattleUnitDamage, DivisorsPenaltiesAndPercents) {
     EXPECT_EQ(keeper->ComputeDamage(*target, 10, false, 1), 10);
 
     Fixture strong(0, 10, Stats({{Stat::Attack, 4}, {Stat::MeleeDamagePercent, 50}}));
-    Fixture armoured(0, 1, Stats({{Stat::Defence, 4}, {Stat::DamageReductionPercent, 50}, {Stat::MeleeDefencePercent, 50}}), 1);
+    Fixture armoured(
+        0, 1, Stats({{Stat::Defence, 4}, {Stat::DamageReductionPercent, 50}, {Stat::MeleeDefencePercent, 50}}), 1);
     EXPECT_EQ(strong->ComputeDamage(*armoured, 4, false, 1), 15);  // 40 + 20 = 60, halved twice
     Fixture tiny(0, 1, Stats({{Stat::Attack, 4}}));
     Fixture wall(0, 1, Stats({{Stat::Defence, 4}, {Stat::DamageReductionPercent, 100}}), 1);
@@ -212,7 +213,8 @@ TEST(BattleUnitHitPoints, Revive) {
         int amount, brought, count, top;
     };
     // Initial 5 creatures of 10 hit points, 2 lost, the top one at 5.
-    for (const Case c : {Case{30, 2, 5, 10}, Case{10, 1, 4, 5}, Case{4, 0, 3, 9}, Case{5, 0, 3, 10}, Case{6, 1, 4, 1}}) {
+    for (const Case c :
+         {Case{30, 2, 5, 10}, Case{10, 1, 4, 5}, Case{4, 0, 3, 9}, Case{5, 0, 3, 10}, Case{6, 1, 4, 1}}) {
         Fixture u(1, 5);
         u->count = 3;
         u->deadCount = 2;
@@ -225,8 +227,8 @@ TEST(BattleUnitHitPoints, Revive) {
     // A slain stack (5 creatures of 10 hit points) comes back with its top creature first,
     // holding the amount, then whole creatures beyond it: never a living stack of 0, and no
     // amount spent on nothing. Up to its initial count.
-    for (const Case c : {Case{3, 1, 1, 3}, Case{10, 1, 1, 10}, Case{11, 2, 2, 1}, Case{25, 3, 3, 5},
-                         Case{50, 5, 5, 10}, Case{500, 5, 5, 10}}) {
+    for (const Case c : {Case{3, 1, 1, 3}, Case{10, 1, 1, 10}, Case{11, 2, 2, 1}, Case{25, 3, 3, 5}, Case{50, 5, 5, 10},
+                         Case{500, 5, 5, 10}}) {
         Fixture dead(1, 5);
         dead->Kill();
         EXPECT_EQ(dead->Revive(c.amount), c.brought) << c.amount;

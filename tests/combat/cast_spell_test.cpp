@@ -60,7 +60,7 @@ TEST_F(CastSpellTest, ACastInterruptsTheTurnAndCostsManaAndTheRound) {
 TEST_F(CastSpellTest, NothingToCastOnChangesNothing) {
     Start(Stacks({{0, 5}}), Stacks({{2, 10}}));
     const u32 seed = WorldRandom().State();
-    EXPECT_EQ(battle().CommandCastSpell(SpellOf(0), Point(6, 6)), 0);  // an empty cell
+    EXPECT_EQ(battle().CommandCastSpell(SpellOf(0), Point(6, 6)), 0);   // an empty cell
     EXPECT_EQ(battle().CommandCastSpell(SpellOf(52), Point(6, 6)), 0);  // a ring around nobody
     EXPECT_EQ(battle().CommandCastSpell(SpellOf(21), Point(6, 6)), 0);  // no walls to break
     EXPECT_FALSE(battle().ActionsRunning());
@@ -79,7 +79,7 @@ TEST_F(CastSpellTest, AreaCellsStayInsideTheField) {
         u32 count;
     };
     const Case cases[] = {
-        {23, Point(6, 5), 7}, {23, Point(0, 0), 4},  {23, Point(12, 10), 3}, {40, Point(6, 5), 19},
+        {23, Point(6, 5), 7}, {23, Point(0, 0), 4}, {23, Point(12, 10), 3}, {40, Point(6, 5), 19},
         {40, Point(0, 0), 8}, {52, Point(6, 4), 6}, {52, Point(0, 5), 3},   {0, Point(6, 5), 0},
     };
     for (const Case& c : cases) {

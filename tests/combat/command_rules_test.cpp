@@ -68,7 +68,10 @@ TEST(BattleCommandRules, SpecialRulesOfTheCommands) {
              // Creature 34 shoots with a splash; creature 30 has no morale.
              ManualBattle m(MakeArmy({{34, 5}, {0, 1}}), MakeArmy({{0, 9}, {0, 9}, {30, 9}}));
              m.battle.Start();
-             Place(m, {{m.A(0), Point(1, 5)}, {m.A(1), Point(8, 4)}, {m.D(0), Point(8, 5)}, {m.D(1), Point(9, 5)},
+             Place(m, {{m.A(0), Point(1, 5)},
+                       {m.A(1), Point(8, 4)},
+                       {m.D(0), Point(8, 5)},
+                       {m.D(1), Point(9, 5)},
                        {m.D(2), Point(7, 6)}});
              ASSERT_EQ(m.battle.ActingUnit(), m.A(0));
              m.battle.CommandShoot(Point(8, 5), 1);
@@ -96,7 +99,10 @@ TEST(BattleCommandRules, SpecialRulesOfTheCommands) {
              ManualBattle m(MakeArmy({{22, 5}, {0, 1}}), MakeArmy({{0, 9}, {0, 9}, {0, 9}}));
              m.battle.Start();
              m.A(0)->facing = 0;
-             Place(m, {{m.A(0), Point(5, 5)}, {m.A(1), Point(5, 6)}, {m.D(0), Point(6, 5)}, {m.D(1), Point(4, 4)},
+             Place(m, {{m.A(0), Point(5, 5)},
+                       {m.A(1), Point(5, 6)},
+                       {m.D(0), Point(6, 5)},
+                       {m.D(1), Point(4, 4)},
                        {m.D(2), Point(3, 6)}});
              ASSERT_EQ(m.battle.ActingUnit(), m.A(0));
              m.battle.CommandMelee(Point(6, 5), 10);
@@ -223,9 +229,10 @@ TEST(BattleCommandRules, SpecialRulesOfTheCommands) {
              std::vector<int> states;
              while (m.battle.ActionsRunning()) {
                  BattleAction* a = m.battle.actionQueue.First();
-                 const std::string name = ObjectAs<GatePassAction>(a)   ? (ObjectAs<GatePassAction>(a)->enter ? "gate in" : "gate out")
-                                          : ObjectAs<MoveStepAction>(a) ? "step " + std::to_string(ObjectAs<MoveStepAction>(a)->targetCell.x)
-                                                                        : "other";
+                 const std::string name =
+                     ObjectAs<GatePassAction>(a)   ? (ObjectAs<GatePassAction>(a)->enter ? "gate in" : "gate out")
+                     : ObjectAs<MoveStepAction>(a) ? "step " + std::to_string(ObjectAs<MoveStepAction>(a)->targetCell.x)
+                                                   : "other";
                  delete m.battle.AdvanceActions();
                  played.push_back(name);
                  states.push_back(gate->state);

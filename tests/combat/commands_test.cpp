@@ -45,13 +45,20 @@ TEST(BattleActions, DurationsAreRoundedSinglePrecisionSeconds) {
         i32 raw;
     };
     const Case cases[] = {
-        {new MoveStepAction(u, Point()), 19661}, {new RotateAction(u), 19661},
-        {new MeleeAction(u, Point(), u, 0, 0), 39322}, {new ShotAction(u, Point(), u, 1, 0), 32768},
-        {new MoatDamageAction(nullptr, u), 19661}, {new TowerShotAction(nullptr, u), 32768},
-        {new CatapultShotAction(nullptr, nullptr, -1, WorldRandom()), 65536}, {new CastSpellAction(nullptr, nullptr, Point(), WorldRandom()), 39322},
-        {new GatePassAction(u, nullptr, 1), 19661}, {new GoodLuckAction(u), 58982},
-        {new BadLuckAction(u), 58982}, {new GoodMoraleAction(u), 58982},
-        {new BadMoraleAction(u), 58982}, {new DelayAction(), 58982},
+        {new MoveStepAction(u, Point()), 19661},
+        {new RotateAction(u), 19661},
+        {new MeleeAction(u, Point(), u, 0, 0), 39322},
+        {new ShotAction(u, Point(), u, 1, 0), 32768},
+        {new MoatDamageAction(nullptr, u), 19661},
+        {new TowerShotAction(nullptr, u), 32768},
+        {new CatapultShotAction(nullptr, nullptr, -1, WorldRandom()), 65536},
+        {new CastSpellAction(nullptr, nullptr, Point(), WorldRandom()), 39322},
+        {new GatePassAction(u, nullptr, 1), 19661},
+        {new GoodLuckAction(u), 58982},
+        {new BadLuckAction(u), 58982},
+        {new GoodMoraleAction(u), 58982},
+        {new BadMoraleAction(u), 58982},
+        {new DelayAction(), 58982},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.action->duration.Raw(), c.raw);

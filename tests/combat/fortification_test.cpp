@@ -130,7 +130,8 @@ TEST(Fortification, TheGateStaysOpenWhileAnyoneStandsInIt) {
         Fortification f(false, false, false, false);
         SiegeGate* gate = f.Gate();
         if (!whileOpen) gate->TakeDamage(30);
-        BattleUnit ua(CreatureStack{0, 1}, 0, nullptr, nullptr, WorldRandom()), ub(CreatureStack{0, 1}, 1, nullptr, nullptr, WorldRandom());
+        BattleUnit ua(CreatureStack{0, 1}, 0, nullptr, nullptr, WorldRandom()),
+            ub(CreatureStack{0, 1}, 1, nullptr, nullptr, WorldRandom());
         GatePassAction enterA(&ua, gate, 1), enterB(&ub, gate, 1), leaveA(&ua, gate, 0), leaveB(&ub, gate, 0);
         enterA.Finish();
         enterB.Finish();

@@ -30,9 +30,10 @@ TEST(HexGrid, Distances) {
     };
     const Case cases[] = {
         {{5, 4}, {4, 5}, 2}, {{0, 0}, {0, 0}, 0}, {{0, 5}, {12, 5}, 12}, {{0, 0}, {0, 10}, 10},
-        {{4, 4}, {4, 5}, 1}, {{4, 4}, {5, 5}, 1}, {{0, 5}, {7, 5}, 7}, {{0, 5}, {8, 5}, 8},
+        {{4, 4}, {4, 5}, 1}, {{4, 4}, {5, 5}, 1}, {{0, 5}, {7, 5}, 7},   {{0, 5}, {8, 5}, 8},
     };
-    for (const Case& c : cases) EXPECT_EQ(HexDistance(c.a, c.b), c.distance) << c.a.x << "," << c.a.y << " " << c.b.x << "," << c.b.y;
+    for (const Case& c : cases)
+        EXPECT_EQ(HexDistance(c.a, c.b), c.distance) << c.a.x << "," << c.a.y << " " << c.b.x << "," << c.b.y;
 }
 
 TEST(HexGrid, FacingTowards) {
@@ -41,15 +42,12 @@ TEST(HexGrid, FacingTowards) {
         int facing, expected;
     };
     const Case cases[] = {
-        {{4, 4}, {4, 5}, 0, 1},  // lower left of an even row: turn round
-        {{4, 4}, {5, 5}, 0, 0},  // lower right
-        {{4, 4}, {4, 3}, 0, 1},  // upper left
-        {{4, 4}, {4, 2}, 0, 0},  // straight above keeps the facing
-        {{4, 4}, {4, 2}, 1, 1},
-        {{4, 5}, {4, 4}, 1, 0},  // from an odd row the upper right lies at the same column
-        {{4, 5}, {3, 4}, 1, 1},
-        {{6, 5}, {2, 5}, 0, 1},
-        {{6, 5}, {9, 5}, 1, 0},
+        {{4, 4}, {4, 5}, 0, 1},                          // lower left of an even row: turn round
+        {{4, 4}, {5, 5}, 0, 0},                          // lower right
+        {{4, 4}, {4, 3}, 0, 1},                          // upper left
+        {{4, 4}, {4, 2}, 0, 0},                          // straight above keeps the facing
+        {{4, 4}, {4, 2}, 1, 1}, {{4, 5}, {4, 4}, 1, 0},  // from an odd row the upper right lies at the same column
+        {{4, 5}, {3, 4}, 1, 1}, {{6, 5}, {2, 5}, 0, 1}, {{6, 5}, {9, 5}, 1, 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FacingTowards(c.from, c.to, c.facing), c.expected)

@@ -27,11 +27,16 @@ void RandomField(RandomSeed& rng, BattleGrid& grid, bool moat) {
         for (i32 x = 0; x < kBattleColumns; ++x) {
             const int r = rng.Random(100);
             u8 code = CellFree;
-            if (r < 12) code = CellBlocked;
-            else if (r < 18) code = CellOwnUnit;
-            else if (r < 24) code = CellEnemyUnit;
-            else if (moat && r < 32) code = CellMoat;
-            else if (moat && r < 34) code = CellGate;
+            if (r < 12)
+                code = CellBlocked;
+            else if (r < 18)
+                code = CellOwnUnit;
+            else if (r < 24)
+                code = CellEnemyUnit;
+            else if (moat && r < 32)
+                code = CellMoat;
+            else if (moat && r < 34)
+                code = CellGate;
             grid.At(x, y) = code;
         }
     }
@@ -58,7 +63,9 @@ TEST(HexPathfinder, FastFloodMatchesThePlainFlood) {
 
         HexPathfinder(a.unit.get()).ComputeReach(unlimited);
         HexPathfinder(b.unit.get()).ComputeReachPlain(unlimited);
-        ASSERT_EQ(std::memcmp(a.unit->reach.Cells(), b.unit->reach.Cells(), sizeof(ReachCell) * kBattleColumns * kBattleRows), 0)
+        ASSERT_EQ(
+            std::memcmp(a.unit->reach.Cells(), b.unit->reach.Cells(), sizeof(ReachCell) * kBattleColumns * kBattleRows),
+            0)
             << "scene " << scene << " creature " << creature << " unlimited " << unlimited;
         ASSERT_EQ(std::memcmp(a.unit->grid.Cells(), b.unit->grid.Cells(), kBattleColumns * kBattleRows), 0)
             << "scene " << scene << " creature " << creature << " unlimited " << unlimited;
@@ -86,9 +93,12 @@ TEST(HexPathfinder, FastFloodMatchesThePlainFloodOnEveryKindOfField) {
                         for (i32 x = 0; x < kBattleColumns; ++x) {
                             const int r = rng.Random(100);
                             u8 code = CellFree;
-                            if (r < field.blocked) code = CellBlocked;
-                            else if (r < field.blocked + field.units) code = rng.Random(2) ? CellOwnUnit : CellEnemyUnit;
-                            else if (r < field.blocked + field.units + field.moat) code = rng.Random(8) ? CellMoat : CellGate;
+                            if (r < field.blocked)
+                                code = CellBlocked;
+                            else if (r < field.blocked + field.units)
+                                code = rng.Random(2) ? CellOwnUnit : CellEnemyUnit;
+                            else if (r < field.blocked + field.units + field.moat)
+                                code = rng.Random(8) ? CellMoat : CellGate;
                             a.unit->grid.At(x, y) = code;
                         }
                     // Start in the moat now and then.
@@ -99,7 +109,9 @@ TEST(HexPathfinder, FastFloodMatchesThePlainFloodOnEveryKindOfField) {
 
                     HexPathfinder(a.unit.get()).ComputeReach(unlimited != 0);
                     HexPathfinder(b.unit.get()).ComputeReachPlain(unlimited != 0);
-                    ASSERT_EQ(std::memcmp(a.unit->reach.Cells(), b.unit->reach.Cells(), sizeof(ReachCell) * kBattleColumns * kBattleRows), 0)
+                    ASSERT_EQ(std::memcmp(a.unit->reach.Cells(), b.unit->reach.Cells(),
+                                          sizeof(ReachCell) * kBattleColumns * kBattleRows),
+                              0)
                         << "scene " << scene << " creature " << creature << " unlimited " << unlimited;
                     ASSERT_EQ(std::memcmp(a.unit->grid.Cells(), b.unit->grid.Cells(), kBattleColumns * kBattleRows), 0)
                         << "scene " << scene << " creature " << creature << " unlimited " << unlimited;
@@ -143,7 +155,7 @@ TEST(HexPathfinder, TwoCellTurnAroundAndRoutes) {
     ActionQueue q;
     ASSERT_EQ(HexPathfinder(one.unit.get()).BuildPath(Point(4, 5), 1, true, &q), 1);
     ASSERT_EQ(q.Count(), 3u);
-    EXPECT_NE(ObjectAs<RotateAction>(q.First()), nullptr);  // it turns first, then steps
+    EXPECT_NE(ObjectAs<RotateAction>(q.First()), nullptr);                            // it turns first, then steps
     EXPECT_EQ(HexPathfinder(one.unit.get()).BuildPath(Point(0, 0), 1, true, &q), 0);  // too far
     EXPECT_EQ(q.Count(), 3u);
 }
@@ -181,7 +193,8 @@ TEST(HexPathfinder, UpdateReachFloodsAgainWhenAnInputChanged) {
             Scene a(creature, 0, Point(5, 5));
             Scene b(creature, 0, Point(5, 5));
             RandomField(rng, a.unit->grid, false);
-            for (const Point& p : {Point(4, 5), Point(5, 5), Point(6, 5), Point(7, 5)}) a.unit->grid.At(p.x, p.y) = CellFree;
+            for (const Point& p : {Point(4, 5), Point(5, 5), Point(6, 5), Point(7, 5)})
+                a.unit->grid.At(p.x, p.y) = CellFree;
             std::vector<u8> field(a.unit->grid.Cells(), a.unit->grid.Cells() + kBattleColumns * kBattleRows);
             HexPathfinder(a.unit.get()).UpdateReach(false);
             bool unlimited = false;
@@ -200,7 +213,9 @@ TEST(HexPathfinder, UpdateReachFloodsAgainWhenAnInputChanged) {
             b.unit->stats[Stat::SpeedBonus] = a.unit->stats[Stat::SpeedBonus];
             HexPathfinder(a.unit.get()).UpdateReach(unlimited);
             HexPathfinder(b.unit.get()).ComputeReach(unlimited);
-            EXPECT_EQ(std::memcmp(a.unit->reach.Cells(), b.unit->reach.Cells(), sizeof(ReachCell) * kBattleColumns * kBattleRows), 0)
+            EXPECT_EQ(std::memcmp(a.unit->reach.Cells(), b.unit->reach.Cells(),
+                                  sizeof(ReachCell) * kBattleColumns * kBattleRows),
+                      0)
                 << "creature " << creature << " change " << change;
             EXPECT_EQ(std::memcmp(a.unit->grid.Cells(), b.unit->grid.Cells(), kBattleColumns * kBattleRows), 0)
                 << "creature " << creature << " change " << change;

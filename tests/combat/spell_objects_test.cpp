@@ -39,14 +39,14 @@ TEST(Spells, EffectPolarityAndNames) {
     struct Case {
         int id, polarity, name;
     } cases[] = {
-        {0, 0, 0},      // damage: no effect
-        {2, 1, 868},    // property, effect 1
-        {16, 2, 882},   // property, effect 7 (bad)
-        {4, 2, 870},    // defence drop
-        {30, 2, 896},   // damage roll, effect 13
-        {39, 2, 905},   // disable, effect 17
-        {53, 1, 919},   // anti-magic: effect number value 1 = 22
-        {55, 1, 921},   // stat boost: effect number value 2 = 23
+        {0, 0, 0},     // damage: no effect
+        {2, 1, 868},   // property, effect 1
+        {16, 2, 882},  // property, effect 7 (bad)
+        {4, 2, 870},   // defence drop
+        {30, 2, 896},  // damage roll, effect 13
+        {39, 2, 905},  // disable, effect 17
+        {53, 1, 919},  // anti-magic: effect number value 1 = 22
+        {55, 1, 921},  // stat boost: effect number value 2 = 23
     };
     for (const Case& c : cases) {
         std::unique_ptr<Spell> s(CreateSpell(c.id));

@@ -55,13 +55,11 @@ TEST_F(SpellTest, DamageFromPowerEffectResistanceAndMagicShrugging) {
         int spell, power, effect, creature, resistance, damage;
     };
     const Case cases[] = {
-        {0, 3, 20, 0, 50, 18},    // 30 + 6, less half
-        {0, 3, 20, 14, 50, 4},    // 18 / 4
-        {33, 1, 0, 14, 0, 1},     // 5 / 4 is below 2
-        {0, 3, 20, 0, 0, 36},
-        {0, 3, 20, 0, 150, 0},    // never more than all of it
-        {0, 3, 20, 14, 150, 1},
-        {0, 3, -50, 0, -50, 22},  // 30 - 15, then 50 % more
+        {0, 3, 20, 0, 50, 18},                            // 30 + 6, less half
+        {0, 3, 20, 14, 50, 4},                            // 18 / 4
+        {33, 1, 0, 14, 0, 1},                             // 5 / 4 is below 2
+        {0, 3, 20, 0, 0, 36},   {0, 3, 20, 0, 150, 0},    // never more than all of it
+        {0, 3, 20, 14, 150, 1}, {0, 3, -50, 0, -50, 22},  // 30 - 15, then 50 % more
         {0, 0, 0, 0, 0, 0},
     };
     for (const Case& c : cases) {
@@ -98,18 +96,13 @@ TEST_F(SpellTest, TargetTestsBySideClassShootingImmunityAndBlockedLevels) {
         bool own, enemy;
     };
     const Case cases[] = {
-        {6, 1, 1, true, false},    // only shooting friends
-        {6, 0, 0, false, false},
-        {0, 0, 0, false, true},    // enemies only
-        {1, 0, 0, true, false},
-        {0, 23, 23, false, false},  // immune to every school
-        {28, 0, 0, true, false},
-        {28, 29, 29, false, false},  // school 2 immunity
-        {0, 29, 29, false, true},
-        {9, 19, 19, false, false},  // lifeless stacks are left out
-        {9, 30, 30, true, true},    // stacks without morale are not
-        {33, 30, 30, false, false},
-        {33, 14, 14, true, true},
+        {6, 1, 1, true, false},                                  // only shooting friends
+        {6, 0, 0, false, false},    {0, 0, 0, false, true},      // enemies only
+        {1, 0, 0, true, false},     {0, 23, 23, false, false},   // immune to every school
+        {28, 0, 0, true, false},    {28, 29, 29, false, false},  // school 2 immunity
+        {0, 29, 29, false, true},   {9, 19, 19, false, false},   // lifeless stacks are left out
+        {9, 30, 30, true, true},                                 // stacks without morale are not
+        {33, 30, 30, false, false}, {33, 14, 14, true, true},
         {46, 30, 0, false, false},  // the cure is for the living, of the own side
         {46, 0, 0, false, false},   // unhurt and without effects
     };

@@ -96,8 +96,8 @@ TEST(TurnOrder, SummonedStackJoinsTheRound) {
     EXPECT_EQ(summoned->armySlot, -1);
     ASSERT_FALSE(m.battle.turnQueue.entries.IsEmpty());
     EXPECT_EQ(UnitOf(m.battle.turnQueue.entries[0]), summoned);  // speed 7 before speed 2
-    m.battle.SummonUnit(1, CreatureStack(3, 4), Point(6, 5));  // the cell is taken now
-    m.battle.SummonUnit(2, CreatureStack(3, 4), Point(7, 5));  // no such side
+    m.battle.SummonUnit(1, CreatureStack(3, 4), Point(6, 5));    // the cell is taken now
+    m.battle.SummonUnit(2, CreatureStack(3, 4), Point(7, 5));    // no such side
     EXPECT_EQ(m.battle.defenderArmy.units.Count(), 2u);
 }
 

@@ -8,8 +8,7 @@ namespace {
 TEST(GameContent, BuiltFolderMeetsTheRequiredList) {
     tools::RequiredList required;
     std::string error;
-    ASSERT_TRUE(tools::LoadContentRequirements(std::string(TW_SOURCE_DIR) + "/content", &required, &error))
-        << error;
+    ASSERT_TRUE(tools::LoadContentRequirements(std::string(TW_SOURCE_DIR) + "/content", &required, &error)) << error;
     EXPECT_FALSE(required.texts.empty());
     EXPECT_FALSE(required.sprites.empty());
     tools::VerifyReport report;

@@ -44,8 +44,8 @@ TEST(LanguageSource, RefusesBadLinesNamingTheLine) {
         {"4\tA\\tB\n", "backslash"},
         {"4\tends in \\\n", "backslash"},
         {"4\t\xC3(\n", "UTF-8"},
-        {"4\t\xC0\xAF\n", "UTF-8"},       // overlong '/'
-        {"4\t\xED\xA0\x80\n", "UTF-8"},   // a surrogate
+        {"4\t\xC0\xAF\n", "UTF-8"},      // overlong '/'
+        {"4\t\xED\xA0\x80\n", "UTF-8"},  // a surrogate
         {"4\tone\n4\ttwo\n", "defined twice"},
     };
     for (const auto& c : cases) {
@@ -70,10 +70,10 @@ TEST(LanguageFile, NumbersFromZeroWithGapsWrittenEmpty) {
     texts[3] = u"\u0411c";
     const std::vector<u8> bytes = tools::EncodeLanguageFile(texts);
     const std::vector<u8> expected = {
-        4, 0,                          // count: numbers 0..3
-        0, 0, 0, 0,                    // 0: empty
-        1, 0, 0, 0, 'A', 0,            // 1
-        0, 0, 0, 0,                    // 2: empty
+        4, 0,                           // count: numbers 0..3
+        0, 0, 0, 0,                     // 0: empty
+        1, 0, 0, 0, 'A',  0,            // 1
+        0, 0, 0, 0,                     // 2: empty
         2, 0, 0, 0, 0x11, 0x04, 'c', 0  // 3
     };
     EXPECT_EQ(bytes, expected);

@@ -22,15 +22,15 @@ tools::SpriteImage Filled(int w, int h, bool rle) {
 class SpriteFolder : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("tw_verify_sprites_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ =
+            std::filesystem::temp_directory_path() / ("tw_verify_sprites_" + std::to_string(::getpid()) + "_" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(dir_);
-        writer_.Set(0, Filled(40, 20, false));       // a terrain picture
-        writer_.Set(1, Filled(40, 20, true));        // its mask
-        writer_.Set(2, Filled(12, 9, true));         // a shadowed picture
+        writer_.Set(0, Filled(40, 20, false));           // a terrain picture
+        writer_.Set(1, Filled(40, 20, true));            // its mask
+        writer_.Set(2, Filled(12, 9, true));             // a shadowed picture
         writer_.Set(3, tools::SpriteImage(6, 6, true));  // run-length without one opaque pixel
-        writer_.Set(5, Filled(3, 3, false));         // 4 is left an unset placeholder
+        writer_.Set(5, Filled(3, 3, false));             // 4 is left an unset placeholder
     }
     void TearDown() override { std::filesystem::remove_all(dir_); }
 
@@ -128,11 +128,11 @@ TEST(RequestedSprites, RowsOfTheArtListBecomeRequirements) {
     tools::RequiredList list;
     std::string error;
     ASSERT_TRUE(tools::ParseRequired("sprite\t1\t\tany\t\n", &list, &error)) << error;
-    ASSERT_TRUE(tools::ParseRequestedSprites(
-        "index\tkind\twidth\theight\tanchor_x\tanchor_y\tcoding\tdescription\n"
-        "1335\tportrait_small\t32\t20\t0\t0\trle\ta hero\n"
-        "1336\tpicture\t48\t48\t-3\t0\tplain\tanother\n",
-        &list, &error))
+    ASSERT_TRUE(
+        tools::ParseRequestedSprites("index\tkind\twidth\theight\tanchor_x\tanchor_y\tcoding\tdescription\n"
+                                     "1335\tportrait_small\t32\t20\t0\t0\trle\ta hero\n"
+                                     "1336\tpicture\t48\t48\t-3\t0\tplain\tanother\n",
+                                     &list, &error))
         << error;
     ASSERT_EQ(list.sprites.size(), 3u);
     EXPECT_EQ(list.sprites[1].index, 1335);

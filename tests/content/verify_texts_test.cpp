@@ -19,14 +19,8 @@ TEST(ScanConversions, KindsInOrder) {
         const char* conversions;
     };
     const Case cases[] = {
-        {u"plain label", ""},
-        {u"%d gold", "%d"},
-        {u"%s meets %s", "%s %s"},
-        {u"Level %d %s", "%d %s"},
-        {u"100%% sure of %s", "%s"},
-        {u"%i is %d", "%d %d"},
-        {u"#I%04X and %-3d", "%X %d"},
-        {u"%.5s %u", "%s %u"},
+        {u"plain label", ""},        {u"%d gold", "%d"},     {u"%s meets %s", "%s %s"},     {u"Level %d %s", "%d %s"},
+        {u"100%% sure of %s", "%s"}, {u"%i is %d", "%d %d"}, {u"#I%04X and %-3d", "%X %d"}, {u"%.5s %u", "%s %u"},
     };
     for (const auto& c : cases) {
         const tools::ConversionScan scan = tools::ScanConversions(c.text);
@@ -39,17 +33,15 @@ TEST(ScanConversions, KindsInOrder) {
 
 TEST(ScanConversions, RefusesWhatTheGameCannotFormatSafely) {
     const char16_t* bad[] = {
-        u"50%",           // cut off
-        u"10% more",      // would read a conversion
-        u"%ld",           // 64-bit on this platform
-        u"%ls",           // not a UTF-16 text
+        u"50%",       // cut off
+        u"10% more",  // would read a conversion
+        u"%ld",       // 64-bit on this platform
+        u"%ls",       // not a UTF-16 text
         u"%hd",
-        u"%*d",           // width from an extra argument
+        u"%*d",  // width from an extra argument
         u"%.*s",
-        u"%1$s",          // numbered arguments
-        u"%f",
-        u"%n",
-        u"%p",
+        u"%1$s",  // numbered arguments
+        u"%f",       u"%n", u"%p",
     };
     for (const char16_t* text : bad) {
         EXPECT_FALSE(tools::ScanConversions(text).ok) << tools::Utf16ToUtf8(text);
@@ -70,16 +62,16 @@ TEST(CheckText, MatchesTheUse) {
     struct Case {
         const char16_t* text;
         const char* needs;
-        const char* problemPart;   // empty: the text fits
+        const char* problemPart;  // empty: the text fits
     };
     const Case cases[] = {
         {u"OK", "", ""},
         {u"%s joins your army.", "%s", ""},
         {u"%d %s join you.", "%d %s", ""},
-        {u"%s %d join you.", "%d %s", "conversions %s %d"},   // swapped order
-        {u"Round %s", "%d", "conversions %s"},                // wrong kind
-        {u"You won.", "%s %d", "conversions none"},           // missing
-        {u"%d damage", "", "needs none"},                      // extra
+        {u"%s %d join you.", "%d %s", "conversions %s %d"},  // swapped order
+        {u"Round %s", "%d", "conversions %s"},               // wrong kind
+        {u"You won.", "%s %d", "conversions none"},          // missing
+        {u"%d damage", "", "needs none"},                    // extra
         {u"Gold", "arg", ""},
         {u"100%% Gold", "arg", "no '%'"},
         {u"#FFC0Gold#FFFF", "", ""},
@@ -106,14 +98,15 @@ TEST(CheckText, MatchesTheUse) {
 TEST(RequiredList, ReadsTextsAndSpritesAndRefusesBadRows) {
     tools::RequiredList list;
     std::string error;
-    ASSERT_TRUE(tools::ParseRequired("# comment\n"
-                                     "text\t3\t\t\t\n"
-                                     "text\t71\t%s %s\t\t\n"
-                                     "text\t97\targ\n"
-                                     "sprite\t166\t\tplain\t40x20\n"
-                                     "sprite\t785\t\trle\t\n"
-                                     "sprite\t1\t\tany\n",
-                                     &list, &error))
+    ASSERT_TRUE(
+        tools::ParseRequired("# comment\n"
+                             "text\t3\t\t\t\n"
+                             "text\t71\t%s %s\t\t\n"
+                             "text\t97\targ\n"
+                             "sprite\t166\t\tplain\t40x20\n"
+                             "sprite\t785\t\trle\t\n"
+                             "sprite\t1\t\tany\n",
+                             &list, &error))
         << error;
     ASSERT_EQ(list.texts.size(), 3u);
     EXPECT_EQ(list.texts[1].conversions, "%s %s");
@@ -125,7 +118,7 @@ TEST(RequiredList, ReadsTextsAndSpritesAndRefusesBadRows) {
     EXPECT_EQ(list.sprites[1].coding, tools::SpriteCoding::RunLength);
     EXPECT_EQ(list.sprites[2].width, 0);
 
-    const char* bad[] = {"texts\t3\n", "text\tx\n", "sprite\t1\t\tshiny\n", "sprite\t1\t\tany\t40\n",
+    const char* bad[] = {"texts\t3\n",       "text\tx\n",         "sprite\t1\t\tshiny\n", "sprite\t1\t\tany\t40\n",
                          "text\t3\n text\n", "text\t3\ntext\t3\n"};
     for (const char* row : bad) {
         tools::RequiredList ignored;
@@ -137,16 +130,17 @@ TEST(RequiredList, ReadsTextsAndSpritesAndRefusesBadRows) {
 class TextFolder : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("tw_verify_texts_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ =
+            std::filesystem::temp_directory_path() / ("tw_verify_texts_" + std::to_string(::getpid()) + "_" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(dir_);
         std::filesystem::copy_file(std::string(TW_SOURCE_DIR) + "/content/vrk.cfg", dir_ / "vrk.cfg",
                                    std::filesystem::copy_options::overwrite_existing);
         std::string error;
-        ASSERT_TRUE(tools::ParseRequired("text\t0\t\t\t\ntext\t3\t\t\t\ntext\t4\t%d %s\t\t\n"
-                                         "text\t5\targ\t\t\n",
-                                         &required_, &error))
+        ASSERT_TRUE(
+            tools::ParseRequired("text\t0\t\t\t\ntext\t3\t\t\t\ntext\t4\t%d %s\t\t\n"
+                                 "text\t5\targ\t\t\n",
+                                 &required_, &error))
             << error;
     }
     void TearDown() override { std::filesystem::remove_all(dir_); }
@@ -241,8 +235,7 @@ TEST(TextWidths, LabelsMustFitTheirPlaceInTheBuiltFonts) {
     ASSERT_TRUE(fonts.Load(String(folder.c_str())));
     tools::RequiredList required;
     std::string error;
-    ASSERT_TRUE(tools::ParseRequired("text\t1\t\t\t1:40\ntext\t2\t\t\t0:40\ntext\t3\t\t\t2:40\n", &required,
-                                     &error))
+    ASSERT_TRUE(tools::ParseRequired("text\t1\t\t\t1:40\ntext\t2\t\t\t0:40\ntext\t3\t\t\t2:40\n", &required, &error))
         << error;
     const std::vector<std::u16string> table = {u"", u"OK", u"OK", u"OK"};
     tools::VerifyReport report;

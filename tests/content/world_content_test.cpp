@@ -126,8 +126,7 @@ TEST_F(WorldContent, EveryConstructionAndCastleTypeHasAnAvatar) {
     for (const OwnCnstTemplate* t : db.ownCnstTemplates) EXPECT_TRUE(names.count(t->nameText)) << t->index;
     for (const CastleType* t : db.castleTypes) EXPECT_TRUE(names.count(t->nameText)) << t->index;
     // Scenery besides: more avatars than constructions and castles.
-    EXPECT_GT(db.avatars.Count(),
-              db.visCnstTemplates.Count() + db.ownCnstTemplates.Count() + db.castleTypes.Count());
+    EXPECT_GT(db.avatars.Count(), db.visCnstTemplates.Count() + db.ownCnstTemplates.Count() + db.castleTypes.Count());
     for (const Avatar* a : db.avatars) EXPECT_GT(a->pieces.Count(), 0u);
 }
 
@@ -138,7 +137,8 @@ TEST(WorldDataVerifier, NamesARecordWhoseTextIsMissing) {
     for (const char* name : {"vrk.cfg", "Avatars.dat"})
         fs::copy_file(fs::path(TW_GAME_DIR) / name, dir / name, fs::copy_options::overwrite_existing);
     for (const auto& e : fs::directory_iterator(TW_GAME_DIR))
-        if (e.path().extension() == ".lng") fs::copy_file(e.path(), dir / e.path().filename(), fs::copy_options::overwrite_existing);
+        if (e.path().extension() == ".lng")
+            fs::copy_file(e.path(), dir / e.path().filename(), fs::copy_options::overwrite_existing);
 
     tools::ObjectsData d;
     tools::HeroRecord h;

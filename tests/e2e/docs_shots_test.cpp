@@ -21,7 +21,8 @@ std::vector<std::string> DocScripts() {
         while (dirent* e = readdir(dir)) {
             const std::string name = e->d_name;
             // Test names are the script names: letters, digits and underscores only.
-            if (name.size() > 4 && name.compare(name.size() - 4, 4, ".txt") == 0) names.push_back(name.substr(0, name.size() - 4));
+            if (name.size() > 4 && name.compare(name.size() - 4, 4, ".txt") == 0)
+                names.push_back(name.substr(0, name.size() - 4));
         }
         closedir(dir);
     }
@@ -47,7 +48,9 @@ TEST_P(DocsShotsTest, TheScriptReachesItsScreenAndLeavesAPicture) {
     std::ifstream picture(out, std::ios::binary);
     unsigned char header[26] = {};
     ASSERT_TRUE(picture.read(reinterpret_cast<char*>(header), sizeof header)) << "the picture is written";
-    const auto le32 = [&](int at) { return header[at] | header[at + 1] << 8 | header[at + 2] << 16 | header[at + 3] << 24; };
+    const auto le32 = [&](int at) {
+        return header[at] | header[at + 1] << 8 | header[at + 2] << 16 | header[at + 3] << 24;
+    };
     EXPECT_EQ(le32(18), 320);
     EXPECT_EQ(le32(22) < 0 ? -le32(22) : le32(22), 240);
 }

@@ -128,8 +128,7 @@ void MoveHero(Hero* hero, Point to) {
     hero->y = to.y;
 }
 
-void OneBattleLeft(i32 firstCreature, i32 firstCount, i32 secondCreature, i32 secondCount,
-                   bool firstKeepsCastle) {
+void OneBattleLeft(i32 firstCreature, i32 firstCount, i32 secondCreature, i32 secondCount, bool firstKeepsCastle) {
     World& world = TheGame.GetWorld();
     Player* first = world.FindPlayer(0);
     Player* second = world.FindPlayer(1);

@@ -81,8 +81,8 @@ TEST_P(IdleFramesTest, AnIdlePassDrawsNothingAndLeavesTheWholeRedrawsPicture) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, IdleFramesTest,
                          ::testing::Values(IdleCase{"title", false}, IdleCase{"adventure", true},
-                                           IdleCase{"combat", true}, IdleCase{"castle", true},
-                                           IdleCase{"hero", true}, IdleCase{"survey", true}),
+                                           IdleCase{"combat", true}, IdleCase{"castle", true}, IdleCase{"hero", true},
+                                           IdleCase{"survey", true}),
                          [](const ::testing::TestParamInfo<IdleCase>& info) { return std::string(info.param.script); });
 
 }  // namespace

@@ -31,10 +31,11 @@ twtool::ShotOptions Options(const TempFolder& folder) {
 TEST(ShotScriptTest, ParsesTheCommandsAndNamesTheFirstBadLine) {
     twtool::ShotScript script;
     std::string error;
-    ASSERT_TRUE(script.Parse("# a comment\n\ntap 10 20  # New game\ndrag 1 2 3 4\ndrag 1 2 3 4 50\n"
-                             "key right 3\nkey BTN_PROG2\nkey-down help\nkey-up help\nwait 250\nuntil-idle\n"
-                             "until-idle 900\nshot a.bmp\nexpect-screen combat\nexpect-dialog none\nclose\n",
-                             "s", &error))
+    ASSERT_TRUE(
+        script.Parse("# a comment\n\ntap 10 20  # New game\ndrag 1 2 3 4\ndrag 1 2 3 4 50\n"
+                     "key right 3\nkey BTN_PROG2\nkey-down help\nkey-up help\nwait 250\nuntil-idle\n"
+                     "until-idle 900\nshot a.bmp\nexpect-screen combat\nexpect-dialog none\nclose\n",
+                     "s", &error))
         << error;
     const auto& c = script.Commands();
     ASSERT_EQ(c.size(), 14u);

@@ -258,7 +258,8 @@ TEST_F(WalkTest, AHeroTakesWhatLiesAroundAndWinsAFight) {
     auto site = std::make_shared<Point>(kNonePoint);
     auto towards = [site](Point* cell, std::string* why) {
         if (*site == kNonePoint &&
-            !Nearest(TheGame.GetWorld().VisCnsts(), [](VisCnst* c) { return c->Guards().IsEmpty(); }, site.get(), why))
+            !Nearest(
+                TheGame.GetWorld().VisCnsts(), [](VisCnst* c) { return c->Guards().IsEmpty(); }, site.get(), why))
             return false;
         if (!Local()->Fog().IsUnexplored(site->x, site->y)) {
             if (Point(FirstHero()->x, FirstHero()->y) != *site) e2e::Answered().clear();
@@ -293,10 +294,10 @@ TEST_F(WalkTest, AHeroTakesWhatLiesAroundAndWinsAFight) {
         int kind = -1;
         for (VisCnst* c : TheGame.GetWorld().VisCnsts())
             if (Point(c->x, c->y) == *site) kind = c->Template()->kind;
-        const std::vector<std::string> told =
-            kind == 8   ? std::vector<std::string>{"QuestionDialog", "PictureMessageDialog"}
-            : kind == 9 ? std::vector<std::string>{"PictureMessageDialog"}
-                        : std::vector<std::string>{"ThreeTextDialog"};
+        const std::vector<std::string> told = kind == 8
+                                                  ? std::vector<std::string>{"QuestionDialog", "PictureMessageDialog"}
+                                              : kind == 9 ? std::vector<std::string>{"PictureMessageDialog"}
+                                                          : std::vector<std::string>{"ThreeTextDialog"};
         EXPECT_EQ(e2e::Answered(), told) << "the visit is told";
     });
     const twtool::ShotResult r = Run(script, "walk.bmp");
@@ -673,8 +674,10 @@ TEST_F(WalkTest, TheHeroScreenTakesAnArtifactOffAndOnAndShowsTheSpells) {
                 const Rect b = page->backpack->GetScreenRect();
                 // The first cell of the column, under its arrow button.
                 const Point first(b.x + 15, b.y + 16 + 14);
-                if (pass == 0) input.Drag(s.x, s.y, first.x, first.y, 6);
-                else input.Drag(first.x, first.y, s.x, s.y, 6);
+                if (pass == 0)
+                    input.Drag(s.x, s.y, first.x, first.y, 6);
+                else
+                    input.Drag(first.x, first.y, s.x, s.y, 6);
                 return ShotLoop::Done;
             },
             pass == 0 ? "take the artifact off" : "put it on again", 1);

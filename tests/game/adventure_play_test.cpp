@@ -55,7 +55,9 @@ protected:
 
     // Acts on the window on top once the front step's test has held for a few passes, so that
     // what it shows has been drawn.
-    void When(std::function<bool()> test, std::function<void()> act) { plan.push_back({std::move(test), std::move(act), 0}); }
+    void When(std::function<bool()> test, std::function<void()> act) {
+        plan.push_back({std::move(test), std::move(act), 0});
+    }
     void Pass() {
         ++passes;
         if (plan.empty()) return;
@@ -107,10 +109,11 @@ protected:
 
 TEST_F(PlayTest, ChestTurnAndSaveAndLoad) {
     // The main menu: a new game of the first map with the proposed set-up.
-    When([] { return Top() != nullptr && Top()->result == -1 && Top()->width == 140; }, [&] {
-        Shot("01_main_menu");
-        game.Tap(160, 99);
-    });
+    When([] { return Top() != nullptr && Top()->result == -1 && Top()->width == 140; },
+         [&] {
+             Shot("01_main_menu");
+             game.Tap(160, 99);
+         });
     When([] { return TopHas(MapSelectDialog::kScrollBarId); }, [&] { game.Tap(140, 38); });
     When([] { return TopHas(MapSelectDialog::kScrollBarId); }, [&] { game.Tap(130, 201); });
     When([] { return TopHas(PlayerSetupDialog::kControllerIdBase); }, [&] { game.Tap(130, 201); });
@@ -173,11 +176,12 @@ TEST_F(PlayTest, ChestTurnAndSaveAndLoad) {
     Shot("04_route_planned");
     ASSERT_NE(hero->path.LastStepConst(), nullptr);
     bool asked = false;
-    When([] { return TopHas(TreasureChoiceDialog::kTakeGold); }, [&] {
-        asked = true;
-        Shot("05_chest_opened");
-        TapButton(TreasureChoiceDialog::kTakeGold);
-    });
+    When([] { return TopHas(TreasureChoiceDialog::kTakeGold); },
+         [&] {
+             asked = true;
+             Shot("05_chest_opened");
+             TapButton(TreasureChoiceDialog::kTakeGold);
+         });
     TapCell(chestCell);
     bool animated = false;  // the walk is played step by step on the map, not jumped
     ASSERT_TRUE(RunUntil([&] {
@@ -195,11 +199,12 @@ TEST_F(PlayTest, ChestTurnAndSaveAndLoad) {
     // the computer's turn under the banner, and the next day.
     const i32 day = world.Day();
     bool question = false;
-    When([] { return TopHas(DialogYes); }, [&] {
-        question = true;
-        Shot("07_end_turn_question");
-        TapButton(DialogYes);
-    });
+    When([] { return TopHas(DialogYes); },
+         [&] {
+             question = true;
+             Shot("07_end_turn_question");
+             TapButton(DialogYes);
+         });
     game.Tap(308, 229);
     ASSERT_TRUE(RunUntil([&] { return world.CurrentPlayer() != me; }, 300));
     EXPECT_EQ(question, hero->movementPoints > 27) << hero->movementPoints;
@@ -220,20 +225,23 @@ TEST_F(PlayTest, ChestTurnAndSaveAndLoad) {
     EXPECT_EQ(stat(saves.NativePath("Save/save08.tws").c_str(), &st), 0) << "the automatic save";
 
     // The game menu: end game answered No keeps the game; then the save into the first slot.
-    When([] { return TopHas(GameMenuDialog::kSave); }, [&] {
-        Shot("10_game_menu");
-        TapButton(GameMenuDialog::kEndGame);
-    });
+    When([] { return TopHas(GameMenuDialog::kSave); },
+         [&] {
+             Shot("10_game_menu");
+             TapButton(GameMenuDialog::kEndGame);
+         });
     When([] { return TopHas(DialogNo); }, [&] { TapButton(DialogNo); });
     When([] { return TopHas(GameMenuDialog::kSave); }, [&] { TapButton(GameMenuDialog::kSave); });
-    When([] { return TopHas(SaveLoadDialog::kListId); }, [&] {
-        const Rect r = Top()->FindChild(SaveLoadDialog::kListId)->GetScreenRect();
-        game.Tap(r.x + 30, r.y + 7);
-    });
-    When([] { return TopHas(SaveLoadDialog::kListId) && Top()->FindChild(DialogOk)->IsEnabled(); }, [&] {
-        Shot("11_save_dialog");
-        TapButton(DialogOk);
-    });
+    When([] { return TopHas(SaveLoadDialog::kListId); },
+         [&] {
+             const Rect r = Top()->FindChild(SaveLoadDialog::kListId)->GetScreenRect();
+             game.Tap(r.x + 30, r.y + 7);
+         });
+    When([] { return TopHas(SaveLoadDialog::kListId) && Top()->FindChild(DialogOk)->IsEnabled(); },
+         [&] {
+             Shot("11_save_dialog");
+             TapButton(DialogOk);
+         });
     game.Tap(311, 7);
     ASSERT_TRUE(RunUntil([&] { return plan.empty() && Top() == nullptr; }, 600));
     EXPECT_FALSE(TheGame.IsGameOver());
@@ -247,14 +255,16 @@ TEST_F(PlayTest, ChestTurnAndSaveAndLoad) {
     MapHeader chosen;
     {
         SaveLoadDialog load(&TheApplication.GetUiRoot(), SaveLoadDialog::kLoad);
-        When([] { return TopHas(SaveLoadDialog::kListId); }, [&] {
-            const Rect r = Top()->FindChild(SaveLoadDialog::kListId)->GetScreenRect();
-            game.Tap(r.x + 30, r.y + 7);
-        });
-        When([] { return TopHas(SaveLoadDialog::kListId) && Top()->FindChild(DialogOk)->IsEnabled(); }, [&] {
-            Shot("12_load_dialog");
-            TapButton(DialogOk);
-        });
+        When([] { return TopHas(SaveLoadDialog::kListId); },
+             [&] {
+                 const Rect r = Top()->FindChild(SaveLoadDialog::kListId)->GetScreenRect();
+                 game.Tap(r.x + 30, r.y + 7);
+             });
+        When([] { return TopHas(SaveLoadDialog::kListId) && Top()->FindChild(DialogOk)->IsEnabled(); },
+             [&] {
+                 Shot("12_load_dialog");
+                 TapButton(DialogOk);
+             });
         ASSERT_EQ(load.RunModal(), DialogOk);
         ASSERT_NE(load.GetSelectedHeader(), nullptr);
         chosen = *load.GetSelectedHeader();
@@ -291,10 +301,11 @@ TEST_F(PlayTest, AMapThatCannotBeLoadedSaysWhy) {
         delete file;
     }
     String shown;
-    When([] { return Top() != nullptr && Top()->result == -1; }, [&] {
-        shown = static_cast<MessageDialog*>(Top())->text;
-        TapButton(DialogOk);
-    });
+    When([] { return Top() != nullptr && Top()->result == -1; },
+         [&] {
+             shown = static_cast<MessageDialog*>(Top())->text;
+             TapButton(DialogOk);
+         });
     EXPECT_EQ(TheGame.StartGame(header), 0);
     const std::string reason = TheGame.GetWorld().LoadError();
     ASSERT_FALSE(reason.empty());

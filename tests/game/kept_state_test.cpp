@@ -58,8 +58,9 @@ void ExpectKeptStateMatchesTheRules(const char* map, u32 seed, i32 days) {
             const Array<MapObject*>& known = player->KnownObjects();
             bool listed = known.Count() == scanned.Count();
             for (u32 i = 0; listed && i < known.Count(); ++i) listed = known[i] == scanned[i];
-            EXPECT_TRUE(listed) << map << " day " << world.Day() << " tick " << ticks << " player " << player->ColourId()
-                              << ": " << known.Count() << " kept, " << scanned.Count() << " scanned";
+            EXPECT_TRUE(listed) << map << " day " << world.Day() << " tick " << ticks << " player "
+                                << player->ColourId() << ": " << known.Count() << " kept, " << scanned.Count()
+                                << " scanned";
             same = same && listed;
             player->SetChanged();
             player->BuildMoveCostGrid();

@@ -117,7 +117,8 @@ public:
 private:
     void Pass() {
         const Shown now = TopWindow();
-        if (now != Shown::Nothing && (seen_.empty() || seen_.back() != now || lastTop_ != TheApplication.GetUiRoot().TopModal()))
+        if (now != Shown::Nothing &&
+            (seen_.empty() || seen_.back() != now || lastTop_ != TheApplication.GetUiRoot().TopModal()))
             seen_.push_back(now);
         lastTop_ = TheApplication.GetUiRoot().TopModal();
         if (steps_.empty() || steps_.front().window != now) return;
@@ -225,8 +226,8 @@ TEST_F(MainMenuTest, EveryCancelLeadsBackToTheMenu) {
         .Tap(Shown::PlayerSetup, kDialogOk);
     game.RunMenu();
     EXPECT_TRUE(plan.Done());
-    const std::vector<Shown> expected = {Shown::Menu, Shown::MapSelect, Shown::Menu,        Shown::MapSelect,
-                                         Shown::PlayerSetup, Shown::Menu, Shown::MapSelect, Shown::PlayerSetup};
+    const std::vector<Shown> expected = {Shown::Menu,        Shown::MapSelect, Shown::Menu,      Shown::MapSelect,
+                                         Shown::PlayerSetup, Shown::Menu,      Shown::MapSelect, Shown::PlayerSetup};
     EXPECT_EQ(plan.Seen(), expected);
     EXPECT_EQ(Players().size(), 2u) << "the duel was started";
 }
@@ -251,8 +252,10 @@ TEST_F(MainMenuTest, AMapThatCannotStartIsReportedAndTheMenuReturns) {
             .When(Shown::PlayerSetup,
                   [&] {
                       // Spoilt before the game starts.
-                      if (cut) ASSERT_TRUE(maps.Write("duel.twm", bytes.str().substr(0, bytes.str().size() * 2 / 3)));
-                      else std::remove(maps.NativePath("duel.twm").c_str());
+                      if (cut)
+                          ASSERT_TRUE(maps.Write("duel.twm", bytes.str().substr(0, bytes.str().size() * 2 / 3)));
+                      else
+                          std::remove(maps.NativePath("duel.twm").c_str());
                       game.Tap(kDialogOk.x, kDialogOk.y);
                   })
             .When(Shown::Other,
@@ -416,9 +419,7 @@ TEST(MainMenuQuit, QuitEntryOrClosedWindowEndsTheProgramWithZero) {
     ::testing::GTEST_FLAG(death_test_style) = "threadsafe";
     EXPECT_EXIT(std::exit(QuitBy([](GameHarness&, MenuPlan& p) { p.Tap(Shown::Menu, kQuit); })),
                 ::testing::ExitedWithCode(0), "");
-    EXPECT_EXIT(std::exit(QuitBy([](GameHarness& g, MenuPlan& p) {
-                    p.When(Shown::Menu, [&g] { g.CloseWindow(); });
-                })),
+    EXPECT_EXIT(std::exit(QuitBy([](GameHarness& g, MenuPlan& p) { p.When(Shown::Menu, [&g] { g.CloseWindow(); }); })),
                 ::testing::ExitedWithCode(0), "");
     EXPECT_EXIT(std::exit(QuitBy([](GameHarness& g, MenuPlan& p) {
                     p.Tap(Shown::Menu, kNewGame).When(Shown::MapSelect, [&g] { g.CloseWindow(); });

@@ -46,7 +46,7 @@ const ShippedMap kMaps[] = {
 void PrintTo(const ShippedMap& m, std::ostream* os) { *os << m.file; }
 
 constexpr int kGames = 40;
-constexpr int kDayLimit = 150;    // a game still open then has no winner
+constexpr int kDayLimit = 150;      // a game still open then has no winner
 constexpr int kFirstWeekReach = 7;  // cells from a castle a starting hero clears in its first week
 
 twtool::PlayOptions OptionsFor(const char* map, u32 seed) {
@@ -102,9 +102,9 @@ void ExpectOpenAndGentleStart(const char* map, u32 seed) {
             const Point home(castle->x, castle->y);
             auto expectWeak = [&](const char* what, int x, int y, i32 power) {
                 if (Distance(home, x, y) > kFirstWeekReach) return;
-                EXPECT_LT(power, army)
-                    << map << " seed " << seed << ": " << what << " at (" << x << ", " << y << "), power " << power
-                    << ", near the castle of player " << player->ColourId() << " (starting army " << army << ")";
+                EXPECT_LT(power, army) << map << " seed " << seed << ": " << what << " at (" << x << ", " << y
+                                       << "), power " << power << ", near the castle of player " << player->ColourId()
+                                       << " (starting army " << army << ")";
             };
             for (MapGuard* guard : world.MapGuards()) {
                 Army stack;
@@ -112,7 +112,8 @@ void ExpectOpenAndGentleStart(const char* map, u32 seed) {
                 expectWeak("a creature stack", guard->x, guard->y, stack.Power());
             }
             for (MapItem* item : world.MapItems()) expectWeak("a guarded item", item->x, item->y, item->guards.Power());
-            for (VisCnst* site : world.VisCnsts()) expectWeak("a guarded site", site->x, site->y, site->Guards().Power());
+            for (VisCnst* site : world.VisCnsts())
+                expectWeak("a guarded site", site->x, site->y, site->Guards().Power());
             for (OwnCnst* mine : world.NeutralOwnCnsts())
                 expectWeak("a guarded construction", mine->x, mine->y, mine->Guards().Power());
         }

@@ -46,8 +46,8 @@ TEST(Font, CharacterMap) {
         i32 glyph;
     };
     const Case cases[] = {
-        {u' ', 0}, {u'A', 33}, {u'}', 93}, {0x0410, 94}, {0x044F, 157},
-        {10, -1}, {13, -1}, {31, -1}, {u'~', -1}, {0x00E9, -1}, {0x040F, -1}, {0x0450, -1}, {0xFFFF, -1},
+        {u' ', 0}, {u'A', 33}, {u'}', 93},   {0x0410, 94}, {0x044F, 157}, {10, -1},     {13, -1},
+        {31, -1},  {u'~', -1}, {0x00E9, -1}, {0x040F, -1}, {0x0450, -1},  {0xFFFF, -1},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(font.GlyphIndex(c.c), c.glyph) << int(c.c);
@@ -90,7 +90,10 @@ TEST(Font, DamagedFilesAreRefused) {
         b.resize(b.size() + 3 * 257 * 300, 1);
         cases.push_back({"strip wider than 16 bits", b});
     }
-    ASSERT_TRUE([&] { Font f; return LoadBytes(f, good); }());
+    ASSERT_TRUE([&] {
+        Font f;
+        return LoadBytes(f, good);
+    }());
     for (const Case& c : cases) {
         Font font;
         EXPECT_FALSE(LoadBytes(font, c.bytes)) << c.name;

@@ -102,8 +102,10 @@ TEST(Image16, LineEnds) {
     };
     for (const Case& c : cases) {
         Image16 image(Size(20, 20));
-        if (c.vertical) image.VLine(Point(7, c.from), c.to, kWhite);
-        else image.HLine(Point(c.from, 7), c.to, kWhite);
+        if (c.vertical)
+            image.VLine(Point(7, c.from), c.to, kWhite);
+        else
+            image.HLine(Point(c.from, 7), c.to, kWhite);
         const std::vector<Point> got = PixelsOf(image, kWhite);
         ASSERT_EQ(got.size(), c.pixels) << c.name;
         if (c.pixels == 0) continue;
@@ -112,8 +114,8 @@ TEST(Image16, LineEnds) {
         EXPECT_EQ(c.vertical ? got.back().y : got.back().x, c.last) << c.name;
     }
     Image16 image(Size(20, 20));
-    image.HLine(Point(0, 20), 10, kWhite);   // row outside
-    image.VLine(Point(-1, 0), 10, kWhite);   // column outside
+    image.HLine(Point(0, 20), 10, kWhite);  // row outside
+    image.VLine(Point(-1, 0), 10, kWhite);  // column outside
     EXPECT_EQ(CountOf(image, kWhite), 0u);
 }
 
@@ -214,7 +216,8 @@ TEST(Image16, CopiesConvertTheSourceFormat) {
         {"4444 opaque", PixelFormat::RGBA4444, 0xF0FF, 0x0000, 0xF01E},
         {"4444 clear", PixelFormat::RGBA4444, 0xFFF0, 0x1234, 0x1234},
         // Alpha 8 gives weight 32/64: half of white red/blue and half of green over black.
-        {"4444 half", PixelFormat::RGBA4444, 0xFFF8, 0x0000, u16(((0xF01E * 32 >> 6) & 0xF81F) | ((0x0780 * 32 >> 6) & 0x07E0))},
+        {"4444 half", PixelFormat::RGBA4444, 0xFFF8, 0x0000,
+         u16(((0xF01E * 32 >> 6) & 0xF81F) | ((0x0780 * 32 >> 6) & 0x07E0))},
         {"5551 opaque", PixelFormat::RGB5551, 0xF83F, 0x0000, 0xF81F},
         {"5551 clear", PixelFormat::RGB5551, 0xFFFE, 0x1234, 0x1234},
     };
@@ -338,12 +341,24 @@ TEST(Screenshot, HeaderOfTheBackBuffer) {
         u32 want;
     };
     const Field fields[] = {
-        {0, 2, 'B' | 'M' << 8}, {2, 4, 54 + 2 * 320 * 240}, {6, 2, 0}, {8, 2, 0}, {10, 4, 54},
-        {14, 4, 40}, {18, 4, 320}, {22, 4, u32(-240)}, {26, 2, 1}, {28, 2, 16}, {30, 4, 0},
-        {34, 4, 0}, {38, 4, 600}, {42, 4, 600}, {46, 4, 0}, {50, 4, 0},
+        {0, 2, 'B' | 'M' << 8},
+        {2, 4, 54 + 2 * 320 * 240},
+        {6, 2, 0},
+        {8, 2, 0},
+        {10, 4, 54},
+        {14, 4, 40},
+        {18, 4, 320},
+        {22, 4, u32(-240)},
+        {26, 2, 1},
+        {28, 2, 16},
+        {30, 4, 0},
+        {34, 4, 0},
+        {38, 4, 600},
+        {42, 4, 600},
+        {46, 4, 0},
+        {50, 4, 0},
     };
-    for (const Field& f : fields)
-        EXPECT_EQ(f.size == 2 ? U16At(b, f.at) : U32At(b, f.at), f.want) << "offset " << f.at;
+    for (const Field& f : fields) EXPECT_EQ(f.size == 2 ? U16At(b, f.at) : U32At(b, f.at), f.want) << "offset " << f.at;
     EXPECT_EQ(U16At(b, 54), 0x7C00u);  // pure red as RGB555, first row first
     EXPECT_EQ(U16At(b, b.size() - 2), 0x03E0u);
 }

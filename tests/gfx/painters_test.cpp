@@ -16,9 +16,8 @@ using testgfx::ByteStream;
 using tools::SpriteImage;
 
 constexpr u16 kBackground = 0x4208;
-constexpr u16 kTile1 = 0x0101, kTile2 = 0x0202, kEdgeH = 0x0303, kEdgeV = 0x0404,
-              kCorner = 0x0505, kOrnament = 0x0606, kPipOn = 0x0707, kPipOff = 0x0808,
-              kIcon = 0x0909;
+constexpr u16 kTile1 = 0x0101, kTile2 = 0x0202, kEdgeH = 0x0303, kEdgeV = 0x0404, kCorner = 0x0505, kOrnament = 0x0606,
+              kPipOn = 0x0707, kPipOff = 0x0808, kIcon = 0x0909;
 constexpr SpriteId kIconSprite = 60;
 constexpr SpriteId kPortrait = 785;  // creature 0 facing right; 1010 facing left
 
@@ -137,9 +136,9 @@ TEST_F(PainterTest, ButtonFaces) {
         const char* name;
         void (*draw)(Image16&, Rect, u32, SpriteId);
         u32 state;
-        u16 face;        // at an inner pixel away from the icon
+        u16 face;  // at an inner pixel away from the icon
         bool outlined;
-        u16 icon;        // at the icon's centre
+        u16 icon;  // at the icon's centre
     };
     const u16 tint2 = blend::Blend256(kTile2, 0xFE00, 96);
     const u16 tint1 = blend::Blend256(kTile1, 0xFE00, 96);
@@ -283,9 +282,9 @@ TEST_F(PainterTest, ArmyCells) {
 }
 
 TEST(DisplayTexts, ArmySizeBuckets) {
-    const std::pair<i32, i32> cases[] = {{0, 0}, {4, 0}, {5, 1}, {9, 1}, {10, 2}, {19, 2}, {20, 3},
-                                         {49, 3}, {50, 4}, {99, 4}, {100, 5}, {249, 5}, {250, 6},
-                                         {499, 6}, {500, 7}, {1 << 30, 7}, {-3, 0}};
+    const std::pair<i32, i32> cases[] = {{0, 0},   {4, 0},   {5, 1},   {9, 1},       {10, 2},  {19, 2},
+                                         {20, 3},  {49, 3},  {50, 4},  {99, 4},      {100, 5}, {249, 5},
+                                         {250, 6}, {499, 6}, {500, 7}, {1 << 30, 7}, {-3, 0}};
     for (const auto& c : cases) EXPECT_EQ(ArmySizeBucket(c.first), c.second) << c.first;
 }
 

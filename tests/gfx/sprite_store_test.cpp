@@ -44,14 +44,15 @@ void ExpectSameImage(const Image16& a, const Image16& b, const std::string& what
 
 // A run-length picture with gaps, runs across its whole width and an empty row.
 SpriteImage Holey() {
-    SpriteImage s = testgfx::SpriteFromRows({
-                                                "abcdefghij",
-                                                "..cd...hi.",
-                                                "..........",
-                                                "a........j",
-                                                ".bcdefghi.",
-                                            },
-                                            true);
+    SpriteImage s = testgfx::SpriteFromRows(
+        {
+            "abcdefghij",
+            "..cd...hi.",
+            "..........",
+            "a........j",
+            ".bcdefghi.",
+        },
+        true);
     s.anchorX = -2;
     s.anchorY = 1;
     return s;
@@ -75,14 +76,13 @@ protected:
         for (int i = 0; i < 4; ++i) plainWhite.Set(i % 2, i / 2, kWhite);
         writer.Set(5, plainWhite);
         writer.Set(6, testgfx::SpriteFromRows({"..aa..", ".aaaa.", "aaaaaa"}, true));  // mask
-        writer.Set(7, testgfx::NumberedSprite(6, 3, false, 100));                         // picture
+        writer.Set(7, testgfx::NumberedSprite(6, 3, false, 100));                      // picture
         SpriteImage kinded = testgfx::NumberedSprite(1, 1, false);
         kinded.kind = 5;
         writer.Set(8, kinded);
         // Every row different, for the sheared shadow: row r has an opaque pixel at x = r.
-        writer.Set(9, testgfx::SpriteFromRows({"x.........", ".x........", "..x.......",
-                                               "...x......", "....x....."},
-                                              true));
+        writer.Set(
+            9, testgfx::SpriteFromRows({"x.........", ".x........", "..x.......", "...x......", "....x....."}, true));
         SpriteImage wide(300, 2, true);  // gaps longer than one run can skip
         wide.Set(0, 0, 7);
         wide.Set(299, 0, 8);
@@ -133,7 +133,7 @@ TEST_F(SpriteStoreTest, AnchorMovesTheTopLeftPixel) {
 TEST_F(SpriteStoreTest, DrawPartTakesTheSourceColumns) {
     Image16 image = Blank();
     store_.DrawPart(1, image, Rect(10, 0, 20, 16), 5, 2);
-    EXPECT_EQ(image.At(5, 2), 1 + 10);       // column 10 at x
+    EXPECT_EQ(image.At(5, 2), 1 + 10);              // column 10 at x
     EXPECT_EQ(image.At(24, 17), 1 + 29 + 15 * 40);  // column 29, last row
     EXPECT_EQ(image.At(25, 2), kBackground);
     EXPECT_EQ(image.At(4, 2), kBackground);
@@ -160,7 +160,7 @@ TEST_F(SpriteStoreTest, TilingCutsTheLastColumnAndRow) {
 
 TEST_F(SpriteStoreTest, RunLengthClippingMatchesTheReference) {
     // Positions putting the sprite across every edge, wholly outside, and inside.
-    const Point places[] = {{5, 5}, {0, 0}, {-1, 3}, {-5, 3}, {-7, 3}, {-9, 3}, {-20, 3},
+    const Point places[] = {{5, 5},  {0, 0},  {-1, 3}, {-5, 3}, {-7, 3}, {-9, 3}, {-20, 3},
                             {58, 3}, {61, 3}, {5, -3}, {5, -5}, {5, 45}, {5, 48}, {-4, -4}};
     const SpriteImage holey = Holey();
     for (const Point& at : places) {
@@ -191,7 +191,7 @@ TEST_F(SpriteStoreTest, BlendedDrawing) {
     EXPECT_EQ(black.At(0, 0), 0);
     store_.DrawBlended(4, black, 0, 0, 32);
     EXPECT_EQ(black.At(0, 0), blend::Pack(15, 31, 15));
-    EXPECT_EQ(black.At(1, 1), 0);  // transparent pixel
+    EXPECT_EQ(black.At(1, 1), 0);            // transparent pixel
     store_.DrawBlended(5, black, 2, 2, 32);  // plain sprites are copied unblended
     EXPECT_EQ(black.At(3, 3), kWhite);
     Image16 clipped(Size(4, 4));
@@ -246,7 +246,7 @@ TEST_F(SpriteStoreTest, ShearedShadowBox) {
     store_.DrawShearedShadow(9, edge, 0, 0);
     EXPECT_EQ(edge.At(0, 2), blend::Darken50(kWhite));  // sprite row 2: -3 + 1 + 2
     EXPECT_EQ(edge.At(3, 3), blend::Darken50(kWhite));  // sprite row 4: -3 + 2 + 4
-    EXPECT_EQ(edge.At(0, 1), kWhite);  // row 0's pixel would be at x = -3
+    EXPECT_EQ(edge.At(0, 1), kWhite);                   // row 0's pixel would be at x = -3
 }
 
 TEST_F(SpriteStoreTest, MaskedDrawing) {
@@ -317,11 +317,13 @@ TEST(SpriteBankLoad, DamagedFilesAreRefused) {
         {"count beyond the records", [](Bank& b) { testgfx::PutU32(b.bytes, 4, b.count + 1); }},
         {"huge count", [](Bank& b) { testgfx::PutU32(b.bytes, 4, 0x7FFFFFFF); }},
         {"block size beyond the file", [](Bank& b) { testgfx::PutU32(b.bytes, 8, 0xFFFFFFF0); }},
-        {"odd block size", [](Bank& b) {
+        {"odd block size",
+         [](Bank& b) {
              testgfx::PutU32(b.bytes, 8, b.blockBytes + 1);
              b.bytes.insert(b.bytes.begin() + 16 + b.blockBytes, 0);
          }},
-        {"plain pixels past the block", [](Bank& b) { testgfx::PutU32(b.bytes, b.Record(0) + 1, b.blockBytes / 2 - 5); }},
+        {"plain pixels past the block",
+         [](Bank& b) { testgfx::PutU32(b.bytes, b.Record(0) + 1, b.blockBytes / 2 - 5); }},
         {"plain sprite taller than the block", [](Bank& b) { testgfx::PutU16(b.bytes, b.Record(0) + 7, 1000); }},
         {"run-length offset outside", [](Bank& b) { testgfx::PutU32(b.bytes, b.Record(1) + 1, 0xFFFFFFFF); }},
         {"word count past the block", [](Bank& b) { testgfx::PutU16(b.bytes, b.Word(1, 0), 200); }},

@@ -115,7 +115,7 @@ TEST_F(TextTest, MeasuringOneLine) {
         {u"", 2, 8},
         {u"AB", 14, 8},
         {u"A B", 20, 8},
-        {u"#S2AB", 18, 8},   // the height is that of the font the line starts in
+        {u"#S2AB", 18, 8},  // the height is that of the font the line starts in
         {u"A#S0B", 12, 8},
         {u"#Xyz", 2 + 6 * 3, 8},
         {u"#I0507A", 2 + 5 + 6, 8},
@@ -296,9 +296,7 @@ i32 ReferenceWrap(const TextStyle& style, Image16& target, const String& text, c
         TextStyle copy = running;
         if (b > a) TheFontSet.DrawLine(copy, target, box.Origin(), t + a, b - a, box, 0);
     };
-    auto next = [&](u32 at) {
-        box.y += 11, height += 11, space = -1, content = false, s = at, p = at;
-    };
+    auto next = [&](u32 at) { box.y += 11, height += 11, space = -1, content = false, s = at, p = at; };
     while (p < n) {
         const char16_t* cursor = t + p;
         i32 icon;
@@ -335,8 +333,8 @@ i32 ReferenceWrap(const TextStyle& style, Image16& target, const String& text, c
 }
 
 TEST_F(TextTest, WrappingMatchesTheStraightforwardWalk) {
-    const char16_t* const pieces[] = {u"a", u"bb", u"ccc", u"dddddddd", u" ", u" ", u" ", u"\n",
-                                      u"#S0", u"#S2", u"#S1", u"#FFD0", u"#I0507", u"#A80", u"\r"};
+    const char16_t* const pieces[] = {u"a",   u"bb",  u"ccc", u"dddddddd", u" ",      u" ",    u" ", u"\n",
+                                      u"#S0", u"#S2", u"#S1", u"#FFD0",    u"#I0507", u"#A80", u"\r"};
     u32 seed = 12345;
     for (int round = 0; round < 300; ++round) {
         std::u16string text;

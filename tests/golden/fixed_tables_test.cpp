@@ -67,8 +67,8 @@ TEST(FixedTables, BuildingsRowByRow) {
 
 TEST(FixedTables, IncomeRowsRowByRow) {
     const i32 rows[8][7] = {{500, 0, 0, 0, 0, 0, 0}, {1500, 0, 0, 0, 0, 0, 0}, {0, 1, 0, 0, 0, 0, 0},
-                                {0, 0, 1, 0, 0, 0, 0},   {0, 0, 0, 1, 0, 0, 0},    {0, 0, 0, 0, 1, 0, 0},
-                                {0, 0, 0, 0, 0, 1, 0},   {0, 0, 0, 0, 0, 0, 1}};
+                            {0, 0, 1, 0, 0, 0, 0},   {0, 0, 0, 1, 0, 0, 0},    {0, 0, 0, 0, 1, 0, 0},
+                            {0, 0, 0, 0, 0, 1, 0},   {0, 0, 0, 0, 0, 0, 1}};
     for (int r = 0; r < 8; ++r)
         for (int k = 0; k < 7; ++k) EXPECT_EQ(BuildingIncome[r][k], rows[r][k]) << "row " << r << " resource " << k;
 }
@@ -78,7 +78,7 @@ TEST(FixedTables, MageGuildMasksAndCountsRowByRow) {
     const u32 schools[6] = {0x0B, 0x07, 0x0B, 0x07, 0x0B, 0x07};
     const int topLevel[6] = {3, 3, 5, 5, 4, 4};
     const u8 counts[6][5] = {{5, 4, 3, 0, 0}, {5, 4, 3, 0, 0}, {5, 4, 3, 2, 1},
-                                  {5, 4, 3, 2, 1}, {5, 4, 3, 2, 0}, {5, 4, 3, 2, 0}};
+                             {5, 4, 3, 2, 1}, {5, 4, 3, 2, 0}, {5, 4, 3, 2, 0}};
     for (int f = 0; f < 6; ++f)
         for (int level = 1; level <= 5; ++level) {
             const u32 word = level <= topLevel[f] ? 3u | (1u << (level - 1)) << 8 | schools[f] << 16 : 0u;
@@ -154,8 +154,8 @@ TEST_F(ExperienceLevels, EachLevelStepsAtItsThreshold) {
     const struct {
         int level;
         i64 threshold;
-    } rows[] = {{1, 500}, {2, 2000}, {3, 4500}, {4, 8000}, {5, 12500}, {6, 18000}, {7, 24500}, {8, 32000},
-                {9, 40500}, {10, 50000}, {20, 200000}};
+    } rows[] = {{1, 500},   {2, 2000},  {3, 4500},  {4, 8000},   {5, 12500},  {6, 18000},
+                {7, 24500}, {8, 32000}, {9, 40500}, {10, 50000}, {20, 200000}};
     for (const auto& r : rows) {
         SCOPED_TRACE(r.level);
         Hero below(TheGame.GetWorld(), db().heroPool.TemplateAt(type));

@@ -39,8 +39,8 @@ struct PlayerRecord {
     std::vector<u32> resources;  // 7
 };
 
-void WriteHeader(ByteWriter& w, u32 seed, u8 sizeIndex, const std::u16string& name,
-                 const std::u16string& description, u32 day, const std::vector<PlayerRecord>& players) {
+void WriteHeader(ByteWriter& w, u32 seed, u8 sizeIndex, const std::u16string& name, const std::u16string& description,
+                 u32 day, const std::vector<PlayerRecord>& players) {
     w.U32(0x76235278).U32(14).U32(seed).U8(sizeIndex).Str(name).Str(description).U32(day);
     w.U16(static_cast<u32>(players.size()));
     for (const PlayerRecord& p : players) {
@@ -192,14 +192,29 @@ const std::vector<PlayerRecord> kSavedPlayers = {
     {1, 5, 1, 2, {3000, 1, 2, 3, 4, 5, 6}},
 };
 
-const HeroRecord kInCastle = {0, 0, 1, 1, 3, u"Aldra", 4, 2500, {{2, 1}, {5, 0}}, {{1, 0xFFFF}, {0, 0}},
-                              {{1, 5, 1, 10}}, {{0, 3}, {1, 2}, {2, 1}, {3, 1}}, {{0, 20}, {1, 5}}, {3, 10},
-                              {3}, 7, 900};
+const HeroRecord kInCastle = {0,
+                              0,
+                              1,
+                              1,
+                              3,
+                              u"Aldra",
+                              4,
+                              2500,
+                              {{2, 1}, {5, 0}},
+                              {{1, 0xFFFF}, {0, 0}},
+                              {{1, 5, 1, 10}},
+                              {{0, 3}, {1, 2}, {2, 1}, {3, 1}},
+                              {{0, 20}, {1, 5}},
+                              {3, 10},
+                              {3},
+                              7,
+                              900};
 const HeroRecord kOnMap = {1, 1, 5, 3, 6, u"Borin", 2, 1200, {{0, 2}}, {}, {}, {{0, 1}}, {{6, 11}}, {}, {}, 0, 1500};
 // Heroes off the map stand at the none point, as the game writes them.
-const HeroRecord kInPool = {2, -1, 0x7FFF, 0x7FFF, 0, u"Cedric", 3, 1800, {{7, 1}}, {}, {}, {{0, 1}, {1, 1}}, {{1, 7}},
-                            {5}, {}, 4, 0};
-const HeroRecord kInTavern = {3, -1, 0x7FFF, 0x7FFF, 1, u"Dara", 1, 100, {{1, 0}}, {}, {}, {{3, 2}}, {{0, 30}}, {}, {}, 2, 1000};
+const HeroRecord kInPool = {2,  -1, 0x7FFF,           0x7FFF,   0,   u"Cedric", 3, 1800, {{7, 1}},
+                            {}, {}, {{0, 1}, {1, 1}}, {{1, 7}}, {5}, {},        4, 0};
+const HeroRecord kInTavern = {3,  -1, 0x7FFF,   0x7FFF,    1,  u"Dara", 1, 100, {{1, 0}},
+                              {}, {}, {{3, 2}}, {{0, 30}}, {}, {},      2, 1000};
 
 std::vector<u8> SavedGame() {
     ByteWriter w;
@@ -652,8 +667,7 @@ TEST_F(GoldenWorldFile, DamagedRouteBlocksAreRefused) {
 
 std::vector<u8> MapWithOpenValues() {
     ByteWriter w;
-    WriteHeader(w, 777, 0, u"Open", u"", 1,
-                {{0, 1, 2, 0, {1, 1, 1, 1, 1, 1, 1}}, {1, 3, 0, 0, {2, 2, 2, 2, 2, 2, 2}}});
+    WriteHeader(w, 777, 0, u"Open", u"", 1, {{0, 1, 2, 0, {1, 1, 1, 1, 1, 1, 1}}, {1, 3, 0, 0, {2, 2, 2, 2, 2, 2, 2}}});
     WriteGrids(w, 2);
 
     w.U16(3);  // visitable constructions without kind data (flag 0)
@@ -710,8 +724,8 @@ std::vector<u8> MapWithOpenValues() {
 }
 
 TEST_F(GoldenWorldFile, MapLeavesOpenValuesToTheLoadersDefaults) {
-    db().heroPool.templates[0]->skills.Append({3, 1});   // removed by the empty list
-    db().heroPool.templates[0]->stats[Stat::Attack] = 2;   // replaced by the empty stat list
+    db().heroPool.templates[0]->skills.Append({3, 1});    // removed by the empty list
+    db().heroPool.templates[0]->stats[Stat::Attack] = 2;  // replaced by the empty stat list
     MapHeader header;
     ASSERT_EQ(Load(MapWithOpenValues(), header, true), 1) << world().LoadError();
 
@@ -945,7 +959,8 @@ TEST_F(GoldenWorldFile, WorldBuiltInCodeSavesToTheLayoutsBytes) {
     WriteHeader(w, 0xCAFEF00Du, 2, u"Built", u"In code", 15, {{0, 0, 0, 1, {1, 101, 201, 301, 401, 501, 601}}});
     w.U16(3).U16(2);
     for (int y = 0; y < 2; ++y)
-        for (int x = 0; x < 3; ++x) w.U32(0xFFFFu << 16 | static_cast<u32>(x) << 12 | static_cast<u32>(y) << 8 | 1 << 4 | 2);
+        for (int x = 0; x < 3; ++x)
+            w.U32(0xFFFFu << 16 | static_cast<u32>(x) << 12 | static_cast<u32>(y) << 8 | 1 << 4 | 2);
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 3; ++x) w.S8(3 + x - y);
     w.U32(fogCells);
@@ -960,18 +975,63 @@ TEST_F(GoldenWorldFile, WorldBuiltInCodeSavesToTheLayoutsBytes) {
     w.U8(0).U8(2).U16(2);
     w.U16(0).U8(1).U32(13);
     w.U16(8).U8(1);
-    WriteHero(w, {2, -1, static_cast<i16>(none.x), static_cast<i16>(none.y), 0, u"", 1, 70, {}, {}, {}, {},
-                  {{0, 33}}, {}, {}, 0, 66});
+    WriteHero(w, {2,
+                  -1,
+                  static_cast<i16>(none.x),
+                  static_cast<i16>(none.y),
+                  0,
+                  u"",
+                  1,
+                  70,
+                  {},
+                  {},
+                  {},
+                  {},
+                  {{0, 33}},
+                  {},
+                  {},
+                  0,
+                  66});
     w.U16(1).U8(2).S16(0).S16(1);
     WriteFileArmy(w, {});
     w.Str(u"Camp").U32(600).S8(2).U32(5);
     w.U16(1).S16(44).S32(17).S8(63).U8(2).U8(1).S16(1).S16(1).Str(u"");
     w.U16(1);
-    WriteHero(w, {0, 0, 2, 1, 5, u"Eda", 3, 2100, {{4, 2}}, {{1, 0xFFFF}, {0, 0}}, {{0x80000007u, 0xFFFF, 2, 0}},
-                  {{0, 2}, {3, 1}}, {{3, 8}, {-1, 0}, {4, 1}}, {9, 2}, {9}, 6, 1234});
+    WriteHero(w, {0,
+                  0,
+                  2,
+                  1,
+                  5,
+                  u"Eda",
+                  3,
+                  2100,
+                  {{4, 2}},
+                  {{1, 0xFFFF}, {0, 0}},
+                  {{0x80000007u, 0xFFFF, 2, 0}},
+                  {{0, 2}, {3, 1}},
+                  {{3, 8}, {-1, 0}, {4, 1}},
+                  {9, 2},
+                  {9},
+                  6,
+                  1234});
     w.U16(1);
-    WriteHero(w, {3, -1, static_cast<i16>(none.x), static_cast<i16>(none.y), 2, u"Fen", 2, 600, {}, {}, {}, {},
-                  {{6, 21}}, {}, {}, 3, 0});
+    WriteHero(w, {3,
+                  -1,
+                  static_cast<i16>(none.x),
+                  static_cast<i16>(none.y),
+                  2,
+                  u"Fen",
+                  2,
+                  600,
+                  {},
+                  {},
+                  {},
+                  {},
+                  {{6, 21}},
+                  {},
+                  {},
+                  3,
+                  0});
 
     const std::vector<u8>& want = w.Bytes();
     ASSERT_EQ(out.bytes.size(), want.size());

@@ -91,12 +91,18 @@ TEST(Layers, TheTableSortsTheFolders) {
         const char* path;
         int layer;
     } cases[] = {
-        {"engine/ui/dialog.h", 1},          {"engine/platform/sys/sdl/sdl_backend.cpp", 1},
-        {"world/hero.cpp", 2},              {"combat/battle.h", 3},
-        {"screens/combat/combat_screen.h", 5}, {"ai/combat_ai.h", 4},
-        {"advmap/map_view.h", 5},           {"screens/hero_screen.h", 5},
-        {"game/game.h", 6},                 {"tests/world/hero_test.cpp", 0},
-        {"tools/lib/shot.h", 0},            {"worldly/x.h", 0},
+        {"engine/ui/dialog.h", 1},
+        {"engine/platform/sys/sdl/sdl_backend.cpp", 1},
+        {"world/hero.cpp", 2},
+        {"combat/battle.h", 3},
+        {"screens/combat/combat_screen.h", 5},
+        {"ai/combat_ai.h", 4},
+        {"advmap/map_view.h", 5},
+        {"screens/hero_screen.h", 5},
+        {"game/game.h", 6},
+        {"tests/world/hero_test.cpp", 0},
+        {"tools/lib/shot.h", 0},
+        {"worldly/x.h", 0},
     };
     for (const auto& c : cases) EXPECT_EQ(LayerOf(c.path), c.layer) << c.path;
 }

@@ -69,7 +69,8 @@ TEST_F(ApplicationTest, LandscapeScreenKeepsItsSize) {
 }
 
 TEST_F(ApplicationTest, InitFailureClosesWhatWasOpened) {
-    for (headless::Failure failure : {headless::Failure::Window, headless::Failure::Input, headless::Failure::Display}) {
+    for (headless::Failure failure :
+         {headless::Failure::Window, headless::Failure::Input, headless::Failure::Display}) {
         headless::Reset();
         headless::SetFailure(failure);
         Application a;
@@ -93,7 +94,8 @@ TEST_F(ApplicationTest, ElapsedTime) {
     struct Case {
         u32 ms;
         i32 raw;
-    } cases[] = {{0, 0}, {1, 65}, {10, 655}, {16, 1048}, {1000, 0x10000}, {32767, 2147418},
+    } cases[] = {{0, 0},           {1, 65},           {10, 655},
+                 {16, 1048},       {1000, 0x10000},   {32767, 2147418},
                  {32768, 0x10000}, {600000, 0x10000}, {0xFFFFFFFFu, 0x10000}};
     for (const Case& c : cases) EXPECT_EQ(Application::ElapsedTime(c.ms).Raw(), c.raw) << c.ms;
 }

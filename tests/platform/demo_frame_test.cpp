@@ -31,24 +31,54 @@ struct PanelCase {
 class DemoFrame : public ::testing::TestWithParam<int> {};
 
 const PanelCase kCases[] = {
-    {"portrait", headless::PortraitPanel(), Rotate,
+    {"portrait",
+     headless::PortraitPanel(),
+     Rotate,
      {{0, 319, 0, 0}, {239, 0, 319, 239}, {100, 200, 119, 100}, {0, 0, 319, 0}},
-     BTN_RIGHT, BTN_LEFT, BTN_UP, BTN_DOWN},
-    {"portrait, other way", headless::PortraitPanel(), Rotate | OtherWay,
+     BTN_RIGHT,
+     BTN_LEFT,
+     BTN_UP,
+     BTN_DOWN},
+    {"portrait, other way",
+     headless::PortraitPanel(),
+     Rotate | OtherWay,
      {{239, 0, 0, 0}, {0, 319, 319, 239}, {100, 200, 200, 139}, {0, 0, 0, 239}},
-     BTN_LEFT, BTN_RIGHT, BTN_DOWN, BTN_UP},
-    {"landscape", headless::LandscapePanel(), Rotate,
+     BTN_LEFT,
+     BTN_RIGHT,
+     BTN_DOWN,
+     BTN_UP},
+    {"landscape",
+     headless::LandscapePanel(),
+     Rotate,
      {{0, 0, 0, 0}, {319, 239, 319, 239}, {100, 200, 100, 200}, {319, 0, 319, 0}},
-     BTN_UP, BTN_DOWN, BTN_LEFT, BTN_RIGHT},
-    {"landscape, other way", headless::LandscapePanel(), Rotate | OtherWay,
+     BTN_UP,
+     BTN_DOWN,
+     BTN_LEFT,
+     BTN_RIGHT},
+    {"landscape, other way",
+     headless::LandscapePanel(),
+     Rotate | OtherWay,
      {{0, 0, 319, 239}, {319, 239, 0, 0}, {100, 200, 219, 39}, {319, 0, 0, 239}},
-     BTN_UP, BTN_DOWN, BTN_LEFT, BTN_RIGHT},
-    {"vga", headless::VgaPanel(), Rotate,
+     BTN_UP,
+     BTN_DOWN,
+     BTN_LEFT,
+     BTN_RIGHT},
+    {"vga",
+     headless::VgaPanel(),
+     Rotate,
      {{0, 319, 0, 0}, {239, 0, 319, 239}, {100, 200, 119, 100}, {0, 0, 319, 0}},
-     BTN_RIGHT, BTN_LEFT, BTN_UP, BTN_DOWN},
-    {"vga, other way", headless::VgaPanel(), Rotate | OtherWay,
+     BTN_RIGHT,
+     BTN_LEFT,
+     BTN_UP,
+     BTN_DOWN},
+    {"vga, other way",
+     headless::VgaPanel(),
+     Rotate | OtherWay,
      {{239, 0, 0, 0}, {0, 319, 319, 239}, {100, 200, 200, 139}, {0, 0, 0, 239}},
-     BTN_LEFT, BTN_RIGHT, BTN_DOWN, BTN_UP},
+     BTN_LEFT,
+     BTN_RIGHT,
+     BTN_DOWN,
+     BTN_UP},
 };
 
 TEST_P(DemoFrame, TapsKeysAndPicture) {
@@ -100,7 +130,8 @@ TEST_P(DemoFrame, TapsKeysAndPicture) {
     app.GetUiRoot().SetMainView(nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryPanel, DemoFrame, ::testing::Range(0, static_cast<int>(sizeof kCases / sizeof kCases[0])));
+INSTANTIATE_TEST_SUITE_P(EveryPanel, DemoFrame,
+                         ::testing::Range(0, static_cast<int>(sizeof kCases / sizeof kCases[0])));
 
 TEST(DemoFrameCapture, WritesBitmaps) {
     headless::Reset();

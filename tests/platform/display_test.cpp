@@ -52,19 +52,46 @@ protected:
 
 TEST_F(DisplayTest, EveryPresentPath) {
     const PresentCase cases[] = {
-        {"portrait", headless::PortraitPanel(), Rotate, [](i32 x, i32 y) { return Placement{y, 319 - x}; }, false},
+        {"portrait", headless::PortraitPanel(), Rotate,
+         [](i32 x, i32 y) {
+             return Placement{y, 319 - x};
+         },
+         false},
         {"portrait, other way", headless::PortraitPanel(), Rotate | OtherWay,
-         [](i32 x, i32 y) { return Placement{239 - y, x}; }, false},
+         [](i32 x, i32 y) {
+             return Placement{239 - y, x};
+         },
+         false},
         {"negative pitches", headless::MirroredPortraitPanel(), Rotate,
-         [](i32 x, i32 y) { return Placement{y, 319 - x}; }, false},
+         [](i32 x, i32 y) {
+             return Placement{y, 319 - x};
+         },
+         false},
         {"column-wise panel, other way", headless::TurnedPortraitPanel(), Rotate | OtherWay,
-         [](i32 x, i32 y) { return Placement{239 - y, x}; }, false},
-        {"landscape", headless::LandscapePanel(), Rotate, [](i32 x, i32 y) { return Placement{x, y}; }, false},
+         [](i32 x, i32 y) {
+             return Placement{239 - y, x};
+         },
+         false},
+        {"landscape", headless::LandscapePanel(), Rotate,
+         [](i32 x, i32 y) {
+             return Placement{x, y};
+         },
+         false},
         {"landscape, other way", headless::LandscapePanel(), Rotate | OtherWay,
-         [](i32 x, i32 y) { return Placement{319 - x, 239 - y}; }, false},
-        {"vga", headless::VgaPanel(), Rotate, [](i32 x, i32 y) { return Placement{2 * y, 638 - 2 * x}; }, true},
+         [](i32 x, i32 y) {
+             return Placement{319 - x, 239 - y};
+         },
+         false},
+        {"vga", headless::VgaPanel(), Rotate,
+         [](i32 x, i32 y) {
+             return Placement{2 * y, 638 - 2 * x};
+         },
+         true},
         {"vga, other way", headless::VgaPanel(), Rotate | OtherWay,
-         [](i32 x, i32 y) { return Placement{478 - 2 * y, 2 * x}; }, true},
+         [](i32 x, i32 y) {
+             return Placement{478 - 2 * y, 2 * x};
+         },
+         true},
     };
     for (const PresentCase& c : cases) {
         ASSERT_TRUE(Open(c.panel, c.flags)) << c.label;
@@ -118,15 +145,30 @@ TEST_F(DisplayTest, TopLeftPixelCorners) {
 TEST_F(DisplayTest, PresentsClipToTheFrameBuffer) {
     const PresentCase cases[] = {
         {"portrait, smaller", Resized(headless::PortraitPanel(), 200, 300), Rotate,
-         [](i32 x, i32 y) { return Placement{y, 299 - x}; }, false},
+         [](i32 x, i32 y) {
+             return Placement{y, 299 - x};
+         },
+         false},
         {"portrait, smaller, other way", Resized(headless::PortraitPanel(), 200, 300), Rotate | OtherWay,
-         [](i32 x, i32 y) { return Placement{199 - y, x}; }, false},
+         [](i32 x, i32 y) {
+             return Placement{199 - y, x};
+         },
+         false},
         {"mirrored, smaller", Resized(headless::MirroredPortraitPanel(), 100, 100), Rotate,
-         [](i32 x, i32 y) { return Placement{y, 99 - x}; }, false},
+         [](i32 x, i32 y) {
+             return Placement{y, 99 - x};
+         },
+         false},
         {"landscape, smaller", Resized(headless::LandscapePanel(), 300, 200), Rotate,
-         [](i32 x, i32 y) { return Placement{x, y}; }, false},
+         [](i32 x, i32 y) {
+             return Placement{x, y};
+         },
+         false},
         {"landscape, smaller, other way", Resized(headless::LandscapePanel(), 300, 200), Rotate | OtherWay,
-         [](i32 x, i32 y) { return Placement{299 - x, 199 - y}; }, false},
+         [](i32 x, i32 y) {
+             return Placement{299 - x, 199 - y};
+         },
+         false},
     };
     for (const PresentCase& c : cases) {
         const headless::PanelSpec& spec = c.panel;
@@ -137,7 +179,8 @@ TEST_F(DisplayTest, PresentsClipToTheFrameBuffer) {
         for (i32 y = 0; y < 240; ++y) {
             for (i32 x = 0; x < 320; ++x) {
                 const Placement p = c.where(x, y);
-                if (p.x < 0 || p.y < 0 || p.x >= static_cast<i32>(spec.width) || p.y >= static_cast<i32>(spec.height)) continue;
+                if (p.x < 0 || p.y < 0 || p.x >= static_cast<i32>(spec.width) || p.y >= static_cast<i32>(spec.height))
+                    continue;
                 wrong += headless::DisplayPixel(p.x, p.y) != TestColour(x, y);
             }
         }

@@ -110,12 +110,9 @@ TEST_F(Files, PathsMatchExactlyFirstThenWithoutCase) {
         const char* rel;
         const char* content;
     } cases[] = {
-        {"Maps\\First.twm", "exact"},
-        {"maps\\FIRST.TWM", "exact"},
-        {"MAPS\\first.twm", "exact"},
+        {"Maps\\First.twm", "exact"},  {"maps\\FIRST.TWM", "exact"},  {"MAPS\\first.twm", "exact"},
         {"Save\\save01.tws", "lower"},  // exact spelling wins over a case-insensitive one
-        {"Save\\SAVE01.TWS", "upper"},
-        {"save\\SAVE01.TWS", "upper"},
+        {"Save\\SAVE01.TWS", "upper"}, {"save\\SAVE01.TWS", "upper"},
     };
     for (const Case& c : cases) {
         MemoryStream m;
@@ -133,7 +130,8 @@ TEST_F(Files, PathsMatchExactlyFirstThenWithoutCase) {
 }
 
 TEST_F(Files, FindFilesByPattern) {
-    for (const char* name : {"b.twm", "A.TWM", "c.twm", "readme.txt", "d.twm.bak"}) Put(std::string("Maps/") + name, "x");
+    for (const char* name : {"b.twm", "A.TWM", "c.twm", "readme.txt", "d.twm.bak"})
+        Put(std::string("Maps/") + name, "x");
     fs::create_directory(dir_ + "/Maps/folder.twm");
     std::vector<std::string> found;
     sys::FindData data;

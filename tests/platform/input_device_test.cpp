@@ -57,7 +57,7 @@ TEST_F(InputDeviceTest, OnlyChangesOfStateAreQueued) {
     input.KeyDown(sys::kVkApp1);  // {4, 5}
     input.KeyDown(sys::kVkApp1);  // already down: nothing
     input.KeyDown(sys::kVkRButton);
-    input.KeyUp(sys::kVkApp1);    // {5, 5}
+    input.KeyUp(sys::kVkApp1);  // {5, 5}
     input.KeyUp(sys::kVkApp1);
     const std::vector<InputEvent> got = Drain(input);
     ASSERT_EQ(got.size(), 2u);

@@ -12,22 +12,20 @@
 
 namespace {
 
-
 TEST(MemoryStream, TypedReadersStopAtTheEnd) {
     const u8 bytes[] = {0x01, 0x34, 0x12, 0xFE, 0xFF, 0x78, 0x56, 0x34, 0x12};
     struct Case {
-        u32 start;     // cursor before the read
-        int width;     // 1, 2, 4; negative: signed
+        u32 start;  // cursor before the read
+        int width;  // 1, 2, 4; negative: signed
         bool ok;
         i64 value;
     } cases[] = {
-        {0, 1, true, 0x01},        {1, 2, true, 0x1234},    {3, -2, true, -2},
-        {5, 4, true, 0x12345678},  {5, -4, true, 0x12345678},
-        {8, 2, false, 0},          // exactly one byte left
-        {7, 2, true, 0x1234},      // exactly two left: reaches the end
-        {9, 1, false, 0},          // at the end
-        {6, 4, false, 0},          // three left
-        {8, -2, false, 0},         {7, -4, false, 0},
+        {0, 1, true, 0x01},       {1, 2, true, 0x1234},      {3, -2, true, -2},
+        {5, 4, true, 0x12345678}, {5, -4, true, 0x12345678}, {8, 2, false, 0},  // exactly one byte left
+        {7, 2, true, 0x1234},                                                   // exactly two left: reaches the end
+        {9, 1, false, 0},                                                       // at the end
+        {6, 4, false, 0},                                                       // three left
+        {8, -2, false, 0},        {7, -4, false, 0},
     };
     for (const Case& c : cases) {
         MemoryStream m(sizeof(bytes), 0);
@@ -37,11 +35,36 @@ TEST(MemoryStream, TypedReadersStopAtTheEnd) {
         bool ok = false;
         const i64 sentinel = 0x5A;
         switch (c.width) {
-            case 1: { u8 v = sentinel; ok = m.ReadU8(&v); got = v; break; }
-            case 2: { u16 v = sentinel; ok = m.ReadU16(&v); got = v; break; }
-            case -2: { i16 v = sentinel; ok = m.ReadI16(&v); got = v; break; }
-            case 4: { u32 v = sentinel; ok = m.ReadU32(&v); got = v; break; }
-            case -4: { i32 v = sentinel; ok = m.ReadI32(&v); got = v; break; }
+            case 1: {
+                u8 v = sentinel;
+                ok = m.ReadU8(&v);
+                got = v;
+                break;
+            }
+            case 2: {
+                u16 v = sentinel;
+                ok = m.ReadU16(&v);
+                got = v;
+                break;
+            }
+            case -2: {
+                i16 v = sentinel;
+                ok = m.ReadI16(&v);
+                got = v;
+                break;
+            }
+            case 4: {
+                u32 v = sentinel;
+                ok = m.ReadU32(&v);
+                got = v;
+                break;
+            }
+            case -4: {
+                i32 v = sentinel;
+                ok = m.ReadI32(&v);
+                got = v;
+                break;
+            }
         }
         EXPECT_EQ(ok, c.ok) << c.start << " " << c.width;
         if (c.ok) {
@@ -90,8 +113,8 @@ TEST(MemoryStream, ReadString) {
         u32 end;
     } cases[] = {
         {3, 6, true, u"abc", 10},
-        {3, 5, false, u"keep", 4},     // the count stays consumed, the target unchanged
-        {0, 0, true, u"", 4},          // empty: only the count bytes
+        {3, 5, false, u"keep", 4},            // the count stays consumed, the target unchanged
+        {0, 0, true, u"", 4},                 // empty: only the count bytes
         {0x80000000u, 6, false, u"keep", 4},  // 2 x count would wrap in 32 bits
         {0xFFFFFFFFu, 6, false, u"keep", 4},
     };

@@ -59,8 +59,7 @@ TEST(Settings, FileCases) {
          [](Settings& s) { s.overlandGrid = true; }},
         {"key in lower case is ignored", "show_overland_grid=ON\n", [](Settings&) {}},
         {"button name in lower case is ignored", "HELP_MODE=btn_enter\n", [](Settings&) {}},
-        {"no trailing comments: the note is part of the value", "SHOW_COMBAT_GRID=OFF // hide it\n",
-         [](Settings&) {}},
+        {"no trailing comments: the note is part of the value", "SHOW_COMBAT_GRID=OFF // hide it\n", [](Settings&) {}},
         {"line beginning with '='", "=ON\n", [](Settings&) {}},
         {"'=' as the last character (K=)", "SHOW_OVERLAND_GRID=\nK=\n", [](Settings&) {}},
         {"only blanks after '='", "SHOW_OVERLAND_GRID=   \n", [](Settings&) {}},
@@ -75,7 +74,8 @@ TEST(Settings, FileCases) {
         {"unknown key", "SOUND=ON\n", [](Settings&) {}},
         {"switch value neither ON nor OFF", "ENDTURN_CONFIRM=no\n", [](Settings&) {}},
         {"a key given twice takes its last valid value",
-         "SHOW_OVERLAND_GRID=ON\nSHOW_OVERLAND_GRID=OFF\nSHOW_OVERLAND_GRID=maybe\nHAND_MODE=BTN_UP\nHAND_MODE=BTN_NONE\n",
+         "SHOW_OVERLAND_GRID=ON\nSHOW_OVERLAND_GRID=OFF\nSHOW_OVERLAND_GRID=maybe\nHAND_MODE=BTN_UP\nHAND_MODE=BTN_"
+         "NONE\n",
          [](Settings& s) { s.handButton = BTN_UP; }},
         {"CRLF line ends", "SHOW_OVERLAND_GRID=ON\r\nTP_PATH_LENGTH=on\r\nMINIMIZE_APP=BTN_PROG2\r\n",
          [](Settings& s) {
@@ -124,8 +124,10 @@ TEST(Settings, SurveyMapScale) {
     struct Case {
         const char* value;
         i32 scale;
-    } cases[] = {{"3", 1}, {"4", 2}, {"7", 2}, {"8", 3}, {"-1", 3}, {"abc", 1}, {"0", 1},
-                 {"12x", 3}, {"99999999999999999999999", 3}, {"+4", 2}};
+    } cases[] = {{"3", 1}, {"4", 2},   {"7", 2},
+                 {"8", 3}, {"-1", 3},  {"abc", 1},
+                 {"0", 1}, {"12x", 3}, {"99999999999999999999999", 3},
+                 {"+4", 2}};
     for (const Case& c : cases) {
         Settings s;
         s.surveyScale = 2;  // every value replaces the scale, digits or not
@@ -160,7 +162,7 @@ TEST(Settings, OnOffIgnoresCase) {
         const char* value;
         bool old;
         bool result;
-    } cases[] = {{"ON", false, true}, {"oN", false, true}, {"OFF", true, false}, {"off", true, false},
+    } cases[] = {{"ON", false, true},   {"oN", false, true}, {"OFF", true, false}, {"off", true, false},
                  {"ONE", false, false}, {"ONE", true, true}, {"0", true, true}};
     for (const Case& c : cases) {
         AnsiString value(c.value);

@@ -60,7 +60,7 @@ TEST_F(WindowTest, CreatesTheWindow) {
 }
 
 TEST_F(WindowTest, StylusStrokes) {
-    headless::PenUp(1, 1);      // no stroke: ignored
+    headless::PenUp(1, 1);  // no stroke: ignored
     headless::PenDown(10, 20);
     EXPECT_FALSE(headless::StylusCaptured());
     Pump();
@@ -69,7 +69,7 @@ TEST_F(WindowTest, StylusStrokes) {
     headless::PenMove(12, -22);
     headless::PenHover(13, 23);  // no button: nothing
     headless::PenUp(14, 24);
-    headless::PenUp(15, 25);     // after the stroke: ignored
+    headless::PenUp(15, 25);  // after the stroke: ignored
     Pump();
     EXPECT_FALSE(headless::StylusCaptured());
     const std::vector<std::string> want = {"pendown 10,20", "move 12,-22", "penup 14,24"};

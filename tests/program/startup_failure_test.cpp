@@ -23,8 +23,8 @@ extern char** environ;
 
 namespace {
 
-const char* const kGameFiles[] = {"vrk.cfg", "english.lng", "sml.fnt", "std.fnt", "big.fnt",
-                                  "game.gfx", "objects.dat", "Avatars.dat"};
+const char* const kGameFiles[] = {"vrk.cfg", "english.lng", "sml.fnt",     "std.fnt",
+                                  "big.fnt", "game.gfx",    "objects.dat", "Avatars.dat"};
 
 std::string Game(const std::string& name) { return std::string(TW_GAME_DIR) + "/" + name; }
 
@@ -108,17 +108,20 @@ const Case kCases[] = {
      "tarnwick: cannot open vrk.cfg (no such file), so no language file is named\n"},
     {"settings that name no language file", "vrk.cfg", "# nothing set\n",
      "tarnwick: vrk.cfg names no language file (LANGUAGE_FILE)\n"},
-    {"no language file", "english.lng", nullptr, "tarnwick: cannot open the language file english.lng (no such file)\n"},
+    {"no language file", "english.lng", nullptr,
+     "tarnwick: cannot open the language file english.lng (no such file)\n"},
     {"no small font", "sml.fnt", nullptr, "tarnwick: cannot load the font sml.fnt (no such file)\n"},
     {"a damaged big font", "big.fnt", "TKRF but nothing after",
      "tarnwick: cannot load the font big.fnt (not a font file, or damaged)\n"},
     {"no pictures", "game.gfx", nullptr, "tarnwick: cannot open game.gfx (no such file)\n"},
     {"damaged pictures", "game.gfx", "\1\2\3\4 not a bank",
      "tarnwick: cannot read game.gfx (not a sprite bank, or damaged)\n"},
-    {"no objects.dat", "objects.dat", nullptr, "tarnwick: cannot load the game data: objects.dat: cannot open the file\n"},
+    {"no objects.dat", "objects.dat", nullptr,
+     "tarnwick: cannot load the game data: objects.dat: cannot open the file\n"},
     {"a damaged objects.dat", "objects.dat", "XXXX",
      "tarnwick: cannot load the game data: objects.dat: not an objects file (bad magic number)\n"},
-    {"no Avatars.dat", "Avatars.dat", nullptr, "tarnwick: cannot load the game data: Avatars.dat: cannot open the file\n"},
+    {"no Avatars.dat", "Avatars.dat", nullptr,
+     "tarnwick: cannot load the game data: Avatars.dat: cannot open the file\n"},
     {"a damaged Avatars.dat", "Avatars.dat", "XY",  // 0x5958 avatars in two bytes
      "tarnwick: cannot load the game data: Avatars.dat: header: 22872 avatars run past the end of the file "
      "(offset 0x2)\n"},
@@ -197,7 +200,8 @@ TEST_F(StartupFailureTest, ALanguageFileThatLacksTextsEndsTheStartWithItsNameAnd
         {"cut inside a text", cutInText,
          "tarnwick: the language file english.lng is cut short: it ends inside text " + std::to_string(inText) +
              " of its " + n + "\n"},
-        {"too few texts", fewer, "tarnwick: the language file english.lng holds 1000 texts; the game uses texts 0 to 1900\n"},
+        {"too few texts", fewer,
+         "tarnwick: the language file english.lng holds 1000 texts; the game uses texts 0 to 1900\n"},
     };
     const std::string path = folder.NativePath("english.lng");
     for (const auto& c : cases) {

@@ -122,7 +122,10 @@ protected:
     static void RandomAction(UiHarness& ui, Rng& rng) {
         const int x = rng.Below(336) - 8, y = rng.Below(256) - 8;
         switch (rng.Below(12)) {
-            case 0: case 1: case 2: case 3: ui.Tap(x, y); break;
+            case 0:
+            case 1:
+            case 2:
+            case 3: ui.Tap(x, y); break;
             case 4: ui.Drag(x, y, rng.Below(320), rng.Below(240), 1 + rng.Below(8)); break;
             case 5: ui.PenDown(x, y); break;
             case 6: ui.PenMove(x, y); break;
@@ -158,8 +161,7 @@ protected:
             int passes = 0;
             // A modal loop that was running when the close box came took the quit; the game's
             // loop then stops on the application's quitting flag.
-            while (!ui.App().IsQuitting() && ui.Frame() && ++passes < kMaxPasses) {
-            }
+            while (!ui.App().IsQuitting() && ui.Frame() && ++passes < kMaxPasses) {}
             ui.OnEachPass(nullptr);
             ASSERT_LT(passes, kMaxPasses) << "the game did not take the close box";
             ASSERT_EQ(tw::CheckWorld(world()), "") << "after " << actions - left << " actions";
@@ -210,8 +212,10 @@ TEST_F(InputFlood, Battlefield) {
     bool attacked = false;
     Flood(31, Actions(), [&] {
         // The battle once; after a quit the flood goes on on the map.
-        if (!attacked) mine->AttackHero(theirs);
-        else TheGame.SwitchScreen(Game::Adventure);
+        if (!attacked)
+            mine->AttackHero(theirs);
+        else
+            TheGame.SwitchScreen(Game::Adventure);
         attacked = true;
     });
     EXPECT_EQ(tw::CheckWorld(world()), "");
@@ -228,8 +232,7 @@ TEST_F(InputFlood, ABattleLeftUnfinishedWhenTheProgramClosesLeaksNothing) {
     mine->AttackHero(theirs);
     ASSERT_NE(TheGame.CurrentBattleHost(), nullptr);
     ui.CloseWindow();
-    while (!ui.App().IsQuitting() && ui.Frame()) {
-    }
+    while (!ui.App().IsQuitting() && ui.Frame()) {}
     // The leak checker at exit finds the sides if the host left them behind.
     EXPECT_NE(TheGame.CurrentBattleHost(), nullptr);
 }

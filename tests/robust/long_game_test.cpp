@@ -95,8 +95,9 @@ protected:
             const std::string again = ReadAll(path, "2");
             size_t at = 0;
             while (at < first.size() && at < again.size() && first[at] == again[at]) ++at;
-            FAIL() << "the load of day " << world().Day() << " differs from its save; saved again it first differs at byte "
-                   << at << " of " << first.size() << " (" << again.size() << ")";
+            FAIL() << "the load of day " << world().Day()
+                   << " differs from its save; saved again it first differs at byte " << at << " of " << first.size()
+                   << " (" << again.size() << ")";
         }
         const std::string problems = tw::CheckWorld(world());
         ASSERT_EQ(problems, "") << "day " << world().Day();

@@ -90,8 +90,8 @@ TEST_F(SaveRealFaultTest, WritersKilledWhileSavingToOneSlotAlwaysLeaveASaveThatL
         for (pid_t pid : pids) kill(pid, SIGKILL);
         for (pid_t pid : pids) waitpid(pid, nullptr, 0);
         const i32 day = LoadedDay(slot);
-        ASSERT_EQ(written.count(day), 1u) << "round " << round << ": the slot holds no save that loads ("
-                                          << world().LoadError() << ")";
+        ASSERT_EQ(written.count(day), 1u)
+            << "round " << round << ": the slot holds no save that loads (" << world().LoadError() << ")";
     }
     EXPECT_EQ(torn, 0) << "of " << reads << " looks while writers ran";
 }
@@ -130,7 +130,8 @@ TEST_F(SaveRealFaultTest, AFullFileSystemAndAReadOnlyFolderKeepThePreviousSave) 
     TempFolder folder;
     MountedFolder disk;
     if (!disk.Mount(folder.NativePath("disk"), "size=256k"))
-        GTEST_SKIP() << "cannot mount a tmpfs here (" << disk.Why() << "): the real full and read-only file "
+        GTEST_SKIP() << "cannot mount a tmpfs here (" << disk.Why()
+                     << "): the real full and read-only file "
                         "systems are not tried";
     const std::string native = folder.NativePath("disk/save01.tws");
     const String slot = folder.Path("disk/save01.tws");
@@ -142,8 +143,7 @@ TEST_F(SaveRealFaultTest, AFullFileSystemAndAReadOnlyFolderKeepThePreviousSave) 
     {
         std::ofstream filler(folder.NativePath("disk/filler"), std::ios::binary);
         const std::string block(4096, 'x');
-        while (filler.write(block.data(), static_cast<std::streamsize>(block.size())) && filler.flush()) {
-        }
+        while (filler.write(block.data(), static_cast<std::streamsize>(block.size())) && filler.flush()) {}
     }
     EXPECT_EQ(world().SaveFile(slot), 0);
     EXPECT_EQ(sys::LastError(), static_cast<u32>(sys::ERR_DISK_FULL));

@@ -33,7 +33,8 @@ protected:
         SmallWorld::SetUp();
         ASSERT_TRUE(ui.Ok());
         panel = new View(&ui.Root(), Rect(0, 0, 320, 240), VIEW_PLAIN, 1, VIEW_VISIBLE | VIEW_ENABLED);
-        toggle = new ToggleButton(&ui.Root(), &notes, Rect(280, 20, 20, 71), 60, 100, VIEW_VISIBLE | VIEW_ENABLED, false);
+        toggle =
+            new ToggleButton(&ui.Root(), &notes, Rect(280, 20, 20, 71), 60, 100, VIEW_VISIBLE | VIEW_ENABLED, false);
         heroStrip = new ArmyStrip(&ui.Root(), &notes, Point(10, kTopY), toggle, Size(kCell, kCell), 101);
         garrisonStrip = new ArmyStrip(&ui.Root(), &notes, Point(10, kBottomY), toggle, Size(kCell, kCell), 102);
         heroStrip->JoinGroup(garrisonStrip);
@@ -50,7 +51,9 @@ protected:
         delete panel;
         SmallWorld::TearDown();
     }
-    static Point CellCentre(i32 stripY, i32 cell) { return Point(10 + cell * (kCell + 1) + kCell / 2, stripY + kCell / 2); }
+    static Point CellCentre(i32 stripY, i32 cell) {
+        return Point(10 + cell * (kCell + 1) + kCell / 2, stripY + kCell / 2);
+    }
     void DragCell(i32 fromY, i32 fromCell, i32 toY, i32 toCell) {
         const Point a = CellCentre(fromY, fromCell), b = CellCentre(toY, toCell);
         ui.Drag(a.x, a.y, b.x, b.y, 4);

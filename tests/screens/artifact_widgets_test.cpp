@@ -38,7 +38,8 @@ protected:
             equip[i]->Bind(hero, slots[i]);
             panel->AddChild(equip[i]);
         }
-        backpack = new ArtifactBackpack(&group, &ui.Root(), nullptr, Point(10, kBackpackY), Size(kCell, kCell), 3, 1, 20);
+        backpack =
+            new ArtifactBackpack(&group, &ui.Root(), nullptr, Point(10, kBackpackY), Size(kCell, kCell), 3, 1, 20);
         backpack->Bind(hero);
         panel->AddChild(backpack);
         ui.Root().SetMainView(panel);

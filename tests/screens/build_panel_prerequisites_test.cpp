@@ -44,11 +44,11 @@ TEST_F(BuildPanelPrerequisites, ListsTheWholeChainAndCutsItAfterThreeNames) {
         std::vector<int> built;
         std::vector<int> types;  // the names' building types; -1 for the "(...)" line
     } cases[] = {
-        {{42}, {15, 13, 12, -1}},               // six missing: 15, 13, 12, 16, 14, 36
-        {{42, 12}, {15, 13, 16, -1}},           // five: 15, 13, 16, 14, 36
-        {{42, 12, 13}, {15, 16, 14, 36}},       // four: all of them
-        {{42, 12, 13, 14}, {15, 16, 36}},       // three, 36 found through 16
-        {{42, 12, 13, 14, 15, 16, 36}, {}},     // nothing missing: no names
+        {{42}, {15, 13, 12, -1}},            // six missing: 15, 13, 12, 16, 14, 36
+        {{42, 12}, {15, 13, 16, -1}},        // five: 15, 13, 16, 14, 36
+        {{42, 12, 13}, {15, 16, 14, 36}},    // four: all of them
+        {{42, 12, 13, 14}, {15, 16, 36}},    // three, 36 found through 16
+        {{42, 12, 13, 14, 15, 16, 36}, {}},  // nothing missing: no names
     };
     const CastleType* type = AddCastleType(2, 3);
     int column = 0;
@@ -79,8 +79,7 @@ TEST_F(BuildPanelPrerequisites, ListsTheWholeChainAndCutsItAfterThreeNames) {
         TextStyle nameStyle{0, kNameColour, 0x0000, 255};
         for (int t : c.types) {
             const String text = t < 0 ? String(u"(...)") : GetBuildingName(t);
-            TheFontSet.DrawLine(nameStyle, want, Point(left, y), text,
-                                Rect(left, y, w, 12), ALIGN_CENTER);
+            TheFontSet.DrawLine(nameStyle, want, Point(left, y), text, Rect(left, y, w, 12), ALIGN_CENTER);
             y += 12;
         }
         i32 wrong = 0, names = 0;

@@ -67,7 +67,8 @@ protected:
         const char* dir = std::getenv("TW_SHOT_DIR");
         const std::string path = std::string(dir != nullptr ? dir : ::testing::TempDir().c_str()) + "/" + name + ".bmp";
         Rect r;
-        ui.Script({[] {}, [&] {
+        ui.Script({[] {},
+                   [&] {
                        r = dialog.GetScreenRect();
                        EXPECT_TRUE(ui.SaveBmp(path));
                        dialog.EndModal(DialogOk);

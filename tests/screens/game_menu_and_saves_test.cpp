@@ -66,18 +66,18 @@ TEST_F(ScreensTest, GameMenuButtons) {
         bool enabled;
     } cases[] = {{0, 0, 177, false}, {1, 25, 174, true}, {2, 50, 178, true}, {3, 75, 179, true}, {4, 110, 180, true}};
     ui.Script({[&] {
-        const Rect client = menu.GetClientRect();
-        for (const Case& c : cases) {
-            SCOPED_TRACE(c.id);
-            TextButton* button = static_cast<TextButton*>(menu.FindChild(c.id));
-            ASSERT_NE(button, nullptr);
-            EXPECT_EQ(button->text, c.text);
-            EXPECT_EQ(Rect(button->x, button->y, button->width, button->height),
-                      Rect(client.x, client.y + c.y, 120, 20));
-            EXPECT_EQ(button->IsEnabled(), c.enabled);
-        }
-        TapTop(ui, 0);  // the first button never answers
-    },
+                   const Rect client = menu.GetClientRect();
+                   for (const Case& c : cases) {
+                       SCOPED_TRACE(c.id);
+                       TextButton* button = static_cast<TextButton*>(menu.FindChild(c.id));
+                       ASSERT_NE(button, nullptr);
+                       EXPECT_EQ(button->text, c.text);
+                       EXPECT_EQ(Rect(button->x, button->y, button->width, button->height),
+                                 Rect(client.x, client.y + c.y, 120, 20));
+                       EXPECT_EQ(button->IsEnabled(), c.enabled);
+                   }
+                   TapTop(ui, 0);  // the first button never answers
+               },
                [&] { EXPECT_EQ(menu.result, -1); }, [&] { TapTop(ui, GameMenuDialog::kClose); }});
     EXPECT_EQ(menu.RunModal(), GameMenuDialog::kClose);
 }
@@ -263,8 +263,10 @@ TEST_F(ScreensTest, SavingOverAnOccupiedSlotAsksFirstAnEmptyOneDoesNot) {
         };
         // The second tap of a double tap, or OK after the row's selection; a pass apart.
         const auto confirm = [&] {
-            if (c.doubleTap) row();
-            else TapTop(ui, DialogOk);
+            if (c.doubleTap)
+                row();
+            else
+                TapTop(ui, DialogOk);
         };
         auto answer = [&](i32 button) { AnswerQuestion(ui, &dialog, button, &asked, &questions); };
         std::vector<UiHarness::Step> steps = {row, confirm};
@@ -274,8 +276,10 @@ TEST_F(ScreensTest, SavingOverAnOccupiedSlotAsksFirstAnEmptyOneDoesNot) {
             steps.push_back([&] {
                 EXPECT_EQ(dialog.result, -1) << "no: the dialog stays";
                 EXPECT_EQ(ui.Root().TopModal(), &dialog);
-                if (c.doubleTap) row();
-                else confirm();
+                if (c.doubleTap)
+                    row();
+                else
+                    confirm();
             });
             if (c.doubleTap) steps.push_back(confirm);
             steps.push_back([&] { answer(DialogYes); });
@@ -321,8 +325,7 @@ TEST_F(ScreensTest, SaveDialogLooksRight) {
                },
                [&] {},
                [&] {
-                   if (const char* dir = std::getenv("TW_SHOT_DIR"))
-                       ui.SaveBmp(std::string(dir) + "/save_dialog.bmp");
+                   if (const char* dir = std::getenv("TW_SHOT_DIR")) ui.SaveBmp(std::string(dir) + "/save_dialog.bmp");
                    TapTop(ui, DialogCancel);
                }});
     EXPECT_EQ(dialog.RunModal(), DialogCancel);
@@ -416,9 +419,7 @@ TEST_F(ScreensTest, SavingOverADamagedSlotAsksFirst) {
                    const Rect r = dialog.FindChild(SaveLoadDialog::kListId)->GetScreenRect();
                    ui.Tap(r.x + 20, r.y + 15 + 7);  // the damaged second slot
                },
-               [&] { TapTop(ui, DialogOk); },
-               [&] { answer(DialogNo); },
-               [&] {},
+               [&] { TapTop(ui, DialogOk); }, [&] { answer(DialogNo); }, [&] {},
                [&] {
                    EXPECT_EQ(dialog.result, -1) << "no: the dialog stays";
                    EXPECT_EQ(ui.Root().TopModal(), &dialog);

@@ -81,7 +81,7 @@ protected:
         TheGame.SwitchScreen(Game::HeroView);
         ui.Pump();
         return TheGame.CurrentScreenIndex() == Game::HeroView ? static_cast<HeroScreen*>(TheGame.CurrentScreen())
-                                                                : nullptr;
+                                                              : nullptr;
     }
     void Shoot(const char* name) {
         const char* dir = std::getenv("TW_SHOT_DIR");
@@ -260,8 +260,8 @@ TEST_F(HeroScreens, KeysStepThroughTheEnabledPagesOnly) {
         HardwareButton key;
         int page;
     };
-    const Step steps[] = {{BTN_LEFT, 0}, {BTN_UP, 0}, {BTN_RIGHT, 1}, {BTN_RIGHT, 2}, {BTN_RIGHT, 2},
-                          {BTN_DOWN, 2}, {BTN_LEFT, 1}};
+    const Step steps[] = {{BTN_LEFT, 0},  {BTN_UP, 0},   {BTN_RIGHT, 1}, {BTN_RIGHT, 2},
+                          {BTN_RIGHT, 2}, {BTN_DOWN, 2}, {BTN_LEFT, 1}};
     for (const Step& s : steps) {
         EXPECT_TRUE(screen->OnKeyDown(s.key));
         EXPECT_EQ(screen->shownPage, s.page) << s.key;
@@ -349,8 +349,8 @@ TEST_F(HeroScreens, EquipSlotsSitApartOnThePaperDoll) {
         int bareNext = 0;
         for (i32 x = ring.x; x < ring.x + ring.width; ++x)
             for (i32 y = ring.y; y < ring.y + ring.height; ++y) {
-                const bool edge = x == ring.x || y == ring.y || x == ring.x + ring.width - 1 ||
-                                  y == ring.y + ring.height - 1;
+                const bool edge =
+                    x == ring.x || y == ring.y || x == ring.x + ring.width - 1 || y == ring.y + ring.height - 1;
                 if (!edge) continue;
                 EXPECT_TRUE(pageRect.Contains(Point(x, y))) << x << ", " << y;
                 bareNext += ui.Pixel(x, y) == bare.At(x, y);
@@ -476,7 +476,8 @@ void CollectHighlights(const View* view, std::string* out) {
             *out += " army strip " + std::to_string(strip->id);
     }
     if (const auto* target = dynamic_cast<const ArtifactDragTarget*>(view)) {
-        if (target->ownDrag != nullptr || target->hoveringDrag != nullptr) *out += " artifact target " + std::to_string(target->id);
+        if (target->ownDrag != nullptr || target->hoveringDrag != nullptr)
+            *out += " artifact target " + std::to_string(target->id);
     }
     if (const auto* slot = dynamic_cast<const EquipSlot*>(view)) {
         if (slot->pressed != 0 || slot->tapArmed != 0) *out += " pressed equip slot " + std::to_string(slot->slot);
@@ -551,52 +552,62 @@ TEST_F(HeroScreens, ADragCutShortByAFocusLossChangesNothing) {
          [&] {
              const ArmyStrip* s = static_cast<HeroSkillsPage*>(heroScreen(0)->pages[0])->strip;
              return Stroke{stripCell(s, 0), stripCell(s, 4)};
-         }, false, 0},
+         },
+         false, 0},
         {"hero screen: stack onto another creature",
          [&] {
              const ArmyStrip* s = static_cast<HeroSkillsPage*>(heroScreen(0)->pages[0])->strip;
              return Stroke{stripCell(s, 0), stripCell(s, 2)};
-         }, false, 0},
+         },
+         false, 0},
         {"hero screen: worn crown into the backpack",
          [&] {
              const HeroArtifactsPage* p = artifactsPage();
              return Stroke{Centre(p->slots[0]), backpackCell(p->backpack, 2)};
-         }, false, 0},
+         },
+         false, 0},
         {"hero screen: backpack onto the free hand",
          [&] {
              const HeroArtifactsPage* p = artifactsPage();
              return Stroke{backpackCell(p->backpack, 0), Centre(p->slots[4])};
-         }, false, 0},
+         },
+         false, 0},
         {"hero screen: backpack onto the held hand",
          [&] {
              const HeroArtifactsPage* p = artifactsPage();
              return Stroke{backpackCell(p->backpack, 0), Centre(p->slots[3])};
-         }, false, 0},
+         },
+         false, 0},
         {"hero screen: hand to hand",
          [&] {
              const HeroArtifactsPage* p = artifactsPage();
              return Stroke{Centre(p->slots[3]), Centre(p->slots[4])};
-         }, false, 0},
+         },
+         false, 0},
         {"meeting: stack to the other hero",
          [&] {
              const HeroMeetingScreen* m = meeting();
              return Stroke{stripCell(m->upper->strip, 0), stripCell(m->lower->strip, 3)};
-         }, false, 0},
+         },
+         false, 0},
         {"meeting: artifact to the other backpack",
          [&] {
              const HeroMeetingScreen* m = meeting();
              return Stroke{backpackCell(m->upper->backpack, 0), backpackCell(m->lower->backpack, 0)};
-         }, false, 0},
+         },
+         false, 0},
         {"castle: garrison to the hero",
          [&] {
              const ArmyPage* p = armyPage();
              return Stroke{stripCell(p->garrison, 1), stripCell(p->heroArmy, 5)};
-         }, false, 0},
+         },
+         false, 0},
         {"castle: hero to the garrison",
          [&] {
              const ArmyPage* p = armyPage();
              return Stroke{stripCell(p->heroArmy, 0), stripCell(p->garrison, 1)};
-         }, false, 0},
+         },
+         false, 0},
         {"garrison dialog: guards to the hero", nullptr, true, 0},
         {"garrison dialog: hero to the guards", nullptr, true, 1},
     };
@@ -691,7 +702,12 @@ TEST_F(HeroScreens, ADragCutShortByAFocusLossChangesNothing) {
                        stroke = Stroke{stripCell(from, 0), stripCell(to, 5)};
                        press(stroke);
                    },
-                   [] {}, [] {}, [&] { expectOverATarget(); loseFocus(); }, [] {}, [] {},
+                   [] {}, [] {},
+                   [&] {
+                       expectOverATarget();
+                       loseFocus();
+                   },
+                   [] {}, [] {},
                    [&] {
                        expectSame(before, snapshot());
                        expectNothingShown(&dialog);
@@ -728,8 +744,8 @@ TEST_F(HeroScreens, PlayedFromTheAdventureMap) {
     const Artifact* real = data.artifacts[0];
     StatBlock bonus;
     bonus[Stat::Defence] = 2;
-    db().artifacts.Append(new BonusArtifact(real->nameText, real->descriptionText, real->value, real->slotType, 0,
-                                            -1, real->picture, bonus));
+    db().artifacts.Append(new BonusArtifact(real->nameText, real->descriptionText, real->value, real->slotType, 0, -1,
+                                            real->picture, bonus));
     const u16 found = static_cast<u16>(db().artifacts.Count() - 1);
     for (u16 spell : {1, 8, 30}) hero->Spells().Learn(spell);
 

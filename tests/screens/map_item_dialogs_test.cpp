@@ -35,7 +35,8 @@ TEST_F(MapItemTest, ChestOffersGoldOrExperienceWithTheHerosPercentage) {
     EXPECT_EQ(chest.Activate(hero, true), 1);
     EXPECT_EQ(hero->experience, experience + 1200);
     EXPECT_EQ(p->GetResources()[0], gold + 1250);
-    EXPECT_EQ(dialogs.Kinds(), (std::vector<std::string>{"TreasureChoiceDialog", "TreasureChoiceDialog", "LevelUpDialog"}));
+    EXPECT_EQ(dialogs.Kinds(),
+              (std::vector<std::string>{"TreasureChoiceDialog", "TreasureChoiceDialog", "LevelUpDialog"}));
     EXPECT_EQ(dialogs.Shown()[0].frame, 0);
 }
 
@@ -87,8 +88,8 @@ TEST_F(MapItemTest, ArtifactAndScrollAreUsedUp) {
     const u32 known = hero->Spells().Known().Count();
     EXPECT_EQ(scroll.Activate(hero, true), 1);  // known already: still used up
     EXPECT_EQ(hero->Spells().Known().Count(), known);
-    EXPECT_EQ(dialogs.Kinds(), (std::vector<std::string>{"ArtifactInfoDialog", "PictureMessageDialog",
-                                                         "PictureMessageDialog"}));
+    EXPECT_EQ(dialogs.Kinds(),
+              (std::vector<std::string>{"ArtifactInfoDialog", "PictureMessageDialog", "PictureMessageDialog"}));
 }
 
 }  // namespace

@@ -52,7 +52,9 @@ protected:
         for (; i < Resources::kCount; ++i) player->GetResources()[i] = 0;
     }
 
-    static void Tap(MarketPanel& panel, i32 id) { panel.OnCommand(static_cast<Control*>(panel.FindChild(id)), NotifyTap, 0); }
+    static void Tap(MarketPanel& panel, i32 id) {
+        panel.OnCommand(static_cast<Control*>(panel.FindChild(id)), NotifyTap, 0);
+    }
 
     UiHarness ui;
     Player* player = nullptr;
@@ -65,12 +67,12 @@ TEST(MarketRateTest, RatesFavourTheMarket) {
         Point worth;
         i32 take, give;
     } cases[] = {
-        {{500, 20}, 25, 1},      // one common material sells for 25 currency
-        {{2, 5000}, 1, 2500},    // and costs 2500
-        {{1000, 5000}, 1, 5},    // a rare material buys one common for 5
-        {{2500, 20}, 125, 1},    // nine marketplaces
-        {{7, 20}, 1, 3},         // the price is rounded up
-        {{20, 7}, 2, 1},         // the yield is rounded down
+        {{500, 20}, 25, 1},    // one common material sells for 25 currency
+        {{2, 5000}, 1, 2500},  // and costs 2500
+        {{1000, 5000}, 1, 5},  // a rare material buys one common for 5
+        {{2500, 20}, 125, 1},  // nine marketplaces
+        {{7, 20}, 1, 3},       // the price is rounded up
+        {{20, 7}, 2, 1},       // the yield is rounded down
         {{40, 40}, 1, 1},
     };
     for (const Case& c : cases) {

@@ -25,8 +25,14 @@ std::string MapBytes(const std::vector<SlotSpec>& slots, const std::u16string& n
                      unsigned sizeIndex = 1, uint32_t version = 14, uint32_t magic = 0x76235278) {
     std::string b;
     auto u8 = [&](unsigned v) { b.push_back(static_cast<char>(v & 0xFF)); };
-    auto u16 = [&](unsigned v) { u8(v); u8(v >> 8); };
-    auto u32 = [&](uint32_t v) { u16(v & 0xFFFF); u16(v >> 16); };
+    auto u16 = [&](unsigned v) {
+        u8(v);
+        u8(v >> 8);
+    };
+    auto u32 = [&](uint32_t v) {
+        u16(v & 0xFFFF);
+        u16(v >> 16);
+    };
     auto text = [&](const std::u16string& s) {
         u32(static_cast<uint32_t>(s.size()));
         for (char16_t c : s) u16(c);
@@ -51,7 +57,6 @@ std::string MapBytes(const std::vector<SlotSpec>& slots, const std::u16string& n
     u16(0xFFFF);
     return b;
 }
-
 
 int CountColour(Image16& image, const Rect& area, u16 colour) {
     int n = 0;
@@ -184,9 +189,7 @@ TEST_F(NewGameDialogTest, OkOnlyForAChosenMapThatAHumanMayPlay) {
             const Point p = RowPoint(dialog, 1);
             ui.Tap(p.x, p.y);
         },
-        [&] {
-            okAfterPlain = ok->enabled;
-        },
+        [&] { okAfterPlain = ok->enabled; },
         [&] {
             descriptionPixels = CountColour(back, Rect(35, 150, 250, 40), 0xC61F);
             const Point p = RowPoint(dialog, 1);

@@ -49,8 +49,8 @@ protected:
         for (u16 s : spells) hero->Spells().Known().Append(s);
     }
     void SetMastery(int school, int level) {
-        hero->Base().value[Stat::SchoolMastery + school] = level - hero->GetStat(Stat::SchoolMastery + school) +
-                                                           hero->Base().value[Stat::SchoolMastery + school];
+        hero->Base().value[Stat::SchoolMastery + school] =
+            level - hero->GetStat(Stat::SchoolMastery + school) + hero->Base().value[Stat::SchoolMastery + school];
     }
 
     static bool contentLoaded;
@@ -65,8 +65,8 @@ TEST_F(SpellBookTest, CastableRule) {
         i32 spell, mastery, points;
         bool castable;
     } cases[] = {
-        {kFire2, 3, 14, true},  {kFire2, 2, 100, false}, {kFire2, 3, 13, false},
-        {kFire0, 0, 100, false}, {kFire0, 1, 5, true},   {-1, 5, 100, false},
+        {kFire2, 3, 14, true},   {kFire2, 2, 100, false}, {kFire2, 3, 13, false},
+        {kFire0, 0, 100, false}, {kFire0, 1, 5, true},    {-1, 5, 100, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.spell << " mastery " << c.mastery << " points " << c.points);
@@ -86,7 +86,8 @@ TEST_F(SpellBookTest, TheRequirementNamesTheSchoolAndTheSkillLevelThatOpensTheSp
     } cases[] = {{kFire0, 241, 347}, {kWater0, 242, 347}, {kFire1, 241, 347}, {kFire2, 241, 348}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.spell);
-        const String expected = String::Format(TheTextTable.Get(76), TheTextTable.Get(c.school), TheTextTable.Get(c.levelName));
+        const String expected =
+            String::Format(TheTextTable.Get(76), TheTextTable.Get(c.school), TheTextTable.Get(c.levelName));
         EXPECT_TRUE(SpellRequirementText(c.spell) == expected);
     }
     for (u16 s = 0; s < kSpellCount; ++s) {
@@ -222,14 +223,15 @@ TEST_F(SpellBookTest, TooFewSpellPointsDimsAndBlocks) {
     SetMastery(0, 3);
     hero->spellPoints = 9;
     SpellBookDialog book(&ui.Root(), hero, SpellBookDialog::kBattle);
-    ui.Script({[] {}, [&] {
-        EXPECT_EQ(book.GetSelectedSpell(), kFire1);
-        EXPECT_FALSE(book.CanCastSelected());
-        EXPECT_FALSE(book.CastButton()->IsEnabled());
-        if (const char* dir = std::getenv("TW_SHOT_DIR")) ui.SaveBmp(std::string(dir) + "/spell_book.bmp");
-        const Rect r = book.FindChild(DialogCancel)->GetScreenRect();
-        ui.Tap(r.x + 5, r.y + 5);
-    }});
+    ui.Script({[] {},
+               [&] {
+                   EXPECT_EQ(book.GetSelectedSpell(), kFire1);
+                   EXPECT_FALSE(book.CanCastSelected());
+                   EXPECT_FALSE(book.CastButton()->IsEnabled());
+                   if (const char* dir = std::getenv("TW_SHOT_DIR")) ui.SaveBmp(std::string(dir) + "/spell_book.bmp");
+                   const Rect r = book.FindChild(DialogCancel)->GetScreenRect();
+                   ui.Tap(r.x + 5, r.y + 5);
+               }});
     EXPECT_EQ(book.RunModal(), DialogCancel);
 }
 

@@ -205,9 +205,7 @@ protected:
         }
         return widest;
     }
-    void Shoot(Hero* hero, Hero* widest, const char* name) {
-        Shoot(hero == widest, name);
-    }
+    void Shoot(Hero* hero, Hero* widest, const char* name) { Shoot(hero == widest, name); }
     void Shoot(bool when, const char* name) {
         const char* dir = std::getenv("TW_SHOT_DIR");
         if (dir != nullptr && when) {
@@ -257,7 +255,7 @@ TEST_F(TextFit, EveryNameAndCountStaysInsideItsFrameAndOffOtherTexts) {
     ASSERT_EQ(heroes.size(), 48u);
     Hero* const widest = WidestNamed();
 
-    {   // The level-up dialog: every text inside the client.
+    {  // The level-up dialog: every text inside the client.
         Findings found;
         for (Hero* hero : heroes) {
             for (const int level : {2, 10, 12, 99}) {
@@ -278,7 +276,7 @@ TEST_F(TextFit, EveryNameAndCountStaysInsideItsFrameAndOffOtherTexts) {
         found.Expect("level-up dialog");
     }
 
-    {   // The surrender offer: the heading and the price right of the portrait box, above the
+    {  // The surrender offer: the heading and the price right of the portrait box, above the
         // buttons.
         Findings found;
         for (Hero* hero : heroes) {
@@ -286,8 +284,7 @@ TEST_F(TextFit, EveryNameAndCountStaysInsideItsFrameAndOffOtherTexts) {
             DrawDialog(dialog);
             Shoot(hero, widest, "text_fit_surrender");
             const Rect client = OnScreen(dialog);
-            const Rect column(client.x + 5 + 57, client.y + 5, client.width - 10 - 55,
-                              client.height - 16 - 5);
+            const Rect column(client.x + 5 + 57, client.y + 5, client.width - 10 - 55, client.height - 16 - 5);
             const std::string what = Utf8(hero->GetName());
             found.Check(probe, what, [&](size_t, const TextProbe::Line& line) {
                 const bool label = line.text == std::u16string(GameText(kOkText).Chars()) ||
@@ -298,7 +295,7 @@ TEST_F(TextFit, EveryNameAndCountStaysInsideItsFrameAndOffOtherTexts) {
         found.Expect("surrender dialog");
     }
 
-    {   // The battle's hero information: the header in the client's top 15 rows.
+    {  // The battle's hero information: the header in the client's top 15 rows.
         Findings found;
         for (Hero* hero : heroes) {
             hero->level = 99;
@@ -315,7 +312,7 @@ TEST_F(TextFit, EveryNameAndCountStaysInsideItsFrameAndOffOtherTexts) {
         found.Expect("hero information");
     }
 
-    {   // The tavern: the offered hero's lines between the portrait box and the page divider.
+    {  // The tavern: the offered hero's lines between the portrait box and the page divider.
         Castle* castle = new Castle(world(), AddCastleType(0, 1), Point(8, 8), String(u"Keep"));
         castle->SetOwner(player->ColourId());
         world().AddCastle(castle);
@@ -341,7 +338,7 @@ TEST_F(TextFit, EveryNameAndCountStaysInsideItsFrameAndOffOtherTexts) {
         found.Expect("tavern page");
     }
 
-    {   // The hero screen's skill slots: both lines right of the picture, inside the bevel.
+    {  // The hero screen's skill slots: both lines right of the picture, inside the bevel.
         HeroSkillSlot slot(&ui.Root(), nullptr, Rect(0, 37, 131, 30), 110);
         Findings found;
         for (int skill = 0; skill < kSkillCount; ++skill) {
@@ -352,8 +349,7 @@ TEST_F(TextFit, EveryNameAndCountStaysInsideItsFrameAndOffOtherTexts) {
                 Shoot(skill == 1 && level == 1, "text_fit_skill_slot");
                 const Rect r = slot.GetScreenRect();
                 const Rect text(r.x + r.height, r.y + 1, r.width - r.height - 1, r.height - 2);
-                const std::string what = Utf8(GameText(kSkillNames + skill)) +
-                                         " " + std::to_string(level);
+                const std::string what = Utf8(GameText(kSkillNames + skill)) + " " + std::to_string(level);
                 found.Check(probe, what, [&](size_t, const TextProbe::Line&) { return text; });
             }
         }
@@ -361,7 +357,7 @@ TEST_F(TextFit, EveryNameAndCountStaysInsideItsFrameAndOffOtherTexts) {
         found.Expect("hero screen skill slot");
     }
 
-    {   // The castle list of the refuge choice: name and hero line right of the picture, in
+    {  // The castle list of the refuge choice: name and hero line right of the picture, in
         // the row.
         int added = 0;
         for (int i = 0; i < kCastleNames; ++i) {
@@ -393,7 +389,7 @@ TEST_F(TextFit, EveryNameAndCountStaysInsideItsFrameAndOffOtherTexts) {
         found.Expect("castle list");
     }
 
-    {   // The top bar's army mode: each count between its creature's icon and the next
+    {  // The top bar's army mode: each count between its creature's icon and the next
         // separator, the last one before the menu button.
         Hero* hero = heroes[1];
         placed = world().PlaceHero(hero, player, Point(3, 3), 0);
@@ -418,7 +414,7 @@ TEST_F(TextFit, EveryNameAndCountStaysInsideItsFrameAndOffOtherTexts) {
         }
         found.Expect("top bar army mode");
     }
-    {   // Army strips of every size the screens use: each count inside its cell.
+    {  // Army strips of every size the screens use: each count inside its cell.
         const Size cells[] = {{34, 39}, {41, 36}, {40, 37}, {35, 35}};
         Findings found;
         for (const Size& cell : cells) {
@@ -441,7 +437,7 @@ TEST_F(TextFit, EveryNameAndCountStaysInsideItsFrameAndOffOtherTexts) {
         found.Expect("army strip");
     }
 
-    {   // The creature information: the name and the rows inside the client, for every creature
+    {  // The creature information: the name and the rows inside the client, for every creature
         // with a five-digit stack.
         Findings found;
         for (int type = 0; type < kCreatureTypeCount; ++type) {
@@ -453,7 +449,7 @@ TEST_F(TextFit, EveryNameAndCountStaysInsideItsFrameAndOffOtherTexts) {
         }
         found.Expect("creature information");
     }
-    {   // The name lines of the hero screen (between its arrows) and of the meeting's panels.
+    {  // The name lines of the hero screen (between its arrows) and of the meeting's panels.
         HeroNameBar bar(&ui.Root(), nullptr, Rect(0, 0, 320, 22));
         ArtifactDragGroup group;
         HeroMeetingPanel panel(&ui.Root(), nullptr, &group, Point(0, 110));
@@ -462,9 +458,8 @@ TEST_F(TextFit, EveryNameAndCountStaysInsideItsFrameAndOffOtherTexts) {
             hero->level = 99;
             bar.hero = hero;
             DrawView(bar);
-            found.Check(probe, Utf8(hero->GetName()), [&](size_t, const TextProbe::Line&) {
-                return Rect(33 + 1, 1, 320 - 66 - 2, 20);
-            });
+            found.Check(probe, Utf8(hero->GetName()),
+                        [&](size_t, const TextProbe::Line&) { return Rect(33 + 1, 1, 320 - 66 - 2, 20); });
             panel.SetHero(hero);
             DrawView(panel);
             found.Check(probe, Utf8(hero->GetName()), [&](size_t, const TextProbe::Line& line) {
@@ -476,16 +471,15 @@ TEST_F(TextFit, EveryNameAndCountStaysInsideItsFrameAndOffOtherTexts) {
         bar.hero = nullptr;
         found.Expect("hero name lines");
     }
-    {   // Castle names in the castle screen's header and in the castle pop-up list's rows.
+    {  // Castle names in the castle screen's header and in the castle pop-up list's rows.
         CastleHeader header(&ui.Root(), nullptr, Rect(0, 15, 320, 22));
         CastlePopupList popup(&ui.Root(), player);
         Findings found;
         for (Castle* castle : player->Castles()) {
             header.SetCastle(castle);
             DrawView(header);
-            found.Check(probe, Utf8(castle->Name()), [&](size_t, const TextProbe::Line&) {
-                return Rect(33 + 1, 16, 320 - 66 - 2, 20);
-            });
+            found.Check(probe, Utf8(castle->Name()),
+                        [&](size_t, const TextProbe::Line&) { return Rect(33 + 1, 16, 320 - 66 - 2, 20); });
         }
         header.SetCastle(nullptr);
         for (i32 row = 0; row < static_cast<i32>(player->Castles().Count()); ++row) {
@@ -493,13 +487,12 @@ TEST_F(TextFit, EveryNameAndCountStaysInsideItsFrameAndOffOtherTexts) {
             const Rect r = PopupList::DrawRowFrame(ui.Back(), rect, 0, 34);
             probe.Clear();
             popup.DrawRow(row, ui.Back(), rect, 0);
-            found.Check(probe, Utf8(popup.CastleAt(row)->Name()), [&](size_t, const TextProbe::Line&) {
-                return Rect(r.x + 34, r.y, r.width - 34, r.height);
-            });
+            found.Check(probe, Utf8(popup.CastleAt(row)->Name()),
+                        [&](size_t, const TextProbe::Line&) { return Rect(r.x + 34, r.y, r.width - 34, r.height); });
         }
         found.Expect("castle names");
     }
-    {   // The battle's count boxes, at every row's cells of both offsets: each number inside its
+    {  // The battle's count boxes, at every row's cells of both offsets: each number inside its
         // box's outline.
         Findings found;
         for (const int count : WidestCounts()) {
@@ -518,7 +511,7 @@ TEST_F(TextFit, EveryNameAndCountStaysInsideItsFrameAndOffOtherTexts) {
         found.Expect("battle count box");
     }
 
-    {   // The adventure map's hero and castle pop-ups: the name above the picture, the
+    {  // The adventure map's hero and castle pop-ups: the name above the picture, the
         // statistics line, and each count (a word at detail 1, a number at 2) in its cell.
         Findings found;
         const Size cell(30, 32);
@@ -554,7 +547,7 @@ TEST_F(TextFit, EveryNameAndCountStaysInsideItsFrameAndOffOtherTexts) {
         found.Expect("hero and castle pop-ups");
     }
 
-    {   // A wandering guard's pop-up: its line, every creature with every size word and the
+    {  // A wandering guard's pop-up: its line, every creature with every size word and the
         // five-digit numbers, inside the client.
         Findings found;
         for (int type = 0; type < kCreatureTypeCount; ++type) {
@@ -572,7 +565,7 @@ TEST_F(TextFit, EveryNameAndCountStaysInsideItsFrameAndOffOtherTexts) {
         found.Expect("guard pop-up");
     }
 
-    {   // The hero pop-up list: name and statistics right of the portrait and the two bars.
+    {  // The hero pop-up list: name and statistics right of the portrait and the two bars.
         Player* other = AddPlayer(2);
         for (Hero* hero : heroes) other->AddHero(hero);
         HeroPopupList list(&ui.Root(), other);
@@ -583,15 +576,14 @@ TEST_F(TextFit, EveryNameAndCountStaysInsideItsFrameAndOffOtherTexts) {
             probe.Clear();
             list.DrawRow(row, ui.Back(), rect, 0);
             Shoot(list.HeroAt(row) == widest, "text_fit_hero_popup_list");
-            found.Check(probe, Utf8(list.HeroAt(row)->GetName()), [&](size_t, const TextProbe::Line&) {
-                return Rect(r.x + 44, r.y, r.width - 44, r.height);
-            });
+            found.Check(probe, Utf8(list.HeroAt(row)->GetName()),
+                        [&](size_t, const TextProbe::Line&) { return Rect(r.x + 44, r.y, r.width - 44, r.height); });
         }
         for (Hero* hero : heroes) other->RemoveHero(hero);
         found.Expect("hero pop-up list");
     }
 
-    {   // The spell book's header: class, name and level in the top rows, the mana line below.
+    {  // The spell book's header: class, name and level in the top rows, the mana line below.
         Findings found;
         for (Hero* hero : heroes) {
             hero->level = 99;
@@ -607,7 +599,7 @@ TEST_F(TextFit, EveryNameAndCountStaysInsideItsFrameAndOffOtherTexts) {
         found.Expect("spell book header");
     }
 
-    {   // The castle's dwelling buttons, the recruit, split and join dialogs: every creature's
+    {  // The castle's dwelling buttons, the recruit, split and join dialogs: every creature's
         // name with five-digit counts.
         Castle* castle = player->Castles().At(0);
         Findings buttons, recruit, split, join;
@@ -664,7 +656,7 @@ TEST_F(TextFit, EveryNameAndCountStaysInsideItsFrameAndOffOtherTexts) {
         split.Expect("split dialog");
         join.Expect("join dialog");
     }
-    {   // The guard lines of a construction's pop-up and of the guarded site's question: every
+    {  // The guard lines of a construction's pop-up and of the guarded site's question: every
         // creature, seven to a list, with the widest size word and the widest number.
         const OwnCnstTemplate* ownType = nullptr;
         for (const OwnCnstTemplate* t : shipped.ownCnstTemplates)
@@ -717,7 +709,7 @@ TEST_F(TextFit, EveryNameAndCountStaysInsideItsFrameAndOffOtherTexts) {
         vis.Guards() = Army();
         found.Expect("guard lines");
     }
-    {   // The battle result's casualty lists: each count in its column, however many kinds
+    {  // The battle result's casualty lists: each count in its column, however many kinds
         // (more than the widest dialog holds share its width).
         Findings found;
         for (const int kinds : {1, 7, 10, 12, 16}) {
@@ -733,7 +725,7 @@ TEST_F(TextFit, EveryNameAndCountStaysInsideItsFrameAndOffOtherTexts) {
                 Shoot(kinds == 7 && count > 1, "text_fit_combat_result");
                 const Rect client = OnScreen(dialog);
                 const i32 cell = kinds * CombatResultDialog::kCellWidth <= client.width ? CombatResultDialog::kCellWidth
-                                                                                         : client.width / kinds;
+                                                                                        : client.width / kinds;
                 const i32 left = client.x + client.width / 2 - (kinds * cell) / 2;
                 size_t counts = 0;
                 const std::u16string number(u"0123456789kM");
@@ -748,7 +740,7 @@ TEST_F(TextFit, EveryNameAndCountStaysInsideItsFrameAndOffOtherTexts) {
         }
         found.Expect("battle result casualties");
     }
-    {   // The level-up dialog's skill boxes (the choices and the one offer shown alone): every
+    {  // The level-up dialog's skill boxes (the choices and the one offer shown alone): every
         // skill at every level, name and level right of the icon, inside the box.
         LevelUpChoice choice;
         choice.skillA = 7;
@@ -774,7 +766,7 @@ TEST_F(TextFit, EveryNameAndCountStaysInsideItsFrameAndOffOtherTexts) {
         }
         found.Expect("level-up skill boxes");
     }
-    {   // The battle's stack pop-up: every creature's name above its picture, a five-digit
+    {  // The battle's stack pop-up: every creature's name above its picture, a five-digit
         // count among the rows.
         Findings found;
         for (int type = 0; type < kCreatureTypeCount; ++type) {
@@ -788,8 +780,8 @@ TEST_F(TextFit, EveryNameAndCountStaysInsideItsFrameAndOffOtherTexts) {
             const String singular = GameText(CreatureNameText(type) - 1);
             const i32 title = TheFontSet.MeasureWrapped(singular, c.width, HighlightTextStyle).height;
             const SpriteId picture = static_cast<SpriteId>(785 + type);
-            const i32 top = c.y + title + 45 / 2 - TheSpriteStore.GetSize(picture).height / 2 -
-                            TheSpriteStore.GetAnchor(picture).y;
+            const i32 top =
+                c.y + title + 45 / 2 - TheSpriteStore.GetSize(picture).height / 2 - TheSpriteStore.GetAnchor(picture).y;
             found.Check(probe, Utf8(name), [&](size_t, const TextProbe::Line& line) {
                 const bool part = !line.text.empty() && whole.find(line.text) != std::u16string::npos;
                 return part ? Rect(c.x, c.y, c.width, std::max(title, top - c.y)) : c;
@@ -797,7 +789,7 @@ TEST_F(TextFit, EveryNameAndCountStaysInsideItsFrameAndOffOtherTexts) {
         }
         found.Expect("battle stack pop-up");
     }
-    {   // The battle's hint line in the sky band: the attack and shot hints with every
+    {  // The battle's hint line in the sky band: the attack and shot hints with every
         // creature's name and five-digit damage, and the widest spell on every creature.
         constexpr int kMeleeHint = 131, kShotHint = 132, kDamageTwo = 134, kUnitSpellHint = 143;
         String spell;
@@ -822,14 +814,13 @@ TEST_F(TextFit, EveryNameAndCountStaysInsideItsFrameAndOffOtherTexts) {
                 probe.Clear();
                 CombatScreen::DrawStatusLine(ui.Back(), text, 0);
                 Shoot(type == 0 && hint == kMeleeHint, "text_fit_battle_hint");
-                found.Check(probe, Utf8(text), [&](size_t, const TextProbe::Line&) {
-                    return Rect(0, 0, 320, CombatScreen::kSkyHeight);
-                });
+                found.Check(probe, Utf8(text),
+                            [&](size_t, const TextProbe::Line&) { return Rect(0, 0, 320, CombatScreen::kSkyHeight); });
             }
         }
         found.Expect("battle hint line");
     }
-    {   // The skill information: every skill's name and level, inside the client.
+    {  // The skill information: every skill's name and level, inside the client.
         Findings found;
         for (int skill = 0; skill < kSkillCount; ++skill) {
             for (int level = 1; level < kSkillLevelCount; ++level) {
@@ -843,7 +834,7 @@ TEST_F(TextFit, EveryNameAndCountStaysInsideItsFrameAndOffOtherTexts) {
         found.Expect("skill information");
     }
 
-    {   // The raised creatures: the count in the text and in its cell, every width.
+    {  // The raised creatures: the count in the text and in its cell, every width.
         Findings found;
         for (const int count : WidestCounts()) {
             RaisedCreaturesDialog dialog(&ui.Root(), 0, count);
@@ -851,13 +842,12 @@ TEST_F(TextFit, EveryNameAndCountStaysInsideItsFrameAndOffOtherTexts) {
             const Rect client = OnScreen(dialog);
             const Rect column(client.x + client.width / 2 - 18, client.y, 36, client.height);
             const std::u16string digits = std::u16string(String::Format(u"%d", count).Chars());
-            found.Check(probe, std::to_string(count), [&](size_t, const TextProbe::Line& line) {
-                return line.text == digits ? column : client;
-            });
+            found.Check(probe, std::to_string(count),
+                        [&](size_t, const TextProbe::Line& line) { return line.text == digits ? column : client; });
         }
         found.Expect("raised creatures");
     }
-    {   // The new week's and month's message with every creature featured, inside the client.
+    {  // The new week's and month's message with every creature featured, inside the client.
         Findings found;
         for (int type = 0; type < kCreatureTypeCount; ++type) {
             for (const bool month : {false, true}) {

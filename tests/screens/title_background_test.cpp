@@ -19,7 +19,8 @@ std::unique_ptr<PlasmaBackground> Made(unsigned seed) {
 }
 
 TEST(PlasmaBackground, IntegerSquareRoot) {
-    const int cases[][2] = {{0, 0}, {1, 1}, {3, 1}, {4, 2}, {15, 3}, {16, 4}, {65535, 255}, {65536, 256}, {131072, 362}};
+    const int cases[][2] = {{0, 0},  {1, 1},       {3, 1},       {4, 2},       {15, 3},
+                            {16, 4}, {65535, 255}, {65536, 256}, {131072, 362}};
     for (const auto& c : cases) EXPECT_EQ(PlasmaBackground::ISqrt(c[0]), c[1]) << c[0];
 }
 
@@ -42,8 +43,8 @@ TEST(PlasmaBackground, LightCoordinateAndShadeTables) {
     for (const auto& c : coordinates) EXPECT_EQ(b->Coordinate(c[0]), c[1]) << c[0];
 
     // (50 h + h * floor(16 l^1.3) / 16) / 256, at most 255.
-    const int shades[][3] = {{0, 200, 0},   {255, 0, 49},  {100, 0, 19},  {200, 1, 39},  {200, 2, 40},
-                             {255, 3, 53},  {10, 255, 54}, {58, 217, 255}, {57, 217, 253}, {255, 255, 255}};
+    const int shades[][3] = {{0, 200, 0},  {255, 0, 49},  {100, 0, 19},   {200, 1, 39},   {200, 2, 40},
+                             {255, 3, 53}, {10, 255, 54}, {58, 217, 255}, {57, 217, 253}, {255, 255, 255}};
     for (const auto& s : shades) EXPECT_EQ(b->Shade(s[0], s[1]), s[2]) << s[0] << ", " << s[1];
 }
 
@@ -61,8 +62,10 @@ TEST(PlasmaBackground, ReliefStaysInRangeAndSlopesFollowIt) {
         for (int y = 0; y < 256; ++y)
             for (int x = 0; x < 512; ++x) sum += grid.At(x, y);
         const long long mean = sum / (512 * 256);
-        if (corner == 0) EXPECT_LT(mean, 60);
-        else EXPECT_GT(mean, 195);
+        if (corner == 0)
+            EXPECT_LT(mean, 60);
+        else
+            EXPECT_GT(mean, 195);
     }
 
     auto b = Made(9);
@@ -121,8 +124,8 @@ TEST(PlasmaBackground, EveryPixelIsTheLitRelief) {
                 const int h = b->HeightMap().At(x + 1, y);
                 int s[3];
                 for (int k = 0; k < 3; ++k)
-                    s[k] = b->Shade(h, b->Light(b->Coordinate(by + b->LightOffsetY(k)),
-                                                b->Coordinate(bx + b->LightOffsetX(k))));
+                    s[k] = b->Shade(
+                        h, b->Light(b->Coordinate(by + b->LightOffsetY(k)), b->Coordinate(bx + b->LightOffsetX(k))));
                 const u16 expected = static_cast<u16>(((s[0] & 0xF8) << 8) | ((s[1] & 0xFC) << 3) | (s[2] >> 3));
                 mismatches += back.At(x, y) != expected;
             }

@@ -23,8 +23,7 @@ TEST_F(VisCnstTest, ExperienceOncePerHeroWithAlreadyVisitedTextAfter) {
     world().SetLocalPlayer(p);
     Hero* hero = HeroOf(p);
     hero->Base()[Stat::ExperiencePercent] = 10;
-    VisCnst* site = Add(Template<ExperienceCnstTemplate>(i16(0), u16(0), i16(1), i16(2), i16(3)),
-                        Point(5, 5));
+    VisCnst* site = Add(Template<ExperienceCnstTemplate>(i16(0), u16(0), i16(1), i16(2), i16(3)), Point(5, 5));
     const i64 before = hero->experience;
     EXPECT_EQ(site->OnVisit(hero), 1);
     EXPECT_EQ(hero->experience, before + 1100);
@@ -50,14 +49,14 @@ TEST_F(VisCnstTest, MapMakersMessageEveryTimeAndTheEffectEachTime) {
     Player* p = AddPlayer(0);
     world().SetLocalPlayer(p);
     Hero* hero = HeroOf(p);
-    VisCnst* site = Add(Template<ExperienceCnstTemplate>(i16(0), u16(0), i16(1), i16(2), i16(3)),
-                        Point(5, 5));
+    VisCnst* site = Add(Template<ExperienceCnstTemplate>(i16(0), u16(0), i16(1), i16(2), i16(3)), Point(5, 5));
     site->message = u"Welcome, traveller.";
     const i64 before = hero->experience;
     for (int visit = 0; visit < 2; ++visit) EXPECT_EQ(site->OnVisit(hero), 1);
     EXPECT_EQ(hero->experience, before + 2000);
     // Each visit's message, then the level it brought.
-    EXPECT_EQ(dialogs.Kinds(), (std::vector<std::string>{"MessageDialog", "LevelUpDialog", "MessageDialog", "LevelUpDialog"}));
+    EXPECT_EQ(dialogs.Kinds(),
+              (std::vector<std::string>{"MessageDialog", "LevelUpDialog", "MessageDialog", "LevelUpDialog"}));
     for (const ShownDialog& d : dialogs.Shown()) {
         if (d.kind == "MessageDialog") {
             EXPECT_EQ(d.text, "Welcome, traveller.");
@@ -74,11 +73,9 @@ TEST_F(VisCnstTest, StatBonusAndMessageKindsOncePerHeroPlayerMessageOncePerPlaye
     Hero* first = HeroOf(p);
     Hero* second = HeroOf(p);
     const u32 amounts[4] = {1, 2, 0, 3};
-    VisCnst* shrine = Add(Template<StatBonusCnstTemplate>(i16(0), u16(6), i16(1), i16(2), i16(3),
-                                                          amounts),
-                          Point(5, 5));
-    VisCnst* board = Add(Template<PlayerMessageCnstTemplate>(i16(0), u16(7), i16(1), i16(2), i16(3)),
-                         Point(9, 9));
+    VisCnst* shrine =
+        Add(Template<StatBonusCnstTemplate>(i16(0), u16(6), i16(1), i16(2), i16(3), amounts), Point(5, 5));
+    VisCnst* board = Add(Template<PlayerMessageCnstTemplate>(i16(0), u16(7), i16(1), i16(2), i16(3)), Point(9, 9));
     const i32 attack = first->Base()[Stat::Attack];
     world().SetLocalPlayer(nullptr);
     shrine->OnVisit(first);
@@ -116,8 +113,8 @@ TEST_F(VisCnstTest, DwellingOffersItsCreaturesOnce) {
     EXPECT_EQ(hero->GetArmy()[1].count, 6);
     EXPECT_TRUE(dwelling->IsVisitedBy(hero));
     dwelling->OnVisit(hero);  // none left
-    EXPECT_EQ(dialogs.Kinds(), (std::vector<std::string>{"QuestionDialog", "QuestionDialog", "PictureMessageDialog",
-                                                         "MessageDialog"}));
+    EXPECT_EQ(dialogs.Kinds(),
+              (std::vector<std::string>{"QuestionDialog", "QuestionDialog", "PictureMessageDialog", "MessageDialog"}));
     EXPECT_EQ(dialogs.Shown()[2].text, Utf8(String::Format(GameText(432), 6, GameText(CreatureNameText(3)))));
     EXPECT_TRUE(dwelling->visitors.IsEmpty());
 
@@ -140,8 +137,7 @@ TEST_F(VisCnstTest, AHumanNoOneIsShownVisitsAgainAndRefusesTheDwellingsCreatures
     Player* human = AddPlayer(0);
     Player* ai = AddPlayer(1, PlayerKind::Computer);
     world().SetLocalPlayer(nullptr);
-    VisCnst* site = Add(Template<ExperienceCnstTemplate>(i16(0), u16(0), i16(1), i16(2), i16(3)),
-                        Point(5, 5));
+    VisCnst* site = Add(Template<ExperienceCnstTemplate>(i16(0), u16(0), i16(1), i16(2), i16(3)), Point(5, 5));
     CreatureDwelling* dwelling = AddDwelling(Point(7, 7));
     for (Player* player : {human, ai}) {
         Hero* hero = HeroOf(player);
@@ -240,8 +236,7 @@ TEST_F(VisCnstTest, GuardedSiteRefusedChangesNothingComputerFightsAtOnce) {
     Player* p = AddPlayer(0);
     world().SetLocalPlayer(p);
     Hero* hero = HeroOf(p);
-    VisCnst* site = Add(Template<ExperienceCnstTemplate>(i16(0), u16(0), i16(1), i16(2), i16(3)),
-                        Point(5, 5));
+    VisCnst* site = Add(Template<ExperienceCnstTemplate>(i16(0), u16(0), i16(1), i16(2), i16(3)), Point(5, 5));
     site->Guards().SetSlot(2, 0, 4);
     dialogs.Answer({DialogNo});
     const i64 before = hero->experience;

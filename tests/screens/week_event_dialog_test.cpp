@@ -16,7 +16,9 @@ String Ascii(const std::string& text) {
 
 class WeekEventDialogTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(TheTextTable.LoadFile(Ascii(std::string(TW_GAME_DIR) + "/english.lng"))); }
+    static void SetUpTestSuite() {
+        ASSERT_TRUE(TheTextTable.LoadFile(Ascii(std::string(TW_GAME_DIR) + "/english.lng")));
+    }
 };
 
 TEST_F(WeekEventDialogTest, LinesFollowTheKindOfWeek) {
@@ -27,10 +29,16 @@ TEST_F(WeekEventDialogTest, LinesFollowTheKindOfWeek) {
     };
     const Case cases[] = {
         {{0, WeekKind::Ordinary, -1}, 88, 93, String::Format(GameText(92), GameText(97)), String()},
-        {{0, WeekKind::CreatureWeek, 7}, 88, 93, String::Format(GameText(92), GameText(97)),
+        {{0, WeekKind::CreatureWeek, 7},
+         88,
+         93,
+         String::Format(GameText(92), GameText(97)),
          String::Format(GameText(96), GameText(632 + 21))},
         {{1, WeekKind::DwellingsLose, -1}, 89, 94, GameText(91), String()},
-        {{1, WeekKind::CreatureMonth, 2}, 89, 93, String::Format(GameText(90), GameText(112)),
+        {{1, WeekKind::CreatureMonth, 2},
+         89,
+         93,
+         String::Format(GameText(90), GameText(112)),
          String::Format(GameText(95), GameText(632 + 6))},
         {{1, WeekKind::Ordinary, -1}, 89, 93, String::Format(GameText(90), GameText(112)), String()},
     };

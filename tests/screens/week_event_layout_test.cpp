@@ -66,7 +66,8 @@ TEST_F(WeekEventLayout, HeightAndEveryLinesPlaceFollowTheWrappedLines) {
         i32 wrong = 0;
         for (u32 py = 0; py < back.Height(); ++py)
             for (u32 px = 0; px < back.Width(); ++px)
-                if (back.At(static_cast<i32>(px), static_cast<i32>(py)) != want.At(static_cast<i32>(px), static_cast<i32>(py)))
+                if (back.At(static_cast<i32>(px), static_cast<i32>(py)) !=
+                    want.At(static_cast<i32>(px), static_cast<i32>(py)))
                     ++wrong;
         EXPECT_EQ(wrong, 0) << "pixels away from the lines' places";
     }

@@ -71,7 +71,8 @@ TEST(ScaleWholeTest, MatchesPixelByPixelScaling) {
                 const i32 px = x - margin;
                 const i32 py = y - 1;
                 const bool inside = px >= 0 && px < w * scale && py >= 0 && py < h * scale;
-                const u32 want = inside ? colours[picture[static_cast<size_t>((py / scale) * w + px / scale)]] : 0x12345678u;
+                const u32 want =
+                    inside ? colours[picture[static_cast<size_t>((py / scale) * w + px / scale)]] : 0x12345678u;
                 ASSERT_EQ(window[static_cast<size_t>(y * rowPixels + x)], want) << scale << ": " << x << "," << y;
             }
         }

@@ -120,14 +120,12 @@ TEST_F(ControlsTest, ScrollBarThumbGeometry) {
         i32 height, total, page, pos;
         i32 thumbOffset, thumbLength;
     } cases[] = {
-        {120, 0, 0, 0, 0, 100},       // empty range: the thumb fills the track
-        {120, 5, 10, 0, 0, 100},      // page larger than the range
-        {120, 10, 5, 0, 0, 50},
-        {120, 10, 5, 5, 50, 50},      // at the end
-        {120, 10000, 5, 0, 0, 10},    // very long: never shorter than an arrow
-        {120, 10000, 5, 9995, 90, 10},
-        {15, 10, 5, 3, 0, 0},         // too short for its arrows: no track, no division by zero
-        {20, 10, 5, 5, 0, 0},         // arrows only
+        {120, 0, 0, 0, 0, 100},                                  // empty range: the thumb fills the track
+        {120, 5, 10, 0, 0, 100},                                 // page larger than the range
+        {120, 10, 5, 0, 0, 50},        {120, 10, 5, 5, 50, 50},  // at the end
+        {120, 10000, 5, 0, 0, 10},                               // very long: never shorter than an arrow
+        {120, 10000, 5, 9995, 90, 10}, {15, 10, 5, 3, 0, 0},  // too short for its arrows: no track, no division by zero
+        {20, 10, 5, 5, 0, 0},                                 // arrows only
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.height << " " << c.total << " " << c.page << " " << c.pos);
@@ -171,7 +169,8 @@ TEST_F(ControlsTest, ScrollBarArrowsPagesAndThumb) {
     ui.Tap(105, 135);  // down arrow, twice quickly: two steps
     ui.Tap(105, 135);
     ASSERT_TRUE(ui.Pump());
-    EXPECT_EQ(rec.notices, (std::vector<Notice>{{20, NotifyScrollLineForward, 1, 0}, {20, NotifyScrollLineForward, 2, 0}}));
+    EXPECT_EQ(rec.notices,
+              (std::vector<Notice>{{20, NotifyScrollLineForward, 1, 0}, {20, NotifyScrollLineForward, 2, 0}}));
     ui.Tap(105, 25);
     ASSERT_TRUE(ui.Pump());
     EXPECT_EQ(rec.notices.back(), (Notice{20, NotifyScrollLineBack, 1, 0}));
@@ -181,7 +180,8 @@ TEST_F(ControlsTest, ScrollBarArrowsPagesAndThumb) {
     ASSERT_TRUE(ui.Pump());
     ui.Tap(105, 31);  // before the thumb
     ASSERT_TRUE(ui.Pump());
-    EXPECT_EQ(rec.notices, (std::vector<Notice>{{20, NotifyScrollPageForward, 6, 0}, {20, NotifyScrollPageBack, 1, 0}}));
+    EXPECT_EQ(rec.notices,
+              (std::vector<Notice>{{20, NotifyScrollPageForward, 6, 0}, {20, NotifyScrollPageBack, 1, 0}}));
 
     rec.notices.clear();
     // Thumb at offset 100 * ... : (100 - 25) * 1 / 15 = 5, so on it at y = 20 + 10 + 5.
@@ -229,7 +229,7 @@ public:
 
 TEST_F(ControlsTest, ListSelectionAndActivation) {
     auto* list = Add(new RowList(&ui.Root(), &rec, Rect(0, 100, 100, 70), 6));  // 3 full rows
-    ui.Tap(50, 125);  // row 1
+    ui.Tap(50, 125);                                                            // row 1
     ASSERT_TRUE(ui.Pump());
     EXPECT_EQ(list->Selected(), 1);
     EXPECT_EQ(rec.notices, (std::vector<Notice>{{40, NotifySelectionChanged, 1, 0}}));

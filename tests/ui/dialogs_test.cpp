@@ -189,7 +189,8 @@ TEST_F(DialogTest, DemoDialogDrawsFrameTitleTextAndButtons) {
     const char* dir = std::getenv("TW_SHOT_DIR");
     const std::string path = std::string(dir != nullptr ? dir : ::testing::TempDir().c_str()) + "/demo_dialog.bmp";
     Rect r;
-    ui.Script({[] {}, [&] {
+    ui.Script({[] {},
+               [&] {
                    r = q.GetScreenRect();
                    EXPECT_TRUE(ui.SaveBmp(path));
                    q.EndModal(DialogNo);

@@ -170,11 +170,8 @@ TEST_F(SkinnedTest, PopupListSizesWithAndWithoutScrollBar) {
         bool bar;
         i32 top;
     } cases[] = {
-        {5, 0, {152, 132}, false, 0},
-        {6, 0, {168, 132}, true, 0},
-        {9, 7, {168, 132}, true, 3},
-        {9, 4, {168, 132}, true, 0},
-        {2, 1, {152, 54}, false, 0},
+        {5, 0, {152, 132}, false, 0}, {6, 0, {168, 132}, true, 0}, {9, 7, {168, 132}, true, 3},
+        {9, 4, {168, 132}, true, 0},  {2, 1, {152, 54}, false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.count);

@@ -36,8 +36,8 @@ TEST_F(UiRootTest, DeepestVisibleEnabledChildTakesThePen) {
     panel->AddChild(hidden);
     panel->AddChild(disabled);
 
-    ui.Tap(125, 75);  // (25, 25) in the panel: both children overlap there
-    ui.Tap(115, 65);  // only the lower child
+    ui.Tap(125, 75);   // (25, 25) in the panel: both children overlap there
+    ui.Tap(115, 65);   // only the lower child
     ui.Tap(190, 140);  // no child: the panel itself
     ui.Tap(5, 5);      // outside the panel: the screen
     ASSERT_TRUE(ui.Pump());
@@ -282,7 +282,8 @@ TEST_F(UiRootTest, ScreenLeftInsideNestedLoopWaitsForTheOuterDispatch) {
 
 TEST_F(UiRootTest, DrawingOrderAndPresentRectangle) {
     struct Painter : View {
-        Painter(UiRoot* root, Rect r, u16 colour) : View(root, r, VIEW_PLAIN, 0, VIEW_VISIBLE | VIEW_ENABLED), c(colour) {}
+        Painter(UiRoot* root, Rect r, u16 colour)
+            : View(root, r, VIEW_PLAIN, 0, VIEW_VISIBLE | VIEW_ENABLED), c(colour) {}
         void Draw() override { root->BackBuffer()->FillRect(GetScreenRect(), c); }
         u16 c;
     };

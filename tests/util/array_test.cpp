@@ -59,10 +59,10 @@ TEST(Array, SortedInsertGoesAfterEqualKeys) {
         i32 key;
         int* value;
     } steps[] = {
-        {5, &v[0]}, {3, &v[1]}, {5, &v[2]},   // equal key after the earlier one
-        {-2, &v[3]},                          // smaller than all: index 0 (signed compare)
-        {5, &v[4]}, {9, &v[5]},               // not smaller than the last: appended
-        {3, &v[6]}, {4, &v[7]}, {-2, &v[8]},  // middle, between runs, equal to the first
+        {5, &v[0]},  {3, &v[1]}, {5, &v[2]},   // equal key after the earlier one
+        {-2, &v[3]},                           // smaller than all: index 0 (signed compare)
+        {5, &v[4]},  {9, &v[5]},               // not smaller than the last: appended
+        {3, &v[6]},  {4, &v[7]}, {-2, &v[8]},  // middle, between runs, equal to the first
     };
     for (const Step& s : steps) EXPECT_EQ(a.InsertSorted(s.value, s.key), 1);
     const int* order[] = {&v[3], &v[8], &v[1], &v[6], &v[7], &v[0], &v[2], &v[4], &v[5]};

@@ -28,8 +28,8 @@ TEST(Rect, InflateShrinkContains) {
     struct Case {
         Point p;
         bool in;
-    } cases[] = {{{10, 20}, true}, {{14, 23}, true}, {{15, 20}, false}, {{10, 24}, false},
-                 {{9, 20}, false}, {{10, 19}, false}};
+    } cases[] = {{{10, 20}, true},  {{14, 23}, true}, {{15, 20}, false},
+                 {{10, 24}, false}, {{9, 20}, false}, {{10, 19}, false}};
     for (const Case& c : cases) EXPECT_EQ(r.Contains(c.p), c.in) << c.p.x << "," << c.p.y;
 }
 
@@ -41,11 +41,8 @@ TEST(Rect, Intersects) {
     } cases[] = {
         {{10, 0, 5, 5}, false},  // touches the right edge only
         {{9, 9, 5, 5}, true},    // one shared pixel
-        {{0, 10, 5, 5}, false},
-        {{-5, -5, 5, 5}, false},
-        {{2, 2, 2, 2}, true},
-        {{-5, -5, 30, 30}, true},
-        {{2, 2, 0, 5}, false},  // empty
+        {{0, 10, 5, 5}, false},   {{-5, -5, 5, 5}, false}, {{2, 2, 2, 2}, true},
+        {{-5, -5, 30, 30}, true}, {{2, 2, 0, 5}, false},  // empty
     };
     for (const Case& c : cases) {
         EXPECT_EQ(a.Intersects(c.b), c.hit) << c.b.x << "," << c.b.y;
@@ -63,11 +60,11 @@ TEST(Rect, ClipTo) {
         {{10, 10, 20, 20}, true, {10, 10, 20, 20}},
         {{-5, -6, 20, 20}, true, {0, 0, 15, 14}},
         {{310, 230, 20, 20}, true, {310, 230, 10, 10}},
-        {{-10, 0, 10, 5}, false, {}},    // cut to zero width
-        {{400, 10, 5, 5}, false, {}},    // wholly outside
+        {{-10, 0, 10, 5}, false, {}},  // cut to zero width
+        {{400, 10, 5, 5}, false, {}},  // wholly outside
         {{10, 250, 5, 5}, false, {}},
         {{-20, -20, 400, 300}, true, bounds},
-        {{10, 10, 0, 5}, false, {}},     // empty from the start
+        {{10, 10, 0, 5}, false, {}},  // empty from the start
         {{10, 10, 5, -3}, false, {}},
     };
     for (const Case& c : cases) {
@@ -115,9 +112,9 @@ TEST(ClipBlit, ClipsBothSides) {
         {{-10, -5, 40, 30}, {0, 0, 40, 30}, true, {0, 0, 30, 25}, {10, 5, 30, 25}},
         {{300, 230, 40, 30}, {0, 0, 40, 30}, true, {300, 230, 20, 10}, {0, 0, 20, 10}},
         {{10, 10, 40, 30}, {20, 10, 40, 30}, true, {10, 10, 20, 20}, {20, 10, 20, 20}},  // past the picture
-        {{400, 10, 40, 30}, {0, 0, 40, 30}, false, {}, {}},   // destination outside
-        {{10, 10, 40, 30}, {50, 0, 40, 30}, false, {}, {}},   // source outside
-        {{10, 10, 0, 30}, {0, 0, 0, 30}, false, {}, {}},      // nothing to copy
+        {{400, 10, 40, 30}, {0, 0, 40, 30}, false, {}, {}},                              // destination outside
+        {{10, 10, 40, 30}, {50, 0, 40, 30}, false, {}, {}},                              // source outside
+        {{10, 10, 0, 30}, {0, 0, 0, 30}, false, {}, {}},                                 // nothing to copy
     };
     for (const Case& c : cases) {
         Rect d = c.d, s = c.s;

@@ -110,9 +110,13 @@ TEST(String, ConcatLeftMidFindLast) {
         u32 start, count;
         const char16_t* want;
     } cases[] = {
-        {2, 3, u"cde"}, {2, 0, u"cdef"}, {0, 0, u"abcdef"}, {6, 0, u""}, {9, 2, u""},
-        {4, 100, u"ef"},                   // count clamped to the string
-        {1, 0xFFFFFFFFu, u"bcdef"},        // start + count would wrap
+        {2, 3, u"cde"},
+        {2, 0, u"cdef"},
+        {0, 0, u"abcdef"},
+        {6, 0, u""},
+        {9, 2, u""},
+        {4, 100, u"ef"},             // count clamped to the string
+        {1, 0xFFFFFFFFu, u"bcdef"},  // start + count would wrap
     };
     for (const Case& c : cases) EXPECT_EQ(S(s.Mid(c.start, c.count)), c.want) << c.start << "," << c.count;
     EXPECT_TRUE(String().Mid(0, 3).UsesSharedEmpty());
@@ -161,10 +165,10 @@ TEST(String, FormatPrintsNothingForArgumentsOfTheWrongKind) {
         {String::Format(u"[%d]", u"text"), u"[]"},
         {String::Format(u"[%5d]", 1.5), u"[]"},
         {String::Format(u"[%f]", 3), u"[]"},
-        {String::Format(u"[%d][%s]"), u"[][]"},             // no arguments at all
-        {String::Format(u"%d %d %d", 1, 2), u"1 2 "},       // too few
-        {String::Format(u"%s %d", 1, u"x"), u" "},          // swapped
-        {String::Format(u"%d", 5, 6, 7), u"5"},             // extra ones are ignored
+        {String::Format(u"[%d][%s]"), u"[][]"},        // no arguments at all
+        {String::Format(u"%d %d %d", 1, 2), u"1 2 "},  // too few
+        {String::Format(u"%s %d", 1, u"x"), u" "},     // swapped
+        {String::Format(u"%d", 5, 6, 7), u"5"},        // extra ones are ignored
         {String::Format(u"[%s]", static_cast<const char16_t*>(nullptr)), u"[]"},
     };
     for (const Case& c : cases) EXPECT_EQ(S(c.got), c.want);

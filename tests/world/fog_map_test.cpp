@@ -88,7 +88,7 @@ TEST(FogMap, RevealPastTheEdgeFillsTheMarginAndDropsTheRest) {
     EXPECT_EQ(fog.At(0, 0), FogMap::Visible);
     EXPECT_EQ(fog.At(fog.Width() - 1, fog.Height() - 1), FogMap::Visible);
     fog.Reveal(-100, -100, 2);  // entirely outside: nothing happens, nothing breaks
-    fog.Reveal(2, 2, 256);     // the radius is taken as a byte: 0
+    fog.Reveal(2, 2, 256);      // the radius is taken as a byte: 0
     EXPECT_FALSE(fog.IsHidden(-16, -16));
 }
 
@@ -216,8 +216,6 @@ TEST(FogMap, SightIsTheWholeGridDemotedAndEveryCircleRevealed) {
         }
     }
 }
-
-
 
 // The inline tile tests read the four corners at once: every mix of corner states, on tiles
 // anywhere in the grid's rows (the left and right corner pairs straddle no row), against the

@@ -172,7 +172,7 @@ TEST(GameDatabase, StatListsZeroFirstKeepTheLastRepeatAndSignExtend) {
     ASSERT_EQ(Parse(db, tools::WriteObjectsDat(d)), 1) << db.LoadError();
     EXPECT_EQ(db.heroPool.TemplateAt(0)->stats, StatBlock());
     EXPECT_EQ(db.heroPool.TemplateAt(1)->stats[4], 30);
-    EXPECT_EQ(db.heroPool.TemplateAt(1)->stats[5], -2);   // 0xFFFE
+    EXPECT_EQ(db.heroPool.TemplateAt(1)->stats[5], -2);  // 0xFFFE
 }
 
 TEST(GameDatabase, OtherKindsLeaveNullEntriesAndLaterRecordsKeepTheirPlaces) {
@@ -193,7 +193,7 @@ TEST(GameDatabase, OtherKindsLeaveNullEntriesAndLaterRecordsKeepTheirPlaces) {
     d.ownCnsts.push_back(tools::OwnCnstRecord());
     d.ownCnsts.back().cells = {{0, 0}};
     tools::ArtifactRecord kind2;
-    kind2.kind = 2;  // ends after its required-skill byte
+    kind2.kind = 2;            // ends after its required-skill byte
     kind2.bonuses = {{0, 9}};  // not written for kind 2
     d.artifacts.push_back(kind2);
     tools::ArtifactRecord ring;
@@ -292,7 +292,7 @@ TEST(GameDatabase, UnloadCanRunTwice) {
 TEST(Avatars, PieceRecordsPutTheLayerBeforeTheOffsets) {
     // One avatar: name 5, one piece 2A 01 | 00 | 05 00 | FD FF, one cell entry, one flag point.
     const Bytes file = {1, 0, 5, 0, 1, 0x2A, 0x01, 0x00, 0x05, 0x00, 0xFD, 0xFF,
-                        1, 9, 1, 0, 2, 0, 1, 0xF4, 0xFF, 0xE2, 0xFF};
+                        1, 9, 1, 0, 2, 0,    1,    0xF4, 0xFF, 0xE2, 0xFF};
     DataReader r(file.data(), static_cast<u32>(file.size()));
     Array<Avatar*> avatars;
     ASSERT_TRUE(ParseAvatars(r, avatars)) << r.Error();
@@ -307,7 +307,7 @@ TEST(Avatars, PieceRecordsPutTheLayerBeforeTheOffsets) {
     ASSERT_EQ(a->cells.Count(), 1u);  // five bytes: the ignored one, then dx and dy
     EXPECT_EQ(a->cells[0].dx, 1);
     EXPECT_EQ(a->cells[0].dy, 2);
-    ASSERT_EQ(a->flagPoints.Count(), 1u);   // four bytes
+    ASSERT_EQ(a->flagPoints.Count(), 1u);  // four bytes
     EXPECT_EQ(a->flagPoints[0].dx, -12);
     EXPECT_EQ(a->flagPoints[0].dy, -30);
     for (Avatar* p : avatars) delete p;

@@ -44,7 +44,11 @@ TEST_F(HeroMovementTest, ASelectedHerosStoredRouteIsPlannedAgainAtHisOwnCosts) {
         const char* name;
         Hero* (*select)(Player*, Hero*);
     } ways[] = {
-        {"SetCurrentHero", [](Player* p, Hero* h) { p->SetCurrentHero(h); return h; }},
+        {"SetCurrentHero",
+         [](Player* p, Hero* h) {
+             p->SetCurrentHero(h);
+             return h;
+         }},
         {"NextHero", [](Player* p, Hero*) { return p->NextHero(); }},
         {"PrevHero", [](Player* p, Hero*) { return p->PrevHero(); }},
     };

@@ -134,7 +134,7 @@ TEST(Path, ChunksOfThirteenStepsLinkAndFree) {
     Path path(Point(0, 0));
     for (int i = 13; i >= 1; --i) path.PushFront(i, 0, 8, 1);
     EXPECT_EQ(path.Head()->next, path.Head());  // one chunk holds 13
-    path.PushFront(0, 1, 12, 1);               // the 14th links a second chunk in front
+    path.PushFront(0, 1, 12, 1);                // the 14th links a second chunk in front
     PathChunk* head = path.Head();
     EXPECT_NE(head->next, head);
     EXPECT_EQ(head->count, 1);

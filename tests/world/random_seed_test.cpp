@@ -108,14 +108,14 @@ TEST(RandomCreatureCount, EveryTierStaysInItsRange) {
     struct Case {
         int creature, lo, hi;  // count in [lo, hi)
     } cases[] = {
-        {0, 50, 100},   // tier 1, power 15
-        {1, 7, 14},     // tier 2, power 140
-        {2, 6, 12},     // tier 3, power 250
-        {3, 4, 9},      // tier 4, power 409
-        {4, 4, 8},      // tier 5, power 689
-        {17, 1, 3},     // tier 6, power 6950
-        {23, 1, 2},     // tier 6, power 8528: always 1
-        {36, 13, 27},   // neutral tier 1, power 54
+        {0, 50, 100},  // tier 1, power 15
+        {1, 7, 14},    // tier 2, power 140
+        {2, 6, 12},    // tier 3, power 250
+        {3, 4, 9},     // tier 4, power 409
+        {4, 4, 8},     // tier 5, power 689
+        {17, 1, 3},    // tier 6, power 6950
+        {23, 1, 2},    // tier 6, power 8528: always 1
+        {36, 13, 27},  // neutral tier 1, power 54
     };
     for (const Case& c : cases) {
         RandomSeed rng;

@@ -34,7 +34,7 @@ TEST_F(TurnCycleTest, WeeksBeginOnDay8AndEverySeventhDayMonthsOnDays29And57) {
         bool week;
         u8 month;
     };
-    const Case cases[] = {{1, false, 0}, {6, false, 0}, {7, true, 0}, {13, false, 0},
+    const Case cases[] = {{1, false, 0}, {6, false, 0}, {7, true, 0},  {13, false, 0},
                           {14, true, 0}, {28, true, 1}, {35, true, 0}, {56, true, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dayBefore);

@@ -14,12 +14,9 @@ namespace {
 TEST_F(VisCnstTest, MovementSitesCountAsVisitedUntilTheNewWeek) {
     Player* p = AddPlayer(0, PlayerKind::Computer);
     Hero* hero = HeroOf(p);
-    VisCnst* well = Add(Template<MovementCnstTemplate>(i16(0), u16(0), i16(1), i16(2), i16(3), 400),
-                        Point(5, 5));
-    VisCnst* other = Add(Template<MovementCnstTemplate>(i16(0), u16(1), i16(1), i16(2), i16(3), 200),
-                         Point(9, 9));
-    VisCnst* mana = Add(Template<ManaCnstTemplate>(i16(0), u16(2), i16(1), i16(2), i16(3), 2),
-                        Point(13, 13));
+    VisCnst* well = Add(Template<MovementCnstTemplate>(i16(0), u16(0), i16(1), i16(2), i16(3), 400), Point(5, 5));
+    VisCnst* other = Add(Template<MovementCnstTemplate>(i16(0), u16(1), i16(1), i16(2), i16(3), 200), Point(9, 9));
+    VisCnst* mana = Add(Template<ManaCnstTemplate>(i16(0), u16(2), i16(1), i16(2), i16(3), 2), Point(13, 13));
     hero->Base()[Stat::Knowledge] = 3;
     const i32 points = hero->movementPoints;
     EXPECT_FALSE(well->IsVisitedBy(hero));
@@ -47,13 +44,10 @@ TEST_F(VisCnstTest, AHeroBackInThePoolComesBackWithoutMarkersOrTimedEffects) {
     Player* p = AddPlayer(0, PlayerKind::Computer);
     Hero* hero = HeroOf(p);
     HeroOf(p);  // keeps the player in the game
-    VisCnst* well = Add(Template<MovementCnstTemplate>(i16(0), u16(0), i16(1), i16(2), i16(3), 40),
-                        Point(5, 5));
-    VisCnst* mana = Add(Template<ManaCnstTemplate>(i16(0), u16(2), i16(1), i16(2), i16(3), 2),
-                        Point(9, 9));
-    VisCnst* fountain = Add(Template<MoraleLuckCnstTemplate>(i16(0), u16(4), i16(1), i16(2), i16(3),
-                                                             i8(1), i8(2)),
-                            Point(13, 13));
+    VisCnst* well = Add(Template<MovementCnstTemplate>(i16(0), u16(0), i16(1), i16(2), i16(3), 40), Point(5, 5));
+    VisCnst* mana = Add(Template<ManaCnstTemplate>(i16(0), u16(2), i16(1), i16(2), i16(3), 2), Point(9, 9));
+    VisCnst* fountain =
+        Add(Template<MoraleLuckCnstTemplate>(i16(0), u16(4), i16(1), i16(2), i16(3), i8(1), i8(2)), Point(13, 13));
     for (VisCnst* site : {well, mana, fountain}) site->OnVisit(hero);
     hero->AddDailySpell(19);
     ASSERT_EQ(hero->Bonus()[Stat::MovePercent], 40);
@@ -76,12 +70,10 @@ TEST_F(VisCnstTest, AHeroBackInThePoolComesBackWithoutMarkersOrTimedEffects) {
 TEST_F(VisCnstTest, MoraleAndLuckUntilTheNextBattle) {
     Player* p = AddPlayer(0, PlayerKind::Computer);
     Hero* hero = HeroOf(p);
-    VisCnst* fountain = Add(Template<MoraleLuckCnstTemplate>(i16(0), u16(4), i16(1), i16(2), i16(3),
-                                                             i8(1), i8(2)),
-                            Point(5, 5));
-    VisCnst* empty = Add(Template<MoraleLuckCnstTemplate>(i16(0), u16(5), i16(1), i16(2), i16(3),
-                                                          i8(0), i8(0)),
-                         Point(9, 9));
+    VisCnst* fountain =
+        Add(Template<MoraleLuckCnstTemplate>(i16(0), u16(4), i16(1), i16(2), i16(3), i8(1), i8(2)), Point(5, 5));
+    VisCnst* empty =
+        Add(Template<MoraleLuckCnstTemplate>(i16(0), u16(5), i16(1), i16(2), i16(3), i8(0), i8(0)), Point(9, 9));
     fountain->OnVisit(hero);
     EXPECT_EQ(hero->Bonus()[Stat::Morale], 1);
     EXPECT_EQ(hero->Bonus()[Stat::Luck], 2);
@@ -100,12 +92,8 @@ TEST_F(VisCnstTest, DwellingGrowthByWeekKind) {
     struct Case {
         int kind, creature, expected;
     } cases[] = {
-        {WeekKind::Ordinary, -1, 7},
-        {WeekKind::DwellingsLose, -1, 1},
-        {WeekKind::CreatureWeek, 3, 12},
-        {WeekKind::CreatureWeek, 2, 7},
-        {WeekKind::CreatureMonth, 3, 14},
-        {WeekKind::CreatureMonth, 2, 7},
+        {WeekKind::Ordinary, -1, 7},    {WeekKind::DwellingsLose, -1, 1}, {WeekKind::CreatureWeek, 3, 12},
+        {WeekKind::CreatureWeek, 2, 7}, {WeekKind::CreatureMonth, 3, 14}, {WeekKind::CreatureMonth, 2, 7},
     };
     for (const Case& c : cases) {
         dwelling->available = 3;

@@ -215,8 +215,8 @@ TEST_F(WorldFileTest, TruncatedFilesAreRefusedAtEveryLength) {
 
 // Where the sections start in a file, found by walking it the way the loader does.
 struct Layout {
-    size_t body = 0;       // width, height
-    size_t sections = 0;   // the VisCnst count
+    size_t body = 0;      // width, height
+    size_t sections = 0;  // the VisCnst count
 };
 
 Layout FindLayout(const std::vector<u8>& bytes, const MapHeader& header, int width, int height) {
@@ -633,7 +633,7 @@ TEST_F(SmallFileTest, CostsUnderABuildingFollowFromTheBuilding) {
     Castle* castle = new Castle(world(), type, Point(4, 4), String(u"Keep"));
     castle->SetOwner(0);
     world().AddCastle(castle);
-    world().SetTerrainCost(5, 5, -3);  // blocked ground stays as it is
+    world().SetTerrainCost(5, 5, -3);      // blocked ground stays as it is
     const std::vector<u8> bytes = Save();  // the fixture's costs: 8 on every cell
     ASSERT_EQ(Load(bytes), 1) << world().LoadError();
     const Grid<i8>& costs = world().TerrainCosts();

@@ -67,8 +67,7 @@ public:
     }
     // u16 type, then the record: owner, cell, facing, name, level, experience, skills,
     // artifacts, effects, base stats, army, spell flag, used spells, spell and movement points.
-    void Hero(u16 type, i8 owner, i16 x, i16 y, u32 experience,
-              const std::vector<Fields::Effect>& effects) {
+    void Hero(u16 type, i8 owner, i16 x, i16 y, u32 experience, const std::vector<Fields::Effect>& effects) {
         U16(type);
         U8(static_cast<u8>(owner));
         U16(static_cast<u16>(x));
@@ -111,9 +110,9 @@ std::vector<u8> SaveBytes(const Fields& f) {
     w.U16(2);
     for (int p = 0; p < 2; ++p) {
         w.U8(static_cast<u32>(p));  // colour
-        w.U8(0);                         // flag
-        w.U8(0);                         // controller
-        w.U8(p == 0 ? 1 : 2);            // kind
+        w.U8(0);                    // flag
+        w.U8(0);                    // controller
+        w.U8(p == 0 ? 1 : 2);       // kind
         const u32 amounts[7] = {p == 1 ? f.gold : 5000u, 10, 10, 5, 5, 5, p == 1 ? f.gems : 5u};
         for (u32 a : amounts) w.U32(a);
         w.U16(0xFFFF);
@@ -248,15 +247,24 @@ TEST_F(WorldRangesTest, EachFieldLoadsAtItsBoundAndIsRefusedJustPastIt) {
         {"experience", [](Fields& f, bool past) { f.experience = past ? 1000000001u : 1000000000u; },
          "hero experience 1000000001"},
         {"effect amount",
-         [](Fields& f, bool past) { f.effects = {{Stat::PathfindingPercent, past ? 0x7FFFFFFFu : 32767u}}; },
+         [](Fields& f, bool past) {
+             f.effects = {{Stat::PathfindingPercent, past ? 0x7FFFFFFFu : 32767u}};
+         },
          "hero effect amount 2147483647 on stat 6"},
         {"negative effect amount",
-         [](Fields& f, bool past) { f.effects = {{Stat::Vision, past ? 0xFFFF7FFFu : 0xFFFF8000u}}; },
+         [](Fields& f, bool past) {
+             f.effects = {{Stat::Vision, past ? 0xFFFF7FFFu : 0xFFFF8000u}};
+         },
          "hero effect amount -32769 on stat 7"},
         {"effects adding up on one stat",
-         [](Fields& f, bool past) { f.effects = {{Stat::Luck, 20000}, {Stat::Luck, past ? 12768u : 12767u}}; },
+         [](Fields& f, bool past) {
+             f.effects = {{Stat::Luck, 20000}, {Stat::Luck, past ? 12768u : 12767u}};
+         },
          "hero effect amount 12768 on stat 36"},
-        {"a marker with an amount", [](Fields& f, bool past) { f.effects = {{0xFFFF, past ? 1u : 0u}}; },
+        {"a marker with an amount",
+         [](Fields& f, bool past) {
+             f.effects = {{0xFFFF, past ? 1u : 0u}};
+         },
          "hero effect marker with amount 1"},
         {"dwelling stock", [](Fields& f, bool past) { f.stock = past ? 0x80000000u : 0x7FFFFFFFu; },
          "castle at (3, 1) has broken buildings: a dwelling's stock is negative"},

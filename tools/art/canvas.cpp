@@ -67,9 +67,7 @@ u16 To565(Rgb c) {
     return u16(r << 11 | g << 5 | b);
 }
 
-Rgb From565(u16 v) {
-    return Rgb{((v >> 11) & 31) * 255 / 31, ((v >> 5) & 63) * 255 / 63, (v & 31) * 255 / 31};
-}
+Rgb From565(u16 v) { return Rgb{((v >> 11) & 31) * 255 / 31, ((v >> 5) & 63) * 255 / 63, (v & 31) * 255 / 31}; }
 
 Rgb Mix(Rgb a, Rgb b, double t) {
     return Rgb{Clamp255(a.r + (b.r - a.r) * t), Clamp255(a.g + (b.g - a.g) * t), Clamp255(a.b + (b.b - a.b) * t)};
@@ -207,7 +205,8 @@ void Canvas::Polygon(const std::vector<Pt>& p, Rgb c) {
         for (size_t i = 0; i < p.size(); ++i) {
             const Pt& a = p[i];
             const Pt& b = p[(i + 1) % p.size()];
-            if ((a.y <= sy && b.y > sy) || (b.y <= sy && a.y > sy)) xs.push_back(a.x + (sy - a.y) / (b.y - a.y) * (b.x - a.x));
+            if ((a.y <= sy && b.y > sy) || (b.y <= sy && a.y > sy))
+                xs.push_back(a.x + (sy - a.y) / (b.y - a.y) * (b.x - a.x));
         }
         std::sort(xs.begin(), xs.end());
         for (size_t i = 0; i + 1 < xs.size(); i += 2)
@@ -248,8 +247,10 @@ void Canvas::EdgeShade(double amount) {
     for (int y = 0; y < h_; ++y) {
         for (int x = 0; x < w_; ++x) {
             if (!On(x, y)) continue;
-            if (!On(x - 1, y) || !On(x, y - 1)) out[Index(x, y)] = Lighter(px_[Index(x, y)], amount);
-            else if (!On(x + 1, y) || !On(x, y + 1)) out[Index(x, y)] = Darker(px_[Index(x, y)], amount);
+            if (!On(x - 1, y) || !On(x, y - 1))
+                out[Index(x, y)] = Lighter(px_[Index(x, y)], amount);
+            else if (!On(x + 1, y) || !On(x, y + 1))
+                out[Index(x, y)] = Darker(px_[Index(x, y)], amount);
         }
     }
     px_ = out;

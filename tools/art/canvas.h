@@ -17,10 +17,10 @@ struct Rgb {
 constexpr Rgb RGB(int r, int g, int b) { return Rgb{r, g, b}; }
 u16 To565(Rgb c);
 Rgb From565(u16 v);
-Rgb Mix(Rgb a, Rgb b, double t);       // t = 0 gives a, 1 gives b
-Rgb Scale(Rgb c, double k);            // k < 1 darker, > 1 lighter (clamped)
-Rgb Lighter(Rgb c, double t = 0.35);   // towards white
-Rgb Darker(Rgb c, double t = 0.35);    // towards black
+Rgb Mix(Rgb a, Rgb b, double t);      // t = 0 gives a, 1 gives b
+Rgb Scale(Rgb c, double k);           // k < 1 darker, > 1 lighter (clamped)
+Rgb Lighter(Rgb c, double t = 0.35);  // towards white
+Rgb Darker(Rgb c, double t = 0.35);   // towards black
 
 // Deterministic hashing for textures and variation.
 u32 Hash(u32 a, u32 b = 0, u32 c = 0, u32 d = 0);

@@ -13,7 +13,20 @@ namespace {
 constexpr double kPi = 3.14159265358979;
 const Rgb kInk = RGB(22, 18, 14);
 
-enum Plan { kHumanoid, kQuadruped, kCavalry, kBird, kDragon, kLizard, kSpirit, kTreant, kCrab, kWhale, kManta, kMammoth };
+enum Plan {
+    kHumanoid,
+    kQuadruped,
+    kCavalry,
+    kBird,
+    kDragon,
+    kLizard,
+    kSpirit,
+    kTreant,
+    kCrab,
+    kWhale,
+    kManta,
+    kMammoth
+};
 enum Weapon { kNone, kSword, kSpear, kBow, kStaff, kAxe, kClub, kRock, kClaws };
 enum Head { kBare, kHelm, kHood, kHat, kHorns, kSkull, kBeard, kCyclops, kBull, kAntlers, kBeak, kRamHorns, kTusks };
 
@@ -32,57 +45,74 @@ struct Look {
 // Creature types 0..44: six castle factions of six tiers, then nine neutral creatures.
 const Look kLooks[45] = {
     // Highcrest: knights of banners and white stone (blue and steel).
-    {kHumanoid, 1.00, 1.0, RGB(70, 110, 200), RGB(150, 110, 70), RGB(232, 190, 150), kSpear, kBare},        // levy spearman
-    {kHumanoid, 1.05, 1.0, RGB(60, 90, 170), RGB(90, 70, 50), RGB(232, 190, 150), kBow, kHelm},             // arbalester
-    {kHumanoid, 1.12, 1.2, RGB(180, 186, 196), RGB(60, 90, 200), RGB(232, 190, 150), kSpear, kHelm, true},  // shieldbearer
-    {kHumanoid, 1.22, 1.15, RGB(200, 204, 214), RGB(200, 50, 40), RGB(232, 190, 150), kSword, kHelm},      // sworn blade
-    {kCavalry, 1.00, 1.0, RGB(70, 110, 200), RGB(236, 232, 226), RGB(190, 196, 206), kSpear, kHelm, true},  // barded lancer
-    {kHumanoid, 1.42, 1.25, RGB(236, 210, 110), RGB(250, 250, 250), RGB(240, 200, 160), kSword, kHelm, true, true},  // dawn warden
+    {kHumanoid, 1.00, 1.0, RGB(70, 110, 200), RGB(150, 110, 70), RGB(232, 190, 150), kSpear, kBare},  // levy spearman
+    {kHumanoid, 1.05, 1.0, RGB(60, 90, 170), RGB(90, 70, 50), RGB(232, 190, 150), kBow, kHelm},       // arbalester
+    {kHumanoid, 1.12, 1.2, RGB(180, 186, 196), RGB(60, 90, 200), RGB(232, 190, 150), kSpear, kHelm,
+     true},                                                                                            // shieldbearer
+    {kHumanoid, 1.22, 1.15, RGB(200, 204, 214), RGB(200, 50, 40), RGB(232, 190, 150), kSword, kHelm},  // sworn blade
+    {kCavalry, 1.00, 1.0, RGB(70, 110, 200), RGB(236, 232, 226), RGB(190, 196, 206), kSpear, kHelm,
+     true},  // barded lancer
+    {kHumanoid, 1.42, 1.25, RGB(236, 210, 110), RGB(250, 250, 250), RGB(240, 200, 160), kSword, kHelm, true,
+     true},  // dawn warden
     // Thornwood: forest folk of thorn and briar (greens and browns).
-    {kHumanoid, 0.80, 1.0, RGB(80, 150, 50), RGB(150, 100, 50), RGB(130, 180, 80), kClaws, kHorns},        // thornling
-    {kHumanoid, 1.08, 0.9, RGB(60, 150, 60), RGB(120, 80, 40), RGB(240, 210, 170), kBow, kHood},            // briar archer
-    {kCavalry, 1.00, 1.0, RGB(60, 130, 50), RGB(170, 120, 70), RGB(100, 150, 70), kSpear, kAntlers},       // elk rider
-    {kHumanoid, 1.25, 1.5, RGB(80, 120, 50), RGB(110, 160, 60), RGB(120, 150, 80), kClub, kBeard, true},   // moss warder
-    {kHumanoid, 1.18, 1.0, RGB(110, 90, 50), RGB(170, 240, 120), RGB(232, 190, 150), kStaff, kHood},       // grove seer
-    {kTreant, 1.22, 1.3, RGB(110, 80, 50), RGB(60, 150, 50), RGB(110, 80, 50), kNone, kBare},              // rootfather
+    {kHumanoid, 0.80, 1.0, RGB(80, 150, 50), RGB(150, 100, 50), RGB(130, 180, 80), kClaws, kHorns},   // thornling
+    {kHumanoid, 1.08, 0.9, RGB(60, 150, 60), RGB(120, 80, 40), RGB(240, 210, 170), kBow, kHood},      // briar archer
+    {kCavalry, 1.00, 1.0, RGB(60, 130, 50), RGB(170, 120, 70), RGB(100, 150, 70), kSpear, kAntlers},  // elk rider
+    {kHumanoid, 1.25, 1.5, RGB(80, 120, 50), RGB(110, 160, 60), RGB(120, 150, 80), kClub, kBeard, true},  // moss warder
+    {kHumanoid, 1.18, 1.0, RGB(110, 90, 50), RGB(170, 240, 120), RGB(232, 190, 150), kStaff, kHood},      // grove seer
+    {kTreant, 1.22, 1.3, RGB(110, 80, 50), RGB(60, 150, 50), RGB(110, 80, 50), kNone, kBare},             // rootfather
     // Glasshold: glass towers and storm wizards (violet, glass and brass).
-    {kHumanoid, 0.95, 0.9, RGB(130, 100, 210), RGB(120, 200, 255), RGB(232, 190, 150), kStaff, kHat},      // spark adept
+    {kHumanoid, 0.95, 0.9, RGB(130, 100, 210), RGB(120, 200, 255), RGB(232, 190, 150), kStaff, kHat},     // spark adept
     {kQuadruped, 0.95, 1.1, RGB(200, 160, 70), RGB(250, 230, 150), RGB(200, 160, 70), kNone, kRamHorns},  // brass ram
-    {kHumanoid, 1.28, 1.5, RGB(170, 220, 240), RGB(110, 170, 210), RGB(190, 235, 250), kClaws, kCyclops},  // glass sentinel
-    {kManta, 1.15, 1.1, RGB(90, 80, 170), RGB(170, 200, 250), RGB(90, 80, 170), kNone, kBare, false, true, true},  // sky manta
-    {kHumanoid, 1.22, 1.0, RGB(110, 50, 170), RGB(250, 220, 80), RGB(232, 190, 150), kStaff, kHat},        // prism magus
-    {kHumanoid, 1.40, 1.3, RGB(220, 226, 240), RGB(120, 200, 255), RGB(200, 200, 230), kStaff, kBeard},    // storm colossus
+    {kHumanoid, 1.28, 1.5, RGB(170, 220, 240), RGB(110, 170, 210), RGB(190, 235, 250), kClaws,
+     kCyclops},  // glass sentinel
+    {kManta, 1.15, 1.1, RGB(90, 80, 170), RGB(170, 200, 250), RGB(90, 80, 170), kNone, kBare, false, true,
+     true},                                                                                          // sky manta
+    {kHumanoid, 1.22, 1.0, RGB(110, 50, 170), RGB(250, 220, 80), RGB(232, 190, 150), kStaff, kHat},  // prism magus
+    {kHumanoid, 1.40, 1.3, RGB(220, 226, 240), RGB(120, 200, 255), RGB(200, 200, 230), kStaff,
+     kBeard},  // storm colossus
     // Ashfall: volcanic warlords of ash and cinder (black, red and orange).
-    {kLizard, 0.95, 1.0, RGB(110, 90, 80), RGB(240, 130, 40), RGB(110, 90, 80), kRock, kHorns},            // rock hurler
-    {kBird, 0.85, 0.8, RGB(90, 40, 40), RGB(150, 40, 30), RGB(240, 120, 40), kNone, kHorns, false, true, true},  // cinder bat
-    {kDragon, 0.85, 0.9, RGB(90, 80, 80), RGB(250, 140, 40), RGB(90, 80, 80), kNone, kHorns, false, true, true},  // ash wyrmling
-    {kHumanoid, 1.30, 1.6, RGB(70, 50, 45), RGB(255, 130, 30), RGB(90, 60, 50), kClub, kHorns},             // lava brute
-    {kQuadruped, 1.20, 1.5, RGB(70, 62, 84), RGB(250, 245, 230), RGB(70, 62, 84), kNone, kTusks},          // obsidian tusker
-    {kDragon, 1.20, 1.2, RGB(200, 40, 30), RGB(250, 200, 80), RGB(200, 40, 30), kNone, kHorns, false, true, true},  // caldera drake
+    {kLizard, 0.95, 1.0, RGB(110, 90, 80), RGB(240, 130, 40), RGB(110, 90, 80), kRock, kHorns},  // rock hurler
+    {kBird, 0.85, 0.8, RGB(90, 40, 40), RGB(150, 40, 30), RGB(240, 120, 40), kNone, kHorns, false, true,
+     true},  // cinder bat
+    {kDragon, 0.85, 0.9, RGB(90, 80, 80), RGB(250, 140, 40), RGB(90, 80, 80), kNone, kHorns, false, true,
+     true},                                                                                        // ash wyrmling
+    {kHumanoid, 1.30, 1.6, RGB(70, 50, 45), RGB(255, 130, 30), RGB(90, 60, 50), kClub, kHorns},    // lava brute
+    {kQuadruped, 1.20, 1.5, RGB(70, 62, 84), RGB(250, 245, 230), RGB(70, 62, 84), kNone, kTusks},  // obsidian tusker
+    {kDragon, 1.20, 1.2, RGB(200, 40, 30), RGB(250, 200, 80), RGB(200, 40, 30), kNone, kHorns, false, true,
+     true},  // caldera drake
     // Saltmere: sea-faring tide folk (teal, sand and coral).
-    {kBird, 0.90, 0.8, RGB(210, 214, 220), RGB(90, 100, 120), RGB(240, 180, 60), kNone, kBeak, false, true, true},  // storm petrel
-    {kHumanoid, 1.02, 1.1, RGB(40, 150, 150), RGB(240, 120, 100), RGB(220, 185, 150), kSpear, kHelm, true}, // reef guard
-    {kHumanoid, 1.08, 1.0, RGB(50, 120, 130), RGB(140, 100, 60), RGB(220, 185, 150), kSpear, kHood},       // harpooner
-    {kHumanoid, 1.15, 1.0, RGB(60, 170, 190), RGB(240, 240, 250), RGB(232, 196, 160), kStaff, kBare},      // tide priestess
-    {kCrab, 1.10, 1.2, RGB(150, 156, 166), RGB(220, 90, 60), RGB(150, 156, 166), kNone, kBare},             // iron crab
-    {kWhale, 1.20, 1.2, RGB(110, 130, 170), RGB(230, 236, 244), RGB(110, 130, 170), kNone, kBare, false, false, true},  // cloud whale
+    {kBird, 0.90, 0.8, RGB(210, 214, 220), RGB(90, 100, 120), RGB(240, 180, 60), kNone, kBeak, false, true,
+     true},  // storm petrel
+    {kHumanoid, 1.02, 1.1, RGB(40, 150, 150), RGB(240, 120, 100), RGB(220, 185, 150), kSpear, kHelm,
+     true},                                                                                            // reef guard
+    {kHumanoid, 1.08, 1.0, RGB(50, 120, 130), RGB(140, 100, 60), RGB(220, 185, 150), kSpear, kHood},   // harpooner
+    {kHumanoid, 1.15, 1.0, RGB(60, 170, 190), RGB(240, 240, 250), RGB(232, 196, 160), kStaff, kBare},  // tide priestess
+    {kCrab, 1.10, 1.2, RGB(150, 156, 166), RGB(220, 90, 60), RGB(150, 156, 166), kNone, kBare},        // iron crab
+    {kWhale, 1.20, 1.2, RGB(110, 130, 170), RGB(230, 236, 244), RGB(110, 130, 170), kNone, kBare, false, false,
+     true},  // cloud whale
     // Gravenhold: grim lords of barrow and grave (bone and grey-green).
-    {kHumanoid, 1.00, 0.8, RGB(110, 120, 100), RGB(150, 150, 160), RGB(170, 190, 150), kClaws, kBare},     // risen thrall
-    {kQuadruped, 0.95, 0.9, RGB(120, 126, 110), RGB(226, 222, 204), RGB(120, 126, 110), kNone, kSkull},    // grave hound
-    {kHumanoid, 1.15, 1.1, RGB(70, 74, 80), RGB(100, 110, 100), RGB(226, 222, 204), kSword, kSkull, true}, // barrow knight
-    {kSpirit, 1.10, 0.9, RGB(170, 190, 210), RGB(60, 70, 100), RGB(210, 230, 240), kNone, kBare, false, false, true},  // dusk wraith
-    {kHumanoid, 1.18, 1.0, RGB(60, 40, 80), RGB(140, 250, 140), RGB(226, 222, 204), kStaff, kSkull},       // hex caller
-    {kDragon, 1.20, 0.9, RGB(220, 216, 196), RGB(120, 200, 120), RGB(220, 216, 196), kNone, kSkull, false, true, true},  // ossuary wyrm
+    {kHumanoid, 1.00, 0.8, RGB(110, 120, 100), RGB(150, 150, 160), RGB(170, 190, 150), kClaws, kBare},   // risen thrall
+    {kQuadruped, 0.95, 0.9, RGB(120, 126, 110), RGB(226, 222, 204), RGB(120, 126, 110), kNone, kSkull},  // grave hound
+    {kHumanoid, 1.15, 1.1, RGB(70, 74, 80), RGB(100, 110, 100), RGB(226, 222, 204), kSword, kSkull,
+     true},  // barrow knight
+    {kSpirit, 1.10, 0.9, RGB(170, 190, 210), RGB(60, 70, 100), RGB(210, 230, 240), kNone, kBare, false, false,
+     true},                                                                                           // dusk wraith
+    {kHumanoid, 1.18, 1.0, RGB(60, 40, 80), RGB(140, 250, 140), RGB(226, 222, 204), kStaff, kSkull},  // hex caller
+    {kDragon, 1.20, 0.9, RGB(220, 216, 196), RGB(120, 200, 120), RGB(220, 216, 196), kNone, kSkull, false, true,
+     true},  // ossuary wyrm
     // Neutral creatures.
-    {kHumanoid, 0.98, 1.0, RGB(120, 90, 60), RGB(60, 50, 40), RGB(232, 190, 150), kSword, kHood},          // highway brigand
-    {kQuadruped, 1.00, 1.2, RGB(110, 80, 60), RGB(240, 230, 200), RGB(110, 80, 60), kNone, kTusks},       // dire boar
-    {kBird, 1.15, 1.0, RGB(130, 90, 50), RGB(240, 230, 200), RGB(250, 200, 60), kNone, kBeak, false, true, true},  // thunder eagle
-    {kBird, 1.25, 1.1, RGB(150, 80, 200), RGB(250, 210, 90), RGB(250, 220, 140), kNone, kBeak, false, true, true},  // fatewing
-    {kMammoth, 1.20, 1.5, RGB(120, 110, 100), RGB(240, 230, 200), RGB(120, 110, 100), kNone, kBare},       // stone mammoth
-    {kHumanoid, 1.25, 1.7, RGB(130, 124, 116), RGB(100, 96, 90), RGB(140, 134, 126), kClaws, kBare},        // living boulder
-    {kSpirit, 1.20, 1.2, RGB(70, 130, 240), RGB(200, 230, 255), RGB(140, 190, 255), kNone, kBare},          // thunder spirit
-    {kSpirit, 1.20, 1.1, RGB(70, 40, 100), RGB(30, 20, 40), RGB(110, 80, 150), kNone, kBare},               // shade stalker
-    {kSpirit, 1.20, 1.1, RGB(250, 230, 150), RGB(255, 250, 220), RGB(255, 240, 190), kNone, kBare},         // lumen guardian
+    {kHumanoid, 0.98, 1.0, RGB(120, 90, 60), RGB(60, 50, 40), RGB(232, 190, 150), kSword, kHood},    // highway brigand
+    {kQuadruped, 1.00, 1.2, RGB(110, 80, 60), RGB(240, 230, 200), RGB(110, 80, 60), kNone, kTusks},  // dire boar
+    {kBird, 1.15, 1.0, RGB(130, 90, 50), RGB(240, 230, 200), RGB(250, 200, 60), kNone, kBeak, false, true,
+     true},  // thunder eagle
+    {kBird, 1.25, 1.1, RGB(150, 80, 200), RGB(250, 210, 90), RGB(250, 220, 140), kNone, kBeak, false, true,
+     true},                                                                                           // fatewing
+    {kMammoth, 1.20, 1.5, RGB(120, 110, 100), RGB(240, 230, 200), RGB(120, 110, 100), kNone, kBare},  // stone mammoth
+    {kHumanoid, 1.25, 1.7, RGB(130, 124, 116), RGB(100, 96, 90), RGB(140, 134, 126), kClaws, kBare},  // living boulder
+    {kSpirit, 1.20, 1.2, RGB(70, 130, 240), RGB(200, 230, 255), RGB(140, 190, 255), kNone, kBare},    // thunder spirit
+    {kSpirit, 1.20, 1.1, RGB(70, 40, 100), RGB(30, 20, 40), RGB(110, 80, 150), kNone, kBare},         // shade stalker
+    {kSpirit, 1.20, 1.1, RGB(250, 230, 150), RGB(255, 250, 220), RGB(255, 240, 190), kNone, kBare},   // lumen guardian
 };
 
 enum Pose { kStand, kStrike, kHit };
@@ -102,8 +132,10 @@ void AddHead(Figure* f, const Look& L, V3 h, double r) {
         case kBull:
             f->Ball(h, r, L.skin);
             f->Ball(h + V3{r * 0.8, 0, -r * 0.3}, r * 0.6, Darker(L.skin, 0.2));
-            f->Limb(h + V3{0, r * 0.7, r * 0.5}, h + V3{r * 0.4, r * 1.6, r * 1.3}, r * 0.3, r * 0.12, RGB(240, 230, 200));
-            f->Limb(h + V3{0, -r * 0.7, r * 0.5}, h + V3{r * 0.4, -r * 1.6, r * 1.3}, r * 0.3, r * 0.12, RGB(240, 230, 200));
+            f->Limb(h + V3{0, r * 0.7, r * 0.5}, h + V3{r * 0.4, r * 1.6, r * 1.3}, r * 0.3, r * 0.12,
+                    RGB(240, 230, 200));
+            f->Limb(h + V3{0, -r * 0.7, r * 0.5}, h + V3{r * 0.4, -r * 1.6, r * 1.3}, r * 0.3, r * 0.12,
+                    RGB(240, 230, 200));
             break;
         default:
             f->Ball(h, r, L.skin);
@@ -112,7 +144,8 @@ void AddHead(Figure* f, const Look& L, V3 h, double r) {
     }
     switch (L.head) {
         case kHelm:
-            f->Ball(h + V3{-r * 0.1, 0, r * 0.25}, r * 1.02, L.accent.r + L.accent.g + L.accent.b > 500 ? RGB(190, 196, 206) : RGB(176, 182, 194));
+            f->Ball(h + V3{-r * 0.1, 0, r * 0.25}, r * 1.02,
+                    L.accent.r + L.accent.g + L.accent.b > 500 ? RGB(190, 196, 206) : RGB(176, 182, 194));
             f->Limb(h + V3{0, 0, r}, h + V3{-r * 1.4, 0, r * 1.6}, r * 0.3, r * 0.2, RGB(220, 40, 40));
             break;
         case kHood: f->Ball(h + V3{-r * 0.3, 0, r * 0.2}, r * 1.05, Darker(L.body, 0.15)); break;
@@ -121,8 +154,10 @@ void AddHead(Figure* f, const Look& L, V3 h, double r) {
             f->Limb(h + V3{0, r * 1.4, r * 0.6}, h + V3{0, -r * 1.4, r * 0.6}, r * 0.35, r * 0.35, L.body);
             break;
         case kHorns:
-            f->Limb(h + V3{0, r * 0.6, r * 0.6}, h + V3{-r * 0.6, r * 1.1, r * 1.8}, r * 0.3, r * 0.1, RGB(240, 230, 200));
-            f->Limb(h + V3{0, -r * 0.6, r * 0.6}, h + V3{-r * 0.6, -r * 1.1, r * 1.8}, r * 0.3, r * 0.1, RGB(240, 230, 200));
+            f->Limb(h + V3{0, r * 0.6, r * 0.6}, h + V3{-r * 0.6, r * 1.1, r * 1.8}, r * 0.3, r * 0.1,
+                    RGB(240, 230, 200));
+            f->Limb(h + V3{0, -r * 0.6, r * 0.6}, h + V3{-r * 0.6, -r * 1.1, r * 1.8}, r * 0.3, r * 0.1,
+                    RGB(240, 230, 200));
             break;
         case kBeard:
             f->Limb(h + V3{r * 0.5, 0, -r * 0.4}, h + V3{r * 0.5, 0, -r * 1.6}, r * 0.7, r * 0.3, L.accent);
@@ -136,9 +171,18 @@ void AddWeapon(Figure* f, const Look& L, V3 hand, Pose pose) {
     const double s = 1.0;
     const V3 up = pose == kStrike ? V3{1.0, 0, 0.25} : V3{0.25, 0, 1.0};  // direction the weapon points
     switch (L.weapon) {
-        case kSword: f->Limb(hand, hand + up * (9 * s), 0.7, 0.45, steel); f->Limb(hand + V3{0, 0.9, 0}, hand + V3{0, -0.9, 0}, 0.4, 0.4, RGB(230, 190, 60)); break;
-        case kSpear: f->Limb(hand - up * 6, hand + up * 11, 0.5, 0.5, wood); f->Ball(hand + up * 11.8, 0.9, steel); break;
-        case kStaff: f->Limb(hand - V3{0, 0, 8}, hand + V3{pose == kStrike ? 3.0 : 0.0, 0, 6}, 0.55, 0.55, wood); f->Ball(hand + V3{pose == kStrike ? 3.4 : 0.0, 0, 7}, 1.5, L.accent); break;
+        case kSword:
+            f->Limb(hand, hand + up * (9 * s), 0.7, 0.45, steel);
+            f->Limb(hand + V3{0, 0.9, 0}, hand + V3{0, -0.9, 0}, 0.4, 0.4, RGB(230, 190, 60));
+            break;
+        case kSpear:
+            f->Limb(hand - up * 6, hand + up * 11, 0.5, 0.5, wood);
+            f->Ball(hand + up * 11.8, 0.9, steel);
+            break;
+        case kStaff:
+            f->Limb(hand - V3{0, 0, 8}, hand + V3{pose == kStrike ? 3.0 : 0.0, 0, 6}, 0.55, 0.55, wood);
+            f->Ball(hand + V3{pose == kStrike ? 3.4 : 0.0, 0, 7}, 1.5, L.accent);
+            break;
         case kAxe:
             f->Limb(hand - up * 2, hand + up * 8, 0.6, 0.6, wood);
             f->Sheet(hand + up * 8, hand + up * 5.5, hand + up * 6.8 + V3{up.z * 3.5, 0, -up.x * 3.5}, 0.6, steel);
@@ -179,10 +223,11 @@ void BuildHumanoid(Figure* f, const Look& L, Pose pose, double lift) {
     const V3 hand_l = sl + V3{1.6, 0.3, -4.5};
     f->Limb(sl, hand_l, 1.0 * b, 0.9 * b, L.body);
     f->Ball(hand_l, 0.9 * b, L.skin);
-    if (L.shield)
-        f->Limb(hand_l + V3{1.3, 0.5, 2.8}, hand_l + V3{1.3, 0.5, -2.8}, 2.4, 1.2, L.accent);
+    if (L.shield) f->Limb(hand_l + V3{1.3, 0.5, 2.8}, hand_l + V3{1.3, 0.5, -2.8}, 2.4, 1.2, L.accent);
     // Weapon arm: forward when striking, pulled back when hit.
-    const V3 hand_r = pose == kStrike ? sr + V3{5.5, 0, 0.5} : pose == kHit ? sr + V3{-1.5, 0, -4} : sr + V3{2.2, 0, -4.2};
+    const V3 hand_r = pose == kStrike ? sr + V3{5.5, 0, 0.5}
+                      : pose == kHit  ? sr + V3{-1.5, 0, -4}
+                                      : sr + V3{2.2, 0, -4.2};
     f->Limb(sr, hand_r, 1.0 * b, 0.9 * b, L.body);
     f->Ball(hand_r, 0.95 * b, L.skin);
     if (L.weapon == kClaws) {
@@ -227,7 +272,8 @@ void BuildQuadruped(Figure* f, const Look& L, Pose pose) {
             for (int side = -1; side <= 1; side += 2)
                 for (int i = 0; i < 9; ++i) {
                     const double a = i * 0.7;
-                    f->Ball(head + V3{-0.5 + 1.6 * std::cos(a), side * (2.2 + i * 0.1), 1.2 + 1.6 * std::sin(a)}, 0.8, L.accent);
+                    f->Ball(head + V3{-0.5 + 1.6 * std::cos(a), side * (2.2 + i * 0.1), 1.2 + 1.6 * std::sin(a)}, 0.8,
+                            L.accent);
                 }
             break;
         case kHorns:  // horns pointing forward
@@ -314,7 +360,9 @@ void BuildDragon(Figure* f, const Look& L, Pose pose) {
     f->Ball(head + V3{0.7, -1.5 * b, 0.9}, 0.6, RGB(250, 230, 60));
     f->Limb(head + V3{-1, 1.0, 1.5}, head + V3{-3.5, 1.4, 3.5}, 0.6, 0.2, L.accent);
     f->Limb(head + V3{-1, -1.0, 1.5}, head + V3{-3.5, -1.4, 3.5}, 0.6, 0.2, L.accent);
-    if (pose == kStrike) f->Limb(head + V3{4, 0, -1.5}, head + V3{9, 0, -3.5}, 0.8, 2.0, L.head == kSkull ? RGB(150, 250, 150) : RGB(255, 170, 40));
+    if (pose == kStrike)
+        f->Limb(head + V3{4, 0, -1.5}, head + V3{9, 0, -3.5}, 0.8, 2.0,
+                L.head == kSkull ? RGB(150, 250, 150) : RGB(255, 170, 40));
     const Rgb wing = Mix(L.body, L.accent, 0.45);
     f->Sheet({0, 2, z + 10}, {-9 * b, 6, z + 21 + flap}, {-6, 3, z + 8}, 0.7, wing);
     f->Sheet({0, -2, z + 10}, {-9 * b, -6, z + 21 + flap}, {-6, -3, z + 8}, 0.7, wing);
@@ -352,10 +400,14 @@ void BuildSpirit(Figure* f, const Look& L, Pose pose, int type) {
     f->Limb(sh + V3{0, 2.8 * b, 0}, sh + V3{2.0, 3.5 * b, -3}, 1.2 * b, 1.0 * b, L.body);
     AddHead(f, L, sh + V3{0.3, 0, 4.2}, 2.5 * b);
     if (type == 42) {  // thunder: a crown of sparks
-        for (int i = 0; i < 4; ++i) f->Limb(sh + V3{-1.0 + i * 0.7, 0, 5}, sh + V3{-2.5 + i * 1.2, 0, 9.0 + (i % 2) * 2}, 0.6, 0.2, RGB(255, 250, 150));
+        for (int i = 0; i < 4; ++i)
+            f->Limb(sh + V3{-1.0 + i * 0.7, 0, 5}, sh + V3{-2.5 + i * 1.2, 0, 9.0 + (i % 2) * 2}, 0.6, 0.2,
+                    RGB(255, 250, 150));
     }
     if (type == 44) {  // light: a halo
-        for (int i = 0; i < 12; ++i) f->Ball(sh + V3{0.3, 3.2 * std::cos(i * kPi / 6), 8.2 + 1.0 * std::sin(i * kPi / 6)}, 0.5, RGB(255, 240, 120));
+        for (int i = 0; i < 12; ++i)
+            f->Ball(sh + V3{0.3, 3.2 * std::cos(i * kPi / 6), 8.2 + 1.0 * std::sin(i * kPi / 6)}, 0.5,
+                    RGB(255, 240, 120));
     }
 }
 
@@ -371,7 +423,8 @@ void BuildTreant(Figure* f, const Look& L, Pose pose) {
     f->Limb({lean, 2.5, 16}, {lean - 3, 5, 12}, 1.4, 0.8, L.body);
     for (int i = 0; i < 9; ++i) {
         const double a = i * 0.8;
-        f->Ball({lean + std::cos(a) * 4, std::sin(a) * 3, 22 + (i % 3) * 1.8}, 3.2, i % 2 ? L.accent : Darker(L.accent, 0.2));
+        f->Ball({lean + std::cos(a) * 4, std::sin(a) * 3, 22 + (i % 3) * 1.8}, 3.2,
+                i % 2 ? L.accent : Darker(L.accent, 0.2));
     }
 }
 
@@ -425,7 +478,8 @@ void BuildManta(Figure* f, const Look& L, Pose pose) {
     f->Limb({-4, 0, z}, {5, 0, z}, 2.2 * b, 2.8 * b, L.body);
     for (int side = -1; side <= 1; side += 2) {
         f->Sheet({5, side * 1.5, z + 0.5}, {-3, side * 13 * b, z + flap}, {-6, side * 1.5, z}, 0.8, L.body);
-        f->Sheet({-3, side * 13 * b, z + flap}, {-6, side * 1.5, z}, {-8, side * 6 * b, z + flap * 0.5}, 0.8, Darker(L.body, 0.15));
+        f->Sheet({-3, side * 13 * b, z + flap}, {-6, side * 1.5, z}, {-8, side * 6 * b, z + flap * 0.5}, 0.8,
+                 Darker(L.body, 0.15));
     }
     f->Limb({-6, 0, z}, {-15, 0, z - 2}, 0.8, 0.3, L.body);
     f->Limb({6, 1.6, z}, {8.5, 1.8, z - 1}, 0.7, 0.5, L.body);
@@ -443,7 +497,7 @@ void BuildMammoth(Figure* f, const Look& L, Pose pose) {
     f->Ball({-1, 0, 15}, 3.8 * b, L.body);  // the hump
     const V3 head{9 + lunge, 0, 12.5};
     f->Ball(head, 3.6 * b, L.body);
-    f->Limb(head + V3{2.5, 0, -1}, head + V3{4 + lunge, 0, -7}, 1.4, 0.8, L.body);   // trunk
+    f->Limb(head + V3{2.5, 0, -1}, head + V3{4 + lunge, 0, -7}, 1.4, 0.8, L.body);  // trunk
     f->Limb(head + V3{1.5, 2.2, -2.5}, head + V3{5.5, 3.0, -2.5}, 0.8, 0.4, L.accent);
     f->Limb(head + V3{5.5, 3.0, -2.5}, head + V3{6.5, 2.5, 0.5}, 0.4, 0.25, L.accent);
     f->Limb(head + V3{1.5, -2.2, -2.5}, head + V3{5.5, -3.0, -2.5}, 0.8, 0.4, L.accent);
@@ -455,7 +509,9 @@ void BuildMammoth(Figure* f, const Look& L, Pose pose) {
 
 void Build(Figure* f, const Look& L, Pose pose, int type) {
     if (type == 21) {  // glowing cracks in the lava brute's hide
-        for (int i = 0; i < 7; ++i) f->Ball({1.2 + 0.9 * std::cos(i * 2.1), -2.6 + 0.6 * std::sin(i * 1.7), 10.5 + i * 1.1}, 0.7, RGB(255, 150, 40));
+        for (int i = 0; i < 7; ++i)
+            f->Ball({1.2 + 0.9 * std::cos(i * 2.1), -2.6 + 0.6 * std::sin(i * 1.7), 10.5 + i * 1.1}, 0.7,
+                    RGB(255, 150, 40));
     }
     const double lift = L.flies && L.plan == kHumanoid ? 4 : 0;
     switch (L.plan) {
@@ -481,7 +537,8 @@ bool TwoCell(int type) {
 
 constexpr int kW = 44, kH = 56, kGround = 52;
 
-Canvas Render(int type, Pose pose, double scale_factor = 1.0, int w = kW, int h = kH, double ox = 22, double oy = kGround) {
+Canvas Render(int type, Pose pose, double scale_factor = 1.0, int w = kW, int h = kH, double ox = 22,
+              double oy = kGround) {
     const Look& L = kLooks[type];
     Figure f;
     Build(&f, L, pose, type);
@@ -515,7 +572,7 @@ Canvas Corpse(const Canvas& standing) {
         for (int y = 0; y < kH; ++y) {
             for (int x = 0; x < kW; ++x) {
                 const double u = (x - (kW - bh * sx) / 2) / sx;  // along the body, from its feet
-                const double vv = (kGround - y) / 0.6;            // up from the ground
+                const double vv = (kGround - y) / 0.6;           // up from the ground
                 const int srcy = by + bh - 1 - int(u);
                 const int srcx = bx + int(vv);
                 if (u < 0 || srcy < by || srcx >= bx + bw || vv < 0) continue;
@@ -541,7 +598,8 @@ Canvas Selection(const Canvas& standing) {
             if (standing.On(x, y)) continue;
             bool near = false;
             for (int dy = -2; dy <= 2 && !near; ++dy)
-                for (int dx = -2; dx <= 2 && !near; ++dx) near = std::abs(dx) + std::abs(dy) <= 2 && standing.On(x + dx, y + dy);
+                for (int dx = -2; dx <= 2 && !near; ++dx)
+                    near = std::abs(dx) + std::abs(dy) <= 2 && standing.On(x + dx, y + dy);
             if (near) ring.Put(x, y, (x + y) % 2 ? RGB(255, 240, 80) : RGB(255, 200, 40));
         }
     return ring;
@@ -607,7 +665,8 @@ void DrawCreatures(Bank* bank) {
         stand.Bounds(&bx, &by, &bw, &bh);
         const int shown = std::min(bh, std::max(bw, int(bh * 0.62)));
         const double fit = std::min(13.0 / std::max(1, shown), 14.0 / std::max(1, bw));
-        Canvas small = Render(t, kStand, fit * cap, 14, 13, 7 + (22 - (bx + bw / 2.0)) * fit, 12.5 + (kGround - (by + shown)) * fit);
+        Canvas small = Render(t, kStand, fit * cap, 14, 13, 7 + (22 - (bx + bw / 2.0)) * fit,
+                              12.5 + (kGround - (by + shown)) * fit);
         bank->Add(1235 + t, small, true);
     }
 }

@@ -81,19 +81,22 @@ Rgb MaterialColour(const std::string& d, Rgb fallback) {
 void Portrait(Canvas& c, const std::string& d, u32 h) {
     const int w = c.w(), ht = c.h();
     const int faction = FactionOf(d);
-    const Rgb bg = faction >= 0 ? Darker(FactionColour(faction), 0.25) : MaterialColour(d, Mix(RGB(60, 70, 110), RGB(110, 60, 60), Hash01(h, 1)));
+    const Rgb bg = faction >= 0 ? Darker(FactionColour(faction), 0.25)
+                                : MaterialColour(d, Mix(RGB(60, 70, 110), RGB(110, 60, 60), Hash01(h, 1)));
     c.VGradient(0, 0, w, ht, Lighter(bg, 0.2), Darker(bg, 0.5));
     const double s = std::min(double(w), ht * 1.2) / 48.0 * (ht < 30 ? 1.25 : 1.0);
     const double cx = w / 2.0 + (ht < 30 ? w * 0.0 : 0), cy = ht * 0.48;
     const bool undead = Has(d, {"skull", "undead", "lich", "necro", "bone", "death"});
-    const bool female = HasWord(d, {"woman", "female", "she", "her", "lady", "queen", "priestess", "sorceress", "witch", "huntress"});
+    const bool female =
+        HasWord(d, {"woman", "female", "she", "her", "lady", "queen", "priestess", "sorceress", "witch", "huntress"});
     const Rgb skins[4] = {RGB(240, 200, 160), RGB(210, 160, 120), RGB(160, 110, 70), RGB(120, 80, 50)};
     Rgb skin = skins[Hash(h, 2) % 4];
     if (undead) skin = RGB(210, 210, 190);
     if (Has(d, {"orc", "goblin"})) skin = RGB(120, 160, 80);
     const Rgb hairs[5] = {RGB(40, 30, 20), RGB(120, 70, 30), RGB(220, 190, 100), RGB(170, 60, 30), RGB(200, 200, 200)};
     const Rgb hair = hairs[Hash(h, 3) % 5];
-    const Rgb cloth = faction >= 0 ? Mix(FactionColour(faction), Hash01(h, 4) < 0.5 ? RGB(240, 230, 210) : RGB(40, 30, 30), 0.25 * Hash01(h, 6))
+    const Rgb cloth = faction >= 0 ? Mix(FactionColour(faction),
+                                         Hash01(h, 4) < 0.5 ? RGB(240, 230, 210) : RGB(40, 30, 30), 0.25 * Hash01(h, 6))
                                    : MaterialColour(d, Mix(RGB(70, 110, 200), RGB(190, 60, 50), Hash01(h, 4)));
     // Shoulders, neck, head.
     c.Ellipse(cx, ht + 2 * s, 20 * s, 14 * s, cloth);
@@ -124,8 +127,13 @@ void Portrait(Canvas& c, const std::string& d, u32 h) {
         c.Disc(cx + 1 * s, cy - 14 * s, 1.5 * s, RGB(250, 230, 100));
     } else if (Has(d, {"crown", "king", "queen", "lord", "prince"})) {
         c.Ellipse(cx, cy - 7 * s, 9 * s, 5 * s, hair);
-        c.Polygon({{cx - 8 * s, cy - 8 * s}, {cx - 8 * s, cy - 15 * s}, {cx - 4 * s, cy - 11 * s}, {cx, cy - 16 * s}, {cx + 4 * s, cy - 11 * s},
-                   {cx + 8 * s, cy - 15 * s}, {cx + 8 * s, cy - 8 * s}},
+        c.Polygon({{cx - 8 * s, cy - 8 * s},
+                   {cx - 8 * s, cy - 15 * s},
+                   {cx - 4 * s, cy - 11 * s},
+                   {cx, cy - 16 * s},
+                   {cx + 4 * s, cy - 11 * s},
+                   {cx + 8 * s, cy - 15 * s},
+                   {cx + 8 * s, cy - 8 * s}},
                   RGB(236, 196, 60));
     } else if (Has(d, {"horn", "barbarian", "demon", "warlock"})) {
         c.Ellipse(cx, cy - 7 * s, 9 * s, 5 * s, hair);
@@ -142,7 +150,9 @@ void Portrait(Canvas& c, const std::string& d, u32 h) {
 void Artifact(Canvas& c, const std::string& d, u32 h) {
     const double w = c.w(), ht = c.h(), cx = w / 2, cy = ht / 2, s = std::min(w, ht) / 2 - 1;
     const Rgb metal = MaterialColour(d, RGB(200, 200, 210));
-    const Rgb gem = Has(d, {"ruby", "fire", "blood"}) ? RGB(220, 40, 50) : Has(d, {"emerald", "nature"}) ? RGB(60, 200, 90) : RGB(80, 130, 240);
+    const Rgb gem = Has(d, {"ruby", "fire", "blood"}) ? RGB(220, 40, 50)
+                    : Has(d, {"emerald", "nature"})   ? RGB(60, 200, 90)
+                                                      : RGB(80, 130, 240);
     if (Has(d, {"sword", "blade", "sabre", "dagger"})) {
         c.ThickLine(cx - s * 0.8, cy + s * 0.8, cx + s * 0.8, cy - s * 0.8, s * 0.12 + 0.5, metal);
         c.ThickLine(cx - s * 0.75, cy + s * 0.1, cx - s * 0.1, cy + s * 0.75, s * 0.1 + 0.5, RGB(230, 190, 60));
@@ -151,12 +161,22 @@ void Artifact(Canvas& c, const std::string& d, u32 h) {
         c.ThickLine(cx - s * 0.6, cy + s * 0.9, cx + s * 0.3, cy - s * 0.7, s * 0.1 + 0.5, RGB(130, 90, 50));
         c.Polygon({{cx + s * 0.1, cy - s * 0.9}, {cx + s * 0.9, cy - s * 0.4}, {cx + s * 0.5, cy + s * 0.2}}, metal);
     } else if (Has(d, {"shield", "buckler"})) {
-        c.Polygon({{cx - s * 0.8, cy - s * 0.85}, {cx + s * 0.8, cy - s * 0.85}, {cx + s * 0.8, cy}, {cx, cy + s * 0.95}, {cx - s * 0.8, cy}}, metal);
+        c.Polygon({{cx - s * 0.8, cy - s * 0.85},
+                   {cx + s * 0.8, cy - s * 0.85},
+                   {cx + s * 0.8, cy},
+                   {cx, cy + s * 0.95},
+                   {cx - s * 0.8, cy}},
+                  metal);
         c.Disc(cx, cy - s * 0.2, s * 0.3, gem);
     } else if (Has(d, {"helm", "crown", "circlet", "hat"})) {
         if (Has(d, {"crown", "circlet"})) {
-            c.Polygon({{cx - s * 0.9, cy + s * 0.5}, {cx - s * 0.9, cy - s * 0.6}, {cx - s * 0.45, cy - s * 0.1}, {cx, cy - s * 0.8}, {cx + s * 0.45, cy - s * 0.1},
-                       {cx + s * 0.9, cy - s * 0.6}, {cx + s * 0.9, cy + s * 0.5}},
+            c.Polygon({{cx - s * 0.9, cy + s * 0.5},
+                       {cx - s * 0.9, cy - s * 0.6},
+                       {cx - s * 0.45, cy - s * 0.1},
+                       {cx, cy - s * 0.8},
+                       {cx + s * 0.45, cy - s * 0.1},
+                       {cx + s * 0.9, cy - s * 0.6},
+                       {cx + s * 0.9, cy + s * 0.5}},
                       metal);
         } else {
             c.Ellipse(cx, cy, s * 0.8, s * 0.75, metal);
@@ -165,8 +185,15 @@ void Artifact(Canvas& c, const std::string& d, u32 h) {
         }
         c.Disc(cx, cy, s * 0.18 + 0.5, gem);
     } else if (Has(d, {"armor", "armour", "mail", "plate", "robe", "tunic", "vest", "breastplate"})) {
-        c.Polygon({{cx - s * 0.9, cy - s * 0.6}, {cx - s * 0.4, cy - s * 0.9}, {cx, cy - s * 0.7}, {cx + s * 0.4, cy - s * 0.9}, {cx + s * 0.9, cy - s * 0.6},
-                   {cx + s * 0.6, cy - s * 0.1}, {cx + s * 0.6, cy + s * 0.9}, {cx - s * 0.6, cy + s * 0.9}, {cx - s * 0.6, cy - s * 0.1}},
+        c.Polygon({{cx - s * 0.9, cy - s * 0.6},
+                   {cx - s * 0.4, cy - s * 0.9},
+                   {cx, cy - s * 0.7},
+                   {cx + s * 0.4, cy - s * 0.9},
+                   {cx + s * 0.9, cy - s * 0.6},
+                   {cx + s * 0.6, cy - s * 0.1},
+                   {cx + s * 0.6, cy + s * 0.9},
+                   {cx - s * 0.6, cy + s * 0.9},
+                   {cx - s * 0.6, cy - s * 0.1}},
                   metal);
         c.Line(cx, cy - s * 0.6, cx, cy + s * 0.8, Darker(metal, 0.3));
     } else if (Has(d, {"ring"})) {
@@ -177,21 +204,32 @@ void Artifact(Canvas& c, const std::string& d, u32 h) {
         c.Disc(cx, cy + s * 0.45, s * 0.42, metal);
         c.Disc(cx, cy + s * 0.45, s * 0.25, gem);
     } else if (Has(d, {"boot", "shoe", "sandal"})) {
-        c.Polygon({{cx - s * 0.5, cy - s * 0.9}, {cx + s * 0.1, cy - s * 0.9}, {cx + s * 0.1, cy + s * 0.3}, {cx + s * 0.9, cy + s * 0.5},
-                   {cx + s * 0.9, cy + s * 0.9}, {cx - s * 0.5, cy + s * 0.9}},
+        c.Polygon({{cx - s * 0.5, cy - s * 0.9},
+                   {cx + s * 0.1, cy - s * 0.9},
+                   {cx + s * 0.1, cy + s * 0.3},
+                   {cx + s * 0.9, cy + s * 0.5},
+                   {cx + s * 0.9, cy + s * 0.9},
+                   {cx - s * 0.5, cy + s * 0.9}},
                   MaterialColour(d, RGB(140, 96, 52)));
     } else if (Has(d, {"glove", "gauntlet", "hand"})) {
         c.Ellipse(cx, cy + s * 0.1, s * 0.55, s * 0.5, metal);
-        for (int i = 0; i < 4; ++i) c.ThickLine(cx - s * 0.45 + i * s * 0.3, cy - s * 0.2, cx - s * 0.45 + i * s * 0.3, cy - s * 0.85, s * 0.11 + 0.4, metal);
+        for (int i = 0; i < 4; ++i)
+            c.ThickLine(cx - s * 0.45 + i * s * 0.3, cy - s * 0.2, cx - s * 0.45 + i * s * 0.3, cy - s * 0.85,
+                        s * 0.11 + 0.4, metal);
         c.FillRect(int(cx - s * 0.5), int(cy + s * 0.5), int(s + 1), int(s * 0.4), Darker(metal, 0.2));
     } else if (Has(d, {"cloak", "cape", "mantle"})) {
-        c.Polygon({{cx - s * 0.3, cy - s * 0.9}, {cx + s * 0.3, cy - s * 0.9}, {cx + s * 0.9, cy + s * 0.9}, {cx - s * 0.9, cy + s * 0.9}}, MaterialColour(d, RGB(150, 40, 50)));
+        c.Polygon({{cx - s * 0.3, cy - s * 0.9},
+                   {cx + s * 0.3, cy - s * 0.9},
+                   {cx + s * 0.9, cy + s * 0.9},
+                   {cx - s * 0.9, cy + s * 0.9}},
+                  MaterialColour(d, RGB(150, 40, 50)));
         c.Disc(cx, cy - s * 0.8, s * 0.15 + 0.5, RGB(236, 196, 60));
     } else if (Has(d, {"staff", "wand", "rod", "sceptre", "scepter"})) {
         c.ThickLine(cx - s * 0.7, cy + s * 0.9, cx + s * 0.5, cy - s * 0.5, s * 0.09 + 0.5, RGB(130, 90, 50));
         c.Disc(cx + s * 0.6, cy - s * 0.6, s * 0.3, gem);
     } else if (Has(d, {"book", "tome", "scroll", "codex"})) {
-        c.FillRect(int(cx - s * 0.7), int(cy - s * 0.8), int(s * 1.4), int(s * 1.6), MaterialColour(d, RGB(120, 60, 170)));
+        c.FillRect(int(cx - s * 0.7), int(cy - s * 0.8), int(s * 1.4), int(s * 1.6),
+                   MaterialColour(d, RGB(120, 60, 170)));
         c.FillRect(int(cx - s * 0.6), int(cy + s * 0.6), int(s * 1.3), std::max(1, int(s * 0.15)), RGB(226, 208, 160));
         c.Disc(cx, cy - s * 0.1, s * 0.2 + 0.5, RGB(236, 196, 60));
     } else if (Has(d, {"bow", "arrow", "quiver"})) {
@@ -201,7 +239,8 @@ void Artifact(Canvas& c, const std::string& d, u32 h) {
         c.Line(cx - s * 0.2, cy - s * 0.85, cx - s * 0.2, cy + s * 0.85, RGB(240, 240, 240));
         c.ThickLine(cx - s * 0.8, cy, cx + s * 0.9, cy, 0.6, metal);
     } else if (Has(d, {"belt", "girdle", "sash"})) {
-        c.FillRect(int(cx - s * 0.9), int(cy - s * 0.25), int(s * 1.8), int(s * 0.5 + 1), MaterialColour(d, RGB(140, 96, 52)));
+        c.FillRect(int(cx - s * 0.9), int(cy - s * 0.25), int(s * 1.8), int(s * 0.5 + 1),
+                   MaterialColour(d, RGB(140, 96, 52)));
         c.Rect(int(cx - s * 0.25), int(cy - s * 0.4), int(s * 0.5 + 2), int(s * 0.8 + 1), RGB(236, 196, 60));
     } else if (Has(d, {"potion", "flask", "vial", "elixir"})) {
         c.Disc(cx, cy + s * 0.3, s * 0.6, gem);
@@ -210,7 +249,11 @@ void Artifact(Canvas& c, const std::string& d, u32 h) {
         c.Disc(cx, cy, s * 0.8, gem);
         c.Disc(cx - s * 0.25, cy - s * 0.25, s * 0.25, Lighter(gem, 0.6));
     } else if (Has(d, {"horn", "lute", "harp", "drum"})) {
-        c.Polygon({{cx - s * 0.9, cy - s * 0.2}, {cx + s * 0.7, cy - s * 0.8}, {cx + s * 0.9, cy + s * 0.1}, {cx - s * 0.9, cy + s * 0.2}}, metal);
+        c.Polygon({{cx - s * 0.9, cy - s * 0.2},
+                   {cx + s * 0.7, cy - s * 0.8},
+                   {cx + s * 0.9, cy + s * 0.1},
+                   {cx - s * 0.9, cy + s * 0.2}},
+                  metal);
     } else {
         const double r = s * 0.8;
         c.Polygon({{cx, cy - r}, {cx + r, cy}, {cx, cy + r}, {cx - r, cy}}, gem);
@@ -248,7 +291,9 @@ struct Scene {
     }
     void Tree(double cx, double size, Rgb leaf) {
         c.ThickLine(cx, base, cx, base - size * 0.9, std::max(1.0, size * 0.12), RGB(110, 74, 40));
-        for (int i = 0; i < 6; ++i) c.Ball(cx + (Hash01(h, i, 11) - 0.5) * size * 0.9, base - size * (1.0 + 0.4 * Hash01(h, i, 12)), size * 0.38, leaf);
+        for (int i = 0; i < 6; ++i)
+            c.Ball(cx + (Hash01(h, i, 11) - 0.5) * size * 0.9, base - size * (1.0 + 0.4 * Hash01(h, i, 12)),
+                   size * 0.38, leaf);
     }
     void DeadTree(double cx, double size) {
         c.ThickLine(cx, base, cx, base - size * 1.2, std::max(1.0, size * 0.1), RGB(60, 50, 46));
@@ -261,10 +306,19 @@ struct Scene {
         c.Ellipse(cx, cy, rx - 1.5, ry - 1, water);
         c.Ellipse(cx - rx * 0.3, cy - ry * 0.3, rx * 0.25, 1, Lighter(water, 0.5));
     }
-    void Hill(double cx, double hw, double hh, Rgb col) { c.Polygon({{cx - hw, base}, {cx - hw * 0.3, base - hh}, {cx + hw * 0.4, base - hh * 0.85}, {cx + hw, base}}, col); }
+    void Hill(double cx, double hw, double hh, Rgb col) {
+        c.Polygon({{cx - hw, base}, {cx - hw * 0.3, base - hh}, {cx + hw * 0.4, base - hh * 0.85}, {cx + hw, base}},
+                  col);
+    }
     void CaveMouth(double cx, double r, Rgb inside) { c.Ellipse(cx, base - r * 0.8, r, r * 0.85, inside); }
     void Bolt(double cx, double top, double len) {
-        c.Polygon({{cx + 2, top}, {cx - 3, top + len * 0.55}, {cx, top + len * 0.55}, {cx - 2, top + len}, {cx + 4, top + len * 0.4}, {cx + 1, top + len * 0.4}}, RGB(255, 250, 150));
+        c.Polygon({{cx + 2, top},
+                   {cx - 3, top + len * 0.55},
+                   {cx, top + len * 0.55},
+                   {cx - 2, top + len},
+                   {cx + 4, top + len * 0.4},
+                   {cx + 1, top + len * 0.4}},
+                  RGB(255, 250, 150));
     }
 };
 
@@ -288,10 +342,13 @@ void Building(Canvas& c, const std::string& d, u32 h) {
         s.House(cx - 8 * u, 26 * u, 14 * u, timber, RGB(150, 100, 50));
         c.Ellipse(cx + 16 * u, s.base - 9 * u, 6 * u, 3.5 * u, RGB(140, 96, 56));
         c.ThickLine(cx + 21 * u, s.base - 10 * u, cx + 24 * u, s.base - 15 * u, 1.5 * u, RGB(140, 96, 56));
-        for (int k = 0; k < 4; ++k) c.FillRect(int(cx + 12 * u + k * 2.5 * u), int(s.base - 7 * u), 1, int(7 * u), RGB(110, 70, 40));
+        for (int k = 0; k < 4; ++k)
+            c.FillRect(int(cx + 12 * u + k * 2.5 * u), int(s.base - 7 * u), 1, int(7 * u), RGB(110, 70, 40));
         c.Ellipse(cx + 6 * u, s.base - 3 * u, 4 * u, 2.5 * u, RGB(220, 200, 90));
     } else if (Has(d, {"cairn", "sage"})) {
-        for (int i = 0; i < 4; ++i) c.Ellipse(cx, s.base - 3 * u - i * 4 * u, (8 - i * 1.5) * u, 2.5 * u, Scale(RGB(150, 146, 140), 0.9 + 0.05 * i));
+        for (int i = 0; i < 4; ++i)
+            c.Ellipse(cx, s.base - 3 * u - i * 4 * u, (8 - i * 1.5) * u, 2.5 * u,
+                      Scale(RGB(150, 146, 140), 0.9 + 0.05 * i));
         c.Ellipse(cx + 10 * u, s.base - 6 * u, 2.5 * u, 6 * u, RGB(100, 80, 120));
         c.Disc(cx + 10 * u, s.base - 13 * u, 2 * u, RGB(100, 80, 120));
         c.Disc(cx + 14 * u, s.base - 9 * u, 1.5 * u, RGB(255, 220, 100));
@@ -302,7 +359,8 @@ void Building(Canvas& c, const std::string& d, u32 h) {
         if (fountain) {
             c.FillRect(int(cx - 1.5 * u), int(s.base - 20 * u), int(3 * u), int(14 * u), RGB(235, 235, 240));
             c.Disc(cx, s.base - 21 * u, 3 * u, RGB(235, 235, 240));
-            for (int k = -1; k <= 1; k += 2) c.ThickLine(cx, s.base - 22 * u, cx + k * 8 * u, s.base - 8 * u, 0.6, RGB(150, 200, 250));
+            for (int k = -1; k <= 1; k += 2)
+                c.ThickLine(cx, s.base - 22 * u, cx + k * 8 * u, s.base - 8 * u, 0.6, RGB(150, 200, 250));
             if (Has(d, {"clover"})) c.Disc(cx, s.base - 14 * u, 1.5 * u, RGB(60, 170, 70));
         } else {
             c.ThickLine(cx - 10 * u, s.base - 6 * u, cx - 10 * u, s.base - 22 * u, u, RGB(120, 80, 40));
@@ -313,10 +371,17 @@ void Building(Canvas& c, const std::string& d, u32 h) {
         c.FillRect(int(cx - u), int(s.base - 28 * u), int(2 * u + 1), int(28 * u), RGB(130, 90, 50));
         for (int k = 0; k < 3; ++k) {
             const double y = s.base - (25 - k * 6) * u, dir = k % 2 ? -1 : 1;
-            c.Polygon({{cx, y}, {cx + dir * 10 * u, y}, {cx + dir * 13 * u, y + 2 * u}, {cx + dir * 10 * u, y + 4 * u}, {cx, y + 4 * u}}, RGB(190, 150, 100));
+            c.Polygon({{cx, y},
+                       {cx + dir * 10 * u, y},
+                       {cx + dir * 13 * u, y + 2 * u},
+                       {cx + dir * 10 * u, y + 4 * u},
+                       {cx, y + 4 * u}},
+                      RGB(190, 150, 100));
         }
     } else if (Has(d, {"sword"}) && Has(d, {"stone"})) {
-        c.Polygon({{cx - 7 * u, s.base}, {cx - 5 * u, s.base - 18 * u}, {cx + 5 * u, s.base - 20 * u}, {cx + 7 * u, s.base}}, RGB(150, 150, 160));
+        c.Polygon(
+            {{cx - 7 * u, s.base}, {cx - 5 * u, s.base - 18 * u}, {cx + 5 * u, s.base - 20 * u}, {cx + 7 * u, s.base}},
+            RGB(150, 150, 160));
         c.ThickLine(cx, s.base - 18 * u, cx, s.base - 32 * u, u, RGB(220, 224, 234));
         c.ThickLine(cx - 4 * u, s.base - 27 * u, cx + 4 * u, s.base - 27 * u, u * 0.8, RGB(236, 196, 60));
     } else if (Has(d, {"orrery", "armillary"})) {
@@ -328,15 +393,22 @@ void Building(Canvas& c, const std::string& d, u32 h) {
         c.ThickLine(cx, s.base - 8 * u, cx, s.base - 18 * u, u, RGB(200, 160, 70));
     } else if (Has(d, {"chapel", "church", "barracks", "shrine", "sanctuary"})) {
         const bool barracks = Has(d, {"barracks"});
-        s.House(cx - 4 * u, (barracks ? 44 : 30) * u, (barracks ? 14 : 16) * u, barracks ? timber : Has(d, {"white"}) ? RGB(236, 232, 224) : stone, roof);
+        s.House(cx - 4 * u, (barracks ? 44 : 30) * u, (barracks ? 14 : 16) * u,
+                barracks            ? timber
+                : Has(d, {"white"}) ? RGB(236, 232, 224)
+                                    : stone,
+                roof);
         if (!barracks) s.Tower(cx + 14 * u, 7 * u, 24 * u, stone, roof);
         if (barracks)
-            for (int k = 0; k < 4; ++k) c.ThickLine(cx + (16 + k * 3) * u, s.base, cx + (17 + k * 3) * u, s.base - 20 * u, 0.6, RGB(200, 200, 210));
+            for (int k = 0; k < 4; ++k)
+                c.ThickLine(cx + (16 + k * 3) * u, s.base, cx + (17 + k * 3) * u, s.base - 20 * u, 0.6,
+                            RGB(200, 200, 210));
         if (Has(d, {"golden", "light", "shining"})) c.Ring(cx - 4 * u, s.base - 26 * u, 6 * u, 1.2, RGB(255, 230, 120));
     } else if (Has(d, {"tent", "camp"})) {
         const Rgb cols[3] = {roof, RGB(220, 200, 90), RGB(60, 130, 200)};
         const bool ragged = Has(d, {"ragged", "brigand"});
-        for (int k = 0; k < (big ? 3 : 1); ++k) s.Tent(cx + (k - 1) * 20 * u, 18 * u, 18 * u, ragged ? RGB(130, 110, 80) : cols[k]);
+        for (int k = 0; k < (big ? 3 : 1); ++k)
+            s.Tent(cx + (k - 1) * 20 * u, 18 * u, 18 * u, ragged ? RGB(130, 110, 80) : cols[k]);
         c.Polygon({{cx - 2 * u, s.base}, {cx, s.base - 5 * u}, {cx + 2 * u, s.base}}, RGB(250, 140, 30));
         if (ragged) {
             c.FillRect(int(cx + 16 * u), int(s.base - 8 * u), int(12 * u), int(5 * u), RGB(140, 96, 52));
@@ -345,22 +417,30 @@ void Building(Canvas& c, const std::string& d, u32 h) {
         }
     } else if (Has(d, {"oak"}) && Has(d, {"shield"})) {
         s.Tree(cx, 24 * u, RGB(50, 130, 50));
-        for (int k = 0; k < 4; ++k) c.Disc(cx + (k - 1.5) * 9 * u, s.base - (22 + (k % 2) * 6) * u, 3 * u, k % 2 ? RGB(200, 50, 40) : RGB(60, 90, 200));
+        for (int k = 0; k < 4; ++k)
+            c.Disc(cx + (k - 1.5) * 9 * u, s.base - (22 + (k % 2) * 6) * u, 3 * u,
+                   k % 2 ? RGB(200, 50, 40) : RGB(60, 90, 200));
     } else if (Has(d, {"wallow", "mud"})) {
         s.Pond(cx, s.base - 8 * u, 24 * u, 8 * u, RGB(110, 80, 50));
         for (int i = 0; i < 4; ++i) c.Ball(cx + 22 * u - i * 4 * u, s.base - 14 * u - i * u, 4 * u, RGB(60, 110, 50));
     } else if (Has(d, {"cliff", "ledge"}) && !Has(d, {"quarry"})) {
-        c.Polygon({{4, s.base}, {cx - 20 * u, s.base - 34 * u}, {cx + 24 * u, s.base - 30 * u}, {w - 4, s.base}}, RGB(200, 196, 186));
+        c.Polygon({{4, s.base}, {cx - 20 * u, s.base - 34 * u}, {cx + 24 * u, s.base - 30 * u}, {w - 4, s.base}},
+                  RGB(200, 196, 186));
         s.Pond(cx, s.base - 2 * u, 30 * u, 3 * u, RGB(60, 110, 200));
-        for (int i = 0; i < 4; ++i) c.Line(cx - 12 * u + i * 8 * u, s.base - 38 * u - (i % 2) * 4 * u, cx - 9 * u + i * 8 * u, s.base - 36 * u - (i % 2) * 4 * u, RGB(240, 240, 240));
+        for (int i = 0; i < 4; ++i)
+            c.Line(cx - 12 * u + i * 8 * u, s.base - 38 * u - (i % 2) * 4 * u, cx - 9 * u + i * 8 * u,
+                   s.base - 36 * u - (i % 2) * 4 * u, RGB(240, 240, 240));
     } else if (Has(d, {"spire", "nest"})) {
         const double top = 10;
-        c.Polygon({{cx - 12 * u, s.base}, {cx - 5 * u, top + 2}, {cx + 5 * u, top}, {cx + 12 * u, s.base}}, RGB(140, 130, 120));
+        c.Polygon({{cx - 12 * u, s.base}, {cx - 5 * u, top + 2}, {cx + 5 * u, top}, {cx + 12 * u, s.base}},
+                  RGB(140, 130, 120));
         c.Ellipse(cx, top, 10 * u, 3.5 * u, RGB(150, 110, 60));
         c.Disc(cx - 2 * u, top - 3 * u, 2 * u, RGB(240, 236, 220));
     } else if (Has(d, {"dead", "feathers"})) {
         s.DeadTree(cx, 26 * u);
-        for (int i = 0; i < 6; ++i) c.Disc(cx + (Hash01(h, i, 3) - 0.5) * 30 * u, s.base - (20 + Hash01(h, i, 4) * 16) * u, 1.2 * u, RGB(30, 26, 34));
+        for (int i = 0; i < 6; ++i)
+            c.Disc(cx + (Hash01(h, i, 3) - 0.5) * 30 * u, s.base - (20 + Hash01(h, i, 4) * 16) * u, 1.2 * u,
+                   RGB(30, 26, 34));
         c.Ellipse(cx - 12 * u, s.base - 2 * u, 4 * u, 1.5 * u, RGB(230, 226, 210));
     } else if (Has(d, {"hollow"}) || (Has(d, {"cave", "mouth"}) && !Has(d, {"mine"}))) {
         const bool snowy = Has(d, {"snow"});
@@ -368,7 +448,8 @@ void Building(Canvas& c, const std::string& d, u32 h) {
         s.CaveMouth(cx, 11 * u, RGB(24, 20, 28));
         if (Has(d, {"violet", "mist"})) c.Ellipse(cx, s.base - 4 * u, 14 * u, 3 * u, RGB(170, 110, 220));
         if (Has(d, {"tusk"}))
-            for (int k = -1; k <= 1; k += 2) c.ThickLine(cx + k * 12 * u, s.base, cx + k * 6 * u, s.base - 20 * u, 1.5 * u, RGB(245, 240, 225));
+            for (int k = -1; k <= 1; k += 2)
+                c.ThickLine(cx + k * 12 * u, s.base, cx + k * 6 * u, s.base - 20 * u, 1.5 * u, RGB(245, 240, 225));
     } else if (Has(d, {"ring"}) && Has(d, {"boulder", "stone"})) {
         for (int i = 0; i < 6; ++i) {
             const double a = i * 3.14159 / 3;
@@ -380,18 +461,27 @@ void Building(Canvas& c, const std::string& d, u32 h) {
         c.FillRect(int(cx - 12 * u), int(s.base - 10 * u), int(24 * u), int(3 * u), Lighter(stone, 0.2));
         s.Bolt(cx, s.base - 44 * u, 33 * u);
     } else if (Has(d, {"thorn", "briar"})) {
-        for (int i = 0; i < 7; ++i) c.Ball(cx + (Hash01(h, i) - 0.5) * 40 * u, s.base - (6 + Hash01(h, i, 1) * 12) * u, 7 * u, RGB(60, 100, 40));
-        for (int i = 0; i < 10; ++i) c.Put(int(cx + (Hash01(h, i, 5) - 0.5) * 40 * u), int(s.base - (4 + Hash01(h, i, 6) * 16) * u), RGB(240, 220, 60));
+        for (int i = 0; i < 7; ++i)
+            c.Ball(cx + (Hash01(h, i) - 0.5) * 40 * u, s.base - (6 + Hash01(h, i, 1) * 12) * u, 7 * u,
+                   RGB(60, 100, 40));
+        for (int i = 0; i < 10; ++i)
+            c.Put(int(cx + (Hash01(h, i, 5) - 0.5) * 40 * u), int(s.base - (4 + Hash01(h, i, 6) * 16) * u),
+                  RGB(240, 220, 60));
     } else if (Has(d, {"sawmill"})) {
         s.House(cx - 6 * u, 28 * u, 16 * u, timber, RGB(120, 80, 40));
         c.Ring(cx + 18 * u, s.base - 10 * u, 9 * u, 2 * u, RGB(120, 80, 40));
-        for (int k = 0; k < 3; ++k) c.ThickLine(cx - 26 * u, s.base - (2 + k * 3) * u, cx - 14 * u, s.base - (2 + k * 3) * u, 1.4 * u, RGB(150, 100, 56));
+        for (int k = 0; k < 3; ++k)
+            c.ThickLine(cx - 26 * u, s.base - (2 + k * 3) * u, cx - 14 * u, s.base - (2 + k * 3) * u, 1.4 * u,
+                        RGB(150, 100, 56));
         s.Pond(cx + 18 * u, s.base - 2 * u, 10 * u, 2 * u, RGB(80, 140, 230));
     } else if (Has(d, {"windmill"})) {
-        c.Polygon({{cx - 7 * u, s.base}, {cx - 4 * u, s.base - 24 * u}, {cx + 4 * u, s.base - 24 * u}, {cx + 7 * u, s.base}}, stone);
+        c.Polygon(
+            {{cx - 7 * u, s.base}, {cx - 4 * u, s.base - 24 * u}, {cx + 4 * u, s.base - 24 * u}, {cx + 7 * u, s.base}},
+            stone);
         for (int i = 0; i < 4; ++i) {
             const double a = 0.6 + i * 1.5708;
-            c.ThickLine(cx, s.base - 24 * u, cx + std::cos(a) * 16 * u, s.base - 24 * u + std::sin(a) * 14 * u, u, RGB(230, 220, 200));
+            c.ThickLine(cx, s.base - 24 * u, cx + std::cos(a) * 16 * u, s.base - 24 * u + std::sin(a) * 14 * u, u,
+                        RGB(230, 220, 200));
         }
     } else if (Has(d, {"mine", "quarry", "pit", "shaft"})) {
         s.Hill(cx, 34 * u, 36 * u, Has(d, {"white"}) ? RGB(220, 216, 206) : RGB(130, 120, 110));
@@ -402,7 +492,9 @@ void Building(Canvas& c, const std::string& d, u32 h) {
             for (int k = -1; k <= 1; k += 2) s.Tree(cx + k * 24 * u, 14 * u, RGB(40, 110, 50));
         } else if (Has(d, {"grave"})) {
             c.Ellipse(cx, s.base - 8 * u, 18 * u, 7 * u, RGB(40, 30, 24));
-            for (int k = 0; k < 6; ++k) c.FillRect(int(cx - 16 * u + k * 6 * u), int(s.base - 26 * u), int(u + 1), int(14 * u), RGB(70, 70, 76));
+            for (int k = 0; k < 6; ++k)
+                c.FillRect(int(cx - 16 * u + k * 6 * u), int(s.base - 26 * u), int(u + 1), int(14 * u),
+                           RGB(70, 70, 76));
         } else {
             c.Ellipse(cx, s.base - 8 * u, 10 * u, 9 * u, RGB(30, 24, 20));
             c.FillRect(int(cx - 11 * u), int(s.base - 18 * u), int(22 * u), int(2 * u), RGB(120, 80, 40));
@@ -410,7 +502,8 @@ void Building(Canvas& c, const std::string& d, u32 h) {
             c.FillRect(int(cx + 9 * u), int(s.base - 18 * u), int(2 * u), int(18 * u), RGB(120, 80, 40));
         }
         if (Has(d, {"gold"})) DrawCoinPile(&c, cx + 20 * u, s.base, 10 * u, int(h));
-        if (Has(d, {"iron", "ore"})) for (int i = 0; i < 3; ++i) s.Rock(cx + (16 + i * 5) * u, 3 * u, RGB(110, 110, 118));
+        if (Has(d, {"iron", "ore"}))
+            for (int i = 0; i < 3; ++i) s.Rock(cx + (16 + i * 5) * u, 3 * u, RGB(110, 110, 118));
         if (Has(d, {"crystal"})) DrawResource(&c, 4, cx + 20 * u, s.base - 7 * u, 7 * u);
     } else if (Has(d, {"grove", "silk", "mulberry"})) {
         for (int k = 0; k < 3; ++k) s.Tree(cx - 22 * u + k * 22 * u, 14 * u, RGB(60, 130, 50));
@@ -425,9 +518,15 @@ void Building(Canvas& c, const std::string& d, u32 h) {
         s.Tower(cx, 12 * u, std::min(ht - 16.0, 36 * u), wall, roof);
         if (Has(d, {"spark"})) s.Bolt(cx + 6 * u, 1, 10 * u);
     } else if (Has(d, {"obelisk", "statue", "monument", "standing"})) {
-        c.Polygon({{cx - 6 * u, s.base}, {cx - 3 * u, s.base - 30 * u}, {cx, s.base - 34 * u}, {cx + 3 * u, s.base - 30 * u}, {cx + 6 * u, s.base}},
+        c.Polygon({{cx - 6 * u, s.base},
+                   {cx - 3 * u, s.base - 30 * u},
+                   {cx, s.base - 34 * u},
+                   {cx + 3 * u, s.base - 30 * u},
+                   {cx + 6 * u, s.base}},
                   Has(d, {"black"}) ? RGB(40, 40, 50) : RGB(150, 150, 170));
-        for (int k = 0; k < 3; ++k) c.FillRect(int(cx - u), int(s.base - (24 - k * 7) * u), int(2 * u + 1), int(2 * u), Has(d, {"blue"}) ? RGB(110, 180, 255) : roof);
+        for (int k = 0; k < 3; ++k)
+            c.FillRect(int(cx - u), int(s.base - (24 - k * 7) * u), int(2 * u + 1), int(2 * u),
+                       Has(d, {"blue"}) ? RGB(110, 180, 255) : roof);
     } else if (Has(d, {"grave", "crypt", "tomb", "cemetery"})) {
         for (int i = 0; i < 3; ++i) {
             const double x = w * (0.25 + i * 0.25);
@@ -450,32 +549,41 @@ void Scenery(Canvas& c, const std::string& d, u32 h) {
     if (Has(d, {"pine", "fir", "spruce", "conifer"})) {
         c.FillRect(int(cx - 1), int(base - ht * 0.2), 3, int(ht * 0.2), RGB(100, 70, 40));
         for (int i = 0; i < 3; ++i)
-            c.Polygon({{cx - w * (0.42 - i * 0.1), base - ht * (0.15 + i * 0.25)}, {cx, base - ht * (0.5 + i * 0.25)}, {cx + w * (0.42 - i * 0.1), base - ht * (0.15 + i * 0.25)}},
+            c.Polygon({{cx - w * (0.42 - i * 0.1), base - ht * (0.15 + i * 0.25)},
+                       {cx, base - ht * (0.5 + i * 0.25)},
+                       {cx + w * (0.42 - i * 0.1), base - ht * (0.15 + i * 0.25)}},
                       Has(d, {"snow"}) ? RGB(220, 230, 240) : Scale(RGB(40, 110, 50), 0.9 + i * 0.1));
     } else if (Has(d, {"palm"})) {
         c.ThickLine(cx, base, cx + w * 0.1, ht * 0.3, 1.5, RGB(150, 110, 60));
-        for (int i = 0; i < 5; ++i) c.ThickLine(cx + w * 0.1, ht * 0.3, cx + w * 0.1 + std::cos(i * 1.3 + 3.6) * w * 0.4, ht * 0.3 + std::sin(i * 1.3 + 3.6) * ht * 0.2 + ht * 0.1, 1.2, RGB(60, 150, 50));
+        for (int i = 0; i < 5; ++i)
+            c.ThickLine(cx + w * 0.1, ht * 0.3, cx + w * 0.1 + std::cos(i * 1.3 + 3.6) * w * 0.4,
+                        ht * 0.3 + std::sin(i * 1.3 + 3.6) * ht * 0.2 + ht * 0.1, 1.2, RGB(60, 150, 50));
     } else if (Has(d, {"log", "stump"})) {
-        c.ThickLine(cx - w * 0.35, base - ht * 0.3, cx + w * 0.35, base - ht * 0.3, std::min(w, ht) * 0.2, RGB(130, 86, 46));
+        c.ThickLine(cx - w * 0.35, base - ht * 0.3, cx + w * 0.35, base - ht * 0.3, std::min(w, ht) * 0.2,
+                    RGB(130, 86, 46));
         c.Disc(cx + w * 0.35, base - ht * 0.3, std::min(w, ht) * 0.2, RGB(200, 160, 110));
     } else if (Has(d, {"tree", "oak", "forest", "grove", "wood", "birch"})) {
         const bool dead = Has(d, {"dead", "bare", "withered"});
-        c.ThickLine(cx, base, cx, base - ht * 0.45, std::max(1.0, w * 0.06), Has(d, {"birch"}) ? RGB(230, 230, 220) : RGB(110, 74, 40));
+        c.ThickLine(cx, base, cx, base - ht * 0.45, std::max(1.0, w * 0.06),
+                    Has(d, {"birch"}) ? RGB(230, 230, 220) : RGB(110, 74, 40));
         if (dead) {
             c.ThickLine(cx, base - ht * 0.4, cx - w * 0.3, base - ht * 0.75, 1, RGB(110, 74, 40));
             c.ThickLine(cx, base - ht * 0.45, cx + w * 0.25, base - ht * 0.85, 1, RGB(110, 74, 40));
         } else {
             const Rgb leaf = Has(d, {"autumn"}) ? RGB(210, 120, 40) : RGB(50, 130, 50);
             for (int i = 0; i < 6; ++i)
-                c.Ball(cx + (Hash01(h, i) - 0.5) * w * 0.45, base - ht * (0.5 + 0.3 * Hash01(h, i, 1)), std::min(w, ht) * 0.22, leaf);
+                c.Ball(cx + (Hash01(h, i) - 0.5) * w * 0.45, base - ht * (0.5 + 0.3 * Hash01(h, i, 1)),
+                       std::min(w, ht) * 0.22, leaf);
         }
     } else if (Has(d, {"mountain", "peak", "volcano"})) {
         c.Polygon({{1, base}, {cx - w * 0.05, ht * 0.05}, {w - 1, base}}, RGB(130, 120, 110));
         c.Polygon({{cx - w * 0.05, ht * 0.05}, {w - 1, base}, {cx + w * 0.1, base}}, RGB(100, 92, 86));
         if (Has(d, {"volcano", "snow"}))
-            c.Polygon({{cx - w * 0.14, ht * 0.3}, {cx - w * 0.05, ht * 0.05}, {cx + w * 0.07, ht * 0.28}}, Has(d, {"volcano"}) ? RGB(240, 110, 30) : RGB(240, 240, 250));
+            c.Polygon({{cx - w * 0.14, ht * 0.3}, {cx - w * 0.05, ht * 0.05}, {cx + w * 0.07, ht * 0.28}},
+                      Has(d, {"volcano"}) ? RGB(240, 110, 30) : RGB(240, 240, 250));
         for (int k = 0; k < 3; ++k)
-            c.Line(cx - w * (0.25 - k * 0.12), base - ht * (0.25 + 0.1 * k), cx - w * (0.12 - k * 0.1), base - ht * (0.45 + 0.1 * k), RGB(90, 84, 78));
+            c.Line(cx - w * (0.25 - k * 0.12), base - ht * (0.25 + 0.1 * k), cx - w * (0.12 - k * 0.1),
+                   base - ht * (0.45 + 0.1 * k), RGB(90, 84, 78));
         if (Has(d, {"smok"})) {
             c.Disc(cx - w * 0.02, ht * 0.03 + 2, 3, RGB(170, 170, 170));
             c.Disc(cx + w * 0.05, 2, 2.5, RGB(200, 200, 200));
@@ -485,19 +593,25 @@ void Scenery(Canvas& c, const std::string& d, u32 h) {
         // Flat water on the map fills its cells' diamonds; an obstacle's pool lies in its box.
         const bool flat = Has(d, {"flat"});
         const double cy = flat || ht <= 30 ? ht / 2.0 : ht * 0.6;
-        const double ry = flat ? ht * 0.44 : std::min(ht * 0.4, w * 0.25), ry_in = flat ? ht * 0.4 : std::min(ht * 0.36, w * 0.22);
+        const double ry = flat ? ht * 0.44 : std::min(ht * 0.4, w * 0.25),
+                     ry_in = flat ? ht * 0.4 : std::min(ht * 0.36, w * 0.22);
         c.Ellipse(cx, cy, w * 0.45, ry, Darker(water, 0.3));
         c.Ellipse(cx, cy, w * 0.42, ry_in, water);
         c.Ellipse(cx - w * 0.1, cy - ht * 0.08, w * 0.15, std::max(1.0, ht * 0.05), Lighter(water, 0.45));
         if (Has(d, {"lily"}))
             for (int i = 0; i < 3; ++i) c.Ellipse(cx + (i - 1) * w * 0.2, cy + (i % 2) * 2, 2.5, 1.5, RGB(70, 160, 60));
         if (Has(d, {"reed"}))
-            for (int i = 0; i < 5; ++i) c.ThickLine(cx + w * 0.3 + i, cy, cx + w * 0.3 + i, cy - 6 - (i % 2) * 3, 0.5, RGB(110, 140, 60));
+            for (int i = 0; i < 5; ++i)
+                c.ThickLine(cx + w * 0.3 + i, cy, cx + w * 0.3 + i, cy - 6 - (i % 2) * 3, 0.5, RGB(110, 140, 60));
         if (Has(d, {"bubbl"})) c.Ring(cx + w * 0.1, cy, 2, 0.8, RGB(90, 80, 90));
     } else if (Has(d, {"flower", "bush", "shrub", "reed"})) {
-        for (int i = 0; i < 5; ++i) c.Ball(cx + (Hash01(h, i) - 0.5) * w * 0.6, base - ht * 0.25 - Hash01(h, i, 1) * ht * 0.2, std::min(w, ht) * 0.2, RGB(60, 140, 50));
+        for (int i = 0; i < 5; ++i)
+            c.Ball(cx + (Hash01(h, i) - 0.5) * w * 0.6, base - ht * 0.25 - Hash01(h, i, 1) * ht * 0.2,
+                   std::min(w, ht) * 0.2, RGB(60, 140, 50));
         if (Has(d, {"flower"}))
-            for (int i = 0; i < 6; ++i) c.Disc(cx + (Hash01(h, i, 7) - 0.5) * w * 0.6, base - ht * 0.3 - Hash01(h, i, 8) * ht * 0.25, 1.2, i % 2 ? RGB(250, 80, 120) : RGB(250, 240, 90));
+            for (int i = 0; i < 6; ++i)
+                c.Disc(cx + (Hash01(h, i, 7) - 0.5) * w * 0.6, base - ht * 0.3 - Hash01(h, i, 8) * ht * 0.25, 1.2,
+                       i % 2 ? RGB(250, 80, 120) : RGB(250, 240, 90));
     } else if (Has(d, {"cactus"})) {
         c.ThickLine(cx, base, cx, ht * 0.15, std::max(1.5, w * 0.1), RGB(70, 150, 70));
         c.ThickLine(cx - w * 0.25, ht * 0.35, cx - w * 0.25, ht * 0.55, std::max(1.0, w * 0.06), RGB(70, 150, 70));
@@ -509,8 +623,16 @@ void Scenery(Canvas& c, const std::string& d, u32 h) {
         c.Ellipse(cx, base, w * 0.48, ht * 0.55, RGB(90, 150, 60));
         c.Ellipse(cx - w * 0.12, base - ht * 0.3, w * 0.2, ht * 0.12, RGB(120, 180, 80));
     } else if (Has(d, {"standing", "menhir"})) {
-        c.Polygon({{cx - w * 0.32, base}, {cx - w * 0.28, base - ht * 0.75}, {cx - w * 0.1, base - ht * 0.8}, {cx - w * 0.06, base}}, RGB(140, 140, 150));
-        c.Polygon({{cx + w * 0.06, base}, {cx + w * 0.1, base - ht * 0.6}, {cx + w * 0.28, base - ht * 0.62}, {cx + w * 0.32, base}}, RGB(130, 130, 140));
+        c.Polygon({{cx - w * 0.32, base},
+                   {cx - w * 0.28, base - ht * 0.75},
+                   {cx - w * 0.1, base - ht * 0.8},
+                   {cx - w * 0.06, base}},
+                  RGB(140, 140, 150));
+        c.Polygon({{cx + w * 0.06, base},
+                   {cx + w * 0.1, base - ht * 0.6},
+                   {cx + w * 0.28, base - ht * 0.62},
+                   {cx + w * 0.32, base}},
+                  RGB(130, 130, 140));
         if (Has(d, {"moss"})) {
             c.Ellipse(cx - w * 0.2, base - ht * 0.2, w * 0.08, ht * 0.06, RGB(80, 140, 60));
             c.Ellipse(cx + w * 0.2, base - ht * 0.35, w * 0.07, ht * 0.05, RGB(80, 140, 60));
@@ -530,8 +652,11 @@ void Scenery(Canvas& c, const std::string& d, u32 h) {
     } else {  // rocks and boulders
         const int n = 2 + int(Hash(h, 9) % 3);
         for (int i = 0; i < n; ++i)
-            c.Ball(cx + (Hash01(h, i) - 0.5) * w * 0.5, base - ht * 0.3 - Hash01(h, i, 1) * ht * 0.15, std::min(w * 0.3, ht * 0.4) * (1 - i * 0.15),
-                   Has(d, {"snow", "ice"}) ? RGB(220, 230, 240) : Has(d, {"lava", "obsidian"}) ? RGB(60, 50, 50) : RGB(140, 134, 126));
+            c.Ball(cx + (Hash01(h, i) - 0.5) * w * 0.5, base - ht * 0.3 - Hash01(h, i, 1) * ht * 0.15,
+                   std::min(w * 0.3, ht * 0.4) * (1 - i * 0.15),
+                   Has(d, {"snow", "ice"})        ? RGB(220, 230, 240)
+                   : Has(d, {"lava", "obsidian"}) ? RGB(60, 50, 50)
+                                                  : RGB(140, 134, 126));
     }
     c.Outline(kInk);
 }
@@ -556,7 +681,8 @@ bool DrawExtras(const std::vector<ExtraSprite>& extras, Bank* bank, std::string*
             int size = NumberAfter(d, "class");
             if (size < 1) size = NumberAfter(d, "size");
             if (size < 1) size = 2;
-            DrawCastle(&c, faction, std::min(3, size), e.width / 2.0, e.height - 2, std::min(e.width / 26.0, e.height / 28.0));
+            DrawCastle(&c, faction, std::min(3, size), e.width / 2.0, e.height - 2,
+                       std::min(e.width / 26.0, e.height / 28.0));
             c.Outline(kInk);
             c = SeatMapPiece(c, e.anchorX, e.anchorY, faction, h);
         } else if (kind == "construction") {
@@ -578,7 +704,8 @@ bool DrawExtras(const std::vector<ExtraSprite>& extras, Bank* bank, std::string*
             back.Blit(c, 0, 0);
             c = back;
         }
-        bank->Add(e.index, c, e.runLength, e.anchorX, e.anchorY, kind == "obstacle" || kind == "scenery" || kind == "construction" || kind == "castle" ? 1 : 0);
+        bank->Add(e.index, c, e.runLength, e.anchorX, e.anchorY,
+                  kind == "obstacle" || kind == "scenery" || kind == "construction" || kind == "castle" ? 1 : 0);
     }
     return true;
 }

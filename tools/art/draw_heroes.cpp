@@ -19,11 +19,32 @@ struct HeroLook {
 // Cloth in plain tones, never a player's colour: the owner shows on the flag alone.
 HeroLook LookOf(int cls) {
     switch (cls) {
-        case 0: return {RGB(170, 176, 190), RGB(110, 116, 130), RGB(230, 228, 220), RGB(200, 190, 170), RGB(190, 196, 206), 0, 0};
+        case 0:
+            return {RGB(170, 176, 190),
+                    RGB(110, 116, 130),
+                    RGB(230, 228, 220),
+                    RGB(200, 190, 170),
+                    RGB(190, 196, 206),
+                    0,
+                    0};
         case 1: return {RGB(120, 110, 60), RGB(80, 70, 36), RGB(140, 96, 56), RGB(70, 44, 24), RGB(100, 110, 50), 1, 1};
-        case 2: return {RGB(214, 200, 160), RGB(150, 136, 100), RGB(170, 170, 176), RGB(110, 110, 120), RGB(200, 186, 140), 2, 2};
+        case 2:
+            return {RGB(214, 200, 160),
+                    RGB(150, 136, 100),
+                    RGB(170, 170, 176),
+                    RGB(110, 110, 120),
+                    RGB(200, 186, 140),
+                    2,
+                    2};
         case 3: return {RGB(120, 64, 40), RGB(70, 36, 24), RGB(50, 44, 44), RGB(20, 16, 16), RGB(90, 80, 80), 3, 3};
-        case 4: return {RGB(176, 150, 110), RGB(120, 100, 70), RGB(200, 190, 170), RGB(120, 110, 100), RGB(230, 200, 120), 5, 4};
+        case 4:
+            return {RGB(176, 150, 110),
+                    RGB(120, 100, 70),
+                    RGB(200, 190, 170),
+                    RGB(120, 110, 100),
+                    RGB(230, 200, 120),
+                    5,
+                    4};
         default: return {RGB(80, 84, 90), RGB(30, 32, 36), RGB(90, 96, 90), RGB(200, 210, 190), RGB(60, 64, 60), 4, 2};
     }
 }
@@ -102,7 +123,8 @@ void BuildRider(Figure* f, const HeroLook& look, double phase, bool walking) {
             break;
         case 2:
             f->Limb(hand + V3{0, 0, -5}, hand + V3{0.5, 0, 7}, 0.55, 0.55, RGB(120, 80, 40));
-            f->Ball(hand + V3{0.5, 0, 7.8}, 1.3, look.weapon == 2 && look.headgear == 4 ? RGB(140, 250, 140) : RGB(120, 200, 255));
+            f->Ball(hand + V3{0.5, 0, 7.8}, 1.3,
+                    look.weapon == 2 && look.headgear == 4 ? RGB(140, 250, 140) : RGB(120, 200, 255));
             break;
         case 3:
             f->Limb(hand + V3{0, 0, -2}, hand + V3{0.5, 0, 5}, 0.55, 0.55, RGB(120, 80, 40));
@@ -110,7 +132,9 @@ void BuildRider(Figure* f, const HeroLook& look, double phase, bool walking) {
             break;
         default:  // a trident
             f->Limb(hand + V3{0, 0, -5}, hand + V3{0.5, 0, 7}, 0.5, 0.5, RGB(200, 170, 90));
-            for (int k = -1; k <= 1; ++k) f->Limb(hand + V3{0.5 + k * 1.2, 0, 7}, hand + V3{0.5 + k * 1.4, 0, 9.5}, 0.4, 0.25, RGB(220, 220, 230));
+            for (int k = -1; k <= 1; ++k)
+                f->Limb(hand + V3{0.5 + k * 1.2, 0, 7}, hand + V3{0.5 + k * 1.4, 0, 9.5}, 0.4, 0.25,
+                        RGB(220, 220, 230));
             f->Limb(hand + V3{-0.7, 0, 7}, hand + V3{1.7, 0, 7}, 0.4, 0.4, RGB(220, 220, 230));
             break;
     }

@@ -26,8 +26,10 @@ void StarShape(Canvas& c, double cx, double cy, double r, Rgb col, int points = 
 
 void UpDown(Canvas& c, double cx, double cy, double s, bool up) {
     const Rgb col = up ? RGB(90, 230, 90) : RGB(240, 70, 50);
-    if (up) c.Polygon({{cx - s, cy + s * 0.3}, {cx, cy - s}, {cx + s, cy + s * 0.3}}, col);
-    else c.Polygon({{cx - s, cy - s * 0.3}, {cx, cy + s}, {cx + s, cy - s * 0.3}}, col);
+    if (up)
+        c.Polygon({{cx - s, cy + s * 0.3}, {cx, cy - s}, {cx + s, cy + s * 0.3}}, col);
+    else
+        c.Polygon({{cx - s, cy - s * 0.3}, {cx, cy + s}, {cx + s, cy - s * 0.3}}, col);
     c.FillRect(int(cx - s * 0.35), int(up ? cy + s * 0.3 : cy - s * 1.1), int(s * 0.7 + 1), int(s * 0.8), col);
 }
 
@@ -40,19 +42,30 @@ void Symbol(Canvas& c, int what, double x, double y, double w, double h, Rgb tin
             c.ThickLine(cx - s * 0.7, cy + s * 0.1, cx - s * 0.1, cy + s * 0.7, s * 0.1 + 0.4, kGold);
             break;
         case 1:  // shield
-            c.Polygon({{cx - s * 0.75, cy - s * 0.8}, {cx + s * 0.75, cy - s * 0.8}, {cx + s * 0.75, cy}, {cx, cy + s * 0.9}, {cx - s * 0.75, cy}}, tint);
+            c.Polygon({{cx - s * 0.75, cy - s * 0.8},
+                       {cx + s * 0.75, cy - s * 0.8},
+                       {cx + s * 0.75, cy},
+                       {cx, cy + s * 0.9},
+                       {cx - s * 0.75, cy}},
+                      tint);
             c.ThickLine(cx, cy - s * 0.7, cx, cy + s * 0.7, s * 0.1 + 0.3, Lighter(tint, 0.5));
             break;
         case 2:  // boot: speed
-            c.Polygon({{cx - s * 0.4, cy - s * 0.9}, {cx + s * 0.1, cy - s * 0.9}, {cx + s * 0.1, cy + s * 0.3}, {cx + s * 0.9, cy + s * 0.5},
-                       {cx + s * 0.9, cy + s * 0.9}, {cx - s * 0.4, cy + s * 0.9}},
+            c.Polygon({{cx - s * 0.4, cy - s * 0.9},
+                       {cx + s * 0.1, cy - s * 0.9},
+                       {cx + s * 0.1, cy + s * 0.3},
+                       {cx + s * 0.9, cy + s * 0.5},
+                       {cx + s * 0.9, cy + s * 0.9},
+                       {cx - s * 0.4, cy + s * 0.9}},
                       RGB(150, 100, 60));
-            c.Polygon({{cx - s * 0.9, cy - s * 0.5}, {cx - s * 0.4, cy - s * 0.6}, {cx - s * 0.4, cy - s * 0.2}}, RGB(240, 240, 250));
+            c.Polygon({{cx - s * 0.9, cy - s * 0.5}, {cx - s * 0.4, cy - s * 0.6}, {cx - s * 0.4, cy - s * 0.2}},
+                      RGB(240, 240, 250));
             break;
         case 3:  // heart
             c.Disc(cx - s * 0.4, cy - s * 0.25, s * 0.45, RGB(220, 40, 60));
             c.Disc(cx + s * 0.4, cy - s * 0.25, s * 0.45, RGB(220, 40, 60));
-            c.Polygon({{cx - s * 0.85, cy - s * 0.1}, {cx + s * 0.85, cy - s * 0.1}, {cx, cy + s * 0.9}}, RGB(220, 40, 60));
+            c.Polygon({{cx - s * 0.85, cy - s * 0.1}, {cx + s * 0.85, cy - s * 0.1}, {cx, cy + s * 0.9}},
+                      RGB(220, 40, 60));
             break;
         case 4:  // eye
             c.Ellipse(cx, cy, s * 0.9, s * 0.5, RGB(245, 245, 240));
@@ -63,12 +76,15 @@ void Symbol(Canvas& c, int what, double x, double y, double w, double h, Rgb tin
             StarShape(c, cx, cy, s * 0.9, kGold);
             break;
         case 6:  // chains: disabled
-            for (int i = 0; i < 3; ++i) c.Ring(cx - s * 0.55 + i * s * 0.55, cy + (i % 2 ? -s * 0.15 : s * 0.15), s * 0.35, 1.4, kSteel);
+            for (int i = 0; i < 3; ++i)
+                c.Ring(cx - s * 0.55 + i * s * 0.55, cy + (i % 2 ? -s * 0.15 : s * 0.15), s * 0.35, 1.4, kSteel);
             break;
         case 7:  // broken wall
             for (int r = 0; r < 3; ++r)
                 for (int k = 0; k < 3; ++k)
-                    if (!(r == 0 && k == 1)) c.FillRect(int(cx - s * 0.9 + k * s * 0.62 + (r % 2) * s * 0.3), int(cy - s * 0.3 + r * s * 0.4), int(s * 0.55), int(s * 0.35), RGB(170, 160, 150));
+                    if (!(r == 0 && k == 1))
+                        c.FillRect(int(cx - s * 0.9 + k * s * 0.62 + (r % 2) * s * 0.3),
+                                   int(cy - s * 0.3 + r * s * 0.4), int(s * 0.55), int(s * 0.35), RGB(170, 160, 150));
             c.Disc(cx, cy - s * 0.6, s * 0.3, RGB(90, 90, 90));
             break;
         case 8:  // swirl: dispel
@@ -93,7 +109,8 @@ void Symbol(Canvas& c, int what, double x, double y, double w, double h, Rgb tin
             break;
         case 12:  // fist: strength
             c.Ellipse(cx, cy, s * 0.6, s * 0.55, RGB(230, 180, 140));
-            for (int i = 0; i < 4; ++i) c.Disc(cx - s * 0.45 + i * s * 0.3, cy - s * 0.45, s * 0.18, RGB(240, 196, 156));
+            for (int i = 0; i < 4; ++i)
+                c.Disc(cx - s * 0.45 + i * s * 0.3, cy - s * 0.45, s * 0.18, RGB(240, 196, 156));
             c.FillRect(int(cx - s * 0.35), int(cy + s * 0.4), int(s * 0.7), int(s * 0.5), RGB(150, 100, 60));
             break;
         case 13:  // wings: flight over the land
@@ -119,15 +136,22 @@ void Symbol(Canvas& c, int what, double x, double y, double w, double h, Rgb tin
 void Projectile(Canvas& c, int school, double cx, double cy, double s, int variant) {
     switch (school) {
         case 0:
-            c.Polygon({{cx + s * 0.2, cy - s * 0.95}, {cx - s * 0.5, cy + s * 0.1}, {cx, cy + s * 0.1}, {cx - s * 0.3, cy + s * 0.95},
-                       {cx + s * 0.5, cy - s * 0.15}, {cx, cy - s * 0.15}},
+            c.Polygon({{cx + s * 0.2, cy - s * 0.95},
+                       {cx - s * 0.5, cy + s * 0.1},
+                       {cx, cy + s * 0.1},
+                       {cx - s * 0.3, cy + s * 0.95},
+                       {cx + s * 0.5, cy - s * 0.15},
+                       {cx, cy - s * 0.15}},
                       RGB(250, 250, 160));
             if (variant % 2) c.Ellipse(cx - s * 0.5, cy - s * 0.7, s * 0.5, s * 0.25, RGB(220, 230, 250));
             break;
         case 1:
             for (int i = 0; i < 3 + variant % 2; ++i) {
                 const double x = cx - s * 0.75 + i * s * 0.5;
-                c.Polygon({{x - s * 0.25, cy + s * 0.85}, {x, cy - s * (0.4 + 0.4 * ((i + variant) % 2))}, {x + s * 0.25, cy + s * 0.85}}, RGB(170, 140, 100));
+                c.Polygon({{x - s * 0.25, cy + s * 0.85},
+                           {x, cy - s * (0.4 + 0.4 * ((i + variant) % 2))},
+                           {x + s * 0.25, cy + s * 0.85}},
+                          RGB(170, 140, 100));
             }
             break;
         case 2:
@@ -136,7 +160,11 @@ void Projectile(Canvas& c, int school, double cx, double cy, double s, int varia
             c.Disc(cx - s * 0.2, cy - s * 0.2, s * 0.2, RGB(150, 90, 200));
             break;
         default:
-            c.Polygon({{cx - s * 0.3, cy - s * 0.95}, {cx + s * 0.3, cy - s * 0.95}, {cx + s * 0.15, cy + s * 0.95}, {cx - s * 0.15, cy + s * 0.95}}, RGB(255, 240, 150));
+            c.Polygon({{cx - s * 0.3, cy - s * 0.95},
+                       {cx + s * 0.3, cy - s * 0.95},
+                       {cx + s * 0.15, cy + s * 0.95},
+                       {cx - s * 0.15, cy + s * 0.95}},
+                      RGB(255, 240, 150));
             c.Disc(cx, cy + s * 0.7, s * 0.35, RGB(255, 255, 220));
             break;
     }
@@ -148,27 +176,32 @@ struct SpellRow {
 
 // Kind, school, level and values of the 58 spells, as the game's spell table fixes them.
 const SpellRow kSpells[58] = {
-    {0, 0, 0, 10, 0},  {0, 0, 1, 22, 30},  {0, 0, 1, 34, 3},   {0, 0, 1, 28, 30},  {1, 0, 2, 0, 0},    {1, 0, 0, 25, 0},
-    {1, 0, 1, 30, 6},  {1, 0, 1, 34, 3},   {1, 0, 1, 27, 50},  {2, 0, 0, 10, 0},   {2, 0, 1, 28, 30},  {3, 0, 0, 20, 0},
-    {3, 0, 1, 37, 2},  {4, 0, 3, 50, 1},   {4, 0, 4, 42, 3},   {0, 1, 1, 21, 30},  {0, 1, 1, 34, -3},  {0, 1, 1, 1, 3},
-    {1, 1, 1, 1, 6},   {1, 1, 13, 0, 0},   {1, 1, 1, 34, -3},  {2, 1, 7, 0, 0},    {3, 1, 1, 35, -2},  {3, 1, 0, 25, 0},
-    {3, 1, 10, 0, 0},  {4, 1, 10, 1, 0},   {4, 1, 0, 75, 0},   {4, 1, 4, 41, 3},   {0, 2, 1, 31, 3},   {0, 2, 1, 24, 30},
-    {0, 2, 5, -1, 43}, {1, 2, 6, 1, 39},   {1, 2, 1, 0, -3},   {1, 2, 0, 5, 0},    {2, 2, 0, 15, 0},   {2, 2, 0, 10, 0},
-    {2, 2, 1, 35, -2}, {2, 2, 5, -1, 43},  {2, 2, 3, 50, 1},   {3, 2, 6, 0, 31},   {3, 2, 0, 15, 0},   {4, 2, 0, 50, 0},
-    {4, 2, 4, 43, 3},  {0, 3, 5, 1, 30},   {0, 3, 1, 23, 30},  {0, 3, 8, 0, 0},    {0, 3, 9, 5, 0},    {1, 3, 0, 20, 0},
-    {1, 3, 1, 35, 2},  {1, 3, 8, 0, 0},    {2, 3, 5, 1, 30},   {2, 3, 1, 36, 2},   {2, 3, 0, 10, 0},   {2, 3, 11, 22, 0},
-    {2, 3, 9, 5, 0},   {3, 3, 12, 3, 23},  {4, 3, 4, 44, 3},   {4, 3, 14, 0, 0},
+    {0, 0, 0, 10, 0},  {0, 0, 1, 22, 30}, {0, 0, 1, 34, 3},  {0, 0, 1, 28, 30}, {1, 0, 2, 0, 0},   {1, 0, 0, 25, 0},
+    {1, 0, 1, 30, 6},  {1, 0, 1, 34, 3},  {1, 0, 1, 27, 50}, {2, 0, 0, 10, 0},  {2, 0, 1, 28, 30}, {3, 0, 0, 20, 0},
+    {3, 0, 1, 37, 2},  {4, 0, 3, 50, 1},  {4, 0, 4, 42, 3},  {0, 1, 1, 21, 30}, {0, 1, 1, 34, -3}, {0, 1, 1, 1, 3},
+    {1, 1, 1, 1, 6},   {1, 1, 13, 0, 0},  {1, 1, 1, 34, -3}, {2, 1, 7, 0, 0},   {3, 1, 1, 35, -2}, {3, 1, 0, 25, 0},
+    {3, 1, 10, 0, 0},  {4, 1, 10, 1, 0},  {4, 1, 0, 75, 0},  {4, 1, 4, 41, 3},  {0, 2, 1, 31, 3},  {0, 2, 1, 24, 30},
+    {0, 2, 5, -1, 43}, {1, 2, 6, 1, 39},  {1, 2, 1, 0, -3},  {1, 2, 0, 5, 0},   {2, 2, 0, 15, 0},  {2, 2, 0, 10, 0},
+    {2, 2, 1, 35, -2}, {2, 2, 5, -1, 43}, {2, 2, 3, 50, 1},  {3, 2, 6, 0, 31},  {3, 2, 0, 15, 0},  {4, 2, 0, 50, 0},
+    {4, 2, 4, 43, 3},  {0, 3, 5, 1, 30},  {0, 3, 1, 23, 30}, {0, 3, 8, 0, 0},   {0, 3, 9, 5, 0},   {1, 3, 0, 20, 0},
+    {1, 3, 1, 35, 2},  {1, 3, 8, 0, 0},   {2, 3, 5, 1, 30},  {2, 3, 1, 36, 2},  {2, 3, 0, 10, 0},  {2, 3, 11, 22, 0},
+    {2, 3, 9, 5, 0},   {3, 3, 12, 3, 23}, {4, 3, 4, 44, 3},  {4, 3, 14, 0, 0},
 };
 
 void Boot(Canvas& c, double cx, double cy, double s, bool winged) {
     const Rgb leather = RGB(196, 128, 64);
-    c.Polygon({{cx - s * 0.35, cy - s * 0.85}, {cx + s * 0.15, cy - s * 0.85}, {cx + s * 0.15, cy + s * 0.25}, {cx + s * 0.9, cy + s * 0.45},
-               {cx + s * 0.9, cy + s * 0.85}, {cx - s * 0.35, cy + s * 0.85}},
+    c.Polygon({{cx - s * 0.35, cy - s * 0.85},
+               {cx + s * 0.15, cy - s * 0.85},
+               {cx + s * 0.15, cy + s * 0.25},
+               {cx + s * 0.9, cy + s * 0.45},
+               {cx + s * 0.9, cy + s * 0.85},
+               {cx - s * 0.35, cy + s * 0.85}},
               leather);
     c.FillRect(int(cx - s * 0.35), int(cy - s * 0.85), int(s * 0.5 + 1), 2, Lighter(leather, 0.4));
     c.FillRect(int(cx - s * 0.35), int(cy + s * 0.7), int(s * 1.25 + 1), 2, Darker(leather, 0.5));
     for (int i = 0; i < 3 && winged; ++i)  // a wing of three feathers at the heel
-        c.ThickLine(cx - s * 0.4, cy - s * 0.3 + i * s * 0.25, cx - s * 1.0, cy - s * 0.75 + i * s * 0.3, 0.9, RGB(245, 245, 255));
+        c.ThickLine(cx - s * 0.4, cy - s * 0.3 + i * s * 0.25, cx - s * 1.0, cy - s * 0.75 + i * s * 0.3, 0.9,
+                    RGB(245, 245, 255));
 }
 
 // What a spell that changes one value of its targets does, as a picture in a w x h box at
@@ -189,7 +222,8 @@ void PropertyPicture(Canvas& c, int value1, bool raises, double x, double y, dou
         Projectile(c, resisted, dx - s * 0.45, cy - s * 0.4, s * 0.62, 1);
         for (int i = 0; i < 3; ++i) {  // the burst where it strikes
             const double a = kPi * (1.1 + 0.4 * i);
-            c.Line(dx - s * 0.2, base - ry - 1, dx - s * 0.2 + 4 * std::cos(a), base - ry - 1 + 4 * std::sin(a), RGB(255, 250, 180));
+            c.Line(dx - s * 0.2, base - ry - 1, dx - s * 0.2 + 4 * std::cos(a), base - ry - 1 + 4 * std::sin(a),
+                   RGB(255, 250, 180));
         }
         return;
     }
@@ -218,7 +252,8 @@ void PropertyPicture(Canvas& c, int value1, bool raises, double x, double y, dou
             for (int i = 0; i < 2; ++i) {
                 const double ay = cy - s * 0.5 + i * s * 0.6;
                 c.ThickLine(cx - s, ay - s * 0.3, cx - s * 0.45, ay, 0.6, RGB(210, 170, 110));
-                c.Polygon({{cx - s * 0.5, ay - s * 0.2}, {cx - s * 0.3, ay + s * 0.05}, {cx - s * 0.55, ay + s * 0.1}}, kSteel);
+                c.Polygon({{cx - s * 0.5, ay - s * 0.2}, {cx - s * 0.3, ay + s * 0.05}, {cx - s * 0.55, ay + s * 0.1}},
+                          kSteel);
             }
             break;
         case Stat::MeleeDefencePercent:  // a sword turned aside by a whirl of wind
@@ -231,13 +266,17 @@ void PropertyPicture(Canvas& c, int value1, bool raises, double x, double y, dou
             break;
         case Stat::Morale:  // a banner on its pole
             c.ThickLine(cx - s * 0.6, cy - s * 0.95, cx - s * 0.6, cy + s * 0.95, 0.8, kWood);
-            c.Polygon({{cx - s * 0.5, cy - s * 0.9}, {cx + s * 0.9, cy - s * 0.6}, {cx + s * 0.5, cy - s * 0.2}, {cx + s * 0.9, cy + s * 0.2},
+            c.Polygon({{cx - s * 0.5, cy - s * 0.9},
+                       {cx + s * 0.9, cy - s * 0.6},
+                       {cx + s * 0.5, cy - s * 0.2},
+                       {cx + s * 0.9, cy + s * 0.2},
                        {cx - s * 0.5, cy + s * 0.1}},
                       RGB(220, 50, 40));
             break;
         case Stat::Luck:  // a four-leaf clover
             for (int i = 0; i < 4; ++i)
-                c.Disc(cx + s * 0.4 * std::cos(i * kPi / 2 + kPi / 4), cy - s * 0.15 + s * 0.4 * std::sin(i * kPi / 2 + kPi / 4), s * 0.35, RGB(60, 190, 70));
+                c.Disc(cx + s * 0.4 * std::cos(i * kPi / 2 + kPi / 4),
+                       cy - s * 0.15 + s * 0.4 * std::sin(i * kPi / 2 + kPi / 4), s * 0.35, RGB(60, 190, 70));
             c.ThickLine(cx, cy, cx + s * 0.3, cy + s * 0.95, 0.8, RGB(40, 120, 40));
             break;
         case 37:  // strikes back more often: two crossed blades
@@ -252,7 +291,8 @@ void PropertyPicture(Canvas& c, int value1, bool raises, double x, double y, dou
 
 void DrawIcons(Bank* bank) {
     // Skills: a round-cornered plate with the skill's symbol.
-    const int skill_symbols[22] = {-1, -2, -3, -4, -10, -11, -12, -13, 5, -5, -6, -7, 11, -8, -9, 4, 2, 14, -14, -15, 0, 1};
+    const int skill_symbols[22] = {-1, -2, -3, -4, -10, -11, -12, -13, 5,   -5, -6,
+                                   -7, 11, -8, -9, 4,   2,   14,  -14, -15, 0,  1};
     for (int s = 0; s < 22; ++s) {
         Canvas c(26, 26);
         c.FillRect(1, 0, 24, 26, RGB(0, 0, 0));
@@ -275,7 +315,9 @@ void DrawIcons(Bank* bank) {
                     sym.Polygon({{9, 5}, {20, 6}, {18, 10}, {20, 14}, {9, 13}}, RGB(60, 180, 70));
                     break;
                 case 3:
-                    for (int i = 0; i < 4; ++i) sym.Disc(13 + 4.5 * std::cos(i * kPi / 2 + kPi / 4), 11 + 4.5 * std::sin(i * kPi / 2 + kPi / 4), 3.5, RGB(60, 180, 70));
+                    for (int i = 0; i < 4; ++i)
+                        sym.Disc(13 + 4.5 * std::cos(i * kPi / 2 + kPi / 4), 11 + 4.5 * std::sin(i * kPi / 2 + kPi / 4),
+                                 3.5, RGB(60, 180, 70));
                     sym.ThickLine(13, 12, 16, 22, 0.8, RGB(40, 120, 40));
                     break;
                 case 4:  // persuasion: a sealed letter
@@ -306,7 +348,10 @@ void DrawIcons(Bank* bank) {
                     StarShape(sym, 18, 8, 5, kGold, 4);
                     break;
                 case 9: StarShape(sym, 13, 13, 9, RGB(120, 200, 255)); break;
-                case 10: case 11: case 12: case 13: {  // mastery of a school: its gem over a book
+                case 10:
+                case 11:
+                case 12:
+                case 13: {  // mastery of a school: its gem over a book
                     const Rgb col = SchoolColour(-k - 10);
                     sym.FillRect(4, 15, 18, 7, RGB(110, 60, 150));
                     sym.FillRect(5, 20, 16, 1, RGB(226, 208, 160));
@@ -347,11 +392,13 @@ void DrawIcons(Bank* bank) {
             case 0: {
                 // Stronger damage spells show more of their school's force.
                 bool second = false;
-                for (int j = 0; j < id; ++j) second |= kSpells[j].kind == 0 && kSpells[j].school == sp.school && kSpells[j].level == sp.level;
+                for (int j = 0; j < id; ++j)
+                    second |= kSpells[j].kind == 0 && kSpells[j].school == sp.school && kSpells[j].level == sp.level;
                 if (sp.level >= 3) {
                     for (int i = 0; i < 8; ++i) {
                         const double a = i * kPi / 4;
-                        sym.ThickLine(20 + 9 * std::cos(a), 14 + 9 * std::sin(a), 20 + 13 * std::cos(a), 14 + 11 * std::sin(a), 0.8, Lighter(school, 0.5));
+                        sym.ThickLine(20 + 9 * std::cos(a), 14 + 9 * std::sin(a), 20 + 13 * std::cos(a),
+                                      14 + 11 * std::sin(a), 0.8, Lighter(school, 0.5));
                     }
                 }
                 if (second) {  // a second one of its school and circle: a hail of three
@@ -377,8 +424,10 @@ void DrawIcons(Bank* bank) {
                 break;
             case 3: Symbol(sym, 3, 9, 3, 22, 22, school); break;
             case 4: {  // a summoned elemental: a tall blob of its element
-                const Rgb e = sp.value1 == 42 ? RGB(250, 120, 30) : sp.value1 == 41 ? RGB(80, 140, 240)
-                            : sp.value1 == 43 ? RGB(150, 110, 70) : RGB(220, 230, 250);
+                const Rgb e = sp.value1 == 42   ? RGB(250, 120, 30)
+                              : sp.value1 == 41 ? RGB(80, 140, 240)
+                              : sp.value1 == 43 ? RGB(150, 110, 70)
+                                                : RGB(220, 230, 250);
                 sym.Ellipse(20, 16, 7, 10, e);
                 sym.Disc(20, 6, 4.5, Lighter(e, 0.2));
                 sym.Disc(18, 6, 1, kInk);
@@ -386,7 +435,10 @@ void DrawIcons(Bank* bank) {
                 StarShape(sym, 31, 7, 4, kGold, 4);
                 break;
             }
-            case 5: Symbol(sym, 15, 9, 3, 22, 22, school); UpDown(sym, 33, 21, 4, sp.value1 > 0); break;
+            case 5:
+                Symbol(sym, 15, 9, 3, 22, 22, school);
+                UpDown(sym, 33, 21, 4, sp.value1 > 0);
+                break;
             case 6:
                 if (sp.value1 == 1) {  // blinded: an eye struck through, it strikes back still
                     Symbol(sym, 4, 9, 3, 22, 22, school);
@@ -407,7 +459,10 @@ void DrawIcons(Bank* bank) {
                 }
                 break;
             case 11: Symbol(sym, 11, 9, 3, 22, 22, school); break;
-            case 12: Symbol(sym, 12, 9, 3, 22, 22, school); UpDown(sym, 33, 21, 4, true); break;
+            case 12:
+                Symbol(sym, 12, 9, 3, 22, 22, school);
+                UpDown(sym, 33, 21, 4, true);
+                break;
             case 13: Symbol(sym, id % 2 ? 13 : 4, 9, 3, 22, 22, school); break;
             default: Symbol(sym, 14, 9, 3, 22, 22, school); break;
         }
@@ -415,7 +470,8 @@ void DrawIcons(Bank* bank) {
         // second copy of the symbol behind it.
         int repeats = 0;
         for (int j = 0; j < id; ++j)
-            repeats += kSpells[j].kind == sp.kind && kSpells[j].value1 == sp.value1 && (kSpells[j].value2 > 0) == (sp.value2 > 0) && sp.kind != 0;
+            repeats += kSpells[j].kind == sp.kind && kSpells[j].value1 == sp.value1 &&
+                       (kSpells[j].value2 > 0) == (sp.value2 > 0) && sp.kind != 0;
         if (repeats > 0) {
             Canvas twin = sym;
             twin.MixAll(Darker(school, 0.2), 0.5);

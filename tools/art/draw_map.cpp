@@ -87,9 +87,12 @@ void DrawResource(Canvas* c, int r, double cx, double cy, double s) {
             c->Put(int(cx - s * 0.15), int(cy - s * 0.35), RGB(255, 240, 170));
             break;
         case 4:  // quartz: clear white crystal spikes
-            c->Polygon({{cx - s * 0.75, cy + s * 0.8}, {cx - s * 0.5, cy - s * 0.4}, {cx - s * 0.2, cy + s * 0.8}}, RGB(210, 220, 235));
-            c->Polygon({{cx - s * 0.3, cy + s * 0.8}, {cx, cy - s * 0.95}, {cx + s * 0.3, cy + s * 0.8}}, RGB(245, 250, 255));
-            c->Polygon({{cx + s * 0.2, cy + s * 0.8}, {cx + s * 0.5, cy - s * 0.3}, {cx + s * 0.8, cy + s * 0.8}}, RGB(190, 205, 225));
+            c->Polygon({{cx - s * 0.75, cy + s * 0.8}, {cx - s * 0.5, cy - s * 0.4}, {cx - s * 0.2, cy + s * 0.8}},
+                       RGB(210, 220, 235));
+            c->Polygon({{cx - s * 0.3, cy + s * 0.8}, {cx, cy - s * 0.95}, {cx + s * 0.3, cy + s * 0.8}},
+                       RGB(245, 250, 255));
+            c->Polygon({{cx + s * 0.2, cy + s * 0.8}, {cx + s * 0.5, cy - s * 0.3}, {cx + s * 0.8, cy + s * 0.8}},
+                       RGB(190, 205, 225));
             break;
         case 5:  // silk: two rolled bolts of bright cloth
             c->ThickLine(cx - s * 0.8, cy + s * 0.35, cx + s * 0.6, cy + s * 0.35, s * 0.35, RGB(200, 50, 120));
@@ -100,7 +103,8 @@ void DrawResource(Canvas* c, int r, double cx, double cy, double s) {
         default:  // pearls: a string of white pearls
             for (int i = 0; i < 7; ++i) {
                 const double a = kPi * (0.1 + i / 7.5);
-                c->Disc(cx + std::cos(a) * s * 0.75, cy - s * 0.2 + std::sin(a) * s * 0.7, std::max(1.2, s * 0.22), RGB(245, 242, 235));
+                c->Disc(cx + std::cos(a) * s * 0.75, cy - s * 0.2 + std::sin(a) * s * 0.7, std::max(1.2, s * 0.22),
+                        RGB(245, 242, 235));
             }
             c->Disc(cx, cy - s * 0.1, std::max(1.4, s * 0.28), RGB(255, 255, 255));
             break;
@@ -110,10 +114,10 @@ void DrawResource(Canvas* c, int r, double cx, double cy, double s) {
 void CastleColours(int faction, Rgb* wall, Rgb* roof) {
     // Highcrest white stone, Thornwood timber, Glasshold glass, Ashfall basalt, Saltmere
     // sandstone, Gravenhold dark slate.
-    static const Rgb walls[6] = {RGB(226, 224, 214), RGB(150, 110, 70), RGB(170, 220, 236),
-                                 RGB(70, 56, 54), RGB(220, 200, 150), RGB(90, 94, 96)};
+    static const Rgb walls[6] = {RGB(226, 224, 214), RGB(150, 110, 70),  RGB(170, 220, 236),
+                                 RGB(70, 56, 54),    RGB(220, 200, 150), RGB(90, 94, 96)};
     // Roofs of slate, shingle and tile: never a player's colour, which is the owner's flag alone.
-    static const Rgb roofs[6] = {RGB(84, 88, 100), RGB(110, 76, 44), RGB(186, 192, 206),
+    static const Rgb roofs[6] = {RGB(84, 88, 100), RGB(110, 76, 44),  RGB(186, 192, 206),
                                  RGB(100, 50, 40), RGB(160, 112, 84), RGB(50, 52, 56)};
     *wall = walls[((faction % 6) + 6) % 6];
     *roof = roofs[((faction % 6) + 6) % 6];
@@ -122,12 +126,13 @@ void CastleColours(int faction, Rgb* wall, Rgb* roof) {
 void DrawCastle(Canvas* c, int faction, int sizeClass, double cx, double base_y, double k) {
     Rgb wall, roof;
     CastleColours(faction, &wall, &roof);
-    const int towers = 1 + sizeClass;   // 2 .. 4
+    const int towers = 1 + sizeClass;  // 2 .. 4
     const double width = (8 + 5 * sizeClass) * k;
     // Curtain wall with crenels and a gate.
     const double wall_h = (4 + sizeClass) * k;
     c->FillRect(int(cx - width / 2), int(base_y - wall_h), int(width), int(wall_h), Darker(wall, 0.12));
-    for (double x = cx - width / 2; x < cx + width / 2 - k; x += 2 * k) c->FillRect(int(x), int(base_y - wall_h - k), int(std::max(1.0, k)), int(std::max(1.0, k)), Darker(wall, 0.12));
+    for (double x = cx - width / 2; x < cx + width / 2 - k; x += 2 * k)
+        c->FillRect(int(x), int(base_y - wall_h - k), int(std::max(1.0, k)), int(std::max(1.0, k)), Darker(wall, 0.12));
     c->FillRect(int(cx - 1.5 * k), int(base_y - 3.5 * k), int(3 * k), int(3.5 * k), RGB(40, 28, 20));
     // Towers with roofs in the faction colour; the keep in the middle is tallest.
     for (int i = 0; i < towers; ++i) {
@@ -136,13 +141,19 @@ void DrawCastle(Canvas* c, int faction, int sizeClass, double cx, double base_y,
         const double th = (7 + 2 * sizeClass) * k;
         const double tw = 3.2 * k;
         c->FillRect(int(tx - tw / 2), int(base_y - th), int(tw), int(th), wall);
-        if (faction == 2) c->Polygon({{tx - tw / 2 - 0.5, base_y - th}, {tx, base_y - th - 5 * k}, {tx + tw / 2 + 0.5, base_y - th}}, roof);
-        else c->Polygon({{tx - tw / 2 - k, base_y - th}, {tx, base_y - th - 3.2 * k}, {tx + tw / 2 + k, base_y - th}}, roof);
+        if (faction == 2)
+            c->Polygon({{tx - tw / 2 - 0.5, base_y - th}, {tx, base_y - th - 5 * k}, {tx + tw / 2 + 0.5, base_y - th}},
+                       roof);
+        else
+            c->Polygon({{tx - tw / 2 - k, base_y - th}, {tx, base_y - th - 3.2 * k}, {tx + tw / 2 + k, base_y - th}},
+                       roof);
         c->Put(int(tx), int(base_y - th * 0.6), RGB(40, 30, 20));
     }
     const double kh = (10 + 3 * sizeClass) * k, kw = (3.5 + sizeClass) * k;
     c->FillRect(int(cx - kw / 2), int(base_y - kh), int(kw), int(kh - wall_h), Lighter(wall, 0.1));
-    c->Polygon({{cx - kw / 2 - k, base_y - kh}, {cx, base_y - kh - (3 + sizeClass) * k}, {cx + kw / 2 + k, base_y - kh}}, roof);
+    c->Polygon(
+        {{cx - kw / 2 - k, base_y - kh}, {cx, base_y - kh - (3 + sizeClass) * k}, {cx + kw / 2 + k, base_y - kh}},
+        roof);
     c->FillRect(int(cx - 0.5), int(base_y - kh - (3 + sizeClass) * k - 3 * k), 1, int(3 * k), RGB(80, 60, 40));
     if (faction == 5) c->Disc(cx, base_y - kh * 0.7, 1.2 * k, RGB(140, 250, 140));
     if (faction == 3) c->Disc(cx, base_y - kh * 0.7, 1.2 * k, RGB(255, 160, 40));
@@ -156,7 +167,8 @@ void DrawMapPictures(Bank* bank) {
         dot.Ellipse(4, 3, 3, 2, later ? RGB(230, 70, 50) : RGB(80, 220, 80));
         dot.Outline(kInk);
         bank->Add(later ? 675 : 669, dot, true, 16, 7);
-        for (int kind = 1; kind <= 5; ++kind) bank->Add((later ? 675 : 669) + kind, PathEnd(kind, !later), true, 10, -4);
+        for (int kind = 1; kind <= 5; ++kind)
+            bank->Add((later ? 675 : 669) + kind, PathEnd(kind, !later), true, 10, -4);
     }
     // Map cursors: the cell's outline, thick, in green, yellow or red.
     const Rgb cursor[3] = {RGB(90, 240, 90), RGB(250, 220, 60), RGB(240, 60, 50)};
@@ -167,7 +179,8 @@ void DrawMapPictures(Bank* bank) {
                 if (!InDiamond(x, y)) continue;
                 bool edge = false;
                 for (int d = 1; d <= 2 && !edge; ++d)
-                    edge = !InDiamond(x - d, y) || !InDiamond(x + d, y) || !InDiamond(x, y - d + 1 - 1) || !InDiamond(x, y + d);
+                    edge = !InDiamond(x - d, y) || !InDiamond(x + d, y) || !InDiamond(x, y - d + 1 - 1) ||
+                           !InDiamond(x, y + d);
                 if (edge) c.Put(x, y, cursor[k]);
             }
         bank->Add(681 + k, c, true);

@@ -19,7 +19,8 @@ void Bricks(Canvas& c, int x, int y, int w, int h, Rgb base, u32 seed) {
         for (int i = 0; i < w; ++i) {
             const int row = j / 4;
             const bool mortar = j % 4 == 3 || (i + (row % 2) * 3) % 6 == 5;
-            c.Put(x + i, y + j, mortar ? Darker(base, 0.35) : Scale(base, 0.92 + 0.16 * Hash01(seed, (i + (row % 2) * 3) / 6, row)));
+            c.Put(x + i, y + j,
+                  mortar ? Darker(base, 0.35) : Scale(base, 0.92 + 0.16 * Hash01(seed, (i + (row % 2) * 3) / 6, row)));
         }
 }
 
@@ -27,7 +28,9 @@ void Bricks(Canvas& c, int x, int y, int w, int h, Rgb base, u32 seed) {
 Canvas WallPiece(int state, u32 seed) {
     Canvas c(24, 34);
     if (state == 2) {
-        for (int k = 0; k < 9; ++k) c.Ellipse(3 + Hash01(seed, k) * 18, 27 + Hash01(seed, k, 1) * 5, 3, 2.2, Scale(kStone, 0.7 + 0.3 * Hash01(seed, k, 2)));
+        for (int k = 0; k < 9; ++k)
+            c.Ellipse(3 + Hash01(seed, k) * 18, 27 + Hash01(seed, k, 1) * 5, 3, 2.2,
+                      Scale(kStone, 0.7 + 0.3 * Hash01(seed, k, 2)));
         c.Outline(kInk);
         return c;
     }
@@ -61,7 +64,9 @@ Canvas GateTower(u32 seed) {
 Canvas TowerPiece(int w, int h, int state, Rgb roof, u32 seed) {
     Canvas c(w, h);
     if (state == 2) {
-        for (int k = 0; k < 12; ++k) c.Ellipse(3 + Hash01(seed, k) * (w - 6), h - 7 + Hash01(seed, k, 1) * 5, 3.5, 2.5, Scale(kStone, 0.7 + 0.3 * Hash01(seed, k, 2)));
+        for (int k = 0; k < 12; ++k)
+            c.Ellipse(3 + Hash01(seed, k) * (w - 6), h - 7 + Hash01(seed, k, 1) * 5, 3.5, 2.5,
+                      Scale(kStone, 0.7 + 0.3 * Hash01(seed, k, 2)));
         c.Outline(kInk);
         return c;
     }
@@ -79,7 +84,8 @@ Canvas TowerPiece(int w, int h, int state, Rgb roof, u32 seed) {
 Canvas Gate(int state) {
     Canvas c(24, 34);
     if (state == 3) {
-        for (int k = 0; k < 8; ++k) c.Ellipse(3 + Hash01(77, k) * 18, 28 + Hash01(77, k, 1) * 4, 3, 2, k % 3 ? kStone : kWood);
+        for (int k = 0; k < 8; ++k)
+            c.Ellipse(3 + Hash01(77, k) * 18, 28 + Hash01(77, k, 1) * 4, 3, 2, k % 3 ? kStone : kWood);
         c.Outline(kInk);
         return c;
     }

@@ -23,7 +23,8 @@ int DepthInMask(int x, int y, int mask, int limit) {
     for (int d = 1; d <= limit; ++d)
         for (int dy = -d; dy <= d; ++dy)
             for (int dx = -d; dx <= d; ++dx)
-                if (std::abs(dx) + std::abs(dy) <= d && InDiamond(x + dx, y + dy) && !InMask(x + dx, y + dy, mask)) return d;
+                if (std::abs(dx) + std::abs(dy) <= d && InDiamond(x + dx, y + dy) && !InMask(x + dx, y + dy, mask))
+                    return d;
     return limit + 1;
 }
 
@@ -90,9 +91,7 @@ Canvas TerrainTile(int t, int variant) {
                 c.FillRect(int(fx) - 2, int(fy), 4, 1, RGB(130, 180, 236));
                 c.FillRect(int(fx) - 1, int(fy) - 1, 2, 1, RGB(90, 140, 210));
                 break;
-            case 1:
-                c.FillRect(int(fx) - 3, int(fy), 6, 1, RGB(200, 174, 110));
-                break;
+            case 1: c.FillRect(int(fx) - 3, int(fy), 6, 1, RGB(200, 174, 110)); break;
             case 2:
                 c.Put(int(fx), int(fy), RGB(170, 150, 130));
                 c.Put(int(fx) + 1, int(fy), RGB(110, 96, 84));
@@ -139,9 +138,12 @@ Canvas ShoreCell(int land) {
                 continue;
             }
             const int d = DepthInMask(x, y, water_mask, 3);
-            if (d <= 2) c.Put(x, y, Mix(sand.Get(x, y), RGB(200, 180, 120), 0.3 * (d - 1)));
-            else if (d == 3) c.Put(x, y, RGB(190, 220, 240));
-            else c.Put(x, y, water.Get(x, y));
+            if (d <= 2)
+                c.Put(x, y, Mix(sand.Get(x, y), RGB(200, 180, 120), 0.3 * (d - 1)));
+            else if (d == 3)
+                c.Put(x, y, RGB(190, 220, 240));
+            else
+                c.Put(x, y, water.Get(x, y));
         }
     }
     return c;
@@ -178,7 +180,8 @@ void DrawTerrain(Bank* bank) {
     Canvas grid(40, 20);
     for (int y = 0; y < 20; ++y)
         for (int x = 0; x < 40; ++x)
-            if (InDiamond(x, y) && (!InDiamond(x - 1, y) || !InDiamond(x + 1, y) || !InDiamond(x, y - 1) || !InDiamond(x, y + 1)))
+            if (InDiamond(x, y) &&
+                (!InDiamond(x - 1, y) || !InDiamond(x + 1, y) || !InDiamond(x, y - 1) || !InDiamond(x, y + 1)))
                 grid.Put(x, y, RGB(255, 255, 255));
     bank->Add(146, grid, true);
 }

@@ -25,7 +25,8 @@ void Figure::Sheet(V3 a, V3 b, V3 c, double thickness, Rgb colour) {
     const double step = std::max(0.35, thickness * 0.8);
     const int nu = std::max(1, int(lab / step)), nv = std::max(1, int(lac / step));
     for (int i = 0; i <= nu; ++i)
-        for (int j = 0; j <= nv - i * nv / nu; ++j) Ball(a + ab * (double(i) / nu) + ac * (double(j) / nv), thickness, colour);
+        for (int j = 0; j <= nv - i * nv / nu; ++j)
+            Ball(a + ab * (double(i) / nu) + ac * (double(j) / nv), thickness, colour);
 }
 
 void Figure::Render(Canvas* canvas, const View& v) const {
@@ -43,7 +44,7 @@ void Figure::Render(Canvas* canvas, const View& v) const {
         const double sx = v.ox + wx * v.scale;
         const double sy = v.oy - (wz * ce + wy * se) * v.scale;
         const double dz = (-wy * ce + wz * se) * v.scale;  // towards the viewer
-        const double r = std::max(b.r * v.scale, 0.7);  // thin parts stay at least a pixel wide
+        const double r = std::max(b.r * v.scale, 0.7);     // thin parts stay at least a pixel wide
         const int x0 = std::max(0, int(std::floor(sx - r))), x1 = std::min(w - 1, int(std::ceil(sx + r)));
         const int y0 = std::max(0, int(std::floor(sy - r))), y1 = std::min(h - 1, int(std::ceil(sy + r)));
         for (int y = y0; y <= y1; ++y) {

@@ -25,10 +25,10 @@ public:
     void Sheet(V3 a, V3 b, V3 c, double thickness, Rgb colour);
 
     struct View {
-        double angle = 0;      // rotation about the vertical axis, radians (0: facing screen right)
+        double angle = 0;        // rotation about the vertical axis, radians (0: facing screen right)
         double elevation = 0.5;  // camera height angle, radians
         double scale = 1;
-        double ox = 0, oy = 0;   // screen point of the model origin (on the ground)
+        double ox = 0, oy = 0;  // screen point of the model origin (on the ground)
     };
     // Draws onto the canvas (opaque pixels only) and returns nothing; outlines are left to the caller.
     void Render(Canvas* canvas, const View& view) const;

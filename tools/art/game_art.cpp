@@ -9,13 +9,13 @@
 namespace art {
 
 Rgb PlayerColour(int id) {
-    static const Rgb colours[6] = {RGB(214, 48, 40), RGB(52, 170, 58), RGB(56, 92, 222),
+    static const Rgb colours[6] = {RGB(214, 48, 40),  RGB(52, 170, 58),  RGB(56, 92, 222),
                                    RGB(32, 178, 178), RGB(160, 70, 196), RGB(226, 196, 46)};
     return colours[(id % 6 + 6) % 6];
 }
 
 Rgb FactionColour(int faction) {
-    static const Rgb colours[7] = {RGB(70, 110, 200), RGB(60, 150, 60), RGB(150, 90, 200), RGB(200, 60, 40),
+    static const Rgb colours[7] = {RGB(70, 110, 200), RGB(60, 150, 60),   RGB(150, 90, 200), RGB(200, 60, 40),
                                    RGB(40, 160, 160), RGB(120, 130, 110), RGB(150, 140, 120)};
     return colours[(faction % 7 + 7) % 7];
 }

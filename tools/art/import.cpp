@@ -18,7 +18,7 @@ bool IsTeamColour(const u8* p) {
     const int r = p[0], g = p[1], b = p[2];
     const int mx = std::max(r, std::max(g, b)), mn = std::min(r, std::min(g, b));
     if (mx < 40 || r != mx || b <= g) return false;
-    if (mx - mn < 0.3 * mx) return false;                  // too grey
+    if (mx - mn < 0.3 * mx) return false;                         // too grey
     const double hue = 360.0 - 60.0 * (b - g) / double(mx - mn);  // red is the largest channel
     return hue >= 300 && hue <= 342;
 }
@@ -90,7 +90,8 @@ bool MakeSprite(const RecipeLine& line, int index, const std::string& collection
     const tools::SpriteImage drawn = bank->Get(index);
     // A picture made from another sprite of the bank takes that sprite's size and anchor, so
     // that it lines up with it; coding and kind stay those of the index.
-    const tools::SpriteImage* frame = line.kind == RecipeLine::kBank ? &bank->Get(line.bankFirst + (index - line.first)) : &drawn;
+    const tools::SpriteImage* frame =
+        line.kind == RecipeLine::kBank ? &bank->Get(line.bankFirst + (index - line.first)) : &drawn;
     ImportJob job;
     job.line = &line;
     job.index = index;
@@ -199,8 +200,8 @@ bool CheckRecipes(const std::vector<RecipeLine>& lines, const tools::SpriteBankW
     return true;
 }
 
-void ImportPictures(const std::vector<RecipeLine>& lines, const std::string& collection,
-                    tools::SpriteBankWriter* bank, ImportReport* report) {
+void ImportPictures(const std::vector<RecipeLine>& lines, const std::string& collection, tools::SpriteBankWriter* bank,
+                    ImportReport* report) {
     SourceCache cache(collection);
     for (const RecipeLine& line : lines) {
         if (line.kind == RecipeLine::kDrawn) continue;

@@ -27,8 +27,8 @@ struct ImportReport {
 };
 
 // Applies the lines in order to the bank (which holds the drawn pictures).
-void ImportPictures(const std::vector<RecipeLine>& lines, const std::string& collection,
-                    tools::SpriteBankWriter* bank, ImportReport* report);
+void ImportPictures(const std::vector<RecipeLine>& lines, const std::string& collection, tools::SpriteBankWriter* bank,
+                    ImportReport* report);
 
 // Recolours the collection's magenta team-colour pixels to player colour `player` (0..5),
 // keeping their shading.

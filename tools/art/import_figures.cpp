@@ -14,7 +14,8 @@ bool ImportSelection(const ImportJob&, const RgbaImage& source, Canvas* out, std
             if (figure.On(x, y)) continue;
             bool near = false;
             for (int dy = -2; dy <= 2 && !near; ++dy)
-                for (int dx = -2; dx <= 2 && !near; ++dx) near = std::abs(dx) + std::abs(dy) <= 2 && figure.On(x + dx, y + dy);
+                for (int dx = -2; dx <= 2 && !near; ++dx)
+                    near = std::abs(dx) + std::abs(dy) <= 2 && figure.On(x + dx, y + dy);
             if (!near) continue;
             out->Put(x, y, (x + y) % 2 ? RGB(255, 240, 80) : RGB(255, 200, 40));
             any = true;

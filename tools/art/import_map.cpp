@@ -248,7 +248,9 @@ void CutGround(RgbaImage* keep, const RgbaImage& floor) {
                 int n = 0;
                 for (int dy = -1; dy <= 1; ++dy)
                     for (int dx = -1; dx <= 1; ++dx)
-                        if ((dx || dy) && x + dx >= 0 && y + dy >= 0 && x + dx < w && y + dy < h && keep->At(x + dx, y + dy)[3] >= 128) ++n;
+                        if ((dx || dy) && x + dx >= 0 && y + dy >= 0 && x + dx < w && y + dy < h &&
+                            keep->At(x + dx, y + dy)[3] >= 128)
+                            ++n;
                 if (n < 3) drop.push_back(y * w + x);
             }
         for (int k : drop) keep->At(k % w, k / w)[3] = 0;
@@ -354,7 +356,8 @@ bool ImportCastleIcon(const ImportJob& job, const RgbaImage& source, Canvas* out
     const int ox = (out->w() - sw) / 2, oy = out->h() - 1 - sh;
     for (int j = 0; j < sh; ++j)
         for (int i = 0; i < sw; ++i)
-            if (scaled.At(i, j)[3] >= kCoverage) piece.Put(ox + i, oy + j, RGB(scaled.At(i, j)[0], scaled.At(i, j)[1], scaled.At(i, j)[2]));
+            if (scaled.At(i, j)[3] >= kCoverage)
+                piece.Put(ox + i, oy + j, RGB(scaled.At(i, j)[0], scaled.At(i, j)[1], scaled.At(i, j)[2]));
     piece.Outline(kInk);
     out->Blit(piece, 0, 0);
     return true;

@@ -28,7 +28,8 @@ int Clamp255(double v) { return int(std::lround(std::clamp(v, 0.0, 255.0))); }
 TexturePlane::TexturePlane(const RgbaImage& img) : img_(img) {
     if (img_.Empty()) return;
     // A hex tile leaves its corners transparent; anything else repeats as a rectangle.
-    hex_ = img_.w == kHexSize && img_.h == kHexSize && img_.At(0, 0)[3] < 128 && img_.At(img_.w - 1, img_.h - 1)[3] < 128;
+    hex_ =
+        img_.w == kHexSize && img_.h == kHexSize && img_.At(0, 0)[3] < 128 && img_.At(img_.w - 1, img_.h - 1)[3] < 128;
     double sum[3] = {0, 0, 0}, weight = 0;
     for (int y = 0; y < img_.h; ++y)
         for (int x = 0; x < img_.w; ++x) {
@@ -176,9 +177,12 @@ Canvas ShoreDiamond(const Canvas& water, const Canvas& land, const Canvas& land_
                             break;
                         }
             const Rgb sand = colour(land, x, y);
-            if (depth <= 2) out.Put(x, y, Mix(sand, Darker(sand, 0.25), 0.5 * (depth - 1)));
-            else if (depth == 3) out.Put(x, y, Mix(colour(water, x, y), RGB(210, 230, 240), 0.6));
-            else out.Put(x, y, colour(water, x, y));
+            if (depth <= 2)
+                out.Put(x, y, Mix(sand, Darker(sand, 0.25), 0.5 * (depth - 1)));
+            else if (depth == 3)
+                out.Put(x, y, Mix(colour(water, x, y), RGB(210, 230, 240), 0.6));
+            else
+                out.Put(x, y, colour(water, x, y));
         }
     }
     return out;
@@ -230,7 +234,8 @@ bool ImportTerrain(const ImportJob& job, const RgbaImage& source, Canvas* out, s
     look.offsetY = 23.0 * variant;
     RgbaImage detail_img;
     std::string ignored;
-    const bool sibling = variant > 0 && LoadTexture(job, Numbered(job.line->source, variant + 1), &detail_img, &ignored);
+    const bool sibling =
+        variant > 0 && LoadTexture(job, Numbered(job.line->source, variant + 1), &detail_img, &ignored);
     const TexturePlane detail(sibling ? detail_img : base_img);
     *out = TerrainDiamond(base, variant > 0 ? &detail : nullptr, look);
     return true;

@@ -28,9 +28,9 @@ private:
 };
 
 struct TerrainLook {
-    double scaleX = 1.3, scaleY = 1.9;    // source pixels per cell pixel
-    double offsetX = 0, offsetY = 0;       // where in the plane the detail is taken from
-    double edgeBlend = 0.28;               // share of the cell (per axis) that blends into the next repeat
+    double scaleX = 1.3, scaleY = 1.9;  // source pixels per cell pixel
+    double offsetX = 0, offsetY = 0;    // where in the plane the detail is taken from
+    double edgeBlend = 0.28;            // share of the cell (per axis) that blends into the next repeat
 };
 
 // The cell diamond (the 40 x 20 shape of InDiamond) sampled from `base` so that it tiles.

@@ -13,11 +13,11 @@ namespace art {
 
 struct ImportJob {
     const RecipeLine* line = nullptr;
-    int index = 0;                                 // the sprite being made
-    int width = 0, height = 0;                     // its size (the drawn one, or the line's size=)
-    int anchorX = 0, anchorY = 0;                  // its anchor
+    int index = 0;                                  // the sprite being made
+    int width = 0, height = 0;                      // its size (the drawn one, or the line's size=)
+    int anchorX = 0, anchorY = 0;                   // its anchor
     const tools::SpriteBankWriter* bank = nullptr;  // the bank so far: drawn, with earlier lines applied
-    std::string collection;                        // the collection's images folder
+    std::string collection;                         // the collection's images folder
 };
 
 // `source` is the line's picture after crop, mirror and tint (the opaque bounds of the file

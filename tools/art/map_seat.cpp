@@ -41,12 +41,14 @@ Canvas SeatMapPiece(const Canvas& drawing, int ax, int ay, int faction, u32 seed
             if (!covers(x, y)) continue;
             const bool rim = !covers(x - 1, y) || !covers(x + 1, y) || !covers(x, y - 1) || !covers(x, y + 1);
             Rgb c = Scale(ground, 0.9 + 0.2 * Hash01(seed, u32(x), u32(y)));
-            if (castle && ((x + ax + 2 * (y + ay)) % 8 == 0 || (x + ax - 2 * (y + ay)) % 8 == 0)) c = Darker(ground, 0.2);
+            if (castle && ((x + ax + 2 * (y + ay)) % 8 == 0 || (x + ax - 2 * (y + ay)) % 8 == 0))
+                c = Darker(ground, 0.2);
             out.Put(x, y, rim ? Darker(ground, 0.35) : c);
         }
     const int wall_h = 4 + n;
     auto wall_column = [&](int x, int from, int to, Rgb colour) {
-        for (int y = std::max(0, from); y <= to && y < h; ++y) out.Put(x, y, y == from ? Lighter(colour, 0.25) : colour);
+        for (int y = std::max(0, from); y <= to && y < h; ++y)
+            out.Put(x, y, y == from ? Lighter(colour, 0.25) : colour);
         if ((x / 2) % 2 == 0 && from > 0) out.Put(x, from - 1, Lighter(colour, 0.25));
     };
     if (castle)  // the back walls, behind the keep
@@ -74,10 +76,15 @@ Canvas SeatMapPiece(const Canvas& drawing, int ax, int ay, int faction, u32 seed
         // The front walls along the footprint's lower edges, a tower on each side corner and
         // the gatehouse on the entry cell, where a hero goes in.
         for (int x = 0; x < w; ++x)
-            if (bottom[size_t(x)] >= 0) wall_column(x, bottom[size_t(x)] - wall_h, bottom[size_t(x)], x + ax < 20 ? wall : Darker(wall, 0.15));
+            if (bottom[size_t(x)] >= 0)
+                wall_column(x, bottom[size_t(x)] - wall_h, bottom[size_t(x)], x + ax < 20 ? wall : Darker(wall, 0.15));
         auto tower = [&](int cx, int foot, int tw, int th) {
-            for (int x = cx - tw / 2; x < cx - tw / 2 + tw; ++x) wall_column(x, foot - th, foot, x < cx ? Lighter(wall, 0.05) : Darker(wall, 0.2));
-            out.Polygon({{cx - tw / 2 - 1.0, double(foot - th)}, {cx + 0.5, double(foot - th - tw)}, {cx + tw / 2 + 2.0, double(foot - th)}}, roof);
+            for (int x = cx - tw / 2; x < cx - tw / 2 + tw; ++x)
+                wall_column(x, foot - th, foot, x < cx ? Lighter(wall, 0.05) : Darker(wall, 0.2));
+            out.Polygon({{cx - tw / 2 - 1.0, double(foot - th)},
+                         {cx + 0.5, double(foot - th - tw)},
+                         {cx + tw / 2 + 2.0, double(foot - th)}},
+                        roof);
         };
         const int left = 4, right = w - 5;
         tower(left, bottom[size_t(left)], 7, 10 + 2 * n);
@@ -92,7 +99,8 @@ Canvas SeatMapPiece(const Canvas& drawing, int ax, int ay, int faction, u32 seed
         for (int y = foot - arch_h; y <= foot; ++y)
             for (int x = gx - 4; x < gx + 4; ++x) {
                 const double dx = x + 0.5 - gx, dy = y - (foot - arch_h + 4.0);
-                if (dy >= 0 || dx * dx + dy * dy <= 16.5) out.Put(x, y, y % 3 == 0 || x == gx - 2 || x == gx + 1 ? RGB(110, 84, 46) : RGB(30, 22, 16));
+                if (dy >= 0 || dx * dx + dy * dy <= 16.5)
+                    out.Put(x, y, y % 3 == 0 || x == gx - 2 || x == gx + 1 ? RGB(110, 84, 46) : RGB(30, 22, 16));
             }
     }
 

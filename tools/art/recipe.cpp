@@ -97,17 +97,26 @@ bool ParseOption(const std::string& token, RecipeLine* r, std::string* error) {
     } else if (key == "box") {
         if (!ParseBox(value, &r->box) || r->box.x < 0 || r->box.y < 0) return bad("box=X,Y,W,H inside the sprite");
     } else if (key == "fit") {
-        if (value == "contain") r->fit = RecipeLine::kContain;
-        else if (value == "width") r->fit = RecipeLine::kWidth;
-        else if (value == "height") r->fit = RecipeLine::kHeight;
-        else return bad("fit=contain|width|height");
+        if (value == "contain")
+            r->fit = RecipeLine::kContain;
+        else if (value == "width")
+            r->fit = RecipeLine::kWidth;
+        else if (value == "height")
+            r->fit = RecipeLine::kHeight;
+        else
+            return bad("fit=contain|width|height");
     } else if (key == "scale") {
-        if (!ParseNumber(value, &r->scale) || !(r->scale > 0.01 && r->scale <= 16)) return bad("scale=K, 0.01 < K <= 16");
+        if (!ParseNumber(value, &r->scale) || !(r->scale > 0.01 && r->scale <= 16))
+            return bad("scale=K, 0.01 < K <= 16");
     } else if (key == "align") {
-        if (value == "bottom") r->align = RecipeLine::kBottom;
-        else if (value == "centre" || value == "center") r->align = RecipeLine::kCentre;
-        else if (value == "top") r->align = RecipeLine::kTop;
-        else return bad("align=bottom|centre|top");
+        if (value == "bottom")
+            r->align = RecipeLine::kBottom;
+        else if (value == "centre" || value == "center")
+            r->align = RecipeLine::kCentre;
+        else if (value == "top")
+            r->align = RecipeLine::kTop;
+        else
+            return bad("align=bottom|centre|top");
     } else if (key == "dx" || key == "dy") {
         int v;
         if (!ParseInt(value, &v) || v < -1000 || v > 1000) return bad("a whole number of pixels");

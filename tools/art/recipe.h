@@ -36,8 +36,8 @@ struct RecipeLine {
     int dx = 0, dy = 0;
     RecipeBox box;  // target sub-box; default the whole sprite
     bool mirror = false;
-    int tintPlayer = -1;   // recolour team-colour pixels to this player colour
-    bool tintTeam = false;   // recolour team-colour pixels to tintTeamColour
+    int tintPlayer = -1;    // recolour team-colour pixels to this player colour
+    bool tintTeam = false;  // recolour team-colour pixels to tintTeamColour
     Rgb tintTeamColour;
     struct Mix {
         Rgb colour;
@@ -51,7 +51,7 @@ struct RecipeLine {
     bool hasSize = false, hasAnchor = false;
     int sizeW = 0, sizeH = 0, anchorX = 0, anchorY = 0;
     bool trimTop = false;   // cut empty rows above the picture (the anchor follows)
-    bool noShadow = false;   // leave out the collection's drop shadow
+    bool noShadow = false;  // leave out the collection's drop shadow
 
     std::string Where() const { return file + ":" + std::to_string(line); }
 };
@@ -64,7 +64,7 @@ bool ParseRecipeLine(const std::string& text, RecipeLine* out, bool* empty, std:
 // file and line: a malformed line, or an index that an earlier line already covers.
 bool ReadRecipes(const std::string& folder, std::vector<RecipeLine>* lines, std::string* error);
 // The same on texts held in memory: (file name, content) pairs, already in order.
-bool ParseRecipes(const std::vector<std::pair<std::string, std::string>>& files,
-                  std::vector<RecipeLine>* lines, std::string* error);
+bool ParseRecipes(const std::vector<std::pair<std::string, std::string>>& files, std::vector<RecipeLine>* lines,
+                  std::string* error);
 
 }  // namespace art

@@ -43,8 +43,7 @@ std::vector<uint8_t> WriteAvatarsDat(const std::vector<AvatarRecord>& avatars) {
 
 static bool Pair(const BlockField& f, const Block& b, CellEntry* out, std::string* error) {
     std::vector<long> v;
-    if (!ParseIntList(f.value, &v) || v.size() != 2 || v[0] < -32768 || v[0] > 32767 || v[1] < -32768 ||
-        v[1] > 32767) {
+    if (!ParseIntList(f.value, &v) || v.size() != 2 || v[0] < -32768 || v[0] > 32767 || v[1] < -32768 || v[1] > 32767) {
         if (error) *error = b.Where(&f) + "'" + f.key + "' is 'dx dy'";
         return false;
     }
@@ -80,13 +79,12 @@ bool ReadAvatarBlocks(const std::vector<Block>& blocks, std::vector<AvatarRecord
                 named = true;
             } else if (f.key == "piece") {
                 std::vector<long> v;
-                if (!ParseIntList(f.value, &v) || v.size() != 4 || v[0] < 0 || v[0] > 65535 || v[1] < 0 ||
-                    v[1] > 255) {
+                if (!ParseIntList(f.value, &v) || v.size() != 4 || v[0] < 0 || v[0] > 65535 || v[1] < 0 || v[1] > 255) {
                     if (error) *error = b.Where(&f) + "'piece' is 'sprite layer dx dy'";
                     return false;
                 }
-                a.pieces.push_back({static_cast<uint16_t>(v[0]), static_cast<uint8_t>(v[1]),
-                                    static_cast<int16_t>(v[2]), static_cast<int16_t>(v[3])});
+                a.pieces.push_back({static_cast<uint16_t>(v[0]), static_cast<uint8_t>(v[1]), static_cast<int16_t>(v[2]),
+                                    static_cast<int16_t>(v[3])});
             } else if (f.key == "cell" || f.key == "flag") {
                 CellEntry c;
                 if (!Pair(f, b, &c, error)) return false;

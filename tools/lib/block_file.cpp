@@ -31,8 +31,7 @@ static std::string Trim(const std::string& s) {
     return s.substr(a, b - a);
 }
 
-bool ParseBlocks(const std::string& text, const std::string& fileName, std::vector<Block>* blocks,
-                 std::string* error) {
+bool ParseBlocks(const std::string& text, const std::string& fileName, std::vector<Block>* blocks, std::string* error) {
     size_t start = 0;
     int line_number = 0;
     while (start <= text.size()) {

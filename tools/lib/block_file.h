@@ -32,8 +32,7 @@ struct Block {
     std::string Where(const BlockField* field = nullptr) const;
 };
 
-bool ParseBlocks(const std::string& text, const std::string& fileName, std::vector<Block>* blocks,
-                 std::string* error);
+bool ParseBlocks(const std::string& text, const std::string& fileName, std::vector<Block>* blocks, std::string* error);
 bool LoadBlocks(const std::string& path, std::vector<Block>* blocks, std::string* error);
 
 // Numbers and number lists of field values. False (with a message) on anything else.

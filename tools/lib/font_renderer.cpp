@@ -68,8 +68,8 @@ bool RenderGlyph(FT_Face face, char32_t c, Hinting hinting, Rendered* out) {
     for (int y = 0; y < out->rows; ++y) {
         const unsigned char* row = bm.buffer + y * bm.pitch;
         for (int x = 0; x < out->width; ++x) {
-            const bool ink = bm.pixel_mode == FT_PIXEL_MODE_MONO ? (row[x >> 3] >> (7 - (x & 7))) & 1
-                                                                 : row[x] >= kInkThreshold;
+            const bool ink =
+                bm.pixel_mode == FT_PIXEL_MODE_MONO ? (row[x >> 3] >> (7 - (x & 7))) & 1 : row[x] >= kInkThreshold;
             out->bits[size_t(y) * out->width + x] = ink ? 1 : 0;
         }
     }
@@ -101,8 +101,10 @@ void RoundCorners(std::vector<u8>* ink, int cw, int rows) {
     for (int y = 0; y < rows; ++y) {
         for (int x = 0; x < cw; ++x) {
             if (!(*ink)[size_t(y) * cw + x]) continue;
-            x0 = std::min(x0, x); x1 = std::max(x1, x);
-            y0 = std::min(y0, y); y1 = std::max(y1, y);
+            x0 = std::min(x0, x);
+            x1 = std::max(x1, x);
+            y0 = std::min(y0, y);
+            y1 = std::max(y1, y);
         }
     }
     if (x1 - x0 < 2 || y1 - y0 < 2) return;
@@ -278,7 +280,10 @@ bool RenderFont(const FontRenderSpec& spec, FontData* font, std::string* error) 
                         const int nx = x + dx, ny = y + dy;
                         if ((dx == 0 && dy == 0) || nx < 0 || ny < 0 || nx >= cw || ny >= rows) continue;
                         if (!ink[size_t(ny) * cw + nx]) continue;
-                        if (dx == 0 || dy == 0) side = true; else corner = true;
+                        if (dx == 0 || dy == 0)
+                            side = true;
+                        else
+                            corner = true;
                     }
                 }
                 glyph.cell[size_t(y) * cw + x] = side ? 2 : corner ? 3 : 0;

@@ -10,7 +10,7 @@ namespace tools {
 
 struct FontRenderSpec {
     std::string ttfPath;
-    int lineHeight = 11;   // rows of text per line (the cell adds one border row above and below)
+    int lineHeight = 11;  // rows of text per line (the cell adds one border row above and below)
     // The hinter's own black-and-white glyphs (crisper at the smallest and the bold size) or
     // grey glyphs cut at a threshold (rounder letters at the standard size).
     bool monochromeHinting = true;

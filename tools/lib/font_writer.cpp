@@ -64,8 +64,7 @@ bool ReadFont(const std::vector<u8>& bytes, FontData* font, std::string* error) 
     if (bytes.size() < 10) return Fail(error, "shorter than the font header");
     if (bytes[0] != 'T' || bytes[1] != 'K' || bytes[2] != 'R' || bytes[3] != 'F')
         return Fail(error, "does not start with the tag TKRF");
-    const u32 n = u32(bytes[4]) | u32(bytes[5]) << 8 | u32(bytes[6]) << 16 |
-                       u32(bytes[7]) << 24;
+    const u32 n = u32(bytes[4]) | u32(bytes[5]) << 8 | u32(bytes[6]) << 16 | u32(bytes[7]) << 24;
     font->lineHeight = bytes[8];
     font->ascent = bytes[9];
     if (bytes.size() < 10 + u64(n)) return Fail(error, "glyph widths run past the end");

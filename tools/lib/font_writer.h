@@ -11,8 +11,8 @@
 namespace tools {
 
 struct FontGlyph {
-    int width = 0;                // advance in pixels
-    std::vector<u8> cell;    // (width + 2) x (line height + 2) role values, row by row
+    int width = 0;         // advance in pixels
+    std::vector<u8> cell;  // (width + 2) x (line height + 2) role values, row by row
 };
 
 struct FontData {

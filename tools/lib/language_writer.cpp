@@ -57,8 +57,7 @@ std::string Utf16ToUtf8(const std::u16string& text) {
     std::string out;
     for (size_t i = 0; i < text.size(); ++i) {
         u32 cp = text[i];
-        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-            text[i + 1] <= 0xDFFF) {
+        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
             cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00);
             ++i;
         }
@@ -109,8 +108,7 @@ bool Unescape(const std::string& raw, std::string* out) {
 
 }  // namespace
 
-bool ParseTextSource(const std::string& content, const std::string& name, TextMap* texts,
-                     std::string* error) {
+bool ParseTextSource(const std::string& content, const std::string& name, TextMap* texts, std::string* error) {
     std::istringstream in(content);
     std::string line;
     int line_number = 0;
@@ -124,15 +122,13 @@ bool ParseTextSource(const std::string& content, const std::string& name, TextMa
             return false;
         }
         const std::string digits = line.substr(0, tab);
-        if (digits.empty() || digits.size() > 5 ||
-            digits.find_first_not_of("0123456789") != std::string::npos) {
+        if (digits.empty() || digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string::npos) {
             *error = Where(name, line_number) + "'" + digits + "' is not a text number";
             return false;
         }
         const int number = std::stoi(digits);
         if (number > kMaxTextNumber) {
-            *error = Where(name, line_number) + "text number " + digits + " is above " +
-                     std::to_string(kMaxTextNumber);
+            *error = Where(name, line_number) + "text number " + digits + " is above " + std::to_string(kMaxTextNumber);
             return false;
         }
         std::string unescaped;

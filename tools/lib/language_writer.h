@@ -24,8 +24,7 @@ using TextMap = std::map<int, std::u16string>;
 // Adds the texts of one source to `texts`. Fails on a malformed line, a number outside
 // 0..kMaxTextNumber, bad UTF-8 or a number `texts` already holds; `error` then names the
 // source (`name`) and line.
-bool ParseTextSource(const std::string& content, const std::string& name, TextMap* texts,
-                     std::string* error);
+bool ParseTextSource(const std::string& content, const std::string& name, TextMap* texts, std::string* error);
 bool ParseTextFile(const std::string& path, TextMap* texts, std::string* error);
 
 // The language file's bytes for numbers 0 .. highest number in `texts`.

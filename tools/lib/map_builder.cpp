@@ -81,8 +81,13 @@ class Generator {
 public:
     Generator(const MapSource& source, const ObjectsData& objects, const std::vector<AvatarRecord>& avatars,
               unsigned seed)
-        : src_(source), objects_(objects), avatars_(avatars), rng_(seed), n_(source.side),
-          world_(TheGame.GetWorld()), db_(TheGame.Database()) {}
+        : src_(source),
+          objects_(objects),
+          avatars_(avatars),
+          rng_(seed),
+          n_(source.side),
+          world_(TheGame.GetWorld()),
+          db_(TheGame.Database()) {}
 
     bool Run(std::string* error);
 
@@ -165,8 +170,8 @@ private:
     GameDatabase& db_;
     std::vector<int> corners_;
     std::vector<CellUse> use_;
-    std::vector<Point2> homes_;     // the players' castle entries
-    std::vector<Point2> fronts_;    // cells every castle and construction is entered from
+    std::vector<Point2> homes_;   // the players' castle entries
+    std::vector<Point2> fronts_;  // cells every castle and construction is entered from
 };
 
 void Generator::MakeTerrain() {
@@ -764,20 +769,34 @@ bool ParseSource(const Block& block, MapSource* map, std::string* error) {
             return true;
         };
         bool ok = true;
-        if (f.key == "file") map->file = f.value;
-        else if (f.key == "name") map->name = f.value;
-        else if (f.key == "description") map->description = f.value;
-        else if (f.key == "size") ok = number(0, 3, &map->sizeIndex);
-        else if (f.key == "side") ok = number(16, 256, &map->side);
-        else if (f.key == "players") ok = number(1, 6, &map->players);
-        else if (f.key == "castle_size") ok = number(1, 3, &map->castleSize);
-        else if (f.key == "lakes") ok = number(0, 64, &map->lakes);
-        else if (f.key == "scenery") ok = number(0, 40, &map->sceneryPercent);
-        else if (f.key == "mines") ok = number(0, 6, &map->minesPerPlayer);
-        else if (f.key == "sites") ok = number(0, 20, &map->sitesPerPlayer);
-        else if (f.key == "items") ok = number(0, 40, &map->itemsPerPlayer);
-        else if (f.key == "guards") ok = number(0, 40, &map->guardsPerPlayer);
-        else if (f.key == "neutral_castles") ok = number(0, 12, &map->neutralCastles);
+        if (f.key == "file")
+            map->file = f.value;
+        else if (f.key == "name")
+            map->name = f.value;
+        else if (f.key == "description")
+            map->description = f.value;
+        else if (f.key == "size")
+            ok = number(0, 3, &map->sizeIndex);
+        else if (f.key == "side")
+            ok = number(16, 256, &map->side);
+        else if (f.key == "players")
+            ok = number(1, 6, &map->players);
+        else if (f.key == "castle_size")
+            ok = number(1, 3, &map->castleSize);
+        else if (f.key == "lakes")
+            ok = number(0, 64, &map->lakes);
+        else if (f.key == "scenery")
+            ok = number(0, 40, &map->sceneryPercent);
+        else if (f.key == "mines")
+            ok = number(0, 6, &map->minesPerPlayer);
+        else if (f.key == "sites")
+            ok = number(0, 20, &map->sitesPerPlayer);
+        else if (f.key == "items")
+            ok = number(0, 40, &map->itemsPerPlayer);
+        else if (f.key == "guards")
+            ok = number(0, 40, &map->guardsPerPlayer);
+        else if (f.key == "neutral_castles")
+            ok = number(0, 12, &map->neutralCastles);
         else if (f.key == "seed" || f.key == "game_seed") {
             int s = 0;
             ok = number(0, 0x7FFFFFFF, &s);

@@ -13,17 +13,17 @@
 namespace tools {
 
 struct MapSource {
-    std::string where;        // source file and line, for messages
-    std::string file;         // output name in Maps/ ("duel.twm")
+    std::string where;  // source file and line, for messages
+    std::string file;   // output name in Maps/ ("duel.twm")
     std::string name;
     std::string description;
-    int sizeIndex = 0;        // 0..3, the size names S, M, L, XL
-    int side = 32;            // maps are square
-    int players = 2;          // 1..6
+    int sizeIndex = 0;          // 0..3, the size names S, M, L, XL
+    int side = 32;              // maps are square
+    int players = 2;            // 1..6
     std::vector<int> factions;  // one per player; missing ones follow the player's index
-    unsigned seed = 1;        // the generator's seed: the same seed gives the same map
-    unsigned gameSeed = 0;    // stored in the file; 0 draws a new game at every start
-    int castleSize = 1;       // size class of the players' castles
+    unsigned seed = 1;          // the generator's seed: the same seed gives the same map
+    unsigned gameSeed = 0;      // stored in the file; 0 draws a new game at every start
+    int castleSize = 1;         // size class of the players' castles
     int lakes = 2;
     int sceneryPercent = 10;
     int minesPerPlayer = 3;

@@ -36,10 +36,10 @@ struct VisCnstRecord {
     std::string id;
     u16 kind = 0;
     i16 name = 0, text1 = 0, text2 = 0, text3 = 0;
-    i16 amount = 0;            // kind 1 movement, kind 3 mana factor
-    i8 morale = 0, luck = 0;   // kind 4
+    i16 amount = 0;               // kind 1 movement, kind 3 mana factor
+    i8 morale = 0, luck = 0;      // kind 4
     u32 stats[4] = {0, 0, 0, 0};  // kind 5
-    u16 creature = 0;         // kind 8
+    u16 creature = 0;             // kind 8
     std::vector<CellEntry> cells;
 };
 

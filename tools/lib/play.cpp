@@ -115,11 +115,11 @@ std::string DayLine(World& world, i32 day) {
 
 std::string DescribePlayer(const PlayerSummary& p) {
     char buf[256];
-    std::snprintf(buf, sizeof buf,
-                  "player %d: castles %d (buildings %d), constructions %d, heroes %d (best level %d, experience %" PRId64
-                  ", army power %d), gold %d",
-                  p.colour, p.castles, p.buildings, p.constructions, p.heroes, p.bestLevel, p.experience, p.armyPower,
-                  p.gold);
+    std::snprintf(
+        buf, sizeof buf,
+        "player %d: castles %d (buildings %d), constructions %d, heroes %d (best level %d, experience %" PRId64
+        ", army power %d), gold %d",
+        p.colour, p.castles, p.buildings, p.constructions, p.heroes, p.bestLevel, p.experience, p.armyPower, p.gold);
     return buf;
 }
 

@@ -12,8 +12,8 @@ class Game;
 namespace twtool {
 
 struct PlayOptions {
-    std::string map;       // the map file
-    std::string dataDir;   // objects.dat, Avatars.dat (and a language file); empty: beside Maps/
+    std::string map;      // the map file
+    std::string dataDir;  // objects.dat, Avatars.dat (and a language file); empty: beside Maps/
     u32 seed = 1;
     i32 days = 7;
     std::string logPath;   // the computer players' reasoning; empty: none
@@ -25,8 +25,8 @@ struct PlayOptions {
 struct PlayerSummary {
     i32 colour = 0;
     i32 castles = 0;
-    i32 buildings = 0;     // built in its castles
-    i32 constructions = 0; // captured
+    i32 buildings = 0;      // built in its castles
+    i32 constructions = 0;  // captured
     i32 heroes = 0;
     i32 bestLevel = 0;
     i64 experience = 0;
@@ -48,7 +48,7 @@ struct PlayResult {
     bool gameOver = false;
     PlayerSummary players[6];
     i32 playerCount = 0;
-    bool saved = false;        // the game went to savePath
+    bool saved = false;  // the game went to savePath
 };
 
 // A seed as given on the command line: a decimal number from 1 to 4294967295 and nothing else.

@@ -45,13 +45,13 @@ struct NamedScreen {
     int screen;
 };
 constexpr NamedScreen kScreens[] = {
-    {"main-menu", Game::MainMenu}, {"adventure", Game::Adventure},     {"combat", Game::Combat},
-    {"castle", Game::CastleView},  {"hero", Game::HeroView},           {"meeting", Game::HeroMeeting},
+    {"main-menu", Game::MainMenu}, {"adventure", Game::Adventure}, {"combat", Game::Combat},
+    {"castle", Game::CastleView},  {"hero", Game::HeroView},       {"meeting", Game::HeroMeeting},
     {"survey", Game::SurveyMap},
 };
 
 bool ButtonByName(const std::string& name, i32* out) {
-    static const char* const kNames[] = {"enter", "up", "down", "left", "right", "prog1",
+    static const char* const kNames[] = {"enter", "up",    "down",  "left",  "right", "prog1",
                                          "prog2", "prog3", "prog4", "prog5", "prog6"};
     for (i32 i = 0; i < static_cast<i32>(sizeof kNames / sizeof kNames[0]); ++i) {
         if (name == kNames[i]) {
@@ -64,10 +64,14 @@ bool ButtonByName(const std::string& name, i32* out) {
         *out = b;
         return true;
     }
-    if (name == "help") *out = kHelpButton;
-    else if (name == "hand") *out = kHandButton;
-    else if (name == "survey") *out = kSurveyButton;
-    else return false;
+    if (name == "help")
+        *out = kHelpButton;
+    else if (name == "hand")
+        *out = kHandButton;
+    else if (name == "survey")
+        *out = kSurveyButton;
+    else
+        return false;
     return true;
 }
 
@@ -137,8 +141,10 @@ private:
     void Fail(const std::string& why) {
         const ShotCommand& c = Current();
         std::ostringstream s;
-        if (c.line > 0) s << "line " << c.line << ": ";
-        else s << c.text << ": ";
+        if (c.line > 0)
+            s << "line " << c.line << ": ";
+        else
+            s << c.text << ": ";
         s << why;
         error_ = s.str();
         Stop();
@@ -160,9 +166,12 @@ private:
     }
 
     i16 VirtualKey(i32 button) const {
-        if (button == kHelpButton) button = TheSettings.helpButton;
-        else if (button == kHandButton) button = TheSettings.handButton;
-        else if (button == kSurveyButton) button = TheSettings.surveyButton;
+        if (button == kHelpButton)
+            button = TheSettings.helpButton;
+        else if (button == kHandButton)
+            button = TheSettings.handButton;
+        else if (button == kSurveyButton)
+            button = TheSettings.surveyButton;
         if (button < 0) return 0;
         const i16 candidates[] = {sys::kVkReturn, sys::kVkUp, sys::kVkDown, sys::kVkLeft, sys::kVkRight, 0xC1,
                                   0xC2,           0xC3,       0xC4,         0xC5,         0xC6};
@@ -548,8 +557,7 @@ bool GameIsIdle() {
             const CombatScreen* combat = static_cast<CombatScreen*>(TheGame.CurrentScreen());
             return combat == nullptr || combat->Ending() || (combat->PlayerControls() && !combat->Animating());
         }
-        default:
-            return true;
+        default: return true;
     }
 }
 

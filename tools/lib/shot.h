@@ -31,10 +31,10 @@ class ModalWindow;
 namespace twtool {
 
 struct ShotOptions {
-    std::string dataDir;   // the program folder with the built data; empty: DefaultDataDir()
-    std::string saveDir;   // where saved games go; empty: Save/ in the program folder
-    std::string outDir;    // the folder shot FILE names are relative to; empty: current folder
-    u32 seed = 1;     // the C library's generator and the clock's start: a new game's draw
+    std::string dataDir;  // the program folder with the built data; empty: DefaultDataDir()
+    std::string saveDir;  // where saved games go; empty: Save/ in the program folder
+    std::string outDir;   // the folder shot FILE names are relative to; empty: current folder
+    u32 seed = 1;         // the C library's generator and the clock's start: a new game's draw
     // Virtual milliseconds after which a script that has not ended counts as stuck.
     u32 timeLimit = 3600000;
 };
@@ -76,9 +76,9 @@ struct ShotCommand {
         Loop,
     };
     Kind kind = Tap;
-    int line = 0;          // in the script text; 0 for steps added from code
+    int line = 0;      // in the script text; 0 for steps added from code
     i32 a[5] = {};     // coordinates, milliseconds, button, count, screen
-    std::string text;      // the file of a shot, the class name of expect-dialog, a step's name
+    std::string text;  // the file of a shot, the class name of expect-dialog, a step's name
     // A step: false with the reason stops the script as failed.
     std::function<bool(std::string* why)> step;
     // A repeated step: called again (after its input was taken) until Done or Failed, at most
@@ -114,11 +114,11 @@ private:
 
 struct ShotResult {
     bool ok = false;
-    std::string error;         // why it failed: the command and line, or the start-up
-    int exitCode = 0;          // of the program's frame loop (-1: it did not start)
+    std::string error;  // why it failed: the command and line, or the start-up
+    int exitCode = 0;   // of the program's frame loop (-1: it did not start)
     int commandsRun = 0;
-    u32 virtualMs = 0;    // clock time the run took
-    bool programEnded = false; // the game quit by itself (a Quit in the script)
+    u32 virtualMs = 0;          // clock time the run took
+    bool programEnded = false;  // the game quit by itself (a Quit in the script)
 };
 
 // Runs the program through the script and writes the back buffer into outBmp at its end (not

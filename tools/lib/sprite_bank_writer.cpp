@@ -83,16 +83,14 @@ bool EncodeRunLength(const SpriteImage& sprite, std::vector<u16>* words, std::st
     }
     const size_t n = words->size() - 1;
     if (n > 0xFFFF) {
-        return Fail(error, "run-length sprite " + std::to_string(sprite.width) + "x" +
-                               std::to_string(sprite.height) + " needs " + std::to_string(n) +
-                               " words, more than 65535");
+        return Fail(error, "run-length sprite " + std::to_string(sprite.width) + "x" + std::to_string(sprite.height) +
+                               " needs " + std::to_string(n) + " words, more than 65535");
     }
     (*words)[0] = u16(n);
     return true;
 }
 
-bool DecodeRunLength(const u16* words, size_t available, int width, int height,
-                     SpriteImage* sprite) {
+bool DecodeRunLength(const u16* words, size_t available, int width, int height, SpriteImage* sprite) {
     *sprite = SpriteImage(width, height, true);
     if (available < 1) return false;
     const size_t n = words[0];
@@ -178,18 +176,16 @@ bool SpriteBankWriter::Write(const std::string& path, std::string* error) const 
     return Serialize(&bytes, error) && WriteFileBytes(path, bytes, error);
 }
 
-bool ReadSpriteBank(const std::vector<u8>& bytes, std::vector<SpriteImage>* sprites,
-                    std::string* error) {
+bool ReadSpriteBank(const std::vector<u8>& bytes, std::vector<SpriteImage>* sprites, std::string* error) {
     sprites->clear();
     if (bytes.size() < kHeaderSize) return Fail(error, "shorter than the 16-byte header");
     const u32 count = GetU32(&bytes[4]);
     const u32 block_bytes = GetU32(&bytes[8]);
     if (block_bytes % 2 != 0) return Fail(error, "pixel block has an odd byte size");
-    const u64 expected =
-        u64(kHeaderSize) + block_bytes + kGapSize + u64(count) * kRecordSize;
+    const u64 expected = u64(kHeaderSize) + block_bytes + kGapSize + u64(count) * kRecordSize;
     if (expected != bytes.size()) {
-        return Fail(error, "file is " + std::to_string(bytes.size()) + " bytes, header says " +
-                               std::to_string(expected));
+        return Fail(error,
+                    "file is " + std::to_string(bytes.size()) + " bytes, header says " + std::to_string(expected));
     }
     std::vector<u16> block(block_bytes / 2);
     for (size_t i = 0; i < block.size(); ++i) block[i] = u16(GetU16(&bytes[kHeaderSize + 2 * i]));

@@ -39,8 +39,7 @@ bool EncodeRunLength(const SpriteImage& sprite, std::vector<u16>* words, std::st
 
 // Decodes run-length words (starting with N) back into a picture of the given size.
 // False when the words are malformed or run past the end.
-bool DecodeRunLength(const u16* words, size_t available, int width, int height,
-                     SpriteImage* sprite);
+bool DecodeRunLength(const u16* words, size_t available, int width, int height, SpriteImage* sprite);
 
 class SpriteBankWriter {
 public:
@@ -62,7 +61,6 @@ private:
 
 // Reads a bank file back into pictures (transparent pixels of run-length sprites come back
 // with colour 0). Checks what the game's loader leaves unchecked: sizes, offsets, run data.
-bool ReadSpriteBank(const std::vector<u8>& bytes, std::vector<SpriteImage>* sprites,
-                    std::string* error);
+bool ReadSpriteBank(const std::vector<u8>& bytes, std::vector<SpriteImage>* sprites, std::string* error);
 
 }  // namespace tools

@@ -35,8 +35,8 @@ bool ParseNumber(const std::string& s, int* value) {
 
 bool ParseSize(const std::string& s, int* width, int* height) {
     const size_t x = s.find('x');
-    return x != std::string::npos && ParseNumber(s.substr(0, x), width) &&
-           ParseNumber(s.substr(x + 1), height) && *width > 0 && *height > 0;
+    return x != std::string::npos && ParseNumber(s.substr(0, x), width) && ParseNumber(s.substr(x + 1), height) &&
+           *width > 0 && *height > 0;
 }
 
 }  // namespace
@@ -162,10 +162,10 @@ bool LoadFootprints(const std::string& contentDir, RequiredList* list, std::stri
             return false;
         }
         const std::vector<CellEntry>& drawn = avatars[size_t(avatar)].cells;
-        const bool same = drawn.size() == cells.size() &&
-                          std::equal(cells.begin(), cells.end(), drawn.begin(), [](const CellEntry& a, const CellEntry& b) {
-                              return a.dx == b.dx && a.dy == b.dy;
-                          });
+        const bool same = drawn.size() == cells.size() && std::equal(cells.begin(), cells.end(), drawn.begin(),
+                                                                     [](const CellEntry& a, const CellEntry& b) {
+                                                                         return a.dx == b.dx && a.dy == b.dy;
+                                                                     });
         if (!same) {
             *error = "avatar '" + avatar_id + "' covers other cells than " + what;
             return false;

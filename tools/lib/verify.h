@@ -20,9 +20,9 @@ enum class SpriteCoding { Any, Plain, RunLength };
 
 struct TextRequirement {
     int number = 0;
-    std::string conversions;     // e.g. "%d %s"; empty: none
-    bool argumentOnly = false;   // "arg": no '%' anywhere
-    int fitFont = -1;            // >= 0: must fit fitWidth pixels on one line in this font
+    std::string conversions;    // e.g. "%d %s"; empty: none
+    bool argumentOnly = false;  // "arg": no '%' anywhere
+    int fitFont = -1;           // >= 0: must fit fitWidth pixels on one line in this font
     int fitWidth = 0;
 };
 
@@ -79,8 +79,7 @@ private:
 
 // One check per built file; adding a file to the verifier is one more row in the table of
 // FileChecks() (verify.cpp).
-using FileCheckFn = void (*)(const std::string& game_dir, const RequiredList& required,
-                             VerifyReport* report);
+using FileCheckFn = void (*)(const std::string& game_dir, const RequiredList& required, VerifyReport* report);
 struct FileCheck {
     const char* name;  // what is checked, for messages
     FileCheckFn run;

@@ -54,7 +54,8 @@ Image16 Alone(const SpriteStore& store, SpriteId id, i32 w, i32 h) {
 
 bool Near(u16 a, u16 b) {
     if (a == kNothing || b == kNothing) return a == b;
-    const int dr = ((a >> 11) & 31) - ((b >> 11) & 31), dg = ((a >> 5) & 63) - ((b >> 5) & 63), db = (a & 31) - (b & 31);
+    const int dr = ((a >> 11) & 31) - ((b >> 11) & 31), dg = ((a >> 5) & 63) - ((b >> 5) & 63),
+              db = (a & 31) - (b & 31);
     return std::abs(dr) * 2 + std::abs(dg) + std::abs(db) * 2 <= 12;
 }
 
@@ -85,8 +86,7 @@ void VerifySpriteBank(const SpriteBank& bank, const RequiredList& required, cons
         const std::string what = "sprite " + std::to_string(r.index);
         const SpriteInfo* info = r.index >= 0 ? bank.Info(u32(r.index)) : nullptr;
         if (!info) {
-            report->Fail(file, what + " is missing (the bank holds " + std::to_string(bank.Count()) +
-                                   " sprites)");
+            report->Fail(file, what + " is missing (the bank holds " + std::to_string(bank.Count()) + " sprites)");
             continue;
         }
         if ((info->width <= 1 && info->height <= 1) || OpaquePixels(*info, bank.Data(*info)) == 0) {
@@ -99,9 +99,8 @@ void VerifySpriteBank(const SpriteBank& bank, const RequiredList& required, cons
                                    CodingName(r.coding));
         }
         if (r.width > 0 && (info->width != r.width || info->height != r.height)) {
-            report->Fail(file, what + " is " + std::to_string(info->width) + " x " +
-                                   std::to_string(info->height) + ", its drawing needs " +
-                                   std::to_string(r.width) + " x " + std::to_string(r.height));
+            report->Fail(file, what + " is " + std::to_string(info->width) + " x " + std::to_string(info->height) +
+                                   ", its drawing needs " + std::to_string(r.width) + " x " + std::to_string(r.height));
         }
     }
 }
@@ -113,17 +112,17 @@ void VerifyDistinctPictures(const SpriteStore& store, const std::string& file, V
         for (u32 i = 0; i < kSpellCount; ++i)
             for (u32 j = i + 1; j < kSpellCount; ++j)
                 if (LookAlike(store, MakeSpriteId(0, kFirstSpellIcon + i), MakeSpriteId(0, kFirstSpellIcon + j)))
-                    report->Fail(file, "the icons of spells " + std::to_string(i) + " and " + std::to_string(j) + " (sprites " +
-                                           std::to_string(kFirstSpellIcon + i) + ", " + std::to_string(kFirstSpellIcon + j) +
-                                           ") look alike");
+                    report->Fail(file, "the icons of spells " + std::to_string(i) + " and " + std::to_string(j) +
+                                           " (sprites " + std::to_string(kFirstSpellIcon + i) + ", " +
+                                           std::to_string(kFirstSpellIcon + j) + ") look alike");
     }
     if (count >= kFirstFigure + kCreatureTypeCount) {
         for (int i = 0; i < kCreatureTypeCount; ++i)
             for (int j = i + 1; j < kCreatureTypeCount; ++j)
                 if (kCreatureInfo[i].faction == kCreatureInfo[j].faction &&
                     LookAlike(store, MakeSpriteId(0, kFirstFigure + u32(i)), MakeSpriteId(0, kFirstFigure + u32(j))))
-                    report->Fail(file, "the battle figures of creatures " + std::to_string(i) + " and " + std::to_string(j) +
-                                           " of one faction look alike");
+                    report->Fail(file, "the battle figures of creatures " + std::to_string(i) + " and " +
+                                           std::to_string(j) + " of one faction look alike");
     }
 }
 

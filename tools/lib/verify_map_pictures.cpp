@@ -79,8 +79,8 @@ bool FlagFoot(const SpriteImage& flag, int* fx, int* fy) {
 
 }  // namespace
 
-void VerifyMapPicture(const FootprintRequirement& footprint, const Avatar& avatar,
-                      const std::vector<SpriteImage>& bank, const std::string& file, VerifyReport* report) {
+void VerifyMapPicture(const FootprintRequirement& footprint, const Avatar& avatar, const std::vector<SpriteImage>& bank,
+                      const std::string& file, VerifyReport* report) {
     const std::string what = footprint.what + " (avatar " + std::to_string(footprint.avatar) + ")";
     const std::vector<CellEntry>& cells = footprint.cells;
     // The hero enters on (0, 0): it must be the footprint's front cell, where the door is drawn.
@@ -90,7 +90,8 @@ void VerifyMapPicture(const FootprintRequirement& footprint, const Avatar& avata
     }
     for (size_t i = 1; i < cells.size(); ++i)
         if (cells[i].dx + cells[i].dy >= 0) {
-            report->Fail(file, what + ": cell " + Cell(cells[i]) + " stands in front of the entry cell, which hides the door");
+            report->Fail(
+                file, what + ": cell " + Cell(cells[i]) + " stands in front of the entry cell, which hides the door");
         }
     const MapFootprint shape(cells);
     const PictureMask picture(avatar, bank);
@@ -119,7 +120,8 @@ void VerifyMapPicture(const FootprintRequirement& footprint, const Avatar& avata
             }
     if (outside > 0) {
         report->Fail(file, what + ": " + std::to_string(outside) +
-                               " pixels stand over cells beside or in front of the footprint, first at " + Point(ox, oy));
+                               " pixels stand over cells beside or in front of the footprint, first at " +
+                               Point(ox, oy));
     }
 
     int fx = 0, fy = 0;
@@ -140,7 +142,8 @@ void VerifyMapPictures(const std::string& game_dir, const RequiredList& required
     std::vector<u8> bytes;
     std::vector<SpriteImage> bank;
     std::string error;
-    if (!ReadFileBytes(gfx, &bytes, &error) || !ReadSpriteBank(bytes, &bank, &error)) return;  // the bank's own check reports it
+    if (!ReadFileBytes(gfx, &bytes, &error) || !ReadSpriteBank(bytes, &bank, &error))
+        return;  // the bank's own check reports it
     std::u16string wide;
     Utf8ToUtf16(avatars_file, &wide);
     Array<Avatar*> avatars;

@@ -20,8 +20,8 @@ namespace tools {
 constexpr int kFootprintCoverPercent = 90;
 
 // One avatar checked against its footprint: `what` names it in messages.
-void VerifyMapPicture(const FootprintRequirement& footprint, const Avatar& avatar,
-                      const std::vector<SpriteImage>& bank, const std::string& file, VerifyReport* report);
+void VerifyMapPicture(const FootprintRequirement& footprint, const Avatar& avatar, const std::vector<SpriteImage>& bank,
+                      const std::string& file, VerifyReport* report);
 
 void VerifyMapPictures(const std::string& game_dir, const RequiredList& required, VerifyReport* report);
 

@@ -63,8 +63,8 @@ ConversionScan ScanConversions(const std::u16string& text) {
             continue;
         }
         j = digits_start;
-        while (j < text.size() && (text[j] == u'-' || text[j] == u'+' || text[j] == u' ' ||
-                                   text[j] == u'#' || text[j] == u'0'))
+        while (j < text.size() &&
+               (text[j] == u'-' || text[j] == u'+' || text[j] == u' ' || text[j] == u'#' || text[j] == u'0'))
             ++j;
         if (j < text.size() && text[j] == u'*') {
             fail("'*' width takes an extra argument");
@@ -118,7 +118,8 @@ std::string CheckText(const std::u16string& text, const TextRequirement& require
             if (i + 1 < text.size()) {
                 switch (text[i + 1]) {
                     case u'A': digits = 2; break;
-                    case u'B': case u'F': digits = 3; break;
+                    case u'B':
+                    case u'F': digits = 3; break;
                     case u'I': digits = 4; break;
                     case u'S': digits = 1; break;
                     default: break;
@@ -140,13 +141,12 @@ std::string CheckText(const std::u16string& text, const TextRequirement& require
     return std::string();
 }
 
-void VerifyTextTable(const std::vector<std::u16string>& table, const RequiredList& required,
-                     const FontSet* fonts, const std::string& file, VerifyReport* report) {
+void VerifyTextTable(const std::vector<std::u16string>& table, const RequiredList& required, const FontSet* fonts,
+                     const std::string& file, VerifyReport* report) {
     for (const auto& requirement : required.texts) {
         const std::string what = "text " + std::to_string(requirement.number);
         if (requirement.number < 0 || size_t(requirement.number) >= table.size()) {
-            report->Fail(file, what + " is missing (the file holds " + std::to_string(table.size()) +
-                                   " texts)");
+            report->Fail(file, what + " is missing (the file holds " + std::to_string(table.size()) + " texts)");
             continue;
         }
         const std::u16string& text = table[size_t(requirement.number)];
@@ -163,9 +163,9 @@ void VerifyTextTable(const std::vector<std::u16string>& table, const RequiredLis
             TextStyle style(requirement.fitFont, 0xFFFF, 0, 255);
             const i32 width = fonts->MeasureLine(style, text.c_str(), u32(text.size())).width;
             if (width > requirement.fitWidth) {
-                report->Fail(file, what + " " + Quote(text) + ": " + std::to_string(width) +
-                                       " pixels wide in font " + std::to_string(requirement.fitFont) +
-                                       ", its place holds " + std::to_string(requirement.fitWidth));
+                report->Fail(file, what + " " + Quote(text) + ": " + std::to_string(width) + " pixels wide in font " +
+                                       std::to_string(requirement.fitFont) + ", its place holds " +
+                                       std::to_string(requirement.fitWidth));
             }
         }
     }
@@ -183,8 +183,8 @@ bool LanguageFileEndsExactly(const std::vector<unsigned char>& bytes, std::strin
             *error = "text " + std::to_string(n) + " has no length (file too short)";
             return false;
         }
-        const u32 length = u32(bytes[at]) | u32(bytes[at + 1]) << 8 |
-                                u32(bytes[at + 2]) << 16 | u32(bytes[at + 3]) << 24;
+        const u32 length =
+            u32(bytes[at]) | u32(bytes[at + 1]) << 8 | u32(bytes[at + 2]) << 16 | u32(bytes[at + 3]) << 24;
         at += 4;
         if ((bytes.size() - at) / 2 < length) {
             *error = "text " + std::to_string(n) + " runs past the end of the file";
@@ -193,8 +193,7 @@ bool LanguageFileEndsExactly(const std::vector<unsigned char>& bytes, std::strin
         at += size_t(length) * 2;
     }
     if (at != bytes.size()) {
-        *error = std::to_string(bytes.size() - at) + " bytes after the last of its " +
-                 std::to_string(count) + " texts";
+        *error = std::to_string(bytes.size() - at) + " bytes after the last of its " + std::to_string(count) + " texts";
         return false;
     }
     return true;
@@ -206,10 +205,9 @@ namespace tools {
 
 namespace {
 
-const char* const kSwitchKeys[] = {"SHOW_OVERLAND_GRID", "SHOW_COMBAT_GRID", "ENDTURN_CONFIRM",
-                                   "LEFTHANDER_MODE", "SURVEY_MAP_FILTRATION", "TP_PATH_LENGTH"};
-const char* const kButtonKeys[] = {"HELP_MODE", "HAND_MODE", "SURVEY_MODE", "MINIMIZE_APP",
-                                   "MAKE_SCREENSHOT"};
+const char* const kSwitchKeys[] = {"SHOW_OVERLAND_GRID", "SHOW_COMBAT_GRID",      "ENDTURN_CONFIRM",
+                                   "LEFTHANDER_MODE",    "SURVEY_MAP_FILTRATION", "TP_PATH_LENGTH"};
+const char* const kButtonKeys[] = {"HELP_MODE", "HAND_MODE", "SURVEY_MODE", "MINIMIZE_APP", "MAKE_SCREENSHOT"};
 
 // Records every pair the game's settings reader hands out, the last one of a key winning as
 // it does in the game.

@@ -13,10 +13,10 @@ namespace tools {
 
 // The printf conversions of a text, as the game's formatter will read it.
 struct ConversionScan {
-    bool ok = true;            // false: a conversion the game's texts must not use (see error)
-    std::string conversions;   // the kinds in order, "%d %s"; "%i" counts as "%d"
+    bool ok = true;           // false: a conversion the game's texts must not use (see error)
+    std::string conversions;  // the kinds in order, "%d %s"; "%i" counts as "%d"
     std::string error;
-    bool hasPercent = false;   // any '%' at all, "%%" included
+    bool hasPercent = false;  // any '%' at all, "%%" included
 };
 ConversionScan ScanConversions(const std::u16string& text);
 
@@ -26,8 +26,8 @@ std::string CheckText(const std::u16string& text, const TextRequirement& require
 
 // Every required text of a loaded table; with fonts, also the widths of the texts that must fit
 // on one line.
-void VerifyTextTable(const std::vector<std::u16string>& table, const RequiredList& required,
-                     const FontSet* fonts, const std::string& file, VerifyReport* report);
+void VerifyTextTable(const std::vector<std::u16string>& table, const RequiredList& required, const FontSet* fonts,
+                     const std::string& file, VerifyReport* report);
 
 // The walk of a language file's layout: false (and where it goes wrong) unless the count and
 // the length-prefixed texts end exactly at the end of the bytes.

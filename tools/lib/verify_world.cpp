@@ -90,7 +90,8 @@ void VerifyWorldData(const std::string& game_dir, const RequiredList&, VerifyRep
     TextTable table;
     if (table.Load(folder, settings)) {
         for (const Named& n : texts)
-            if (n.number < 0 || static_cast<u32>(n.number) >= table.Count() || table.Get(static_cast<u32>(n.number)).IsEmpty())
+            if (n.number < 0 || static_cast<u32>(n.number) >= table.Count() ||
+                table.Get(static_cast<u32>(n.number)).IsEmpty())
                 report->Fail("objects.dat", n.what + " names text " + std::to_string(n.number) + ", which has no text");
     }
     // The start refuses a language file only when it lacks one of the texts up to that number.
@@ -109,7 +110,8 @@ void VerifyWorldData(const std::string& game_dir, const RequiredList&, VerifyRep
         for (const Named& n : sprites)
             if (n.number < 0 || static_cast<size_t>(n.number) >= bank.size() ||
                 (bank[static_cast<size_t>(n.number)].width <= 1 && bank[static_cast<size_t>(n.number)].height <= 1))
-                report->Fail("objects.dat", n.what + " names sprite " + std::to_string(n.number) + ", which has no picture");
+                report->Fail("objects.dat",
+                             n.what + " names sprite " + std::to_string(n.number) + ", which has no picture");
     }
 }
 

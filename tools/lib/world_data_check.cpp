@@ -40,14 +40,14 @@ int CheckObjectsFile(const std::string& path, const std::vector<u8>& bytes, FILE
         std::fprintf(err, "%s: refused: %s\n", path.c_str(), db.LoadError());
         return 1;
     }
-    std::fprintf(out, "%s: %u hero templates, %u VisCnst templates, %u OwnCnst templates, %u castle types, "
-                "%u artifacts, %u obstacle types, %u spells\n",
-                path.c_str(), db.heroPool.TemplateCount(), db.visCnstTemplates.Count(),
-                db.ownCnstTemplates.Count(), db.castleTypes.Count(), db.artifacts.Count(),
-                db.obstacleTypes.Count(), db.spells.Count());
+    std::fprintf(out,
+                 "%s: %u hero templates, %u VisCnst templates, %u OwnCnst templates, %u castle types, "
+                 "%u artifacts, %u obstacle types, %u spells\n",
+                 path.c_str(), db.heroPool.TemplateCount(), db.visCnstTemplates.Count(), db.ownCnstTemplates.Count(),
+                 db.castleTypes.Count(), db.artifacts.Count(), db.obstacleTypes.Count(), db.spells.Count());
     for (const HeroTemplate* h : db.heroPool.templates) {
         std::fprintf(out, "hero %u: class %d name %d portraits %u/%u", h->index, h->heroClass, h->nameText, h->portrait,
-                    h->largePortrait);
+                     h->largePortrait);
         PrintStats(out, h->stats);
         std::fprintf(out, " skills");
         for (const SecondarySkill& s : h->skills) std::fprintf(out, " %u:%u", s.skill, s.level);
@@ -64,7 +64,7 @@ int CheckObjectsFile(const std::string& path, const std::vector<u8>& bytes, FILE
             continue;
         }
         std::fprintf(out, "viscnst %u: kind %d name %d texts %d %d %d", i, t->kind, t->nameText, t->firstVisitText1,
-                    t->firstVisitText2, t->visitedText);
+                     t->firstVisitText2, t->visitedText);
         if (auto* m = ObjectAs<MovementCnstTemplate>(t)) std::fprintf(out, " movement %d", m->movement);
         if (auto* m = ObjectAs<ManaCnstTemplate>(t)) std::fprintf(out, " mana factor %d", m->manaFactor);
         if (auto* m = ObjectAs<MoraleLuckCnstTemplate>(t)) std::fprintf(out, " morale %d luck %d", m->morale, m->luck);
@@ -81,14 +81,14 @@ int CheckObjectsFile(const std::string& path, const std::vector<u8>& bytes, FILE
             continue;
         }
         std::fprintf(out, "owncnst %u: kind %d vision %u name %d info %d picture %u", i, t->kind, t->visionRadius,
-                    t->nameText, t->infoText, t->picture);
+                     t->nameText, t->infoText, t->picture);
         if (auto* b = ObjectAs<BonusOwnCnstTemplate>(t)) PrintStats(out, b->bonuses);
         PrintCells(out, t->cells);
         std::fprintf(out, "\n");
     }
     for (const CastleType* t : db.castleTypes) {
         std::fprintf(out, "castle type %u: faction %d size class %d orientation %d name %d", t->index, t->faction,
-                    t->sizeClass, t->orientation, t->nameText);
+                     t->sizeClass, t->orientation, t->nameText);
         PrintCells(out, t->cells);
         std::fprintf(out, "\n");
     }
@@ -99,15 +99,15 @@ int CheckObjectsFile(const std::string& path, const std::vector<u8>& bytes, FILE
             continue;
         }
         std::fprintf(out, "artifact %u: name %d description %d picture %u value %d slot %d level %d skill %d", i,
-                    a->nameText, a->descriptionText, a->picture, a->value, a->slotType, a->requiredLevel,
-                    a->requiredSkill);
+                     a->nameText, a->descriptionText, a->picture, a->value, a->slotType, a->requiredLevel,
+                     a->requiredSkill);
         if (a->kind == 1) PrintStats(out, static_cast<const BonusArtifact*>(a)->bonuses);
         std::fprintf(out, "\n");
     }
     for (u32 i = 0; i < db.obstacleTypes.Count(); ++i) {
         const ObstacleType& o = db.obstacleTypes[i];
-        std::fprintf(out, "obstacle %u: terrains 0x%02X sprite %u offset (%d,%d) width %u\n", i, o.terrainMask, o.sprite,
-                    o.dx, o.dy, o.width);
+        std::fprintf(out, "obstacle %u: terrains 0x%02X sprite %u offset (%d,%d) width %u\n", i, o.terrainMask,
+                     o.sprite, o.dx, o.dy, o.width);
     }
     return 0;
 }

@@ -33,7 +33,8 @@ int CheckBank(const std::string& path, const std::vector<u8>& bytes) {
     auto stream = OpenRead(path);
     SpriteBank bank;
     if (!stream || !bank.Load(*stream)) {
-        std::fprintf(stderr, "%s: refused by the sprite loader: %s\n", path.c_str(), stream ? bank.LastError() : "cannot open");
+        std::fprintf(stderr, "%s: refused by the sprite loader: %s\n", path.c_str(),
+                     stream ? bank.LastError() : "cannot open");
         return 1;
     }
     std::vector<tools::SpriteImage> sprites;
@@ -52,9 +53,10 @@ int CheckBank(const std::string& path, const std::vector<u8>& bytes) {
         max_w = std::max<int>(max_w, info->width);
         max_h = std::max<int>(max_h, info->height);
     }
-    std::printf("%s: %u sprites (%u run-length, %u plain, %u empty placeholders), pixel block %u bytes, "
-                "largest %d x %d\n",
-                path.c_str(), bank.Count(), rle, bank.Count() - rle, empty, bank.BlockBytes(), max_w, max_h);
+    std::printf(
+        "%s: %u sprites (%u run-length, %u plain, %u empty placeholders), pixel block %u bytes, "
+        "largest %d x %d\n",
+        path.c_str(), bank.Count(), rle, bank.Count() - rle, empty, bank.BlockBytes(), max_w, max_h);
     std::printf("  shadow kinds:");
     for (int k = 0; k < 8; ++k)
         if (kinds[k]) std::printf(" %d: %u", k, kinds[k]);
@@ -63,7 +65,8 @@ int CheckBank(const std::string& path, const std::vector<u8>& bytes) {
 }
 
 bool IsFont(const std::string& path, const std::vector<u8>& bytes) {
-    return EndsWith(path, ".fnt") || (bytes.size() >= 4 && bytes[0] == 'T' && bytes[1] == 'K' && bytes[2] == 'R' && bytes[3] == 'F');
+    return EndsWith(path, ".fnt") ||
+           (bytes.size() >= 4 && bytes[0] == 'T' && bytes[1] == 'K' && bytes[2] == 'R' && bytes[3] == 'F');
 }
 
 int CheckFont(const std::string& path, const std::vector<u8>& bytes) {

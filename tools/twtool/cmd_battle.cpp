@@ -58,7 +58,8 @@ int Battle(const twtool::Args& args) {
             return 2;
         }
     }
-    if (given != 2 || !twtool::ParseArmy(armies[0], &setup.attacker) || !twtool::ParseArmy(armies[1], &setup.defender)) {
+    if (given != 2 || !twtool::ParseArmy(armies[0], &setup.attacker) ||
+        !twtool::ParseArmy(armies[1], &setup.defender)) {
         std::fprintf(stderr, "twtool battle: give two armies like 0x20,5x3 (creature 0..44 x count)\n");
         return 2;
     }
@@ -77,5 +78,6 @@ int Battle(const twtool::Args& args) {
 
 }  // namespace
 
-TWTOOL_COMMAND("battle", "ATTACKER DEFENDER [--seed N] [--attack A] [--defence D] [--morale M] [--luck L] [--texts FILE] [--quiet]",
-               Battle);
+TWTOOL_COMMAND(
+    "battle",
+    "ATTACKER DEFENDER [--seed N] [--attack A] [--defence D] [--morale M] [--luck L] [--texts FILE] [--quiet]", Battle);

@@ -44,8 +44,7 @@ int BuildData(const twtool::Args& args) {
     std::error_code ec;
     std::filesystem::create_directories(context.outDir, ec);
     if (ec) {
-        std::fprintf(stderr, "twtool build-data: cannot create %s: %s\n", context.outDir.c_str(),
-                     ec.message().c_str());
+        std::fprintf(stderr, "twtool build-data: cannot create %s: %s\n", context.outDir.c_str(), ec.message().c_str());
         return 1;
     }
     auto steps = twtool::Steps();

@@ -16,8 +16,9 @@
 namespace {
 
 // Digits 3 x 5, one row of bits per entry, for the index labels.
-const unsigned char kDigits[10][5] = {{7, 5, 5, 5, 7}, {2, 6, 2, 2, 7}, {7, 1, 7, 4, 7}, {7, 1, 3, 1, 7}, {5, 5, 7, 1, 1},
-                                      {7, 4, 7, 1, 7}, {7, 4, 7, 5, 7}, {7, 1, 1, 2, 2}, {7, 5, 7, 5, 7}, {7, 5, 7, 1, 7}};
+const unsigned char kDigits[10][5] = {{7, 5, 5, 5, 7}, {2, 6, 2, 2, 7}, {7, 1, 7, 4, 7}, {7, 1, 3, 1, 7},
+                                      {5, 5, 7, 1, 1}, {7, 4, 7, 1, 7}, {7, 4, 7, 5, 7}, {7, 1, 1, 2, 2},
+                                      {7, 5, 7, 5, 7}, {7, 5, 7, 1, 7}};
 
 void Label(Image16& img, int x, int y, int number, u16 colour) {
     const std::string text = std::to_string(number);
@@ -44,12 +45,18 @@ int Sprites(const twtool::Args& args) {
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         const bool has = i + 1 < args.size();
-        if (a == "--bank" && has) bank_path = args[++i];
-        else if (a == "--from" && has) from = std::strtol(args[++i].c_str(), nullptr, 10);
-        else if (a == "--to" && has) to = std::strtol(args[++i].c_str(), nullptr, 10);
-        else if (a == "--scale" && has) scale = std::clamp(std::strtol(args[++i].c_str(), nullptr, 10), 1L, 8L);
-        else if (a == "--width" && has) width = std::clamp(std::strtol(args[++i].c_str(), nullptr, 10), 64L, 4096L);
-        else if (out.empty()) out = a;
+        if (a == "--bank" && has)
+            bank_path = args[++i];
+        else if (a == "--from" && has)
+            from = std::strtol(args[++i].c_str(), nullptr, 10);
+        else if (a == "--to" && has)
+            to = std::strtol(args[++i].c_str(), nullptr, 10);
+        else if (a == "--scale" && has)
+            scale = std::clamp(std::strtol(args[++i].c_str(), nullptr, 10), 1L, 8L);
+        else if (a == "--width" && has)
+            width = std::clamp(std::strtol(args[++i].c_str(), nullptr, 10), 64L, 4096L);
+        else if (out.empty())
+            out = a;
         else {
             std::fprintf(stderr, "twtool sprites: unexpected argument '%s'\n", a.c_str());
             return 2;

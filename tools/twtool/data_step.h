@@ -7,15 +7,15 @@
 namespace twtool {
 
 struct BuildContext {
-    std::string outDir;       // the program folder being filled (ends without a slash)
-    std::string contentDir;   // content/ of the source tree
+    std::string outDir;      // the program folder being filled (ends without a slash)
+    std::string contentDir;  // content/ of the source tree
 };
 
 using DataStepFn = bool (*)(const BuildContext& context);
 
 struct DataStep {
-    int order;          // lower runs first (texts 100, fonts 200, sprites 300, objects 400, maps 500)
-    const char* name;   // shown when the step fails
+    int order;         // lower runs first (texts 100, fonts 200, sprites 300, objects 400, maps 500)
+    const char* name;  // shown when the step fails
     DataStepFn run;
 };
 

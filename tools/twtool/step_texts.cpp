@@ -38,8 +38,8 @@ bool BuildTexts(const twtool::BuildContext& context) {
         std::fprintf(stderr, "texts: %s\n", error.c_str());
         return false;
     }
-    fs::copy_file(context.contentDir + "/vrk.cfg", context.outDir + "/vrk.cfg",
-                  fs::copy_options::overwrite_existing, ec);
+    fs::copy_file(context.contentDir + "/vrk.cfg", context.outDir + "/vrk.cfg", fs::copy_options::overwrite_existing,
+                  ec);
     if (ec) {
         std::fprintf(stderr, "texts: cannot copy vrk.cfg: %s\n", ec.message().c_str());
         return false;

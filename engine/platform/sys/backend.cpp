@@ -40,17 +40,13 @@ void EndDraw() { CurrentBackend().EndDraw(); }
 bool SuspendDisplay() { return CurrentBackend().SuspendDisplay(); }
 bool ResumeDisplay() { return CurrentBackend().ResumeDisplay(); }
 void CloseDisplay() { CurrentBackend().CloseDisplay(); }
-bool QueryRawFrameBuffer(RawFrameBuffer* out) {
-    return out != nullptr && CurrentBackend().QueryRawFrameBuffer(out);
-}
+bool QueryRawFrameBuffer(RawFrameBuffer* out) { return out != nullptr && CurrentBackend().QueryRawFrameBuffer(out); }
 void FramePresented(const u16* backBuffer, i32 width, i32 height) {
     CurrentBackend().FramePresented(backBuffer, width, height);
 }
 
 bool OpenInput() { return CurrentBackend().OpenInput(); }
 void CloseInput() { CurrentBackend().CloseInput(); }
-bool GetDefaultKeys(DefaultKeys* out) {
-    return out != nullptr && CurrentBackend().GetDefaultKeys(out);
-}
+bool GetDefaultKeys(DefaultKeys* out) { return out != nullptr && CurrentBackend().GetDefaultKeys(out); }
 
 }  // namespace sys

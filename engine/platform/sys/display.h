@@ -8,12 +8,12 @@ namespace sys {
 constexpr u32 kFormatLandscape = 8;  // DisplayProperties::format bit: panel wider than tall
 
 struct DisplayProperties {
-    u32 width = 0;       // pixels
+    u32 width = 0;  // pixels
     u32 height = 0;
-    i32 xPitch = 0;       // bytes between horizontally adjacent pixels; may be negative
-    i32 yPitch = 0;       // bytes between vertically adjacent pixels; may be negative
+    i32 xPitch = 0;  // bytes between horizontally adjacent pixels; may be negative
+    i32 yPitch = 0;  // bytes between vertically adjacent pixels; may be negative
     i32 bitsPerPixel = 0;
-    u32 format = 0;      // kFormatLandscape and others
+    u32 format = 0;  // kFormatLandscape and others
 };
 
 // Answer of the raw frame-buffer query: pixel (0, 0) and the strides of the real panel.

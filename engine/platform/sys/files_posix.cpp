@@ -26,9 +26,12 @@ u32 ErrorFromErrno(int e) {
         case 0: return ERR_NONE;
         case ENOENT: return ERR_FILE_NOT_FOUND;
         case ENOTDIR: return ERR_PATH_NOT_FOUND;
-        case EACCES: case EPERM: case EROFS: return ERR_ACCESS_DENIED;
+        case EACCES:
+        case EPERM:
+        case EROFS: return ERR_ACCESS_DENIED;
         case EBADF: return ERR_INVALID_HANDLE;
-        case ENOSPC: case EDQUOT: return ERR_DISK_FULL;
+        case ENOSPC:
+        case EDQUOT: return ERR_DISK_FULL;
         case EEXIST: return ERR_ALREADY_EXISTS;
         default: return ERR_OTHER;
     }
@@ -419,8 +422,8 @@ FindHandle FindFirst(const char16_t* pattern, FindData* out) {
         const std::string full = folder + e->d_name;
         struct stat st;
         if (stat(full.c_str(), &st) != 0) continue;
-        state->entries.push_back({e->d_name, AttributesOf(full, e->d_name),
-                                  S_ISDIR(st.st_mode) ? 0 : static_cast<u64>(st.st_size)});
+        state->entries.push_back(
+            {e->d_name, AttributesOf(full, e->d_name), S_ISDIR(st.st_mode) ? 0 : static_cast<u64>(st.st_size)});
     }
     closedir(dir);
     std::sort(state->entries.begin(), state->entries.end(),
@@ -493,15 +496,28 @@ u32 MultiByteToWide(const char* in, i32 n, char16_t* out, u32 capacity) {
     for (std::size_t i = 0; i < len;) {
         u32 c = s[i];
         u32 extra = 0;
-        if (c < 0x80) extra = 0;
-        else if ((c & 0xE0) == 0xC0) { extra = 1; c &= 0x1F; }
-        else if ((c & 0xF0) == 0xE0) { extra = 2; c &= 0x0F; }
-        else if ((c & 0xF8) == 0xF0) { extra = 3; c &= 0x07; }
-        else { if (!put(0xFFFD)) return 0; ++i; continue; }
+        if (c < 0x80)
+            extra = 0;
+        else if ((c & 0xE0) == 0xC0) {
+            extra = 1;
+            c &= 0x1F;
+        } else if ((c & 0xF0) == 0xE0) {
+            extra = 2;
+            c &= 0x0F;
+        } else if ((c & 0xF8) == 0xF0) {
+            extra = 3;
+            c &= 0x07;
+        } else {
+            if (!put(0xFFFD)) return 0;
+            ++i;
+            continue;
+        }
         bool ok = i + extra < len;
         for (u32 k = 1; ok && k <= extra; ++k) {
-            if ((s[i + k] & 0xC0) != 0x80) ok = false;
-            else c = (c << 6) | (s[i + k] & 0x3F);
+            if ((s[i + k] & 0xC0) != 0x80)
+                ok = false;
+            else
+                c = (c << 6) | (s[i + k] & 0x3F);
         }
         static const u32 kMin[4] = {0, 0x80, 0x800, 0x10000};
         if (!ok || c < kMin[extra] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
@@ -534,9 +550,12 @@ u32 WideToMultiByte(const char16_t* in, i32 n, char* out, u32 capacity) {
     auto put = [&](u32 c) {
         char buf[4];
         u32 k = 0;
-        if (c < 0x80) buf[k++] = static_cast<char>(c);
-        else if (c < 0x800) { buf[k++] = static_cast<char>(0xC0 | (c >> 6)); buf[k++] = static_cast<char>(0x80 | (c & 0x3F)); }
-        else if (c < 0x10000) {
+        if (c < 0x80)
+            buf[k++] = static_cast<char>(c);
+        else if (c < 0x800) {
+            buf[k++] = static_cast<char>(0xC0 | (c >> 6));
+            buf[k++] = static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
             buf[k++] = static_cast<char>(0xE0 | (c >> 12));
             buf[k++] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
             buf[k++] = static_cast<char>(0x80 | (c & 0x3F));

@@ -10,7 +10,7 @@ constexpr i16 kVkLeft = 0x25;
 constexpr i16 kVkUp = 0x26;
 constexpr i16 kVkRight = 0x27;
 constexpr i16 kVkDown = 0x28;
-constexpr i16 kVkApp1 = 0xC1;   // application buttons 1..6 are 0xC1..0xC6
+constexpr i16 kVkApp1 = 0xC1;  // application buttons 1..6 are 0xC1..0xC6
 constexpr i16 kVkApp6 = 0xC6;
 
 struct DefaultKey {

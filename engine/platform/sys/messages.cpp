@@ -23,8 +23,7 @@ std::deque<Message>& Queue() {
 
 }  // namespace
 
-bool CreateMainWindow(const char16_t* title, i32 width, i32 height, WindowHandler handler,
-                      void* context) {
+bool CreateMainWindow(const char16_t* title, i32 width, i32 height, WindowHandler handler, void* context) {
     if (g_window.exists) return false;
     if (!CurrentBackend().CreateWindow(title, width, height)) return false;
     g_window.exists = true;
@@ -86,9 +85,7 @@ i32 DispatchMessage(const Message& message) {
     return g_window.handler(g_window.context, message);
 }
 
-void PostQuit(i32 exitCode) {
-    Queue().push_back(MakeMessage(MessageKind::Quit, static_cast<u32>(exitCode)));
-}
+void PostQuit(i32 exitCode) { Queue().push_back(MakeMessage(MessageKind::Quit, static_cast<u32>(exitCode))); }
 
 void PostMessage(const Message& message) {
     std::deque<Message>& queue = Queue();

@@ -29,12 +29,11 @@ struct Message {
     u32 lparam = 0;
 };
 
-constexpr u32 kLButtonHeld = 0x0001;      // wparam bit of a move made with the left button down
-constexpr u32 kKeyRepeatBit = 1u << 30;   // lparam bit of an auto-repeated key down
+constexpr u32 kLButtonHeld = 0x0001;     // wparam bit of a move made with the left button down
+constexpr u32 kKeyRepeatBit = 1u << 30;  // lparam bit of an auto-repeated key down
 
 inline u32 PackPoint(i32 x, i32 y) {
-    return static_cast<u32>(static_cast<u16>(x)) |
-           (static_cast<u32>(static_cast<u16>(y)) << 16);
+    return static_cast<u32>(static_cast<u16>(x)) | (static_cast<u32>(static_cast<u16>(y)) << 16);
 }
 inline i16 PointX(u32 lparam) { return static_cast<i16>(lparam & 0xFFFF); }
 inline i16 PointY(u32 lparam) { return static_cast<i16>(lparam >> 16); }
@@ -51,8 +50,7 @@ inline Message MakeMessage(MessageKind kind, u32 wparam = 0, u32 lparam = 0) {
 using WindowHandler = i32 (*)(void* context, const Message& message);
 
 // Creates the one full-screen window of the program (width x height panel pixels) and shows it.
-bool CreateMainWindow(const char16_t* title, i32 width, i32 height, WindowHandler handler,
-                      void* context);
+bool CreateMainWindow(const char16_t* title, i32 width, i32 height, WindowHandler handler, void* context);
 void DestroyMainWindow();
 bool HasMainWindow();
 void MinimizeMainWindow();

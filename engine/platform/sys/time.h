@@ -18,9 +18,9 @@ namespace sys {
 
 struct LocalTime {
     u16 year;
-    u16 month;        // 1..12
-    u16 dayOfWeek;    // 0 Sunday .. 6 Saturday
-    u16 day;          // 1..31
+    u16 month;      // 1..12
+    u16 dayOfWeek;  // 0 Sunday .. 6 Saturday
+    u16 day;        // 1..31
     u16 hour;
     u16 minute;
     u16 second;
@@ -30,10 +30,10 @@ struct LocalTime {
 inline constexpr int kBatteryUnknown = 255;
 
 struct Clock {
-    u32 (*tickCount)();            // milliseconds, wrapping at 2^32
+    u32 (*tickCount)();  // milliseconds, wrapping at 2^32
     void (*sleep)(u32 ms);
     LocalTime (*localTime)();
-    int (*batteryPercent)();       // 0..100, or kBatteryUnknown
+    int (*batteryPercent)();  // 0..100, or kBatteryUnknown
 };
 
 // The real clock of this machine.

@@ -21,7 +21,8 @@ constexpr u16 kUnset = 0xF81F;
 std::vector<int> TallestOneCellCreatures(size_t n) {
     std::vector<std::pair<i32, int>> tall;
     for (int c = 0; c < kCreatureTypeCount; ++c)
-        if (kCreatureInfo[c].size == 1) tall.push_back({TheSpriteStore.GetSize(static_cast<SpriteId>(785 + c)).height, int(c)});
+        if (kCreatureInfo[c].size == 1)
+            tall.push_back({TheSpriteStore.GetSize(static_cast<SpriteId>(785 + c)).height, int(c)});
     std::stable_sort(tall.begin(), tall.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     std::vector<int> out;
     for (size_t i = 0; i < tall.size() && out.size() < n; ++i) out.push_back(tall[i].second);
@@ -33,7 +34,8 @@ protected:
     // Our army of the given creatures, each stack put on its cell; the enemy keeps one stack.
     void Form(const std::vector<int>& creatures, const std::vector<Point>& cells) {
         Army mine;
-        for (size_t i = 0; i < creatures.size(); ++i) mine.SetSlot(static_cast<int>(i), creatures[i], static_cast<int>(100 + i));
+        for (size_t i = 0; i < creatures.size(); ++i)
+            mine.SetSlot(static_cast<int>(i), creatures[i], static_cast<int>(100 + i));
         StartAgainstHero(mine, MakeArmy({{0, 3}}));
         ASSERT_TRUE(WaitForTurn());
         Array<BattleUnit*>& units = GetBattle().attackerArmy.units;
@@ -63,7 +65,9 @@ protected:
         return drawn ? double(seen) / drawn : 0.0;
     }
 
-    static Rect CountBox(const BattleUnit& u) { return CombatScreen::CountBoxOf(CombatScreen::CellOrigin(u.cell), 240, u.count); }
+    static Rect CountBox(const BattleUnit& u) {
+        return CombatScreen::CountBoxOf(CombatScreen::CellOrigin(u.cell), 240, u.count);
+    }
 
     // Every count box whole on the frame, none over another, and every figure mostly in sight.
     void ExpectEveryStackApart(const char* formation) {

@@ -197,8 +197,10 @@ void CombatScreenScene::OrderByPen() {
                 }
             }
         }
-    if (best != kNonePoint) TapCell(best);
-    else TapToolbar(CombatToolbar::kDefend);
+    if (best != kNonePoint)
+        TapCell(best);
+    else
+        TapToolbar(CombatToolbar::kDefend);
 }
 
 bool CombatScreenScene::FightByPen(int turns) {

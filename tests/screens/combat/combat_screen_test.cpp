@@ -33,7 +33,9 @@
 namespace {
 
 // The count box the screen draws for the stack (as wide as its count).
-Rect CountBoxOf(const BattleUnit& u) { return CombatScreen::CountBoxOf(CombatScreen::CellOrigin(u.cell), 240, u.count); }
+Rect CountBoxOf(const BattleUnit& u) {
+    return CombatScreen::CountBoxOf(CombatScreen::CellOrigin(u.cell), 240, u.count);
+}
 
 TEST(CombatScreenGeometry, CellOriginsAndPixelsToCells) {
     struct Case {
@@ -98,9 +100,7 @@ protected:
         db().obstacleTypes.Clear();
         CombatScreenScene::TearDown();
     }
-    void AddObstacleType(u16 mask, u8 width) {
-        db().obstacleTypes.Append(ObstacleType{mask, 1335, 0, 0, width, 0});
-    }
+    void AddObstacleType(u16 mask, u8 width) { db().obstacleTypes.Append(ObstacleType{mask, 1335, 0, 0, width, 0}); }
     // The tapped hero button's dialog: its buttons' enabled states, then closed.
     struct HeroButtons {
         bool surrender = false, retreat = false, seen = false;
@@ -296,7 +296,8 @@ TEST_F(CombatScreenTest, PenDownOnAReachableEnemyNamesItAndTheDamage) {
     ui->Pump();
     const CreatureInfo& info = u->Info();
     String expected = String::Format(GameText(131), GameText(CreatureNameText(t->creatureType)));
-    const int low = u->ComputeDamage(*t, info.minDamage, false, 1), high = u->ComputeDamage(*t, info.maxDamage, false, 1);
+    const int low = u->ComputeDamage(*t, info.minDamage, false, 1),
+              high = u->ComputeDamage(*t, info.maxDamage, false, 1);
     ASSERT_NE(low, high);
     expected.AppendFormat(GameText(134), low, high);
     EXPECT_EQ(Screen()->StatusText(), expected);
@@ -364,10 +365,13 @@ TEST_F(CombatScreenTest, EveryStackCountStaysInsideItsBox) {
                 const Rect b = line.Bounds();
                 Rect nearest = insides[0];
                 for (const Rect& r : insides)
-                    if (std::abs(r.x - b.x) + std::abs(r.y - b.y) < std::abs(nearest.x - b.x) + std::abs(nearest.y - b.y))
+                    if (std::abs(r.x - b.x) + std::abs(r.y - b.y) <
+                        std::abs(nearest.x - b.x) + std::abs(nearest.y - b.y))
                         nearest = r;
                 return nearest;
-            }), "") << count;
+            }),
+                      "")
+                << count;
             EXPECT_EQ(boxes, units.size()) << count;
         }
     }
@@ -571,12 +575,9 @@ TEST_F(CombatResultTest, TitleAndHeroLineForEachOutcome) {
         int outcome, endKind, title;
         String line;
     } cases[] = {
-        {1, 0, 148, String::Format(GameText(151), name, 77)},
-        {1, 1, 149, String::Format(GameText(151), name, 77)},
-        {1, 2, 150, String::Format(GameText(151), name, 77)},
-        {2, 0, -1, String::Format(GameText(152), name)},
-        {2, 1, -1, String::Format(GameText(154), name)},
-        {2, 2, -1, String::Format(GameText(155), name)},
+        {1, 0, 148, String::Format(GameText(151), name, 77)}, {1, 1, 149, String::Format(GameText(151), name, 77)},
+        {1, 2, 150, String::Format(GameText(151), name, 77)}, {2, 0, -1, String::Format(GameText(152), name)},
+        {2, 1, -1, String::Format(GameText(154), name)},      {2, 2, -1, String::Format(GameText(155), name)},
     };
     for (const Case& c : cases) {
         BattleResult r;

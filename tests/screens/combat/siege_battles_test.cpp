@@ -120,7 +120,8 @@ protected:
             std::string e = std::to_string(a->kind) + " " + std::to_string(a->side ? a->side->sideIndex : -1);
             if (const UnitActor* ua = ObjectAs<UnitActor>(const_cast<BattleActor*>(a)))
                 e += " " + std::to_string(reinterpret_cast<uintptr_t>(ua->unit));
-            if (a->kind == BattleActor::KindTower) e += " " + std::to_string(static_cast<const TowerActor*>(a)->element);
+            if (a->kind == BattleActor::KindTower)
+                e += " " + std::to_string(static_cast<const TowerActor*>(a)->element);
             out.push_back(e);
         }
         return out;
@@ -142,8 +143,8 @@ protected:
         RandomHero(master, attacker);
         if (!castle) RandomHero(master, defender);
         world().Seed().SetState(static_cast<u32>(master.Next()) << 15 | static_cast<u32>(master.Next()));
-        const Army defenders = castle ? (castle->GetVisitingHero() ? defender->GetArmy() : castle->Garrison())
-                                      : RandomArmy(master, 1);
+        const Army defenders =
+            castle ? (castle->GetVisitingHero() ? defender->GetArmy() : castle->Garrison()) : RandomArmy(master, 1);
         StartBattle(RandomArmy(master, 1), defenders, castle);
         Battle& b = battle();
         for (;;) {
@@ -165,7 +166,8 @@ protected:
                 Array<Point> cells;
                 b.SpellTargetCells(spell, cells);
                 Point cell(master.Random(kBattleColumns), master.Random(kBattleRows));
-                if (!cells.IsEmpty() && master.Random(4) != 0) cell = cells[static_cast<u32>(master.Random(static_cast<int>(cells.Count())))];
+                if (!cells.IsEmpty() && master.Random(4) != 0)
+                    cell = cells[static_cast<u32>(master.Random(static_cast<int>(cells.Count())))];
                 cast = b.CommandCastSpell(spell, cell);
                 if (cast) {
                     ASSERT_NE(ObjectAs<HeroCasterActor>(b.ActingEntry()), nullptr) << "battle " << i;

@@ -58,8 +58,8 @@ TEST_F(GameWidgetsTest, HeroListSizeScrollBarAndOpeningRows) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.heroes);
         while (static_cast<int>(heroes.size()) < c.heroes) {
-            heroes.push_back(PlaceHero(static_cast<u16>(heroes.size()), player,
-                                       Point(2 + 2 * static_cast<int>(heroes.size()), 2)));
+            heroes.push_back(
+                PlaceHero(static_cast<u16>(heroes.size()), player, Point(2 + 2 * static_cast<int>(heroes.size()), 2)));
         }
         ASSERT_EQ(player->Heroes().Count(), static_cast<u32>(c.heroes));
         player->SetCurrentHero(heroes[static_cast<size_t>(c.current)]);

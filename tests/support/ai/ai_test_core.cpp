@@ -23,7 +23,9 @@ static BattleSides SidesOf(GameCore& core, void (*build)(GameCore&, BattleSides*
     return sides;
 }
 
-void AiTestCore::StartBattle(Hero* hero, Hero* enemy) { Fight(hero, SidesOf(*this, &BattleSides::HeroVsHero, hero, enemy)); }
+void AiTestCore::StartBattle(Hero* hero, Hero* enemy) {
+    Fight(hero, SidesOf(*this, &BattleSides::HeroVsHero, hero, enemy));
+}
 void AiTestCore::StartBattle(Hero* hero, Castle* castle) {
     Fight(hero, SidesOf(*this, &BattleSides::HeroVsCastle, hero, castle));
 }

@@ -43,7 +43,9 @@ void HeroBattleTest::Play() {
     while (battle().ActionsRunning()) delete battle().AdvanceActions();
 }
 
-CombatSpell* HeroBattleTest::SpellOf(int id) { return ObjectAs<CombatSpell>(TheTestGame().Database().SpellAt(static_cast<u32>(id))); }
+CombatSpell* HeroBattleTest::SpellOf(int id) {
+    return ObjectAs<CombatSpell>(TheTestGame().Database().SpellAt(static_cast<u32>(id)));
+}
 
 void HeroBattleTest::ActAs(int sideIndex) {
     for (int guard = 0; guard < 64; ++guard) {

@@ -53,8 +53,7 @@ std::vector<u8> BankBytes(const tools::SpriteBankWriter& writer) {
     return bytes;
 }
 
-tools::FontData MakeFont(int lineHeight, int ascent, int width, const std::vector<int>& widths,
-                         int count) {
+tools::FontData MakeFont(int lineHeight, int ascent, int width, const std::vector<int>& widths, int count) {
     tools::FontData font;
     font.lineHeight = lineHeight;
     font.ascent = ascent;

@@ -42,8 +42,7 @@ std::vector<u8> BankBytes(const tools::SpriteBankWriter& writer);
 
 // A font of `count` glyphs, each `width` wide except those listed in `widths` (glyph i gets
 // widths[i]); every cell is a solid text block (role 1) in a one-pixel border ring (role 2).
-tools::FontData MakeFont(int lineHeight, int ascent, int width,
-                         const std::vector<int>& widths = {}, int count = 158);
+tools::FontData MakeFont(int lineHeight, int ascent, int width, const std::vector<int>& widths = {}, int count = 158);
 std::vector<u8> FontBytes(const tools::FontData& font);
 
 // Little-endian helpers for damaging files.

@@ -76,9 +76,9 @@ std::string TextProbe::Outside(const std::function<Rect(size_t index, const Line
             b.y + b.height <= frame.y + frame.height)
             continue;
         out += "\"" + Utf8(line.text) + "\" spans x " + std::to_string(b.x) + ".." + std::to_string(b.x + b.width - 1) +
-               ", y " + std::to_string(b.y) + ".." + std::to_string(b.y + b.height - 1) + " out of x " + std::to_string(frame.x) + ".." +
-               std::to_string(frame.x + frame.width - 1) + ", y " + std::to_string(frame.y) + ".." +
-               std::to_string(frame.y + frame.height - 1) + "; ";
+               ", y " + std::to_string(b.y) + ".." + std::to_string(b.y + b.height - 1) + " out of x " +
+               std::to_string(frame.x) + ".." + std::to_string(frame.x + frame.width - 1) + ", y " +
+               std::to_string(frame.y) + ".." + std::to_string(frame.y + frame.height - 1) + "; ";
     }
     return out;
 }

@@ -26,8 +26,8 @@ public:
     struct Line {
         std::u16string text;
         Pixels ink;
-        Pixels outline;  // drawn, not ink
-        Rect Bounds() const;                    // of every pixel drawn
+        Pixels outline;       // drawn, not ink
+        Rect Bounds() const;  // of every pixel drawn
     };
 
     TextProbe();
@@ -45,8 +45,7 @@ public:
     std::string Overlaps() const;
 
     void OnLine(const char16_t* text, u32 length) override;
-    void OnGlyph(const Image16& target, const Image8& strip, const Rect& source, Point at,
-                 const u16* palette) override;
+    void OnGlyph(const Image16& target, const Image8& strip, const Rect& source, Point at, const u16* palette) override;
 
     static std::string Utf8(const std::u16string& text);
 

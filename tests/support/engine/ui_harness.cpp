@@ -79,8 +79,8 @@ void UiHarness::Drag(i32 x0, i32 y0, i32 x1, i32 y1, i32 steps) {
 }
 
 i16 UiHarness::VirtualKey(HardwareButton button) {
-    const i16 candidates[] = {sys::kVkReturn, sys::kVkUp,   sys::kVkDown, sys::kVkLeft, sys::kVkRight, 0xC1,
-                              0xC2,           0xC3,         0xC4,         0xC5,         0xC6};
+    const i16 candidates[] = {sys::kVkReturn, sys::kVkUp, sys::kVkDown, sys::kVkLeft, sys::kVkRight, 0xC1,
+                              0xC2,           0xC3,       0xC4,         0xC5,         0xC6};
     for (i16 vk : candidates) {
         if (app_.GetInputDevice().MapKey(vk) == button) return vk;
     }

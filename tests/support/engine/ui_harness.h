@@ -35,8 +35,7 @@ public:
     // On a given application (the game's own one, for code that reaches it directly), with a
     // frame handler that also gets every update and button after the harness (the game).
     UiHarness(Application& app, FrameHandler* forward,
-              const sys::headless::PanelSpec& panel = sys::headless::LandscapePanel(),
-              u32 flags = ScreenFlags::Rotate);
+              const sys::headless::PanelSpec& panel = sys::headless::LandscapePanel(), u32 flags = ScreenFlags::Rotate);
     ~UiHarness();
     UiHarness(const UiHarness&) = delete;
     UiHarness& operator=(const UiHarness&) = delete;

@@ -8,7 +8,6 @@
 #include "screens/dialog_root.h"
 #include "tools/lib/shot.h"
 
-
 DialogAnswerer::DialogAnswerer(UiHarness& ui) : ui_(ui) {
     contentLoaded_ = UiHarness::LoadGameContent();
     SetDialogRoot(&ui_.Root());

@@ -53,4 +53,3 @@ private:
     bool contentLoaded_ = false;
     ModalWindow* leftOpen_ = nullptr;  // a window the hook kept open for its own script
 };
-

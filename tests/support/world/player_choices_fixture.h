@@ -46,4 +46,3 @@ protected:
     Player* player = nullptr;
     Hero* hero = nullptr;
 };
-

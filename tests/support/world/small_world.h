@@ -25,7 +25,7 @@ protected:
     u16 AddHeroTemplate(int heroClass, const Resources& hireCost = Resources());
     const CastleType* AddCastleType(int faction, int sizeClass, int orientation = 0);
     u16 AddArtifact(int slotType, int requiredLevel = 0, int requiredSkill = -1,
-                         const StatBlock& bonuses = StatBlock());
+                    const StatBlock& bonuses = StatBlock());
     // A map of width x height, every cell terrain 1 and cost 8.
     void MakeMap(int width, int height);
     Player* AddPlayer(int colour, int kind = PlayerKind::Human);

@@ -147,7 +147,8 @@ private:
     // Heroes in the pool are off the map and in no player's list.
     void CheckPool() {
         for (Hero* hero : world_.Core().Database().heroPool.heroes) {
-            if (entries_.find(hero) != entries_.end()) Problem("a pool hero is also on the map (%d, %d)", hero->x, hero->y);
+            if (entries_.find(hero) != entries_.end())
+                Problem("a pool hero is also on the map (%d, %d)", hero->x, hero->y);
             if (hero->x != MapObject::kNoCell) Problem("a pool hero stands at (%d, %d)", hero->x, hero->y);
         }
     }

@@ -73,7 +73,8 @@ TEST(FullBank, CollectionPicturesPassTheVerifierAndKeepTheLayout) {
                 for (int x = 0; x < s.width; ++x)
                     if (s.IsOpaque(x, y)) lowest = std::max(lowest, s.anchorY + y);
         }
-        for (int i : {785 + t, 830 + t, 875 + t}) EXPECT_EQ(art::FigureTooLarge(bank.Get(i), kCreatureInfo[t].size == 2), "") << "sprite " << i;
+        for (int i : {785 + t, 830 + t, 875 + t})
+            EXPECT_EQ(art::FigureTooLarge(bank.Get(i), kCreatureInfo[t].size == 2), "") << "sprite " << i;
         const int ground = kCreatureInfo[t].flies ? 8 : 14;
         EXPECT_LE(lowest, ground) << "creature " << t;
         EXPECT_GE(lowest, ground - 2) << "creature " << t;

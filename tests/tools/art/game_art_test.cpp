@@ -64,8 +64,8 @@ TEST_F(GameArt, BankHoldsEveryFixedIndexAndTheRequestedExtras) {
     std::string error;
     ASSERT_TRUE(writer_->Serialize(&bytes, &error)) << error;
     // The gaps of the index stay empty placeholders; everything else shows something.
-    const std::vector<int> gaps = {9, 10, 11, 12, 13, 14, 39, 40, 41, 79, 86, 89, 91, 92, 93, 94,
-                                   108, 109, 110, 111, 119, 724, 1321, 1322, 1324, 1325};
+    const std::vector<int> gaps = {9,  10, 11, 12,  13,  14,  39,  40,  41,  79,   86,   89,   91,
+                                   92, 93, 94, 108, 109, 110, 111, 119, 724, 1321, 1322, 1324, 1325};
     for (int i = 0; i < art::kFixedSpriteCount; ++i) {
         const bool gap = std::find(gaps.begin(), gaps.end(), i) != gaps.end();
         if (!gap) {
@@ -158,7 +158,9 @@ TEST_F(GameArt, CreaturePicturesShareTheirPlacementAndMirror) {
         // The status-bar icon fits the 15-pixel bar.
         EXPECT_LE(S(1235 + t).height, 14);
         // Standing, striking and hit, the figure keeps to the box the battlefield gives it.
-        for (int k = 0; k < 3; ++k) EXPECT_EQ(art::FigureTooLarge(S(785 + 45 * k + t), kCreatureInfo[t].size == 2), "") << "creature " << t << " pose " << k;
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(art::FigureTooLarge(S(785 + 45 * k + t), kCreatureInfo[t].size == 2), "")
+                << "creature " << t << " pose " << k;
     }
 }
 
@@ -229,7 +231,8 @@ TEST(ExtraSprites, ReadsRowsAndRefusesBadOnes) {
     }
     {
         std::ofstream out(path);
-        out << art::kExtraSpritesHeader << "\n1340\tartifact\t28\t26\t0\t0\trle\ta\n1340\tartifact\t28\t26\t0\t0\trle\tb\n";
+        out << art::kExtraSpritesHeader
+            << "\n1340\tartifact\t28\t26\t0\t0\trle\ta\n1340\tartifact\t28\t26\t0\t0\trle\tb\n";
     }
     EXPECT_FALSE(art::ReadExtraSprites(path, &rows, &error));
     EXPECT_NE(error.find("twice"), std::string::npos);
@@ -248,7 +251,9 @@ TEST(SeatedConstructions, LeaveTheEntryCellOpenInFront) {
     art::Canvas drawing(80, 60);
     drawing.Fill(art::RGB(0, 0, 255));
     const art::Canvas seated = art::SeatMapPiece(drawing, -20, -40, -1, 7);
-    auto building = [&](int x, int y) { return seated.On(x, y) && seated.Get(x, y).b > 150 && seated.Get(x, y).r < 80; };
+    auto building = [&](int x, int y) {
+        return seated.On(x, y) && seated.Get(x, y).b > 150 && seated.Get(x, y).r < 80;
+    };
     // The entry cell's diamond is rows 40..59 of the picture around column 40; a hero there
     // reaches up from its centre (row 50) over the rows above.
     int inFront = 0, behind = 0;
@@ -268,7 +273,8 @@ TEST(CastleRoofs, NeverAPlayersColour) {
         EXPECT_LT(spread, 80) << "faction " << faction << ": a strong colour reads as an owner's";
         for (int p = 0; p < 6; ++p) {
             const art::Rgb c = art::PlayerColour(p);
-            EXPECT_GT(std::abs(c.r - roof.r) + std::abs(c.g - roof.g) + std::abs(c.b - roof.b), 90) << faction << " " << p;
+            EXPECT_GT(std::abs(c.r - roof.r) + std::abs(c.g - roof.g) + std::abs(c.b - roof.b), 90)
+                << faction << " " << p;
         }
     }
 }

@@ -71,7 +71,8 @@ TEST(TerrainDiamond, AFieldOfOneTerrainShowsNoSeams) {
     for (int y = -20; y < 40; ++y)
         for (int x = -40; x < 80; ++x) {
             int ca, cb, cc;
-            const art::Rgb a = FieldAt(cell, x, y, &ca), b = FieldAt(cell, x + 1, y, &cb), c = FieldAt(cell, x, y + 1, &cc);
+            const art::Rgb a = FieldAt(cell, x, y, &ca), b = FieldAt(cell, x + 1, y, &cb),
+                           c = FieldAt(cell, x, y + 1, &cc);
             (ca == cb ? inside : across) += Diff(a, b);
             (ca == cb ? n_inside : n_across) += 1;
             (ca == cc ? inside : across) += Diff(a, c);
@@ -94,7 +95,8 @@ TEST(TerrainDiamond, VariantsShareTheirBorderAndDifferInside) {
     for (int y = 0; y < 20; ++y)
         for (int x = 0; x < 40; ++x) {
             if (!art::InDiamond(x, y)) continue;
-            const bool border = !art::InDiamond(x - 1, y) || !art::InDiamond(x + 1, y) || !art::InDiamond(x, y - 1) || !art::InDiamond(x, y + 1);
+            const bool border = !art::InDiamond(x - 1, y) || !art::InDiamond(x + 1, y) || !art::InDiamond(x, y - 1) ||
+                                !art::InDiamond(x, y + 1);
             if (border) {
                 EXPECT_EQ(Diff(plain.Get(x, y), variant.Get(x, y)), 0) << x << ", " << y;
             } else {
@@ -306,7 +308,9 @@ TEST_F(MapImporters, FlagsTakeThePlayerColourAndStandWhereOurFlagStands) {
         art::Rgb best = art::RGB(0, 0, 0);
         for (int yy = 0; yy < 20; ++yy)
             for (int xx = 0; xx < 12; ++xx)
-                if (out.On(xx, yy) && out.Get(xx, yy).r + out.Get(xx, yy).g + out.Get(xx, yy).b > best.r + best.g + best.b) best = out.Get(xx, yy);
+                if (out.On(xx, yy) &&
+                    out.Get(xx, yy).r + out.Get(xx, yy).g + out.Get(xx, yy).b > best.r + best.g + best.b)
+                    best = out.Get(xx, yy);
         EXPECT_LT(Diff(art::Scale(want, 1.0), best), Diff(art::RGB(0, 200, 0), best)) << "colour " << colour;
     }
 }

@@ -140,8 +140,7 @@ TEST_F(Import, PlacesThePictureInItsBoxKeepingTheSpriteLayout) {
         EXPECT_EQ(report.imported, 1) << c.options;
         EXPECT_TRUE(report.warnings.empty()) << c.options;
         const SpriteImage& s = bank_.Get(0);
-        EXPECT_EQ(std::vector<int>({s.width, s.height, s.anchorX, s.anchorY}),
-                  std::vector<int>({c.w, c.h, c.ax, c.ay}))
+        EXPECT_EQ(std::vector<int>({s.width, s.height, s.anchorX, s.anchorY}), std::vector<int>({c.w, c.h, c.ax, c.ay}))
             << c.options;
         EXPECT_TRUE(s.runLength) << c.options;
         EXPECT_EQ(s.kind, 1) << c.options;
@@ -150,8 +149,9 @@ TEST_F(Import, PlacesThePictureInItsBoxKeepingTheSpriteLayout) {
 }
 
 TEST_F(Import, MirrorTintAndOutlineChangeColoursWhereTheySay) {
-    Apply("0 block.png scale=1 align=bottom\n2 block.png scale=1 align=bottom mirror outline=#000000\n"
-          "1 tc.png fit=width tint=player:2\n");
+    Apply(
+        "0 block.png scale=1 align=bottom\n2 block.png scale=1 align=bottom mirror outline=#000000\n"
+        "1 tc.png fit=width tint=player:2\n");
     const SpriteImage &plain = bank_.Get(0), &mirrored = bank_.Get(2);
     EXPECT_NEAR(Colour(plain, 5, 20).r, kRed.r, 8);
     EXPECT_NEAR(Colour(plain, 14, 20).g, kGreen.g, 8);
@@ -181,8 +181,9 @@ TEST_F(Import, MirrorTintAndOutlineChangeColoursWhereTheySay) {
 
     // Mixes apply in their order: half way to white, then half way from there to black.
     SetUp();
-    Apply("0 block.png scale=1 tint=#ffffff,0.5\n2 block.png scale=1 tint=#ffffff,0.5 tint=#000000,0.5\n"
-          "1 tc.png fit=width tint=team:#00ff00\n");
+    Apply(
+        "0 block.png scale=1 tint=#ffffff,0.5\n2 block.png scale=1 tint=#ffffff,0.5 tint=#000000,0.5\n"
+        "1 tc.png fit=width tint=team:#00ff00\n");
     const art::Rgb mixed = Colour(bank_.Get(0), 5, 15), twice = Colour(bank_.Get(2), 5, 15);
     EXPECT_NEAR(mixed.r, (kRed.r + 255) / 2, 8);
     EXPECT_NEAR(mixed.g, (kRed.g + 255) / 2, 8);
@@ -227,18 +228,19 @@ TEST_F(Import, IconsShowTheUpperPartOfTallFigures) {
 
 TEST_F(Import, EachPictureThatCannotBeMadeKeepsItsDrawingWithOneWarning) {
     const SpriteImage before0 = bank_.Get(0), before1 = bank_.Get(1), before2 = bank_.Get(2);
-    const art::ImportReport report =
-        Apply("0 units/missing.png\n"
-              "1 broken.png\n"
-              "2 clear.png\n"
-              "4 bank:3 via=selection\n"     // nothing to ring: the importer refuses
-              "3 block.png crop=0,0,5,5\n"   // the crop holds only transparent pixels
-              "5 block.png crop=0,0,4000,300 scale=2\n");  // far too large to scale
+    const art::ImportReport report = Apply(
+        "0 units/missing.png\n"
+        "1 broken.png\n"
+        "2 clear.png\n"
+        "4 bank:3 via=selection\n"                   // nothing to ring: the importer refuses
+        "3 block.png crop=0,0,5,5\n"                 // the crop holds only transparent pixels
+        "5 block.png crop=0,0,4000,300 scale=2\n");  // far too large to scale
     EXPECT_EQ(report.imported, 0);
     ASSERT_EQ(report.warnings.size(), 6u);
     const char* where[] = {"test.txt:1: sprite 0", "test.txt:2: sprite 1", "test.txt:3: sprite 2",
                            "test.txt:4: sprite 4", "test.txt:5: sprite 3", "test.txt:6: sprite 5"};
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(report.warnings[size_t(i)].rfind(where[i], 0), 0u) << report.warnings[size_t(i)];
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(report.warnings[size_t(i)].rfind(where[i], 0), 0u) << report.warnings[size_t(i)];
     EXPECT_NE(report.warnings[0].find("missing.png"), std::string::npos);
     EXPECT_EQ(bank_.Get(0).pixels, before0.pixels);
     EXPECT_EQ(bank_.Get(1).pixels, before1.pixels);
@@ -297,10 +299,10 @@ TEST_F(Import, FramedItemsSitOnTheEmptyIconFrame) {
     ASSERT_TRUE(report.warnings.empty()) << report.warnings[0];
     const SpriteImage& s = bank_.Get(2);
     EXPECT_EQ(OpaqueOf(s), (Bounds{0, 0, 10, 10}));
-    EXPECT_LT(Colour(s, 0, 0).r, 30);           // the frame's dark edge
-    EXPECT_GT(Colour(s, 4, 5).r, 120);          // the block's red half in the middle
-    EXPECT_GT(Colour(s, 5, 5).g, 100);          // and its green half
-    EXPECT_NEAR(Colour(s, 1, 5).r, 90, 20);     // the frame's inside beside it
+    EXPECT_LT(Colour(s, 0, 0).r, 30);        // the frame's dark edge
+    EXPECT_GT(Colour(s, 4, 5).r, 120);       // the block's red half in the middle
+    EXPECT_GT(Colour(s, 5, 5).g, 100);       // and its green half
+    EXPECT_NEAR(Colour(s, 1, 5).r, 90, 20);  // the frame's inside beside it
 
     // Without the frame in the collection the index keeps its drawing.
     std::filesystem::remove(Path("attacks/blank-attack.png"));
@@ -345,8 +347,10 @@ TEST(ArtCollection, FolderComesFromTheEnvironmentWhenItExists) {
     EXPECT_EQ(art::ArtCollectionFolder(), "");
     ::setenv("TARNWICK_ART_COLLECTION", (folder.NativePath("") + "/").c_str(), 1);
     EXPECT_EQ(art::ArtCollectionFolder() + "/", folder.NativePath(""));
-    if (old) ::setenv("TARNWICK_ART_COLLECTION", saved.c_str(), 1);
-    else ::unsetenv("TARNWICK_ART_COLLECTION");
+    if (old)
+        ::setenv("TARNWICK_ART_COLLECTION", saved.c_str(), 1);
+    else
+        ::unsetenv("TARNWICK_ART_COLLECTION");
 }
 
 }  // namespace

@@ -18,9 +18,10 @@ RecipeLine Parse(const std::string& text) {
 }
 
 TEST(Recipe, ReadsSourcesRangesAndEveryOption) {
-    RecipeLine r = Parse("785\tunits/elves-wood/fighter.png crop=1,2,30,40 fit=height align=bottom dx=-3 dy=4 "
-                         "box=2,0,40,50 mirror tint=player:2 over=drawn outline=#102030 size=44,56 anchor=0,-38 "
-                         "trim=top   # the spearman");
+    RecipeLine r = Parse(
+        "785\tunits/elves-wood/fighter.png crop=1,2,30,40 fit=height align=bottom dx=-3 dy=4 "
+        "box=2,0,40,50 mirror tint=player:2 over=drawn outline=#102030 size=44,56 anchor=0,-38 "
+        "trim=top   # the spearman");
     EXPECT_EQ(r.first, 785);
     EXPECT_EQ(r.last, 785);
     EXPECT_EQ(r.kind, RecipeLine::kCollection);

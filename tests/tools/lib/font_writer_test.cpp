@@ -87,8 +87,8 @@ TEST(FontFile, CharactersMapToGlyphs) {
         char32_t c;
         int glyph;
     };
-    for (const Case& c : {Case{U' ', 0}, Case{U'A', 33}, Case{U'}', 93}, Case{U'\u0410', 94},
-                          Case{U'\u044F', 157}, Case{U'~', -1}, Case{U'\u0401', -1}, Case{31, -1}}) {
+    for (const Case& c : {Case{U' ', 0}, Case{U'A', 33}, Case{U'}', 93}, Case{U'\u0410', 94}, Case{U'\u044F', 157},
+                          Case{U'~', -1}, Case{U'\u0401', -1}, Case{31, -1}}) {
         EXPECT_EQ(tools::GlyphForChar(c.c), c.glyph) << u32(c.c);
     }
 }

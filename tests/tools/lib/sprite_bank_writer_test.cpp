@@ -49,12 +49,9 @@ TEST(RunLengthCoding, CodesRowsAsTheDrawingCodeWalksThem) {
         std::vector<u16> words;  // without the leading count
     };
     const std::vector<Case> cases = {
-        {"empty row is one word", {"...."}, {0x8000}},
-        {"full row", {"ab"}, {0x8002, 'a', 'b'}},
-        {"skip then run", {"..ab"}, {0x8202, 'a', 'b'}},
-        {"trailing gap not coded", {"a..."}, {0x8001, 'a'}},
-        {"two runs", {"a..b"}, {0x0001, 'a', 0x8201, 'b'}},
-        {"two rows", {"a.", ".."}, {0x8001, 'a', 0x8000}},
+        {"empty row is one word", {"...."}, {0x8000}},      {"full row", {"ab"}, {0x8002, 'a', 'b'}},
+        {"skip then run", {"..ab"}, {0x8202, 'a', 'b'}},    {"trailing gap not coded", {"a..."}, {0x8001, 'a'}},
+        {"two runs", {"a..b"}, {0x0001, 'a', 0x8201, 'b'}}, {"two rows", {"a.", ".."}, {0x8001, 'a', 0x8000}},
     };
     for (const Case& c : cases) {
         std::vector<u16> words;

@@ -95,7 +95,7 @@ TEST(MapPictures, FlagsMustStandOnThePicture) {
     const tools::MapFootprint shape(kSquare);
     const auto on = [&](int x, int y) { return shape.Covers(x, y); };
     // The pole's foot is the flag point + (10, 23).
-    EXPECT_TRUE(Check(Picture(on), {{10, -23}}).empty());                                // foot (20, 0)
+    EXPECT_TRUE(Check(Picture(on), {{10, -23}}).empty());                                     // foot (20, 0)
     EXPECT_TRUE(Contains(Check(Picture(on), {{-8, -62}}), "the owner's flag at (-8, -62)"));  // foot (2, -39)
     EXPECT_TRUE(Contains(Check(Picture(on), {{30, -10}}), "off the picture"));                // foot (40, 13), in front
 }

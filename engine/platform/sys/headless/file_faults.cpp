@@ -17,8 +17,8 @@ i32 g_writes = 0;
 void SetFileFaults(const FileFaults& faults) {
     g_faults = faults;
     g_writes = 0;
-    g_active = faults.failWrite > 0 || faults.failFlush || faults.failClose || faults.failRename ||
-               faults.diskSpace >= 0;
+    g_active =
+        faults.failWrite > 0 || faults.failFlush || faults.failClose || faults.failRename || faults.diskSpace >= 0;
 }
 
 void ClearFileFaults() { SetFileFaults(FileFaults()); }

@@ -16,8 +16,8 @@ namespace {
 struct State {
     PanelSpec spec;
     std::vector<u8> displayMemory;
-    size_t originOffset = 0;          // byte offset of display pixel (0, 0)
-    std::vector<u16> raw;             // raw frame buffer, row by row, when there is one
+    size_t originOffset = 0;  // byte offset of display pixel (0, 0)
+    std::vector<u16> raw;     // raw frame buffer, row by row, when there is one
 
     bool windowOpen = false;
     std::u16string title;
@@ -240,7 +240,8 @@ public:
     }
     void CloseInput() override { S().inputOpen = false; }
     bool GetDefaultKeys(DefaultKeys* out) override {
-        const i16 keys[kDefaultKeyCount] = {kVkUp, kVkDown, kVkLeft, kVkRight, kVkApp1, kVkApp1 + 1, kVkApp1 + 2, kVkReturn};
+        const i16 keys[kDefaultKeyCount] = {kVkUp,   kVkDown,     kVkLeft,     kVkRight,
+                                            kVkApp1, kVkApp1 + 1, kVkApp1 + 2, kVkReturn};
         for (int i = 0; i < kDefaultKeyCount; ++i) {
             out->keys[i].virtualKey = keys[i];
             out->keys[i].x = 0;

@@ -11,22 +11,22 @@ namespace sys {
 namespace headless {
 
 struct PanelSpec {
-    i32 screenWidth = 240;   // what the screen metrics report
+    i32 screenWidth = 240;  // what the screen metrics report
     i32 screenHeight = 320;
-    u32 width = 240;         // the display's properties
+    u32 width = 240;  // the display's properties
     u32 height = 320;
     i32 xPitch = 2;
     i32 yPitch = 480;
     u32 format = 0;
-    i32 rawWidth = 0;        // a raw frame buffer behind the display; 0 when there is none
+    i32 rawWidth = 0;  // a raw frame buffer behind the display; 0 when there is none
     i32 rawHeight = 0;
 };
 
-PanelSpec PortraitPanel();        // 240 x 320, x pitch 2, y pitch 480
-PanelSpec LandscapePanel();       // 320 x 240 with the landscape bit
-PanelSpec VgaPanel();             // 240 x 320 display over a 480 x 640 raw frame buffer
+PanelSpec PortraitPanel();          // 240 x 320, x pitch 2, y pitch 480
+PanelSpec LandscapePanel();         // 320 x 240 with the landscape bit
+PanelSpec VgaPanel();               // 240 x 320 display over a 480 x 640 raw frame buffer
 PanelSpec MirroredPortraitPanel();  // 240 x 320 stored from its far corner: both pitches negative
-PanelSpec TurnedPortraitPanel();  // 240 x 320 stored column by column (x pitch -640, y pitch 2)
+PanelSpec TurnedPortraitPanel();    // 240 x 320 stored column by column (x pitch -640, y pitch 2)
 
 enum class Failure { None, Window, Input, Display };
 
@@ -73,21 +73,21 @@ u32 SleepCount();
 
 // --- scripted messages, in panel pixels, queued behind what is waiting ---
 void PenDown(i32 x, i32 y);
-void PenMove(i32 x, i32 y);          // with the left button held
-void PenHover(i32 x, i32 y);         // a move without the button
+void PenMove(i32 x, i32 y);   // with the left button held
+void PenHover(i32 x, i32 y);  // a move without the button
 void PenUp(i32 x, i32 y);
-void Tap(i32 x, i32 y);              // down and up at one point
+void Tap(i32 x, i32 y);  // down and up at one point
 // Down at the start, `steps` moves ending at the end point, up there.
 void Drag(i32 x0, i32 y0, i32 x1, i32 y1, i32 steps);
 // `count` moves in a row (a flood of stylus motion) along a line.
 void MoveBurst(i32 x0, i32 y0, i32 x1, i32 y1, i32 count);
 void KeyDown(i16 virtualKey);
-void KeyRepeat(i16 virtualKey);      // a key down with the repeat bit: the key was already down
+void KeyRepeat(i16 virtualKey);  // a key down with the repeat bit: the key was already down
 void KeyUp(i16 virtualKey);
-void KeyPress(i16 virtualKey);       // down and up
+void KeyPress(i16 virtualKey);  // down and up
 void RightButtonDown(i32 x, i32 y);
 void RightButtonUp(i32 x, i32 y);
-void Close();                        // the window's close box
+void Close();  // the window's close box
 void FocusLost();
 void FocusGained();
 void PaintRequest();
@@ -102,7 +102,7 @@ bool DisplayOpen();
 bool DisplaySuspended();
 u32 DisplayHints();
 bool InputOpen();
-i32 BeginDrawCount();   // BeginDraw calls that gave a frame
+i32 BeginDrawCount();  // BeginDraw calls that gave a frame
 i32 EndDrawCount();
 
 // --- the panel ---
@@ -119,7 +119,7 @@ void FillPanel(u16 colour);
 struct Capture {
     i32 backWidth = 0;
     i32 backHeight = 0;
-    std::vector<u16> back;   // the back buffer, row by row
+    std::vector<u16> back;  // the back buffer, row by row
     i32 panelWidth = 0;
     i32 panelHeight = 0;
     std::vector<u16> panel;  // the panel the viewer sees, row by row

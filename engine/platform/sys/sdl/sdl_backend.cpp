@@ -99,9 +99,9 @@ public:
         }
         videoStarted_ = true;
         const i32 scale = StartingScale();
-        window_ = SDL_CreateWindow(ToUtf8(title).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   pictureWidth_ * scale, pictureHeight_ * scale,
-                                   SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
+        window_ =
+            SDL_CreateWindow(ToUtf8(title).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             pictureWidth_ * scale, pictureHeight_ * scale, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
         if (window_ != nullptr) OpenRenderer();
         // Without graphics hardware a present through the renderer costs several milliseconds
         // of the processor; scaled here into the window's own pixels it is one copy of them.
@@ -167,7 +167,8 @@ public:
         if (kind_ != PanelKind::Vga) return;
         // The system scales a draw on the small display up onto the real panel.
         for (i32 y = 0; y < 640; ++y) {
-            for (i32 x = 0; x < 480; ++x) raw_[static_cast<size_t>(y * 480 + x)] = display_[static_cast<size_t>((y / 2) * 240 + x / 2)];
+            for (i32 x = 0; x < 480; ++x)
+                raw_[static_cast<size_t>(y * 480 + x)] = display_[static_cast<size_t>((y / 2) * 240 + x / 2)];
         }
     }
     bool SuspendDisplay() override {
@@ -205,7 +206,8 @@ public:
     }
     void CloseInput() override { inputOpen_ = false; }
     bool GetDefaultKeys(DefaultKeys* out) override {
-        const i16 keys[kDefaultKeyCount] = {kVkUp, kVkDown, kVkLeft, kVkRight, kVkApp1, kVkApp1 + 1, kVkApp1 + 2, kVkReturn};
+        const i16 keys[kDefaultKeyCount] = {kVkUp,   kVkDown,     kVkLeft,     kVkRight,
+                                            kVkApp1, kVkApp1 + 1, kVkApp1 + 2, kVkReturn};
         for (int i = 0; i < kDefaultKeyCount; ++i) out->keys[i] = DefaultKey{keys[i], 0, 0};
         return true;
     }
@@ -411,7 +413,8 @@ private:
         if (dst.w != s->w || dst.h != s->h) SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
         if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return;
         u8* at = static_cast<u8*>(s->pixels) + static_cast<std::ptrdiff_t>(dst.y) * s->pitch + dst.x * 4;
-        ScaleWhole(picture_.data(), pictureWidth_, pictureHeight_, colours_.data(), dst.w / pictureWidth_, at, s->pitch);
+        ScaleWhole(picture_.data(), pictureWidth_, pictureHeight_, colours_.data(), dst.w / pictureWidth_, at,
+                   s->pitch);
         if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
         if (present) {
             ++presents_;
@@ -464,33 +467,25 @@ private:
             }
         }
         switch (key) {
-            case SDLK_UP:
-                return up;
-            case SDLK_DOWN:
-                return down;
-            case SDLK_LEFT:
-                return left;
-            case SDLK_RIGHT:
-                return right;
-            default:
-                return 0;
+            case SDLK_UP: return up;
+            case SDLK_DOWN: return down;
+            case SDLK_LEFT: return left;
+            case SDLK_RIGHT: return right;
+            default: return 0;
         }
     }
 
     i16 VirtualKey(SDL_Keycode key) const {
         switch (key) {
             case SDLK_RETURN:
-            case SDLK_KP_ENTER:
-                return kVkReturn;
+            case SDLK_KP_ENTER: return kVkReturn;
             case SDLK_F1:
             case SDLK_F2:
             case SDLK_F3:
             case SDLK_F4:
             case SDLK_F5:
-            case SDLK_F6:
-                return static_cast<i16>(kVkApp1 + (key - SDLK_F1));
-            default:
-                return ArrowKey(key);
+            case SDLK_F6: return static_cast<i16>(kVkApp1 + (key - SDLK_F1));
+            default: return ArrowKey(key);
         }
     }
 
@@ -559,8 +554,7 @@ void SdlBackend::Pump() {
                         flushMove();
                         PostMessage(MakeMessage(MessageKind::Paint));
                         break;
-                    default:
-                        break;
+                    default: break;
                 }
                 break;
             case SDL_MOUSEMOTION:
@@ -587,14 +581,14 @@ void SdlBackend::Pump() {
                 if (vk == 0) break;
                 flushMove();
                 if (e.type == SDL_KEYDOWN) {
-                    PostMessage(MakeMessage(MessageKind::KeyDown, static_cast<u16>(vk), 1 | (e.key.repeat != 0 ? kKeyRepeatBit : 0)));
+                    PostMessage(MakeMessage(MessageKind::KeyDown, static_cast<u16>(vk),
+                                            1 | (e.key.repeat != 0 ? kKeyRepeatBit : 0)));
                 } else {
                     PostMessage(MakeMessage(MessageKind::KeyUp, static_cast<u16>(vk), 0xC0000001u));
                 }
                 break;
             }
-            default:
-                break;
+            default: break;
         }
     }
     flushMove();
