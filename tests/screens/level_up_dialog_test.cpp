@@ -12,6 +12,7 @@
 #include "screens/hero_info_dialogs.h"
 #include "screens/level_up_dialog.h"
 #include "screens/raised_creatures_dialog.h"
+#include "world/game_core.h"
 #include "support/world/small_world.h"
 #include "support/engine/ui_harness.h"
 
@@ -177,6 +178,17 @@ TEST_F(AdvancementDialogs, RaisedCreaturesShowTheCellUnderTheText) {
                    ui.Tap(p.x, p.y);
                }});
     EXPECT_EQ(dialog.RunModal(), 0);
+}
+
+TEST_F(AdvancementDialogs, RaisedCreaturesTextReadsRightForOneAndForMany) {
+    // The dialog formats one text with the count, one creature raised as well as forty.
+    for (int count : {1, 2, 40}) {
+        const String text = String::Format(GameText(157), count);
+        const std::u16string line(text.Chars());
+        const std::u16string number = std::u16string(String::Format(u"%d", count).Chars());
+        EXPECT_NE(line.find(number), std::u16string::npos) << count;
+        EXPECT_EQ(line.find(number + u" creatures"), std::u16string::npos) << "a count read as many: " << count;
+    }
 }
 
 TEST_F(AdvancementDialogs, StatLineStaysInsideTheClient) {
