@@ -38,14 +38,14 @@ Game::Game() {
 }
 
 Game::~Game() {
-    EndCombat();
-    DeleteFinishedHosts();
+    battleHosts_.End();
+    battleHosts_.DeleteFinished();
     DeleteScreens();
 }
 
 void Game::Update(const Fixed& elapsed) {
     UiRoot::BusyScope busy(ScreenRoot());
-    DeleteFinishedHosts();
+    battleHosts_.DeleteFinished();
     if (gameOver_) {
         gameOver_ = 0;
         ReturnToMainMenu();
@@ -55,7 +55,7 @@ void Game::Update(const Fixed& elapsed) {
     // A slot whose screen does not exist yet holds nothing up.
     const bool free = screen ? screen->Update(elapsed) : true;
     if (free && screenIndex_ == Adventure) world_.Tick(elapsed);
-    DeleteFinishedHosts();
+    battleHosts_.DeleteFinished();
     world_.DeleteEliminatedPlayers();
 }
 
@@ -224,30 +224,11 @@ void Game::StartBattle(Hero* hero, MapGuard* guard) { StartBattleOf(*this, &Batt
 
 void Game::RunBattle(BattleHost* host, const BattleSides& sides) {
     if (!host) return;
-    if (battleHost_ && battleHost_ != host) EndCombat();
-    battleHost_ = host;
     ++battlesStarted_;
-    ++runningBattles_;
-    host->battle.forms = battleForms;
-    host->StartBattle(sides.attacker, sides.defender);
-    --runningBattles_;
-    // The host's own code has returned: a finished battle's host can go now.
-    if (runningBattles_ == 0) DeleteFinishedHosts();
+    battleHosts_.Run(host, sides, battleForms);
 }
 
-void Game::EndCombat() {
-    if (!battleHost_) return;
-    finishedHosts_.Append(battleHost_);
-    battleHost_ = nullptr;
-}
-
-void Game::DeleteFinishedHosts() {
-    while (finishedHosts_.Count() != 0) {
-        BattleHost* host = finishedHosts_.Last();
-        finishedHosts_.RemoveAt(finishedHosts_.Count() - 1);
-        delete host;
-    }
-}
+void Game::EndCombat() { battleHosts_.End(); }
 
 void Game::ShowPlayerEliminated(int colour) {
     MessageDialog dialog(DialogRoot(), String(), String::Format(GameText(66), GameText(191 + colour)), colour);

@@ -11,6 +11,7 @@
 #include "engine/util/string.h"
 #include "ai/ai_player.h"
 #include "combat/battle_forms.h"
+#include "combat/battle_hosts.h"
 #include "screens/game_shell.h"
 #include "screens/screen_choices.h"
 #include "world/game_database.h"
@@ -68,7 +69,7 @@ public:
     void StartBattle(Hero* hero, MapGuard* guard) override;
     void RunBattle(BattleHost* host, const BattleSides& sides) override;
     void EndCombat() override;
-    BattleHost* CurrentBattleHost() const { return battleHost_; }
+    BattleHost* CurrentBattleHost() const { return battleHosts_.Current(); }
     // The forms of the battles RunBattle starts, given to each before it starts: for battles
     // a test cannot reach before they are fought.
     BattleForms battleForms;
@@ -107,19 +108,16 @@ private:
     AdventureScreen* Map() const;
     // Takes the map view's running animation off and deletes it, then plays animation.
     void ReplaceMapAnimation(class MapAnimation* animation);
-    void DeleteFinishedHosts();
     // The hero screen follows the current player's selected hero.
     void RefreshHeroScreen();
     bool IsVisible(Point cell) const;
 
     u8 gameOver_ = 0;
-    BattleHost* battleHost_ = nullptr;
     u8 dataLoaded_ = 0;
     i32 screenIndex_ = -1;
     GameScreen* adventureScreen_ = nullptr;
     GameScreen* screens_[kScreenCount] = {};
-    Array<BattleHost*> finishedHosts_;
-    int runningBattles_ = 0;
+    BattleHosts battleHosts_;
     ScreenChoices screenChoices_;
     i64 battlesStarted_ = 0;
 };

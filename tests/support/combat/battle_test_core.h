@@ -3,26 +3,21 @@
 // forms set here.
 #pragma once
 
-#include <vector>
-
 #include "combat/battle_forms.h"
+#include "combat/battle_hosts.h"
 #include "support/world/test_core.h"
 
 class BattleTestCore : public TestCore {
 public:
-    ~BattleTestCore() override;
-
     void RunBattle(BattleHost* host, const BattleSides& sides) override;
     void EndCombat() override;
+    BattleHost* CurrentBattleHost() const override { return hosts_.Current(); }
 
     // The forms of the battles RunBattle starts, given to each before it starts.
     BattleForms battleForms;
 
 private:
-    void DeleteFinishedHosts();
-
-    std::vector<BattleHost*> finishedHosts_;
-    int runningBattles_ = 0;
+    BattleHosts hosts_;
 };
 
 extern BattleTestCore& TheBattleTestCore;

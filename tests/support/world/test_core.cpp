@@ -26,7 +26,7 @@ void TestCore::Started(Hero* hero) {
 
 void TestCore::RunBattle(BattleHost*, const BattleSides&) {}
 
-void TestCore::EndCombat() { battleHost_ = nullptr; }
+void TestCore::EndCombat() {}
 
 void TestCore::AnimateHeroStep(Hero* hero, const PathStep&) { hero->Step(); }
 

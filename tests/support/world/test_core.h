@@ -34,7 +34,8 @@ public:
     void ClearRecords();
     bool IsGameOver() const { return victories + defeats != 0; }
     void ClearGameOver() { victories = defeats = 0; }
-    BattleHost* CurrentBattleHost() const { return battleHost_; }
+    // The world runs no battle host; the battle layer's test game does.
+    virtual BattleHost* CurrentBattleHost() const { return nullptr; }
 
     void StartBattle(Hero* hero, Hero*) override { Started(hero); }
     void StartBattle(Hero* hero, Castle*) override { Started(hero); }
@@ -83,8 +84,6 @@ public:
 protected:
     // A battle of the hero was asked for; the layers that fight battles fight it here.
     virtual void Started(Hero* hero);
-
-    BattleHost* battleHost_ = nullptr;
 
 private:
     PlainComputerPlayers plainComputers_;
