@@ -151,10 +151,10 @@ void Battle::CommandMelee(const Point& target, i32 direction) {
     QueueMeleeStrike(a, t, target, direction, 0);
 
     const u32 tAbilities = t->Abilities();
-    const bool retaliates =
-        t->disabledMode != 2 &&
-        ((tAbilities & CreatureAbility::UnlimitedRetaliation) || t->stats[37] >= t->retaliationsDone) &&
-        !(a->Abilities() & CreatureAbility::NoRetaliation);
+    const bool retaliates = t->disabledMode != 2 &&
+                            ((tAbilities & CreatureAbility::UnlimitedRetaliation) ||
+                             t->stats[Stat::ExtraRetaliations] >= t->retaliationsDone) &&
+                            !(a->Abilities() & CreatureAbility::NoRetaliation);
     if (retaliates) QueueMeleeStrike(t, a, k, (direction + 6) % 12, 1);
     if (a->Abilities() & CreatureAbility::StrikesTwice) {
         if (!retaliates) Pause();

@@ -83,7 +83,7 @@ TEST(BattleCommands, RetaliationRules) {
     };
     for (const Case& c : cases) {
         StatBlock defenderStats;
-        defenderStats[37] = c.extraRetaliations;
+        defenderStats[Stat::ExtraRetaliations] = c.extraRetaliations;
         ManualBattle m(MakeArmy({{c.attackerCreature, 5}, {c.attackerCreature, 5}}), MakeArmy({{0, 500}}), StatBlock(),
                        defenderStats);
         m.battle.Start();
