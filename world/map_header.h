@@ -68,3 +68,5 @@ public:
     // Why the last Read refused the header (empty after a successful read).
     const char* error = "";
 };
+// Its texts and slots are growable blocks of their own.
+TW_MOVES_BITWISE(MapHeader);
