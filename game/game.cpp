@@ -25,8 +25,14 @@
 #include "world/hero.h"
 #include "world/map_header.h"
 #include "world/player.h"
+#include "world/player_colours.h"
 
 namespace {
+constexpr int kVictoryTitleText = 31;
+constexpr int kDefeatTitleText = 32;
+constexpr int kVictoryText = 64;
+constexpr int kDefeatText = 65;
+constexpr int kEliminatedText = 66;
 constexpr int kDamagedFileText = 1900;
 
 UiRoot& ScreenRoot() { return TheApplication.GetUiRoot(); }
@@ -231,18 +237,19 @@ void Game::RunBattle(BattleHost* host, const BattleSides& sides) {
 void Game::EndCombat() { battleHosts_.End(); }
 
 void Game::ShowPlayerEliminated(int colour) {
-    MessageDialog dialog(DialogRoot(), String(), String::Format(GameText(66), GameText(191 + colour)), colour);
+    MessageDialog dialog(DialogRoot(), String(),
+                         String::Format(GameText(kEliminatedText), GameText(ColourNameText(colour))), colour);
     dialog.RunModal();
 }
 
 void Game::ShowDefeat() {
-    MessageDialog dialog(DialogRoot(), GameText(32), GameText(65), -1);
+    MessageDialog dialog(DialogRoot(), GameText(kDefeatTitleText), GameText(kDefeatText), -1);
     dialog.RunModal();
     SetGameOver();
 }
 
 void Game::ShowVictory() {
-    MessageDialog dialog(DialogRoot(), GameText(31), GameText(64), -1);
+    MessageDialog dialog(DialogRoot(), GameText(kVictoryTitleText), GameText(kVictoryText), -1);
     dialog.RunModal();
     SetGameOver();
 }
@@ -279,7 +286,7 @@ void Game::OnHeroRemoved(Hero* hero) {
     const Point cell = hero->Cell();
     const bool onMap = cell.x >= 0 && cell.y >= 0 && cell.x < world_.Width() && cell.y < world_.Height();
     if (Map() && onMap && IsVisible(cell) && hero->GetClass() >= 0 && hero->GetClass() < 6)
-        PlayMapAnimation(237 + 72 * hero->GetClass() + 9 * (hero->facing & 7), cell);
+        PlayMapAnimation(HeroMapPicture(hero->GetClass(), hero->facing & 7), cell);
     if (AIPlayer* ai = ObjectAs<AIPlayer>(world_.CurrentPlayer())) ai->RefreshDangerMap(hero);
 }
 

@@ -40,8 +40,8 @@ bool ScreenChoices::ChooseToLetGo(Hero* hero, const String& question) {
     return dialog.RunModal() == DialogNo;
 }
 
-bool ScreenChoices::ChooseToFightGuards(const String& site, const CreatureStack* guards, i32 frame, i32 kind) {
-    GuardedSiteDialog dialog(DialogRoot(), site, guards, frame, kind);
+bool ScreenChoices::ChooseToFightGuards(const String& site, const CreatureStack* guards, i32 frame, GuardCount count) {
+    GuardedSiteDialog dialog(DialogRoot(), site, guards, frame, static_cast<i32>(count));
     return dialog.RunModal() == DialogYes;
 }
 

@@ -9,7 +9,7 @@ public:
     bool ChooseToJoin(Hero* hero, const CreatureStack& stack, const String& title, const String& question) override;
     void PlaceJoiningCreatures(Hero* hero, const CreatureStack& stack) override;
     bool ChooseToLetGo(Hero* hero, const String& question) override;
-    bool ChooseToFightGuards(const String& site, const CreatureStack* guards, i32 frame, i32 kind) override;
+    bool ChooseToFightGuards(const String& site, const CreatureStack* guards, i32 frame, GuardCount count) override;
     ChestReward ChooseChestReward(Hero* hero, const TreasureChestItem* chest) override;
     // The viewed player's hero is turned away from a site he has visited.
     bool ChooseToVisitAgain(Hero*) override { return false; }

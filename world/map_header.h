@@ -28,6 +28,9 @@ struct PlayerSlot {
     bool HumanMayPlay() const { return controller == 0 || controller == 2; }
 };
 
+// The name of a map size (0..3: S, M, L, XL).
+inline int MapSizeNameText(u32 size) { return 162 + static_cast<int>(size); }
+
 class MapHeader {
 public:
     static constexpr u32 kMagic = 0x76235278;
