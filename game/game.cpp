@@ -9,7 +9,11 @@
 #include "ai/auto_battle_host.h"
 #include "combat/battle_side.h"
 #include "screens/combat/interactive_battle_host.h"
+#include "screens/artifact_found_dialog.h"
 #include "screens/dialog_root.h"
+#include "screens/hero_info_dialogs.h"
+#include "screens/raised_creatures_dialog.h"
+#include "screens/week_event_dialog.h"
 #include "engine/gfx/image16.h"
 #include "engine/platform/application.h"
 #include "engine/platform/file_stream.h"
@@ -354,6 +358,30 @@ void Game::ShowMessage(const Player* player, const String& title, const String& 
 void Game::ShowTwoTextMessage(const Player* player, const String& title, const String& text1, const String& text2) {
     if (!player || player != world_.LocalPlayer()) return;
     ThreeTextDialog dialog(DialogRoot(), title, text1, text2, player->ColourId());
+    dialog.RunModal();
+}
+
+void Game::ShowRaisedCreatures(const Player* player, i32 count) {
+    if (!player || player != world_.LocalPlayer()) return;
+    RaisedCreaturesDialog dialog(DialogRoot(), player->ColourId(), count);
+    dialog.RunModal();
+}
+
+void Game::ShowArtifactsFound(const Player* player, const Array<u16>& ids) {
+    if (!player || player != world_.LocalPlayer()) return;
+    ArtifactFoundDialog dialog(DialogRoot(), player->ColourId(), &ids);
+    dialog.RunModal();
+}
+
+void Game::ShowArtifact(Hero* hero, u16 artifact) {
+    if (!hero || !hero->Owner() || hero->Owner() != world_.LocalPlayer()) return;
+    ArtifactInfoDialog dialog(DialogRoot(), artifact, hero);
+    dialog.RunModal();
+}
+
+void Game::ShowWeekNews(const Player* player, const WeekEvent& event) {
+    if (!player || player != world_.LocalPlayer()) return;
+    WeekEventDialog dialog(DialogRoot(), player->ColourId(), event);
     dialog.RunModal();
 }
 

@@ -15,8 +15,4 @@ public:
     bool ChooseToVisitAgain(Hero*) override { return false; }
     void ArrangeGarrison(Hero* hero, OwnCnst* construction) override;
     Castle* ChooseTravelTarget(Player* owner, const String& title) override;
-    void ShowRaisedCreatures(i32 frame, i32 count) override;
-    void ShowArtifactsFound(i32 frame, const Array<u16>& ids) override;
-    void ShowArtifact(u16 artifact, Hero* hero) override;
-    void ShowWeekNews(i32 frame, const WeekEvent& event) override;
 };

@@ -194,7 +194,7 @@ String FormatDateLine(i32 day) {
 void Player::BeginTurn(bool newWeek) {
     World& world = world_;
     if (newWeek) {
-        world_.Core().ChoicesFor(this).ShowWeekNews(colourId_, world.GetWeekEvent());
+        world_.Core().ShowWeekNews(this, world.GetWeekEvent());
     }
     world_.Core().ShowScreenText(FormatDateLine(world.Day()));
     RecomputeVisibility();

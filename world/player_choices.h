@@ -59,12 +59,6 @@ public:
     // The castle a town portal takes the hero to; null when the player gives up.
     virtual Castle* ChooseTravelTarget(Player* owner, const String& title) = 0;
 
-    // News for the player: raised undead, artifacts found or picked up, the week's event.
-    virtual void ShowRaisedCreatures(i32 frame, i32 count) = 0;
-    virtual void ShowArtifactsFound(i32 frame, const Array<u16>& ids) = 0;
-    virtual void ShowArtifact(u16 artifact, Hero* hero) = 0;
-    virtual void ShowWeekNews(i32 frame, const WeekEvent& event) = 0;
-
 protected:
     PlayerChoices() = default;
     PlayerChoices(const PlayerChoices&) = default;
@@ -84,10 +78,6 @@ public:
     bool ChooseToVisitAgain(Hero*) override { return false; }
     void ArrangeGarrison(Hero*, OwnCnst*) override {}
     Castle* ChooseTravelTarget(Player*, const String&) override { return nullptr; }
-    void ShowRaisedCreatures(i32, i32) override {}
-    void ShowArtifactsFound(i32, const Array<u16>&) override {}
-    void ShowArtifact(u16, Hero*) override {}
-    void ShowWeekNews(i32, const WeekEvent&) override {}
 };
 
 // The answers of a player no one is shown the question: the rules' own, the first offer but
