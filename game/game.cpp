@@ -214,10 +214,9 @@ void Game::StartCombat(const BattleSides& sides) {
 
 // The world names the two parties; the battle's sides are built here.
 template <typename Defender>
-void StartBattleOf(Game& game, void (*build)(GameCore&, BattleSides*, Hero*, Defender*), Hero* hero,
-                   Defender* defender) {
+void StartBattleOf(Game& game, void (*build)(BattleSides*, Hero*, Defender*), Hero* hero, Defender* defender) {
     BattleSides sides;
-    build(game, &sides, hero, defender);
+    build(&sides, hero, defender);
     game.StartCombat(sides);
 }
 
