@@ -126,7 +126,7 @@ private:
     i64 battlesStarted_ = 0;
 };
 
-extern Game TheGame;
+extern Game& TheGame;
 // The same game as the layers below the screens know it.
 extern GameCore& TheGameCore;
 
