@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "combat/battle_unit.h"
 #include "engine/gfx/font_set.h"
 #include "engine/gfx/image16.h"
 #include "engine/gfx/painters.h"
@@ -21,6 +20,7 @@
 #include "world/hero.h"
 #include "world/hero_template.h"
 #include "world/player.h"
+#include "world/player_colours.h"
 #include "world/world.h"
 
 namespace {
@@ -291,7 +291,7 @@ void TurnBanner::Draw() {
     DrawBevel(*target, r, 0);
     String text(u"#S2");
     text.Append(PlayerColourMarkup(colour));
-    text.Append(TheTextTable.Get(static_cast<u32>(191 + colour)));
+    text.Append(TheTextTable.Get(static_cast<u32>(ColourNameText(colour))));
     text.Append(u" ");
     text.Append(TheTextTable.Get(189));
     TheFontSet.DrawLineDefault(*target, Point(r.x, r.y), text, r, ALIGN_CENTER);

@@ -31,7 +31,7 @@ void DebugDumpResources(const Resources& amounts, bool showZero) {
     if (!AITracing()) return;
     String s;
     for (int i = 0; i < Resources::kCount; ++i)
-        if (amounts[i] != 0 || showZero) s.AppendFormat(u"%s: %d, ", GameText(351 + i), amounts[i]);
+        if (amounts[i] != 0 || showZero) s.AppendFormat(u"%s: %d, ", GameText(ResourceNameText(i)), amounts[i]);
     s.AppendFormat(u"\n");
     AITrace(s);
 }

@@ -18,7 +18,8 @@ const i16 kTowerWallColumn[11] = {8, 8, 7, 7, 6, 6, 6, 7, 7, 8, 8};
 
 bool CannotStrikeBack(const BattleUnit* t) {
     if (t->disabledMode == 2) return true;
-    return !(t->Abilities() & CreatureAbility::UnlimitedRetaliation) && t->retaliationsDone > t->stats[37];
+    return !(t->Abilities() & CreatureAbility::UnlimitedRetaliation) &&
+           t->retaliationsDone > t->stats[Stat::ExtraRetaliations];
 }
 
 // What a damage spell takes from the stack, at most all its hit points.

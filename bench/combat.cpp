@@ -158,7 +158,7 @@ void Siege(benchmark::State& state, bool plain) {
         castle->Garrison() = garrison;
         TheGameCore.GetWorld().Seed().SetState(seed++);
         BattleSides sides;
-        BattleSides::HeroVsCastle(TheGameCore, &sides, hero, castle);
+        BattleSides::HeroVsCastle(&sides, hero, castle);
         if (Army* a = sides.attacker->GetArmy()) *a = attack;
         if (Army* d = sides.defender->GetArmy()) *d = garrison;
         AutoBattleHost* host = new AutoBattleHost(TheGameCore);

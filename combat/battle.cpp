@@ -6,8 +6,8 @@
 #include "combat/battle_actions.h"
 #include "combat/battle_actor.h"
 #include "combat/battle_host.h"
+#include "combat/battle_log.h"
 #include "combat/battle_side.h"
-#include "combat/battle_texts.h"
 #include "combat/fortification.h"
 #include "combat/hex_pathfinder.h"
 #include "world/game_core.h"
@@ -91,11 +91,7 @@ void Battle::NewRound() {
     for (BattleUnit* u : attackerArmy.units) u->BeginRound();
     for (BattleUnit* u : defenderArmy.units) u->BeginRound();
     turnQueue.BeginRound(attackerArmy, defenderArmy, fortification);
-    if (WantsTexts(host)) {
-        String line(u"#S1#FFFF");
-        line.AppendFormat(BattleText(130), round);
-        host->AddLogLine(line);
-    }
+    BattleLog(host).NewRound(round);
     if (sides.attacker) sides.attacker->castThisRound = 0;
     if (sides.defender) sides.defender->castThisRound = 0;
 }
@@ -337,8 +333,4 @@ void Battle::ApplyGateRule(BattleAction* first) {
         step->gateChecked = 1;
         actionQueue.PushFront(new GatePassAction(u, gate, 1));
     }
-}
-
-void Battle::Log(const String& line) {
-    if (host) host->AddLogLine(line);
 }

@@ -102,7 +102,6 @@ public:
 private:
     void PrepareOptions(BattleUnit* u);
     void OptionStep(BattleUnit* u, BattleUnit* enemy, const Point& target, bool enemyLeftCell);
-    void Log(const String& line);
     void LogUnitLine(BattleUnit* u, i32 text);
     void ApplyGateRule(BattleAction* first);
     void Turn(BattleUnit* u);

@@ -6,8 +6,8 @@
 #include "combat/battle_actions.h"
 #include "combat/battle_actor.h"
 #include "combat/battle_host.h"
+#include "combat/battle_log.h"
 #include "combat/battle_side.h"
-#include "combat/battle_texts.h"
 #include "combat/fortification.h"
 #include "combat/hex_pathfinder.h"
 #include "world/creature_info.h"
@@ -23,11 +23,7 @@ void Battle::Pause() { actionQueue.PushBack(new DelayAction()); }
 MoatActor* Battle::NewMoatActor() { return new MoatActor(sides.defender, host); }
 
 void Battle::LogUnitLine(BattleUnit* u, i32 text) {
-    if (!WantsTexts(host)) return;
-    String line(u"#S0");
-    line.Append(PlayerColourMarkup(u->side ? u->side->PlayerIndex() : -1));
-    line.AppendFormat(BattleText(text), BattleText(CreatureNameText(u->creatureType)));
-    host->AddLogLine(line);
+    BattleLog(host).CreatureLine(SideColour(u->side), text, u->creatureType);
 }
 
 void Battle::QueueMeleeStrike(BattleUnit* striker, BattleUnit* target, const Point& cell, i32 direction,
@@ -151,10 +147,10 @@ void Battle::CommandMelee(const Point& target, i32 direction) {
     QueueMeleeStrike(a, t, target, direction, 0);
 
     const u32 tAbilities = t->Abilities();
-    const bool retaliates =
-        t->disabledMode != 2 &&
-        ((tAbilities & CreatureAbility::UnlimitedRetaliation) || t->stats[37] >= t->retaliationsDone) &&
-        !(a->Abilities() & CreatureAbility::NoRetaliation);
+    const bool retaliates = t->disabledMode != 2 &&
+                            ((tAbilities & CreatureAbility::UnlimitedRetaliation) ||
+                             t->stats[Stat::ExtraRetaliations] >= t->retaliationsDone) &&
+                            !(a->Abilities() & CreatureAbility::NoRetaliation);
     if (retaliates) QueueMeleeStrike(t, a, k, (direction + 6) % 12, 1);
     if (a->Abilities() & CreatureAbility::StrikesTwice) {
         if (!retaliates) Pause();

@@ -74,7 +74,7 @@ bool SideIsComputerControlled(BattleSide* side) {
 
 // ---------------------------------------------------------------------------------------------
 
-HeroSide::HeroSide(GameCore& core, Hero* h, i32 index) : BattleSide(core, KindHero, index, StatsOf(h)), hero(h) {}
+HeroSide::HeroSide(Hero* h, i32 index) : BattleSide(h->GetWorld().Core(), KindHero, index, StatsOf(h)), hero(h) {}
 
 i32 HeroSide::PlayerIndex() { return hero && hero->Owner() ? hero->Owner()->ColourId() : -1; }
 Army* HeroSide::GetArmy() { return hero ? &hero->GetArmy() : nullptr; }
@@ -130,8 +130,8 @@ void HeroSide::OnDefeat(BattleResult r) {
 
 // ---------------------------------------------------------------------------------------------
 
-CastleSide::CastleSide(GameCore& core, Castle* c)
-    : BattleSide(core, KindCastle, 1, StatsOf(c ? c->GetVisitingHero() : nullptr)), castle(c) {}
+CastleSide::CastleSide(Castle* c)
+    : BattleSide(c->GetWorld().Core(), KindCastle, 1, StatsOf(c ? c->GetVisitingHero() : nullptr)), castle(c) {}
 
 i32 CastleSide::PlayerIndex() { return castle ? castle->Owner() : -1; }
 Hero* CastleSide::GetHero() { return castle ? castle->GetVisitingHero() : nullptr; }
@@ -166,16 +166,16 @@ void CastleSide::OnDefeat(BattleResult r) {
 
 // ---------------------------------------------------------------------------------------------
 
-void BattleSides::HeroVsHero(GameCore& core, BattleSides* sides, Hero* hero, Hero* enemy) {
-    sides->attacker = new HeroSide(core, hero, 0);
-    sides->defender = new HeroSide(core, enemy, 1);
+void BattleSides::HeroVsHero(BattleSides* sides, Hero* hero, Hero* enemy) {
+    sides->attacker = new HeroSide(hero, 0);
+    sides->defender = new HeroSide(enemy, 1);
     sides->attacker->PrepareAgainst(sides->defender);
     sides->defender->PrepareAgainst(sides->attacker);
 }
 
-void BattleSides::HeroVsCastle(GameCore& core, BattleSides* sides, Hero* hero, Castle* castle) {
-    sides->attacker = new HeroSide(core, hero, 0);
-    sides->defender = new CastleSide(core, castle);
+void BattleSides::HeroVsCastle(BattleSides* sides, Hero* hero, Castle* castle) {
+    sides->attacker = new HeroSide(hero, 0);
+    sides->defender = new CastleSide(castle);
     sides->attacker->PrepareAgainst(sides->defender);
     sides->defender->PrepareAgainst(sides->attacker);
 }

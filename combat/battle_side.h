@@ -57,7 +57,7 @@ class HeroSide : public BattleSide {
 public:
     TW_TYPE_TAG(HeroSide)
 
-    HeroSide(GameCore& core, Hero* h, i32 index);
+    HeroSide(Hero* h, i32 index);
     i32 PlayerIndex() override;
     void OnVictory(BattleResult result) override;
     void OnDefeat(BattleResult result) override;
@@ -75,7 +75,7 @@ class CastleSide : public BattleSide {
 public:
     TW_TYPE_TAG(CastleSide)
 
-    CastleSide(GameCore& core, Castle* c);
+    explicit CastleSide(Castle* c);
     i32 PlayerIndex() override;
     void OnVictory(BattleResult result) override;
     void OnDefeat(BattleResult result) override;
@@ -105,13 +105,13 @@ struct BattleSides {
     BattleSide* attacker = nullptr;
     BattleSide* defender = nullptr;
 
-    static void HeroVsHero(GameCore& core, BattleSides* sides, Hero* hero, Hero* enemy);
-    static void HeroVsCastle(GameCore& core, BattleSides* sides, Hero* hero, Castle* castle);
+    static void HeroVsHero(BattleSides* sides, Hero* hero, Hero* enemy);
+    static void HeroVsCastle(BattleSides* sides, Hero* hero, Castle* castle);
     // The guards of map objects (combat/object_sides.cpp).
-    static void HeroVsOwnCnst(GameCore& core, BattleSides* sides, Hero* hero, OwnCnst* construction);
-    static void HeroVsVisCnst(GameCore& core, BattleSides* sides, Hero* hero, VisCnst* construction);
-    static void HeroVsMapItem(GameCore& core, BattleSides* sides, Hero* hero, MapItem* item);
-    static void HeroVsMapGuard(GameCore& core, BattleSides* sides, Hero* hero, MapGuard* guard);
+    static void HeroVsOwnCnst(BattleSides* sides, Hero* hero, OwnCnst* construction);
+    static void HeroVsVisCnst(BattleSides* sides, Hero* hero, VisCnst* construction);
+    static void HeroVsMapItem(BattleSides* sides, Hero* hero, MapItem* item);
+    static void HeroVsMapGuard(BattleSides* sides, Hero* hero, MapGuard* guard);
     // The attacker belongs to no player or to a player who is not human.
     static bool AttackerIsComputer(const BattleSides& sides);
 

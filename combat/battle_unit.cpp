@@ -4,8 +4,8 @@
 
 #include "combat/battle_actor.h"
 #include "combat/battle_host.h"
+#include "combat/battle_log.h"
 #include "combat/battle_side.h"
-#include "combat/battle_texts.h"
 #include "combat/fortification.h"
 #include "world/creature_info.h"
 #include "combat/combat_spell.h"
@@ -35,14 +35,7 @@ i32 RollValue(RandomSeed& random, i32 v) {
     return 0;
 }
 
-i32 SideColour(BattleSide* side) { return side ? side->PlayerIndex() : -1; }
-
 }  // namespace
-
-const char16_t* PlayerColourMarkup(i32 colour) {
-    static const char16_t* const kMarkup[6] = {u"#FF99", u"#F8E8", u"#F99F", u"#F7EE", u"#FE7E", u"#FEE7"};
-    return colour >= 0 && colour < 6 ? kMarkup[colour] : u"#FAAA";
-}
 
 bool AppendUnique(Array<BattleUnit*>& list, BattleUnit* unit) {
     for (BattleUnit* u : list)
@@ -175,24 +168,14 @@ void BattleUnit::DealDamage(BattleUnit* target, bool shot, i32 divisor, i32 luck
     }
 
     if (creatureType == 39 && random.Random(10) == 0) {
-        if (WantsTexts(host)) {
-            String line(u"#S0");
-            line.Append(PlayerColourMarkup(SideColour(side)));
-            line.AppendFormat(BattleText(141), BattleText(631 + 3 * creatureType));
-            host->AddLogLine(line);
-        }
+        BattleLog(host).HalfKilled(SideColour(side), creatureType);
         i32 halfDamage = 0;
         target->KillHalf(&halfDamage);
         if (side) side->damageTotal = Sat(static_cast<i64>(side->damageTotal) + halfDamage);
         return;
     }
 
-    if (WantsTexts(host)) {
-        String line(u"#S0");
-        line.Append(PlayerColourMarkup(SideColour(side)));
-        line.AppendFormat(BattleText(135), BattleText(CreatureNameText(creatureType)), damage);
-        host->AddLogLine(line);
-    }
+    BattleLog(host).Damage(SideColour(side), creatureType, damage);
     const i32 kills = target->TakeDamage(&damage);
     if (side) side->damageTotal = Sat(static_cast<i64>(side->damageTotal) + damage);
 
@@ -205,9 +188,7 @@ void BattleUnit::DealDamage(BattleUnit* target, bool shot, i32 divisor, i32 luck
 }
 
 i32 BattleUnit::TakeDamage(i32* damage) {
-    const bool texts = WantsTexts(host);
-    String floating;
-    if (texts) floating.SetFormat(u"%d", *damage);
+    const i32 dealt = *damage;
     if (disabledMode == 1)
         RemoveEffectsOfSpell(31);
     else if (disabledMode == 2)
@@ -234,14 +215,9 @@ i32 BattleUnit::TakeDamage(i32* damage) {
         topHitPoints = 0;
         state = SLAIN;
     }
-    if (kills > 0 && texts) {
-        String line(PlayerColourMarkup(SideColour(side)));
-        line.Append(u"#S0--- ");
-        line.AppendFormat(BattleText(136), kills, BattleText(CreatureNameText(creatureType)));
-        host->AddLogLine(line);
-        floating.AppendFormat(u" (-%d)", kills);
-    }
-    if (texts) host->ShowFloatingText(floating, cell);
+    const BattleLog log(host);
+    if (kills > 0) log.Kills(SideColour(side), creatureType, kills);
+    log.DamageNumber(cell, dealt, kills);
     return kills;
 }
 
@@ -259,13 +235,9 @@ i32 BattleUnit::KillHalf(i32* damage) {
         const i64 left = static_cast<i64>(MaxHitPoints()) * (count - 1) + topHitPoints;
         *damage = left > kMaxI32 / k ? static_cast<i32>(kMaxI32) : Sat(static_cast<i64>(k) * left);
     }
-    if (WantsTexts(host)) {
-        String line(PlayerColourMarkup(SideColour(side)));
-        line.Append(u"#S0--- ");
-        line.AppendFormat(BattleText(136), k, BattleText(CreatureNameText(creatureType)));
-        host->AddLogLine(line);
-        host->ShowFloatingText(String(u"HALF"), cell);
-    }
+    const BattleLog log(host);
+    log.Kills(SideColour(side), creatureType, k);
+    log.FloatingText(String(u"HALF"), cell);
     return k;
 }
 
@@ -318,25 +290,13 @@ i32 BattleUnit::Revive(i32 amount) {
 }
 
 void BattleUnit::TakeMoatDamage(MoatActor* source) {
-    BattleHost* h = source ? source->host : host;
-    if (WantsTexts(h)) {
-        String line(u"#S0");
-        line.Append(PlayerColourMarkup(SideColour(source ? source->side : nullptr)));
-        line.AppendFormat(BattleText(140), 50);
-        h->AddLogLine(line);
-    }
+    BattleLog(source ? source->host : host).FortificationDamage(SideColour(source ? source->side : nullptr), 140, 50);
     i32 damage = 50;
     TakeDamage(&damage);
 }
 
 void BattleUnit::TakeTowerShot(TowerActor* source) {
-    BattleHost* h = source ? source->host : host;
-    if (WantsTexts(h)) {
-        String line(u"#S0");
-        line.Append(PlayerColourMarkup(SideColour(source ? source->side : nullptr)));
-        line.AppendFormat(BattleText(139), 50);
-        h->AddLogLine(line);
-    }
+    BattleLog(source ? source->host : host).FortificationDamage(SideColour(source ? source->side : nullptr), 139, 50);
     i32 damage = 50;
     TakeDamage(&damage);
 }
@@ -355,34 +315,16 @@ i32 BattleUnit::RollLuck() { return RollValue(random, GetLuck()); }
 
 void BattleUnit::RollMorale() { moraleResult = RollValue(random, GetMorale()); }
 
-void BattleUnit::LogWithName(i32 text) {
-    if (!WantsTexts(host)) return;
-    String line(u"#S0");
-    line.Append(PlayerColourMarkup(SideColour(side)));
-    line.AppendFormat(BattleText(text), BattleText(CreatureNameText(creatureType)));
-    host->AddLogLine(line);
+// The log line and the icon over the stack for a morale or luck roll.
+void BattleUnit::Notice(i32 text, i32 icon) {
+    const BattleLog log(host);
+    log.CreatureLine(SideColour(side), text, creatureType);
+    log.Icon(cell, icon);
 }
-
-static void ShowIcon(BattleHost* host, const Point& cell, i32 icon) {
-    if (WantsTexts(host)) host->ShowFloatingText(String::Format(u"#I%04X", icon), cell);
-}
-
-void BattleUnit::NoticeGoodMorale() {
-    LogWithName(126);
-    ShowIcon(host, cell, 85);
-}
-void BattleUnit::NoticeBadMorale() {
-    LogWithName(127);
-    ShowIcon(host, cell, 87);
-}
-void BattleUnit::NoticeGoodLuck() {
-    LogWithName(128);
-    ShowIcon(host, cell, 88);
-}
-void BattleUnit::NoticeBadLuck() {
-    LogWithName(129);
-    ShowIcon(host, cell, 90);
-}
+void BattleUnit::NoticeGoodMorale() { Notice(126, 85); }
+void BattleUnit::NoticeBadMorale() { Notice(127, 87); }
+void BattleUnit::NoticeGoodLuck() { Notice(128, 88); }
+void BattleUnit::NoticeBadLuck() { Notice(129, 90); }
 
 void BattleUnit::BeginRound() {
     waited = 0;

@@ -63,10 +63,6 @@ struct UnitOption {
     Point cell;
 };
 
-// The text-colour markup of a player's log lines by colour id; -1 (neutral) and anything else
-// outside 0..5 gives the neutral grey.
-const char16_t* PlayerColourMarkup(i32 colour);
-
 // Cell grid of one unit's copy of the battlefield.
 using BattleGrid = Grid<u8>;
 
@@ -156,8 +152,8 @@ public:
     const UnitOption* FindMeleeOption(const Point& cell) const;
     const UnitOption* FindShotOption(const Point& cell) const;
 
-    // The stack's name text formatted into a log line with the side's colour.
-    void LogWithName(i32 text);
+    // A morale or luck roll's log line and icon.
+    void Notice(i32 text, i32 icon);
 
     StatBlock stats;
     i32 blockedSpellLevels = 0;

@@ -7,8 +7,8 @@
 #include "combat/battle_actions.h"
 #include "combat/battle_actor.h"
 #include "combat/battle_host.h"
+#include "combat/battle_log.h"
 #include "combat/battle_side.h"
-#include "combat/battle_texts.h"
 #include "combat/fortification.h"
 #include "world/creature_info.h"
 #include "world/hero.h"
@@ -126,19 +126,13 @@ void Battle::SpellTargetCells(CombatSpell* spell, Array<Point>& out) {
 }
 
 void Battle::LogSpell(HeroCasterActor* caster, CombatSpell* spell, const BattleUnit* first) {
-    if (!WantsTexts(host)) return;
+    const BattleLog log(host);
+    if (!log.Wanted()) return;
     Hero* hero = caster->CasterHero();
     Player* owner = hero ? hero->Owner() : nullptr;
-    String line(u"#S0");
-    line.Append(PlayerColourMarkup(owner ? owner->ColourId() : (caster->side ? caster->side->PlayerIndex() : -1)));
-    const String heroName = hero ? hero->GetName() : String();
-    const String spellName = BattleText(SpellNameText(spell->Id()));
-    if (spell->Info().targetKind == SpellTargetUnit && first)
-        line.AppendFormat(BattleText(145), heroName.Chars(), spellName.Chars(),
-                          BattleText(CreatureNameText(first->creatureType)).Chars());
-    else
-        line.AppendFormat(BattleText(144), heroName.Chars(), spellName.Chars());
-    host->AddLogLine(line);
+    const i32 colour = owner ? owner->ColourId() : SideColour(caster->side);
+    const bool onOne = spell->Info().targetKind == SpellTargetUnit && first;
+    log.Spell(colour, hero ? hero->GetName() : String(), spell->Id(), onOne ? first->creatureType : -1);
 }
 
 i32 Battle::CommandCastSpell(CombatSpell* spell, const Point& cell) {

@@ -15,6 +15,7 @@
 #include "world/random_seed.h"
 
 namespace {
+constexpr int kDamageDescriptionText = 77;
 
 i32 CasterSideIndex(BattleActor* caster) { return caster && caster->side ? caster->side->sideIndex : 0; }
 
@@ -132,7 +133,7 @@ bool DamageSpell::Cast(BattleActor* caster, BattleUnit* unit) {
 }
 
 void DamageSpell::Describe(String& out, Hero* hero) {
-    out = String::Format(GameText(77).Chars(), ComputeDamage(hero, nullptr));
+    out = String::Format(GameText(kDamageDescriptionText).Chars(), ComputeDamage(hero, nullptr));
 }
 
 int TableEffectSpell::GetEffectPolarity() { return PolarityOf(Info().effect); }

@@ -7,6 +7,7 @@
 #include "engine/util/grid.h"
 #include "engine/util/point.h"
 #include "world/spell.h"
+#include "world/spell_info.h"
 
 class BattleActor;
 class BattleUnit;
@@ -77,7 +78,7 @@ public:
     bool Cast(BattleActor* caster, BattleUnit* unit) override;
     void RemoveEffect(BattleUnit* unit) override;
     int GetEffectPolarity() override { return 2; }
-    int GetEffectNameTextId() override { return 870; }
+    int GetEffectNameTextId() override { return SpellNameText(kDefenceDropSpell); }
 };
 
 // Kind 3: heals and revives, so it may target dead units.

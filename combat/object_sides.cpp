@@ -16,8 +16,8 @@ constexpr i32 kMaxGuardStacks = 6;
 Hero* WinningHero(const BattleResult& r) { return r.winner ? r.winner->GetHero() : nullptr; }
 
 template <class Side>
-void Build(GameCore& core, BattleSides* sides, Hero* hero, Side* defender) {
-    sides->attacker = new HeroSide(core, hero, 0);
+void Build(BattleSides* sides, Hero* hero, Side* defender) {
+    sides->attacker = new HeroSide(hero, 0);
     sides->defender = defender;
     sides->attacker->PrepareAgainst(sides->defender);
     sides->defender->PrepareAgainst(sides->attacker);
@@ -40,7 +40,7 @@ void SplitGuardStack(Army& army, i32 creature, i32 count, i32 creaturePower, i32
 
 // ---------------------------------------------------------------------------------------------
 
-OwnCnstSide::OwnCnstSide(GameCore& core, OwnCnst* c) : BattleSide(core, KindOwnCnst, 1, StatBlock()), construction(c) {}
+OwnCnstSide::OwnCnstSide(OwnCnst* c) : BattleSide(c->GetWorld().Core(), KindOwnCnst, 1, StatBlock()), construction(c) {}
 i32 OwnCnstSide::PlayerIndex() { return construction ? construction->Owner() : -1; }
 Army* OwnCnstSide::GetArmy() { return construction ? &construction->Guards() : nullptr; }
 Object* OwnCnstSide::GetMapObject() { return construction; }
@@ -48,21 +48,21 @@ void OwnCnstSide::OnDefeat(BattleResult r) {
     if (Hero* hero = WinningHero(r)) hero->VisitObject(construction);
 }
 
-VisCnstSide::VisCnstSide(GameCore& core, VisCnst* c) : BattleSide(core, KindVisCnst, 1, StatBlock()), construction(c) {}
+VisCnstSide::VisCnstSide(VisCnst* c) : BattleSide(c->GetWorld().Core(), KindVisCnst, 1, StatBlock()), construction(c) {}
 Army* VisCnstSide::GetArmy() { return construction ? &construction->Guards() : nullptr; }
 Object* VisCnstSide::GetMapObject() { return construction; }
 void VisCnstSide::OnDefeat(BattleResult r) {
     if (Hero* hero = WinningHero(r)) hero->VisitObject(construction);
 }
 
-MapItemSide::MapItemSide(GameCore& core, MapItem* i) : BattleSide(core, KindMapItem, 1, StatBlock()), item(i) {}
+MapItemSide::MapItemSide(MapItem* i) : BattleSide(i->GetWorld().Core(), KindMapItem, 1, StatBlock()), item(i) {}
 Army* MapItemSide::GetArmy() { return item ? &item->guards : nullptr; }
 Object* MapItemSide::GetMapObject() { return item; }
 void MapItemSide::OnDefeat(BattleResult r) {
     if (Hero* hero = WinningHero(r)) hero->PickUpMapItem(item, true);
 }
 
-MapGuardSide::MapGuardSide(GameCore& core, MapGuard* g) : BattleSide(core, KindMapGuard, 1, StatBlock()), guard(g) {
+MapGuardSide::MapGuardSide(MapGuard* g) : BattleSide(g->GetWorld().Core(), KindMapGuard, 1, StatBlock()), guard(g) {
     army.Clear();
     if (guard) army.SetSlot(0, guard->stack.creature, guard->stack.count);
 }
@@ -90,18 +90,18 @@ Object* MapGuardSide::GetMapObject() { return guard; }
 
 // ---------------------------------------------------------------------------------------------
 
-void BattleSides::HeroVsOwnCnst(GameCore& core, BattleSides* sides, Hero* hero, OwnCnst* construction) {
-    Build(core, sides, hero, new OwnCnstSide(core, construction));
+void BattleSides::HeroVsOwnCnst(BattleSides* sides, Hero* hero, OwnCnst* construction) {
+    Build(sides, hero, new OwnCnstSide(construction));
 }
 
-void BattleSides::HeroVsVisCnst(GameCore& core, BattleSides* sides, Hero* hero, VisCnst* construction) {
-    Build(core, sides, hero, new VisCnstSide(core, construction));
+void BattleSides::HeroVsVisCnst(BattleSides* sides, Hero* hero, VisCnst* construction) {
+    Build(sides, hero, new VisCnstSide(construction));
 }
 
-void BattleSides::HeroVsMapItem(GameCore& core, BattleSides* sides, Hero* hero, MapItem* item) {
-    Build(core, sides, hero, new MapItemSide(core, item));
+void BattleSides::HeroVsMapItem(BattleSides* sides, Hero* hero, MapItem* item) {
+    Build(sides, hero, new MapItemSide(item));
 }
 
-void BattleSides::HeroVsMapGuard(GameCore& core, BattleSides* sides, Hero* hero, MapGuard* guard) {
-    Build(core, sides, hero, new MapGuardSide(core, guard));
+void BattleSides::HeroVsMapGuard(BattleSides* sides, Hero* hero, MapGuard* guard) {
+    Build(sides, hero, new MapGuardSide(guard));
 }

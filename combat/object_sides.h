@@ -10,7 +10,7 @@ class OwnCnstSide : public BattleSide {
 public:
     TW_TYPE_TAG(OwnCnstSide)
 
-    OwnCnstSide(GameCore& core, OwnCnst* c);
+    explicit OwnCnstSide(OwnCnst* c);
     i32 PlayerIndex() override;
     void OnDefeat(BattleResult result) override;
     Army* GetArmy() override;
@@ -25,7 +25,7 @@ class VisCnstSide : public BattleSide {
 public:
     TW_TYPE_TAG(VisCnstSide)
 
-    VisCnstSide(GameCore& core, VisCnst* c);
+    explicit VisCnstSide(VisCnst* c);
     void OnDefeat(BattleResult result) override;
     Army* GetArmy() override;
     const Army* GetArmyConst() override { return GetArmy(); }
@@ -39,7 +39,7 @@ class MapItemSide : public BattleSide {
 public:
     TW_TYPE_TAG(MapItemSide)
 
-    MapItemSide(GameCore& core, MapItem* i);
+    explicit MapItemSide(MapItem* i);
     void OnDefeat(BattleResult result) override;
     Army* GetArmy() override;
     const Army* GetArmyConst() override { return GetArmy(); }
@@ -55,7 +55,7 @@ class MapGuardSide : public BattleSide {
 public:
     TW_TYPE_TAG(MapGuardSide)
 
-    MapGuardSide(GameCore& core, MapGuard* g);
+    explicit MapGuardSide(MapGuard* g);
     void PrepareAgainst(BattleSide* opponent) override;
     void OnVictory(BattleResult result) override;
     void OnDefeat(BattleResult result) override;

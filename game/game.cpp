@@ -9,7 +9,11 @@
 #include "ai/auto_battle_host.h"
 #include "combat/battle_side.h"
 #include "screens/combat/interactive_battle_host.h"
+#include "screens/artifact_found_dialog.h"
 #include "screens/dialog_root.h"
+#include "screens/hero_info_dialogs.h"
+#include "screens/raised_creatures_dialog.h"
+#include "screens/week_event_dialog.h"
 #include "engine/gfx/image16.h"
 #include "engine/platform/application.h"
 #include "engine/platform/file_stream.h"
@@ -25,8 +29,14 @@
 #include "world/hero.h"
 #include "world/map_header.h"
 #include "world/player.h"
+#include "world/player_colours.h"
 
 namespace {
+constexpr int kVictoryTitleText = 31;
+constexpr int kDefeatTitleText = 32;
+constexpr int kVictoryText = 64;
+constexpr int kDefeatText = 65;
+constexpr int kEliminatedText = 66;
 constexpr int kDamagedFileText = 1900;
 
 UiRoot& ScreenRoot() { return TheApplication.GetUiRoot(); }
@@ -204,10 +214,9 @@ void Game::StartCombat(const BattleSides& sides) {
 
 // The world names the two parties; the battle's sides are built here.
 template <typename Defender>
-void StartBattleOf(Game& game, void (*build)(GameCore&, BattleSides*, Hero*, Defender*), Hero* hero,
-                   Defender* defender) {
+void StartBattleOf(Game& game, void (*build)(BattleSides*, Hero*, Defender*), Hero* hero, Defender* defender) {
     BattleSides sides;
-    build(game, &sides, hero, defender);
+    build(&sides, hero, defender);
     game.StartCombat(sides);
 }
 
@@ -231,18 +240,19 @@ void Game::RunBattle(BattleHost* host, const BattleSides& sides) {
 void Game::EndCombat() { battleHosts_.End(); }
 
 void Game::ShowPlayerEliminated(int colour) {
-    MessageDialog dialog(DialogRoot(), String(), String::Format(GameText(66), GameText(191 + colour)), colour);
+    MessageDialog dialog(DialogRoot(), String(),
+                         String::Format(GameText(kEliminatedText), GameText(ColourNameText(colour))), colour);
     dialog.RunModal();
 }
 
 void Game::ShowDefeat() {
-    MessageDialog dialog(DialogRoot(), GameText(32), GameText(65), -1);
+    MessageDialog dialog(DialogRoot(), GameText(kDefeatTitleText), GameText(kDefeatText), -1);
     dialog.RunModal();
     SetGameOver();
 }
 
 void Game::ShowVictory() {
-    MessageDialog dialog(DialogRoot(), GameText(31), GameText(64), -1);
+    MessageDialog dialog(DialogRoot(), GameText(kVictoryTitleText), GameText(kVictoryText), -1);
     dialog.RunModal();
     SetGameOver();
 }
@@ -279,7 +289,7 @@ void Game::OnHeroRemoved(Hero* hero) {
     const Point cell = hero->Cell();
     const bool onMap = cell.x >= 0 && cell.y >= 0 && cell.x < world_.Width() && cell.y < world_.Height();
     if (Map() && onMap && IsVisible(cell) && hero->GetClass() >= 0 && hero->GetClass() < 6)
-        PlayMapAnimation(237 + 72 * hero->GetClass() + 9 * (hero->facing & 7), cell);
+        PlayMapAnimation(HeroMapPicture(hero->GetClass(), hero->facing & 7), cell);
     if (AIPlayer* ai = ObjectAs<AIPlayer>(world_.CurrentPlayer())) ai->RefreshDangerMap(hero);
 }
 
@@ -347,6 +357,30 @@ void Game::ShowMessage(const Player* player, const String& title, const String& 
 void Game::ShowTwoTextMessage(const Player* player, const String& title, const String& text1, const String& text2) {
     if (!player || player != world_.LocalPlayer()) return;
     ThreeTextDialog dialog(DialogRoot(), title, text1, text2, player->ColourId());
+    dialog.RunModal();
+}
+
+void Game::ShowRaisedCreatures(const Player* player, i32 count) {
+    if (!player || player != world_.LocalPlayer()) return;
+    RaisedCreaturesDialog dialog(DialogRoot(), player->ColourId(), count);
+    dialog.RunModal();
+}
+
+void Game::ShowArtifactsFound(const Player* player, const Array<u16>& ids) {
+    if (!player || player != world_.LocalPlayer()) return;
+    ArtifactFoundDialog dialog(DialogRoot(), player->ColourId(), &ids);
+    dialog.RunModal();
+}
+
+void Game::ShowArtifact(Hero* hero, u16 artifact) {
+    if (!hero || !hero->Owner() || hero->Owner() != world_.LocalPlayer()) return;
+    ArtifactInfoDialog dialog(DialogRoot(), artifact, hero);
+    dialog.RunModal();
+}
+
+void Game::ShowWeekNews(const Player* player, const WeekEvent& event) {
+    if (!player || player != world_.LocalPlayer()) return;
+    WeekEventDialog dialog(DialogRoot(), player->ColourId(), event);
     dialog.RunModal();
 }
 

@@ -101,6 +101,10 @@ public:
     void ShowMessage(const Player* player, const String& title, const String& text, i32 picture) override;
     void ShowTwoTextMessage(const Player* player, const String& title, const String& text1,
                             const String& text2) override;
+    void ShowRaisedCreatures(const Player* player, i32 count) override;
+    void ShowArtifactsFound(const Player* player, const Array<u16>& ids) override;
+    void ShowArtifact(Hero* hero, u16 artifact) override;
+    void ShowWeekNews(const Player* player, const WeekEvent& event) override;
     void ShowScreenText(const String& text) override;
 
 private:
@@ -122,7 +126,7 @@ private:
     i64 battlesStarted_ = 0;
 };
 
-extern Game TheGame;
+extern Game& TheGame;
 // The same game as the layers below the screens know it.
 extern GameCore& TheGameCore;
 

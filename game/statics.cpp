@@ -1,7 +1,7 @@
-// Every static object of the program, in one translation unit so that they are built in this
-// order before the entry point runs and destroyed in the reverse order after it returns. The
-// engine's come from its two lists, around the layers' own.
+// Every static object of the program, in one owner (engine/platform/program_statics.h): built in
+// its order before the entry point runs and destroyed in the reverse order after it returns.
 #include "combat/combat_spell.h"
+#include "engine/platform/program_statics.h"
 #include "game/game.h"
 #include "world/world_stamps.h"
 
@@ -9,9 +9,15 @@
 // database (which makes the spells) is built.
 extern const CombatSpellMaker TheCombatSpellMaker = &CreateCombatSpell;
 
-#include "engine/platform/engine_statics_first.inc"
-WorldStamps TheWorldStamps;
-Game TheGame;
-GameCore& TheGameCore = TheGame;
-GameShell& TheGameShell = TheGame;
-#include "engine/platform/engine_statics_last.inc"
+namespace {
+struct GameStatics {
+    WorldStamps worldStamps;
+    Game game;
+};
+}  // namespace
+
+TW_PROGRAM_STATICS(GameStatics, TheProgramStatics);
+WorldStamps& TheWorldStamps = TheProgramStatics.layers.worldStamps;
+Game& TheGame = TheProgramStatics.layers.game;
+GameCore& TheGameCore = TheProgramStatics.layers.game;
+GameShell& TheGameShell = TheProgramStatics.layers.game;

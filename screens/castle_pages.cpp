@@ -294,7 +294,7 @@ void DwellingButton::Draw() {
         DrawSpriteCenteredWithin(*target, painter_sprites::kPortraitRight + static_cast<u32>(creature),
                                  Rect(r.x + 1, r.y + 11, 40, 38), 63);
         TextStyle style = TheFontSet.DefaultStyle();
-        DrawCentred(*target, style, Concat(String(u"#FFF6"), GameText(631 + 3 * creature)),
+        DrawCentred(*target, style, Concat(String(u"#FFF6"), GameText(CreatureTitleText(creature))),
                     Rect(r.x + 1, r.y + 1, 102, 12));
         Rect info(r.x + 41, r.y + 13, r.width - 41, 24);
         style = TheFontSet.DefaultStyle();

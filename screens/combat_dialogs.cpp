@@ -20,6 +20,12 @@
 #include "world/stat_block.h"
 
 namespace {
+constexpr int kNoHeroInCastleText = 33;
+constexpr int kSpellPointsText = 41;
+constexpr int kSurrenderHeadingText = 61;
+constexpr int kSurrenderPriceText = 62;
+constexpr int kCombatLogTitleText = 125;
+constexpr int kLevelText = 235;
 constexpr u32 kShown = VIEW_VISIBLE | VIEW_ENABLED;
 // The surrender dialog's text box right of the portrait.
 constexpr i32 kSurrenderTextWidth = 200 - 10 - 55;
@@ -73,8 +79,8 @@ void HeroInfoDialog::DrawClient(const Rect& client) {
     if (!target || !hero) return;
     // A name too long for the big font is written in a smaller one, in the smallest shortened.
     auto line = [&](i32 font, const String& name) {
-        return String::Format(u"#S0#FEEE%s#S%d#FAFF %s #S0#FEEE%s %d", GameText(455 + hero->GetClass()), font, name,
-                              GameText(235), static_cast<i32>(hero->level));
+        return String::Format(u"#S0#FEEE%s#S%d#FAFF %s #S0#FEEE%s %d", GameText(HeroClassNameText(hero->GetClass())),
+                              font, name, GameText(kLevelText), static_cast<i32>(hero->level));
     };
     auto width = [](const String& text) {
         TextStyle style = TheFontSet.DefaultStyle();
@@ -114,7 +120,7 @@ void HeroInfoDialog::DrawClient(const Rect& client) {
     const TextStyle fortune(0, 0xC7F0, 0, 255);
     stat(0, area.y + 25, 222, SignedValue(hero->GetStat(Stat::Morale)), fortune);
     stat(1, area.y + 25, 223, SignedValue(hero->GetStat(Stat::Luck)), fortune);
-    String points = GameText(41);
+    String points = GameText(kSpellPointsText);
     points.AppendFormat(u" : %d / %d", hero->spellPoints, hero->MaxSpellPoints());
     DrawText(*target, TextStyle(0, 0xFC10, 0, 255), points, Rect(area.x, area.y + 40, area.width, 10), ALIGN_TOP);
 }
@@ -149,14 +155,14 @@ void SurrenderDialog::DrawClient(const Rect& client) {
 
 String SurrenderDialog::Heading() const {
     const String name = enemy ? enemy->GetName() : String();
-    const String line = String::Format(GameText(61), name);
+    const String line = String::Format(GameText(kSurrenderHeadingText), name);
     TextStyle style = HighlightTextStyle;
     if (TheFontSet.MeasureLine(style, line).width <= kSurrenderTextWidth) return line;
     // Too wide for one line: the name begins the second rather than being broken inside.
-    return String::Format(GameText(61), String::Concat(String(u"\n"), name));
+    return String::Format(GameText(kSurrenderHeadingText), String::Concat(String(u"\n"), name));
 }
 
-String SurrenderDialog::PriceText() const { return String::Format(GameText(62), price); }
+String SurrenderDialog::PriceText() const { return String::Format(GameText(kSurrenderPriceText), price); }
 
 void SurrenderDialog::MeasureClient(Size& size) {
     // The buttons take the last 16 rows, with 5 rows of margin above the text and 3 below it.
@@ -205,7 +211,7 @@ void CastleList::DrawItem(i32 row, bool selected, const Rect& rect) {
     if (Hero* hero = castle->GetVisitingHero())
         DrawText(*target, TextStyle(0, 0xFC10, 0, 255), hero->GetName(), heroLine, ALIGN_TOP);
     else
-        DrawText(*target, TextStyle(0, 0x87F0, 0, 255), GameText(33), heroLine, ALIGN_TOP);
+        DrawText(*target, TextStyle(0, 0x87F0, 0, 255), GameText(kNoHeroInCastleText), heroLine, ALIGN_TOP);
 }
 
 CastleSelectDialog::CastleSelectDialog(UiRoot* root, Player* p, const String& t, u32 ok)
@@ -299,7 +305,8 @@ void CombatLogDialog::CreateControls() {
 
 void CombatLogDialog::DrawClient(const Rect& client) {
     if (Image16* target = TargetOf(root))
-        DrawText(*target, TitleTextStyle, GameText(125), Rect(client.x, client.y, client.width, 15), ALIGN_CENTER);
+        DrawText(*target, TitleTextStyle, GameText(kCombatLogTitleText), Rect(client.x, client.y, client.width, 15),
+                 ALIGN_CENTER);
 }
 
 void CombatLogDialog::OnCommand(Control* sender, i32 code, i32 value) {
@@ -308,7 +315,7 @@ void CombatLogDialog::OnCommand(Control* sender, i32 code, i32 value) {
         EndModal(DialogOk);
     } else if (sender->id == kListId && code == NotifyItemActivated && value != -1 && lines &&
                value < static_cast<i32>(lines->Count())) {
-        MessageDialog line(root, GameText(125), (*lines)[static_cast<u32>(value)], frameStyle);
+        MessageDialog line(root, GameText(kCombatLogTitleText), (*lines)[static_cast<u32>(value)], frameStyle);
         line.RunModal();
     }
 }

@@ -13,6 +13,12 @@
 #include "world/hero.h"
 
 namespace {
+constexpr int kNoLossesText = 20;
+constexpr int kCasualtiesText = 122;
+constexpr int kAttackerCasualtiesText = 123;
+constexpr int kDefenderCasualtiesText = 124;
+constexpr int kWonHeroLineText = 151;
+constexpr int kCastleFellText = 153;
 // The creatures the army lost, by type in the order the types first appear. A retreating hero
 // also loses every survivor of his army but the one creature the retreat leaves him (summoned
 // stacks never stay with anybody and count only their dead).
@@ -69,12 +75,12 @@ CombatResultDialog::CombatResultDialog(UiRoot* root, Battle* b, BattleResult r)
     if (won) {
         static const i32 kTitles[3] = {148, 149, 150};
         title = GameText(kTitles[kind]);
-        if (heroSide) heroLine = String::Format(GameText(151), heroName, result.experience);
+        if (heroSide) heroLine = String::Format(GameText(kWonHeroLineText), heroName, result.experience);
     } else if (heroSide) {
         static const i32 kLines[3] = {152, 154, 155};
         heroLine = String::Format(GameText(kLines[kind]), heroName);
     } else {
-        heroLine = GameText(153);
+        heroLine = GameText(kCastleFellText);
     }
     if (battle) {
         CollectLosses(battle->attackerArmy, Retreating(result, battle->sides.attacker), attackerCasualties);
@@ -106,7 +112,7 @@ void CombatResultDialog::DrawCasualties(const Array<CreatureStack>& list, const 
     if (n == 0) {
         TextStyle style = SmallBodyTextStyle;
         const Rect line(client.x, y, client.width, 15);
-        TheFontSet.DrawLine(style, *target, line.Origin(), GameText(20), line, ALIGN_CENTER);
+        TheFontSet.DrawLine(style, *target, line.Origin(), GameText(kNoLossesText), line, ALIGN_CENTER);
         return;
     }
     // More kinds than the widest dialog holds share its width.
@@ -133,13 +139,13 @@ void CombatResultDialog::DrawClient(const Rect& client) {
     if (!heroLine.IsEmpty())
         y += TheFontSet.DrawWrapped(SmallBodyTextStyle, *target, heroLine,
                                     Rect(client.x, y, client.width, client.height));
-    centred(GameText(122), HighlightTextStyle);
+    centred(GameText(kCasualtiesText), HighlightTextStyle);
     y += 18;
-    centred(GameText(123), SmallBodyTextStyle);
+    centred(GameText(kAttackerCasualtiesText), SmallBodyTextStyle);
     y += 14;
     DrawCasualties(attackerCasualties, client, y);
     y += 35;
-    centred(GameText(124), SmallBodyTextStyle);
+    centred(GameText(kDefenderCasualtiesText), SmallBodyTextStyle);
     y += 14;
     DrawCasualties(defenderCasualties, client, y);
 }

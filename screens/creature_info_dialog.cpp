@@ -62,8 +62,9 @@ void CreatureInfoDialog::DrawClient(const Rect& client) {
     const CreatureInfo& info = kCreatureInfo[type];
     const i32 x = client.x, y = client.y, w = client.width;
     TextStyle title = TitleTextStyle;
-    TheFontSet.DrawLine(title, *target, Point(x, y), GameText(631 + 3 * type), Rect(x, y, w, 15), ALIGN_CENTER);
-    DrawSpriteCentered(*target, static_cast<SpriteId>(785 + type), Rect(x, y + 15, w, 45), 63);
+    TheFontSet.DrawLine(title, *target, Point(x, y), GameText(CreatureTitleText(type)), Rect(x, y, w, 15),
+                        ALIGN_CENTER);
+    DrawSpriteCentered(*target, static_cast<SpriteId>(CreaturePicture(type)), Rect(x, y + 15, w, 45), 63);
 
     const i32 morale = (info.abilities & kNoMoraleAbility) != 0 ? 0 : modifiers[Stat::Morale];
     const struct {
@@ -97,7 +98,8 @@ void CreatureInfoDialog::OnCommand(Control* sender, i32, i32) {
     if (sender->id == DialogOk) {
         EndModal(DialogOk);
     } else if (sender->id == kDismissId && stack != nullptr) {
-        QuestionDialog question(root, GameText(631 + 3 * stack->creature), GameText(kDismissQuestionText), frameStyle);
+        QuestionDialog question(root, GameText(CreatureTitleText(stack->creature)), GameText(kDismissQuestionText),
+                                frameStyle);
         if (question.RunModal() == DialogYes) {
             *stack = CreatureStack();
             EndModal(DialogOk);

@@ -91,7 +91,8 @@ void SaveSlotList::DrawItem(i32 row, bool selected, const Rect& rect) {
         return;
     }
     Rect r = rect;
-    TheFontSet.DrawLine(body, *target, Point(r.x, r.y), TheTextTable.Get(162 + header->mapSize),
+    TheFontSet.DrawLine(body, *target, Point(r.x, r.y),
+                        TheTextTable.Get(static_cast<u32>(MapSizeNameText(header->mapSize))),
                         Rect(r.x, r.y, 20, r.height), ALIGN_CENTER);
     r.x += 20;
     r.width -= 20;

@@ -2,15 +2,12 @@
 
 #include "engine/ui/dialog.h"
 #include "engine/ui/question_dialog.h"
-#include "screens/artifact_found_dialog.h"
 #include "screens/combat_dialogs.h"
 #include "screens/dialog_root.h"
 #include "screens/hero_info_dialogs.h"
 #include "screens/level_up_dialog.h"
 #include "screens/map_encounter_dialogs.h"
-#include "screens/raised_creatures_dialog.h"
 #include "screens/reward_dialogs.h"
-#include "screens/week_event_dialog.h"
 #include "world/game_core.h"
 #include "world/hero.h"
 #include "world/player.h"
@@ -40,8 +37,8 @@ bool ScreenChoices::ChooseToLetGo(Hero* hero, const String& question) {
     return dialog.RunModal() == DialogNo;
 }
 
-bool ScreenChoices::ChooseToFightGuards(const String& site, const CreatureStack* guards, i32 frame, i32 kind) {
-    GuardedSiteDialog dialog(DialogRoot(), site, guards, frame, kind);
+bool ScreenChoices::ChooseToFightGuards(const String& site, const CreatureStack* guards, i32 frame, GuardCount count) {
+    GuardedSiteDialog dialog(DialogRoot(), site, guards, frame, static_cast<i32>(count));
     return dialog.RunModal() == DialogYes;
 }
 
@@ -68,24 +65,4 @@ Castle* ScreenChoices::ChooseTravelTarget(Player* owner, const String& title) {
     CastleSelectDialog dialog(DialogRoot(), owner, title, 3);
     if (dialog.RunModal() != 0) return nullptr;
     return dialog.ChosenCastle();
-}
-
-void ScreenChoices::ShowRaisedCreatures(i32 frame, i32 count) {
-    RaisedCreaturesDialog dialog(DialogRoot(), frame, count);
-    dialog.RunModal();
-}
-
-void ScreenChoices::ShowArtifactsFound(i32 frame, const Array<u16>& ids) {
-    ArtifactFoundDialog dialog(DialogRoot(), frame, &ids);
-    dialog.RunModal();
-}
-
-void ScreenChoices::ShowArtifact(u16 artifact, Hero* hero) {
-    ArtifactInfoDialog dialog(DialogRoot(), artifact, hero);
-    dialog.RunModal();
-}
-
-void ScreenChoices::ShowWeekNews(i32 frame, const WeekEvent& event) {
-    WeekEventDialog dialog(DialogRoot(), frame, event);
-    dialog.RunModal();
 }

@@ -9,14 +9,10 @@ public:
     bool ChooseToJoin(Hero* hero, const CreatureStack& stack, const String& title, const String& question) override;
     void PlaceJoiningCreatures(Hero* hero, const CreatureStack& stack) override;
     bool ChooseToLetGo(Hero* hero, const String& question) override;
-    bool ChooseToFightGuards(const String& site, const CreatureStack* guards, i32 frame, i32 kind) override;
+    bool ChooseToFightGuards(const String& site, const CreatureStack* guards, i32 frame, GuardCount count) override;
     ChestReward ChooseChestReward(Hero* hero, const TreasureChestItem* chest) override;
     // The viewed player's hero is turned away from a site he has visited.
     bool ChooseToVisitAgain(Hero*) override { return false; }
     void ArrangeGarrison(Hero* hero, OwnCnst* construction) override;
     Castle* ChooseTravelTarget(Player* owner, const String& title) override;
-    void ShowRaisedCreatures(i32 frame, i32 count) override;
-    void ShowArtifactsFound(i32 frame, const Array<u16>& ids) override;
-    void ShowArtifact(u16 artifact, Hero* hero) override;
-    void ShowWeekNews(i32 frame, const WeekEvent& event) override;
 };

@@ -330,7 +330,7 @@ void SpellBookDialog::DrawClient(const Rect& client) {
     Image16* target = Target(root);
     if (target == nullptr || hero_ == nullptr) return;
     const String heroLine = String::Format(u"#S0#FEEE%s#S2#FAFF %s #S0#FEEE%s %d",
-                                           TheTextTable.Get(455 + static_cast<u32>(hero_->GetClass())),
+                                           TheTextTable.Get(static_cast<u32>(HeroClassNameText(hero_->GetClass()))),
                                            hero_->GetName(), TheTextTable.Get(235), static_cast<i32>(hero_->level));
     TheFontSet.DrawLineDefault(*target, Point(client.x, client.y), heroLine, client, ALIGN_TOP);
     const String manaLine =

@@ -5,25 +5,39 @@
 #include "engine/ui/text_styles.h"
 #include "engine/ui/ui_root.h"
 #include "screens/game_shell.h"
+#include "world/creature_info.h"
 
 namespace {
-String CreatureName(i32 creature) { return GameText(632 + 3 * creature); }
+constexpr int kWeekText = 88;
+constexpr int kMonthText = 89;
+constexpr int kMonthStartText = 90;
+constexpr int kSicknessText = 91;
+constexpr int kOrdinaryWeekText = 92;
+constexpr int kGrowthText = 93;
+constexpr int kDwellingsHalvedText = 94;
+constexpr int kCreatureMonthText = 95;
+constexpr int kCreatureWeekText = 96;
+constexpr int kOrdinaryWeekArgumentText = 97;
+constexpr int kMonthStartArgumentText = 112;
+String CreatureName(i32 creature) { return GameText(CreatureNameText(creature)); }
 }  // namespace
 
 WeekEventDialog::WeekEventDialog(UiRoot* root, i32 frameStyle, const WeekEvent& event)
     : Dialog(root, frameStyle), monthStart(event.monthStart), kind(event.kind), creature(event.creature) {
     if (monthStart) {
-        line1 = GameText(89);
-        line2 = kind == WeekKind::DwellingsLose ? GameText(91) : String::Format(GameText(90), GameText(112));
+        line1 = GameText(kMonthText);
+        line2 = kind == WeekKind::DwellingsLose
+                    ? GameText(kSicknessText)
+                    : String::Format(GameText(kMonthStartText), GameText(kMonthStartArgumentText));
     } else {
-        line1 = GameText(88);
-        line2 = String::Format(GameText(92), GameText(97));
+        line1 = GameText(kWeekText);
+        line2 = String::Format(GameText(kOrdinaryWeekText), GameText(kOrdinaryWeekArgumentText));
     }
-    line3 = kind == WeekKind::DwellingsLose ? GameText(94) : GameText(93);
+    line3 = kind == WeekKind::DwellingsLose ? GameText(kDwellingsHalvedText) : GameText(kGrowthText);
     if (kind == WeekKind::CreatureMonth)
-        line4 = String::Format(GameText(95), CreatureName(creature));
+        line4 = String::Format(GameText(kCreatureMonthText), CreatureName(creature));
     else if (kind == WeekKind::CreatureWeek)
-        line4 = String::Format(GameText(96), CreatureName(creature));
+        line4 = String::Format(GameText(kCreatureWeekText), CreatureName(creature));
 }
 
 void WeekEventDialog::MeasureClient(Size& size) {

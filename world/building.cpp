@@ -2,7 +2,12 @@
 
 #include "engine/util/string.h"
 #include "world/building_tables.h"
+#include "world/creature_info.h"
 #include "world/game_core.h"
+
+namespace {
+constexpr int kDwellingDescriptionText = 554;
+}  // namespace
 
 void Building::Save(MemoryStream&) const {}
 
@@ -34,6 +39,8 @@ String GetBuildingName(i32 type) { return GameText(BuildingNameText(type)); }
 
 String GetBuildingDescription(i32 type) {
     if (type >= kFirstDwelling && type <= kLastDwelling)
-        return String::Format(GameText(554), GetBuildingName(type), GameText(632 + 3 * type));
-    return GameText(519 + type);
+        // A dwelling's type is its creature's.
+        return String::Format(GameText(kDwellingDescriptionText), GetBuildingName(type),
+                              GameText(CreatureNameText(type)));
+    return GameText(BuildingDescriptionText(type));
 }

@@ -65,5 +65,6 @@ class String;
 
 // The name of a building type (language text 495 + type) and its description.
 inline int BuildingNameText(i32 type) { return 495 + type; }
+inline int BuildingDescriptionText(i32 type) { return 519 + type; }
 String GetBuildingName(i32 type);
 String GetBuildingDescription(i32 type);

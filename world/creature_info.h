@@ -31,5 +31,9 @@ extern const CreatureInfo kCreatureInfo[kCreatureTypeCount];
 
 inline bool IsCreatureType(int type) { return type >= 0 && type < kCreatureTypeCount; }
 
-// The creature's name is language text 632 + 3 x type.
+// The creature's name is language text 632 + 3 x type; the text before it is its title form
+// (questions, dialog titles, the battle's pop-up).
 inline int CreatureNameText(int type) { return 632 + 3 * type; }
+inline int CreatureTitleText(int type) { return 631 + 3 * type; }
+// The creature standing and facing right: in battle, portraits and a wandering guard on the map.
+inline int CreaturePicture(int type) { return 785 + type; }

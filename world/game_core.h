@@ -1,6 +1,6 @@
 // What the rules know of a running game: the game database, the World, and the shown game
-// they tell what happens through GameEvents. The rules never see the screens: the game above
-// them implements the events. Each GameCore is a game of its own; its world holds it, so the
+// they tell what happens: the battles they start, what the map follows and the players' news. The rules never see the
+// screens: the game above them implements the events. Each GameCore is a game of its own; its world holds it, so the
 // rules reach the game they play through what they work on.
 #pragma once
 
@@ -20,12 +20,12 @@ class OwnCnst;
 class Player;
 class VisCnst;
 struct BattleSides;
+struct WeekEvent;
 
-// What the shown game must do when something happens in the world. The hooks act on the
-// adventure map and the hero screen, and do nothing while those do not exist.
-class GameEvents {
+// How the game fights the battles the rules start.
+class BattleStarter {
 public:
-    virtual ~GameEvents() = default;
+    virtual ~BattleStarter() = default;
 
     // A battle of the hero against what he attacked. It is shown on the combat screen when a
     // side belongs to the player being viewed, else it is fought out at once, before the call
@@ -42,6 +42,19 @@ public:
     // The battle has finished: its host is forgotten at once and deleted once the code that
     // ran it has returned.
     virtual void EndCombat() = 0;
+
+protected:
+    BattleStarter() = default;
+    BattleStarter(const BattleStarter&) = default;
+    BattleStarter& operator=(const BattleStarter&) = default;
+};
+
+// What the shown map and the hero screen follow of the world. The hooks do nothing while those
+// do not exist.
+class MapEvents {
+public:
+    virtual ~MapEvents() = default;
+
     virtual void OnTurnChange(Player* player, bool isLocal) = 0;
     virtual void OnHeroAdded() = 0;
     virtual void OnHeroRemoved(Hero* hero) = 0;
@@ -56,13 +69,32 @@ public:
     virtual void CentreOnHero(Hero* hero) = 0;
     virtual void CentreOnPoint(Point cell) = 0;
     virtual void PlayMapAnimation(int sprite, Point cell) = 0;
-    // What the map tells a player: shown when he is the player being viewed. A text rising
-    // from a cell; a message in a frame of his colour, with a picture (-1: none).
+
+protected:
+    MapEvents() = default;
+    MapEvents(const MapEvents&) = default;
+    MapEvents& operator=(const MapEvents&) = default;
+};
+
+// What the players are told. What is told a player is shown when he is the player being viewed
+// and goes unseen otherwise.
+class PlayerNews {
+public:
+    virtual ~PlayerNews() = default;
+
+    // A text rising from a cell; a message in a frame of his colour, with a picture (-1: none).
     virtual void ShowMapText(const Player* player, const String& text, Point cell) = 0;
     virtual void ShowMessage(const Player* player, const String& title, const String& text, i32 picture) = 0;
     // A message with a second, highlighted text under it.
     virtual void ShowTwoTextMessage(const Player* player, const String& title, const String& text1,
                                     const String& text2) = 0;
+    // Raised undead, artifacts found or picked up, an artifact taken from the map, the week's
+    // event.
+    virtual void ShowRaisedCreatures(const Player* player, i32 count) = 0;
+    virtual void ShowArtifactsFound(const Player* player, const Array<u16>& ids) = 0;
+    virtual void ShowArtifact(Hero* hero, u16 artifact) = 0;
+    virtual void ShowWeekNews(const Player* player, const WeekEvent& event) = 0;
+    // The date line of the player whose turn begins.
     virtual void ShowScreenText(const String& text) = 0;
     // Messages that end or report the end of a player.
     virtual void ShowPlayerEliminated(int colour) = 0;
@@ -70,9 +102,9 @@ public:
     virtual void ShowVictory() = 0;
 
 protected:
-    GameEvents() = default;
-    GameEvents(const GameEvents&) = default;
-    GameEvents& operator=(const GameEvents&) = default;
+    PlayerNews() = default;
+    PlayerNews(const PlayerNews&) = default;
+    PlayerNews& operator=(const PlayerNews&) = default;
 };
 
 class GameCore;
@@ -86,7 +118,7 @@ protected:
     ~ComputerPlayerMaker() = default;
 };
 
-class GameCore : public GameEvents {
+class GameCore : public BattleStarter, public MapEvents, public PlayerNews {
 public:
     GameDatabase& Database() { return database_; }
     World& GetWorld() { return world_; }

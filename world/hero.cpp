@@ -235,13 +235,13 @@ i32 Hero::RaiseCreatures(i32 killed) {
     if (r <= 0) r = 1;
     if (r > p) r = p;
     const i32 raised = static_cast<i32>(r);
-    Choices().ShowRaisedCreatures(owner_ ? owner_->ColourId() : -1, raised);
+    GetWorld().Core().ShowRaisedCreatures(owner_, raised);
     army_.Add(kRaisedCreature, raised);  // no room: the raised creatures are lost
     return raised;
 }
 
 void Hero::ReceiveArtifacts(const Array<u16>& ids) {
-    Choices().ShowArtifactsFound(owner_ ? owner_->ColourId() : -1, ids);
+    GetWorld().Core().ShowArtifactsFound(owner_, ids);
     for (u16 id : ids) artifacts_.Add(id);
 }
 

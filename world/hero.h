@@ -58,6 +58,11 @@ struct StartingArmyRow {
 };
 extern const StartingArmyRow StartingArmyTable[kHeroClassCount];
 
+// The name of a hero class (0..5, one a faction).
+inline int HeroClassNameText(int heroClass) { return 455 + heroClass; }
+// A hero of the class on the map, facing 0..7; the nine pictures of a step follow it.
+inline int HeroMapPicture(int heroClass, int facing) { return 237 + 72 * heroClass + 9 * facing; }
+
 class Hero : public MapObject {
 public:
     TW_TYPE_TAG(Hero)

@@ -17,6 +17,7 @@ extern const SecondarySkillRow SecondarySkillTable[kSkillCount];
 
 // The skill's name is language text 237 + skill.
 inline int SkillNameText(int skill) { return 237 + skill; }
+inline int SkillPicture(int skill) { return 684 + skill; }
 
 class HeroSkills {
 public:

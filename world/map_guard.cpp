@@ -16,7 +16,7 @@ MapGuard::MapGuard(World& world, Point cell, i32 creature, i32 count, i32 roll, 
     : MapObject(world),
       joinRoll(roll),
       stack(creature, count),
-      avatar(785 + creature),
+      avatar(CreaturePicture(creature)),
       disposition(disp),
       fixedCount(fixed) {
     x = cell.x;
@@ -55,7 +55,7 @@ int MapGuard::Encounter(Hero* hero, Object*) {
     if (!hero) return 0;
     const int reaction = GetReaction(hero);
     if (message.Length() != 0) GetWorld().Core().ShowMessage(hero->Owner(), String(), message, -1);
-    const String name = GameText(631 + 3 * stack.creature);
+    const String name = GameText(CreatureTitleText(stack.creature));
     if (reaction == FleeOrJoin || reaction == Join) {
         if (hero->OfferJoiningCreatures(stack, String(), String::Format(GameText(kJoinQuestionText), name))) return 1;
     }

@@ -28,6 +28,9 @@ struct PlayerSlot {
     bool HumanMayPlay() const { return controller == 0 || controller == 2; }
 };
 
+// The name of a map size (0..3: S, M, L, XL).
+inline int MapSizeNameText(u32 size) { return 162 + static_cast<int>(size); }
+
 class MapHeader {
 public:
     static constexpr u32 kMagic = 0x76235278;
@@ -68,3 +71,5 @@ public:
     // Why the last Read refused the header (empty after a successful read).
     const char* error = "";
 };
+// Its texts and slots are growable blocks of their own.
+TW_MOVES_BITWISE(MapHeader);

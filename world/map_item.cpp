@@ -130,7 +130,7 @@ ArtifactItem::ArtifactItem(World& world, Point cell, i32 id) : MapItem(world, ce
 
 int ArtifactItem::Activate(Hero* hero, bool showMessage) {
     if (!MapItem::Activate(hero, showMessage)) return 0;
-    hero->Choices().ShowArtifact(static_cast<u16>(artifact), hero);
+    hero->GetWorld().Core().ShowArtifact(hero, static_cast<u16>(artifact));
     hero->Artifacts().Add(static_cast<u16>(artifact));
     return 1;
 }

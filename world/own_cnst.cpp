@@ -19,7 +19,7 @@ int OwnCnst::OnVisit(Hero* hero) {
     if (colour != owner_) {
         if (!guards_.IsEmpty()) {
             if (hero->Choices().ChooseToFightGuards(GameText(template_ ? template_->nameText : -1), &guards_[0], colour,
-                                                    1)) {
+                                                    GuardCount::Words)) {
                 GetWorld().Core().StartBattle(hero, this);
             }
             return 0;

@@ -17,6 +17,9 @@
 #include "world/world.h"
 
 namespace {
+constexpr int kMonthLabelText = 210;
+constexpr int kWeekLabelText = 211;
+constexpr int kDayLabelText = 212;
 constexpr int kMarketplaceType = 43;
 
 bool IdentityLess(const MapObject* a, const MapObject* b) { return std::less<const MapObject*>()(a, b); }
@@ -184,14 +187,14 @@ void Player::OnNewWeek(const WeekEvent& event) {
 
 String FormatDateLine(i32 day) {
     const i32 d = day - 1;
-    return String::Format(u"#F4B4%s: #F9F9%d  #F4B4%s: #F9F9%d  #F4B4%s: #F9F9%d", GameText(210), d / 28 + 1,
-                          GameText(211), (d % 28) / 7 + 1, GameText(212), d % 7 + 1);
+    return String::Format(u"#F4B4%s: #F9F9%d  #F4B4%s: #F9F9%d  #F4B4%s: #F9F9%d", GameText(kMonthLabelText),
+                          d / 28 + 1, GameText(kWeekLabelText), (d % 28) / 7 + 1, GameText(kDayLabelText), d % 7 + 1);
 }
 
 void Player::BeginTurn(bool newWeek) {
     World& world = world_;
     if (newWeek) {
-        world_.Core().ChoicesFor(this).ShowWeekNews(colourId_, world.GetWeekEvent());
+        world_.Core().ShowWeekNews(this, world.GetWeekEvent());
     }
     world_.Core().ShowScreenText(FormatDateLine(world.Day()));
     RecomputeVisibility();

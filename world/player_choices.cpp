@@ -5,7 +5,7 @@
 #include "world/world.h"
 
 ItemGuardAnswer PlayerChoices::ChooseAtItemGuards(const String& item, const CreatureStack* guards) {
-    return ChooseToFightGuards(item, guards, -1, 2) ? ItemGuardAnswer::Fight : ItemGuardAnswer::Leave;
+    return ChooseToFightGuards(item, guards, -1, GuardCount::Exact) ? ItemGuardAnswer::Fight : ItemGuardAnswer::Leave;
 }
 
 int FirstOfferChoices::ChooseLevelUpSkill(Hero*, const LevelUpChoice& choice) { return choice.skillA; }

@@ -19,6 +19,10 @@ struct LevelUpChoice;
 struct WeekEvent;
 
 // The reward a hero takes from a treasure chest, and how much of it.
+// How a guarded site's question counts its guards: in army-size words or in exact numbers; the
+// number is the count style of the creature labels.
+enum class GuardCount : i32 { Words = 1, Exact = 2 };
+
 struct ChestReward {
     enum Kind : i32 { None = 0, Gold = 1, Experience = 2 };
     i32 kind = None;
@@ -41,8 +45,9 @@ public:
     virtual void PlaceJoiningCreatures(Hero* hero, const CreatureStack& stack) = 0;
     // Guards that would flee the hero: whether he lets them go (else he fights them).
     virtual bool ChooseToLetGo(Hero* hero, const String& question) = 0;
-    // Whether the hero fights the guards of a site (kind: 1 a construction, 2 a map item).
-    virtual bool ChooseToFightGuards(const String& site, const CreatureStack* guards, i32 frame, i32 kind) = 0;
+    // Whether the hero fights the guards of a site; a construction's are counted in army-size
+    // words, a map item's exactly.
+    virtual bool ChooseToFightGuards(const String& site, const CreatureStack* guards, i32 frame, GuardCount count) = 0;
     // The guards of a map item the hero reached; the player is asked as for a guarded site.
     virtual ItemGuardAnswer ChooseAtItemGuards(const String& item, const CreatureStack* guards);
     virtual ChestReward ChooseChestReward(Hero* hero, const TreasureChestItem* chest) = 0;
@@ -53,12 +58,6 @@ public:
     virtual void ArrangeGarrison(Hero* hero, OwnCnst* construction) = 0;
     // The castle a town portal takes the hero to; null when the player gives up.
     virtual Castle* ChooseTravelTarget(Player* owner, const String& title) = 0;
-
-    // News for the player: raised undead, artifacts found or picked up, the week's event.
-    virtual void ShowRaisedCreatures(i32 frame, i32 count) = 0;
-    virtual void ShowArtifactsFound(i32 frame, const Array<u16>& ids) = 0;
-    virtual void ShowArtifact(u16 artifact, Hero* hero) = 0;
-    virtual void ShowWeekNews(i32 frame, const WeekEvent& event) = 0;
 
 protected:
     PlayerChoices() = default;
@@ -74,15 +73,11 @@ public:
     bool ChooseToJoin(Hero*, const CreatureStack&, const String&, const String&) override { return true; }
     void PlaceJoiningCreatures(Hero*, const CreatureStack&) override {}
     bool ChooseToLetGo(Hero*, const String&) override { return false; }
-    bool ChooseToFightGuards(const String&, const CreatureStack*, i32, i32) override { return true; }
+    bool ChooseToFightGuards(const String&, const CreatureStack*, i32, GuardCount) override { return true; }
     ChestReward ChooseChestReward(Hero* hero, const TreasureChestItem* chest) override;
     bool ChooseToVisitAgain(Hero*) override { return false; }
     void ArrangeGarrison(Hero*, OwnCnst*) override {}
     Castle* ChooseTravelTarget(Player*, const String&) override { return nullptr; }
-    void ShowRaisedCreatures(i32, i32) override {}
-    void ShowArtifactsFound(i32, const Array<u16>&) override {}
-    void ShowArtifact(u16, Hero*) override {}
-    void ShowWeekNews(i32, const WeekEvent&) override {}
 };
 
 // The answers of a player no one is shown the question: the rules' own, the first offer but

@@ -4,6 +4,9 @@
 
 #include "engine/util/types.h"
 
+// The resource's name (0 the currency, 1..6 the others).
+inline int ResourceNameText(int resource) { return 351 + resource; }
+
 struct Resources {
     static constexpr int kCount = 7;
     // The most of one resource a player holds: income and finds stop here, and the loader

@@ -7,6 +7,10 @@
 #include "world/hero.h"
 #include "world/player.h"
 
+namespace {
+constexpr int kCastleChoiceTitleText = 35;
+}  // namespace
+
 i32 ScaledByHero(const Hero* hero, i32 n) {
     if (!hero) return 0;
     i64 a = static_cast<i64>(hero->GetStat(Stat::SpellPower)) * n;
@@ -32,7 +36,7 @@ bool TownPortalSpell::Cast(Hero* hero) {
     if (!owner || owner->GetKind() != PlayerKind::Human) return false;
     Castle* target = nullptr;
     if (Info().value1 != 0) {
-        target = hero->Choices().ChooseTravelTarget(owner, GameText(35));
+        target = hero->Choices().ChooseTravelTarget(owner, GameText(kCastleChoiceTitleText));
         // The dialog offers only castles nobody stands in; the rule holds whatever it returns.
         if (!target || target->GetVisitingHero()) return false;
     } else {

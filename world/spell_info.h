@@ -26,6 +26,8 @@ struct SpellEffectInfo {
 
 constexpr int kSpellCount = 58;
 constexpr int kSpellEffectCount = 24;
+// The spell whose lowered defence lasts the battle: its effect goes by the spell's own name.
+constexpr int kDefenceDropSpell = 4;
 
 extern const SpellInfo kSpellInfo[kSpellCount];
 extern const SpellEffectInfo kSpellEffectInfo[kSpellEffectCount];

@@ -39,8 +39,8 @@ struct Stat {
         SpeedBonus = 34,
         Morale = 35,
         Luck = 36,
-        // 37 is read only by the battle's retaliation test
-        Income = 38,  // + resource 0..6
+        ExtraRetaliations = 37,  // beyond the one of each round
+        Income = 38,             // + resource 0..6
         Count = 45,
     };
 };

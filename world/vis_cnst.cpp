@@ -33,7 +33,7 @@ int VisCnst::OnVisit(Hero* hero) {
     if (!hero) return 0;
     PlayerChoices& choices = hero->Choices();
     if (!guards_.IsEmpty()) {
-        if (choices.ChooseToFightGuards(NameOf(template_), &guards_[0], FrameOf(hero), 1)) {
+        if (choices.ChooseToFightGuards(NameOf(template_), &guards_[0], FrameOf(hero), GuardCount::Words)) {
             GetWorld().Core().StartBattle(hero, this);
         }
         return 0;
@@ -209,7 +209,8 @@ void CreatureDwelling::ApplyEffect(Hero* hero) {
     // Told once they have joined: into a full army, only as many as the player made room for.
     if (joined <= 0) return;
     GetWorld().Core().ShowMessage(hero->Owner(), title,
-                                  String::Format(GameText(kJoinedText), SaturateToInt32(joined), name), 785 + creature);
+                                  String::Format(GameText(kJoinedText), SaturateToInt32(joined), name),
+                                  CreaturePicture(creature));
 }
 
 int CreatureDwelling::IsVisitedBy(const Hero*) const { return available <= 0 ? 1 : 0; }
@@ -233,7 +234,7 @@ void SkillTeacher::ApplyEffect(Hero* hero) {
                               skills.Count() < static_cast<u32>(kMaxSecondarySkills);
         if (canLearn) {
             GetWorld().Core().ShowMessage(player, title, String::Format(GameText(kLearnSkillText), skillName),
-                                          684 + skill);
+                                          SkillPicture(skill));
             skills.Add(skill, 0);
         } else {
             GetWorld().Core().ShowMessage(player, String(), String::Format(GameText(kCannotLearnText), skillName), -1);

@@ -10,4 +10,4 @@ struct WorldStamps {
     u64 terrainVersion = 0;  // the newest terrain version handed out
 };
 
-extern WorldStamps TheWorldStamps;
+extern WorldStamps& TheWorldStamps;

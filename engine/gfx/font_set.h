@@ -86,4 +86,4 @@ private:
 };
 
 // The game's one text renderer.
-extern FontSet TheFontSet;
+extern FontSet& TheFontSet;

@@ -1,5 +1,7 @@
 #include "engine/gfx/image_decoder.h"
 
+#include "engine/platform/program_paths.h"
+
 namespace {
 
 // The stand-in library: a module handle to hold and an entry that decodes nothing.
@@ -35,3 +37,6 @@ void ImageDecoder::Unload() {
     module_ = nullptr;
     entry_ = nullptr;
 }
+
+ImageDecoderHolder::ImageDecoderHolder() : decoder(ImageDecoder::Create()) {}
+ImageDecoderHolder::~ImageDecoderHolder() { ImageDecoder::Destroy(decoder); }

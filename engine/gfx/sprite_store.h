@@ -113,4 +113,4 @@ private:
 };
 
 // The game's one picture store (bank 0 holds "game.gfx").
-extern SpriteStore TheSpriteStore;
+extern SpriteStore& TheSpriteStore;

@@ -1,7 +1,6 @@
 // The program's static objects that have no header of their own: the three folder paths, the
-// application and the options. Every static object of the engine and the game is defined in
-// one place (game/statics.cpp, the engine's through engine_statics_first.inc and
-// engine_statics_last.inc), in the order of start-up, and destroyed in the reverse order.
+// application and the options. They are members of the program's one owner of its static
+// objects (engine/platform/program_statics.h), which builds them in the order of start-up.
 #pragma once
 
 #include "engine/util/string.h"
@@ -10,11 +9,11 @@ class Application;
 class ImageDecoder;
 class Settings;
 
-extern String TheProgramFolder;  // the program file's folder, ending in a backslash
-extern String TheSaveFolder;     // TheProgramFolder + "Save\"
-extern String TheMapsFolder;     // TheProgramFolder + "Maps\"
-extern Application TheApplication;
-extern Settings TheSettings;
+extern String& TheProgramFolder;  // the program file's folder, ending in a backslash
+extern String& TheSaveFolder;     // TheProgramFolder + "Save\"
+extern String& TheMapsFolder;     // TheProgramFolder + "Maps\"
+extern Application& TheApplication;
+extern Settings& TheSettings;
 
 // Owns the image decoder from start to end.
 struct ImageDecoderHolder {
@@ -24,4 +23,4 @@ struct ImageDecoderHolder {
     ImageDecoderHolder& operator=(const ImageDecoderHolder&) = delete;
     ImageDecoder* decoder;
 };
-extern ImageDecoderHolder TheImageDecoder;
+extern ImageDecoderHolder& TheImageDecoder;

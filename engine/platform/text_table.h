@@ -42,4 +42,4 @@ private:
 };
 
 // The game's language texts.
-extern TextTable TheTextTable;
+extern TextTable& TheTextTable;

@@ -1,7 +1,8 @@
 // Growable array of plain elements, the sorted key/value arrays and the point stack.
 //
 // The block comes from the C heap and grows 0, 1, 2, 4, 8, ... elements; elements are moved
-// bitwise when it grows (every element type of the program tolerates that, String included).
+// bitwise when it grows, so an element type must be trivially copyable or say with
+// TW_MOVES_BITWISE that it holds nothing that points into itself (String does not).
 // Failure to grow is a 0 result with the array unchanged. Removing elements never shrinks the
 // block; Clear (and destruction) destroys the elements and frees it.
 #pragma once
@@ -13,6 +14,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "engine/util/moves_bitwise.h"
 #include "engine/util/point.h"
 #include "engine/util/types.h"
 
@@ -21,6 +23,8 @@ std::size_t MemSize(const void* block);
 
 template <typename T>
 class Array {
+    static_assert(MovesBitwise<T>::value, "Array moves its elements bitwise: declare the type TW_MOVES_BITWISE");
+
 public:
     Array() = default;
     Array(const Array& other) { CopyFrom(other); }

@@ -16,6 +16,7 @@
 // are accepted and ignored. The output of one format is cut to kFormatMax units.
 #pragma once
 
+#include "engine/util/moves_bitwise.h"
 #include "engine/util/text_buffer.h"
 #include "engine/util/types.h"
 
@@ -161,5 +162,7 @@ private:
     u32 capacity_;
     u32 length_;
 };
+// Its characters live in their own block (or the shared empty one), never inside the object.
+TW_MOVES_BITWISE(String);
 
 inline FormatArg::FormatArg(const String& v) : kind(TEXT), text(v.Chars()) {}

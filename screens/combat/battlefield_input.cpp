@@ -90,7 +90,8 @@ CombatUnitInfoPopup::CombatUnitInfoPopup(UiRoot* root, i32 frameStyle, BattleUni
 
 void CombatUnitInfoPopup::MeasureClient(Size& size) {
     const CreatureInfo& info = unit->Info();
-    const Size title = TheFontSet.MeasureWrapped(GameText(631 + 3 * unit->creatureType), kWidth, HighlightTextStyle);
+    const Size title =
+        TheFontSet.MeasureWrapped(GameText(CreatureTitleText(unit->creatureType)), kWidth, HighlightTextStyle);
     size.width = kWidth;
     size.height = title.height + (info.shots > 0 ? 135 : 125);
     if (!unit->effects.IsEmpty()) {
@@ -106,9 +107,10 @@ void CombatUnitInfoPopup::DrawClient(const Rect& client) {
     const BattleUnit& u = *unit;
     const CreatureInfo& info = u.Info();
     i32 y = client.y;
-    y += TheFontSet.DrawWrapped(HighlightTextStyle, *target, GameText(631 + 3 * u.creatureType),
+    y += TheFontSet.DrawWrapped(HighlightTextStyle, *target, GameText(CreatureTitleText(u.creatureType)),
                                 Rect(client.x, y, client.width, 15));
-    DrawSpriteCentered(*target, static_cast<SpriteId>(785 + u.creatureType), Rect(client.x, y, client.width, 45), 63);
+    DrawSpriteCentered(*target, static_cast<SpriteId>(CreaturePicture(u.creatureType)),
+                       Rect(client.x, y, client.width, 45), 63);
     y += 45;
 
     auto atLeastOne = [](i32 v) { return v < 1 ? 1 : v; };

@@ -65,6 +65,57 @@ TEST_F(HeroDecision, EveryBranchOfTheDecision) {
              EXPECT_EQ(RouteEnd(hero), kNonePoint);
              EXPECT_EQ(hero->Cell(), Point(10, 10));
          }},
+        // The edges of "similar": an army exactly as strong as the threat waits; one at one and a
+        // half times the threat (d + d / 2, already past similar) goes for the danger hero; one a
+        // point weaker than the threat gives up.
+        {"in a threatened castle with an army exactly the threat's: waits",
+         [&] {
+             ExploreAll();
+             Castle* castle = AddCastle(Point(10, 10), 0);
+             AddHero(enemy, Point(10, 14), 0, 40);
+             ai->UpdateDangerMap();
+             const u32 d = ai->GetDangerMap().ThreatAt(castle->x, castle->y);
+             Hero* hero = AddHero(ai, Point(10, 10), 0, 0);
+             hero->GetArmy() = ArmyOfPower(d);
+             ASSERT_EQ(static_cast<u32>(hero->GetArmy().Power()), d);
+             hero->movementPoints = 1000;
+             const Decision r = Decide(hero, Array<MapObject*>());
+             EXPECT_EQ(r.result, 0);
+             EXPECT_TRUE(Has(r.trace, "Danger hero has army similar to ours, so, lets wait\n")) << r.trace;
+             EXPECT_EQ(RouteEnd(hero), kNonePoint);
+             EXPECT_EQ(hero->Cell(), Point(10, 10));
+         }},
+        {"in a threatened castle with an army of the threat and its half: attacks the danger hero",
+         [&] {
+             ExploreAll();
+             Castle* castle = AddCastle(Point(10, 10), 0);
+             Hero* raider = AddHero(enemy, Point(10, 14), 0, 40);
+             ai->UpdateDangerMap();
+             const u32 d = ai->GetDangerMap().ThreatAt(castle->x, castle->y);
+             Hero* hero = AddHero(ai, Point(10, 10), 0, 0);
+             hero->GetArmy() = ArmyOfPower(d + d / 2);
+             ASSERT_EQ(static_cast<u32>(hero->GetArmy().Power()), d + d / 2);
+             hero->movementPoints = 1000;
+             const Decision r = Decide(hero, Array<MapObject*>());
+             EXPECT_TRUE(Has(r.trace, "Try to attack danger hero\n")) << r.trace;
+             EXPECT_EQ(RouteEnd(hero), raider->Cell());
+         }},
+        {"in a threatened castle with an army a point weaker than the threat: gives it up",
+         [&] {
+             ExploreAll();
+             Castle* castle = AddCastle(Point(10, 10), 0);
+             AddHero(enemy, Point(10, 14), 0, 40);
+             ai->UpdateDangerMap();
+             const u32 d = ai->GetDangerMap().ThreatAt(castle->x, castle->y);
+             Hero* hero = AddHero(ai, Point(10, 10), 0, 0);
+             hero->GetArmy() = ArmyOfPower(d - 1);
+             ASSERT_EQ(static_cast<u32>(hero->GetArmy().Power()), d - 1);
+             hero->movementPoints = 1000;
+             const Decision r = Decide(hero, Array<MapObject*>());
+             EXPECT_EQ(r.result, 0);
+             EXPECT_TRUE(Has(r.trace, "Our army is too weak to protect castle, so, disappear!!!\n")) << r.trace;
+             EXPECT_EQ(RouteEnd(hero), kNonePoint);
+         }},
         {"in a threatened castle with a weaker army: gives it up and does nothing more",
          [&] {
              ExploreAll();

@@ -74,7 +74,7 @@ TEST_F(ObjectSides, GuardSideTakesTheWholeStackAndSplitsAgainstTheHero) {
     MapGuard* guard = new MapGuard(world(), Point(4, 4), 0, 30, 0, MapGuard::Hostile, 0);
     world().AddMapGuard(guard);
     BattleSides sides;
-    BattleSides::HeroVsMapGuard(TheTestCore, &sides, hero, guard);
+    BattleSides::HeroVsMapGuard(&sides, hero, guard);
     ASSERT_NE(ObjectAs<MapGuardSide>(sides.defender), nullptr);
     EXPECT_EQ(sides.defender->PlayerIndex(), -1);
     EXPECT_EQ(sides.defender->GetMapObject(), guard);
@@ -98,7 +98,7 @@ TEST_F(ObjectSides, BeatenItemGuardsLetTheHeroPickTheItemUp) {
     world().AddMapItem(item);
     const i32 ore = player->GetResources()[3];
     BattleSides sides;
-    BattleSides::HeroVsMapItem(TheTestCore, &sides, hero, item);
+    BattleSides::HeroVsMapItem(&sides, hero, item);
     EXPECT_EQ(sides.defender->GetArmy(), &item->guards);
     TheTestCore.RunBattle(new AutoBattleHost(TheTestCore), sides);
     EXPECT_EQ(world().MapItems().Count(), 0u);

@@ -97,6 +97,34 @@ TEST(RandomBattles, PlainStacksWithoutLuckOrMoraleFightTheSameForEverySeed) {
     }
 }
 
+// A battle in which no stack can ever act again: every stack is held for good from the start.
+class FrozenHost : public AutoBattleHost {
+public:
+    FrozenHost(i32* outcome, i32* endKind, i32* rounds)
+        : AutoBattleHost(TheTestCore), outcome_(outcome), endKind_(endKind), rounds_(rounds) {}
+    void OnStart() override {
+        for (BattleUnit* u : battle.attackerArmy.units) u->disabledMode = 1;
+        for (BattleUnit* u : battle.defenderArmy.units) u->disabledMode = 1;
+    }
+    bool WantsTexts() const override { return true; }
+    // Each new round writes a line: a battle that runs far past the cap is ended here, so that
+    // a missing cap fails the test instead of hanging it.
+    void AddLogLine(const String&) override {
+        if (battle.round > 4 * kRoundCap)
+            for (BattleUnit* u : battle.attackerArmy.units) u->state = SLAIN;
+    }
+    void OnFinish() override {
+        *outcome_ = result.outcome;
+        *endKind_ = result.endKind;
+        *rounds_ = battle.round;
+    }
+
+private:
+    i32* outcome_;
+    i32* endKind_;
+    i32* rounds_;
+};
+
 TEST(RandomBattles, EmptyArmiesLoseAtOnceAndStalematesHitTheCap) {
     BattleSetup s;
     s.attacker = MakeArmy({{0, 5}});
@@ -108,6 +136,20 @@ TEST(RandomBattles, EmptyArmiesLoseAtOnceAndStalematesHitTheCap) {
     run = RunBattle(s);
     EXPECT_EQ(run.outcome, 2);
     EXPECT_EQ(run.defender[0].count, 5);
+
+    // A stalemate: the cap's rounds are fought, and the defender holds the field as the next
+    // round begins; nobody lost a creature.
+    i32 outcome = 0, endKind = -1, rounds = 0;
+    Army attacker, defender;
+    BattleSides sides;
+    sides.attacker = new PlainBattleSide(TheTestCore, 0, MakeArmy({{3, 5}}), StatBlock(), -1, &attacker);
+    sides.defender = new PlainBattleSide(TheTestCore, 1, MakeArmy({{2, 7}}), StatBlock(), -1, &defender);
+    RunBattleWithHost(new FrozenHost(&outcome, &endKind, &rounds), sides);
+    EXPECT_EQ(outcome, BattleResult::DefenderWon);
+    EXPECT_EQ(endKind, BattleResult::FoughtOut);
+    EXPECT_EQ(rounds, AutoBattleHost::kRoundCap + 1);
+    EXPECT_EQ(attacker[0].count, 5);
+    EXPECT_EQ(defender[0].count, 7);
 }
 
 TEST(RandomBattles, WriteBackAndResult) {

@@ -19,7 +19,7 @@ Castle* InjectedRefuge(Player*, Hero*) { return g_refuge; }
 // Whether the attacker's side, on its first turn against the defender's army, would retreat
 // (0, with the result filled) or fight on (1).
 i32 RetreatAnswer(Hero* attacker, Hero* defender, BattleResult* r) {
-    HeroSide as(TheTestCore, attacker, 0), ds(TheTestCore, defender, 1);
+    HeroSide as(attacker, 0), ds(defender, 1);
     Battle battle(nullptr, TheTestCore);
     BattleSides pair;
     pair.attacker = &as;
@@ -62,8 +62,7 @@ TEST_F(HeroSides, RetreatThreshold) {
     a->GetArmy() = MakeArmy({{0, 1}});
     d->GetArmy() = MakeArmy({{0, 50}});
     for (int variant = 0; variant < 2; ++variant) {
-        HeroSide as(TheTestCore, variant == 0 ? a : d, variant == 0 ? 0 : 1),
-            ds(TheTestCore, variant == 0 ? d : a, variant == 0 ? 1 : 0);
+        HeroSide as(variant == 0 ? a : d, variant == 0 ? 0 : 1), ds(variant == 0 ? d : a, variant == 0 ? 1 : 0);
         computer->refugeFinder = variant == 0 ? nullptr : InjectedRefuge;
         Battle battle(nullptr, TheTestCore);
         BattleSides pair;

@@ -83,7 +83,7 @@ TEST(BattleCommands, RetaliationRules) {
     };
     for (const Case& c : cases) {
         StatBlock defenderStats;
-        defenderStats[37] = c.extraRetaliations;
+        defenderStats[Stat::ExtraRetaliations] = c.extraRetaliations;
         ManualBattle m(MakeArmy({{c.attackerCreature, 5}, {c.attackerCreature, 5}}), MakeArmy({{0, 500}}), StatBlock(),
                        defenderStats);
         m.battle.Start();
@@ -100,6 +100,35 @@ TEST(BattleCommands, RetaliationRules) {
         const std::vector<std::string> second = QueueKinds(m.battle);
         EXPECT_EQ(std::count(second.begin(), second.end(), "retaliate"), c.second ? 1 : 0) << c.name;
         m.Play();
+    }
+}
+
+// Every round gives each stack its retaliation back, and takes back a defend bonus and a wait:
+// the attacker strikes in two rounds in a row and is struck back in both.
+TEST(BattleCommands, ANewRoundGivesBackRetaliationAndEndsDefendAndWait) {
+    ManualBattle m(MakeArmy({{3, 50}}), MakeArmy({{2, 50}}));
+    m.battle.Start();
+    Place(m, {{m.A(0), Point(5, 4)}, {m.D(0), Point(6, 5)}});
+    const i32 defence = m.D(0)->stats[Stat::Defence];
+    for (int round = 1; round <= 3; ++round) {
+        ASSERT_EQ(m.battle.round, round);
+        ASSERT_EQ(m.battle.ActingUnit(), m.A(0)) << round;
+        m.battle.CommandMelee(Point(6, 5), 0);
+        const std::vector<std::string> kinds = QueueKinds(m.battle);
+        EXPECT_EQ(std::count(kinds.begin(), kinds.end(), "retaliate"), 1) << "round " << round;
+        m.Play();
+        m.battle.EndTurn();
+        ASSERT_EQ(m.battle.ActingUnit(), m.D(0)) << round;
+        EXPECT_EQ(m.D(0)->stats[Stat::Defence], defence) << "round " << round;
+        EXPECT_EQ(m.battle.CanActorWait(), 1) << "round " << round;
+        if (round == 1) {
+            m.battle.CommandWait();  // waits once, then defends in the same round
+            ASSERT_EQ(m.battle.ActingUnit(), m.D(0));
+            EXPECT_EQ(m.battle.CanActorWait(), 0);
+        }
+        m.battle.CommandDefend();
+        m.Play();
+        if (m.battle.ActingUnit() != m.A(0)) m.battle.EndTurn();
     }
 }
 

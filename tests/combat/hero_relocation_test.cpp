@@ -49,7 +49,7 @@ TEST_F(HeroRelocation, ARetreatToACastleMovesTheHerosSight) {
     for (const i32 end : {BattleResult::Retreat, BattleResult::Surrender}) {
         SCOPED_TRACE(end);
         SetUp();
-        HeroSide side(TheTestCore, hero, 1);
+        HeroSide side(hero, 1);
         BattleResult result;
         result.endKind = end;
         result.refugeCastle = castle;

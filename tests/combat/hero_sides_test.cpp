@@ -15,7 +15,7 @@ TEST_F(HeroSides, ExperienceOfTheWinningHero) {
     Player* p = AddPlayer(0);
     Hero* hero = PlaceHero(0, p, Point(2, 2));
     hero->Base()[Stat::ExperiencePercent] = 10;
-    HeroSide side(TheTestCore, hero, 0);
+    HeroSide side(hero, 0);
     PlainBattleSide guards(TheTestCore, 1, MakeArmy({{0, 1}}), StatBlock());
     Battle battle(nullptr, TheTestCore);
     BattleSides pair;
@@ -38,7 +38,7 @@ TEST_F(HeroSides, BeatenHeroBonusOnlyWhenFoughtOut) {
     Hero* d = PlaceHero(1, p1, Point(3, 3));
     d->level = 4;
     for (int endKind : {0, 1, 2}) {
-        HeroSide as(TheTestCore, a, 0), ds(TheTestCore, d, 1);
+        HeroSide as(a, 0), ds(d, 1);
         Battle battle(nullptr, TheTestCore);
         BattleSides pair;
         pair.attacker = &as;
@@ -62,7 +62,7 @@ TEST_F(HeroSides, SurrenderPriceTakesBothPersuasions) {
     d->GetArmy() = MakeArmy({{0, 1}});
     a->Base()[Stat::Persuasion] = 10;
     d->Base()[Stat::Persuasion] = 10;
-    HeroSide as(TheTestCore, a, 0), ds(TheTestCore, d, 1);
+    HeroSide as(a, 0), ds(d, 1);
     Battle battle(nullptr, TheTestCore);
     BattleSides pair;
     pair.attacker = &as;

@@ -227,7 +227,7 @@ TEST_F(SpellTest, AntiMagicClearsEverythingAndBlocksEveryLevel) {
     EXPECT_EQ(A(0)->blockedSpellLevels, 31);
     ASSERT_EQ(A(0)->effects.Count(), 1u);
     EXPECT_EQ(A(0)->stats[Stat::Defence], defence);
-    EXPECT_EQ(A(0)->stats[37], 0);
+    EXPECT_EQ(A(0)->stats[Stat::ExtraRetaliations], 0);
     for (int spell : {1, 12, 45, 53}) EXPECT_FALSE(CanTarget(spell, A(0))) << spell;
     A(0)->BeginRound();
     A(0)->BeginRound();

@@ -18,7 +18,7 @@ TEST_F(HeroSides, HeroAgainstHeroThroughTheGame) {
     d->GetArmy() = MakeArmy({{0, 10}, {1, 3}});
     const i64 before = a->experience;
     BattleSides sides;
-    BattleSides::HeroVsHero(TheGameCore, &sides, a, d);
+    BattleSides::HeroVsHero(&sides, a, d);
     TheGame.StartCombat(sides);
     EXPECT_EQ(TheGame.CurrentBattleHost(), nullptr);
     EXPECT_EQ(a->GetArmy()[0].creature, 17);

@@ -301,10 +301,15 @@ TEST_F(ScreensTest, SavingOverAnOccupiedSlotAsksFirstAnEmptyOneDoesNot) {
 
 TEST_F(ScreensTest, CancelAndADoubleTapOnAnEmptyRowInLoadMode) {
     SaveLoadDialog dialog(&ui.Root(), SaveLoadDialog::kLoad);
-    ui.Script({[&] {
-                   const Rect r = dialog.FindChild(SaveLoadDialog::kListId)->GetScreenRect();
-                   ui.Tap(r.x + 20, r.y + 7);
-                   ui.Tap(r.x + 20, r.y + 7);
+    const auto tapFirstRow = [&] {
+        const Rect r = dialog.FindChild(SaveLoadDialog::kListId)->GetScreenRect();
+        ui.Tap(r.x + 20, r.y + 7);
+    };
+    // The two taps of the double tap a tenth of a second apart, each in a pass of its own.
+    ui.Script({tapFirstRow,
+               [&] {
+                   ui.Wait(100);
+                   tapFirstRow();
                },
                [&] {},
                [&] {

@@ -199,8 +199,12 @@ TEST_F(SpellBookTest, CastEndsWithTheSelectedSpell) {
                [&] {
                    EXPECT_EQ(book.GetSelectedSpell(), kWater0);
                    EXPECT_FALSE(book.CastButton()->IsEnabled()) << "no mastery of school 1";
-                   // A double tap on a spell that cannot be cast does not end the book.
+                   // A double tap on a spell that cannot be cast does not end the book: the
+                   // second tap a tenth of a second after the first, in a pass of its own.
                    ui.Tap(rows.x + 20, rows.y + 15 + 7);
+               },
+               [&] {
+                   ui.Wait(100);
                    ui.Tap(rows.x + 20, rows.y + 15 + 7);
                },
                [&] {},
@@ -212,6 +216,31 @@ TEST_F(SpellBookTest, CastEndsWithTheSelectedSpell) {
                [&] {
                    EXPECT_EQ(book.GetSelectedSpell(), kFire0);
                    const Rect r = book.CastButton()->GetScreenRect();
+                   ui.Tap(r.x + 5, r.y + 5);
+               }});
+    EXPECT_EQ(book.RunModal(), SpellBookDialog::kCast);
+    EXPECT_EQ(book.GetSelectedSpell(), kFire0);
+}
+
+// The other half of the rule above: the same double tap on a spell that can be cast casts it.
+TEST_F(SpellBookTest, ADoubleTapOnACastableSpellCastsIt) {
+    Learn({kFire0, kWater0});
+    SetMastery(0, 1);
+    hero->spellPoints = 50;
+    SpellBookDialog book(&ui.Root(), hero, SpellBookDialog::kBattle);
+    Rect rows;
+    ui.Script({[&] {
+                   rows = book.Panel()->list->GetScreenRect();
+                   ui.Tap(rows.x + 20, rows.y + 7);
+               },
+               [&] {
+                   ui.Wait(100);
+                   ui.Tap(rows.x + 20, rows.y + 7);
+               },
+               [] {},
+               [&] {
+                   // Still open only when the double tap was lost: end it as a cancel.
+                   const Rect r = book.FindChild(DialogCancel)->GetScreenRect();
                    ui.Tap(r.x + 5, r.y + 5);
                }});
     EXPECT_EQ(book.RunModal(), SpellBookDialog::kCast);

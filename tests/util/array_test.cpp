@@ -9,6 +9,17 @@
 
 namespace {
 
+// Only types that survive a bitwise move may be elements: a type that points into itself is
+// refused when an Array of it is named, unless it says otherwise.
+struct PointsIntoItself {
+    char buffer[8];
+    char* cursor = buffer;
+    PointsIntoItself() = default;
+    PointsIntoItself(const PointsIntoItself& other) : cursor(buffer + (other.cursor - other.buffer)) {}
+};
+static_assert(!MovesBitwise<PointsIntoItself>::value);
+static_assert(MovesBitwise<Point>::value && MovesBitwise<String>::value);
+
 TEST(Array, GrowthGoesOneTwoFourEight) {
     Array<u16> a;
     EXPECT_EQ(a.Items(), nullptr);

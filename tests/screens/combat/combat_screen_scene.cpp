@@ -83,14 +83,14 @@ void CombatScreenScene::Start(BattleSide* attacker, BattleSide* defender) {
 void CombatScreenScene::StartAgainstHero(const Army& mine, const Army& theirs) {
     hero->GetArmy() = mine;
     enemyHero->GetArmy() = theirs;
-    Start(new HeroSide(TheGameCore, hero, 0), new HeroSide(TheGameCore, enemyHero, 1));
+    Start(new HeroSide(hero, 0), new HeroSide(enemyHero, 1));
 }
 
 void CombatScreenScene::StartAgainstGuard(const Army& mine, int creature, int count) {
     hero->GetArmy() = mine;
     guard = new MapGuard(world(), Point(3, 3), creature, count, 0, MapGuard::Hostile, 1);
     world().AddMapGuard(guard);
-    Start(new HeroSide(TheGameCore, hero, 0), new MapGuardSide(TheGameCore, guard));
+    Start(new HeroSide(hero, 0), new MapGuardSide(guard));
 }
 
 void CombatScreenScene::StartSiege(const Army& mine, const Army& garrison, bool moat, bool towers) {
@@ -109,7 +109,7 @@ void CombatScreenScene::StartSiege(const Army& mine, const Army& garrison, bool 
         build(55);
     }
     BattleSides sides;
-    BattleSides::HeroVsCastle(TheGameCore, &sides, hero, enemyCastle);
+    BattleSides::HeroVsCastle(&sides, hero, enemyCastle);
     Start(sides.attacker, sides.defender);
 }
 

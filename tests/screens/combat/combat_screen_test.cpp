@@ -270,7 +270,7 @@ TEST_F(CombatScreenTest, AGarrisonHeroCanNeitherRetreatNorSurrender) {
     reserve->GetArmy() = MakeArmy({{0, 5}});
     enemyHero->GetArmy() = MakeArmy({{0, 3}});
     BattleSides sides;
-    BattleSides::HeroVsCastle(TheGameCore, &sides, enemyHero, home);
+    BattleSides::HeroVsCastle(&sides, enemyHero, home);
     Start(sides.attacker, sides.defender);
     ASSERT_TRUE(WaitForTurn());
     ASSERT_TRUE(BattleRunning());
@@ -452,8 +452,8 @@ protected:
         hero->GetArmy() = MakeArmy({{0, 34}, {1, 3}});
         guard = new MapGuard(world(), Point(3, 3), 25, 12, 0, MapGuard::Hostile, 1);
         world().AddMapGuard(guard);
-        BattleSide* mine = new HeroSide(TheGameCore, hero, 0);
-        MapGuardSide* theirs = new MapGuardSide(TheGameCore, guard);
+        BattleSide* mine = new HeroSide(hero, 0);
+        MapGuardSide* theirs = new MapGuardSide(guard);
         mine->PrepareAgainst(theirs);
         SplitGuardStack(*theirs->GetArmy(), 25, 12, 1, 0);  // as against a much weaker army
         Start(mine, theirs);
@@ -598,7 +598,7 @@ TEST_F(CombatResultTest, ACastleWithoutAHeroShowsNoHeroLineWhenItHoldsAndText153
     home->Garrison() = MakeArmy({{0, 5}});
     enemyHero->GetArmy() = MakeArmy({{0, 3}});
     BattleSides sides;
-    BattleSides::HeroVsCastle(TheGameCore, &sides, enemyHero, home);
+    BattleSides::HeroVsCastle(&sides, enemyHero, home);
     Start(sides.attacker, sides.defender);
     ASSERT_NE(Screen(), nullptr);
     BattleResult held;
@@ -672,7 +672,7 @@ TEST_F(CombatResultTest, ARetreatCountsTheCreaturesLeftBehindAsLost) {
             mine.SetSlot(static_cast<int>(i), c.units[i].type, c.units[i].count + c.units[i].dead);
         hero->GetArmy() = mine;
         enemyHero->GetArmy() = MakeArmy({{0, 5}});
-        HeroSide attacker(TheGameCore, hero, 0), defender(TheGameCore, enemyHero, 1);
+        HeroSide attacker(hero, 0), defender(enemyHero, 1);
         BattleSides pair;
         pair.attacker = &attacker;
         pair.defender = &defender;

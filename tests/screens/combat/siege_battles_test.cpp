@@ -88,7 +88,7 @@ protected:
         attacker->GetArmy() = RandomArmy(master, 1);
         world().Seed().SetState(static_cast<u32>(master.Next()) << 15 | static_cast<u32>(master.Next()));
         BattleSides pair;
-        BattleSides::HeroVsCastle(TheGameCore, &pair, attacker, castle);
+        BattleSides::HeroVsCastle(&pair, attacker, castle);
         TheGame.StartCombat(pair);
         ASSERT_EQ(TheGame.CurrentBattleHost(), nullptr) << "siege " << i;
     }
@@ -200,7 +200,7 @@ TEST_F(SiegeBattles, ATakenNeutralCastleChangesLists) {
     castle->Garrison().SetSlot(0, 0, 1);
     attacker->GetArmy().SetSlot(0, 17, 5);
     BattleSides pair;
-    BattleSides::HeroVsCastle(TheGameCore, &pair, attacker, castle);
+    BattleSides::HeroVsCastle(&pair, attacker, castle);
     TheGame.StartCombat(pair);
     EXPECT_EQ(castle->Owner(), human->ColourId());
     EXPECT_EQ(world().NeutralCastles().Count(), 0u);

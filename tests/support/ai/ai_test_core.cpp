@@ -16,28 +16,25 @@ void AiTestCore::Fight(Hero* hero, const BattleSides& sides) {
 }
 
 template <typename Defender>
-static BattleSides SidesOf(GameCore& core, void (*build)(GameCore&, BattleSides*, Hero*, Defender*), Hero* hero,
-                           Defender* defender) {
+static BattleSides SidesOf(void (*build)(BattleSides*, Hero*, Defender*), Hero* hero, Defender* defender) {
     BattleSides sides;
-    build(core, &sides, hero, defender);
+    build(&sides, hero, defender);
     return sides;
 }
 
-void AiTestCore::StartBattle(Hero* hero, Hero* enemy) {
-    Fight(hero, SidesOf(*this, &BattleSides::HeroVsHero, hero, enemy));
-}
+void AiTestCore::StartBattle(Hero* hero, Hero* enemy) { Fight(hero, SidesOf(&BattleSides::HeroVsHero, hero, enemy)); }
 void AiTestCore::StartBattle(Hero* hero, Castle* castle) {
-    Fight(hero, SidesOf(*this, &BattleSides::HeroVsCastle, hero, castle));
+    Fight(hero, SidesOf(&BattleSides::HeroVsCastle, hero, castle));
 }
 void AiTestCore::StartBattle(Hero* hero, OwnCnst* construction) {
-    Fight(hero, SidesOf(*this, &BattleSides::HeroVsOwnCnst, hero, construction));
+    Fight(hero, SidesOf(&BattleSides::HeroVsOwnCnst, hero, construction));
 }
 void AiTestCore::StartBattle(Hero* hero, VisCnst* construction) {
-    Fight(hero, SidesOf(*this, &BattleSides::HeroVsVisCnst, hero, construction));
+    Fight(hero, SidesOf(&BattleSides::HeroVsVisCnst, hero, construction));
 }
 void AiTestCore::StartBattle(Hero* hero, MapItem* item) {
-    Fight(hero, SidesOf(*this, &BattleSides::HeroVsMapItem, hero, item));
+    Fight(hero, SidesOf(&BattleSides::HeroVsMapItem, hero, item));
 }
 void AiTestCore::StartBattle(Hero* hero, MapGuard* guard) {
-    Fight(hero, SidesOf(*this, &BattleSides::HeroVsMapGuard, hero, guard));
+    Fight(hero, SidesOf(&BattleSides::HeroVsMapGuard, hero, guard));
 }

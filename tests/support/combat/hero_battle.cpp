@@ -25,9 +25,9 @@ void HeroBattleTest::StartBattle(const Army& attackerArmy, const Army& defenderA
     EndBattle();
     attacker->GetArmy() = attackerArmy;
     if (castle)
-        BattleSides::HeroVsCastle(TheTestGame(), &sides, attacker, castle);
+        BattleSides::HeroVsCastle(&sides, attacker, castle);
     else
-        BattleSides::HeroVsHero(TheTestGame(), &sides, attacker, defender);
+        BattleSides::HeroVsHero(&sides, attacker, defender);
     if (Army* army = sides.defender->GetArmy()) *army = defenderArmy;
     host.reset(new RecordingBattleHost);
     host->battle.Setup(sides);

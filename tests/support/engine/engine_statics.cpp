@@ -1,4 +1,5 @@
 // The static objects of the engine's test programs, which link no layer above the engine: the
-// engine's own, in the order the program builds them (game/statics.cpp), nothing between them.
-#include "engine/platform/engine_statics_first.inc"
-#include "engine/platform/engine_statics_last.inc"
+// engine's own, nothing of a layer among them.
+#include "engine/platform/program_statics.h"
+
+TW_PROGRAM_STATICS(NoLayerStatics, TheProgramStatics);

@@ -11,8 +11,8 @@
 // Answers from a script and writes down what was asked.
 class ScriptedChoices : public FirstOfferChoices {
 public:
-    bool ChooseToFightGuards(const String&, const CreatureStack*, i32 frame, i32 kind) override {
-        asked.push_back("fight? kind " + std::to_string(kind) + " frame " + std::to_string(frame));
+    bool ChooseToFightGuards(const String&, const CreatureStack*, i32 frame, GuardCount count) override {
+        asked.push_back("fight? kind " + std::to_string(static_cast<int>(count)) + " frame " + std::to_string(frame));
         return fight;
     }
     ChestReward ChooseChestReward(Hero*, const TreasureChestItem* chest) override {

@@ -60,6 +60,10 @@ public:
     void CentreOnPoint(Point) override {}
     void PlayMapAnimation(int, Point) override {}
     void ShowMapText(const Player*, const String&, Point) override {}
+    void ShowRaisedCreatures(const Player*, i32) override {}
+    void ShowArtifactsFound(const Player*, const Array<u16>&) override {}
+    void ShowArtifact(Hero*, u16) override {}
+    void ShowWeekNews(const Player*, const WeekEvent&) override {}
     void ShowMessage(const Player* player, const String& title, const String& text, i32 picture) override;
     void ShowTwoTextMessage(const Player* player, const String& title, const String& text1,
                             const String& text2) override;

@@ -1,6 +1,6 @@
-// The static objects of the world's test programs, in the order the program builds them
-// (game/statics.cpp): the engine's lists around the world's stamps and the test game. Below the
-// battle layer there are no battle spells.
+// The static objects of the world's test programs, in the program's one order: the world's stamps
+// and the test game among the engine's. Below the battle layer there are no battle spells.
+#include "engine/platform/program_statics.h"
 #include "support/world/test_core.h"
 #include "support/world/test_game.h"
 #include "world/spell.h"
@@ -8,11 +8,16 @@
 
 extern const CombatSpellMaker TheCombatSpellMaker = nullptr;
 
-#include "engine/platform/engine_statics_first.inc"
-WorldStamps TheWorldStamps;
-TestCore TheWorldTestCore;
-TestCore& TheTestCore = TheWorldTestCore;
-#include "engine/platform/engine_statics_last.inc"
+namespace {
+struct WorldTestStatics {
+    WorldStamps worldStamps;
+    TestCore core;
+};
+}  // namespace
+
+TW_PROGRAM_STATICS(WorldTestStatics, TheProgramStatics);
+WorldStamps& TheWorldStamps = TheProgramStatics.layers.worldStamps;
+TestCore& TheTestCore = TheProgramStatics.layers.core;
 
 GameCore& TheTestGame() { return TheTestCore; }
 void ClearTestGame() { TheTestCore.ClearRecords(); }
