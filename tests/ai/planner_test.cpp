@@ -393,9 +393,9 @@ TEST_F(PlannerTest, KeptDangerFloodsMatchNewOnes) {
     }
 }
 
-// Two computer players share their planner caches once they rebuild their danger maps: each
-// map, made from floods the other player's map may have kept, marks what floods with caches of
-// their own mark, as the heroes move and fight around each other.
+// Two computer players of one world share their planner caches: each map, made from floods the
+// other player's map may have kept, marks what floods with caches of their own mark, as the
+// heroes move and fight around each other.
 TEST_F(PlannerTest, PlayersSharingCachesMapAsFloodsOfTheirOwn) {
     AIPlayer* other = ObjectAs<AIPlayer>(enemy);
     ASSERT_NE(other, nullptr);
