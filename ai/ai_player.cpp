@@ -9,16 +9,22 @@
 
 Player* ComputerPlayers::MakeComputerPlayer(GameCore& core, i32 colourId, i32 flagPicture, i32 mapWidth,
                                             i32 mapHeight) {
-    AIPlayer* player = new AIPlayer(core, colourId, flagPicture, mapWidth, mapHeight);
+    std::shared_ptr<PlannerCaches> caches = caches_.lock();
+    if (!caches) {
+        caches = std::make_shared<PlannerCaches>();
+        caches_ = caches;
+    }
+    AIPlayer* player = new AIPlayer(core, colourId, flagPicture, mapWidth, mapHeight, std::move(caches));
     player->Planning().forms = forms;
     return player;
 }
 
-AIPlayer::AIPlayer(GameCore& core, i32 colourId, i32 flagPicture, i32 mapWidth, i32 mapHeight)
+AIPlayer::AIPlayer(GameCore& core, i32 colourId, i32 flagPicture, i32 mapWidth, i32 mapHeight,
+                   std::shared_ptr<PlannerCaches> caches)
     : Player(core.GetWorld(), colourId, flagPicture, mapWidth, mapHeight),
       core_(core),
-      planning_(std::make_shared<PlannerCaches>()),
-      dangerMap_(core.GetWorld(), colourId, planning_) {}
+      planning_(std::move(caches)),
+      dangerMap_(core.GetWorld(), colourId, *planning_) {}
 
 AIPlayer::~AIPlayer() { DeletePlans(); }
 

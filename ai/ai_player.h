@@ -23,8 +23,10 @@ class AIPlayer : public Player, public UnshownChoices {
 public:
     TW_TYPE_TAG(AIPlayer)
 
-    // Plays in the game's world, with its database.
-    AIPlayer(GameCore& core, i32 colourId, i32 flagPicture, i32 mapWidth, i32 mapHeight);
+    // Plays in the game's world, with its database; its planners keep what they keep in the
+    // caches it is given, which the world's other computer players share.
+    AIPlayer(GameCore& core, i32 colourId, i32 flagPicture, i32 mapWidth, i32 mapHeight,
+             std::shared_ptr<PlannerCaches> caches);
     ~AIPlayer() override;
 
     void Update(Fixed elapsed) override;
@@ -104,6 +106,11 @@ public:
     // The planner forms the players take when made: for games a test cannot reach into before
     // their players plan.
     PlannerForms forms;
+
+private:
+    // The caches of the world's computer players, made with the first of them and gone with
+    // the last: the players of one world flood the same heroes over the same ground.
+    std::weak_ptr<PlannerCaches> caches_;
 };
 
 // The number of heroes below which a computer player hires: the map's size index + 1.

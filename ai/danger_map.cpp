@@ -10,6 +10,7 @@
 #include "ai/hero_planner.h"
 #include "world/castle.h"
 #include "world/hero.h"
+#include "world/hero_template.h"
 #include "world/player.h"
 #include "world/world.h"
 
@@ -113,11 +114,12 @@ void Keep(const World& world, KeptFlood* k, const PlannerGrids& grids, Point ori
 }
 }  // namespace
 
+// By hero type: a hero's type is his for the whole game, whatever becomes of his object.
 struct PlannerCaches::KeptFloods {
-    std::unordered_map<const Hero*, KeptFlood> of;
+    std::unordered_map<u16, KeptFlood> of;
 };
 
-DangerMap::DangerMap(const World& world, i32 playerId, std::shared_ptr<PlannerCaches>& caches)
+DangerMap::DangerMap(const World& world, i32 playerId, PlannerCaches& caches)
     : world_(world), playerId_(playerId), caches_(caches) {
     const Grid<i8>& terrain = world_.TerrainCosts();
     if (grid_.Resize(terrain.Width(), terrain.Height())) grid_.Fill(kNone);
@@ -141,16 +143,11 @@ void DangerMap::Rebuild() {
 
     // The players' maps flood the same heroes one turn after another, and most of them have not
     // moved since, nor has anything around them: the computer players share their caches.
-    for (Player* player : world.Players())
-        if (const AIPlayer* ai = ObjectAs<AIPlayer>(player)) {
-            if (ai->SharedPlanning() != caches_) caches_ = ai->SharedPlanning();
-            break;
-        }
-    PlannerCaches& caches = *caches_;
+    PlannerCaches& caches = caches_;
     if (!caches.keptFloods) caches.keptFloods = std::make_shared<PlannerCaches::KeptFloods>();
     // The records are only a cache (a replay is taken only when every input matches), so heroes
     // long gone are simply forgotten once there are many.
-    std::unordered_map<const Hero*, KeptFlood>& keptFloods = caches.keptFloods->of;
+    std::unordered_map<u16, KeptFlood>& keptFloods = caches.keptFloods->of;
     if (keptFloods.size() > 4 * enemies_.Count() + 64) keptFloods.clear();
 
     // The planner's grids are made only when some flood has to be asked for.
@@ -165,7 +162,7 @@ void DangerMap::Rebuild() {
         const u32 power = powers[i];
         const i32 owner = enemy->Owner() ? enemy->Owner()->ColourId() : -1;
         const i32 pf = enemy->GetPathfinding(), limit = enemy->MaxMovement();
-        KeptFlood& kept = keptFloods[enemy];
+        KeptFlood& kept = keptFloods[enemy->Template()->index];
         if (caches.forms.reference || !StillHolds(world, kept, enemy->Cell(), power, pf, owner, limit)) {
             if (!grids) grids.reset(new PlannerGrids(world, &caches));
             grids->FloodOrReplay(enemy->Cell(), power, pf, owner, limit, &kept.record);

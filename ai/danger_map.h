@@ -17,9 +17,8 @@ class DangerMap {
 public:
     static constexpr u8 kNone = 255;
 
-    // The floods are made with the player's planner caches, in its planner forms; a rebuild
-    // has the player share the caches of the world's first computer player.
-    DangerMap(const World& world, i32 playerId, std::shared_ptr<PlannerCaches>& caches);
+    // The floods are made with the player's planner caches, in its planner forms.
+    DangerMap(const World& world, i32 playerId, PlannerCaches& caches);
     ~DangerMap();
     DangerMap(const DangerMap&) = delete;
     DangerMap& operator=(const DangerMap&) = delete;
@@ -41,5 +40,5 @@ private:
     Grid<u8> grid_;
     Array<Hero*> enemies_;
     Array<Hero*> dangerActors_;
-    std::shared_ptr<PlannerCaches>& caches_;
+    PlannerCaches& caches_;
 };

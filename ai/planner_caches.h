@@ -1,7 +1,7 @@
 // What the floods of the computer players keep from one planner to the next, and the forms their
 // planners take. A planner lives for one decision; the cells and grids it would otherwise make
 // again each time live here. The computer players of one world flood the same heroes over the
-// same ground, so once they plan they share one of these (ai/danger_map.cpp).
+// same ground, so they share one of these from their making (ai/ai_player.cpp).
 #pragma once
 
 #include <cstddef>
@@ -34,8 +34,7 @@ public:
     PlannerCaches(const PlannerCaches&) = delete;
     PlannerCaches& operator=(const PlannerCaches&) = delete;
 
-    // Those of every planner made with these caches: once the players share them, of the
-    // world's computer players.
+    // Those of every planner made with these caches: of the world's computer players.
     PlannerForms forms;
 
     // The ground's cost and steps cells for one pathfinding value, over the whole map, kept while

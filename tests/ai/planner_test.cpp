@@ -393,9 +393,28 @@ TEST_F(PlannerTest, KeptDangerFloodsMatchNewOnes) {
     }
 }
 
-// Two computer players share their planner caches once they rebuild their danger maps: each
-// map, made from floods the other player's map may have kept, marks what floods with caches of
-// their own mark, as the heroes move and fight around each other.
+// The computer players of a world share their caches from their making, before either plans;
+// the players of the next world start with caches of their own, the old ones gone with theirs.
+TEST_F(PlannerTest, TheComputerPlayersOfAWorldShareCachesFromTheirMaking) {
+    AIPlayer* other = ObjectAs<AIPlayer>(enemy);
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->SharedPlanning(), ai->SharedPlanning());
+    const std::weak_ptr<PlannerCaches> before = ai->SharedPlanning();
+    world().Clear();
+    MakeMap(32, 32);
+    AIPlayer* next = ObjectAs<AIPlayer>(AddPlayer(0, PlayerKind::Computer));
+    ASSERT_NE(next, nullptr);
+    EXPECT_TRUE(before.expired());
+    AIPlayer* second = ObjectAs<AIPlayer>(AddPlayer(1, PlayerKind::Computer));
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->SharedPlanning(), next->SharedPlanning());
+    ai = next;
+    enemy = second;
+}
+
+// Two computer players of one world share their planner caches: each map, made from floods the
+// other player's map may have kept, marks what floods with caches of their own mark, as the
+// heroes move and fight around each other.
 TEST_F(PlannerTest, PlayersSharingCachesMapAsFloodsOfTheirOwn) {
     AIPlayer* other = ObjectAs<AIPlayer>(enemy);
     ASSERT_NE(other, nullptr);
