@@ -68,9 +68,9 @@ constexpr bool kHostIsLittleEndian = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
 bool WholeGrids(const World& world) { return kHostIsLittleEndian && !world.forms.referenceFiles; }
 
 template <typename T>
-bool WriteGridBytes(MemoryStream& out, const Grid<T>& grid) {
+void WriteGridBytes(MemoryStream& out, const Grid<T>& grid) {
     const u32 n = static_cast<u32>(grid.Width()) * static_cast<u32>(grid.Height());
-    return n == 0 || out.Write(grid.Cells(), n, sizeof(T)) == n;
+    if (n != 0) out.Write(grid.Cells(), n, sizeof(T));
 }
 
 void WritePoint(MemoryStream& out, i32 x, i32 y) {
@@ -602,15 +602,14 @@ int World::Save(Stream& stream) {
         if (total < 0xFFFFFFFFu) expected = static_cast<u32>(total);
     }
     MemoryStream out(expected);
-    bool ok = true;
-    ok &= out.WriteU32(MapHeader::kMagic);
-    ok &= out.WriteU32(MapHeader::kVersion);
-    ok &= out.WriteU32(seed_.State());
-    ok &= out.WriteU8(static_cast<u8>(mapSizeIndex_));
-    ok &= out.WriteString(name_);
-    ok &= out.WriteString(description_);
-    ok &= out.WriteU32(static_cast<u32>(day_));
-    ok &= out.WriteCount16(players_.Count());
+    out.WriteU32(MapHeader::kMagic);
+    out.WriteU32(MapHeader::kVersion);
+    out.WriteU32(seed_.State());
+    out.WriteU8(static_cast<u8>(mapSizeIndex_));
+    out.WriteString(name_);
+    out.WriteString(description_);
+    out.WriteU32(static_cast<u32>(day_));
+    out.WriteCount16(players_.Count());
     for (Player* p : players_) {
         out.WriteU8(static_cast<u8>(p->ColourId()));
         out.WriteU8(static_cast<u8>(p->FlagPicture()));
@@ -618,34 +617,34 @@ int World::Save(Stream& stream) {
         out.WriteU8(static_cast<u8>(p->GetKind()));
         for (int r = 0; r < Resources::kCount; ++r) out.WriteU32(static_cast<u32>(p->GetResources()[r]));
         out.WriteU16(0xFFFF);
-        ok &= out.WriteU16(0xFFFF);
+        out.WriteU16(0xFFFF);
     }
-    ok &= out.WriteU16(0xFFFF);
-    ok &= out.WriteU16(static_cast<u16>(Width()));
-    ok &= out.WriteU16(static_cast<u16>(Height()));
+    out.WriteU16(0xFFFF);
+    out.WriteU16(static_cast<u16>(Width()));
+    out.WriteU16(static_cast<u16>(Height()));
 
     if (WholeGrids(*this)) {
-        ok &= WriteGridBytes(out, *this);
-        ok &= WriteGridBytes(out, terrainCosts_);
+        WriteGridBytes(out, *this);
+        WriteGridBytes(out, terrainCosts_);
         for (Player* p : players_) {
             const FogMap& fog = p->Fog();
-            ok &= out.WriteU32(static_cast<u32>(fog.Width()) * static_cast<u32>(fog.Height()));
-            ok &= WriteGridBytes(out, fog);
+            out.WriteU32(static_cast<u32>(fog.Width()) * static_cast<u32>(fog.Height()));
+            WriteGridBytes(out, fog);
         }
     } else {
         for (i32 y = 0; y < Height(); ++y)
-            for (i32 x = 0; x < Width(); ++x) ok &= out.WriteU32(At(x, y));
+            for (i32 x = 0; x < Width(); ++x) out.WriteU32(At(x, y));
         for (i32 y = 0; y < terrainCosts_.Height(); ++y)
-            for (i32 x = 0; x < terrainCosts_.Width(); ++x) ok &= out.WriteU8(static_cast<u8>(terrainCosts_.At(x, y)));
+            for (i32 x = 0; x < terrainCosts_.Width(); ++x) out.WriteU8(static_cast<u8>(terrainCosts_.At(x, y)));
         for (Player* p : players_) {
             const FogMap& fog = p->Fog();
-            ok &= out.WriteU32(static_cast<u32>(fog.Width()) * static_cast<u32>(fog.Height()));
+            out.WriteU32(static_cast<u32>(fog.Width()) * static_cast<u32>(fog.Height()));
             for (i32 y = 0; y < fog.Height(); ++y)
-                for (i32 x = 0; x < fog.Width(); ++x) ok &= out.WriteU8(fog.At(x, y));
+                for (i32 x = 0; x < fog.Width(); ++x) out.WriteU8(fog.At(x, y));
         }
     }
 
-    ok &= out.WriteCount16(visCnsts_.Count());
+    out.WriteCount16(visCnsts_.Count());
     for (VisCnst* c : visCnsts_) {
         out.WriteU16(c->Template()->index);
         WritePoint(out, c->x, c->y);
@@ -654,7 +653,7 @@ int World::Save(Stream& stream) {
 
     u32 ownCount = neutralOwnCnsts_.Count();
     for (Player* p : players_) ownCount += p->OwnedObjects().Count();
-    ok &= out.WriteCount16(ownCount);
+    out.WriteCount16(ownCount);
     auto writeOwnCnst = [&out](OwnCnst* c) {
         out.WriteU16(c->Template()->index);
         out.WriteU8(static_cast<u8>(c->Owner()));
@@ -667,7 +666,7 @@ int World::Save(Stream& stream) {
 
     u32 castleCount = neutralCastles_.Count();
     for (Player* p : players_) castleCount += p->Castles().Count();
-    ok &= out.WriteCount16(castleCount);
+    out.WriteCount16(castleCount);
     auto writeCastle = [&out](Castle* c) {
         out.WriteU16(c->Type()->index);
         out.WriteString(c->Name());
@@ -681,7 +680,7 @@ int World::Save(Stream& stream) {
     for (Player* p : players_)
         for (Castle* c : p->Castles()) writeCastle(c);
 
-    ok &= out.WriteCount16(mapItems_.Count());
+    out.WriteCount16(mapItems_.Count());
     for (MapItem* item : mapItems_) {
         out.WriteU8(static_cast<u8>(item->kind));
         WritePoint(out, item->x, item->y);
@@ -690,7 +689,7 @@ int World::Save(Stream& stream) {
         item->SavePayload(out);
     }
 
-    ok &= out.WriteCount16(mapGuards_.Count());
+    out.WriteCount16(mapGuards_.Count());
     for (MapGuard* g : mapGuards_) {
         out.WriteI16(static_cast<i16>(g->stack.creature));
         out.WriteI32(g->stack.count);
@@ -703,12 +702,12 @@ int World::Save(Stream& stream) {
 
     u32 heroCount = 0;
     for (Player* p : players_) heroCount += p->Heroes().Count();
-    ok &= out.WriteCount16(heroCount);
+    out.WriteCount16(heroCount);
     for (Player* p : players_)
         for (Hero* h : p->Heroes()) h->Save(out);
 
     const HeroPool& pool = core_.Database().heroPool;
-    ok &= out.WriteCount16(pool.heroes.Count());
+    out.WriteCount16(pool.heroes.Count());
     for (Hero* h : pool.heroes) h->Save(out);
 
     // Only a game in which some hero holds a route has the block, so a map saves back to its
@@ -717,12 +716,12 @@ int World::Save(Stream& stream) {
     for (Player* p : players_)
         for (Hero* h : p->Heroes()) anyRoute |= !h->path.IsEmpty();
     if (anyRoute) {
-        ok &= out.Write(kRouteTag, sizeof kRouteTag, 1) == sizeof kRouteTag;
+        out.Write(kRouteTag, sizeof kRouteTag, 1);
         for (Player* p : players_)
             for (Hero* h : p->Heroes()) {
                 out.WriteI32(h->path.start.x);
                 out.WriteI32(h->path.start.y);
-                ok &= out.WriteCount16(static_cast<u32>(h->path.StepCount()));
+                out.WriteCount16(static_cast<u32>(h->path.StepCount()));
                 h->path.ForEachStep([&out](const PathStep& step) {
                     out.WriteI32(step.x);
                     out.WriteI32(step.y);
@@ -732,12 +731,11 @@ int World::Save(Stream& stream) {
             }
     }
 
-    // A list longer than its count field would give a file that reads back as something else:
-    // nothing is written then.
-    if (!out.CountsFit()) return 0;
+    // A list longer than its count field would give a file that reads back as something else, and
+    // a write that found no room leaves a hole: nothing is written then.
+    if (!out.CountsFit() || out.WriteFailed()) return 0;
     const u32 length = out.Length();
-    ok &= stream.Write(out.Data(), length) == length;
-    return ok ? 1 : 0;
+    return stream.Write(out.Data(), length) == length ? 1 : 0;
 }
 
 int World::SaveFile(const String& path) {

@@ -21,6 +21,7 @@ void MemoryStream::Free() {
     data_ = nullptr;
     position_ = size_ = length_ = 0;
     countsFit_ = true;
+    writeFailed_ = false;
 }
 
 bool MemoryStream::LoadFile(const char16_t* path) {
@@ -138,8 +139,11 @@ bool MemoryStream::WriteRaw(const void* source, u32 n) {
 
 u32 MemoryStream::Write(const void* source, u32 count, u32 element_size) {
     const u64 n = static_cast<u64>(count) * element_size;
-    if (!source || n == 0 || n > 0xFFFFFFFFu) return 0;
-    if (!Reserve(static_cast<u32>(n)) || !WriteRaw(source, static_cast<u32>(n))) return 0;
+    if (!source || n == 0) return 0;
+    if (n > 0xFFFFFFFFu || !Reserve(static_cast<u32>(n)) || !WriteRaw(source, static_cast<u32>(n))) {
+        writeFailed_ = true;
+        return 0;
+    }
     if (position_ > length_) length_ = position_;
     return count;
 }

@@ -59,6 +59,9 @@ public:
     bool WriteCount16(u32 n);
     bool WriteCount8(u32 n);
     bool CountsFit() const { return countsFit_; }
+    // Whether some write had bytes to write and could not: the data has a hole, whatever the
+    // writes after it did. Kept until the stream is freed.
+    bool WriteFailed() const { return writeFailed_; }
 
     const u8* Data() const { return data_; }
     u8* Data() { return data_; }
@@ -77,4 +80,5 @@ private:
     u32 length_ = 0;
     u32 step_ = kDefaultStep;
     bool countsFit_ = true;
+    bool writeFailed_ = false;
 };

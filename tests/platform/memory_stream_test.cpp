@@ -165,6 +165,23 @@ TEST(MemoryStream, WritesGrowInSteps) {
     EXPECT_EQ(stepped.Size(), 200u);
 }
 
+// A write that had bytes to write and found no room is remembered through the writes that
+// follow and succeed, until the stream is freed; writing nothing is no failure.
+TEST(MemoryStream, AFailedWriteIsKeptUntilTheStreamIsFreed) {
+    MemoryStream m;
+    const u8 ten[10] = {};
+    EXPECT_EQ(m.Write(nullptr, 1, 1), 0u);
+    EXPECT_EQ(m.Write(ten, 0, 4), 0u);
+    EXPECT_FALSE(m.WriteFailed());
+    EXPECT_TRUE(m.WriteU32(7));
+    EXPECT_EQ(m.Write(ten, 0x80000000u, 4), 0u);  // beyond 4 GiB
+    EXPECT_TRUE(m.WriteFailed());
+    EXPECT_TRUE(m.WriteU8(1));
+    EXPECT_TRUE(m.WriteFailed());
+    m.Free();
+    EXPECT_FALSE(m.WriteFailed());
+}
+
 TEST(MemoryStream, WriteRawNeedsRoom) {
     MemoryStream m(4, 0);
     const u8 b[5] = {};
