@@ -7,6 +7,7 @@
 #include "world/building.h"
 #include "world/building_tables.h"
 #include "world/castle.h"
+#include "world/creature_info.h"
 #include "world/dwelling_building.h"
 #include "world/hero_pool.h"
 #include "world/income_building.h"
@@ -51,6 +52,26 @@ protected:
         return r;
     }
 };
+
+// The world's new week grows the garrison of every neutral castle, by the weekly growth of a
+// creature of its faction's first three tiers at a time.
+TEST_F(CastleTest, ANewWeekOfTheWorldGrowsTheNeutralCastlesGarrisons) {
+    const int faction = 2;
+    Castle* neutral = MakeCastle(faction, 1);
+    neutral->Garrison().Clear();
+    world().Seed().SetState(5);
+    for (int week = 0; week < 12; ++week) world().NewWeek();
+    i64 total = 0;
+    for (int i = 0; i < Army::kSlots; ++i) {
+        const CreatureStack& s = neutral->Garrison()[i];
+        if (s.creature == -1) continue;
+        const int tier = s.creature - 6 * faction;
+        ASSERT_TRUE(tier >= 0 && tier < 3) << s.creature;
+        EXPECT_EQ(s.count % kCreatureInfo[s.creature].growth, 0) << s.creature;
+        total += s.count;
+    }
+    EXPECT_GT(total, 0);
+}
 
 TEST_F(CastleTest, BuildingListsFollowFactionAndSize) {
     Castle* small = MakeCastle(0, 1);
