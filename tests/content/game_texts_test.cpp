@@ -1,5 +1,5 @@
-// Our own texts in the built language file: the tavern's rumours say what the rules do, and each
-// fits the place the tavern page gives it.
+// Our own texts in the built language file: the tavern's rumours and the scroll's message say
+// what the rules do, and each rumour fits the place the tavern page gives it.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -47,14 +47,15 @@ TEST_F(GameTexts, EveryRumourFitsUnderTheHeading) {
     }
 }
 
-// What a rumour tells of the rules holds: a castle with a hero in it is defended by his army
-// alone, its garrison sitting the siege out.
+// What a rumour tells of the rules holds: a surrendering hero keeps his army, and a castle with a
+// hero in it is defended by his army alone, its garrison sitting the siege out.
 TEST_F(GameTexts, RumoursTellTheRulesAsTheyAre) {
     struct Rule {
         const char* what;
         std::vector<std::string> allOf;   // in one rumour
         std::vector<std::string> noneOf;  // in any rumour that speaks of it
     } rules[] = {
+        {"a surrender keeps the army", {"surrender", "keeps"}, {"army is lost", "loses his army", "lose the army"}},
         {"a hero in a castle defends it, not the garrison",
          {"castle", "his own army", "garrison does not fight"},
          {"garrison fights", "garrison defends"}},
@@ -71,6 +72,14 @@ TEST_F(GameTexts, RumoursTellTheRulesAsTheyAre) {
         }
         EXPECT_GE(told, 1) << "no rumour tells it";
     }
+}
+
+// A scroll of a spell the hero knows is used up and teaches nothing: its message, the same for
+// both, must not claim that it teaches.
+TEST_F(GameTexts, TheScrollsMessageHoldsForASpellAlreadyKnown) {
+    const std::string text = Utf8(372);
+    EXPECT_FALSE(Has(text, "teaches your hero")) << text;
+    EXPECT_TRUE(Has(text, "not know") || Has(text, "already")) << text;
 }
 
 }  // namespace
