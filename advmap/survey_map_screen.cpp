@@ -150,6 +150,11 @@ void SurveyMapScreen::OnPenUp(const Point& point) {
     dirty = 1;
 }
 
+void SurveyMapScreen::OnPenCancel() {
+    penHeld_ = false;
+    dirty = 1;
+}
+
 void SurveyMapScreen::Draw() {
     Image16* target = Target(root);
     if (!target) return;

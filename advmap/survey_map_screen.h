@@ -56,6 +56,8 @@ public:
     void OnPenDown(const Point& point) override;
     void OnPenMove(const Point& point) override;
     void OnPenUp(const Point& point) override;
+    // Only a pen-up chooses the view: a stroke cut short leaves the focus where it was.
+    void OnPenCancel() override;
     bool Update(const Fixed& elapsed) override {
         (void)elapsed;
         return true;

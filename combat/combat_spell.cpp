@@ -67,18 +67,8 @@ bool CombatSpell::DefaultCanTarget(BattleActor* caster, BattleUnit* unit) {
     if (!unit) return false;
     if (!CanTargetDead() && unit->state == SLAIN) return false;
     const SpellInfo& info = Info();
-    const u32 abilities = unit->Abilities();
-    if (abilities & (0x1000u << info.school)) return false;
     if (unit->blockedSpellLevels & (1 << info.level)) return false;
-    const u32 flags = info.targetFlags;
-    const u32 sideBit = unit->SideIndex() == CasterSideIndex(caster) ? 0x1 : 0x2;
-    if (!(flags & sideBit)) return false;
-    const bool noMorale = (abilities & 0x100) != 0, lifeless = (abilities & 0x200) != 0;
-    if (noMorale && !(flags & 0x4)) return false;
-    if (lifeless && !(flags & 0x8)) return false;
-    if (!noMorale && !lifeless && !(flags & 0x10)) return false;
-    if (!(flags & (unit->HasShots() ? 0x40 : 0x20))) return false;
-    return true;
+    return SpellAdmitsCreature(info, unit->Abilities(), unit->HasShots(), unit->SideIndex() == CasterSideIndex(caster));
 }
 
 Hero* CombatSpell::HeroOf(BattleActor* caster) { return caster ? caster->CasterHero() : nullptr; }

@@ -125,7 +125,8 @@ void ArmyStrip::DragMove(const Point& point) {
     item->pen = point;
     ArmyStrip* over = nullptr;
     for (ArmyStrip* strip : group) {
-        if (strip->GetScreenRect().Contains(point)) {
+        // A strip on a page turned away keeps its rectangle: only one the pen reaches takes the drop.
+        if (strip->GetScreenRect().Contains(point) && strip->Reachable()) {
             over = strip;
             break;
         }
@@ -183,6 +184,8 @@ void ArmyStrip::OnPenUp(const Point& point) {
 void ArmyStrip::EndDrag() {
     ArmyDragItem* item = ownDrag;
     if (root != nullptr) root->SetOverlay(nullptr);
+    // The strip hovered may have been hidden since the pen last moved.
+    if (item->targetStrip != nullptr && !item->targetStrip->Reachable()) item->targetStrip->DragLeave();
     if (item->targetStrip != nullptr) item->targetStrip->Drop();
     if (item->targetStrip != nullptr) item->targetStrip->hoveringDrag = nullptr;
     delete item;

@@ -98,7 +98,8 @@ void ArtifactDragTarget::DragMove(const Point& point) {
     ArtifactDragTarget* over = nullptr;
     if (group != nullptr) {
         for (ArtifactDragTarget* t : *group) {
-            if (t->GetScreenRect().Contains(point)) {
+            // A target on a page turned away keeps its rectangle: only one the pen reaches counts.
+            if (t->GetScreenRect().Contains(point) && t->Reachable()) {
                 over = t;
                 break;
             }
@@ -119,6 +120,8 @@ void ArtifactDragTarget::DragMove(const Point& point) {
 void ArtifactDragTarget::EndDrag() {
     ArtifactDragItem* item = ownDrag;
     if (item == nullptr) return;
+    // The target hovered may have been hidden since the pen last moved.
+    if (item->target != nullptr && !item->target->Reachable()) item->target->DragLeave();
     if (item->target != nullptr) item->target->Drop();
     if (item->target != nullptr) item->target->hoveringDrag = nullptr;
     if (root != nullptr) root->SetOverlay(nullptr);

@@ -89,3 +89,14 @@ const SpellEffectInfo kSpellEffectInfo[kSpellEffectCount] = {
     {1, 919, 0},  // 22
     {1, 921, 0},  // 23
 };
+
+bool SpellAdmitsCreature(const SpellInfo& info, u32 abilities, bool shoots, bool ownSide) {
+    if (abilities & (0x1000u << info.school)) return false;
+    const u32 flags = info.targetFlags;
+    if (!(flags & (ownSide ? 0x1 : 0x2))) return false;
+    const bool noMorale = (abilities & 0x100) != 0, lifeless = (abilities & 0x200) != 0;
+    if (noMorale && !(flags & 0x4)) return false;
+    if (lifeless && !(flags & 0x8)) return false;
+    if (!noMorale && !lifeless && !(flags & 0x10)) return false;
+    return (flags & (shoots ? 0x40 : 0x20)) != 0;
+}

@@ -33,5 +33,10 @@ extern const SpellInfo kSpellInfo[kSpellCount];
 extern const SpellEffectInfo kSpellEffectInfo[kSpellEffectCount];
 
 inline bool IsSpellId(int id) { return id >= 0 && id < kSpellCount; }
+
+// Whether the spell may land on a creature of these abilities: its side (cast on the caster's
+// own side or the enemy's), its kind (without morale, lifeless or living), whether it shoots,
+// and no immunity to the spell's school.
+bool SpellAdmitsCreature(const SpellInfo& info, u32 abilities, bool shoots, bool ownSide);
 inline int SpellNameText(int id) { return 866 + id; }
 inline int SpellPicture(int id) { return 727 + id; }

@@ -71,7 +71,14 @@ i32 Window::HandleMessage(const sys::Message& message) {
             if ((message.wparam & sys::kLButtonHeld) != 0 && inputSink_ != nullptr) inputSink_->PenMove(x, y);
             return 0;
         case MessageKind::LButtonDown:
-            if (penDown_) return 0;
+            // A second pen while a stroke is under way: the stroke ends without its pen-up, and the
+            // new press is not taken.
+            if (penDown_) {
+                penDown_ = false;
+                sys::ReleaseStylus();
+                if (inputSink_ != nullptr) inputSink_->PenCancel();
+                return 0;
+            }
             sys::CaptureStylus();
             if (inputSink_ != nullptr) inputSink_->PenDown(x, y);
             penDown_ = true;

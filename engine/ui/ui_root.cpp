@@ -37,6 +37,30 @@ View* UiRoot::ReleaseCapture() {
     return view;
 }
 
+bool UiRoot::PenReaches(const View* view) const {
+    if (view == nullptr || !view->IsShown()) return false;
+    const View* top = view;
+    while (top->parent != nullptr) top = top->parent;
+    if (popup_ != nullptr && top == popup_) return true;
+    if (modal_.Count() != 0) return top == modal_.Last();
+    return top == mainView_;
+}
+
+void UiRoot::CancelStroke() {
+    View* view = capturedView_;
+    if (view == nullptr) return;
+    if (view->penDown != 0)
+        view->DispatchPenCancel();
+    else
+        ReleaseCapture();
+}
+
+// A page turned, a window opened or a screen left hides the view holding the pen: its pen-up
+// would drop on what the player no longer sees.
+void UiRoot::CancelStrokeOutOfReach() {
+    if (capturedView_ != nullptr && !PenReaches(capturedView_)) CancelStroke();
+}
+
 void UiRoot::MarkMainDirty() {
     if (mainView_ != nullptr) mainView_->dirty = 1;
 }
@@ -140,9 +164,7 @@ void UiRoot::DispatchToPopup(const InputEvent& event) {
     switch (event.type) {
         case EVENT_PEN_MOVE: (capturedView_ != nullptr ? capturedView_ : popup_)->DispatchPenMove(point); break;
         case EVENT_PEN_DOWN:
-            if (capturedView_ != nullptr) {
-                capturedView_->DispatchPenDown(point);
-            } else if (popup_->GetScreenRect().Contains(point)) {
+            if (popup_->GetScreenRect().Contains(point)) {
                 popup_->DispatchPenDown(point);
             } else {
                 // A pen down outside only closes the pop-up; nobody else sees it.
@@ -165,15 +187,29 @@ void UiRoot::DispatchToPopup(const InputEvent& event) {
 
 void UiRoot::DispatchEvent(const InputEvent& event) {
     BusyScope busy(*this);
+    // What ran since the last event (the game's update, a window's loop) may have hidden the view
+    // holding the pen.
+    CancelStrokeOutOfReach();
     if (event.type == EVENT_PEN_CANCEL) {
         // Whoever holds the pen lets go of it; a pop-up closed by this stroke goes as at a pen-up.
         if (capturedView_ != nullptr) {
-            capturedView_->DispatchPenCancel();
+            CancelStroke();
         } else if (popup_ != nullptr && popup_->visible == 0) {
             DestroyPopup();
         }
         return;
     }
+    if (event.type == EVENT_PEN_DOWN && capturedView_ != nullptr) {
+        // A second pen: the stroke under way ends, and the new one is not taken.
+        CancelStroke();
+        return;
+    }
+    Route(event);
+    // A button may have turned the page under the pen.
+    CancelStrokeOutOfReach();
+}
+
+void UiRoot::Route(const InputEvent& event) {
     if (popup_ != nullptr) {
         if (event.IsPen()) {
             DispatchToPopup(event);

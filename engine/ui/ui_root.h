@@ -41,6 +41,11 @@ public:
     void SetCapture(View* view) { capturedView_ = view; }
     View* ReleaseCapture();
     View* CapturedView() const { return capturedView_; }
+    // Whether the pen can reach the view now: it is shown, and it lies in the pop-up, in the top
+    // window or, while no window is open, in the main view. A drag drops only on such a view.
+    bool PenReaches(const View* view) const;
+    // Ends the stroke under way without a tap: the view holding the pen drops what it aimed at.
+    void CancelStroke();
 
     // Takes ownership of the pop-up and places it beside the point (PopupPlacement flags).
     void ShowPopup(Popup* popup, const Point& point, const Rect& bounds, u32 placement);
@@ -89,6 +94,8 @@ public:
     Application* GetApplication() const { return application_; }
 
 private:
+    void Route(const InputEvent& event);
+    void CancelStrokeOutOfReach();
     void DispatchPen(View* target, const InputEvent& event);
     void DispatchToPopup(const InputEvent& event);
     void KeyToHandler(const InputEvent& event);

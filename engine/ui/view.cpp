@@ -43,6 +43,15 @@ bool View::IsEnabled() const {
     return true;
 }
 
+bool View::IsShown() const {
+    for (const View* v = this; v != nullptr; v = v->parent) {
+        if (v->visible == 0) return false;
+    }
+    return true;
+}
+
+bool View::Reachable() const { return root != nullptr && root->PenReaches(this); }
+
 void View::SetRect(const Rect& rect) {
     x = rect.x;
     y = rect.y;

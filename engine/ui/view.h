@@ -45,6 +45,10 @@ public:
     Rect GetScreenRect() const;
     Size GetSize() const { return Size(width, height); }
     bool IsEnabled() const;
+    // Whether the view and every view it lies in are visible.
+    bool IsShown() const;
+    // Whether the pen can reach the view now (UiRoot::PenReaches).
+    bool Reachable() const;
     void SetRect(const Rect& rect);
 
     void AddChild(View* child);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "advmap/survey_map_screen.h"
+#include "engine/platform/sys/headless/headless.h"
 #include "engine/ui/icon_button.h"
 #include "engine/ui/ui_root.h"
 #include "map_scene.h"
@@ -93,6 +94,41 @@ TEST_F(SurveyMapScreenTest, PenPicksTheFocusAndTheFrameFollows) {
     screen.Draw();
     const Point centre(160 - 24, 120 - 27);
     EXPECT_EQ(ui.Back().At(centre.x, centre.y), 0xFFFF) << "the white frame round the focus in the centre";
+}
+
+// Only a pen-up chooses the view: a stroke that ends otherwise leaves the focus where it was
+// and the frame white round it.
+TEST_F(SurveyMapScreenTest, AStrokeCutShortChoosesNothing) {
+    Build(36);
+    struct Case {
+        const char* name;
+        void (*cut)(UiHarness&);
+    } cases[] = {
+        {"the focus lost",
+         [](UiHarness&) {
+             sys::headless::FocusLost();
+             sys::headless::FocusGained();
+         }},
+        {"a second pen", [](UiHarness& h) { h.PenDown(20, 20); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SurveyMapScreen screen(&ui.Root());
+        ui.Root().SetMainView(&screen);
+        screen.SetFocus(Point(10, 10));
+        const Point target = screen.CellToPixel(Point(14, 8)) + screen.GetOrigin() + Point(1, 1);
+        ui.PenDown(target.x, target.y);
+        ui.PenMove(target.x + 1, target.y);
+        ASSERT_TRUE(ui.Pump());
+        ASSERT_EQ(screen.PenCell(), Point(14, 8));
+        c.cut(ui);
+        ui.PenUp(target.x, target.y);
+        ASSERT_TRUE(ui.Pump());
+        EXPECT_EQ(screen.Focus(), Point(10, 10));
+        screen.Draw();
+        EXPECT_EQ(ui.Back().At(160 - 24, 120 - 27), 0xFFFF) << "the white frame round the focus";
+        ui.Root().SetMainView(nullptr);
+    }
 }
 
 TEST_F(SurveyMapScreenTest, FogVeilsAndOwners) {

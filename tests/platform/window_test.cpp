@@ -65,7 +65,6 @@ TEST_F(WindowTest, StylusStrokes) {
     EXPECT_FALSE(headless::StylusCaptured());
     Pump();
     EXPECT_TRUE(headless::StylusCaptured());
-    headless::PenDown(11, 21);  // second down: ignored
     headless::PenMove(12, -22);
     headless::PenHover(13, 23);  // no button: nothing
     headless::PenUp(14, 24);
@@ -73,6 +72,19 @@ TEST_F(WindowTest, StylusStrokes) {
     Pump();
     EXPECT_FALSE(headless::StylusCaptured());
     const std::vector<std::string> want = {"pendown 10,20", "move 12,-22", "penup 14,24"};
+    EXPECT_EQ(sink.calls, want);
+}
+
+TEST_F(WindowTest, ASecondPenEndsTheStrokeUnderWay) {
+    headless::PenDown(10, 20);
+    headless::PenDown(11, 21);  // the stroke ends; this press is not taken
+    headless::PenUp(14, 24);    // the end of a stroke already cancelled: ignored
+    Pump();
+    EXPECT_FALSE(headless::StylusCaptured());
+    EXPECT_FALSE(window.IsPenDown());
+    headless::PenDown(30, 30);  // and the next stroke starts normally
+    Pump();
+    const std::vector<std::string> want = {"pendown 10,20", "pencancel", "pendown 30,30"};
     EXPECT_EQ(sink.calls, want);
 }
 

@@ -488,9 +488,10 @@ void CollectHighlights(const View* view, std::string* out) {
     for (const View* child : view->children) CollectHighlights(child, out);
 }
 
-TEST_F(HeroScreens, ADragCutShortByAFocusLossChangesNothing) {
+TEST_F(HeroScreens, ADragCutShortChangesNothing) {
     // Every drag source and target of the screens, the pen held over a target that would take
-    // the drop when the window loses the focus: the stroke ends without a drop.
+    // the drop when the stroke is cut short: the window loses the focus, a button turns the
+    // page, a second pen goes down, or the target is hidden. The stroke ends without a drop.
     StatBlock knowledge;
     knowledge[Stat::Knowledge] = 2;
     const u16 crown = AddArtifact(0, 0, -1, knowledge);
@@ -547,69 +548,90 @@ TEST_F(HeroScreens, ADragCutShortByAFocusLossChangesNothing) {
         std::function<Stroke()> open;  // on a screen of the game
         bool garrisonDialog;           // in the garrison dialog instead, from guards (0) or hero (1)
         int dialogSource;
+        std::vector<HardwareButton> pageKeys;  // the buttons that turn the screen's page
     } cases[] = {
         {"hero screen: stack onto an empty cell",
          [&] {
              const ArmyStrip* s = static_cast<HeroSkillsPage*>(heroScreen(0)->pages[0])->strip;
              return Stroke{stripCell(s, 0), stripCell(s, 4)};
          },
-         false, 0},
+         false,
+         0,
+         {BTN_RIGHT}},
         {"hero screen: stack onto another creature",
          [&] {
              const ArmyStrip* s = static_cast<HeroSkillsPage*>(heroScreen(0)->pages[0])->strip;
              return Stroke{stripCell(s, 0), stripCell(s, 2)};
          },
-         false, 0},
+         false,
+         0,
+         {BTN_RIGHT}},
         {"hero screen: worn crown into the backpack",
          [&] {
              const HeroArtifactsPage* p = artifactsPage();
              return Stroke{Centre(p->slots[0]), backpackCell(p->backpack, 2)};
          },
-         false, 0},
+         false,
+         0,
+         {BTN_LEFT, BTN_RIGHT}},
         {"hero screen: backpack onto the free hand",
          [&] {
              const HeroArtifactsPage* p = artifactsPage();
              return Stroke{backpackCell(p->backpack, 0), Centre(p->slots[4])};
          },
-         false, 0},
+         false,
+         0,
+         {BTN_LEFT, BTN_RIGHT}},
         {"hero screen: backpack onto the held hand",
          [&] {
              const HeroArtifactsPage* p = artifactsPage();
              return Stroke{backpackCell(p->backpack, 0), Centre(p->slots[3])};
          },
-         false, 0},
+         false,
+         0,
+         {BTN_LEFT, BTN_RIGHT}},
         {"hero screen: hand to hand",
          [&] {
              const HeroArtifactsPage* p = artifactsPage();
              return Stroke{Centre(p->slots[3]), Centre(p->slots[4])};
          },
-         false, 0},
+         false,
+         0,
+         {BTN_LEFT, BTN_RIGHT}},
         {"meeting: stack to the other hero",
          [&] {
              const HeroMeetingScreen* m = meeting();
              return Stroke{stripCell(m->upper->strip, 0), stripCell(m->lower->strip, 3)};
          },
-         false, 0},
+         false,
+         0,
+         {}},
         {"meeting: artifact to the other backpack",
          [&] {
              const HeroMeetingScreen* m = meeting();
              return Stroke{backpackCell(m->upper->backpack, 0), backpackCell(m->lower->backpack, 0)};
          },
-         false, 0},
+         false,
+         0,
+         {}},
         {"castle: garrison to the hero",
          [&] {
              const ArmyPage* p = armyPage();
              return Stroke{stripCell(p->garrison, 1), stripCell(p->heroArmy, 5)};
          },
-         false, 0},
+         false,
+         0,
+         {BTN_LEFT, BTN_RIGHT}},
         {"castle: hero to the garrison",
          [&] {
              const ArmyPage* p = armyPage();
              return Stroke{stripCell(p->heroArmy, 0), stripCell(p->garrison, 1)};
          },
-         false, 0},
-        {"garrison dialog: guards to the hero", nullptr, true, 0},
-        {"garrison dialog: hero to the guards", nullptr, true, 1},
+         false,
+         0,
+         {BTN_LEFT, BTN_RIGHT}},
+        {"garrison dialog: guards to the hero", nullptr, true, 0, {}},
+        {"garrison dialog: hero to the guards", nullptr, true, 1, {}},
     };
 
     struct State {
@@ -664,9 +686,44 @@ TEST_F(HeroScreens, ADragCutShortByAFocusLossChangesNothing) {
             EXPECT_NE(artifact->dropPosition, -1);
         }
     };
-    auto loseFocus = [] {
-        sys::headless::FocusLost();
-        sys::headless::FocusGained();
+    // The view the drop would go to.
+    auto hoveredTarget = [&]() -> View* {
+        const DragOverlay* overlay = ui.Root().GetOverlay();
+        if (const auto* army = dynamic_cast<const ArmyDragItem*>(overlay)) return army->targetStrip;
+        if (const auto* artifact = dynamic_cast<const ArtifactDragItem*>(overlay)) return artifact->target;
+        return nullptr;
+    };
+    // How the stroke is cut short, the pen resting over the target; the pen is lifted there after.
+    struct Cut {
+        std::string name;
+        std::function<void(const Stroke&)> cut;
+    };
+    View* hidden = nullptr;
+    auto hideTarget = [&] {
+        hidden = hoveredTarget();
+        ASSERT_NE(hidden, nullptr);
+        hidden->visible = 0;
+    };
+    std::vector<Cut> commonCuts = {
+        {"the focus lost",
+         [](const Stroke&) {
+             sys::headless::FocusLost();
+             sys::headless::FocusGained();
+         }},
+        {"a second pen", [&](const Stroke& s) { ui.PenDown(s.to.x + 2, s.to.y); }},
+        {"the target hidden under the pen", [&](const Stroke&) { hideTarget(); }},
+        {"the target hidden, the pen moved on it",
+         [&](const Stroke& s) {
+             hideTarget();
+             ui.PenMove(s.to.x + 1, s.to.y);
+         }},
+    };
+    auto cutsOf = [&](const Case& c) {
+        std::vector<Cut> cuts = commonCuts;
+        for (HardwareButton key : c.pageKeys)
+            cuts.push_back({key == BTN_LEFT ? "the page turned by Left" : "the page turned by Right",
+                            [&, key](const Stroke&) { ui.KeyPress(key); }});
+        return cuts;
     };
     auto expectNothingShown = [&](const View* tree) {
         EXPECT_EQ(ui.Root().GetOverlay(), nullptr);
@@ -674,47 +731,57 @@ TEST_F(HeroScreens, ADragCutShortByAFocusLossChangesNothing) {
         CollectHighlights(tree, &left);
         EXPECT_EQ(left, "");
     };
+    auto showHiddenAgain = [&] {
+        if (hidden != nullptr) hidden->visible = 1;
+        hidden = nullptr;
+    };
 
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const State before = snapshot();
-        if (!c.garrisonDialog) {
-            const Stroke stroke = c.open();
-            press(stroke);
-            ui.Pump();
-            expectOverATarget();
-            loseFocus();
-            ui.Pump();
-            ui.Pump();
-            expectSame(before, snapshot());
-            expectNothingShown(TheGame.CurrentScreen());
-            TheGame.ShowAdventureMap();
-            ui.Pump();
-            continue;
+        for (const Cut& cut : cutsOf(c)) {
+            SCOPED_TRACE(std::string(c.name) + ", " + cut.name);
+            const State before = snapshot();
+            if (!c.garrisonDialog) {
+                const Stroke stroke = c.open();
+                press(stroke);
+                ui.Pump();
+                expectOverATarget();
+                cut.cut(stroke);
+                ui.Pump();
+                ui.PenUp(stroke.to.x, stroke.to.y);
+                ui.Pump();
+                ui.Pump();
+                expectSame(before, snapshot());
+                showHiddenAgain();
+                expectNothingShown(TheGame.CurrentScreen());
+                TheGame.ShowAdventureMap();
+                ui.Pump();
+                continue;
+            }
+            GarrisonDialog dialog(&ui.Root(), hero, &mine);
+            dialogs.OnShown([](ModalWindow*) { return false; });
+            Stroke stroke;
+            ui.Script({[] {},
+                       [&] {
+                           const ArmyStrip* from = c.dialogSource == 0 ? dialog.guardStrip : dialog.heroStrip;
+                           const ArmyStrip* to = c.dialogSource == 0 ? dialog.heroStrip : dialog.guardStrip;
+                           stroke = Stroke{stripCell(from, 0), stripCell(to, 5)};
+                           press(stroke);
+                       },
+                       [] {}, [] {},
+                       [&] {
+                           expectOverATarget();
+                           cut.cut(stroke);
+                       },
+                       [] {}, [&] { ui.PenUp(stroke.to.x, stroke.to.y); }, [] {}, [] {},
+                       [&] {
+                           expectSame(before, snapshot());
+                           showHiddenAgain();
+                           expectNothingShown(&dialog);
+                           dialog.EndModal(DialogOk);
+                       }});
+            EXPECT_EQ(dialog.RunModal(), DialogOk);
+            EXPECT_TRUE(ui.ScriptDone());
         }
-        GarrisonDialog dialog(&ui.Root(), hero, &mine);
-        dialogs.OnShown([](ModalWindow*) { return false; });
-        Stroke stroke;
-        ui.Script({[] {},
-                   [&] {
-                       const ArmyStrip* from = c.dialogSource == 0 ? dialog.guardStrip : dialog.heroStrip;
-                       const ArmyStrip* to = c.dialogSource == 0 ? dialog.heroStrip : dialog.guardStrip;
-                       stroke = Stroke{stripCell(from, 0), stripCell(to, 5)};
-                       press(stroke);
-                   },
-                   [] {}, [] {},
-                   [&] {
-                       expectOverATarget();
-                       loseFocus();
-                   },
-                   [] {}, [] {},
-                   [&] {
-                       expectSame(before, snapshot());
-                       expectNothingShown(&dialog);
-                       dialog.EndModal(DialogOk);
-                   }});
-        EXPECT_EQ(dialog.RunModal(), DialogOk);
-        EXPECT_TRUE(ui.ScriptDone());
     }
 }
 

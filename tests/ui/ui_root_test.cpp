@@ -4,14 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "engine/gfx/image16.h"
+#include "engine/platform/sys/headless/headless.h"
 #include "engine/ui/drag_overlay.h"
 #include "support/engine/ui_harness.h"
 #include "ui_test_views.h"
 
 namespace {
 
-constexpr u32 kDown = EVENT_PEN_DOWN, kUp = EVENT_PEN_UP, kMove = EVENT_PEN_MOVE, kTap = 0;
+constexpr u32 kDown = EVENT_PEN_DOWN, kUp = EVENT_PEN_UP, kMove = EVENT_PEN_MOVE, kCancel = EVENT_PEN_CANCEL, kTap = 0;
 using Types = std::vector<u32>;
 
 class UiRootTest : public ::testing::Test {
@@ -66,6 +70,102 @@ TEST_F(UiRootTest, PenStaysWithItsViewAndTapsOnlyInside) {
     ui.PenMove(30, 30);  // no view holds the pen: nobody hears moves
     ASSERT_TRUE(ui.Pump());
     EXPECT_TRUE(view->pen.empty());
+}
+
+// Whatever takes the view holding the pen out of the pen's reach ends its stroke without a
+// pen-up or a tap: what the pen-up would drop on is no longer what the player sees.
+TEST_F(UiRootTest, AStrokeCutShortEndsWithACancelAndNoTap) {
+    // A button turns the page the holder lies on.
+    struct PagedScreen : RecordingScreen {
+        using RecordingScreen::RecordingScreen;
+        bool OnKeyDown(HardwareButton b) override {
+            if (b != BTN_RIGHT) return false;
+            page->visible = 0;
+            return true;
+        }
+        View* page = nullptr;
+    };
+    RecordingScreen other(&ui.Root());
+    RecordingWindow window(&ui.Root(), Size(100, 60));
+    struct Case {
+        const char* name;
+        std::function<void()> cut;  // between the pen's last move and its pen-up
+        std::function<void()> after;
+    } cases[] = {
+        {"a button turns the page", [&] { ui.KeyPress(BTN_RIGHT); }, [] {}},
+        {"the page is turned by the game between events", [&] {}, [] {}},
+        {"a second pen goes down", [&] { ui.PenDown(200, 200); }, [] {}},
+        {"the window loses the focus",
+         [&] {
+             sys::headless::FocusLost();
+             sys::headless::FocusGained();
+         },
+         [] {}},
+        {"a window opens over the screen",
+         [&] {
+             window.visible = 1;
+             ui.Root().PushModal(&window);
+         },
+         [&] {
+             ui.Root().PopModal();
+             window.visible = 0;
+         }},
+        {"another screen is shown", [&] { ui.Root().SetMainView(&other); }, [] {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PagedScreen paged(&ui.Root());
+        auto* page = new PenView(&ui.Root(), Rect(0, 0, 320, 200), 1);
+        auto* holder = new PenView(&ui.Root(), Rect(10, 10, 100, 100), 2);
+        paged.AddChild(page);
+        page->AddChild(holder);
+        paged.page = page;
+        ui.Root().SetMainView(&paged);
+        ui.PenDown(20, 20);
+        ui.PenMove(30, 30);
+        ASSERT_TRUE(ui.Pump());
+        ASSERT_TRUE(ui.Root().PenReaches(holder));
+        c.cut();
+        if (std::string(c.name) == "the page is turned by the game between events") page->visible = 0;
+        ui.PenMove(40, 40);
+        ui.PenUp(40, 40);
+        ASSERT_TRUE(ui.Pump());
+        EXPECT_EQ(holder->Types(), (Types{kDown, kMove, kCancel}));
+        EXPECT_TRUE(page->pen.empty());
+        EXPECT_TRUE(paged.pen.empty()) << "nobody takes the rest of the stroke";
+        EXPECT_TRUE(other.pen.empty());
+        EXPECT_TRUE(window.Types().empty());
+        EXPECT_EQ(ui.Root().CapturedView(), nullptr);
+        c.after();
+        ui.Root().SetMainView(&screen);
+    }
+}
+
+// Only a shown view of the tree in front can be reached: a drag drops on nothing else.
+TEST_F(UiRootTest, PenReachesOnlyShownViewsOfTheTreeInFront) {
+    auto* page = new PenView(&ui.Root(), Rect(0, 0, 100, 100), 1);
+    auto* inside = new PenView(&ui.Root(), Rect(10, 10, 20, 20), 2);
+    screen.AddChild(page);
+    page->AddChild(inside);
+    PenView loose(&ui.Root(), Rect(0, 0, 10, 10));
+    EXPECT_TRUE(ui.Root().PenReaches(inside));
+    EXPECT_FALSE(ui.Root().PenReaches(&loose)) << "in no tree shown";
+    page->visible = 0;
+    EXPECT_FALSE(ui.Root().PenReaches(inside)) << "on a hidden page";
+    page->visible = 1;
+
+    auto* popup = new BoxPopup(&ui.Root(), Size(40, 40));
+    ui.Root().ShowPopup(popup, Point(200, 100), Rect(0, 0, 320, 240), 0);
+    EXPECT_TRUE(ui.Root().PenReaches(inside)) << "a pop-up leaves the screen under it";
+    EXPECT_TRUE(ui.Root().PenReaches(popup));
+    ui.Root().DestroyPopup();
+
+    RecordingWindow window(&ui.Root(), Size(40, 40));
+    window.visible = 1;
+    ui.Root().PushModal(&window);
+    EXPECT_FALSE(ui.Root().PenReaches(inside)) << "under a window";
+    EXPECT_TRUE(ui.Root().PenReaches(&window));
+    ui.Root().PopModal();
 }
 
 TEST_F(UiRootTest, DisabledRootTargetTakesThePenWithoutPenDown) {

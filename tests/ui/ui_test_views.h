@@ -39,6 +39,7 @@ public:
     void OnPenUp(const Point& p) override { pen.push_back({EVENT_PEN_UP, p}); }
     void OnTap(const Point& p) override { pen.push_back({0, p}); }
     void OnPenMove(const Point& p) override { pen.push_back({EVENT_PEN_MOVE, p}); }
+    void OnPenCancel() override { pen.push_back({EVENT_PEN_CANCEL, Point(-1, -1)}); }
     std::vector<u32> Types() const {
         std::vector<u32> t;
         for (const PenRecord& r : pen) t.push_back(r.type);

@@ -49,6 +49,28 @@ constexpr int kSeeingStone = 19;
 constexpr int kScrollNear = 5, kScrollFar = 9;
 constexpr int kChestNear = 3, kChestFar = 6;
 
+// Whether an army of the faction's creatures has a use for the spell: an adventure spell, one
+// cast on the enemy or on nobody, or one that at least one of its creatures may receive.
+bool SpellSuitsFaction(int spell, int faction) {
+    const SpellInfo& info = kSpellInfo[spell];
+    if (info.battle == 0 || info.targetFlags == 0 || (info.targetFlags & 0x2) != 0) return true;
+    for (int type = 6 * faction; type < 6 * faction + 6; ++type) {
+        const CreatureInfo& c = kCreatureInfo[type];
+        if (SpellAdmitsCreature(info, c.abilities, c.shots != 0, true)) return true;
+    }
+    return false;
+}
+
+// The drawn spell, or the next one of its circle that suits the faction: a scroll beside a start
+// never teaches what its army can never receive.
+int SpellForFaction(int spell, int faction) {
+    for (int step = 0; step < kSpellCount; ++step) {
+        const int s = (spell + step) % kSpellCount;
+        if (kSpellInfo[s].level == kSpellInfo[spell].level && SpellSuitsFaction(s, faction)) return s;
+    }
+    return spell;
+}
+
 // The generator's own sequence, apart from the game's, so that a map is the same on every
 // machine and for every build.
 class GenRandom {
@@ -108,6 +130,15 @@ private:
         const double dx = p.x - c, dy = p.y - c;
         return {static_cast<int>(std::lround(c + dx * std::cos(a) - dy * std::sin(a))),
                 static_cast<int>(std::lround(c + dx * std::sin(a) + dy * std::cos(a)))};
+    }
+    // The player whose starting castle is nearest (the first of those as near); the neutral
+    // castles, listed after the starts, are not starts.
+    int NearestStart(Point2 p) const {
+        auto distance = [&](int i) { return std::max(std::abs(homes_[i].x - p.x), std::abs(homes_[i].y - p.y)); };
+        int best = 0;
+        for (int i = 1; i < src_.players; ++i)
+            if (distance(i) < distance(best)) best = i;
+        return best;
     }
     int DistanceToCastles(int x, int y) const {
         int best = 1 << 30;
@@ -544,7 +575,7 @@ void Generator::PlaceItems() {
             } else if (roll < 17) {
                 item = new ArtifactItem(world_, cell, artifact);
             } else if (roll < 19) {
-                item = new SpellScrollItem(world_, cell, spell);
+                item = new SpellScrollItem(world_, cell, SpellForFaction(spell, FactionOf(NearestStart(p))));
             } else {
                 item = new PlainItem(world_, cell, 10);
             }

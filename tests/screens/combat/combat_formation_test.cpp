@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <tuple>
 #include <vector>
 
 #include "combat/fortification.h"
@@ -153,5 +154,32 @@ TEST_F(CombatFormationTest, ADefenderInTheGateStandsInItsOpening) {
         EXPECT_GE(VisibleShare(*inGate), 0.75) << state;
     }
 }
+
+// The opening of a siege: the garrison's stacks stand in the last column inside the walls, beside
+// the keep and, when built, the moat and the towers; every figure keeps more than half of itself
+// in sight, for every number of stacks.
+class SiegeOpeningTest : public CombatFormationTest, public ::testing::WithParamInterface<std::tuple<int, bool>> {};
+
+TEST_P(SiegeOpeningTest, DefendersStandInSight) {
+    const std::vector<int> tall = TallestOneCellCreatures(7);
+    ASSERT_EQ(tall.size(), 7u);
+    const int stacks = std::get<0>(GetParam());
+    const bool built = std::get<1>(GetParam());
+    Army garrison;
+    for (int i = 0; i < stacks; ++i) garrison.SetSlot(i, tall[static_cast<size_t>(i)], 10 + i);
+    StartSiege(MakeArmy({{0, 30}}), garrison, built, built);
+    // The field as the battle opens, before anybody acts.
+    ASSERT_TRUE(RunUntil([&] { return Screen() != nullptr && Screen()->GetBattle() != nullptr; }, 50));
+    Screen()->Draw();
+    Shot("siege_opening");
+    const Array<BattleUnit*>& units = GetBattle().defenderArmy.units;
+    ASSERT_EQ(units.Count(), static_cast<u32>(stacks));
+    for (u32 i = 0; i < units.Count(); ++i)
+        EXPECT_GE(VisibleShare(*units[i]), 0.55)
+            << "the figure at row " << units[i]->cell.y << ", column " << units[i]->cell.x;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryGarrisonSize, SiegeOpeningTest,
+                         ::testing::Combine(::testing::Range(1, 8), ::testing::Bool()));
 
 }  // namespace

@@ -80,6 +80,31 @@ TEST(FullBank, CollectionPicturesPassTheVerifierAndKeepTheLayout) {
         EXPECT_GE(lowest, ground - 2) << "creature " << t;
     }
 
+    // An artifact lies on the map and in its dialogs over whatever is behind it: one made from a
+    // free-standing item of the collection (items/) is see-through at the corners of the box its
+    // pixels fill (a square under it would fill them).
+    std::vector<int> artifacts;
+    for (const art::ExtraSprite& e : extras)
+        if (e.kind == "artifact") artifacts.push_back(e.index);
+    for (const art::RecipeLine& line : recipe) {
+        if (line.kind != art::RecipeLine::kCollection || line.source.rfind("items/", 0) != 0) continue;
+        for (int i = line.first; i <= line.last; ++i) {
+            if (std::find(artifacts.begin(), artifacts.end(), i) == artifacts.end()) continue;
+            const tools::SpriteImage& s = bank.Get(i);
+            int left = s.width, top = s.height, right = -1, bottom = -1;
+            for (int y = 0; y < s.height; ++y)
+                for (int x = 0; x < s.width; ++x)
+                    if (s.IsOpaque(x, y)) {
+                        left = std::min(left, x), right = std::max(right, x);
+                        top = std::min(top, y), bottom = std::max(bottom, y);
+                    }
+            ASSERT_GE(right, 0) << "sprite " << i << " is empty";
+            EXPECT_FALSE(s.IsOpaque(left, top) || s.IsOpaque(right, top) || s.IsOpaque(left, bottom) ||
+                         s.IsOpaque(right, bottom))
+                << "sprite " << i << " (" << line.Where() << ") stands on an opaque square";
+        }
+    }
+
     TempFolder folder;
     ASSERT_TRUE(bank.Write(folder.NativePath("game.gfx"), &error)) << error;
     tools::RequiredList required;
