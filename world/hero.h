@@ -48,6 +48,14 @@ constexpr int kMaxHeroLevel = 255;
 // Far past the top level's 32 258 000: gains stop here, and the loader refuses more.
 constexpr i64 kMaxExperience = 1000000000;
 constexpr int kMaxOfferedSkills = 8;
+// The most movement or spell points a hero holds. No day's walk can use more: a route enters
+// each cell of the largest map (256 x 256) at most once, at 197 for the dearest step. Spell
+// points stay far below it too: ten a point of Knowledge, doubled by the top mana skill, give
+// 655 340 at the largest base stat, and a mana site's factor of 2 twice that. Maxima, gains
+// and costs stop within 0 and this bound; the loader takes -1 (a map's "the hero's maximum")
+// up to it.
+constexpr i32 kMaxPoints = 256 * 256 * 197;
+i32 SaturatePoints(i64 points);
 
 extern const u8 LevelUpPrimaryWeights[kHeroClassCount][4];
 extern const u8 LevelUpSkillWeights[kHeroClassCount][kSkillCount];

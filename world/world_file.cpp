@@ -43,6 +43,7 @@ constexpr u8 kRouteTag[4] = {'P', 'A', 'T', 'H'};
 // as much again, plus the 7 a computer's route adds for walking onto a target. A free or
 // negative step would give movement away.
 constexpr i32 kMaxStepCost = 127 + 63 + 7;
+static_assert(kMaxPoints == kMaxMapSide * kMaxMapSide * kMaxStepCost, "a day's points walk the largest map once");
 
 // Starting resources of a new game by row; the menus give humans row 2, computers row 1.
 const i32 kStartingResources[4][Resources::kCount] = {

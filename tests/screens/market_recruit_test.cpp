@@ -10,12 +10,14 @@
 #include "screens/recruit_dialog.h"
 #include "support/game/dialog_answerer.h"
 #include "support/world/small_world.h"
+#include "support/engine/bytes_stream.h"
 #include "support/engine/ui_harness.h"
 #include "world/building.h"
 #include "world/castle.h"
 #include "world/creature_info.h"
 #include "world/dwelling_building.h"
 #include "world/mage_guild.h"
+#include "world/map_header.h"
 #include "world/world.h"
 
 namespace {
@@ -167,8 +169,9 @@ TEST_F(CastleTradeTest, TradeMovesTheStockAndClearsTheChoice) {
     EXPECT_EQ(player->GetResources()[0], 350);
 }
 
-TEST_F(CastleTradeTest, AHugeTradeSaturatesTheAmountReceived) {
-    // 200 million of resource 1 at 25 currency each is more than a 32-bit amount holds.
+TEST_F(CastleTradeTest, AHugeTradeStopsAtTheMostAPlayerHoldsAndTheGameSavedThenLoads) {
+    // 200 million of resource 1 at 25 currency each is more than a 32-bit amount holds, and
+    // far more than a player may hold.
     Castle* castle = MarketCastle(Point(8, 8));
     SetStock({1000, 200000000});
     MarketPage page(&ui.Root());
@@ -181,7 +184,17 @@ TEST_F(CastleTradeTest, AHugeTradeSaturatesTheAmountReceived) {
     panel.Draw();  // the deal line names the amount
     Tap(panel, MarketPanel::kTradeId);
     EXPECT_EQ(player->GetResources()[1], 0);
-    EXPECT_EQ(player->GetResources()[0], 2147483647);
+    EXPECT_EQ(player->GetResources()[0], Resources::kMaxAmount);
+
+    BytesStream saved;
+    ASSERT_EQ(world().Save(saved), 1);
+    BytesStream in(saved.bytes);
+    u32 magic = 0;
+    in.Read(&magic, 4);
+    MapHeader header;
+    ASSERT_TRUE(header.Read(in));
+    ASSERT_EQ(world().Load(header, in), 1) << world().LoadError();
+    EXPECT_EQ(world().Players().First()->GetResources()[0], Resources::kMaxAmount);
 }
 
 TEST_F(CastleTradeTest, MoreMarketplacesBetterRatesUpToNine) {
