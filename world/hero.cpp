@@ -195,6 +195,7 @@ void Hero::AddExperience(i32 n) {
         if (choice.primary >= 0 && choice.primary < 4 && base_[choice.primary] < kMaxBaseStat)
             base_[choice.primary] += 1;
         UpgradeChosen(choice);
+        KeepSight();
     }
     GetWorld().Core().ShowMapText(owner_, String::Format(u"+%d#I%04X", n, 80), Cell());
 }
@@ -274,6 +275,20 @@ void Hero::EndDailySpells() {
         if (OverlandSpell* spell = ObjectAs<OverlandSpell>(GetWorld().Core().Database().SpellAt(id)))
             spell->EndEffect(this);
     dailySpells_.Clear();
+}
+
+void Hero::ExpireBattleEffects() {
+    effects_.RemoveByDuration(TimedEffects::UntilNextBattle);
+    KeepSight();
+}
+
+void Hero::ExpireWeekEffects() {
+    effects_.RemoveByDuration(TimedEffects::UntilNextWeek);
+    KeepSight();
+}
+
+void Hero::KeepSight() {
+    if (owner_ && !offMap) owner_->RefreshSight();
 }
 
 void Hero::EndTimedEffects() {

@@ -102,8 +102,8 @@ public:
     bool HasDailySpell(u16 id) const;
 
     // Timed effects.
-    void ExpireBattleEffects() { effects_.RemoveByDuration(TimedEffects::UntilNextBattle); }
-    void ExpireWeekEffects() { effects_.RemoveByDuration(TimedEffects::UntilNextWeek); }
+    void ExpireBattleEffects();
+    void ExpireWeekEffects();
     // Every timed effect, week marker and spell of the day ends: the hero goes back to the pool.
     void EndTimedEffects();
 
@@ -111,6 +111,10 @@ public:
     void MakeStartingArmy();
     i32 RaiseCreatures(i32 killed);
     void ReceiveArtifacts(const Array<u16>& ids);
+
+    // The owner's sight follows the hero's vision radius when it changed while he stood: called
+    // by whatever may change it (a skill, an artifact, a timed effect).
+    void KeepSight();
 
     // Detail of the information about map objects shown to this hero's player: 0, 1 or 2.
     int ScoutingLevel() const;

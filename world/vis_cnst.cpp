@@ -235,6 +235,7 @@ void SkillTeacher::ApplyEffect(Hero* hero) {
             GetWorld().Core().ShowMessage(player, title, String::Format(GameText(kLearnSkillText), skillName),
                                           684 + skill);
             skills.Add(skill, 0);
+            hero->KeepSight();
         } else {
             GetWorld().Core().ShowMessage(player, String(), String::Format(GameText(kCannotLearnText), skillName), -1);
         }

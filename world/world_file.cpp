@@ -721,8 +721,11 @@ int World::Save(Stream& stream) {
         ok &= out.Write(kRouteTag, sizeof kRouteTag, 1) == sizeof kRouteTag;
         for (Player* p : players_)
             for (Hero* h : p->Heroes()) {
-                out.WriteI32(h->path.start.x);
-                out.WriteI32(h->path.start.y);
+                // A hero without steps is written as one who never planned a route, as the
+                // game loaded from a save without the block holds him.
+                const Point start = h->path.IsEmpty() ? kNonePoint : h->path.start;
+                out.WriteI32(start.x);
+                out.WriteI32(start.y);
                 ok &= out.WriteCount16(static_cast<u32>(h->path.StepCount()));
                 h->path.ForEachStep([&out](const PathStep& step) {
                     out.WriteI32(step.x);

@@ -327,4 +327,35 @@ TEST_F(HeroMovementTest, ARouteToAConstructionKeepsItsEntranceAsItsEndAfterASave
     EXPECT_EQ(sawmill->Owner(), 0) << "the visit takes the sawmill";
 }
 
+// A hero who walked his route to its end holds no route, whether or not another hero's route
+// puts the block into the file: a game loaded from a save without the block then saves the
+// same bytes as the game that went on.
+TEST_F(HeroMovementTest, AHeroWithoutARouteIsSavedAsOneEitherWay) {
+    Walk(Point(9, 5));
+    ASSERT_TRUE(hero->path.IsEmpty());
+    ASSERT_FALSE(hero->path.start.IsNone()) << "his route began where he stands";
+    Hero* other = Walker(1, rival, Point(20, 20));
+    auto save = [this] {
+        BytesStream out;
+        EXPECT_EQ(world().Save(out), 1);
+        return out.bytes;
+    };
+    const std::vector<u8> before = save();  // no hero holds a step: no block
+    other->MoveTo(Point(16, 20));           // the first tap stores a route
+    ASSERT_FALSE(other->path.IsEmpty());
+    const std::vector<u8> wentOn = save();
+
+    BytesStream in(before);
+    u32 magic = 0;
+    in.Read(&magic, 4);
+    MapHeader header;
+    ASSERT_TRUE(header.Read(in));
+    ASSERT_EQ(world().Load(header, in), 1) << world().LoadError();
+    Hero* loaded = ObjectAs<Hero>(world().ObjectAt(Point(20, 20)));
+    ASSERT_NE(loaded, nullptr);
+    loaded->MoveTo(Point(16, 20));
+    ASSERT_FALSE(loaded->path.IsEmpty());
+    EXPECT_TRUE(save() == wentOn) << "the loaded game writes other bytes";
+}
+
 }  // namespace
