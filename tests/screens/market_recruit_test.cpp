@@ -10,14 +10,12 @@
 #include "screens/recruit_dialog.h"
 #include "support/game/dialog_answerer.h"
 #include "support/world/small_world.h"
-#include "support/engine/bytes_stream.h"
 #include "support/engine/ui_harness.h"
 #include "world/building.h"
 #include "world/castle.h"
 #include "world/creature_info.h"
 #include "world/dwelling_building.h"
 #include "world/mage_guild.h"
-#include "world/map_header.h"
 #include "world/world.h"
 
 namespace {
@@ -186,14 +184,7 @@ TEST_F(CastleTradeTest, AHugeTradeStopsAtTheMostAPlayerHoldsAndTheGameSavedThenL
     EXPECT_EQ(player->GetResources()[1], 0);
     EXPECT_EQ(player->GetResources()[0], Resources::kMaxAmount);
 
-    BytesStream saved;
-    ASSERT_EQ(world().Save(saved), 1);
-    BytesStream in(saved.bytes);
-    u32 magic = 0;
-    in.Read(&magic, 4);
-    MapHeader header;
-    ASSERT_TRUE(header.Read(in));
-    ASSERT_EQ(world().Load(header, in), 1) << world().LoadError();
+    ASSERT_EQ(LoadSaved(SavedBytes()), 1) << world().LoadError();
     EXPECT_EQ(world().Players().First()->GetResources()[0], Resources::kMaxAmount);
 }
 

@@ -335,27 +335,17 @@ TEST_F(HeroMovementTest, AHeroWithoutARouteIsSavedAsOneEitherWay) {
     ASSERT_TRUE(hero->path.IsEmpty());
     ASSERT_FALSE(hero->path.start.IsNone()) << "his route began where he stands";
     Hero* other = Walker(1, rival, Point(20, 20));
-    auto save = [this] {
-        BytesStream out;
-        EXPECT_EQ(world().Save(out), 1);
-        return out.bytes;
-    };
-    const std::vector<u8> before = save();  // no hero holds a step: no block
-    other->MoveTo(Point(16, 20));           // the first tap stores a route
+    const std::vector<u8> before = SavedBytes();  // no hero holds a step: no block
+    other->MoveTo(Point(16, 20));                 // the first tap stores a route
     ASSERT_FALSE(other->path.IsEmpty());
-    const std::vector<u8> wentOn = save();
+    const std::vector<u8> wentOn = SavedBytes();
 
-    BytesStream in(before);
-    u32 magic = 0;
-    in.Read(&magic, 4);
-    MapHeader header;
-    ASSERT_TRUE(header.Read(in));
-    ASSERT_EQ(world().Load(header, in), 1) << world().LoadError();
+    ASSERT_EQ(LoadSaved(before), 1) << world().LoadError();
     Hero* loaded = ObjectAs<Hero>(world().ObjectAt(Point(20, 20)));
     ASSERT_NE(loaded, nullptr);
     loaded->MoveTo(Point(16, 20));
     ASSERT_FALSE(loaded->path.IsEmpty());
-    EXPECT_TRUE(save() == wentOn) << "the loaded game writes other bytes";
+    EXPECT_TRUE(SavedBytes() == wentOn) << "the loaded game writes other bytes";
 }
 
 }  // namespace

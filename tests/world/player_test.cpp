@@ -3,12 +3,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "support/engine/bytes_stream.h"
 #include "support/world/small_world.h"
 #include "world/castle.h"
 #include "world/hero.h"
 #include "world/map_guard.h"
-#include "world/map_header.h"
 #include "world/map_item.h"
 #include "world/vis_cnst.h"
 #include "world/vis_cnst_template.h"
@@ -248,13 +246,6 @@ TEST_F(PlayerTest, SightFollowsAVisionRadiusThatChangesWhileTheHeroStands) {
         {"an artifact is taken off", [](Hero* hero, u16 lens, VisCnstTemplate*) { hero->Artifacts().Equip(lens, 0); },
          [](Hero* hero, u16, VisCnstTemplate*) { hero->Artifacts().Unequip(0); }, 5, 3},
     };
-    auto load = [this](const std::vector<u8>& bytes) {
-        BytesStream in(bytes);
-        u32 magic = 0;
-        in.Read(&magic, 4);
-        MapHeader header;
-        return header.Read(in) && world().Load(header, in) == 1;
-    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ResetGame();
@@ -274,12 +265,9 @@ TEST_F(PlayerTest, SightFollowsAVisionRadiusThatChangesWhileTheHeroStands) {
         for (int dx = 1; dx <= 7; ++dx)
             EXPECT_EQ(player->Fog().IsHidden(10 + dx, 10), dx > c.radiusAfter + 1) << dx << " cells to the east";
 
-        BytesStream saved;
-        ASSERT_EQ(world().Save(saved), 1);
-        ASSERT_TRUE(load(saved.bytes)) << world().LoadError();
-        BytesStream again;
-        ASSERT_EQ(world().Save(again), 1);
-        EXPECT_TRUE(saved.bytes == again.bytes) << "the loaded game saves other bytes";
+        const std::vector<u8> saved = SavedBytes();
+        ASSERT_EQ(LoadSaved(saved), 1) << world().LoadError();
+        EXPECT_TRUE(SavedBytes() == saved) << "the loaded game saves other bytes";
     }
 }
 
