@@ -236,7 +236,7 @@ void MergeArmiesByWeight(Army& first, Army& second, int weightFlags) {
         int j = 0;
         while (j < m && list[j].creature != list[i].creature) ++j;
         if (j < m) {
-            list[j].count = SaturateToInt32(static_cast<i64>(list[j].count) + list[i].count);
+            list[j].count = SaturateCount(static_cast<i64>(list[j].count) + list[i].count);
         } else {
             list[m++] = list[i];
         }

@@ -55,7 +55,7 @@ i32 HeroStat(Hero* hero, i32 stat) { return hero ? hero->GetStat(stat) : 0; }
 i32 CastleSizeClass(Castle* castle) { return castle && castle->Type() ? castle->Type()->sizeClass : 0; }
 
 void HeroSpendSpellPoints(Hero* hero, i32 points) {
-    if (hero) hero->spellPoints -= points;
+    if (hero) hero->spellPoints = SaturatePoints(static_cast<i64>(hero->spellPoints) - points);
 }
 
 bool HeroStandsInCastle(Hero* hero) { return hero && ObjectAs<Castle>(hero->objectUnder) != nullptr; }

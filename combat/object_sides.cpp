@@ -79,7 +79,7 @@ void MapGuardSide::OnVictory(BattleResult) {
     i64 sum = 0;
     for (int i = 0; i < Army::kSlots; ++i)
         if (!army[i].IsEmpty()) sum += army[i].count;
-    guard->stack.count = SaturateToInt32(sum);
+    guard->stack.count = SaturateCount(sum);
 }
 
 void MapGuardSide::OnDefeat(BattleResult r) {

@@ -237,7 +237,7 @@ bool ArmyStrip::Drop() {
             SplitStackDialog dialog(root, -1, &from, &to, flags);
             dialog.RunModal();
         } else if (same) {
-            to.count = SaturateToInt32(static_cast<i64>(to.count) + from.count);
+            to.count = SaturateCount(static_cast<i64>(to.count) + from.count);
             from = CreatureStack();
         } else {
             const CreatureStack kept = to;

@@ -1,5 +1,7 @@
 #include "screens/hero_info_dialogs.h"
 
+#include <algorithm>
+
 #include "engine/gfx/font_set.h"
 #include "engine/gfx/painters.h"
 #include "engine/gfx/sprite_store.h"
@@ -102,7 +104,7 @@ SplitStackDialog::SplitStackDialog(UiRoot* root, i32 frameStyle, CreatureStack* 
                                    i32 flags_)
     : Dialog(root, frameStyle),
       flags(flags_),
-      total(source->count + (target->IsEmpty() ? 0 : target->count)),
+      total(static_cast<i64>(source->count) + (target->IsEmpty() ? 0 : target->count)),
       sourceAmount(source->count),
       sourceSlot(source),
       targetSlot(target) {}
@@ -112,14 +114,22 @@ void SplitStackDialog::MeasureClient(Size& size) {
     size.height = 120;
 }
 
+i32 SplitStackDialog::LeastTarget() const {
+    const i64 keeps = (flags & kTargetKeepsOne) != 0 ? 1 : 0;
+    return static_cast<i32>(std::max(keeps, total - kMaxCount));
+}
+
 void SplitStackDialog::CreateControls() {
     const Rect c = GetClientRect();
-    const i32 targetKeeps = (flags & kTargetKeepsOne) != 0 ? 1 : 0;
-    const i32 n = total - 1 + (targetKeeps ? 0 : 1) + ((flags & kSourceKeepsOne) != 0 ? 0 : 1);
+    // The target's count runs from LeastTarget to all but what the source keeps, and neither
+    // stack passes kMaxCount (nor the slider's positions a 32-bit count).
+    const i64 least = LeastTarget();
+    const i64 most = std::min<i64>(total - ((flags & kSourceKeepsOne) != 0 ? 1 : 0), kMaxCount);
+    const i32 n = static_cast<i32>(std::min<i64>(most - least + 1, kMaxCount));
     slider = new SkinnedScrollBar(root, this, Rect(c.x + c.width / 2 - 65, c.y + c.height - 46, 130, 15), kSliderId,
                                   ScrollHorizontal);
     slider->SetRange(n, 1);
-    slider->SetPos(total - targetKeeps - sourceAmount);
+    slider->SetPos(static_cast<i32>(total - sourceAmount - least));
     AddChild(slider);
     AddChild(new TextButton(root, this, Rect(c.x + c.width / 2 - 45, c.y + c.height - 21, 40, 15), kOkText, DialogOk,
                             VIEW_VISIBLE | VIEW_ENABLED));
@@ -142,32 +152,33 @@ void SplitStackDialog::DrawClient(const Rect& client) {
     DrawSpriteCentered(*target, static_cast<SpriteId>(kCreaturePictures + creature), Rect(row.x + 42, row.y, 46, 46),
                        63);
     number = HighlightTextStyle;
-    TheFontSet.DrawLine(number, *target, Point(row.x + 88, row.y), String::Format(u"%d", total - sourceAmount),
-                        Rect(row.x + 88, row.y, 42, 46), ALIGN_BOTTOM);
+    TheFontSet.DrawLine(number, *target, Point(row.x + 88, row.y),
+                        String::Format(u"%d", static_cast<i32>(total - sourceAmount)), Rect(row.x + 88, row.y, 42, 46),
+                        ALIGN_BOTTOM);
 }
 
 void SplitStackDialog::OnCommand(Control* sender, i32 code, i32) {
     if (sender == nullptr) return;
     if (sender->id == kSliderId) {
         const i32 p = slider != nullptr ? slider->Pos() : 0;
-        sourceAmount = total - p - ((flags & kTargetKeepsOne) != 0 ? 1 : 0);
+        sourceAmount = static_cast<i32>(total - p - LeastTarget());
         dirty = 1;
         return;
     }
     if (code != NotifyTap) return;
     if (sender->id == DialogOk) {
         const i32 s = sourceAmount;
-        const i32 t = total;
+        const i64 t = total;
         if (s >= t) {
-            sourceSlot->count = t;
+            sourceSlot->count = static_cast<i32>(t);
             *targetSlot = CreatureStack();
         } else {
             targetSlot->creature = sourceSlot->creature;
             if (s > 0) {
-                targetSlot->count = t - s;
+                targetSlot->count = static_cast<i32>(t - s);
                 sourceSlot->count = s;
             } else {
-                targetSlot->count = t;
+                targetSlot->count = static_cast<i32>(t);
                 *sourceSlot = CreatureStack();
             }
         }

@@ -41,11 +41,17 @@ public:
     void OnCommand(Control* sender, i32 code, i32 value) override;
 
     i32 flags;
-    i32 total;
+    // Both stacks' creatures; it may pass what one stack holds (kMaxCount), so the target takes
+    // at most that and the source keeps the rest.
+    i64 total;
     i32 sourceAmount;
     CreatureStack* sourceSlot;
     CreatureStack* targetSlot;
     SkinnedScrollBar* slider = nullptr;
+
+private:
+    // The fewest creatures the target may end with: the slider's first position.
+    i32 LeastTarget() const;
 };
 
 // Name, description, requirement line and picture of an artifact, for a hero (or none).

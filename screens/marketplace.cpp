@@ -220,11 +220,10 @@ void MarketPanel::OnCommand(Control* sender, i32 code, i32 value) {
         const i32 n = slider->Pos();
         if (owner == nullptr || n <= 0 || !PairValid()) return;
         const MarketRate rate = SelectedRate();
-        Resources& stock = owner->GetResources();
         const i64 given = static_cast<i64>(rate.give) * n;
-        if (stock[giveSelection] < given) return;
-        stock[giveSelection] = static_cast<i32>(stock[giveSelection] - given);
-        stock[takeSelection] = SaturateToInt32(stock[takeSelection] + static_cast<i64>(rate.take) * n);
+        if (owner->GetResources()[giveSelection] < given) return;
+        owner->AddResource(giveSelection, -given);
+        owner->AddResource(takeSelection, static_cast<i64>(rate.take) * n);
         SetCastle(castle);
     } else if (id >= kFirstGiveId && id < kFirstGiveId + kResources) {
         Choose(giveButtons, giveSelection, id - kFirstGiveId);

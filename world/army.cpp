@@ -12,6 +12,8 @@ i32 SaturateToInt32(i64 value) {
     return static_cast<i32>(value);
 }
 
+i32 SaturateCount(i64 count) { return count < 0 ? 0 : count > kMaxCount ? kMaxCount : static_cast<i32>(count); }
+
 static i64 StackPower(const CreatureStack& s) {
     if (!IsCreatureType(s.creature)) return 0;
     return static_cast<i64>(s.count) * kCreatureInfo[s.creature].power;
@@ -20,8 +22,8 @@ static i64 StackPower(const CreatureStack& s) {
 void CreatureStack::Grow(int weeks) {
     for (int w = 0; w < weeks; ++w) {
         i64 grown = (static_cast<i64>(count) * 8 + 7) / 7;
-        count = SaturateToInt32(grown);
-        if (count == std::numeric_limits<i32>::max()) break;
+        count = SaturateCount(grown);
+        if (count == kMaxCount) break;
     }
 }
 
@@ -56,7 +58,7 @@ bool Army::MergeDuplicates() {
         if (stacks_[i].IsEmpty()) continue;
         for (int j = i + 1; j < kSlots; ++j) {
             if (stacks_[j].creature != stacks_[i].creature) continue;
-            stacks_[i].count = SaturateToInt32(static_cast<i64>(stacks_[i].count) + stacks_[j].count);
+            stacks_[i].count = SaturateCount(static_cast<i64>(stacks_[i].count) + stacks_[j].count);
             stacks_[j] = CreatureStack();
             merged = true;
         }
@@ -108,7 +110,7 @@ bool Army::Add(i32 creature, i32 count) {
     if (creature < 0) return false;
     for (auto& s : stacks_) {
         if (s.creature == creature) {
-            s.count = SaturateToInt32(static_cast<i64>(s.count) + count);
+            s.count = SaturateCount(static_cast<i64>(s.count) + count);
             return true;
         }
     }

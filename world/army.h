@@ -17,7 +17,7 @@ struct CreatureStack {
     bool IsEmpty() const { return creature == -1; }
 
     // Grows by a seventh, rounded up, once per week: count := (count x 8 + 7) / 7.
-    // Saturates at the largest 32-bit count instead of wrapping.
+    // Saturates at kMaxCount instead of wrapping.
     void Grow(int weeks);
 };
 
@@ -75,3 +75,10 @@ bool WriteArmy(MemoryStream& out, const Army& source);
 
 // Clamps a 64-bit count or value into the signed 32-bit range.
 i32 SaturateToInt32(i64 value);
+
+// The most creatures a stack or a dwelling's stock holds, the largest its 32-bit field keeps.
+// Every count that grows (merges, splits, recruits, joins, raising, weekly growth) stops here,
+// and the loader takes every count from 0 up to it.
+constexpr i32 kMaxCount = 0x7FFFFFFF;
+// A count of creatures held within 0..kMaxCount.
+i32 SaturateCount(i64 count);

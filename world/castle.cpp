@@ -75,8 +75,7 @@ bool Castle::Build(Building* building) {
     if (!building || building->GetCastle() != this || building->State() != BuildingState::Buildable) return false;
     if (Player* owner = OwnerPlayer()) {
         const Resources cost = building->Cost();
-        Resources& stock = owner->GetResources();
-        for (int r = 0; r < Resources::kCount; ++r) stock[r] -= cost[r];
+        for (int r = 0; r < Resources::kCount; ++r) owner->AddResource(r, -static_cast<i64>(cost[r]));
     }
     building->Complete();
     canBuildToday_ = 0;

@@ -47,5 +47,5 @@ void DwellingBuilding::OnNewWeek(const WeekEvent& event) {
             break;
         default: break;
     }
-    stock = SaturateToInt32(next);
+    stock = SaturateCount(next);
 }

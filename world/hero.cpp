@@ -102,7 +102,7 @@ void Hero::GetStatArray(StatBlock& out) const {
 i32 Hero::MaxSpellPoints() const {
     const i64 k = GetStat(Stat::Knowledge);
     const i64 p = GetStat(Stat::ManaPercent);
-    return SaturateToInt32(10 * k + (10 * k * p) / 100);
+    return SaturatePoints(10 * k + (10 * k * p) / 100);
 }
 
 i32 Hero::MaxMovement() const {
@@ -110,8 +110,10 @@ i32 Hero::MaxMovement() const {
     const i64 b = GetStat(Stat::MovePercent);
     const i64 c = GetStat(Stat::MoveBonus);
     const i64 m = 3 * a + 60;
-    return SaturateToInt32(m + (m * b) / 100 + c);
+    return SaturatePoints(m + (m * b) / 100 + c);
 }
+
+i32 SaturatePoints(i64 points) { return points < 0 ? 0 : points > kMaxPoints ? kMaxPoints : static_cast<i32>(points); }
 
 int Hero::GetClass() const { return template_->heroClass; }
 
@@ -193,6 +195,7 @@ void Hero::AddExperience(i32 n) {
         if (choice.primary >= 0 && choice.primary < 4 && base_[choice.primary] < kMaxBaseStat)
             base_[choice.primary] += 1;
         UpgradeChosen(choice);
+        KeepSight();
     }
     GetWorld().Core().ShowMapText(owner_, String::Format(u"+%d#I%04X", n, 80), Cell());
 }
@@ -206,8 +209,8 @@ bool Hero::CastAdventureSpell(int spell) {
     }
     OverlandSpell* overland = ObjectAs<OverlandSpell>(GetWorld().Core().Database().SpellAt(spell));
     if (!overland || !overland->Cast(this)) return false;
-    spellPoints -= cost;
-    movementPoints -= cost;
+    spellPoints = SaturatePoints(static_cast<i64>(spellPoints) - cost);
+    movementPoints = SaturatePoints(static_cast<i64>(movementPoints) - cost);
     return true;
 }
 
@@ -272,6 +275,20 @@ void Hero::EndDailySpells() {
         if (OverlandSpell* spell = ObjectAs<OverlandSpell>(GetWorld().Core().Database().SpellAt(id)))
             spell->EndEffect(this);
     dailySpells_.Clear();
+}
+
+void Hero::ExpireBattleEffects() {
+    effects_.RemoveByDuration(TimedEffects::UntilNextBattle);
+    KeepSight();
+}
+
+void Hero::ExpireWeekEffects() {
+    effects_.RemoveByDuration(TimedEffects::UntilNextWeek);
+    KeepSight();
+}
+
+void Hero::KeepSight() {
+    if (owner_ && !offMap) owner_->RefreshSight();
 }
 
 void Hero::EndTimedEffects() {
@@ -456,6 +473,10 @@ std::string Hero::CheckRecord(const GameDatabase& db, MemoryStream& in, i32* own
     if (!(r.facing & 0x80) && r.facing > 7) return RecordError("hero facing %u outside 0..7", r.facing);
     if (r.experience > kMaxExperience)
         return RecordError("hero experience %u above %lld", r.experience, static_cast<long long>(kMaxExperience));
+    if (r.spellPoints < -1 || r.spellPoints > kMaxPoints)
+        return RecordError("hero spell points %d outside -1..%d", r.spellPoints, kMaxPoints);
+    if (r.movement < -1 || r.movement > kMaxPoints)
+        return RecordError("hero movement points %d outside -1..%d", r.movement, kMaxPoints);
     for (const SecondarySkill& s : r.skills)
         if (s.skill >= kSkillCount || s.level >= kSkillLevelCount)
             return RecordError("hero skill %u at level %u outside its table", s.skill, s.level);

@@ -48,6 +48,14 @@ constexpr int kMaxHeroLevel = 255;
 // Far past the top level's 32 258 000: gains stop here, and the loader refuses more.
 constexpr i64 kMaxExperience = 1000000000;
 constexpr int kMaxOfferedSkills = 8;
+// The most movement or spell points a hero holds. No day's walk can use more: a route enters
+// each cell of the largest map (256 x 256) at most once, at 197 for the dearest step. Spell
+// points stay far below it too: ten a point of Knowledge, doubled by the top mana skill, give
+// 655 340 at the largest base stat, and a mana site's factor of 2 twice that. Maxima, gains
+// and costs stop within 0 and this bound; the loader takes -1 (a map's "the hero's maximum")
+// up to it.
+constexpr i32 kMaxPoints = 256 * 256 * 197;
+i32 SaturatePoints(i64 points);
 
 extern const u8 LevelUpPrimaryWeights[kHeroClassCount][4];
 extern const u8 LevelUpSkillWeights[kHeroClassCount][kSkillCount];
@@ -99,8 +107,8 @@ public:
     bool HasDailySpell(u16 id) const;
 
     // Timed effects.
-    void ExpireBattleEffects() { effects_.RemoveByDuration(TimedEffects::UntilNextBattle); }
-    void ExpireWeekEffects() { effects_.RemoveByDuration(TimedEffects::UntilNextWeek); }
+    void ExpireBattleEffects();
+    void ExpireWeekEffects();
     // Every timed effect, week marker and spell of the day ends: the hero goes back to the pool.
     void EndTimedEffects();
 
@@ -108,6 +116,10 @@ public:
     void MakeStartingArmy();
     i32 RaiseCreatures(i32 killed);
     void ReceiveArtifacts(const Array<u16>& ids);
+
+    // The owner's sight follows the hero's vision radius when it changed while he stood: called
+    // by whatever may change it (a skill, an artifact, a timed effect).
+    void KeepSight();
 
     // Detail of the information about map objects shown to this hero's player: 0, 1 or 2.
     int ScoutingLevel() const;

@@ -30,6 +30,7 @@ void HeroArtifacts::Equip(u16 id, int slot) {
     if (slot < 0 || static_cast<u32>(slot) >= equipment_.Count()) return;
     equipment_[static_cast<u32>(slot)].artifact = id;
     if (Artifact* artifact = FindArtifact(owner_, id)) artifact->OnEquip(owner_);
+    owner_->KeepSight();
 }
 
 u16 HeroArtifacts::Unequip(int slot) {
@@ -39,6 +40,7 @@ u16 HeroArtifacts::Unequip(int slot) {
     if (entry.IsEmpty()) return id;
     entry.artifact = ArtifactSlot::kNoArtifact;
     if (Artifact* artifact = FindArtifact(owner_, id)) artifact->OnUnequip(owner_);
+    owner_->KeepSight();
     return id;
 }
 

@@ -67,10 +67,15 @@ void BonusOwnCnst::OnOwnerChange(i32 new_owner, i32 old_owner) {
     const BonusOwnCnstTemplate* t = ObjectAs<BonusOwnCnstTemplate>(Template());
     if (!t) return;
     World& world = GetWorld();
+    // A bonus to every hero's vision changes their sight where they stand.
     if (old_owner != -1)
-        if (Player* p = world.FindPlayer(old_owner))
+        if (Player* p = world.FindPlayer(old_owner)) {
             for (int i = 0; i < Stat::Count; ++i) p->Bonus()[i] -= t->bonuses[i];
+            p->RefreshSight();
+        }
     if (new_owner != -1)
-        if (Player* p = world.FindPlayer(new_owner))
+        if (Player* p = world.FindPlayer(new_owner)) {
             for (int i = 0; i < Stat::Count; ++i) p->Bonus()[i] += t->bonuses[i];
+            p->RefreshSight();
+        }
 }

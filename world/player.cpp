@@ -214,6 +214,16 @@ void Player::RecomputeVisibility() {
     changed_ = 1;
 }
 
+void Player::RefreshSight() {
+    if (visibilityDeferred_) return;
+    // The heroes' circles come first among the kept ones, in list order.
+    bool same = sight_.Count() >= heroes_.Count();
+    u32 i = 0;
+    for (const Hero* hero : heroes_)
+        same = same && sight_[i++] == SightCircle{hero->x, hero->y, hero->GetVisionRadius()};
+    if (!same) RecomputeVisibility();
+}
+
 void Player::ScanKnownObjects(Array<MapObject*>& now) const {
     World& world = world_;
     now.Truncate(0);

@@ -92,6 +92,9 @@ public:
 
     // Sight.
     void RecomputeVisibility();
+    // Recomputes the sight when a hero's circle is not the one it was last computed with: his
+    // vision changed while he stood (a level-up's skill, a teacher, an artifact, a bonus).
+    void RefreshSight();
     // While set, RecomputeVisibility does nothing: a world being loaded adds its heroes,
     // castles and constructions one by one and recomputes every player's sight once at the end.
     void SetVisibilityDeferred(bool deferred) { visibilityDeferred_ = deferred; }

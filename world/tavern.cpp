@@ -105,9 +105,8 @@ Hero* Tavern::HireHero() {
     Player* owner = GetCastle()->OwnerPlayer();
     if (!hero || !owner) return nullptr;
     hero_ = nullptr;
-    Resources& stock = owner->GetResources();
     const Resources& cost = hero->Template()->hireCost;
-    for (int r = 0; r < Resources::kCount; ++r) stock[r] -= cost[r];
+    for (int r = 0; r < Resources::kCount; ++r) owner->AddResource(r, -static_cast<i64>(cost[r]));
     Castle* castle = GetCastle();
     const u8 facing = castle->Type()->orientation == 0 ? 1 : 7;
     castle->GetWorld().PlaceHero(hero, owner, Point(castle->x, castle->y), facing);

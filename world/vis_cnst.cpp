@@ -85,7 +85,7 @@ void MovementCnst::ApplyEffect(Hero* hero) {
     RecordHero(hero);
     const MovementCnstTemplate* t = ObjectAs<MovementCnstTemplate>(Template());
     const i32 amount = t ? t->movement : 0;
-    hero->movementPoints = SaturateToInt32(static_cast<i64>(hero->movementPoints) + amount);
+    hero->movementPoints = SaturatePoints(static_cast<i64>(hero->movementPoints) + amount);
     hero->Effects().Add(kMarker, Stat::MovePercent, TimedEffects::UntilNextWeek, amount);
 }
 
@@ -103,7 +103,7 @@ void ManaCnst::ApplyEffect(Hero* hero) {
     RecordHero(hero);
     const ManaCnstTemplate* t = ObjectAs<ManaCnstTemplate>(Template());
     const i64 target = static_cast<i64>(hero->MaxSpellPoints()) * (t ? t->manaFactor : 1);
-    if (target > hero->spellPoints) hero->spellPoints = SaturateToInt32(target);
+    if (target > hero->spellPoints) hero->spellPoints = SaturatePoints(target);
     hero->Effects().Add(TypeMarker(), -1, TimedEffects::UntilNextWeek, 0);
 }
 
@@ -191,7 +191,7 @@ void CreatureDwelling::OnNewWeek(const WeekEvent& event) {
             break;
         default: n += growth; break;
     }
-    available = SaturateToInt32(n);
+    available = SaturateCount(n);
 }
 
 void CreatureDwelling::ApplyEffect(Hero* hero) {
@@ -236,6 +236,7 @@ void SkillTeacher::ApplyEffect(Hero* hero) {
             GetWorld().Core().ShowMessage(player, title, String::Format(GameText(kLearnSkillText), skillName),
                                           SkillPicture(skill));
             skills.Add(skill, 0);
+            hero->KeepSight();
         } else {
             GetWorld().Core().ShowMessage(player, String(), String::Format(GameText(kCannotLearnText), skillName), -1);
         }

@@ -43,6 +43,7 @@ constexpr u8 kRouteTag[4] = {'P', 'A', 'T', 'H'};
 // as much again, plus the 7 a computer's route adds for walking onto a target. A free or
 // negative step would give movement away.
 constexpr i32 kMaxStepCost = 127 + 63 + 7;
+static_assert(kMaxPoints == kMaxMapSide * kMaxMapSide * kMaxStepCost, "a day's points walk the largest map once");
 
 // Starting resources of a new game by row; the menus give humans row 2, computers row 1.
 const i32 kStartingResources[4][Resources::kCount] = {
@@ -719,8 +720,11 @@ int World::Save(Stream& stream) {
         out.Write(kRouteTag, sizeof kRouteTag, 1);
         for (Player* p : players_)
             for (Hero* h : p->Heroes()) {
-                out.WriteI32(h->path.start.x);
-                out.WriteI32(h->path.start.y);
+                // A hero without steps is written as one who never planned a route, as the
+                // game loaded from a save without the block holds him.
+                const Point start = h->path.IsEmpty() ? kNonePoint : h->path.start;
+                out.WriteI32(start.x);
+                out.WriteI32(start.y);
                 out.WriteCount16(static_cast<u32>(h->path.StepCount()));
                 h->path.ForEachStep([&out](const PathStep& step) {
                     out.WriteI32(step.x);

@@ -215,6 +215,7 @@ TEST_F(ArmyStripTest, TapsDoubleTapsAndTheInformationDialog) {
 TEST(SplitStackDialog, SliderRangesAndWhatOkWrites) {
     UiHarness ui;
     ASSERT_TRUE(ui.Ok());
+    constexpr i32 M = kMaxCount;
     struct Case {
         CreatureStack source, target;
         i32 flags, position;
@@ -229,6 +230,11 @@ TEST(SplitStackDialog, SliderRangesAndWhatOkWrites) {
         {{3, 6}, {3, 4}, 0, -1, false, {3, 6}, {3, 4}, 11, "the slider left where it started"},
         {{3, 6}, {3, 4}, 0, 10, true, {3, 6}, {3, 4}, 11, "cancelled"},
         {{3, 6}, {3, 4}, 0, 10, false, {}, {3, 10}, 11, "all into the target"},
+        // Past what one stack holds the target takes at most that, and no creature is lost.
+        {{3, M}, {3, M}, 0, -1, false, {3, M}, {3, M}, 1, "two full stacks"},
+        {{3, M - 1}, {3, 10}, 0, 0, false, {3, M}, {3, 9}, M - 8, "the most the source takes"},
+        {{3, 10}, {3, M - 1}, 2, M - 9, false, {3, 9}, {3, M}, M - 8, "the most the target takes"},
+        {{3, M}, {}, 0, M - 1, false, {3, 1}, {3, M - 1}, M, "a full stack into an empty cell"},
     };
     for (const Case& c : cases) {
         CreatureStack source = c.source, target = c.target;

@@ -167,8 +167,9 @@ TEST_F(CastleTradeTest, TradeMovesTheStockAndClearsTheChoice) {
     EXPECT_EQ(player->GetResources()[0], 350);
 }
 
-TEST_F(CastleTradeTest, AHugeTradeSaturatesTheAmountReceived) {
-    // 200 million of resource 1 at 25 currency each is more than a 32-bit amount holds.
+TEST_F(CastleTradeTest, AHugeTradeStopsAtTheMostAPlayerHoldsAndTheGameSavedThenLoads) {
+    // 200 million of resource 1 at 25 currency each is more than a 32-bit amount holds, and
+    // far more than a player may hold.
     Castle* castle = MarketCastle(Point(8, 8));
     SetStock({1000, 200000000});
     MarketPage page(&ui.Root());
@@ -181,7 +182,10 @@ TEST_F(CastleTradeTest, AHugeTradeSaturatesTheAmountReceived) {
     panel.Draw();  // the deal line names the amount
     Tap(panel, MarketPanel::kTradeId);
     EXPECT_EQ(player->GetResources()[1], 0);
-    EXPECT_EQ(player->GetResources()[0], 2147483647);
+    EXPECT_EQ(player->GetResources()[0], Resources::kMaxAmount);
+
+    ASSERT_EQ(LoadSaved(SavedBytes()), 1) << world().LoadError();
+    EXPECT_EQ(world().Players().First()->GetResources()[0], Resources::kMaxAmount);
 }
 
 TEST_F(CastleTradeTest, MoreMarketplacesBetterRatesUpToNine) {

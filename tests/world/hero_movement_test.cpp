@@ -327,4 +327,25 @@ TEST_F(HeroMovementTest, ARouteToAConstructionKeepsItsEntranceAsItsEndAfterASave
     EXPECT_EQ(sawmill->Owner(), 0) << "the visit takes the sawmill";
 }
 
+// A hero who walked his route to its end holds no route, whether or not another hero's route
+// puts the block into the file: a game loaded from a save without the block then saves the
+// same bytes as the game that went on.
+TEST_F(HeroMovementTest, AHeroWithoutARouteIsSavedAsOneEitherWay) {
+    Walk(Point(9, 5));
+    ASSERT_TRUE(hero->path.IsEmpty());
+    ASSERT_FALSE(hero->path.start.IsNone()) << "his route began where he stands";
+    Hero* other = Walker(1, rival, Point(20, 20));
+    const std::vector<u8> before = SavedBytes();  // no hero holds a step: no block
+    other->MoveTo(Point(16, 20));                 // the first tap stores a route
+    ASSERT_FALSE(other->path.IsEmpty());
+    const std::vector<u8> wentOn = SavedBytes();
+
+    ASSERT_EQ(LoadSaved(before), 1) << world().LoadError();
+    Hero* loaded = ObjectAs<Hero>(world().ObjectAt(Point(20, 20)));
+    ASSERT_NE(loaded, nullptr);
+    loaded->MoveTo(Point(16, 20));
+    ASSERT_FALSE(loaded->path.IsEmpty());
+    EXPECT_TRUE(SavedBytes() == wentOn) << "the loaded game writes other bytes";
+}
+
 }  // namespace

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "support/world/small_world.h"
 #include "world/castle.h"
 #include "world/hero.h"
 #include "world/map_guard.h"
 #include "world/map_item.h"
+#include "world/vis_cnst.h"
+#include "world/vis_cnst_template.h"
 #include "world/world.h"
 
 namespace {
@@ -201,6 +204,71 @@ TEST_F(PlayerTest, KnownObjectsFollowObjectsAddedAndRemoved) {
     one->Fog().DemoteVisible();
     expectSame("all out of sight");
     EXPECT_EQ(fast.Count(), 0u);
+}
+
+// A hero's vision that grows or shrinks while he stands shows at once: the circle around him
+// is the new one, and the game saved then is the game that loads (loading computes the sight
+// from the circles again).
+TEST_F(PlayerTest, SightFollowsAVisionRadiusThatChangesWhileTheHeroStands) {
+    constexpr int kVisionSkill = 15;  // one more cell of sight a level
+    StatBlock farSight;
+    farSight[Stat::Vision] = 2;
+    VisCnstTemplate teacherTemplate(9, 0, 0, 0, 0, 0);
+    using Change = void (*)(Hero * hero, u16 lens, VisCnstTemplate * teacher);
+    struct Case {
+        const char* what;
+        Change before, change;
+        int radiusBefore, radiusAfter;  // a base vision of 3
+    } const cases[] = {
+        {"a level-up takes the sight skill",
+         [](Hero* hero, u16, VisCnstTemplate*) {
+             // Seven skills at their top level and sight at its first: the level-up can offer
+             // nothing but sight's next level.
+             for (int skill = 0; skill < 7; ++skill) hero->Skills().Add(skill, 3);
+             hero->Skills().Add(kVisionSkill, 0);
+         },
+         [](Hero* hero, u16, VisCnstTemplate*) {
+             hero->AddExperience(500);
+             ASSERT_EQ(hero->level, 2);
+             ASSERT_EQ(hero->Skills().LevelOf(kVisionSkill), 1);
+         },
+         4, 5},
+        {"a teacher teaches it", [](Hero*, u16, VisCnstTemplate*) {},
+         [](Hero* hero, u16, VisCnstTemplate* teacher) {
+             SkillTeacher site(hero->GetWorld(), teacher, Point(0, 0));
+             site.skill = kVisionSkill;
+             site.ApplyEffect(hero);
+             ASSERT_EQ(hero->Skills().LevelOf(kVisionSkill), 0);
+         },
+         3, 4},
+        {"an artifact is found", [](Hero*, u16, VisCnstTemplate*) {},
+         [](Hero* hero, u16 lens, VisCnstTemplate*) { hero->Artifacts().Add(lens); }, 3, 5},
+        {"an artifact is taken off", [](Hero* hero, u16 lens, VisCnstTemplate*) { hero->Artifacts().Equip(lens, 0); },
+         [](Hero* hero, u16, VisCnstTemplate*) { hero->Artifacts().Unequip(0); }, 5, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetGame();
+        const u16 lens = AddArtifact(ArtifactSlotTypes[0], 0, -1, farSight);
+        for (int i = 0; i < 3; ++i) AddHeroTemplate(0);
+        db().BuildHeroPool();
+        MakeMap(24, 24);
+        Player* player = AddPlayer(0);
+        Hero* hero = PlaceHero(0, player, Point(10, 10));
+        hero->Base()[Stat::Vision] = 3;
+        c.before(hero, lens, &teacherTemplate);
+        player->RecomputeVisibility();
+        ASSERT_EQ(hero->GetVisionRadius(), c.radiusBefore);
+        c.change(hero, lens, &teacherTemplate);
+        ASSERT_EQ(hero->GetVisionRadius(), c.radiusAfter);
+        // The tiles of the circle are wholly in sight, and the next one shares their corners.
+        for (int dx = 1; dx <= 7; ++dx)
+            EXPECT_EQ(player->Fog().IsHidden(10 + dx, 10), dx > c.radiusAfter + 1) << dx << " cells to the east";
+
+        const std::vector<u8> saved = SavedBytes();
+        ASSERT_EQ(LoadSaved(saved), 1) << world().LoadError();
+        EXPECT_TRUE(SavedBytes() == saved) << "the loaded game saves other bytes";
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,9 +13,14 @@
 #include "support/world/small_world.h"
 #include "world/castle.h"
 #include "world/dwelling_building.h"
+#include "world/hero.h"
+#include "world/map_guard.h"
 #include "world/map_header.h"
 #include "world/player.h"
 #include "world/stat_block.h"
+#include "world/vis_cnst.h"
+#include "world/vis_cnst_template.h"
+#include "world/week_event.h"
 #include "world/world.h"
 
 namespace {
@@ -39,6 +45,8 @@ struct Fields {
     i16 poolX = 0x7FFF, poolY = 0x7FFF;      // the pool hero's cell
     i16 tavernX = 0x7FFF, tavernY = 0x7FFF;  // the tavern hero's cell
     u32 stock = 12;                          // of the castle's first dwelling
+    u32 spellPoints = 0xFFFFFFFFu;           // the first map hero's (-1: his maximum)
+    u32 movement = 0xFFFFFFFFu;
 };
 
 // Little-endian fields as the file layout gives them.
@@ -67,7 +75,8 @@ public:
     }
     // u16 type, then the record: owner, cell, facing, name, level, experience, skills,
     // artifacts, effects, base stats, army, spell flag, used spells, spell and movement points.
-    void Hero(u16 type, i8 owner, i16 x, i16 y, u32 experience, const std::vector<Fields::Effect>& effects) {
+    void Hero(u16 type, i8 owner, i16 x, i16 y, u32 experience, const std::vector<Fields::Effect>& effects,
+              u32 spellPoints = 0xFFFFFFFFu, u32 movement = 0xFFFFFFFFu) {
         U16(type);
         U8(static_cast<u8>(owner));
         U16(static_cast<u16>(x));
@@ -89,8 +98,8 @@ public:
         EmptyArmy();
         U8(0);
         U8(0);
-        U32(0xFFFFFFFFu);
-        U32(0xFFFFFFFFu);
+        U32(spellPoints);
+        U32(movement);
     }
 };
 
@@ -176,7 +185,7 @@ std::vector<u8> SaveBytes(const Fields& f) {
     w.U16(1);
     w.Text(u"");
     w.U16(2);
-    w.Hero(0, 0, 0, 3, f.experience, f.effects);
+    w.Hero(0, 0, 0, 3, f.experience, f.effects, f.spellPoints, f.movement);
     w.Hero(1, 1, 3, 3, 0, {});
     w.U16(1);
     w.Hero(3, -1, f.poolX, f.poolY, 0, {});
@@ -266,6 +275,16 @@ TEST_F(WorldRangesTest, EachFieldLoadsAtItsBoundAndIsRefusedJustPastIt) {
              f.effects = {{0xFFFF, past ? 1u : 0u}};
          },
          "hero effect marker with amount 1"},
+        {"movement points", [](Fields& f, bool past) { f.movement = past ? kMaxPoints + 1u : u32{kMaxPoints}; },
+         "hero movement points 12910593 outside -1..12910592"},
+        {"movement points at 2^31-1", [](Fields& f, bool past) { f.movement = past ? 0x7FFFFFFFu : 0u; },
+         "hero movement points 2147483647"},
+        {"movement points -2", [](Fields& f, bool past) { f.movement = past ? 0xFFFFFFFEu : 0xFFFFFFFFu; },
+         "hero movement points -2"},
+        {"spell points", [](Fields& f, bool past) { f.spellPoints = past ? kMaxPoints + 1u : u32{kMaxPoints}; },
+         "hero spell points 12910593 outside -1..12910592"},
+        {"spell points -1000", [](Fields& f, bool past) { f.spellPoints = past ? static_cast<u32>(-1000) : 0u; },
+         "hero spell points -1000"},
         {"dwelling stock", [](Fields& f, bool past) { f.stock = past ? 0x80000000u : 0x7FFFFFFFu; },
          "castle at (3, 1) has broken buildings: a dwelling's stock is negative"},
         {"tavern hero's cell",
@@ -337,6 +356,61 @@ TEST_F(WorldRangesTest, GainsStopAtTheBoundsAndTheSaveLoadsAgain) {
     ASSERT_EQ(Load(saved), 1) << world().LoadError();
     EXPECT_EQ(world().FindPlayer(1)->GetResources()[0], Resources::kMaxAmount);
     EXPECT_EQ(world().Day(), World::kMaxDay);
+}
+
+// Every count of creatures and every hero's points that play makes grow stops at its bound,
+// and the game saved then loads again with the same amounts.
+TEST_F(WorldRangesTest, CountsAndPointsStopAtTheirBoundsAndTheSaveLoadsAgain) {
+    ASSERT_EQ(Load(SaveBytes(Fields())), 1) << world().LoadError();
+    Hero* hero = world().FindPlayer(0)->Heroes().First();
+    Army& army = hero->GetArmy();
+    army.Clear();
+    army.SetSlot(0, 3, kMaxCount - 3);
+    EXPECT_TRUE(army.Add(3, 10)) << "joining, recruiting or raising into the stack";
+    army.SetSlot(1, 4, kMaxCount);
+    army.SetSlot(2, 4, kMaxCount);
+    EXPECT_TRUE(army.MergeDuplicates());
+    army.SetSlot(3, 5, kMaxCount - 1);
+    army[3].Grow(1);
+    world().MapGuards().First()->stack.count = kMaxCount - 2;
+    world().NewWeek();  // the wandering guard grows
+
+    // A maximum past the bound, a movement site on top of it, a mana site's multiple of it.
+    hero->Bonus()[Stat::MovePercent] = 2000000000;
+    hero->Bonus()[Stat::Knowledge] = 2000000000;
+    EXPECT_EQ(hero->MaxMovement(), kMaxPoints);
+    EXPECT_EQ(hero->MaxSpellPoints(), kMaxPoints);
+    hero->NewDay();
+    EXPECT_EQ(hero->movementPoints, kMaxPoints);
+    MovementCnstTemplate well(i16(0), u16(0), i16(1), i16(2), i16(3), 400);
+    ManaCnstTemplate spring(i16(0), u16(1), i16(1), i16(2), i16(3), 2);
+    for (VisCnstTemplate* t : {static_cast<VisCnstTemplate*>(&well), static_cast<VisCnstTemplate*>(&spring)}) {
+        std::unique_ptr<VisCnst> site(ObjectAs<VisCnst>(t->CreateInstance(world(), Point(2, 2))));
+        ASSERT_NE(site, nullptr);
+        site->ApplyEffect(hero);
+    }
+    EXPECT_EQ(hero->movementPoints, kMaxPoints);
+    EXPECT_EQ(hero->spellPoints, kMaxPoints);
+    hero->Bonus()[Stat::MovePercent] -= 2000000000;
+    hero->Bonus()[Stat::Knowledge] = 0;
+    hero->Bonus()[Stat::MovePercent] -= 20000;  // a maximum below nothing is none
+    EXPECT_EQ(hero->MaxMovement(), 0);
+
+    CreatureDwellingTemplate camp(i16(0), u16(2), i16(1), i16(2), i16(3), 3);
+    std::unique_ptr<CreatureDwelling> dwelling(ObjectAs<CreatureDwelling>(camp.CreateInstance(world(), Point(2, 2))));
+    ASSERT_NE(dwelling, nullptr);
+    dwelling->available = kMaxCount - 1;
+    dwelling->OnNewWeek(WeekEvent());
+    EXPECT_EQ(dwelling->available, kMaxCount);
+
+    const std::vector<u8> saved = Save();
+    ASSERT_EQ(Load(saved), 1) << world().LoadError();
+    hero = world().FindPlayer(0)->Heroes().First();
+    const i32 counts[4] = {kMaxCount, kMaxCount, 0, kMaxCount};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(hero->GetArmy()[i].count, counts[i]) << "slot " << i;
+    EXPECT_EQ(world().MapGuards().First()->stack.count, kMaxCount);
+    EXPECT_EQ(hero->movementPoints, kMaxPoints);
+    EXPECT_EQ(hero->spellPoints, kMaxPoints);
 }
 
 // Losing his last hero and castle puts a player out, so no saved game holds a player with

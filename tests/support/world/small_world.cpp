@@ -1,5 +1,7 @@
 #include "support/world/small_world.h"
 
+#include "support/engine/bytes_stream.h"
+#include "world/map_header.h"
 #include "world/world.h"
 
 void SmallWorld::ResetGame() {
@@ -58,4 +60,18 @@ Hero* SmallWorld::PlaceHero(u16 heroType, Player* owner, Point cell) {
     Hero* hero = db().heroPool.Take(heroType);
     if (!hero) return nullptr;
     return world().PlaceHero(hero, owner, cell, 0);
+}
+
+std::vector<u8> SmallWorld::SavedBytes() {
+    BytesStream out;
+    EXPECT_EQ(world().Save(out), 1);
+    return out.bytes;
+}
+
+int SmallWorld::LoadSaved(const std::vector<u8>& bytes) {
+    BytesStream in(bytes);
+    u32 magic = 0;
+    MapHeader header;
+    if (in.Read(&magic, 4) != 4 || magic != MapHeader::kMagic || !header.Read(in)) return 0;
+    return world().Load(header, in);
 }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "world/artifact.h"
 #include "world/castle_type.h"
 #include "world/hero.h"
@@ -31,6 +33,11 @@ protected:
     Player* AddPlayer(int colour, int kind = PlayerKind::Human);
     // A pool hero of that type taken out and put on the map for the player.
     Hero* PlaceHero(u16 heroType, Player* owner, Point cell);
+
+    // The world as a saved game's bytes, and such bytes loaded as the game does (1, or 0 with
+    // the reason in the world's LoadError).
+    std::vector<u8> SavedBytes();
+    int LoadSaved(const std::vector<u8>& bytes);
 
     static GameCore& core() { return TheTestGame(); }
     GameDatabase& db() { return TheTestGame().Database(); }
