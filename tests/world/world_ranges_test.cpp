@@ -348,7 +348,9 @@ TEST_F(WorldRangesTest, GainsStopAtTheBoundsAndTheSaveLoadsAgain) {
     static_cast<DwellingBuilding*>(dwelling)->stock = 0x7FFFFFFF;
     world().NewWeek();
     EXPECT_EQ(static_cast<DwellingBuilding*>(dwelling)->stock, 0x7FFFFFFF) << "growth stops at the largest count";
-    world().SetDay(World::kMaxDay);
+    world().SetDay(World::kMaxDay - 1);
+    world().NewDay();
+    EXPECT_EQ(world().Day(), World::kMaxDay) << "the last day comes";
     world().NewDay();
     EXPECT_EQ(world().Day(), World::kMaxDay) << "the calendar stops at its last day";
 
