@@ -31,6 +31,10 @@ constexpr SpriteId kResourceIcon = 1280;
 constexpr SpriteId kCreatureIcon = 1235;
 constexpr SpriteId kBatteryIcon = 95;
 constexpr SpriteId kNoHeroPortrait = 120;
+// A resource every 41 pixels, the currency 13 more: room for the largest amount a player can
+// hold, "1000M", after each icon, and for seven whole digits of the currency.
+constexpr i32 kResourceStep = 41;
+constexpr i32 kCurrencyExtra = 13;
 constexpr SpriteId kNoCastlePicture = 121;
 constexpr SpriteId kBuiltTodayMark = 118;
 constexpr SpriteId kCastlePicture = 700;
@@ -128,10 +132,11 @@ void TopStatusBar::Draw() {
         for (i32 i = 0; i < Resources::kCount; ++i) {
             DrawAtTopLeft(*target, kResourceIcon + static_cast<u32>(i), x, top);
             // The amount ends a pixel before the next icon, the last one before the menu button.
-            const i32 next = i + 1 < Resources::kCount ? x + 39 + (i == 0 ? 20 : 0) : area.x + area.width;
+            const i32 next = i + 1 < Resources::kCount ? x + kResourceStep + (i == 0 ? kCurrencyExtra : 0)
+                                                       : area.x + area.width;
             if (viewed != nullptr) DrawAmount(*target, x + 18, top, viewed->GetResources()[i], next - 1 - (x + 18));
-            x += 39;
-            if (i == 0) x += 20;
+            x += kResourceStep;
+            if (i == 0) x += kCurrencyExtra;
         }
         return;
     }
