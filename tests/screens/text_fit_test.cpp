@@ -223,6 +223,26 @@ protected:
         Rect present;
         view.DrawTree(present);
     }
+    // The level-up dialog of the hero raising one stat, offered two skills, drawn once under
+    // the probe; gives its client on the screen.
+    Rect DrawLevelUp(Hero* hero, int raised) {
+        LevelUpChoice choice;
+        choice.primary = raised;
+        choice.skillA = 7;
+        choice.skillB = 12;
+        LevelUpDialog dialog(&ui.Root(), hero, choice);
+        DrawDialog(dialog);
+        return OnScreen(dialog);
+    }
+    // The frame of each line of a hero's pop-up drawn in the client: the name above the
+    // picture, the four stats (icon and value) in the line below it, each count in its cell.
+    static std::function<Rect(size_t, const TextProbe::Line&)> HeroPopupFrames(const Rect& c) {
+        return [c](size_t index, const TextProbe::Line&) {
+            if (index == 0) return Rect(c.x, c.y, c.width, 14);
+            if (index <= 4) return Rect(c.x, c.y + 39, c.width, 14);
+            return StripCell(Point(c.x, c.y + 53), Size(30, 32), index - 5);
+        };
+    }
     // The hero whose name is widest in the highlight style.
     Hero* WidestNamed() const {
         Hero* widest = nullptr;
@@ -292,13 +312,7 @@ TEST_F(TextFit, EveryNameAndCountStaysInsideItsFrameAndOffOtherTexts) {
         for (Hero* hero : heroes) {
             for (const int level : {2, 10, 12, 99}) {
                 hero->level = level;
-                LevelUpChoice choice;
-                choice.primary = 1;
-                choice.skillA = 7;
-                choice.skillB = 12;
-                LevelUpDialog dialog(&ui.Root(), hero, choice);
-                DrawDialog(dialog);
-                const Rect client = OnScreen(dialog);
+                const Rect client = DrawLevelUp(hero, 1);
                 if (level == 12) Shoot(hero, widest, "text_fit_level_up");
                 const std::string what = Utf8(hero->GetName()) + " at level " + std::to_string(level);
                 found.Check(probe, what, [&](size_t, const TextProbe::Line&) { return client; });
@@ -552,11 +566,7 @@ TEST_F(TextFit, EveryNameAndCountStaysInsideItsFrameAndOffOtherTexts) {
             HeroInfoPopup popup(&ui.Root(), hero, detail);
             const Rect c = DrawPopup(popup);
             Shoot(hero == widest && detail == 2 && count == 99999, "text_fit_hero_popup");
-            found.Check(probe, what, [&](size_t index, const TextProbe::Line&) {
-                if (index == 0) return Rect(c.x, c.y, c.width, 14);
-                if (index <= 4) return Rect(c.x, c.y + 39, c.width, 14);  // a stat's icon and value
-                return StripCell(Point(c.x, c.y + 53), cell, index - 5);
-            });
+            found.Check(probe, what, HeroPopupFrames(c));
             hero->GetArmy() = Army();
         };
         for (Hero* hero : heroes) heroPopup(hero, 2, WidestFiveDigits(), Utf8(hero->GetName()));
@@ -1057,21 +1067,11 @@ TEST_F(TextFit, EveryNumberUpToItsBoundStaysInsideItsFrameAndOffOtherTexts) {
             {
                 HeroInfoPopup heroPopup(&ui.Root(), hero, 2);
                 const Rect c = DrawPopup(heroPopup);
-                popup.Check(probe, std::to_string(v), [&](size_t index, const TextProbe::Line&) {
-                    if (index == 0) return Rect(c.x, c.y, c.width, 14);
-                    if (index <= 4) return Rect(c.x, c.y + 39, c.width, 14);
-                    return StripCell(Point(c.x, c.y + 53), Size(30, 32), index - 5);
-                });
+                popup.Check(probe, std::to_string(v), HeroPopupFrames(c));
             }
             for (const int level : {0, 99, kMaxHeroLevel}) {
                 hero->level = level;
-                LevelUpChoice choice;
-                choice.primary = 3;
-                choice.skillA = 7;
-                choice.skillB = 12;
-                LevelUpDialog dialog(&ui.Root(), hero, choice);
-                DrawDialog(dialog);
-                const Rect client = OnScreen(dialog);
+                const Rect client = DrawLevelUp(hero, 3);
                 levelUp.Check(probe, std::to_string(v) + " at level " + std::to_string(level),
                               [&](size_t, const TextProbe::Line&) { return client; });
             }
@@ -1146,11 +1146,7 @@ TEST_F(TextFit, TheLongestNamesStayInsideTheirFrames) {
             DrawView(nameBar);
             Shoot(name.size() == 4096 && level == kMaxHeroLevel, "text_fit_long_name_bar");
             bar.Check(probe, what, [&](size_t, const TextProbe::Line&) { return Rect(33 + 1, 1, 320 - 66 - 2, 20); });
-            LevelUpChoice choice;
-            choice.primary = 1;
-            LevelUpDialog dialog(&ui.Root(), hero, choice);
-            DrawDialog(dialog);
-            const Rect client = OnScreen(dialog);
+            const Rect client = DrawLevelUp(hero, 1);
             levelUp.Check(probe, what, [&](size_t, const TextProbe::Line&) { return client; });
         }
         hero->level = 1;
