@@ -932,10 +932,10 @@ TEST_F(TextFit, EveryNumberUpToItsBoundStaysInsideItsFrameAndOffOtherTexts) {
             for (int r = 0; r < Resources::kCount; ++r) player->GetResources()[r] = static_cast<i32>(v);
             DrawView(bar);
             found.Check(probe, "resources " + std::to_string(v), [&](size_t index, const TextProbe::Line&) {
-                // An icon every 41 pixels, 13 more after the currency; each amount from 18 right
-                // of its icon to a pixel before the next.
-                const i32 x = 1 + 41 * static_cast<i32>(index) + (index > 0 ? 13 : 0) + 18;
-                const i32 end = index == 0 ? x - 18 + 54 : index + 1 < Resources::kCount ? x - 18 + 41 : menu;
+                // Each amount from 18 right of its icon to a pixel before the next icon.
+                const i32 r = static_cast<i32>(index);
+                const i32 x = TopStatusBar::ResourceX(r) + 18;
+                const i32 end = r + 1 < Resources::kCount ? TopStatusBar::ResourceX(r + 1) : menu;
                 return Rect(x, 0, end - 1 - x, 15);
             });
         }
