@@ -31,6 +31,10 @@ constexpr SpriteId kResourceIcon = 1280;
 constexpr SpriteId kCreatureIcon = 1235;
 constexpr SpriteId kBatteryIcon = 95;
 constexpr SpriteId kNoHeroPortrait = 120;
+// A resource every 41 pixels, the currency 13 more: room for the largest amount a player can
+// hold, "1000M", after each icon, and for seven whole digits of the currency.
+constexpr i32 kResourceStep = 41;
+constexpr i32 kCurrencyExtra = 13;
 constexpr SpriteId kNoCastlePicture = 121;
 constexpr SpriteId kBuiltTodayMark = 118;
 constexpr SpriteId kCastlePicture = 700;
@@ -107,6 +111,8 @@ TopStatusBar::TopStatusBar(UiRoot* root, CommandListener* listener, const Rect& 
     AddChild(menuButton);
 }
 
+i32 TopStatusBar::ResourceX(i32 r) { return 1 + kResourceStep * r + (r > 0 ? kCurrencyExtra : 0); }
+
 void TopStatusBar::OnPenDown(const Point& point) {
     (void)point;
     mode = (mode + 1) % 3;
@@ -124,14 +130,12 @@ void TopStatusBar::Draw() {
     const i32 top = bar.y + 1;
 
     if (mode == kResources) {
-        i32 x = bar.x + 1;
         for (i32 i = 0; i < Resources::kCount; ++i) {
+            const i32 x = bar.x + ResourceX(i);
             DrawAtTopLeft(*target, kResourceIcon + static_cast<u32>(i), x, top);
             // The amount ends a pixel before the next icon, the last one before the menu button.
-            const i32 next = i + 1 < Resources::kCount ? x + 39 + (i == 0 ? 20 : 0) : area.x + area.width;
+            const i32 next = i + 1 < Resources::kCount ? bar.x + ResourceX(i + 1) : area.x + area.width;
             if (viewed != nullptr) DrawAmount(*target, x + 18, top, viewed->GetResources()[i], next - 1 - (x + 18));
-            x += 39;
-            if (i == 0) x += 20;
         }
         return;
     }

@@ -50,6 +50,9 @@ public:
     void Draw() override;
     // The mode steps resources -> army -> date -> resources.
     void OnPenDown(const Point& point) override;
+    // Where resource r's icon stands in the resource mode, from the bar's left edge; its amount
+    // is written 18 pixels further right.
+    static i32 ResourceX(i32 r);
 
     i32 mode = kResources;
     IconButton* menuButton = nullptr;

@@ -25,7 +25,6 @@ constexpr Size kArmyCell(30, 32);
 constexpr u32 kGuardsHeading = 16;
 constexpr u32 kVisited = 17;
 constexpr u32 kNotVisited = 18;
-constexpr i32 kStatIcon = 81;
 
 Image16* Target(UiRoot* root) { return root != nullptr ? root->BackBuffer() : nullptr; }
 
@@ -49,7 +48,8 @@ void Centred(Image16& target, const TextStyle& style, const String& text, const 
 
 // The name, the bevelled picture under it, and the y below them.
 i32 DrawNameAndPicture(Image16& target, const Rect& c, const String& name, SpriteId picture) {
-    Centred(target, InfoNameTextStyle, name, c, ALIGN_TOP);
+    // A name from a map or a save may be of any length.
+    Centred(target, InfoNameTextStyle, TheFontSet.Ellipsize(name, InfoNameTextStyle, c.width), c, ALIGN_TOP);
     i32 y = c.y + 14;
     DrawBevel(target, Rect(c.x + c.width / 2 - 17, y, 34, 22), DRAW_PRESSED);
     const Point anchor = TheSpriteStore.GetAnchor(picture);
@@ -84,14 +84,11 @@ void HeroInfoPopup::DrawClient(const Rect& c) {
     if (target == nullptr || hero == nullptr) return;
     const SpriteId portrait = hero->Template() != nullptr ? SpriteId(hero->Template()->portrait) : SpriteId(120);
     i32 y = DrawNameAndPicture(*target, c, hero->GetName(), portrait);
-    String stats;
-    for (i32 i = 0; i < 4; ++i) {
-        if (detail == 2)
-            stats.AppendFormat(u"#I%04X #FCCC%d ", kStatIcon + i, hero->GetStat(i));
-        else
-            stats.AppendFormat(u"#I%04X #FCCC? ", kStatIcon + i);
-    }
-    TheFontSet.DrawLineDefault(*target, Point(c.x, y), stats, Rect(c.x, y, c.width, c.height), ALIGN_TOP);
+    i32 stats[4];
+    for (i32 i = 0; i < 4; ++i) stats[i] = hero->GetStat(i);
+    static const char16_t* const kGrey[4] = {u"#FCCC", u"#FCCC", u"#FCCC", u"#FCCC"};
+    DrawPrimaryStats(*target, Rect(c.x, y, c.width, 14), detail == 2 ? stats : nullptr, TheFontSet.DefaultStyle(), kGrey,
+                     6);
     y += 14;
     DrawArmyStrip(*target, Point(c.x, y), kArmyCell, hero->GetArmy(), detail);
 }

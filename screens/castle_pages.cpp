@@ -308,7 +308,11 @@ void DwellingButton::Draw() {
                        LabelledCount(kGrowthText, u"#FCA6", dwelling->GetWeeklyGrowth(), info.width - 1), info);
         info.y += 13;
         style = TheFontSet.DefaultStyle();
-        DrawTopCentred(*target, style, Concat(String(u"#S1#FFED"), FormatCost(kCreatureInfo[creature].cost)), info);
+        style.font = 1;
+        const String cost = TheFontSet.FitNumbers(style, info.width, [creature](FontSet::NumberForm form) {
+            return Concat(String(u"#FFED"), FormatResources(kCreatureInfo[creature].cost.amount, form));
+        });
+        DrawTopCentred(*target, style, cost, info);
     }
     target->FrameRect(Rect(r.x - 1, r.y - 1, r.width + 2, r.height + 2), 0x0000);
 }

@@ -51,7 +51,8 @@ void HeroMeetingPanel::Draw() {
     target->Darken75(r);
     const Rect nameBar(r.x, r.y, r.width, 17);
     DrawBevel(*target, nameBar, 0);
-    if (hero != nullptr) TheFontSet.DrawLineDefault(*target, Point(nameBar.x, nameBar.y), HeroTitleLine(hero), nameBar);
+    if (hero != nullptr)
+        TheFontSet.DrawLineDefault(*target, Point(nameBar.x, nameBar.y), HeroTitleLine(hero, nameBar.width - 2), nameBar);
     target->HLine(Point(r.x, r.y + 17), r.x + r.width - 1, 0x0000);
     target->FrameRect(Rect(r.x + 2, r.y + 19, 50, 50), 0x0000);
     if (hero != nullptr && hero->Template() != nullptr) {

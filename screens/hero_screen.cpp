@@ -1,5 +1,7 @@
 #include "screens/hero_screen.h"
 
+#include <algorithm>
+
 #include "engine/gfx/font_set.h"
 #include "engine/gfx/image16.h"
 #include "engine/gfx/painters.h"
@@ -90,10 +92,18 @@ constexpr SlotPlace kSlotPlaces[HeroArtifactsPage::kSlots] = {
 
 }  // namespace
 
-String HeroTitleLine(const Hero* hero) {
+String HeroTitleLine(const Hero* hero, i32 width) {
     if (hero == nullptr) return String();
-    return String::Format(u"#S0#FEEE%s#S2#FAFF %s #S0#FEEE%s %d", GameText(kClassNames + hero->GetClass()),
-                          hero->GetName(), GameText(kLevelWord), hero->level);
+    auto line = [hero](const String& name) {
+        return String::Format(u"#S0#FEEE%s#S2#FAFF %s #S0#FEEE%s %d", GameText(kClassNames + hero->GetClass()), name,
+                              GameText(kLevelWord), hero->level);
+    };
+    // A name from a map or a save may be of any length: it gives way, the class and level stay.
+    TextStyle style = TheFontSet.DefaultStyle();
+    const i32 rest = TheFontSet.MeasureLine(style, line(String())).width;
+    TextStyle nameStyle = TheFontSet.DefaultStyle();
+    nameStyle.font = 2;
+    return line(TheFontSet.Ellipsize(hero->GetName(), nameStyle, width - rest + 2));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -128,44 +138,58 @@ constexpr TextStyle kValueStyle{0, 0xFFE0, kTransparentKey, 255};
 constexpr i32 kValueWidth = 31;
 }  // namespace
 
-void HeroStatTile::DrawValueTile(SpriteId picture, i32 lift, const String& value) {
+void HeroStatTile::DrawValueTile(SpriteId picture, i32 lift, i64 value) {
+    DrawValueTile(picture, lift, value, false, 0);
+}
+
+void HeroStatTile::DrawValueTile(SpriteId picture, i32 lift, i64 value, i64 maximum) {
+    DrawValueTile(picture, lift, value, true, maximum);
+}
+
+void HeroStatTile::DrawValueTile(SpriteId picture, i32 lift, i64 value, bool pair, i64 maximum) {
     Image16& target = *TargetOf(root);
     const Rect r = GetScreenRect();
     DrawSpriteCentered(target, picture, Rect(r.x, r.y - lift, r.width, r.height), 63);
-    Rect box(r.x + r.width / 2 - 16, r.y + r.height - 12, kValueWidth + 2, 10);
+    // The value box widens for a value too wide for it, up to the tile's bevel; a pair too wide
+    // even there shows the value alone.
+    TextStyle style = kValueStyle;
+    const i32 room = r.width - 4;
+    auto compose = [&](bool both) {
+        return [&, both](FontSet::NumberForm form) {
+            if (!both) return FontSet::FormatNumber(value, form);
+            return String::Format(u"%s/%s", FontSet::FormatNumber(value, form), FontSet::FormatNumber(maximum, form));
+        };
+    };
+    String text = TheFontSet.FitNumbers(style, room, compose(pair));
+    TextStyle measured = style;
+    i32 width = TheFontSet.MeasureLine(measured, text).width - 2;
+    if (width > room) {
+        style = kValueStyle;
+        text = TheFontSet.FitNumbers(style, room, compose(false));
+        measured = style;
+        width = TheFontSet.MeasureLine(measured, text).width - 2;
+    }
+    const i32 inside = std::max(kValueWidth, std::min(width, room));
+    Rect box(r.x + r.width / 2 - 16 - (inside - kValueWidth + 1) / 2, r.y + r.height - 12, inside + 2, 10);
     target.FrameRect(box, 0xC404, 255);
     box.Shrink(1);
     target.FillRect(box, 0x0000, 255);
-    TextStyle style = kValueStyle;
-    TheFontSet.DrawLine(style, target, Point(box.x, box.y), value, box, ALIGN_CENTER);
+    TheFontSet.DrawLine(style, target, Point(box.x, box.y), text, box, ALIGN_CENTER);
 }
-
-namespace {
-String ExperienceValue(long long experience) {
-    // Experience runs past 32 bits (a saved game holds up to 4,294,967,295): in full while the
-    // digits fit the box, else in thousands, else in millions.
-    TextStyle style = kValueStyle;
-    String text = String::Format(u"%lld", experience);
-    if (TheFontSet.MeasureLine(style, text).width <= kValueWidth) return text;
-    text = String::Format(u"%lldk", experience / 1000);
-    if (TheFontSet.MeasureLine(style, text).width <= kValueWidth) return text;
-    return String::Format(u"%lldM", experience / 1000000);
-}
-}  // namespace
 
 void HeroExperienceTile::Draw() {
     if (!DrawFrame()) return;
-    DrawValueTile(kExperiencePicture, 2, ExperienceValue(static_cast<long long>(hero->experience)));
+    DrawValueTile(kExperiencePicture, 2, hero->experience);
 }
 
 void HeroSpellPointsTile::Draw() {
     if (!DrawFrame()) return;
-    DrawValueTile(kSpellPointsPicture, 5, String::Format(u"%d/%d", hero->spellPoints, hero->MaxSpellPoints()));
+    DrawValueTile(kSpellPointsPicture, 5, hero->spellPoints, hero->MaxSpellPoints());
 }
 
 void HeroMovementTile::Draw() {
     if (!DrawFrame()) return;
-    DrawValueTile(kMovementPicture, 1, String::Format(u"%d/%d", hero->movementPoints, hero->MaxMovement()));
+    DrawValueTile(kMovementPicture, 1, hero->movementPoints, hero->MaxMovement());
 }
 
 void HeroMoraleTile::Draw() {
@@ -367,7 +391,8 @@ void HeroNameBar::Draw() {
     const Rect middle(r.x + 33, r.y + 1, r.width - 66, r.height - 2);
     TheSpriteStore.FillRect(painter_sprites::kBackgroundTile, *target, middle);
     DrawBevel(*target, middle, 0);
-    if (hero != nullptr) TheFontSet.DrawLineDefault(*target, Point(middle.x, middle.y), HeroTitleLine(hero), middle);
+    if (hero != nullptr)
+        TheFontSet.DrawLineDefault(*target, Point(middle.x, middle.y), HeroTitleLine(hero, middle.width - 2), middle);
 }
 
 HeroPortraitPanel::HeroPortraitPanel(UiRoot* root, const Rect& rect) : View(root, rect, VIEW_PLAIN, kPanelId, kFlags) {}
@@ -392,8 +417,9 @@ void HeroPortraitPanel::Draw() {
         const Rect nameRow(r.x, y, r.width, 12);
         TheFontSet.DrawLine(name, *target, Point(r.x, y), GameText(kStatNames + i), nameRow, ALIGN_TOP);
         const Rect valueRow(r.x, y + 12, r.width, 12);
-        TheFontSet.DrawLine(value, *target, Point(r.x, y + 12), String::Format(u"%d", hero->GetStat(i)), valueRow,
-                            ALIGN_TOP);
+        TextStyle fitted = value;
+        const String number = TheFontSet.FitNumber(hero->GetStat(i), fitted, r.width - 4);
+        TheFontSet.DrawLine(fitted, *target, Point(r.x, y + 12), number, valueRow, ALIGN_TOP);
     }
 }
 

@@ -50,8 +50,13 @@ public:
 protected:
     // The bevel; false when there is no hero to show.
     bool DrawFrame();
-    // A picture raised by `lift` over the value box with its text.
-    void DrawValueTile(SpriteId picture, i32 lift, const String& value);
+    // A picture raised by `lift` over the value box with the value, or the value and its
+    // maximum ("%d/%d").
+    void DrawValueTile(SpriteId picture, i32 lift, i64 value);
+    void DrawValueTile(SpriteId picture, i32 lift, i64 value, i64 maximum);
+
+private:
+    void DrawValueTile(SpriteId picture, i32 lift, i64 value, bool pair, i64 maximum);
 };
 
 class HeroExperienceTile : public HeroStatTile {
@@ -189,5 +194,6 @@ public:
     HeroScreenToolbar* toolbar = nullptr;
 };
 
-// The line of the name bars: class, name and level in their markup.
-String HeroTitleLine(const Hero* hero);
+// The line of the name bars: class, name and level in their markup, the name cut to keep the
+// line within the width.
+String HeroTitleLine(const Hero* hero, i32 width);

@@ -1,8 +1,11 @@
 #include "screens/level_up_dialog.h"
 
+#include <algorithm>
+
 #include "engine/gfx/font_set.h"
 #include "engine/gfx/painters.h"
 #include "engine/gfx/sprite_store.h"
+#include "screens/widgets/game_painters.h"
 #include "screens/widgets/hero_button.h"
 #include "engine/ui/text_button.h"
 #include "engine/ui/text_styles.h"
@@ -22,7 +25,6 @@ enum : int {
     kStatNames = 224,
     kSkillNames = 237,
     kLevelNames = 347,
-    kStatIcons = 81,
     kInfoIcon = 54,
     kSkillIcons = 684,
 };
@@ -32,6 +34,9 @@ constexpr u32 kViewFlags = VIEW_VISIBLE | VIEW_ENABLED;
 Image16* TargetOf(UiRoot* root) { return root != nullptr ? root->BackBuffer() : nullptr; }
 
 i32 NextLevelOf(const Hero* hero, i32 skill) { return hero != nullptr ? hero->Skills().LevelOf(skill) + 1 : 0; }
+
+// Where the stats begin in the client: right of the portrait, after one space.
+i32 StatsLeft() { return 56 + TheFontSet.MeasureLine(TheFontSet.DefaultStyle(), String(u" ")).width - 2; }
 
 String LevelLine(const Hero* hero) { return String::Format(GameText(kLevelLineText), hero->level); }
 
@@ -100,6 +105,12 @@ i32 LevelUpDialog::TitleExtraHeight() const {
 
 void LevelUpDialog::MeasureClient(Size& size) {
     size.width = kWidth;
+    if (hero != nullptr) {
+        // Wider only for stats that would not fit even in their narrowest form.
+        i32 stats[4];
+        for (int i = 0; i < 4; ++i) stats[i] = hero->GetStat(i);
+        size.width = std::max(kWidth, StatsLeft() + MeasurePrimaryStats(stats, TheFontSet.DefaultStyle()) + 1);
+    }
     if (offerA >= 0) {
         const String& text = GameText(offerB >= 0 ? kChooseTwoText : kSingleSkillText);
         size.height = TheFontSet.MeasureWrapped(text, kWidth, SmallHighlightTextStyle).height + 52 + 60;
@@ -151,25 +162,15 @@ void LevelUpDialog::DrawClient(const Rect& client) {
     TheSpriteStore.Draw(portrait, *target, x + 21 - anchor.x, y1 + 1 - anchor.y);
 
     // The four stats share the client right of the portrait (after one space) with even gaps,
-    // the last ending a pixel short of the frame; values too wide for that lose the space after
-    // their icons.
-    const i32 left = x + 56 + TheFontSet.MeasureLine(TheFontSet.DefaultStyle(), String(u" ")).width - 2;
-    const i32 room = x + w - 1 - left;
-    String stats[4];
-    i32 widths[4];
-    i32 total = 0;
-    for (const char16_t* format : {u"#I%04X %s%d", u"#I%04X%s%d"}) {
-        total = 0;
-        for (int i = 0; i < 4; ++i) {
-            stats[i] = String::Format(format, kStatIcons + i, i == raisedStat ? u"#FAF5" : u"#FCCC", hero->GetStat(i));
-            widths[i] = TheFontSet.MeasureLine(TheFontSet.DefaultStyle(), stats[i]).width - 2;
-            total += widths[i];
-        }
-        if (total <= room) break;
+    // the last ending a pixel short of the frame.
+    const i32 left = x + StatsLeft();
+    i32 stats[4];
+    const char16_t* colours[4];
+    for (int i = 0; i < 4; ++i) {
+        stats[i] = hero->GetStat(i);
+        colours[i] = i == raisedStat ? u"#FAF5" : u"#FCCC";
     }
-    const i32 gap = total < room ? (room - total) / 3 : 0;
-    for (int i = 0, at = left; i < 4; at += widths[i] + gap, ++i)
-        TheFontSet.DrawLineDefault(*target, Point(at, y1), stats[i]);
+    DrawPrimaryStats(*target, Rect(left, y1, x + w - 1 - left, 12), stats, TheFontSet.DefaultStyle(), colours, w);
     if (raisedStat >= 0 && raisedStat < 4) {
         TextStyle small = SmallBodyTextStyle;
         TheFontSet.DrawLine(small, *target, Point(x + 56, y1 + 11),

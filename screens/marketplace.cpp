@@ -62,10 +62,11 @@ MarketResourceButton::MarketResourceButton(UiRoot* root, CommandListener* listen
                                            i32 resource_)
     : Button(root, listener, rect, id, kFlags), resource(resource_) {}
 
-String MarketResourceButton::Label() const {
+String MarketResourceButton::Label(FontSet::NumberForm form) const {
     if (first == -1 || second == -1) return GameText(kNoneText);
-    if (first != 0 && first < second) return String::Format(u"%d : %d", first, second);
-    return String::Format(u"%d", first);
+    if (first != 0 && first < second)
+        return String::Format(u"%s : %s", FontSet::FormatNumber(first, form), FontSet::FormatNumber(second, form));
+    return FontSet::FormatNumber(first, form);
 }
 
 void MarketResourceButton::Draw() {
@@ -79,7 +80,9 @@ void MarketResourceButton::Draw() {
                        63);
     TextStyle style{1, 0xC618, 0x0000, 255};
     const Rect line(r.x, r.y + r.height - 13, r.width, 13);
-    TheFontSet.DrawLine(style, *target, Point(line.x, line.y), Label(), line, ALIGN_CENTER);
+    const String label =
+        TheFontSet.FitNumbers(style, line.width - 2, [this](FontSet::NumberForm form) { return Label(form); });
+    TheFontSet.DrawLine(style, *target, Point(line.x, line.y), label, line, ALIGN_CENTER);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -250,10 +253,13 @@ void MarketPanel::Draw() {
         const i32 used = TheFontSet.DrawWrapped(SmallBodyTextStyle, *target, GameText(kRateText), deal);
         const MarketRate rate = SelectedRate();
         const i32 n = slider->Pos();
-        const String text = String::Format(
-            GameText(kDealText), FormatResource(takeSelection, SaturateToInt32(static_cast<i64>(rate.take) * n)),
-            FormatResource(giveSelection, SaturateToInt32(static_cast<i64>(rate.give) * n)));
+        const i64 taken = static_cast<i64>(rate.take) * n;
+        const i64 given = static_cast<i64>(rate.give) * n;
         style = HighlightTextStyle;
+        const String text = TheFontSet.FitNumbers(style, deal.width, [&](FontSet::NumberForm form) {
+            return String::Format(GameText(kDealText), FormatResource(takeSelection, FontSet::FormatNumber(taken, form)),
+                                  FormatResource(giveSelection, FontSet::FormatNumber(given, form)));
+        });
         TheFontSet.DrawLine(style, *target, Point(deal.x, deal.y + used), text,
                             Rect(deal.x, deal.y + used, deal.width, deal.height - used), ALIGN_CENTER | ALIGN_TOP);
     } else {

@@ -2,6 +2,7 @@
 // rate that improves with the number of the owner's castles that have a marketplace.
 #pragma once
 
+#include "engine/gfx/font_set.h"
 #include "engine/ui/button.h"
 #include "engine/ui/command_listener.h"
 #include "engine/util/point.h"
@@ -32,8 +33,8 @@ class MarketResourceButton : public Button {
 public:
     MarketResourceButton(UiRoot* root, CommandListener* listener, const Rect& rect, i32 id, i32 resource);
     void Draw() override;
-    // What the button shows under its icon.
-    String Label() const;
+    // What the button shows under its icon: the stock or the rate, its numbers whole or short.
+    String Label(FontSet::NumberForm form = FontSet::kWholeNumber) const;
 
     u8 selected = 0;
     i32 resource;

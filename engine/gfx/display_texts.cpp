@@ -34,10 +34,15 @@ String FormatResource(i32 resource, i32 amount) {
     return String::Format(u"#I%04X%d", i32(painter_sprites::kResourceIcon) + resource, amount);
 }
 
-String FormatResources(const i32 amounts[7]) {
+String FormatResource(i32 resource, const String& amount) {
+    return String::Format(u"#I%04X%s", i32(painter_sprites::kResourceIcon) + resource, amount);
+}
+
+String FormatResources(const i32 amounts[7], FontSet::NumberForm form) {
     String out;
     for (i32 r = 0; r < 7; ++r) {
-        if (amounts[r] != 0) out.AppendFormat(u"#I%04X%d  ", i32(painter_sprites::kResourceIcon) + r, amounts[r]);
+        if (amounts[r] != 0)
+            out.AppendFormat(u"#I%04X%s  ", i32(painter_sprites::kResourceIcon) + r, FontSet::FormatNumber(amounts[r], form));
     }
     if (out.IsEmpty()) out = u"-";
     return out;

@@ -78,6 +78,7 @@ void FontSet::DrawLine(TextStyle& style, Image16& target, Point at, const char16
                 TheSpriteStore.Draw(id, target, pen + 1, at.y + 2);
             else
                 TheSpriteStore.DrawBlended(id, target, pen + 1, at.y + 2, style.alpha >> 2);
+            if (observer_ != nullptr) observer_->OnIcon(Rect(Point(pen + 1, at.y + 2), TheSpriteStore.GetSize(id)));
             pen += TheSpriteStore.GetSize(id).width;
             continue;
         }
@@ -227,16 +228,30 @@ String FontSet::Ellipsize(const String& text, const TextStyle& style, i32 limit)
     return String::Concat(text.Left(best), kEllipsis);
 }
 
-String FontSet::FitNumber(i32 value, TextStyle& style, i32 limit) const {
+String FontSet::FormatNumber(i64 value, NumberForm form) {
+    const i64 size = value < 0 ? -value : value;
+    if (form == kWholeNumber || size < 1000) return String::Format(u"%lld", static_cast<long long>(value));
+    // Division truncates towards zero: the magnitude goes down, whatever the sign.
+    if (size < 1000000) return String::Format(u"%lldk", static_cast<long long>(value / 1000));
+    return String::Format(u"%lldM", static_cast<long long>(value / 1000000));
+}
+
+String FontSet::FitNumbers(TextStyle& style, i32 limit, const std::function<String(NumberForm)>& compose) const {
     const TextStyle given = style;
+    const i32 largest = given.font < 0 ? 0 : given.font > 2 ? 2 : given.font;
     String text;
-    for (const i32 unit : {1, 1000, 1000000}) {
-        text = unit == 1 ? String::Format(u"%d", value) : String::Format(unit == 1000 ? u"%dk" : u"%dM", value / unit);
-        style = given;
-        if (MeasureLine(style, text).width <= limit) break;
-        style = given;
-        style.font = 0;
-        if (MeasureLine(style, text).width <= limit) break;
+    for (const NumberForm form : {kWholeNumber, kShortNumber}) {
+        text = compose(form);
+        for (i32 font = largest; font >= 0; --font) {
+            style = given;
+            style.font = font;
+            TextStyle measured = style;
+            if (MeasureLine(measured, text).width <= limit) return text;
+        }
     }
     return text;
+}
+
+String FontSet::FitNumber(i64 value, TextStyle& style, i32 limit) const {
+    return FitNumbers(style, limit, [value](NumberForm form) { return FormatNumber(value, form); });
 }

@@ -6,6 +6,8 @@
 // callers that must keep their style pass a copy.
 #pragma once
 
+#include <functional>
+
 #include "engine/gfx/font.h"
 #include "engine/gfx/text_style.h"
 #include "engine/util/point.h"
@@ -27,6 +29,8 @@ public:
     // A glyph cell: the strip's rectangle put at the point through the palette (0 is clear).
     virtual void OnGlyph(const Image16& target, const Image8& strip, const Rect& source, Point at,
                          const u16* palette) = 0;
+    // An icon of the line drawn over the rectangle.
+    virtual void OnIcon(const Rect& at) { (void)at; }
 };
 
 class FontSet {
@@ -70,9 +74,16 @@ public:
     // The text when it fits the limit, else its longest prefix that fits with "..." appended
     // (never cut inside an escape); empty when not even one character fits.
     String Ellipsize(const String& text, const TextStyle& style, i32 limit) const;
-    // A number written to fit the limit: in the style's font, else in the smallest, else in
-    // thousands ("12k") or millions ("3M") the same way; the style takes the font chosen.
-    String FitNumber(i32 value, TextStyle& style, i32 limit) const;
+    // How a number is written: whole ("99999"), or short, in thousands below a million
+    // ("99k") and in millions from a million ("1000M"). Short forms drop the rest rather than
+    // round it up, so a count never reads larger than it is.
+    enum NumberForm { kWholeNumber, kShortNumber };
+    static String FormatNumber(i64 value, NumberForm form);
+    // A text made of numbers, fitted to the limit: whole in the style's font and then in each
+    // smaller font, then short the same way; the first that fits (else the last, short in the
+    // small font) is given, and the style takes its font.
+    String FitNumbers(TextStyle& style, i32 limit, const std::function<String(NumberForm)>& compose) const;
+    String FitNumber(i64 value, TextStyle& style, i32 limit) const;
 
     void SetObserver(GlyphObserver* observer) { observer_ = observer; }
 

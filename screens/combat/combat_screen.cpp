@@ -217,10 +217,11 @@ String CombatScreen::CountText(i32 count) {
 
 Rect CombatScreen::CountBoxOf(const Point& origin, i32 frameHeight, i32 count) {
     // The box sits at the figure's feet, raised on the bottom row so the toolbar leaves it whole,
-    // and is as wide as its count (up to the cell's width).
+    // and is as wide as its count: up to the cell's width, wider only for a count too wide for
+    // that in every form.
     TextStyle style = CountStyle();
     const Size text = TheFontSet.MeasureLine(style, CountText(count));
-    const i32 width = text.width + 2 < 8 ? 8 : (text.width + 2 > kWidestCountBox ? kWidestCountBox : text.width + 2);
+    const i32 width = text.width + 2 < 8 ? 8 : text.width + 2;
     const i32 height = text.height + 1;
     const i32 lowest = frameHeight - kToolbarHeight - height;
     const i32 top = origin.y + 20 - height;

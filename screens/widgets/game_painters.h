@@ -1,9 +1,11 @@
-// Painters that draw game things: an army as a strip of cells, a spell's level pips.
+// Painters that draw game things: an army as a strip of cells, a spell's level pips, a hero's
+// primary stats.
 #pragma once
 
 #include "engine/util/point.h"
 #include "engine/util/rect.h"
 #include "engine/util/size.h"
+#include "engine/gfx/text_style.h"
 #include "engine/util/types.h"
 
 class Army;
@@ -16,3 +18,13 @@ void DrawArmyStrip(Image16& target, Point origin, Size cell, const Army& army, i
 
 // The pips of a spell's level in its school: filled up to the hero's mastery of the school.
 void DrawSpellLevelPips(Image16& target, Rect rect, i32 spell, const Hero& hero);
+
+// A hero's four primary stats in one line, each its icon and its value (markup colour[i] before
+// it; "?" for each when values is null), fitted to the room: whole in the style's font and then
+// in each smaller one, a space after each icon while there is room for it, then short ("12k")
+// the same way. The four are centred in the room, top-aligned, with even gaps of at most
+// widestGap pixels.
+void DrawPrimaryStats(Image16& target, const Rect& room, const i32* values, const TextStyle& style,
+                      const char16_t* const colour[4], i32 widestGap);
+// The width the four values take in their narrowest form (short, in font 0, no spaces).
+i32 MeasurePrimaryStats(const i32* values, const TextStyle& style);

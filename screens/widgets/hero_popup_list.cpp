@@ -3,6 +3,7 @@
 #include "engine/gfx/font_set.h"
 #include "engine/gfx/image16.h"
 #include "engine/gfx/painters.h"
+#include "screens/widgets/game_painters.h"
 #include "screens/widgets/hero_button.h"
 #include "screens/game_shell.h"
 #include "world/hero.h"
@@ -10,18 +11,37 @@
 
 namespace {
 constexpr Size kRowSize(150, 26);
+// Left of the names and stats: the portrait box with the two bars.
+constexpr i32 kPortraitBox = 45;
 constexpr i32 kMaxMovementShown = 250;
 constexpr i32 kMaxSpellPointsShown = 100;
-constexpr SpriteId kPrimaryStatIcon = 81;  // + stat 0..3
 
 i32 HeroCount(const Player* player) { return player != nullptr ? static_cast<i32>(player->Heroes().Count()) : 0; }
 i32 CurrentHero(const Player* player) { return player != nullptr ? static_cast<i32>(player->CurrentHeroIndex()) : 0; }
+
+void StatsOf(const Hero* hero, i32 stats[4]) {
+    for (int i = 0; i < 4; ++i) stats[i] = hero->GetStat(i);
+}
+
+// The rows' size: wider than usual only for stats that would not fit even in their narrowest
+// form (far below zero, say).
+Size RowSizeFor(const Player* player) {
+    Size size = kRowSize;
+    if (player == nullptr) return size;
+    for (const Hero* hero : player->Heroes()) {
+        i32 stats[4];
+        StatsOf(hero, stats);
+        const i32 need = 2 + kPortraitBox + MeasurePrimaryStats(stats, TheFontSet.DefaultStyle()) + 1;
+        if (need > size.width) size.width = need;
+    }
+    return size;
+}
 }  // namespace
 
 HeroPopupList::HeroPopupList(UiRoot* root) : HeroPopupList(root, TheGameShell.GetWorld().LocalPlayer()) {}
 
 HeroPopupList::HeroPopupList(UiRoot* root, Player* player_)
-    : PopupList(root, kRowSize, HeroCount(player_), CurrentHero(player_)), player(player_) {}
+    : PopupList(root, RowSizeFor(player_), HeroCount(player_), CurrentHero(player_)), player(player_) {}
 
 Hero* HeroPopupList::HeroAt(i32 row) const { return player != nullptr ? player->Heroes().At(row) : nullptr; }
 
@@ -37,11 +57,15 @@ void HeroPopupList::DrawRow(i32 row, Image16& target, const Rect& rect, u32 stat
     DrawProgressBar(target, true, Rect(r.x + 35, r.y + 2, 4, 20), 0x05E0, hero->movementPoints, kMaxMovementShown);
     DrawProgressBar(target, true, Rect(r.x + 40, r.y + 2, 4, 20), 0x241F, hero->spellPoints, kMaxSpellPointsShown);
 
+    // Name and stats share the row right of the portrait box and its bars, which they never
+    // cover; a long name is cut.
+    const Rect room(r.x + kPortraitBox, r.y, r.width - kPortraitBox - 1, r.height);
     TextStyle name(1, 0xFFE0, 0x0000, 255);
-    TheFontSet.DrawLine(name, target, r.Origin(), hero->GetName(), Rect(r.x + 42, r.y, r.width - 42, r.height),
+    TheFontSet.DrawLine(name, target, r.Origin(), TheFontSet.Ellipsize(hero->GetName(), name, room.width), room,
                         ALIGN_TOP);
-    String stats;
-    for (int i = 0; i < 4; ++i) stats.AppendFormat(u" #I%04X %d ", kPrimaryStatIcon + i, hero->GetStat(i));
-    TheFontSet.DrawLineDefault(target, r.Origin(), stats, Rect(r.x + 42, r.y + 12, r.width - 42, r.height - 12),
-                               ALIGN_TOP);
+    i32 stats[4];
+    StatsOf(hero, stats);
+    static const char16_t* const kPlain[4] = {u"", u"", u"", u""};
+    DrawPrimaryStats(target, Rect(room.x, r.y + 12, room.width, r.height - 12), stats, TheFontSet.DefaultStyle(), kPlain,
+                     6);
 }

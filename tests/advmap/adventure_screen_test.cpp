@@ -649,14 +649,15 @@ TEST_F(AdventureScreenTest, ArmyModeSeparatorsAndAStackInSlotThree) {
 }
 
 TEST_F(AdventureScreenTest, ResourceAmountsStayBeforeTheNextIcon) {
-    // Icons at x 1, 60, 99, ... 255 (39 apart, 20 more after the currency); each amount is
-    // written from 18 pixels right of its icon and must end before the next icon (the last one
-    // before the menu button at 302).
+    // Icons at x 1, 55, 96, ... 260 (41 apart, 13 more after the currency, so that the largest
+    // amount a player holds fits after every icon); each amount is written from 18 pixels right
+    // of its icon and must end before the next icon (the last one before the menu button at
+    // 302).
     TopStatusBar* bar = screen->StatusBar();
-    const i32 icons[8] = {1, 60, 99, 138, 177, 216, 255, 302};
+    const i32 icons[8] = {1, 55, 96, 137, 178, 219, 260, 302};
     struct Case {
         i32 gold, other;
-    } cases[] = {{0, 0}, {999999, 99999}, {1234567, 10000}, {-5, -12}};
+    } cases[] = {{0, 0}, {999999, 99999}, {1234567, 10000}, {-5, -12}, {1000000000, 1000000000}, {444444444, 444444444}};
     for (i32 i = 0; i < Resources::kCount; ++i) player->GetResources()[i] = 0;
     bar->Draw();
     const Image16 zero = Copy(ui.Back());

@@ -346,7 +346,7 @@ bool BarShows(int r, int amount) {
     if (TheGame.CurrentScreenIndex() != Game::Adventure) return false;
     const AdventureScreen* map = static_cast<const AdventureScreen*>(TheGame.CurrentScreen());
     const Rect bar = map->StatusBar()->GetScreenRect();
-    const Point at(bar.x + 1 + 39 * r + (r > 0 ? 20 : 0) + 18, bar.y + 1);
+    const Point at(bar.x + TopStatusBar::ResourceX(r) + 18, bar.y + 1);
     const Image16& back = TheApplication.BackBuffer();
     Image16 copy(Size(static_cast<i32>(back.Width()), static_cast<i32>(back.Height())));
     std::copy(back.Pixels(), back.Pixels() + back.Width() * back.Height(), copy.Pixels());

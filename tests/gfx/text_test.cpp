@@ -387,4 +387,51 @@ TEST_F(TextTest, Ellipsis) {
     }
 }
 
+TEST_F(TextTest, NumbersFitWholeInTheNextSmallerFontThenShort) {
+    struct Case {
+        i64 value;
+        i32 font, limit;
+        const char16_t* want;
+        i32 wantFont;
+    };
+    // Widths are 2 + 4, 6 or 8 a character in fonts 0, 1 and 2.
+    const Case cases[] = {
+        {123, 1, 20, u"123", 1},
+        {12345, 1, 22, u"12345", 0},
+        {999999, 1, 30, u"999999", 0},
+        {123456, 1, 22, u"123k", 0},
+        {999999, 1, 20, u"999k", 0},
+        // Thousands stop below a million: a billion is "1000M", never "1000000k".
+        {1000000000, 1, 32, u"1000M", 1},
+        {1000000, 1, 20, u"1M", 1},
+        // Rounded down, never up to more than there is.
+        {99999, 1, 20, u"99k", 1},
+        {1999999, 1, 20, u"1M", 1},
+        {-1500, 1, 20, u"-1k", 1},
+        {-999999, 1, 26, u"-999k", 0},
+        // The fonts are tried from the style's down, one at a time.
+        {2147483647, 2, 34, u"2147M", 1},
+        {4294967295LL, 1, 32, u"4294M", 1},
+        // Numbers below a thousand have no short form; what fits nowhere is short in font 0.
+        {-999, 1, 10, u"-999", 0},
+        {2147483647, 1, 10, u"2147M", 0},
+    };
+    for (const Case& c : cases) {
+        TextStyle style = kNoBorder;
+        style.font = c.font;
+        const String got = TheFontSet.FitNumber(c.value, style, c.limit);
+        EXPECT_TRUE(got == c.want) << c.value << " in " << c.limit << " -> "
+                                   << std::string(got.Chars(), got.Chars() + got.Length());
+        EXPECT_EQ(style.font, c.wantFont) << c.value << " in " << c.limit;
+    }
+    // A text of several numbers takes one form for all of them: "1500/120" is too wide even in
+    // font 0, "1k/120" in font 1.
+    TextStyle style = kNoBorder;
+    const String pair = TheFontSet.FitNumbers(style, 30, [](FontSet::NumberForm form) {
+        return String::Format(u"%s/%s", FontSet::FormatNumber(1500, form), FontSet::FormatNumber(120, form));
+    });
+    EXPECT_TRUE(pair == u"1k/120") << std::string(pair.Chars(), pair.Chars() + pair.Length());
+    EXPECT_EQ(style.font, 0);
+}
+
 }  // namespace

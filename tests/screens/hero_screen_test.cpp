@@ -156,14 +156,14 @@ TEST_F(HeroScreens, ExperienceBeyondThirtyTwoBitsShowsAsANumberThatFitsItsBox) {
     Shoot("hero_screen_most_experience");
     auto* page = static_cast<HeroSkillsPage*>(screen->pages[0]);
     const Rect r = page->tiles[0]->GetScreenRect();
-    Rect box(r.x + r.width / 2 - 16, r.y + r.height - 12, 33, 10);
-    box.Shrink(1);
-    // The digits the tile shows, against the number drawn alone in the same style and box: in
-    // full when it fits, else in thousands, else in millions.
+    // The value box grows from its 31 pixels up to the tile's bevel for a number that needs it.
+    const Rect box(r.x + 2, r.y + r.height - 11, r.width - 4, 8);
+    // The digits the tile shows, against the number drawn alone in the same style, centred in
+    // the tile: in full when it fits inside the bevel, else in millions (thousands are only for
+    // numbers below a million).
     TextStyle style{0, 0xFFE0, kTransparentKey, 255};
-    const char16_t* expected = u"4294M";
-    for (const char16_t* form : {u"4294967k", u"4294967295"})
-        if (TheFontSet.MeasureLine(style, String(form)).width <= box.width) expected = form;
+    const char16_t* expected =
+        TheFontSet.MeasureLine(style, String(u"4294967295")).width <= box.width ? u"4294967295" : u"4294M";
     auto drawn = [&](const char16_t* text) {
         Image16 alone(Size(320, 240));
         alone.FillRect(Rect(0, 0, 320, 240), 0x0000, 255);

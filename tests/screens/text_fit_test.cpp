@@ -7,8 +7,10 @@
 // the army strips, the creature and skill information, the battle's count boxes, hint line,
 // stack pop-up and casualty lists, the map's hero, castle, guard and construction pop-ups, the
 // guarded site's question, the hero pop-up list, the spell book header, the dwelling buttons,
-// the recruit, split and join dialogs, the raised creatures and the week's message. With
-// TW_SHOT_DIR set, the places of the hero with the widest name are saved there as pictures.
+// the recruit, split and join dialogs, the raised creatures and the week's message. Icons in a
+// line count as its pixels. Two more tests take the numbers up to the loaders' bounds and the
+// names to any length. With TW_SHOT_DIR set, the places of the hero with the widest name are
+// saved there as pictures.
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
@@ -41,6 +43,7 @@
 #include "screens/hero_info_dialogs.h"
 #include "screens/level_up_dialog.h"
 #include "screens/map_encounter_dialogs.h"
+#include "screens/marketplace.h"
 #include "screens/raised_creatures_dialog.h"
 #include "screens/recruit_dialog.h"
 #include "screens/spell_book.h"
@@ -59,6 +62,9 @@
 #include "world/hero_template.h"
 #include "world/map_guard.h"
 #include "world/own_cnst.h"
+#include "world/resources.h"
+#include "world/stat_block.h"
+#include "world/world.h"
 #include "world/own_cnst_template.h"
 #include "world/vis_cnst.h"
 #include "world/vis_cnst_template.h"
@@ -100,6 +106,32 @@ Rect StripCell(Point origin, Size cell, size_t slot) {
     const i32 i = static_cast<i32>(top ? slot : slot - 3);
     return Rect(origin.x + (top ? 15 : 0) + 31 * i, origin.y + (top ? 0 : cell.height + 1), cell.width, cell.height);
 }
+
+// The values a number is drawn with from its least to its greatest: for every length the
+// repeated 4 (the widest digit of the small font) and 9 and the power of ten (where a form
+// begins), the same below zero, and both bounds.
+std::vector<i64> ValuesWithin(i64 least, i64 most) {
+    std::vector<i64> values{least, most, 0};
+    i64 power = 1, fours = 4;
+    for (int digits = 1; digits <= 18; ++digits, power *= 10, fours = fours * 10 + 4) {
+        for (const i64 v : {fours, power * 10 - 1, power}) {
+            if (v <= most) values.push_back(v);
+            if (-v >= least) values.push_back(-v);
+        }
+    }
+    std::sort(values.begin(), values.end());
+    values.erase(std::unique(values.begin(), values.end()), values.end());
+    return values;
+}
+
+// The loaders' bounds: resources, stack counts (any count not below zero), experience, the
+// level (a byte), the day; primary stats add a 16-bit base and effects whose sum the loader
+// keeps to 16 bits (with room for what artifacts and skills add); points and their maxima
+// saturate at 32 bits.
+constexpr i64 kMostResource = Resources::kMaxAmount;
+constexpr i64 kMostCount = 2147483647;
+constexpr i64 kMostStat = 99999, kLeastStat = -99999;
+constexpr i64 kMostPoints = 2147483647, kLeastPoints = -2147483647 - 1;
 
 // The five-digit count widest in the standard font.
 int WidestFiveDigits() {
@@ -191,6 +223,26 @@ protected:
         Rect present;
         view.DrawTree(present);
     }
+    // The level-up dialog of the hero raising one stat, offered two skills, drawn once under
+    // the probe; gives its client on the screen.
+    Rect DrawLevelUp(Hero* hero, int raised) {
+        LevelUpChoice choice;
+        choice.primary = raised;
+        choice.skillA = 7;
+        choice.skillB = 12;
+        LevelUpDialog dialog(&ui.Root(), hero, choice);
+        DrawDialog(dialog);
+        return OnScreen(dialog);
+    }
+    // The frame of each line of a hero's pop-up drawn in the client: the name above the
+    // picture, the four stats (icon and value) in the line below it, each count in its cell.
+    static std::function<Rect(size_t, const TextProbe::Line&)> HeroPopupFrames(const Rect& c) {
+        return [c](size_t index, const TextProbe::Line&) {
+            if (index == 0) return Rect(c.x, c.y, c.width, 14);
+            if (index <= 4) return Rect(c.x, c.y + 39, c.width, 14);
+            return StripCell(Point(c.x, c.y + 53), Size(30, 32), index - 5);
+        };
+    }
     // The hero whose name is widest in the highlight style.
     Hero* WidestNamed() const {
         Hero* widest = nullptr;
@@ -260,13 +312,7 @@ TEST_F(TextFit, EveryNameAndCountStaysInsideItsFrameAndOffOtherTexts) {
         for (Hero* hero : heroes) {
             for (const int level : {2, 10, 12, 99}) {
                 hero->level = level;
-                LevelUpChoice choice;
-                choice.primary = 1;
-                choice.skillA = 7;
-                choice.skillB = 12;
-                LevelUpDialog dialog(&ui.Root(), hero, choice);
-                DrawDialog(dialog);
-                const Rect client = OnScreen(dialog);
+                const Rect client = DrawLevelUp(hero, 1);
                 if (level == 12) Shoot(hero, widest, "text_fit_level_up");
                 const std::string what = Utf8(hero->GetName()) + " at level " + std::to_string(level);
                 found.Check(probe, what, [&](size_t, const TextProbe::Line&) { return client; });
@@ -520,11 +566,7 @@ TEST_F(TextFit, EveryNameAndCountStaysInsideItsFrameAndOffOtherTexts) {
             HeroInfoPopup popup(&ui.Root(), hero, detail);
             const Rect c = DrawPopup(popup);
             Shoot(hero == widest && detail == 2 && count == 99999, "text_fit_hero_popup");
-            found.Check(probe, what, [&](size_t index, const TextProbe::Line&) {
-                if (index == 0) return Rect(c.x, c.y, c.width, 14);
-                if (index == 1) return Rect(c.x, c.y + 39, c.width, 14);
-                return StripCell(Point(c.x, c.y + 53), cell, index - 2);
-            });
+            found.Check(probe, what, HeroPopupFrames(c));
             hero->GetArmy() = Army();
         };
         for (Hero* hero : heroes) heroPopup(hero, 2, WidestFiveDigits(), Utf8(hero->GetName()));
@@ -565,7 +607,8 @@ TEST_F(TextFit, EveryNameAndCountStaysInsideItsFrameAndOffOtherTexts) {
         found.Expect("guard pop-up");
     }
 
-    {  // The hero pop-up list: name and statistics right of the portrait and the two bars.
+    {  // The hero pop-up list: name and statistics (icons included) right of the portrait and the
+        // two bars.
         Player* other = AddPlayer(2);
         for (Hero* hero : heroes) other->AddHero(hero);
         HeroPopupList list(&ui.Root(), other);
@@ -576,8 +619,9 @@ TEST_F(TextFit, EveryNameAndCountStaysInsideItsFrameAndOffOtherTexts) {
             probe.Clear();
             list.DrawRow(row, ui.Back(), rect, 0);
             Shoot(list.HeroAt(row) == widest, "text_fit_hero_popup_list");
+            // Right of the portrait box (r.x + 1 .. r.x + 44) and its bars, inside the row.
             found.Check(probe, Utf8(list.HeroAt(row)->GetName()),
-                        [&](size_t, const TextProbe::Line&) { return Rect(r.x + 44, r.y, r.width - 44, r.height); });
+                        [&](size_t, const TextProbe::Line&) { return Rect(r.x + 45, r.y, r.width - 45, r.height); });
         }
         for (Hero* hero : heroes) other->RemoveHero(hero);
         found.Expect("hero pop-up list");
@@ -864,6 +908,271 @@ TEST_F(TextFit, EveryNameAndCountStaysInsideItsFrameAndOffOtherTexts) {
         }
         found.Expect("week and month message");
     }
+}
+
+// Every number a place shows, at every width it can take up to the loader's bound for it: each
+// stays inside its frame (icons included) and off the other texts, in the next smaller font or
+// short ("12k", "3M") where it must.
+TEST_F(TextFit, EveryNumberUpToItsBoundStaysInsideItsFrameAndOffOtherTexts) {
+    Hero* const hero = heroes[0];
+    placed = world().PlaceHero(hero, player, Point(3, 3), 0);
+    player->SetCurrentHero(hero);
+    const std::vector<i64> counts = ValuesWithin(0, kMostCount);
+    const std::vector<i64> stats = ValuesWithin(kLeastStat, kMostStat);
+    auto setStats = [&](i64 v) {
+        for (int i = 0; i < 4; ++i) hero->Base()[i] = static_cast<i32>(v);
+    };
+
+    {  // The top bar: the seven resources, the army's counts, the date.
+        TopStatusBar bar(&ui.Root(), nullptr, Rect(0, 0, 320, 15));
+        const i32 menu = bar.menuButton->GetScreenRect().x;
+        Findings found;
+        bar.mode = TopStatusBar::kResources;
+        for (const i64 v : ValuesWithin(0, kMostResource)) {
+            for (int r = 0; r < Resources::kCount; ++r) player->GetResources()[r] = static_cast<i32>(v);
+            DrawView(bar);
+            found.Check(probe, "resources " + std::to_string(v), [&](size_t index, const TextProbe::Line&) {
+                // Each amount from 18 right of its icon to a pixel before the next icon.
+                const i32 r = static_cast<i32>(index);
+                const i32 x = TopStatusBar::ResourceX(r) + 18;
+                const i32 end = r + 1 < Resources::kCount ? TopStatusBar::ResourceX(r + 1) : menu;
+                return Rect(x, 0, end - 1 - x, 15);
+            });
+        }
+        bar.mode = TopStatusBar::kArmy;
+        for (const i64 v : counts) {
+            for (int slot = 0; slot < Army::kSlots; ++slot) hero->GetArmy().SetSlot(slot, slot, static_cast<i32>(v));
+            DrawView(bar);
+            found.Check(probe, "army " + std::to_string(v), [&](size_t index, const TextProbe::Line&) {
+                const i32 x = 1 + 43 * static_cast<i32>(index) + 15;
+                const i32 end = index + 1 < Army::kSlots ? x - 15 + 41 : menu;
+                return Rect(x, 0, end - 1 - x, 15);
+            });
+        }
+        bar.mode = 2;
+        for (const i32 day : {1, 28 * 9999, 28 * 9999 + 1, World::kMaxDay}) {
+            world().SetDay(day);
+            DrawView(bar);
+            found.Check(probe, "day " + std::to_string(day),
+                        [&](size_t, const TextProbe::Line&) { return Rect(0, 0, menu, 15); });
+        }
+        world().SetDay(1);
+        found.Expect("top bar");
+    }
+
+    {  // Army strips of the sizes the screens use, and the battle's count boxes.
+        const Size cells[] = {{34, 39}, {41, 36}, {40, 37}, {35, 35}};
+        Findings strips, boxes;
+        for (const Size& cell : cells) {
+            ArmyStrip strip(&ui.Root(), nullptr, Point(4, 100), nullptr, cell, 110);
+            Army army;
+            strip.SetArmy(&army, nullptr, true);
+            for (const i64 v : counts) {
+                for (int slot = 0; slot < Army::kSlots; ++slot) army.SetSlot(slot, slot * 6, static_cast<i32>(v));
+                DrawView(strip);
+                strips.Check(probe, std::to_string(cell.width) + " wide, " + std::to_string(v),
+                             [&](size_t index, const TextProbe::Line&) {
+                                 return Rect(4 + static_cast<i32>(index) * (cell.width + 1), 100, cell.width, cell.height);
+                             });
+            }
+        }
+        for (const i64 v : counts) {
+            const Point origin = CombatScreen::CellOrigin(Point(1, 5));
+            ui.Back().Fill(0x2945);
+            probe.Clear();
+            CombatScreen::DrawCountBox(ui.Back(), origin, static_cast<i32>(v), 3);
+            Rect inside = CombatScreen::CountBoxOf(origin, static_cast<i32>(ui.Back().Height()), static_cast<i32>(v));
+            inside.Shrink(1);
+            boxes.Check(probe, std::to_string(v), [&](size_t, const TextProbe::Line&) { return inside; });
+        }
+        strips.Expect("army strips");
+        boxes.Expect("battle count boxes");
+    }
+
+    {  // The hero screen: the experience, spell point and movement tiles (each value inside its
+        // tile's bevel and box), and the primary stats under the portrait.
+        HeroExperienceTile experience(&ui.Root(), nullptr, Rect(57, 22, 53, 36), 120);
+        HeroSpellPointsTile mana(&ui.Root(), nullptr, Rect(110, 22, 53, 36), 121);
+        HeroMovementTile movement(&ui.Root(), nullptr, Rect(163, 22, 53, 36), 122);
+        HeroPortraitPanel portrait(&ui.Root(), Rect(0, 22, 56, 197));
+        for (HeroStatTile* tile : {static_cast<HeroStatTile*>(&experience), static_cast<HeroStatTile*>(&mana),
+                                   static_cast<HeroStatTile*>(&movement)})
+            tile->SetHero(hero);
+        portrait.hero = hero;
+        auto box = [](const View& tile) {
+            const Rect r = tile.GetScreenRect();
+            return Rect(r.x + 2, r.y + r.height - 11, r.width - 4, 8);
+        };
+        Findings found;
+        for (const i64 v : ValuesWithin(0, kMaxExperience)) {
+            hero->experience = v;
+            DrawView(experience);
+            found.Check(probe, "experience " + std::to_string(v),
+                        [&](size_t, const TextProbe::Line&) { return box(experience); });
+        }
+        const std::vector<i64> points = ValuesWithin(0, kMostPoints);
+        const std::vector<i64> maxima = ValuesWithin(kLeastPoints, kMostPoints);
+        for (const i64 most : maxima) {
+            // Knowledge k with -90 % gives 10k - 9k = k spell points; -100 % movement leaves the bonus.
+            hero->Base()[Stat::Knowledge] = static_cast<i32>(most);
+            hero->Base()[Stat::ManaPercent] = -90;
+            hero->Base()[Stat::MovePercent] = -100;
+            hero->Base()[Stat::MoveBonus] = static_cast<i32>(most);
+            ASSERT_EQ(hero->MaxSpellPoints(), most);
+            ASSERT_EQ(hero->MaxMovement(), most);
+            for (const i64 v : {points.front(), points.back(), most < 0 ? points.back() : most}) {
+                hero->spellPoints = static_cast<i32>(v);
+                hero->movementPoints = static_cast<i32>(v);
+                const std::string what = std::to_string(v) + "/" + std::to_string(most);
+                DrawView(mana);
+                Shoot(v == most && most == 1000, "text_fit_hero_mana");
+                found.Check(probe, "spell points " + what, [&](size_t, const TextProbe::Line&) { return box(mana); });
+                DrawView(movement);
+                found.Check(probe, "movement " + what, [&](size_t, const TextProbe::Line&) { return box(movement); });
+            }
+        }
+        for (const i64 v : points) {
+            hero->spellPoints = static_cast<i32>(v);
+            DrawView(mana);
+            found.Check(probe, "spell points " + std::to_string(v), [&](size_t, const TextProbe::Line&) { return box(mana); });
+        }
+        hero->Base() = StatBlock();
+        for (const i64 v : stats) {
+            setStats(v);
+            DrawView(portrait);
+            const Rect r = portrait.GetScreenRect();
+            found.Check(probe, "portrait stats " + std::to_string(v), [&](size_t, const TextProbe::Line&) {
+                return Rect(r.x + 1, r.y + 1, r.width - 2, r.height - 2);
+            });
+        }
+        found.Expect("hero screen numbers");
+    }
+
+    {  // The hero pop-up list: the stats right of the portrait box and its two bars, inside the
+        // row; the quick-information pop-up's stats line; the level-up dialog's.
+        Findings list, popup, levelUp;
+        for (const i64 v : stats) {
+            setStats(v);
+            {
+                HeroPopupList heroList(&ui.Root(), player);
+                const Rect rect(20, 40, heroList.rowWidth, heroList.rowHeight);
+                const Rect r = PopupList::DrawRowFrame(ui.Back(), rect, 0, 44);
+                probe.Clear();
+                heroList.DrawRow(0, ui.Back(), rect, 0);
+                Shoot(v == 444, "text_fit_hero_list_three_digits");
+                list.Check(probe, std::to_string(v), [&](size_t, const TextProbe::Line&) {
+                    return Rect(r.x + 45, r.y, r.width - 45, r.height);
+                });
+            }
+            {
+                HeroInfoPopup heroPopup(&ui.Root(), hero, 2);
+                const Rect c = DrawPopup(heroPopup);
+                popup.Check(probe, std::to_string(v), HeroPopupFrames(c));
+            }
+            for (const int level : {0, 99, kMaxHeroLevel}) {
+                hero->level = level;
+                const Rect client = DrawLevelUp(hero, 3);
+                levelUp.Check(probe, std::to_string(v) + " at level " + std::to_string(level),
+                              [&](size_t, const TextProbe::Line&) { return client; });
+            }
+            hero->level = 1;
+        }
+        hero->Base() = StatBlock();
+        list.Expect("hero pop-up list stats");
+        popup.Expect("hero pop-up stats");
+        levelUp.Expect("level-up stats");
+    }
+
+    {  // The market: each stock under its button's picture, and the deal line of the largest trade.
+        Castle* castle = new Castle(world(), AddCastleType(0, 1), Point(10, 10), String(u"Keep"));
+        castle->SetOwner(player->ColourId());
+        world().AddCastle(castle);
+        castle->UpdateBuildAvailability();
+        castle->FindBuilding(43)->Complete();  // a marketplace
+        Findings found;
+        for (const i64 v : ValuesWithin(0, kMostResource)) {
+            for (int r = 0; r < Resources::kCount; ++r) player->GetResources()[r] = static_cast<i32>(v);
+            MarketPage page(&ui.Root());
+            page.SetCastle(castle);
+            MarketPanel& panel = *page.panel;
+            if (v > 0) {
+                panel.OnCommand(static_cast<Control*>(panel.FindChild(MarketPanel::kFirstGiveId + 1)), NotifyTap, 0);
+                panel.OnCommand(static_cast<Control*>(panel.FindChild(MarketPanel::kFirstTakeId + 0)), NotifyTap, 0);
+                panel.OnCommand(static_cast<Control*>(panel.FindChild(MarketPanel::kMaxId)), NotifyTap, 0);
+            }
+            DrawView(page);
+            Shoot(v == 9999999, "text_fit_market");
+            const Rect p = panel.GetScreenRect();
+            std::vector<Rect> labels;
+            for (MarketResourceButton* button : panel.giveButtons) {
+                const Rect b = button->GetScreenRect();
+                labels.push_back(Rect(b.x + 1, b.y + b.height - 13, b.width - 2, 12));
+            }
+            for (MarketResourceButton* button : panel.takeButtons) {
+                const Rect b = button->GetScreenRect();
+                labels.push_back(Rect(b.x + 1, b.y + b.height - 13, b.width - 2, 12));
+            }
+            found.Check(probe, std::to_string(v), [&](size_t, const TextProbe::Line& line) {
+                // A number (with its resource icons in the deal line) is in a button's label or
+                // in the panel.
+                const Rect b = line.Bounds();
+                for (const Rect& label : labels)
+                    if (b.x >= label.x - 8 && b.x < label.x + label.width && b.y >= label.y - 2 && b.y < label.y + label.height)
+                        return label;
+                return p;
+            });
+        }
+        found.Expect("market");
+    }
+}
+
+// A hero's name from a map or a save may be of any length: every place that shows it keeps it
+// inside its frame and off the other texts, cut where it must be.
+TEST_F(TextFit, TheLongestNamesStayInsideTheirFrames) {
+    Hero* const hero = heroes[0];
+    std::vector<std::u16string> names;
+    for (const int length : {1, 8, 12, 16, 20, 24, 32, 48, 4096}) names.push_back(std::u16string(static_cast<size_t>(length), u'W'));
+    names.push_back(u"Wilhelmina Wolfram Winterbourne Wexley of the Western Wastes");
+    Findings bar, list, popup, levelUp;
+    HeroNameBar nameBar(&ui.Root(), nullptr, Rect(0, 0, 320, 22));
+    Player* other = AddPlayer(2);
+    other->AddHero(hero);
+    for (const std::u16string& name : names) {
+        hero->customName = String(name.c_str());
+        const std::string what = std::to_string(name.size()) + " characters";
+        for (const int level : {0, kMaxHeroLevel}) {
+            hero->level = level;
+            nameBar.hero = hero;
+            DrawView(nameBar);
+            Shoot(name.size() == 4096 && level == kMaxHeroLevel, "text_fit_long_name_bar");
+            bar.Check(probe, what, [&](size_t, const TextProbe::Line&) { return Rect(33 + 1, 1, 320 - 66 - 2, 20); });
+            const Rect client = DrawLevelUp(hero, 1);
+            levelUp.Check(probe, what, [&](size_t, const TextProbe::Line&) { return client; });
+        }
+        hero->level = 1;
+        {
+            HeroPopupList heroList(&ui.Root(), other);
+            const Rect rect(20, 40, heroList.rowWidth, heroList.rowHeight);
+            const Rect r = PopupList::DrawRowFrame(ui.Back(), rect, 0, 44);
+            probe.Clear();
+            heroList.DrawRow(0, ui.Back(), rect, 0);
+            list.Check(probe, what, [&](size_t, const TextProbe::Line&) { return Rect(r.x + 45, r.y, r.width - 45, r.height); });
+        }
+        {
+            HeroInfoPopup heroPopup(&ui.Root(), hero, 2);
+            const Rect c = DrawPopup(heroPopup);
+            popup.Check(probe, what, [&](size_t index, const TextProbe::Line&) {
+                return index == 0 ? Rect(c.x, c.y, c.width, 14) : Rect();
+            });
+        }
+    }
+    nameBar.hero = nullptr;
+    other->RemoveHero(hero);
+    hero->customName = String();
+    bar.Expect("hero screen name bar");
+    levelUp.Expect("level-up dialog");
+    list.Expect("hero pop-up list");
+    popup.Expect("hero pop-up");
 }
 
 }  // namespace

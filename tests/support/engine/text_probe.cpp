@@ -19,6 +19,12 @@ Rect TextProbe::Line::Bounds() const {
             y1 = std::max(y1, p.second);
         }
     }
+    for (const Rect& icon : icons) {
+        x0 = std::min(x0, icon.x);
+        y0 = std::min(y0, icon.y);
+        x1 = std::max(x1, icon.x + icon.width - 1);
+        y1 = std::max(y1, icon.y + icon.height - 1);
+    }
     return x1 < x0 ? Rect() : Rect(x0, y0, x1 - x0 + 1, y1 - y0 + 1);
 }
 
@@ -46,6 +52,11 @@ void TextProbe::OnGlyph(const Image16&, const Image8& strip, const Rect& source,
             }
         }
     }
+}
+
+void TextProbe::OnIcon(const Rect& at) {
+    if (lines_.empty()) lines_.push_back(Line());
+    if (at.width > 0 && at.height > 0) lines_.back().icons.push_back(at);
 }
 
 std::string TextProbe::Utf8(const std::u16string& text) {
@@ -86,7 +97,13 @@ std::string TextProbe::Outside(const std::function<Rect(size_t index, const Line
 std::string TextProbe::Overlaps() const {
     auto inkUnder = [](const Line& under, const Line& over) {
         i32 hits = 0;
-        for (const auto& p : under.ink) hits += (over.ink.count(p) != 0 || over.outline.count(p) != 0) ? 1 : 0;
+        for (const auto& p : under.ink) {
+            bool covered = over.ink.count(p) != 0 || over.outline.count(p) != 0;
+            for (const Rect& icon : over.icons)
+                covered = covered || (p.first >= icon.x && p.first < icon.x + icon.width && p.second >= icon.y &&
+                                      p.second < icon.y + icon.height);
+            hits += covered ? 1 : 0;
+        }
         return hits;
     };
     // Lines whose pixels lie apart share none: only the others are compared pixel by pixel.

@@ -27,7 +27,8 @@ public:
         std::u16string text;
         Pixels ink;
         Pixels outline;       // drawn, not ink
-        Rect Bounds() const;  // of every pixel drawn
+        std::vector<Rect> icons;
+        Rect Bounds() const;  // of every pixel drawn, icons included
     };
 
     TextProbe();
@@ -46,6 +47,7 @@ public:
 
     void OnLine(const char16_t* text, u32 length) override;
     void OnGlyph(const Image16& target, const Image8& strip, const Rect& source, Point at, const u16* palette) override;
+    void OnIcon(const Rect& at) override;
 
     static std::string Utf8(const std::u16string& text);
 
