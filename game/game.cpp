@@ -13,6 +13,8 @@
 #include "engine/gfx/image16.h"
 #include "engine/platform/application.h"
 #include "engine/platform/file_stream.h"
+#include "engine/platform/folders.h"
+#include "engine/platform/sys/files.h"
 #include "engine/platform/program_paths.h"
 #include "engine/platform/settings.h"
 #include "engine/platform/text_table.h"
@@ -66,7 +68,15 @@ void Game::OnKeyUp(HardwareButton button) {
     if (static_cast<i32>(button) == TheSettings.minimizeButton) {
         TheApplication.Minimize();
     } else if (static_cast<i32>(button) == TheSettings.screenshotButton) {
-        TheApplication.BackBuffer().SaveBmp(String::ConcatText(TheProgramFolder, u"screenshot.bmp"));
+        // Beside the saved games, numbered: a picture is never written over.
+        const String& folder = TheSaveFolder;
+        sys::SetLastError(sys::ERR_NONE);
+        const String path = NextScreenshotPath(folder);
+        if (!CreateFolders(folder) || !TheApplication.BackBuffer().SaveBmp(path)) {
+            MessageDialog dialog(DialogRoot(), String(),
+                                 String::Format(u"Unable to save [%s]: %s", path, SystemReason()), -1);
+            dialog.RunModal();
+        }
     }
 }
 
