@@ -550,10 +550,8 @@ void AdventureScreen::OnCommand(Control* sender, i32 code, i32 value) {
 }
 
 bool AdventureScreen::EnsureSaveFolder() {
-    const String& folder = TheSaveFolder;
-    const String path = folder.Length() != 0 ? folder.Left(folder.Length() - 1) : folder;
-    if (CreateFolders(path)) return true;
-    ShowMessage(root, String(), String::Format(u"Unable to create '%s' folder: %s", path, SystemReason()));
+    if (CreateFolders(TheSaveFolder)) return true;
+    ShowMessage(root, String(), FolderFailureText(TheSaveFolder));
     return false;
 }
 
@@ -565,7 +563,7 @@ bool AdventureScreen::SaveGame(const String& path) {
 void AdventureScreen::ReportSaveFailure(const String& path, const String& title) {
     // One message: the system's reason with the path when it gave one.
     if (sys::LastError() != 0)
-        ShowMessage(root, title, String::Format(u"Unable to save [%s]: %s", path, SystemReason()));
+        ShowMessage(root, title, SaveFailureText(path));
     else
         ShowMessage(root, title, String(u"Unable to save game!"));
 }

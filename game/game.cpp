@@ -72,9 +72,13 @@ void Game::OnKeyUp(HardwareButton button) {
         const String& folder = TheSaveFolder;
         sys::SetLastError(sys::ERR_NONE);
         const String path = NextScreenshotPath(folder);
-        if (!CreateFolders(folder) || !TheApplication.BackBuffer().SaveBmp(path)) {
-            MessageDialog dialog(DialogRoot(), String(),
-                                 String::Format(u"Unable to save [%s]: %s", path, SystemReason()), -1);
+        String failure;
+        if (!CreateFolders(folder))
+            failure = FolderFailureText(folder);
+        else if (!TheApplication.BackBuffer().SaveBmp(path))
+            failure = SaveFailureText(path);
+        if (!failure.IsEmpty()) {
+            MessageDialog dialog(DialogRoot(), String(), failure, -1);
             dialog.RunModal();
         }
     }

@@ -129,3 +129,11 @@ String PathFromUtf8(const std::string& path) {
 }
 
 String SystemReason() { return PathFromUtf8(sys::LastErrorText()); }
+
+String FolderFailureText(const String& folder) {
+    const u32 n = folder.Length();
+    const bool trailing = n > 1 && (folder.Chars()[n - 1] == u'/' || folder.Chars()[n - 1] == u'\\');
+    return String::Format(u"Unable to create '%s' folder: %s", trailing ? folder.Left(n - 1) : folder, SystemReason());
+}
+
+String SaveFailureText(const String& path) { return String::Format(u"Unable to save [%s]: %s", path, SystemReason()); }

@@ -41,3 +41,9 @@ String NextScreenshotPath(const String& folder);
 String PathFromUtf8(const std::string& path);
 // The system's own words for the last failure of a file or folder ("Read-only file system").
 String SystemReason();
+
+// The messages of a failure, with the path as the system writes it and its reason:
+// "Unable to create 'PATH' folder: REASON" (the folder without its trailing separator) and
+// "Unable to save [PATH]: REASON".
+String FolderFailureText(const String& folder);
+String SaveFailureText(const String& path);
