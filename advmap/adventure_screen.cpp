@@ -549,14 +549,9 @@ void AdventureScreen::OnCommand(Control* sender, i32 code, i32 value) {
         RunGameMenu();
 }
 
-bool AdventureScreen::EnsureSaveFolder(const char16_t* failureFormat) {
-    const String& folder = TheSaveFolder;
-    const String path = folder.Length() != 0 ? folder.Left(folder.Length() - 1) : folder;
-    if (IsFolder(path) || CreateFolder(path)) return true;
-    const u32 error = sys::LastError();
-    String text;
-    text.SetFormat(failureFormat, path, error);
-    ShowMessage(root, String(), text);
+bool AdventureScreen::EnsureSaveFolder() {
+    if (CreateFolders(TheSaveFolder)) return true;
+    ShowMessage(root, String(), FolderFailureText(TheSaveFolder));
     return false;
 }
 
@@ -566,10 +561,11 @@ bool AdventureScreen::SaveGame(const String& path) {
 }
 
 void AdventureScreen::ReportSaveFailure(const String& path, const String& title) {
-    // The system's reason first, when it gave one.
-    const u32 error = sys::LastError();
-    if (error != 0) ShowMessage(root, String(), String::Format(u"Unable to save [%s], ErrorCode: 0x%08X", path, error));
-    ShowMessage(root, title, String(u"Unable to save game!"));
+    // One message: the system's reason with the path when it gave one.
+    if (sys::LastError() != 0)
+        ShowMessage(root, title, SaveFailureText(path));
+    else
+        ShowMessage(root, title, String(u"Unable to save game!"));
 }
 
 void AdventureScreen::EndTurn() {
@@ -584,11 +580,12 @@ void AdventureScreen::EndTurn() {
             break;
         }
     }
-    // A save that fails is reported, and the turn passes all the same.
-    EnsureSaveFolder(u"Unable to create '%s' folder: ErrorCode: 0x%08X");
-    String path;
-    MakeSavePath(path, kAutoSaveSlot);
-    if (!SaveGame(path)) ReportSaveFailure(path, String(u"ERROR!"));
+    // A save that fails is reported once, and the turn passes all the same.
+    if (EnsureSaveFolder()) {
+        String path;
+        MakeSavePath(path, kAutoSaveSlot);
+        if (!SaveGame(path)) ReportSaveFailure(path, String(u"ERROR!"));
+    }
     world.NextPlayer();
 }
 
@@ -598,14 +595,7 @@ void AdventureScreen::RunGameMenu() {
     if (choice == GameMenuDialog::kSave) {
         SaveLoadDialog dialog(root, SaveLoadDialog::kSave);
         if (dialog.RunModal() != DialogOk) return;
-        // The folder message names no path: the save folder is the only one there is.
-        const String& folder = TheSaveFolder;
-        const String path = folder.Length() != 0 ? folder.Left(folder.Length() - 1) : folder;
-        if (!IsFolder(path) && !CreateFolder(path)) {
-            ShowMessage(root, String(),
-                        String::Format(u"Unable to create Save folder: ErrorCode: 0x%08X", sys::LastError()));
-            return;
-        }
+        if (!EnsureSaveFolder()) return;
         String file;
         dialog.GetSelectedPath(file);
         if (!SaveGame(file)) ReportSaveFailure(file, String());

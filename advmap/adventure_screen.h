@@ -99,10 +99,11 @@ private:
     void RemoveInfoPopup();
     void EnableBars();
     Hero* CurrentHero() const;
-    bool EnsureSaveFolder(const char16_t* failureFormat);
+    // Makes the save folder (and the folders above it) when missing; a failure is shown.
+    bool EnsureSaveFolder();
     // Writes the game into the file through the atomic save; true when it is there.
     bool SaveGame(const String& path);
-    // The messages of a failed save: the system's reason when there is one, then the failure.
+    // The one message of a failed save: the path and the system's reason when it gave one.
     void ReportSaveFailure(const String& path, const String& title);
 
     MapView mapView_;

@@ -1,6 +1,9 @@
 # Shared build settings of our own code.
 
-set(TW_WARNINGS -Wall -Wextra -Werror)
+set(TW_WARNINGS -Wall -Wextra)
+if(TW_WERROR)
+  list(APPEND TW_WARNINGS -Werror)
+endif()
 # GCC's flow-based bound warnings misfire inside the standard library's inlined vector code
 # once the optimiser runs (-O2), so optimised builds leave them out. The sanitizer build keeps
 # them, and ASan checks every access for real.

@@ -17,6 +17,8 @@
 #include "engine/gfx/image16.h"
 #include "engine/platform/application.h"
 #include "engine/platform/file_stream.h"
+#include "engine/platform/folders.h"
+#include "engine/platform/sys/files.h"
 #include "engine/platform/program_paths.h"
 #include "engine/platform/settings.h"
 #include "engine/platform/text_table.h"
@@ -76,7 +78,19 @@ void Game::OnKeyUp(HardwareButton button) {
     if (static_cast<i32>(button) == TheSettings.minimizeButton) {
         TheApplication.Minimize();
     } else if (static_cast<i32>(button) == TheSettings.screenshotButton) {
-        TheApplication.BackBuffer().SaveBmp(String::ConcatText(TheProgramFolder, u"screenshot.bmp"));
+        // Beside the saved games, numbered: a picture is never written over.
+        const String& folder = TheSaveFolder;
+        sys::SetLastError(sys::ERR_NONE);
+        const String path = NextScreenshotPath(folder);
+        String failure;
+        if (!CreateFolders(folder))
+            failure = FolderFailureText(folder);
+        else if (!TheApplication.BackBuffer().SaveBmp(path))
+            failure = SaveFailureText(path);
+        if (!failure.IsEmpty()) {
+            MessageDialog dialog(DialogRoot(), String(), failure, -1);
+            dialog.RunModal();
+        }
     }
 }
 

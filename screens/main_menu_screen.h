@@ -8,12 +8,14 @@
 #include "engine/ui/dialog.h"
 #include "engine/ui/game_screen.h"
 #include "screens/title_background.h"
+#include "tarnwick_version.h"
 
 class MapHeader;
 
 class MainMenuScreen : public GameScreen {
 public:
-    static constexpr const char16_t* kVersionLine = u"Tarnwick v0.9 (18 Dec, 2026)";
+    // The version is the build's one (CMake's project version).
+    static constexpr const char16_t* kVersionLine = u"Tarnwick v" TW_VERSION " (18 Dec, 2026)";
     static constexpr SpriteId kLogo = 0;
 
     explicit MainMenuScreen(UiRoot* root);

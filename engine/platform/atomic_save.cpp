@@ -55,8 +55,9 @@ bool SaveFileAtomically(const char16_t* path, const std::function<bool(Stream&)>
     if (ok) ok = sys::Rename(temp.Chars(), path);
     if (!ok) {
         const u32 error = sys::LastError();
+        const int number = sys::LastErrorNumber();
         sys::Remove(temp.Chars());
-        sys::SetLastError(error);  // the reason of the failure, not of the clean-up
+        sys::SetLastError(error, number);  // the reason of the failure, not of the clean-up
         return false;
     }
     sys::SyncFolder(folder.Length() ? folder.Chars() : u".");

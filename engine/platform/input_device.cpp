@@ -28,6 +28,7 @@ void InputDevice::Close() {
 
 HardwareButton InputDevice::MapKey(i16 key) const {
     if (key == sys::kVkReturn) return BTN_ENTER;
+    if (key == sys::kVkRButton) return rightButton_;
     const bool otherWay = (flags_ & ScreenFlags::OtherWay) != 0;
     // A landscape panel shows the picture straight (or upside down), and its keys already
     // point the picture's way; on a portrait panel they turn with the picture.

@@ -17,6 +17,8 @@ public:
     // Closes input; unread events are dropped.
     void Close();
     HardwareButton MapKey(i16 virtualKey) const;
+    // The hardware button the right mouse button's key stands for (BTN_NONE: none).
+    void SetRightButton(HardwareButton button) { rightButton_ = button; }
 
     void KeyDown(i16 virtualKey) override;
     void KeyUp(i16 virtualKey) override;
@@ -34,6 +36,7 @@ private:
     void QueuePen(u32 type, i32 x, i32 y);
 
     sys::DefaultKeys keys_;
+    HardwareButton rightButton_ = BTN_NONE;
     bool buttonsDown_[kHardwareButtonCount];
     u32 flags_ = 0;
     i16 extent_ = 0;

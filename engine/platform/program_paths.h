@@ -9,9 +9,9 @@ class Application;
 class ImageDecoder;
 class Settings;
 
-extern String& TheProgramFolder;  // the program file's folder, ending in a backslash
-extern String& TheSaveFolder;     // TheProgramFolder + "Save\"
-extern String& TheMapsFolder;     // TheProgramFolder + "Maps\"
+extern String& TheProgramFolder;  // the shipped data's folder, only ever read, ending in a separator
+extern String& TheSaveFolder;     // the user's saved games and screenshots, ending in a separator
+extern String& TheMapsFolder;     // TheProgramFolder + "Maps/"
 extern Application& TheApplication;
 extern Settings& TheSettings;
 

@@ -49,6 +49,8 @@ i32 Window::HandleMessage(const sys::Message& message) {
                 penDown_ = false;
                 sys::ReleaseStylus();
                 if (inputSink_ != nullptr) inputSink_->PenCancel();
+                if (rightPen_ && inputSink_ != nullptr) inputSink_->KeyUp(sys::kVkRButton);
+                rightPen_ = false;
             }
             if (focusSink_ != nullptr) focusSink_->OnFocusLost();
             return 0;
@@ -68,7 +70,10 @@ i32 Window::HandleMessage(const sys::Message& message) {
             if (inputSink_ != nullptr) inputSink_->KeyUp(key);
             return 0;
         case MessageKind::MouseMove:
-            if ((message.wparam & sys::kLButtonHeld) != 0 && inputSink_ != nullptr) inputSink_->PenMove(x, y);
+            if (((message.wparam & sys::kLButtonHeld) != 0 ||
+                 ((message.wparam & sys::kRButtonHeld) != 0 && rightPen_)) &&
+                inputSink_ != nullptr)
+                inputSink_->PenMove(x, y);
             return 0;
         case MessageKind::LButtonDown:
             // A second pen while a stroke is under way: the stroke ends without its pen-up, and the
@@ -84,16 +89,32 @@ i32 Window::HandleMessage(const sys::Message& message) {
             penDown_ = true;
             return 0;
         case MessageKind::LButtonUp:
-            if (!penDown_) return 0;
+            if (!penDown_ || rightPen_) return 0;
             sys::ReleaseStylus();
             if (inputSink_ != nullptr) inputSink_->PenUp(x, y);
             penDown_ = false;
             return 0;
+        // The right button is its key held with the pen down where it is pressed, and both let go
+        // where it is released.
         case MessageKind::RButtonDown:
-            if (inputSink_ != nullptr) inputSink_->KeyDown(sys::kVkRButton);
+            if (penDown_) return 0;
+            sys::CaptureStylus();
+            if (inputSink_ != nullptr) {
+                inputSink_->KeyDown(sys::kVkRButton);
+                inputSink_->PenDown(x, y);
+            }
+            penDown_ = true;
+            rightPen_ = true;
             return 0;
         case MessageKind::RButtonUp:
-            if (inputSink_ != nullptr) inputSink_->KeyUp(sys::kVkRButton);
+            if (!rightPen_) return 0;
+            sys::ReleaseStylus();
+            if (inputSink_ != nullptr) {
+                inputSink_->PenUp(x, y);
+                inputSink_->KeyUp(sys::kVkRButton);
+            }
+            penDown_ = false;
+            rightPen_ = false;
             return 0;
         default: return 0;
     }

@@ -54,6 +54,7 @@ private:
     i32 width_ = 0;
     i32 height_ = 0;
     bool penDown_ = false;
+    bool rightPen_ = false;  // the pen is down by the right button, with its key held
     bool active_ = false;
     bool created_ = false;
     FocusSink* focusSink_ = nullptr;

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <string>
 #include <unistd.h>
 
 namespace fuzz {
@@ -37,9 +39,12 @@ String GameFolder() { return Ascii(std::string(TW_GAME_DIR) + "/"); }
 std::string ScratchFolderNative() {
     static std::string folder;
     if (folder.empty()) {
-        char pattern[] = "/tmp/tw-fuzz-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        folder = std::string(made ? made : "/tmp") + "/";
+        // In TMPDIR (the build's own folder when replayed among the tests).
+        std::error_code ec;
+        const std::string base = std::filesystem::temp_directory_path(ec).string();
+        std::string pattern = (base.empty() ? std::string("/tmp") : base) + "/tw-fuzz-XXXXXX";
+        const char* made = mkdtemp(pattern.data());
+        folder = std::string(made ? made : base) + "/";
     }
     return folder;
 }

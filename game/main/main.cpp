@@ -1,27 +1,64 @@
-// The entry point: the game shows itself in a window unless TARNWICK_HEADLESS=1.
+// The entry point: reads the command line, then shows the game in a window unless
+// TARNWICK_HEADLESS=1.
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "engine/platform/command_line.h"
 #include "engine/platform/sys/backend.h"
 #include "engine/platform/sys/headless/headless.h"
-#include "game/program.h"
 #include "engine/platform/sys/sdl/sdl_backend.h"
-#include "engine/util/string.h"
+#include "game/program.h"
+#include "tarnwick_version.h"
+
+namespace {
+
+// The folder of the program file itself, ending in '/'.
+std::string ProgramFolder() {
+    char path[4096];
+    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n <= 0) return "./";
+    const std::string whole(path, static_cast<std::size_t>(n));
+    return whole.substr(0, whole.rfind('/') + 1);
+}
+
+std::string Absolute(std::string path) {
+    if (!path.empty() && path[0] != '/') {
+        char here[4096];
+        if (getcwd(here, sizeof here) != nullptr) path = std::string(here) + "/" + path;
+    }
+    if (path.empty() || path.back() != '/') path += '/';
+    return path;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-    sys::sdl::Register();
-    // The command line is handed on to the game, which does not use it.
-    std::u16string line;
-    for (int i = 1; i < argc; ++i) {
-        if (i > 1) line += u' ';
-        for (const char* c = argv[i]; *c; ++c) line += static_cast<char16_t>(static_cast<unsigned char>(*c));
+    const LaunchOptions options = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc),
+                                                   [](const char* name) { return std::getenv(name); });
+    switch (options.action) {
+        case LaunchOptions::Action::Help: std::fputs(UsageText().c_str(), stdout); return 0;
+        case LaunchOptions::Action::Version: std::printf("tarnwick %s\n", TW_VERSION); return 0;
+        case LaunchOptions::Action::Usage:
+            std::fprintf(stderr, "tarnwick: %s\n%s", options.error.c_str(), UsageText().c_str());
+            return 2;
+        case LaunchOptions::Action::Play: break;
     }
+    for (const std::string& warning : options.warnings) std::fprintf(stderr, "tarnwick: %s\n", warning.c_str());
+
+    sys::sdl::Register();
     // Run headless, nothing here can play the game (scripts are played through twtool shot):
     // it starts, shows its title once, waiting on the clock between passes, and stops.
     const bool undriven = std::strcmp(sys::CurrentBackend().Name(), "headless") == 0;
+    if (!undriven) sys::sdl::SetWindowOptions(options.panel, options.scale, options.fullscreen);
     sys::headless::SetUndriven(undriven);
-    const int result = RunProgram(String(line.c_str()));
+    const std::string data = options.dataDir.empty() ? FindDataFolder(ProgramFolder()) : Absolute(options.dataDir);
+    const ProgramPlaces places = PlacesFor(PathFromUtf8(data), options.userDir);
+    const int result = RunProgram(places, String());
     // A start-up failure has said why and ends with -1 either way.
     if (!undriven || result == -1) return result;
     std::fprintf(stderr,

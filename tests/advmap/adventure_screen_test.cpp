@@ -449,6 +449,17 @@ TEST_F(EndTurnTest, TheAutomaticSaveGoesToTheEighthSlot) {
     EXPECT_EQ(path, String::ConcatText(folder.Folder(), u"Save\\save08.tws"));
 }
 
+// A user's save folder may not exist yet, nor the folders above it: all are made.
+TEST_F(EndTurnTest, TheAutomaticSaveMakesTheFoldersAboveTheSaveFolder) {
+    TheSaveFolder = String::ConcatText(folder.Folder(), u"share/tarnwick/Save/");
+    hero->movementPoints = 0;
+    AnswerEverything(DialogNo);
+    screen->EndTurn();
+    EXPECT_EQ(messages.Count(), 0u);
+    struct stat st;
+    EXPECT_EQ(stat(folder.NativePath("share/tarnwick/Save/save08.tws").c_str(), &st), 0);
+}
+
 TEST_F(EndTurnTest, AFailedSaveIsShownAndTheTurnStillPasses) {
     // A file where the folder should be: the folder cannot be made.
     rmdir(folder.NativePath("Save").c_str());
@@ -456,9 +467,9 @@ TEST_F(EndTurnTest, AFailedSaveIsShownAndTheTurnStillPasses) {
     hero->movementPoints = 0;
     AnswerEverything(DialogNo);
     screen->EndTurn();
-    ASSERT_GE(messages.Count(), 2u);
-    EXPECT_EQ(String(messages[0].Chars(), 16), String(u"Unable to create"));
-    EXPECT_EQ(messages.Last(), String(u"Unable to save game!"));
+    // One message, naming the folder as the system writes it and the system's reason.
+    ASSERT_EQ(messages.Count(), 1u);
+    EXPECT_EQ(messages[0], String::Format(u"Unable to create '%sSave' folder: File exists", folder.Folder()));
     EXPECT_EQ(world().CurrentPlayer(), other);
 }
 

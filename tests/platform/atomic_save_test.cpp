@@ -1,11 +1,14 @@
 // Saving through a temporary file: the target changes only when every write succeeded.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <sstream>
 
 #include "engine/platform/atomic_save.h"
 #include "engine/platform/stream.h"
+#include "engine/platform/sys/files.h"
 #include "support/engine/temp_folder.h"
 
 namespace {
@@ -35,6 +38,16 @@ TEST(AtomicSave, ReplacesTheTargetOnlyWhenEveryWriteSucceeded) {
     }));
     EXPECT_EQ(Contents(target), "new!");
     EXPECT_FALSE(Exists(target + ".tmp"));
+}
+
+// The reason of a failed rename is the system's own, not one rebuilt from our error code after
+// the temporary file is cleaned up.
+TEST(AtomicSave, AFailedRenameKeepsTheSystemsReason) {
+    TempFolder folder;
+    ASSERT_EQ(::mkdir(folder.NativePath("slot").c_str(), 0755), 0);
+    ASSERT_TRUE(folder.Write("slot/kept", "x"));  // a folder with something in it where the file goes
+    EXPECT_FALSE(SaveFileAtomically(folder.Path("slot"), [](Stream& s) { return s.Write("new!", 4) == 4; }));
+    EXPECT_STREQ(sys::LastErrorText(), "Is a directory");
 }
 
 TEST(AtomicSave, AFolderThatDoesNotExistFailsWithoutLeavingAnything) {

@@ -22,8 +22,8 @@ namespace {
 class Files : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/tw_files_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        std::string tmpl = (fs::temp_directory_path() / "tw_files_XXXXXX").string();
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
         dir_ = tmpl;
     }
     void TearDown() override {

@@ -68,6 +68,24 @@ TEST_F(InputDeviceTest, OnlyChangesOfStateAreQueued) {
     EXPECT_FALSE(input.IsButtonDown(BTN_PROG1));
 }
 
+// The right button's key stands for the button it is given (the help button), else for none.
+TEST_F(InputDeviceTest, TheRightButtonsKeyIsTheButtonItIsGiven) {
+    InputDevice input;
+    ASSERT_TRUE(input.Open(Size(240, 320), Rotate));
+    input.SetRightButton(BTN_PROG1);
+    EXPECT_EQ(input.MapKey(sys::kVkRButton), BTN_PROG1);
+    input.KeyDown(sys::kVkRButton);
+    EXPECT_TRUE(input.IsButtonDown(BTN_PROG1));
+    input.KeyUp(sys::kVkRButton);
+    const std::vector<InputEvent> got = Drain(input);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].type, static_cast<u32>(EVENT_BUTTON_DOWN));
+    EXPECT_EQ(got[0].button, BTN_PROG1);
+    EXPECT_EQ(got[1].type, static_cast<u32>(EVENT_BUTTON_UP));
+    input.SetRightButton(BTN_NONE);
+    EXPECT_EQ(input.MapKey(sys::kVkRButton), BTN_NONE);
+}
+
 TEST_F(InputDeviceTest, CloseDropsUnreadEvents) {
     InputDevice input;
     ASSERT_TRUE(input.Open(Size(240, 320), Rotate));

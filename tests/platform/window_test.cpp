@@ -93,11 +93,37 @@ TEST_F(WindowTest, Keys) {
     headless::KeyRepeat(sys::kVkUp);  // auto-repeat: only the first down counts
     headless::KeyRepeat(sys::kVkUp);
     headless::KeyUp(sys::kVkUp);
-    headless::RightButtonDown(5, 5);
-    headless::RightButtonUp(5, 5);
     Pump();
-    const std::vector<std::string> want = {"down 38", "up 38", "down 12", "up 12"};
+    const std::vector<std::string> want = {"down 38", "up 38"};
     EXPECT_EQ(sink.calls, want);
+}
+
+// The right button is its key held with the pen: the key goes down before the pen and up after
+// it, moves with the button held drag the pen, and the left button cannot cut in.
+TEST_F(WindowTest, TheRightButtonIsItsKeyHeldWithThePen) {
+    headless::RightButtonDown(5, 6);
+    Pump();
+    EXPECT_TRUE(headless::StylusCaptured());
+    EXPECT_TRUE(window.IsPenDown());
+    sys::PostMessage(sys::MakeMessage(MessageKind::MouseMove, sys::kRButtonHeld, sys::PackPoint(7, 8)));
+    headless::PenDown(9, 9);  // the left button during the stroke: ignored
+    headless::PenUp(9, 9);
+    headless::RightButtonUp(10, 11);
+    headless::RightButtonUp(12, 12);  // after the stroke: ignored
+    Pump();
+    EXPECT_FALSE(headless::StylusCaptured());
+    EXPECT_FALSE(window.IsPenDown());
+    const std::vector<std::string> want = {"down 12", "pendown 5,6", "move 7,8", "penup 10,11", "up 12"};
+    EXPECT_EQ(sink.calls, want);
+
+    // A focus loss during the stroke cancels it and lets the key go.
+    sink.calls.clear();
+    headless::RightButtonDown(1, 2);
+    headless::FocusLost();
+    headless::RightButtonUp(1, 2);
+    Pump();
+    const std::vector<std::string> cut = {"down 12", "pendown 1,2", "pencancel", "up 12", "lost"};
+    EXPECT_EQ(sink.calls, cut);
 }
 
 TEST_F(WindowTest, FocusAndPaint) {

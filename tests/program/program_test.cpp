@@ -17,6 +17,10 @@
 #include "engine/ui/game_screen.h"
 #include "support/engine/temp_folder.h"
 #include "game/game.h"
+#include "engine/platform/settings.h"
+#include "engine/platform/sys/input.h"
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -64,8 +68,63 @@ TEST(Program, AMissingPictureFileEndsTheStartWithAReason) {
     sys::headless::Reset(sys::headless::PortraitPanel());
     testing::internal::CaptureStderr();
     EXPECT_FALSE(StartProgram(folder.Folder(), String()));
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "tarnwick: cannot open game.gfx (no such file)\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "tarnwick: cannot open game.gfx in " + folder.NativePath("") + " (No such file or directory)\n");
     TheApplication.Close();
+}
+
+// The user's own settings are read over the shipped ones (which stay as they are), the right
+// button is the help button, and screenshots go to the user's folder, made when missing and
+// numbered so that none is written over.
+TEST(Program, TheUsersSettingsAndFilesAreTheUsersOwn) {
+    TempFolder user;
+    ASSERT_TRUE(user.Write("vrk.cfg", "SHOW_OVERLAND_GRID = ON\nMAKE_SCREENSHOT = BTN_PROG4\n"));
+    TheApplication.Close();
+    sys::headless::Reset(sys::headless::PortraitPanel());
+    sys::headless::Close();
+    ProgramPlaces places;
+    places.data = Ascii(std::string(TW_GAME_DIR) + "/");
+    places.saves = user.Path("share/tarnwick/Save/");
+    places.settings = user.Folder();
+    ASSERT_TRUE(StartProgram(places, String()));
+    EXPECT_TRUE(TheSettings.overlandGrid);
+    EXPECT_EQ(TheSettings.screenshotButton, BTN_PROG4);
+    EXPECT_EQ(TheSettings.languageFile, String(u"english.lng")) << "the shipped settings hold the rest";
+    EXPECT_EQ(TheSettings.helpButton, BTN_PROG1);
+    EXPECT_EQ(TheApplication.GetInputDevice().MapKey(sys::kVkRButton), BTN_PROG1);
+    EXPECT_EQ(TheSaveFolder, places.saves);
+    TheGame.OnKeyUp(BTN_PROG4);
+    TheGame.OnKeyUp(BTN_PROG4);
+    struct stat st;
+    EXPECT_EQ(stat(user.NativePath("share/tarnwick/Save/screenshot001.bmp").c_str(), &st), 0);
+    EXPECT_EQ(stat(user.NativePath("share/tarnwick/Save/screenshot002.bmp").c_str(), &st), 0);
+    EXPECT_EQ(FinishProgram(), 0);
+
+    // A start without the user's file has the shipped settings alone.
+    sys::headless::Reset(sys::headless::PortraitPanel());
+    sys::headless::Close();
+    places.settings = user.Path("nothing/");
+    ASSERT_TRUE(StartProgram(places, String()));
+    EXPECT_FALSE(TheSettings.overlandGrid);
+    EXPECT_EQ(TheSettings.screenshotButton, BTN_PROG6);
+    EXPECT_EQ(FinishProgram(), 0);
+}
+
+// The build tree keeps the data beside the program; an installed program (in games/ or bin/)
+// finds it in share/games/tarnwick/ from its own place, wherever the tree was put.
+TEST(Program, TheDataIsFoundFromTheProgramsOwnPlace) {
+    TempFolder tree;
+    for (const char* dir :
+         {"build", "usr", "usr/games", "usr/bin", "usr/share", "usr/share/games", "usr/share/games/tarnwick", "empty"})
+        ASSERT_EQ(mkdir(tree.NativePath(dir).c_str(), 0755), 0) << dir;
+    ASSERT_TRUE(tree.Write("build/game.gfx", "x"));
+    ASSERT_TRUE(tree.Write("usr/share/games/tarnwick/vrk.cfg", "x"));
+    const std::string root = tree.NativePath("");
+    EXPECT_EQ(FindDataFolder(root + "build/"), root + "build/");
+    EXPECT_EQ(FindDataFolder(root + "usr/games/"), root + "usr/share/games/tarnwick/");
+    EXPECT_EQ(FindDataFolder(root + "usr/bin/"), root + "usr/share/games/tarnwick/");
+    EXPECT_EQ(FindDataFolder(root + "usr/./games//"), root + "usr/share/games/tarnwick/");
+    EXPECT_EQ(FindDataFolder(root + "empty/"), root + "empty/") << "the folder searched, for the message";
 }
 
 // Run headless with nothing to play it, the program waits on the system clock between passes

@@ -1,6 +1,7 @@
 // The real program started in a folder that lacks one of its files, or holds a damaged one, or
 // on a machine without a display: it must end at once with -1 (also under the sanitizers, so
-// without anything undefined on the way out) and say in one line which file and why.
+// without anything undefined on the way out) and say in one line which file, in which folder,
+// and why.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -100,22 +101,23 @@ struct Case {
     const char* what;
     const char* file;      // the file taken away or damaged
     const char* contents;  // null: taken away; else what the file holds instead
-    const char* message;   // what the program says, every line
+    const char* message;   // what the program says, every line; DIR the folder searched
 };
 
 const Case kCases[] = {
     {"no settings file", "vrk.cfg", nullptr,
-     "tarnwick: cannot open vrk.cfg (no such file), so no language file is named\n"},
+     "tarnwick: cannot open vrk.cfg in DIR (No such file or directory), so no language file is named\n"},
     {"settings that name no language file", "vrk.cfg", "# nothing set\n",
      "tarnwick: vrk.cfg names no language file (LANGUAGE_FILE)\n"},
     {"no language file", "english.lng", nullptr,
-     "tarnwick: cannot open the language file english.lng (no such file)\n"},
-    {"no small font", "sml.fnt", nullptr, "tarnwick: cannot load the font sml.fnt (no such file)\n"},
+     "tarnwick: cannot open the language file english.lng in DIR (No such file or directory)\n"},
+    {"no small font", "sml.fnt", nullptr,
+     "tarnwick: cannot load the font sml.fnt in DIR (No such file or directory)\n"},
     {"a damaged big font", "big.fnt", "TKRF but nothing after",
-     "tarnwick: cannot load the font big.fnt (not a font file, or damaged)\n"},
-    {"no pictures", "game.gfx", nullptr, "tarnwick: cannot open game.gfx (no such file)\n"},
+     "tarnwick: cannot load the font big.fnt in DIR (not a font file, or damaged)\n"},
+    {"no pictures", "game.gfx", nullptr, "tarnwick: cannot open game.gfx in DIR (No such file or directory)\n"},
     {"damaged pictures", "game.gfx", "\1\2\3\4 not a bank",
-     "tarnwick: cannot read game.gfx (not a sprite bank, or damaged)\n"},
+     "tarnwick: cannot read game.gfx in DIR (not a sprite bank, or damaged)\n"},
     {"no objects.dat", "objects.dat", nullptr,
      "tarnwick: cannot load the game data: objects.dat: cannot open the file\n"},
     {"a damaged objects.dat", "objects.dat", "XXXX",
@@ -153,7 +155,10 @@ TEST_F(StartupFailureTest, EachMissingOrDamagedFileEndsTheStartWithItsNameAndRea
         }
         const Outcome run = RunProgram(folder.NativePath(""), {"TARNWICK_HEADLESS=1"});
         EXPECT_EQ(run.status, 255) << "exit code -1";
-        EXPECT_EQ(run.errors, c.message);
+        std::string message = c.message;
+        const std::size_t dir = message.find("DIR");
+        if (dir != std::string::npos) message.replace(dir, 3, folder.NativePath(""));
+        EXPECT_EQ(run.errors, message);
         std::remove(path.c_str());
         ASSERT_EQ(std::rename(kept.c_str(), path.c_str()), 0);
     }

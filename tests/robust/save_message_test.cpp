@@ -1,6 +1,6 @@
 // The player sees a failed save: the automatic save at the end of a turn, on a disk that lets
-// the game down in each way, shows "Unable to save game!", keeps the earlier save as it was
-// and still passes the turn.
+// the game down in each way, shows one message naming the file and the system's reason, keeps
+// the earlier save as it was and still passes the turn.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -46,7 +46,7 @@ protected:
         savedSettings = TheSettings;
         savedSaveFolder = TheSaveFolder;
         TheSettings.confirmEndTurn = false;
-        TheSaveFolder = String::ConcatText(folder.Folder(), u"Save\\");
+        TheSaveFolder = String::ConcatText(folder.Folder(), u"Save/");
         ASSERT_EQ(mkdir(folder.NativePath("Save").c_str(), 0755), 0);
         MakeMap(24, 24);
         for (int i = 0; i < 2; ++i) AddHeroTemplate(i);
@@ -104,18 +104,25 @@ TEST_F(SaveMessageTest, AFailedAutomaticSaveIsShownKeepsTheOldSaveAndPassesTheTu
     struct Case {
         const char* what;
         FileFaults faults;
+        const char16_t* reason;
     };
     std::vector<Case> cases(5);
     cases[0].what = "the first write fails";
     cases[0].faults.failWrite = 1;
+    cases[0].reason = u"Input/output error";
     cases[1].what = "the disk is full";
     cases[1].faults.diskSpace = 100;
+    cases[1].reason = u"No space left on device";
     cases[2].what = "the flush fails";
     cases[2].faults.failFlush = true;
+    cases[2].reason = u"No space left on device";
     cases[3].what = "the close fails";
     cases[3].faults.failClose = true;
+    cases[3].reason = u"Input/output error";
     cases[4].what = "the rename fails";
     cases[4].faults.failRename = true;
+    cases[4].reason = u"Permission denied";
+    const String path = String::ConcatText(TheSaveFolder, u"save08.tws");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         messages.clear();
@@ -123,8 +130,9 @@ TEST_F(SaveMessageTest, AFailedAutomaticSaveIsShownKeepsTheOldSaveAndPassesTheTu
         sys::headless::SetFileFaults(c.faults);
         screen->EndTurn();
         sys::headless::ClearFileFaults();
-        ASSERT_FALSE(messages.empty());
-        EXPECT_EQ(messages.back(), String(u"Unable to save game!"));
+        // One failure, one message: the file as the system writes it and its reason.
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0], String::Format(u"Unable to save [%s]: %s", path, c.reason));
         EXPECT_EQ(ReadAll(slot), previous);
         EXPECT_FALSE(std::ifstream(slot + ".tmp").good());
         EXPECT_EQ(world().CurrentPlayer(), other);
@@ -138,8 +146,8 @@ TEST_F(SaveMessageTest, AFailedAutomaticSaveIsShownKeepsTheOldSaveAndPassesTheTu
     EXPECT_NE(ReadAll(slot), previous);
 }
 
-// Saving from the game menu on a full disk: the player learns the system's reason, as with the
-// automatic save, and then "Unable to save game!".
+// Saving from the game menu on a full disk: the player learns the system's reason in one
+// message, as with the automatic save.
 TEST_F(SaveMessageTest, AFailedSaveFromTheGameMenuGivesTheSystemsReason) {
     ui.OnEachPass([this] {
         ModalWindow* top = ui.Root().TopModal();
@@ -173,9 +181,8 @@ TEST_F(SaveMessageTest, AFailedSaveFromTheGameMenuGivesTheSystemsReason) {
     screen->RunGameMenu();
     sys::headless::ClearFileFaults();
     const String path = String::ConcatText(TheSaveFolder, u"save01.tws");
-    ASSERT_EQ(messages.size(), 2u);
-    EXPECT_EQ(messages[0], String::Format(u"Unable to save [%s], ErrorCode: 0x%08X", path, sys::ERR_DISK_FULL));
-    EXPECT_EQ(messages[1], String(u"Unable to save game!"));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], String::Format(u"Unable to save [%s]: No space left on device", path));
 }
 
 }  // namespace

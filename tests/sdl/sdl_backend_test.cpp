@@ -158,12 +158,13 @@ protected:
         e.motion.y = y;
         Push(e);
     }
-    void PushKey(SDL_Keycode key, bool down) {
+    void PushKey(SDL_Keycode key, bool down, u16 modifiers = KMOD_NONE) {
         SDL_Event e{};
         e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
         e.key.windowID = sys::sdl::WindowId();
         e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
         e.key.keysym.sym = key;
+        e.key.keysym.mod = modifiers;
         Push(e);
     }
     // Picture pixels per back-buffer pixel: 2 on the doubled vga panel.
@@ -199,14 +200,21 @@ protected:
         PushButton(true, wx, wy);
         for (int i = 1; i <= 10; ++i) PushMotion(wx + i, wy, true);  // one pump: one move
         PushButton(false, wx + 10, wy);
-        PushButton(true, wx, wy, SDL_BUTTON_RIGHT);  // the right button is no stylus
+        // The right button is the pen too (held with the help button, which this window's input
+        // does not bind): down and up where it is pressed and released, a tap.
+        PushButton(true, wx, wy, SDL_BUTTON_RIGHT);
         PushButton(false, wx, wy, SDL_BUTTON_RIGHT);
         Settle();
-        ASSERT_EQ(view_->pen.size(), 4u) << label;
+        ASSERT_EQ(view_->pen.size(), 7u) << label;
         EXPECT_EQ(view_->pen[0].type, static_cast<u32>(EVENT_PEN_DOWN)) << label;
         EXPECT_EQ(view_->pen[0].point, Point(x, y)) << label;
         EXPECT_EQ(view_->pen[1].type, static_cast<u32>(EVENT_PEN_MOVE)) << label;
         EXPECT_EQ(view_->pen[2].type, static_cast<u32>(EVENT_PEN_UP)) << label;
+        EXPECT_EQ(view_->pen[4].type, static_cast<u32>(EVENT_PEN_DOWN)) << label;
+        EXPECT_EQ(view_->pen[4].point, Point(x, y)) << label;
+        EXPECT_EQ(view_->pen[5].type, static_cast<u32>(EVENT_PEN_UP)) << label;
+        EXPECT_EQ(view_->pen[6].type, 0u) << label;
+        EXPECT_EQ(view_->pen[6].point, Point(x, y)) << label;
     }
     void ExpectArrows(const std::string& label) {
         handler_.keys.clear();
@@ -307,23 +315,26 @@ TEST_F(SdlBackendTest, PresentsAtMostSixtyTimesASecondAndEndsOnTheLastPicture) {
     sys::SetClock(nullptr);
 }
 
-// TARNWICK_SCALE may ask for up to 16 times the picture; the window starts no larger than the
-// screen's usable area holds (on the 1280 x 1024 test screen: 4 times 320 x 240), and a scale
-// that fits is kept.
+// Without a scale the window starts as large as the screen's usable area holds (on the
+// 1280 x 1024 test screen: 4 times 320 x 240); TARNWICK_SCALE may ask for up to 16 times the
+// picture, but the window starts no larger than what fits, and a scale that fits is kept.
 TEST_F(SdlBackendTest, TheStartingScaleIsAtMostWhatFitsTheScreen) {
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
     SDL_Rect usable;
     ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0) << SDL_GetError();
     const int fits = std::min(usable.w / 320, usable.h / 240);
     ASSERT_GE(fits, 2);
-    for (const char* scale : {"16", "2", "1"}) {
+    for (const char* scale : {"", "16", "2", "1"}) {
         SCOPED_TRACE(scale);
-        setenv("TARNWICK_SCALE", scale, 1);
+        if (scale[0] != 0)
+            setenv("TARNWICK_SCALE", scale, 1);
+        else
+            unsetenv("TARNWICK_SCALE");
         ASSERT_TRUE(sys::sdl::Reconfigure());
         if (!Open(Rotate)) GTEST_SKIP() << "SDL cannot open a window here: " << SDL_GetError();
         int w = 0, h = 0;
         SDL_GetWindowSize(SDL_GetWindowFromID(sys::sdl::WindowId()), &w, &h);
-        const int expected = std::min(std::atoi(scale), fits);
+        const int expected = scale[0] != 0 ? std::min(std::atoi(scale), fits) : fits;
         EXPECT_EQ(w, 320 * expected);
         EXPECT_EQ(h, 240 * expected);
         EXPECT_LE(w, usable.w);
@@ -333,6 +344,54 @@ TEST_F(SdlBackendTest, TheStartingScaleIsAtMostWhatFitsTheScreen) {
     unsetenv("TARNWICK_SCALE");
     sys::sdl::Reconfigure();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+// F11 and Alt+Return switch full screen and back, the picture a whole multiple, centred; the
+// keys reach the game as no button (Return without Alt is still the action button).
+TEST_F(SdlBackendTest, F11AndAltReturnSwitchFullScreen) {
+    if (!Open(Rotate)) GTEST_SKIP() << "SDL cannot open a window here: " << SDL_GetError();
+    SDL_Window* window = SDL_GetWindowFromID(sys::sdl::WindowId());
+    auto full = [window] { return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; };
+    auto settleSize = [window](bool fullscreen) {
+        SDL_DisplayMode desktop;
+        SDL_GetDesktopDisplayMode(0, &desktop);
+        for (int i = 0; i < 100; ++i) {
+            int w = 0, h = 0;
+            SDL_GetWindowSize(window, &w, &h);
+            if ((w == desktop.w && h == desktop.h) == fullscreen) return;
+            SDL_Delay(10);
+            SDL_PumpEvents();
+        }
+    };
+    Settle();
+    EXPECT_FALSE(full());
+    handler_.keys.clear();
+    PushKey(SDLK_F11, true);
+    PushKey(SDLK_F11, false);
+    Settle();
+    EXPECT_TRUE(full());
+    settleSize(true);
+    view_->dirty = 1;
+    Settle();
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    const i32 scale = std::min(w / 320, h / 240);
+    i32 wx = 0, wy = 0;
+    ASSERT_TRUE(sys::sdl::PictureToWindow(0, 0, &wx, &wy));
+    EXPECT_EQ(wx, (w - 320 * scale) / 2 + scale / 2);
+    EXPECT_EQ(wy, (h - 240 * scale) / 2 + scale / 2);
+
+    PushKey(SDLK_RETURN, true, KMOD_LALT);
+    PushKey(SDLK_RETURN, false, KMOD_LALT);
+    Settle();
+    EXPECT_FALSE(full());
+    EXPECT_TRUE(handler_.keys.empty()) << "the switch is no button of the game";
+    PushKey(SDLK_RETURN, true);
+    PushKey(SDLK_RETURN, false);
+    Settle();
+    ASSERT_EQ(handler_.keys.size(), 2u);
+    EXPECT_EQ(handler_.keys[0].button, BTN_ENTER);
+    CloseApp();
 }
 
 TEST_F(SdlBackendTest, TheWindowShowsWhatWasDrawnWhileItHadNoFocus) {

@@ -11,7 +11,11 @@
 
 namespace art {
 
-constexpr const char* kDefaultArtCollection = "/usr/share/games/wesnoth/1.16/data/core/images";
+// The images folder the build found (CMake's TW_ART_COLLECTION); empty when none.
+#ifndef TW_ART_COLLECTION
+#define TW_ART_COLLECTION ""
+#endif
+constexpr const char* kDefaultArtCollection = TW_ART_COLLECTION;
 
 // The collection's images folder: TARNWICK_ART_COLLECTION when set ("none" turns the
 // collection off), else the default; empty when that folder does not exist.

@@ -8,7 +8,10 @@
 
 namespace tools {
 
-const char* const kFontFolder = "/usr/share/fonts/truetype/dejavu";
+#ifndef TW_FONT_DIR
+#define TW_FONT_DIR "/usr/share/fonts/truetype/dejavu"
+#endif
+const char* const kFontFolder = TW_FONT_DIR;  // found by the build (CMake's TW_FONT_DIR)
 
 const GameFontFile kGameFonts[3] = {
     // 6.7 x 9 pixels: army-size words still fit their cells.

@@ -37,6 +37,8 @@ bool BuildSprites(const twtool::BuildContext& context) {
         for (const std::string& w : report.warnings) std::fprintf(stderr, "sprites: warning: %s\n", w.c_str());
         std::printf("sprites: %d pictures from the art collection in %s, %zu kept drawn\n", report.imported,
                     collection.c_str(), report.warnings.size());
+    } else {
+        std::printf("sprites: no art collection (TW_ART_COLLECTION when configuring), the drawn pictures are used\n");
     }
     if (!bank.Write(context.outDir + "/game.gfx", &error)) {
         std::fprintf(stderr, "sprites: %s\n", error.c_str());

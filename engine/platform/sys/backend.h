@@ -44,6 +44,8 @@ public:
     virtual bool OpenInput() = 0;
     virtual void CloseInput() = 0;
     virtual bool GetDefaultKeys(DefaultKeys* out) = 0;
+    // Shows why the program cannot start where a user sees it, when there is a window system.
+    virtual void ShowFatalError(const char* text) { (void)text; }
 };
 
 using BackendFactory = Backend* (*)();

@@ -94,6 +94,11 @@ u32 ModuleFileName(char16_t* out, u32 capacity);
 // The reason of the last failure of this layer.
 u32 LastError();
 void SetLastError(u32 error);
+// The system's own number (errno) behind the last failure, and the two set back together.
+int LastErrorNumber();
+void SetLastError(u32 error, int number);
+// The system's own words for the last failure ("Read-only file system"); empty when none.
+const char* LastErrorText();
 
 // Text files, for the settings reader.
 using TextFile = void*;

@@ -20,6 +20,7 @@ namespace sys {
 namespace {
 
 u32 g_last_error = ERR_NONE;
+int g_last_errno = 0;  // the system's own number behind g_last_error, for its own words
 
 u32 ErrorFromErrno(int e) {
     switch (e) {
@@ -37,7 +38,30 @@ u32 ErrorFromErrno(int e) {
     }
 }
 
-void FailFromErrno() { g_last_error = ErrorFromErrno(errno); }
+void FailFromErrno() {
+    g_last_errno = errno;
+    g_last_error = ErrorFromErrno(errno);
+}
+
+// The system's number for a failure of ours that had none (an injected fault, a bad handle).
+int ErrnoOf(u32 error) {
+    switch (error) {
+        case ERR_NONE: return 0;
+        case ERR_FILE_NOT_FOUND:
+        case ERR_PATH_NOT_FOUND:
+        case ERR_NO_MORE_FILES: return ENOENT;
+        case ERR_ACCESS_DENIED: return EACCES;
+        case ERR_INVALID_HANDLE: return EBADF;
+        case ERR_DISK_FULL: return ENOSPC;
+        case ERR_ALREADY_EXISTS: return EEXIST;
+        default: return EIO;
+    }
+}
+
+void Fail(u32 error) {
+    g_last_error = error;
+    g_last_errno = ErrnoOf(error);
+}
 
 std::u16string ToUtf16(const std::string& s) {
     std::u16string out(s.size() + 1, u'\0');
@@ -115,12 +139,12 @@ std::string Resolve(const std::string& path) {
 
 bool Native(const char16_t* path, std::string* out) {
     if (!path) {
-        g_last_error = ERR_PATH_NOT_FOUND;
+        Fail(ERR_PATH_NOT_FOUND);
         return false;
     }
     std::string utf8;
     if (!ToUtf8(path, &utf8)) {
-        g_last_error = ERR_PATH_NOT_FOUND;
+        Fail(ERR_PATH_NOT_FOUND);
         return false;
     }
     std::replace(utf8.begin(), utf8.end(), '\\', '/');
@@ -174,7 +198,7 @@ struct FindState {
 
 bool Fill(FindState* state, FindData* out) {
     if (state->next >= state->entries.size()) {
-        g_last_error = ERR_NO_MORE_FILES;
+        Fail(ERR_NO_MORE_FILES);
         return false;
     }
     const FindState::Entry& e = state->entries[state->next++];
@@ -190,7 +214,13 @@ bool Fill(FindState* state, FindData* out) {
 }  // namespace
 
 u32 LastError() { return g_last_error; }
-void SetLastError(u32 error) { g_last_error = error; }
+void SetLastError(u32 error) { Fail(error); }
+int LastErrorNumber() { return g_last_errno; }
+void SetLastError(u32 error, int number) {
+    g_last_error = error;
+    g_last_errno = number;
+}
+const char* LastErrorText() { return g_last_errno != 0 ? std::strerror(g_last_errno) : ""; }
 
 bool NativePath(const char16_t* path, char* out, u32 capacity) {
     std::string native;
@@ -212,7 +242,7 @@ FileHandle OpenRead(const char16_t* path) {
     struct stat st;
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         close(fd);
-        g_last_error = ERR_ACCESS_DENIED;
+        Fail(ERR_ACCESS_DENIED);
         return kInvalidFile;
     }
     const int flags = fcntl(fd, F_GETFL);
@@ -244,7 +274,7 @@ FileHandle CreateNew(const char16_t* path) {
 
 u32 Read(FileHandle file, void* buffer, u32 n) {
     if (file == kInvalidFile || !buffer) {
-        g_last_error = ERR_INVALID_HANDLE;
+        Fail(ERR_INVALID_HANDLE);
         return 0;
     }
     u32 done = 0;
@@ -263,7 +293,7 @@ u32 Read(FileHandle file, void* buffer, u32 n) {
 
 u32 Write(FileHandle file, const void* buffer, u32 n) {
     if (file == kInvalidFile || !buffer) {
-        g_last_error = ERR_INVALID_HANDLE;
+        Fail(ERR_INVALID_HANDLE);
         return 0;
     }
     u32 injected = ERR_NONE;
@@ -278,7 +308,7 @@ u32 Write(FileHandle file, const void* buffer, u32 n) {
         }
         done += static_cast<u32>(r);
     }
-    if (injected != ERR_NONE) g_last_error = injected;
+    if (injected != ERR_NONE) Fail(injected);
     return done;
 }
 
@@ -303,7 +333,7 @@ i64 FileSize(FileHandle file) {
 
 bool Flush(FileHandle file) {
     if (headless::detail::FlushFails()) {
-        g_last_error = ERR_DISK_FULL;
+        Fail(ERR_DISK_FULL);
         return false;
     }
     if (fsync(Fd(file)) != 0 && errno != EINVAL && errno != EROFS) {
@@ -320,7 +350,7 @@ bool Close(FileHandle file) {
         return false;
     }
     if (headless::detail::CloseFails()) {
-        g_last_error = ERR_OTHER;
+        Fail(ERR_OTHER);
         return false;
     }
     return true;
@@ -351,7 +381,7 @@ bool Rename(const char16_t* from, const char16_t* to) {
     std::string a, b;
     if (!Native(from, &a) || !Native(to, &b)) return false;
     if (headless::detail::RenameFails()) {
-        g_last_error = ERR_ACCESS_DENIED;
+        Fail(ERR_ACCESS_DENIED);
         return false;
     }
     if (rename(a.c_str(), b.c_str()) != 0) {
@@ -403,7 +433,7 @@ u32 ProcessId() { return static_cast<u32>(getpid()); }
 FindHandle FindFirst(const char16_t* pattern, FindData* out) {
     std::string utf8;
     if (!pattern || !out || !ToUtf8(pattern, &utf8)) {
-        g_last_error = ERR_FILE_NOT_FOUND;
+        Fail(ERR_FILE_NOT_FOUND);
         return nullptr;
     }
     std::replace(utf8.begin(), utf8.end(), '\\', '/');
@@ -430,7 +460,7 @@ FindHandle FindFirst(const char16_t* pattern, FindData* out) {
               [](const FindState::Entry& a, const FindState::Entry& b) { return a.name < b.name; });
     if (!Fill(state, out)) {
         delete state;
-        g_last_error = ERR_FILE_NOT_FOUND;
+        Fail(ERR_FILE_NOT_FOUND);
         return nullptr;
     }
     return state;
@@ -438,7 +468,7 @@ FindHandle FindFirst(const char16_t* pattern, FindData* out) {
 
 bool FindNext(FindHandle find, FindData* out) {
     if (!find || !out) {
-        g_last_error = ERR_INVALID_HANDLE;
+        Fail(ERR_INVALID_HANDLE);
         return false;
     }
     return Fill(static_cast<FindState*>(find), out);
@@ -458,7 +488,7 @@ u32 ModuleFileName(char16_t* out, u32 capacity) {
     std::u16string wide = ToUtf16(buffer);
     std::replace(wide.begin(), wide.end(), u'/', u'\\');
     if (wide.size() + 1 > capacity) {
-        g_last_error = ERR_OTHER;
+        Fail(ERR_OTHER);
         return 0;
     }
     std::memcpy(out, wide.data(), wide.size() * sizeof(char16_t));

@@ -99,4 +99,6 @@ void PostMessage(const Message& message) {
 
 void ClearMessages() { Queue().clear(); }
 
+void ShowFatalError(const char* text) { CurrentBackend().ShowFatalError(text); }
+
 }  // namespace sys

@@ -30,6 +30,7 @@ struct Message {
 };
 
 constexpr u32 kLButtonHeld = 0x0001;     // wparam bit of a move made with the left button down
+constexpr u32 kRButtonHeld = 0x0002;     // wparam bit of a move made with the right button down
 constexpr u32 kKeyRepeatBit = 1u << 30;  // lparam bit of an auto-repeated key down
 
 inline u32 PackPoint(i32 x, i32 y) {
@@ -76,5 +77,7 @@ void PostQuit(i32 exitCode);
 void PostMessage(const Message& message);
 // Drops every waiting message (a back end that closes).
 void ClearMessages();
+// Shows a start-up failure in a message box of its own, when a window system is there.
+void ShowFatalError(const char* text);
 
 }  // namespace sys

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <string>
 
+#include "engine/gfx/app_icon.h"
+#include "engine/platform/command_line.h"
 #include "engine/platform/sys/messages.h"
 #include "engine/platform/sys/sdl/present.h"
 #include "engine/platform/sys/time.h"
@@ -17,7 +19,23 @@ namespace sdl {
 
 namespace {
 
-enum class PanelKind { Portrait, Landscape, Vga };
+using PanelKind = PanelChoice;
+
+// What the command line asked for; without it (the tests) the variables are read.
+struct WindowOptions {
+    bool given = false;
+    PanelChoice panel = PanelChoice::Portrait;
+    i32 scale = 0;
+    bool fullscreen = false;
+};
+WindowOptions g_options;
+
+// Whether the video driver shows anything to anyone: without a window system SDL falls back
+// to drawing into memory.
+bool InvisibleDriver() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
 
 // Converts UTF-16 to UTF-8 for the window title.
 std::string ToUtf8(const char16_t* text) {
@@ -88,9 +106,7 @@ public:
         }
         // Without a window system SDL falls back to drawing into memory: no one would see the
         // game, and it would run on for ever. Unless asked for by name, that is no display.
-        const char* driver = SDL_GetCurrentVideoDriver();
-        const bool invisible = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
-        if (invisible && std::getenv("SDL_VIDEODRIVER") == nullptr) {
+        if (InvisibleDriver() && std::getenv("SDL_VIDEODRIVER") == nullptr) {
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
             std::fprintf(stderr,
                          "tarnwick: no display found: the game needs a window system to show its window "
@@ -99,10 +115,14 @@ public:
         }
         videoStarted_ = true;
         const i32 scale = StartingScale();
-        window_ =
-            SDL_CreateWindow(ToUtf8(title).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             pictureWidth_ * scale, pictureHeight_ * scale, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
-        if (window_ != nullptr) OpenRenderer();
+        const u32 screen = fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
+        window_ = SDL_CreateWindow(ToUtf8(title).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   pictureWidth_ * scale, pictureHeight_ * scale,
+                                   SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | screen);
+        if (window_ != nullptr) {
+            SetIcon();
+            OpenRenderer();
+        }
         // Without graphics hardware a present through the renderer costs several milliseconds
         // of the processor; scaled here into the window's own pixels it is one copy of them.
         if (texture_ != nullptr && !Accelerated(renderer_)) OpenWindowPixels();
@@ -212,6 +232,19 @@ public:
         return true;
     }
 
+    void ShowFatalError(const char* text) override {
+        // A message box needs a window system; SDL brings up what it needs for one itself.
+        if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) return;
+        if (videoStarted_ && InvisibleDriver()) return;
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Tarnwick cannot start", text, nullptr);
+    }
+
+    void SetOptions(const WindowOptions& options) {
+        g_options = options;
+        g_options.given = true;
+        Reconfigure();
+    }
+
     // --- test helpers ---
     bool Reconfigure() {
         if (window_ != nullptr) return false;
@@ -257,32 +290,52 @@ public:
 
 private:
     void Configure() {
-        const char* panel = std::getenv("TARNWICK_PANEL");
         kind_ = PanelKind::Portrait;
-        if (panel != nullptr && std::strcmp(panel, "landscape") == 0) kind_ = PanelKind::Landscape;
-        if (panel != nullptr && std::strcmp(panel, "vga") == 0) kind_ = PanelKind::Vga;
+        scale_ = 0;
+        fullscreen_ = false;
+        if (g_options.given) {
+            kind_ = g_options.panel;
+            scale_ = g_options.scale;
+            fullscreen_ = g_options.fullscreen;
+        } else {
+            // Bad values were named by the command line's reader; here they keep the defaults.
+            ParsePanelName(std::getenv("TARNWICK_PANEL"), &kind_);
+            ParseScaleValue(std::getenv("TARNWICK_SCALE"), &scale_);
+        }
         displayWidth_ = kind_ == PanelKind::Landscape ? 320 : 240;
         displayHeight_ = kind_ == PanelKind::Landscape ? 240 : 320;
         pictureWidth_ = kind_ == PanelKind::Vga ? 640 : 320;
         pictureHeight_ = kind_ == PanelKind::Vga ? 480 : 240;
-        scale_ = kind_ == PanelKind::Vga ? 1 : 3;
-        const char* scale = std::getenv("TARNWICK_SCALE");
-        if (scale != nullptr) {
-            const long n = std::strtol(scale, nullptr, 10);
-            if (n >= 1 && n <= 16) scale_ = static_cast<i32>(n);
-        }
         display_.assign(static_cast<size_t>(displayWidth_) * displayHeight_, 0);
         if (kind_ == PanelKind::Vga) raw_.assign(480u * 640u, 0);
         picture_.assign(static_cast<size_t>(pictureWidth_) * static_cast<size_t>(pictureHeight_), 0);
     }
 
-    // The scale asked for, but no larger than what the screen's usable area holds: a window
-    // larger than the screen would put most of the game off it.
+    // The largest whole scale whose window the screen's usable area holds, or the scale asked
+    // for when that is smaller: a window larger than the screen would put most of the game
+    // off it.
     i32 StartingScale() const {
         SDL_Rect usable;
-        if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return scale_;
+        if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0)
+            return scale_ > 0 ? scale_ : 1;
         const i32 fits = std::max(1, std::min(usable.w / pictureWidth_, usable.h / pictureHeight_));
-        return std::min(scale_, fits);
+        return scale_ > 0 ? std::min(scale_, fits) : fits;
+    }
+
+    void SetIcon() {
+        constexpr i32 kIconSize = 64;
+        std::vector<u32> pixels = DrawAppIcon(kIconSize);
+        SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), kIconSize, kIconSize, 32, kIconSize * 4,
+                                                               SDL_PIXELFORMAT_ARGB8888);
+        if (icon == nullptr) return;
+        SDL_SetWindowIcon(window_, icon);
+        SDL_FreeSurface(icon);
+    }
+
+    // Full screen and back; the picture stays a whole multiple, centred.
+    void ToggleFullscreen() {
+        fullscreen_ = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
+        SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     }
 
     // The panel the viewer would hold, turned so that the engine's picture reads upright.
@@ -494,7 +547,8 @@ private:
     u32 displayHeight_ = 320;
     i32 pictureWidth_ = 320;
     i32 pictureHeight_ = 240;
-    i32 scale_ = 3;
+    i32 scale_ = 0;  // 0: fit the screen
+    bool fullscreen_ = false;
     bool otherWay_ = false;
     bool videoStarted_ = false;
     bool displayOpen_ = false;
@@ -559,7 +613,9 @@ void SdlBackend::Pump() {
                 break;
             case SDL_MOUSEMOTION:
                 moved = true;
-                move = MakeMessage(MessageKind::MouseMove, (e.motion.state & SDL_BUTTON_LMASK) != 0 ? kLButtonHeld : 0,
+                move = MakeMessage(MessageKind::MouseMove,
+                                   ((e.motion.state & SDL_BUTTON_LMASK) != 0 ? kLButtonHeld : 0) |
+                                       ((e.motion.state & SDL_BUTTON_RMASK) != 0 ? kRButtonHeld : 0),
                                    WindowToPanel(e.motion.x, e.motion.y));
                 break;
             case SDL_MOUSEBUTTONDOWN:
@@ -577,7 +633,13 @@ void SdlBackend::Pump() {
             }
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
-                const i16 vk = VirtualKey(e.key.keysym.sym);
+                const bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
+                const SDL_Keycode sym = e.key.keysym.sym;
+                if (sym == SDLK_F11 || (alt && (sym == SDLK_RETURN || sym == SDLK_KP_ENTER))) {
+                    if (e.type == SDL_KEYDOWN && e.key.repeat == 0) ToggleFullscreen();
+                    break;
+                }
+                const i16 vk = VirtualKey(sym);
                 if (vk == 0) break;
                 flushMove();
                 if (e.type == SDL_KEYDOWN) {
@@ -610,6 +672,13 @@ Backend& Instance() {
     return *g_instance;
 }
 
+void SetWindowOptions(PanelChoice panel, i32 scale, bool fullscreen) {
+    WindowOptions options;
+    options.panel = panel;
+    options.scale = scale;
+    options.fullscreen = fullscreen;
+    static_cast<SdlBackend&>(Instance()).SetOptions(options);
+}
 bool Reconfigure() { return static_cast<SdlBackend&>(Instance()).Reconfigure(); }
 u32 WindowId() { return static_cast<SdlBackend&>(Instance()).WindowId(); }
 i32 PictureWidth() { return static_cast<SdlBackend&>(Instance()).PictureWidth(); }

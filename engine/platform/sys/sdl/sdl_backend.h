@@ -2,10 +2,14 @@
 // The SDL2 back end of the system layer: an emulated handheld panel shown upright in a scaled,
 // resizable desktop window; the mouse is the stylus, the keyboard gives the buttons.
 //
+// The program sets the panel, the scale and full screen from its command line; without that
 // TARNWICK_PANEL=portrait|landscape|vga chooses the emulated panel (portrait 240 x 320 by
-// default), TARNWICK_SCALE the window scale (3 by default; 1 for the doubled vga panel).
+// default) and TARNWICK_SCALE the window scale. Without a scale the window is the largest
+// whole multiple of the picture that the screen's usable area holds. F11 and Alt+Return
+// switch full screen; the window shows the game's icon.
 #include <vector>
 
+#include "engine/platform/command_line.h"
 #include "engine/platform/sys/backend.h"
 #include "engine/util/types.h"
 
@@ -17,9 +21,12 @@ namespace sdl {
 void Register();
 // The SDL back end itself (for tests that pick it explicitly).
 Backend& Instance();
+// The window the program opens: its panel, scale (0: fit the screen) and full screen.
+void SetWindowOptions(PanelChoice panel, i32 scale, bool fullscreen);
 
 // --- for tests ---
-// Reads TARNWICK_PANEL and TARNWICK_SCALE again; false (nothing changed) while a window is open.
+// Reads the options (or TARNWICK_PANEL and TARNWICK_SCALE) again; false (nothing changed)
+// while a window is open.
 bool Reconfigure();
 // The SDL id of the window, 0 when there is none.
 u32 WindowId();
