@@ -82,6 +82,8 @@ i32 Window::HandleMessage(const sys::Message& message) {
                 penDown_ = false;
                 sys::ReleaseStylus();
                 if (inputSink_ != nullptr) inputSink_->PenCancel();
+                if (rightPen_ && inputSink_ != nullptr) inputSink_->KeyUp(sys::kVkRButton);
+                rightPen_ = false;
                 return 0;
             }
             sys::CaptureStylus();

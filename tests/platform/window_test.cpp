@@ -99,15 +99,14 @@ TEST_F(WindowTest, Keys) {
 }
 
 // The right button is its key held with the pen: the key goes down before the pen and up after
-// it, moves with the button held drag the pen, and the left button cannot cut in.
+// it, and moves with the button held drag the pen. The left button pressed meanwhile is a second
+// pen: the stroke ends without its pen-up and the key goes up.
 TEST_F(WindowTest, TheRightButtonIsItsKeyHeldWithThePen) {
     headless::RightButtonDown(5, 6);
     Pump();
     EXPECT_TRUE(headless::StylusCaptured());
     EXPECT_TRUE(window.IsPenDown());
     sys::PostMessage(sys::MakeMessage(MessageKind::MouseMove, sys::kRButtonHeld, sys::PackPoint(7, 8)));
-    headless::PenDown(9, 9);  // the left button during the stroke: ignored
-    headless::PenUp(9, 9);
     headless::RightButtonUp(10, 11);
     headless::RightButtonUp(12, 12);  // after the stroke: ignored
     Pump();
@@ -115,6 +114,17 @@ TEST_F(WindowTest, TheRightButtonIsItsKeyHeldWithThePen) {
     EXPECT_FALSE(window.IsPenDown());
     const std::vector<std::string> want = {"down 12", "pendown 5,6", "move 7,8", "penup 10,11", "up 12"};
     EXPECT_EQ(sink.calls, want);
+
+    sink.calls.clear();
+    headless::RightButtonDown(5, 6);
+    headless::PenDown(9, 9);  // the left button during the stroke: a second pen
+    headless::PenUp(9, 9);
+    headless::RightButtonUp(10, 11);  // the stroke is over already
+    Pump();
+    EXPECT_FALSE(headless::StylusCaptured());
+    EXPECT_FALSE(window.IsPenDown());
+    const std::vector<std::string> second = {"down 12", "pendown 5,6", "pencancel", "up 12"};
+    EXPECT_EQ(sink.calls, second);
 
     // A focus loss during the stroke cancels it and lets the key go.
     sink.calls.clear();

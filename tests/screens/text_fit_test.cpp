@@ -126,12 +126,12 @@ std::vector<i64> ValuesWithin(i64 least, i64 most) {
 
 // The loaders' bounds: resources, stack counts (any count not below zero), experience, the
 // level (a byte), the day; primary stats add a 16-bit base and effects whose sum the loader
-// keeps to 16 bits (with room for what artifacts and skills add); points and their maxima
-// saturate at 32 bits.
+// keeps to 16 bits (with room for what artifacts and skills add); points and their maxima stop
+// at a day's walk over the largest map.
 constexpr i64 kMostResource = Resources::kMaxAmount;
 constexpr i64 kMostCount = 2147483647;
 constexpr i64 kMostStat = 99999, kLeastStat = -99999;
-constexpr i64 kMostPoints = 2147483647, kLeastPoints = -2147483647 - 1;
+constexpr i64 kMostPoints = kMaxPoints, kLeastPoints = 0;
 
 // The five-digit count widest in the standard font.
 int WidestFiveDigits() {

@@ -167,7 +167,9 @@ TEST_P(SiegeOpeningTest, DefendersStandInSight) {
     const bool built = std::get<1>(GetParam());
     Army garrison;
     for (int i = 0; i < stacks; ++i) garrison.SetSlot(i, tall[static_cast<size_t>(i)], 10 + i);
-    StartSiege(MakeArmy({{0, 30}}), garrison, built, built);
+    // The attacker's stack is the fastest there is, so that it acts first where there are no
+    // towers: the stack about to act is drawn marked, which is no measure of how much it hides.
+    StartSiege(MakeArmy({{29, 30}}), garrison, built, built);
     // The field as the battle opens, before anybody acts.
     ASSERT_TRUE(RunUntil([&] { return Screen() != nullptr && Screen()->GetBattle() != nullptr; }, 50));
     Screen()->Draw();
