@@ -222,10 +222,11 @@ TEST(FogMap, SightIsTheWholeGridDemotedAndEveryCircleRevealed) {
             for (int i = 0; i < n; ++i) {
                 if (before[static_cast<size_t>(i)] == seen.Cells()[i]) continue;
                 const int cx = i % fog.Width() - FogMap::kMargin, cy = i / fog.Width() - FogMap::kMargin;
-                for (const auto& tile : {std::pair<int, int>{cx - 1, cy - 1}, {cx, cy - 1}, {cx - 1, cy}, {cx, cy}})
-                    if (tile.first >= -FogMap::kMargin && tile.second >= -FogMap::kMargin)
-                        ASSERT_TRUE(written.count(tile)) << "size " << size << " step " << step << " tile " << tile.first
-                                                         << "," << tile.second;
+                for (const auto& tile : {std::pair<int, int>{cx - 1, cy - 1}, {cx, cy - 1}, {cx - 1, cy}, {cx, cy}}) {
+                    if (tile.first < -FogMap::kMargin || tile.second < -FogMap::kMargin) continue;
+                    ASSERT_TRUE(written.count(tile)) << "size " << size << " step " << step << " tile " << tile.first
+                                                     << "," << tile.second;
+                }
             }
             if (step == 200) {
                 // A reveal from elsewhere, between two sights.
