@@ -37,13 +37,8 @@ void TextProbe::OnGlyph(const Image16&, const Image8& strip, const Rect& source,
             if (source.x + x < 0 || source.x + x >= static_cast<i32>(strip.Width())) continue;
             const u8 role = row[source.x + x];
             if (role == 0 || palette[role] == kTransparentKey) continue;
-            const std::pair<i32, i32> p(at.x + x, at.y + y);
-            if (role == 1) {
-                line.ink.insert(p);
-                line.outline.erase(p);
-            } else if (line.ink.count(p) == 0) {
-                line.outline.insert(p);
-            }
+            // Appended, not looked up: what is ink and what outline only the checks need.
+            (role == 1 ? line.ink : line.outline).emplace_back(at.x + x, at.y + y);
         }
     }
 }
@@ -83,10 +78,39 @@ std::string TextProbe::Outside(const std::function<Rect(size_t index, const Line
     return out;
 }
 
+namespace {
+
+TextProbe::Pixels SortedOnce(TextProbe::Pixels pixels) {
+    std::sort(pixels.begin(), pixels.end());
+    pixels.erase(std::unique(pixels.begin(), pixels.end()), pixels.end());
+    return pixels;
+}
+
+}  // namespace
+
 std::string TextProbe::Overlaps() const {
-    auto inkUnder = [](const Line& under, const Line& over) {
+    // A line's ink, and every pixel it drew (ink or outline), each pixel once.
+    std::vector<Pixels> ink, drawn;
+    for (const Line& line : lines_) {
+        ink.push_back(SortedOnce(line.ink));
+        Pixels all = line.ink;
+        all.insert(all.end(), line.outline.begin(), line.outline.end());
+        drawn.push_back(SortedOnce(std::move(all)));
+    }
+    auto inkUnder = [&](size_t under, size_t over) {
         i32 hits = 0;
-        for (const auto& p : under.ink) hits += (over.ink.count(p) != 0 || over.outline.count(p) != 0) ? 1 : 0;
+        const Pixels &a = ink[under], &b = drawn[over];
+        for (size_t i = 0, j = 0; i < a.size() && j < b.size();) {
+            if (a[i] < b[j]) {
+                ++i;
+            } else if (b[j] < a[i]) {
+                ++j;
+            } else {
+                ++hits;
+                ++i;
+                ++j;
+            }
+        }
         return hits;
     };
     // Lines whose pixels lie apart share none: only the others are compared pixel by pixel.
@@ -100,7 +124,7 @@ std::string TextProbe::Overlaps() const {
     for (size_t a = 0; a < lines_.size(); ++a) {
         for (size_t b = a + 1; b < lines_.size(); ++b) {
             if (apart(bounds[a], bounds[b])) continue;
-            const i32 hits = inkUnder(lines_[a], lines_[b]) + inkUnder(lines_[b], lines_[a]);
+            const i32 hits = inkUnder(a, b) + inkUnder(b, a);
             if (hits == 0) continue;
             out += "\"" + Utf8(lines_[a].text) + "\" and \"" + Utf8(lines_[b].text) + "\" share " +
                    std::to_string(hits) + " pixels; ";
