@@ -3,7 +3,6 @@
 #include "world/fog_map.h"
 
 #include <algorithm>
-#include <set>
 #include <utility>
 #include <vector>
 
@@ -215,17 +214,20 @@ TEST(FogMap, SightIsTheWholeGridDemotedAndEveryCircleRevealed) {
             for (const SightCircle& c : circles) rule.Reveal(c.x, c.y, c.radius);
             ASSERT_TRUE(std::equal(seen.Cells(), seen.Cells() + n, rule.Cells())) << "size " << size << " step " << step;
             // Every tile on a corner that changed is among those the fog says it wrote.
-            std::set<std::pair<int, int>> written;
+            // By the tile's top left corner.
+            std::vector<u8> written(static_cast<size_t>(n), 0);
             fog.TakeWritten([&](int y, int x0, int x1) {
-                for (int x = x0; x <= x1; ++x) written.insert({x, y});
+                for (int x = std::max(x0, -FogMap::kMargin); x <= x1 && x + FogMap::kMargin < fog.Width(); ++x)
+                    written[static_cast<size_t>((y + FogMap::kMargin) * fog.Width() + x + FogMap::kMargin)] = 1;
             });
             for (int i = 0; i < n; ++i) {
                 if (before[static_cast<size_t>(i)] == seen.Cells()[i]) continue;
                 const int cx = i % fog.Width() - FogMap::kMargin, cy = i / fog.Width() - FogMap::kMargin;
                 for (const auto& tile : {std::pair<int, int>{cx - 1, cy - 1}, {cx, cy - 1}, {cx - 1, cy}, {cx, cy}}) {
                     if (tile.first < -FogMap::kMargin || tile.second < -FogMap::kMargin) continue;
-                    ASSERT_TRUE(written.count(tile)) << "size " << size << " step " << step << " tile " << tile.first
-                                                     << "," << tile.second;
+                    const int at = (tile.second + FogMap::kMargin) * fog.Width() + tile.first + FogMap::kMargin;
+                    ASSERT_TRUE(written[static_cast<size_t>(at)]) << "size " << size << " step " << step << " tile "
+                                                                  << tile.first << "," << tile.second;
                 }
             }
             if (step == 200) {
