@@ -78,39 +78,25 @@ std::string TextProbe::Outside(const std::function<Rect(size_t index, const Line
     return out;
 }
 
-namespace {
-
-TextProbe::Pixels SortedOnce(TextProbe::Pixels pixels) {
-    std::sort(pixels.begin(), pixels.end());
-    pixels.erase(std::unique(pixels.begin(), pixels.end()), pixels.end());
-    return pixels;
-}
-
-}  // namespace
-
 std::string TextProbe::Overlaps() const {
-    // A line's ink, and every pixel it drew (ink or outline), each pixel once.
-    std::vector<Pixels> ink, drawn;
-    for (const Line& line : lines_) {
-        ink.push_back(SortedOnce(line.ink));
-        Pixels all = line.ink;
-        all.insert(all.end(), line.outline.begin(), line.outline.end());
-        drawn.push_back(SortedOnce(std::move(all)));
-    }
-    auto inkUnder = [&](size_t under, size_t over) {
-        i32 hits = 0;
-        const Pixels &a = ink[under], &b = drawn[over];
-        for (size_t i = 0, j = 0; i < a.size() && j < b.size();) {
-            if (a[i] < b[j]) {
-                ++i;
-            } else if (b[j] < a[i]) {
-                ++j;
-            } else {
-                ++hits;
-                ++i;
-                ++j;
+    // Where two lines' boxes meet, each line's ink and everything it drew marked on a grid of
+    // the meeting box: a pixel of one's ink under a pixel of the other counts once.
+    auto shared = [this](size_t a, size_t b, const Rect& meet) {
+        const size_t n = static_cast<size_t>(meet.width) * static_cast<size_t>(meet.height);
+        std::vector<u8> marks(n, 0);  // bit 0 ink of a, 1 drawn by a, 2 ink of b, 3 drawn by b
+        auto mark = [&](const Pixels& pixels, u8 bits) {
+            for (const auto& p : pixels) {
+                const i32 x = p.first - meet.x, y = p.second - meet.y;
+                if (x >= 0 && y >= 0 && x < meet.width && y < meet.height)
+                    marks[static_cast<size_t>(y) * static_cast<size_t>(meet.width) + static_cast<size_t>(x)] |= bits;
             }
-        }
+        };
+        mark(lines_[a].ink, 3);
+        mark(lines_[a].outline, 2);
+        mark(lines_[b].ink, 12);
+        mark(lines_[b].outline, 8);
+        i32 hits = 0;
+        for (const u8 m : marks) hits += ((m & 1) && (m & 8) ? 1 : 0) + ((m & 4) && (m & 2) ? 1 : 0);
         return hits;
     };
     // Lines whose pixels lie apart share none: only the others are compared pixel by pixel.
@@ -124,7 +110,10 @@ std::string TextProbe::Overlaps() const {
     for (size_t a = 0; a < lines_.size(); ++a) {
         for (size_t b = a + 1; b < lines_.size(); ++b) {
             if (apart(bounds[a], bounds[b])) continue;
-            const i32 hits = inkUnder(a, b) + inkUnder(b, a);
+            const i32 x0 = std::max(bounds[a].x, bounds[b].x), y0 = std::max(bounds[a].y, bounds[b].y);
+            const i32 x1 = std::min(bounds[a].x + bounds[a].width, bounds[b].x + bounds[b].width);
+            const i32 y1 = std::min(bounds[a].y + bounds[a].height, bounds[b].y + bounds[b].height);
+            const i32 hits = shared(a, b, Rect(x0, y0, x1 - x0, y1 - y0));
             if (hits == 0) continue;
             out += "\"" + Utf8(lines_[a].text) + "\" and \"" + Utf8(lines_[b].text) + "\" share " +
                    std::to_string(hits) + " pixels; ";
