@@ -31,7 +31,7 @@ void RemoveFrom(Array<MapObject*>& list, const MapObject* object) {
 }
 
 // True when some footprint cell of the castle has ever been seen.
-bool CastleExplored(const Castle* castle, const FogMap& fog) {
+inline bool CastleExplored(const Castle* castle, const FogMap& fog) {
     if (!fog.IsUnexplored(castle->x, castle->y)) return true;
     for (const CellOffset& c : castle->Type()->cells)
         if (!fog.IsUnexplored(castle->x + c.dx, castle->y + c.dy)) return true;
@@ -212,49 +212,55 @@ void Player::RecomputeVisibility() {
     changed_ = 1;
 }
 
+namespace {
+
+// Calls add(object) for each object the fog lets the player know now, in the order of the
+// world's lists.
+template <typename F>
+void ForEachKnownObject(const Player& self, F&& add) {
+    const World& world = self.GetWorld();
+    const FogMap& fog = self.Fog();
+    for (MapItem* item : world.MapItems())
+        if (!fog.IsHidden(item->x, item->y)) add(item);
+    for (MapGuard* guard : world.MapGuards())
+        if (!fog.IsHidden(guard->x, guard->y)) add(guard);
+    for (VisCnst* c : world.VisCnsts())
+        if (!fog.IsUnexplored(c->x, c->y)) add(c);
+    for (OwnCnst* c : world.NeutralOwnCnsts())
+        if (!fog.IsUnexplored(c->x, c->y)) add(c);
+    for (Castle* castle : world.NeutralCastles())
+        if (CastleExplored(castle, fog)) add(castle);
+    for (Player* player : world.Players()) {
+        for (OwnCnst* c : player->OwnedObjects())
+            if (!fog.IsUnexplored(c->x, c->y)) add(c);
+        for (Castle* castle : player->Castles())
+            if (CastleExplored(castle, fog)) add(castle);
+        if (player->ColourId() == self.ColourId()) continue;
+        for (Hero* hero : player->Heroes())
+            if (!fog.IsHidden(hero->x, hero->y)) add(hero);
+    }
+}
+
+}  // namespace
+
 void Player::ScanKnownObjects(Array<MapObject*>& now) const {
-    CollectKnownObjects(now);
+    now.Truncate(0);
+    ForEachKnownObject(*this, [&now](MapObject* o) { now.Append(o); });
     // Pointers compare as a total order and an object listed twice is the same pointer twice,
     // so every sort gives the same sequence: the in-place one needs no buffer.
     std::sort(now.begin(), now.end(), IdentityLess);
-}
-
-// The scan's objects in the order of the world's lists.
-void Player::CollectKnownObjects(Array<MapObject*>& now) const {
-    World& world = world_;
-    now.Truncate(0);
-    for (MapItem* item : world.MapItems())
-        if (!fog_.IsHidden(item->x, item->y)) now.Append(item);
-    for (MapGuard* guard : world.MapGuards())
-        if (!fog_.IsHidden(guard->x, guard->y)) now.Append(guard);
-    for (VisCnst* c : world.VisCnsts())
-        if (!fog_.IsUnexplored(c->x, c->y)) now.Append(c);
-    for (OwnCnst* c : world.NeutralOwnCnsts())
-        if (!fog_.IsUnexplored(c->x, c->y)) now.Append(c);
-    for (Castle* castle : world.NeutralCastles())
-        if (CastleExplored(castle, fog_)) now.Append(castle);
-    for (Player* player : world.Players()) {
-        for (OwnCnst* c : player->owned_)
-            if (!fog_.IsUnexplored(c->x, c->y)) now.Append(c);
-        for (Castle* castle : player->castles_)
-            if (CastleExplored(castle, fog_)) now.Append(castle);
-        if (player->colourId_ == colourId_) continue;
-        for (Hero* hero : player->heroes_)
-            if (!fog_.IsHidden(hero->x, hero->y)) now.Append(hero);
-    }
 }
 
 // The known list is a scan of the world; what appeared and disappeared is its difference
 // from the last one. A scan that finds the objects of the last one in the same order of the
 // lists makes the same list.
 void Player::UpdateKnownObjects() {
-    CollectKnownObjects(knownScratch_);
+    scanning_.clear();
+    ForEachKnownObject(*this, [this](MapObject* o) { scanning_.push_back(o); });
     appeared_.Truncate(0);
     disappeared_.Truncate(0);
-    if (scannedValid_ && knownScratch_.Count() == scanned_.Count() &&
-        std::equal(scanned_.begin(), scanned_.end(), knownScratch_.begin()))
-        return;
-    std::swap(scanned_, knownScratch_);
+    if (scannedValid_ && scanning_ == scanned_) return;
+    std::swap(scanned_, scanning_);
     Array<MapObject*>& now = knownScratch_;
     now.Truncate(0);
     scannedValid_ = true;

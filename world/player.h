@@ -7,6 +7,8 @@
 
 #include "engine/util/types.h"
 
+#include <vector>
+
 #include "engine/util/array.h"
 #include "engine/util/fixed.h"
 #include "engine/util/grid.h"
@@ -135,10 +137,10 @@ private:
     TypedObjectList<OwnCnst, MapObject> owned_;
     Array<MapObject*> known_;  // ascending identity
     Array<MapObject*> knownScratch_;
-    // The last scan in the order of the world's lists, whose sort known_ is while valid.
-    Array<MapObject*> scanned_;
+    // The last scan in the order of the world's lists, whose sort known_ is while valid, and
+    // the one being made.
+    std::vector<MapObject*> scanned_, scanning_;
     bool scannedValid_ = false;
-    void CollectKnownObjects(Array<MapObject*>& out) const;
     Array<MapObject*> appeared_;
     Array<MapObject*> disappeared_;
     // The sight circles of the last RecomputeVisibility, kept so that a step asks for no memory.
