@@ -278,7 +278,8 @@ void DemoteSpan(u8* at, i64 n) {
 }  // namespace
 
 void FogMap::DemoteBox(const CornerBox& box) {
-    for (int y = box.y0; y <= box.y1; ++y) DemoteSpan(cells_ + static_cast<i64>(y) * width_ + box.x0, box.x1 - box.x0 + 1);
+    for (int y = box.y0; y <= box.y1; ++y)
+        DemoteSpan(cells_ + static_cast<i64>(y) * width_ + box.x0, box.x1 - box.x0 + 1);
 }
 
 void FogMap::DemoteVisible() {

@@ -355,7 +355,8 @@ void Player::BuildCostSpan(i32 y, i32 x0, i32 x1) {
         std::memcpy(out + x0, ground + x0, static_cast<size_t>(x1 - x0 + 1));
     else
         for (i32 x = x0; x <= x1; ++x) out[x] = pathfindingCost_[static_cast<u8>(ground[x])];
-    if (fog.Width() == moveCost_.Width() + 2 * FogMap::kMargin && fog.Height() == moveCost_.Height() + 2 * FogMap::kMargin) {
+    if (fog.Width() == moveCost_.Width() + 2 * FogMap::kMargin &&
+        fog.Height() == moveCost_.Height() + 2 * FogMap::kMargin) {
         // Tile x's corners are x and x + 1 of the rows above and below it.
         const u8* top = &fog.At(FogMap::kMargin + x0, y + FogMap::kMargin);
         MarkNeverSeen(top, top + fog.Width(), out + x0, x1 - x0 + 1);
@@ -381,18 +382,21 @@ void Player::BuildMoveCostGrid() {
     const i32 w = world.TerrainCosts().Width(), h = world.TerrainCosts().Height();
     const u64 objectsSince = builtObjects_;
     builtObjects_ = World::NewestObjectStamp();
-    const CostInputs inputs{world.TerrainVersion(), ClampedPathfinding(currentHero_), GetKind() == PlayerKind::Computer};
+    const CostInputs inputs{world.TerrainVersion(), ClampedPathfinding(currentHero_),
+                            GetKind() == PlayerKind::Computer};
     if (!(inputs == built_) || moveCost_.Width() != w || moveCost_.Height() != h) {
         built_ = CostInputs{};
         if ((moveCost_.Width() != w || moveCost_.Height() != h) && !moveCost_.Resize(w, h)) return;
         built_ = inputs;
-        for (i32 c = -128; c < 128; ++c) pathfindingCost_[static_cast<u8>(c)] = PathfindingCost(static_cast<i8>(c), inputs.pathfinding);
+        for (i32 c = -128; c < 128; ++c)
+            pathfindingCost_[static_cast<u8>(c)] = PathfindingCost(static_cast<i8>(c), inputs.pathfinding);
         fog_.TakeWritten([](int, int, int) {});
         for (i32 y = 0; y < h; ++y) BuildCostSpan(y, 0, w - 1);
         return;
     }
     fog_.TakeWritten([&](int y, int x0, int x1) {
-        if (y >= 0 && y < h && std::max(0, x0) <= std::min(w - 1, x1)) BuildCostSpan(y, std::max(0, x0), std::min(w - 1, x1));
+        if (y >= 0 && y < h && std::max(0, x0) <= std::min(w - 1, x1))
+            BuildCostSpan(y, std::max(0, x0), std::min(w - 1, x1));
     });
     for (i32 y = 0; y < h; ++y)
         if (world.ObjectRowStamp(y) > objectsSince) BuildCostSpan(y, 0, w - 1);

@@ -212,7 +212,8 @@ TEST(FogMap, SightIsTheWholeGridDemotedAndEveryCircleRevealed) {
             fog.SetSight(circles);
             rule.DemoteVisible();
             for (const SightCircle& c : circles) rule.Reveal(c.x, c.y, c.radius);
-            ASSERT_TRUE(std::equal(seen.Cells(), seen.Cells() + n, rule.Cells())) << "size " << size << " step " << step;
+            ASSERT_TRUE(std::equal(seen.Cells(), seen.Cells() + n, rule.Cells()))
+                << "size " << size << " step " << step;
             // Every tile on a corner that changed is among those the fog says it wrote.
             // By the tile's top left corner.
             std::vector<u8> written(static_cast<size_t>(n), 0);
@@ -226,8 +227,8 @@ TEST(FogMap, SightIsTheWholeGridDemotedAndEveryCircleRevealed) {
                 for (const auto& tile : {std::pair<int, int>{cx - 1, cy - 1}, {cx, cy - 1}, {cx - 1, cy}, {cx, cy}}) {
                     if (tile.first < -FogMap::kMargin || tile.second < -FogMap::kMargin) continue;
                     const int at = (tile.second + FogMap::kMargin) * fog.Width() + tile.first + FogMap::kMargin;
-                    ASSERT_TRUE(written[static_cast<size_t>(at)]) << "size " << size << " step " << step << " tile "
-                                                                  << tile.first << "," << tile.second;
+                    ASSERT_TRUE(written[static_cast<size_t>(at)])
+                        << "size " << size << " step " << step << " tile " << tile.first << "," << tile.second;
                 }
             }
             if (step == 200) {
