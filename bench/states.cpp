@@ -1,8 +1,8 @@
 // The computer players, saving and loading on real states: the saved games of day 30 and day
 // 100 of a six-player computer game on the largest shipped map. A whole round (every player's
 // turn of the day the game resumes, and the round after it), the single steps of that round
-// (median and worst), the worst single step of a 200-day game, and a save and a load of each
-// state.
+// (median and worst), the worst single step of a 200-day game, a whole 200-day game, and a save
+// and a load of each state.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -16,14 +16,20 @@
 
 namespace {
 
+// One step of the game. Not inlined, nor PlayRound: a profiler can count these parts alone,
+// for example a round and each of its steps in instructions, one profile a step, with
+//   valgrind --tool=callgrind --toggle-collect='*PlayRound*' --dump-after='*PlayStep*'
+//   tw_bench_states --benchmark_filter='BM_ComputerRound/30$'
+// (the playing that makes the saved states is not counted).
+[[gnu::noinline]] void PlayStep(World& world) { world.Tick(bench::PlayFrame()); }
+
 // Plays from the state's first turn to the next day; each step's processor time appended.
-// Not inlined: a profiler can count this part alone.
 [[gnu::noinline]] void PlayRound(std::vector<double>* steps) {
     World& world = TheGame.GetWorld();
     const i32 day = world.Day();
     while (world.Day() == day && world.CurrentPlayer() && !TheGame.IsGameOver()) {
         const double t0 = bench::ThreadMicroseconds();
-        world.Tick(bench::PlayFrame());
+        PlayStep(world);
         if (steps) steps->push_back(bench::ThreadMicroseconds() - t0);
     }
 }
@@ -101,6 +107,27 @@ void BM_ComputerStepLongGame(benchmark::State& state) {
     state.counters["steps"] = static_cast<double>(best.size());
 }
 
+// A whole computer game of 200 days on the largest map, seed 3, as `twtool play` plays it
+// (without its daily hash). Not inlined: a profiler counts it with --toggle-collect='*PlayGame*'.
+[[gnu::noinline]] bool PlayGame(i32 days) {
+    twtool::PlayOptions options;
+    options.map = std::string(TW_GAME_DIR) + "/Maps/sixfold_realm.twm";
+    options.dataDir = TW_GAME_DIR;
+    options.seed = 3;
+    std::string error;
+    if (!twtool::StartComputerGame(options, &error)) return false;
+    World& world = TheGame.GetWorld();
+    while (world.Day() <= days && world.CurrentPlayer() && !TheGame.IsGameOver() && world.Players().Count() > 1)
+        world.Tick(bench::PlayFrame());
+    twtool::EndComputerGame();
+    return true;
+}
+
+void BM_ComputerGame(benchmark::State& state) {
+    for (auto _ : state)
+        if (!PlayGame(static_cast<i32>(state.range(0)))) return state.SkipWithError("no map");
+}
+
 void BM_SaveGame(benchmark::State& state) {
     const i32 day = static_cast<i32>(state.range(0));
     if (!bench::LoadState(day)) return state.SkipWithError("no saved game");
@@ -161,5 +188,6 @@ BENCHMARK(BM_ComputerRound)->Arg(30)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ComputerRoundAfterOne)->Arg(30)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ComputerRoundStep)->Arg(30)->Arg(100)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ComputerStepLongGame)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ComputerGame)->Arg(200)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveGame)->Arg(30)->Arg(100)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadGame)->Arg(30)->Arg(100)->Unit(benchmark::kMicrosecond);

@@ -1,5 +1,7 @@
 #include "combat/turn_queue.h"
 
+#include <algorithm>
+
 #include "combat/battle_actor.h"
 #include "combat/battle_army.h"
 #include "combat/battle_host.h"
@@ -41,6 +43,7 @@ i32 TurnQueue::WaitKey(const BattleUnit* unit) {
 bool TurnQueue::Inactive(const BattleUnit* unit) { return unit->state == SLAIN || unit->disabledMode != 0; }
 
 void TurnQueue::ClearEntries() {
+    readValid_ = false;
     for (BattleActor* a : entries) delete a;
     entries.Truncate(0);
 }
@@ -71,7 +74,25 @@ void TurnQueue::BeginRound(BattleArmy& attacker, BattleArmy& defender, Fortifica
     NextEntry();
 }
 
+// False when the list cannot be had.
+bool TurnQueue::Read(Array<Reading>& out) const {
+    out.Truncate(0);
+    for (i32 s = 0; s < 2; ++s)
+        for (const SortedArray<BattleUnit*>* array : {&turn[s], &wait[s]})
+            for (const Keyed<BattleUnit*>& pair : *array) {
+                const BattleUnit* u = pair.value;
+                if (!out.Append(Reading{u, u->side, u->Speed(), u->cell.y, Inactive(u)})) return false;
+            }
+    for (const BattleUnit* u : inactive)
+        if (!out.Append(Reading{u, nullptr, 0, 0, Inactive(u)})) return false;
+    return true;
+}
+
 void TurnQueue::Rebuild(i32 flags) {
+    const bool kept = flags == (Resort | Readmit);
+    if (kept && readValid_ && Read(reading_) && reading_.Count() == read_.Count() &&
+        std::equal(reading_.begin(), reading_.end(), read_.begin()))
+        return;
     ClearEntries();
     if (flags & Resort) {
         for (i32 s = 0; s < 2; ++s) {
@@ -120,6 +141,7 @@ void TurnQueue::Rebuild(i32 flags) {
             }
         }
     }
+    if (kept) readValid_ = Read(read_);
 }
 
 void TurnQueue::Merge(SortedArray<BattleUnit*>* arrays, bool slowerFirst, i32* priority) {
@@ -149,6 +171,7 @@ void TurnQueue::Merge(SortedArray<BattleUnit*>* arrays, bool slowerFirst, i32* p
 }
 
 i32 TurnQueue::NextEntry() {
+    readValid_ = false;
     delete current;
     current = nullptr;
     if (entries.IsEmpty()) return 0;

@@ -9,6 +9,7 @@
 class BattleActor;
 class BattleArmy;
 class BattleHost;
+class BattleSide;
 class BattleUnit;
 class Fortification;
 class UnitActor;
@@ -49,6 +50,22 @@ public:
     Array<i32> towers;
 
 private:
+    // What a rebuild that resorts and readmits reads of each unit of the lists. One comes after
+    // every action: while the lists read as they did after the last one and nothing else
+    // touched the queue since, it would make the same entries, so they stand.
+    struct Reading {
+        const BattleUnit* unit;
+        const BattleSide* side;
+        i32 speed, row;
+        bool inactive;
+        bool operator==(const Reading& o) const {
+            return unit == o.unit && side == o.side && speed == o.speed && row == o.row && inactive == o.inactive;
+        }
+    };
+    bool Read(Array<Reading>& out) const;
+    Array<Reading> read_, reading_;
+    bool readValid_ = false;
+
     void Merge(SortedArray<BattleUnit*>* arrays, bool slowerFirst, i32* priority);
     static bool Inactive(const BattleUnit* unit);
 };

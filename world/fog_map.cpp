@@ -66,6 +66,9 @@ int RevealShape::TileCount() const {
 bool FogMap::Init(int map_width, int map_height) {
     if (map_width < 0 || map_height < 0) return false;
     if (!Resize(map_width + 2 * kMargin, map_height + 2 * kMargin)) return false;
+    written_.Truncate(0);
+    for (int r = 0; r < height_; ++r)
+        if (!written_.Append(TileSpan{})) return false;
     Fill(Unexplored);
     return true;
 }
@@ -100,7 +103,7 @@ int FogMap::GetCornerMasks(int x, int y, u32* unexplored_mask, u32* hidden_mask)
 }
 
 void FogMap::SetCorner(int cx, int cy, u8 value) {
-    if (InBounds(cx, cy)) At(cx, cy) = value;
+    if (InBounds(cx, cy)) cells_[static_cast<i64>(cy) * width_ + cx] = value;
 }
 
 namespace {
@@ -148,29 +151,98 @@ const CornerRowTable& CornerRows() {
 
 }  // namespace
 
-// A row of tiles x0..x1 covers the corners x0..x1 + 1 of the corner rows above and below it:
-// each corner row is written once, as wide as the wider tile row beside it.
+// Corner row r is the bottom of tile row r - 1 and the top of tile row r, and so for columns.
+void FogMap::Wrote(const CornerBox& box) {
+    const int last = static_cast<int>(written_.Count()) - 1;
+    for (int r = std::max(0, box.y0 - 1); r <= std::min(last, box.y1); ++r) {
+        TileSpan& row = written_[static_cast<u32>(r)];
+        const int x0 = box.x0 - 1 - kMargin, x1 = box.x1 - kMargin;
+        row = row.x0 > row.x1 ? TileSpan{x0, x1} : TileSpan{std::min(row.x0, x0), std::max(row.x1, x1)};
+    }
+}
+
+// Written from outside SetSight: the next one starts afresh.
 void FogMap::Reveal(int x, int y, int radius) {
+    sightKept_ = false;
+    const SightCircle c{x, y, radius};
+    RevealCircle(c, BoxOf(c));
+    Wrote(BoxOf(c));
+}
+
+// A row of tiles x0..x1 covers the corners x0..x1 + 1 of the corner rows above and below it:
+// each corner row is written once, as wide as the wider tile row beside it. Only the corners
+// inside the box are written.
+void FogMap::RevealCircle(const SightCircle& c, const CornerBox& box) {
     const CornerRowTable& table = CornerRows();
-    const RevealRow* rows = table.Rows(radius);
-    const int count = table.Count(radius);
-    const int top = y + kMargin - (radius & 0xFF);  // the corner row above the first tile row
-    const int first = std::max(0, -top), last = std::min(count - 1, height_ - 1 - top);
+    const RevealRow* rows = table.Rows(c.radius);
+    const int count = table.Count(c.radius);
+    const int top = c.y + kMargin - (c.radius & 0xFF);  // the corner row above the first tile row
+    const int first = std::max(0, box.y0 - top), last = std::min(count - 1, box.y1 - top);
     for (int i = first; i <= last; ++i) {
         const RevealRow& row = rows[i];
         if (row.x1 < row.x0) continue;
-        const int cx0 = std::max(0, x + row.x0 + kMargin);
-        const int cx1 = std::min(width_ - 1, x + row.x1 + kMargin + 1);
+        const int cx0 = std::max(box.x0, c.x + row.x0 + kMargin);
+        const int cx1 = std::min(box.x1, c.x + row.x1 + kMargin + 1);
         if (cx0 <= cx1) std::memset(cells_ + static_cast<i64>(top + i) * width_ + cx0, Visible, cx1 - cx0 + 1);
     }
 }
 
+// Each old circle takes an equal new one that no other took, in its own place first (the lists
+// come in the same order every time); the boxes of those left over are the ones that went.
+void FogMap::MatchCircles(const Array<SightCircle>& circles) {
+    const u32 n = circles.Count(), old = static_cast<u32>(sight_.size());
+    matched_.assign(n, 0);
+    unmatched_.clear();
+    gone_.clear();
+    for (u32 i = 0; i < old; ++i) {
+        if (i < n && circles[i] == sight_[i])
+            matched_[i] = 1;
+        else
+            unmatched_.push_back(i);
+    }
+    for (const u32 i : unmatched_) {
+        u32 j = 0;
+        while (j < n && (matched_[j] || !(circles[j] == sight_[i]))) ++j;
+        if (j < n)
+            matched_[j] = 1;
+        else
+            gone_.push_back(BoxOf(sight_[i]));
+    }
+}
+
 void FogMap::SetSight(const Array<SightCircle>& circles) {
-    DemoteVisible();
-    for (const SightCircle& c : circles) Reveal(c.x, c.y, c.radius);
+    const CornerBox whole{0, 0, width_ - 1, height_ - 1};
+    if (!sightKept_) {
+        DemoteVisible();
+        for (const SightCircle& c : circles) RevealCircle(c, whole);
+    } else {
+        MatchCircles(circles);
+        for (const CornerBox& box : gone_) {
+            DemoteBox(box);
+            Wrote(box);
+        }
+        // A circle that stayed is revealed again only inside the boxes that went.
+        for (u32 j = 0; j < circles.Count(); ++j) {
+            if (!matched_[j]) {
+                RevealCircle(circles[j], whole);
+                Wrote(BoxOf(circles[j]));
+                continue;
+            }
+            if (gone_.empty()) continue;
+            const CornerBox box = BoxOf(circles[j]);
+            for (const CornerBox& g : gone_) {
+                const CornerBox both{std::max(box.x0, g.x0), std::max(box.y0, g.y0), std::min(box.x1, g.x1),
+                                     std::min(box.y1, g.y1)};
+                if (both.x0 <= both.x1 && both.y0 <= both.y1) RevealCircle(circles[j], both);
+            }
+        }
+    }
+    sight_.assign(circles.begin(), circles.end());
+    sightKept_ = true;
 }
 
 void FogMap::RevealTileByTile(int x, int y, int radius) {
+    ForgetSight();
     RevealShape shape(RevealShape::Circle, radius & 0xFF);
     for (const RevealRow& row : shape.Rows()) {
         const int ty = y + row.dy + kMargin;
@@ -184,12 +256,33 @@ void FogMap::RevealTileByTile(int x, int y, int radius) {
     }
 }
 
-void FogMap::DemoteVisible() {
-    const i64 n = static_cast<i64>(width_) * height_;
-    // Every byte is written back, less one where in sight, so that the loop vectorises.
-    u8* cells = cells_;
-    for (i64 i = 0; i < n; ++i) {
-        const u8 v = cells[i];
-        cells[i] = static_cast<u8>(v - (v == Visible ? 1 : 0));
+namespace {
+
+// In sight becomes seen on n corners, eight at a time: a byte of t is zero exactly where the
+// corner is in sight, and then the top bit of its byte in the mask is set.
+void DemoteSpan(u8* at, i64 n) {
+    constexpr u64 kLow7 = 0x7F7F7F7F7F7F7F7Full;
+    constexpr u64 kVisible = 0x0101010101010101ull * FogMap::Visible;
+    i64 i = 0;
+    for (; i + 8 <= n; i += 8) {
+        u64 v;
+        std::memcpy(&v, at + i, sizeof v);
+        const u64 t = v ^ kVisible;
+        const u64 inSight = ~(((t & kLow7) + kLow7) | t | kLow7);
+        v -= inSight >> 7;
+        std::memcpy(at + i, &v, sizeof v);
     }
+    for (; i < n; ++i) at[i] = static_cast<u8>(at[i] - (at[i] == FogMap::Visible ? 1 : 0));
+}
+
+}  // namespace
+
+void FogMap::DemoteBox(const CornerBox& box) {
+    for (int y = box.y0; y <= box.y1; ++y)
+        DemoteSpan(cells_ + static_cast<i64>(y) * width_ + box.x0, box.x1 - box.x0 + 1);
+}
+
+void FogMap::DemoteVisible() {
+    ForgetSight();
+    DemoteSpan(cells_, static_cast<i64>(width_) * height_);
 }

@@ -5,7 +5,9 @@
 #pragma once
 
 #include "engine/util/types.h"
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "engine/util/array.h"
 #include "engine/util/grid.h"
@@ -103,9 +105,41 @@ public:
     void RevealTileByTile(int x, int y, int radius);
     // Every corner in sight becomes seen.
     void DemoteVisible();
-    // The corners in sight become exactly those of the circles: DemoteVisible, then a Reveal of
-    // each circle.
+    // The corners in sight become exactly those of the circles, as DemoteVisible and a Reveal of
+    // each circle make them. Only the boxes of the circles that went are demoted, and the
+    // circles reaching into them or new revealed: the corners in sight elsewhere are the same
+    // circles' as the last call's. The first call, and the first after a write from elsewhere,
+    // does the whole grid.
     void SetSight(const Array<SightCircle>& circles);
+
+    // Calls f(y, x0, x1) for each row y of map tiles whose corners were written since the last
+    // call, tiles x0 to x1 of it (beyond the map where the margin was written), for what is
+    // derived from the fog.
+    template <typename F>
+    void TakeWritten(F&& f) {
+        for (u32 r = 0; r < written_.Count(); ++r) {
+            TileSpan& row = written_[r];
+            if (row.x0 <= row.x1) f(static_cast<int>(r) - kMargin, row.x0, row.x1);
+            row = TileSpan{};
+        }
+    }
+
+    // The cells may be written from outside (a saved game's fog, a test's): whoever asks for
+    // them to write has the next SetSight start afresh and the whole grid counted as written.
+    using Grid<u8>::Cells;
+    using Grid<u8>::At;
+    u8* Cells() {
+        ForgetSight();
+        return cells_;
+    }
+    u8& At(i32 x, i32 y) {
+        ForgetSight();
+        return cells_[static_cast<i64>(y) * width_ + x];
+    }
+    void Fill(u8 value) {
+        ForgetSight();
+        Grid<u8>::Fill(value);
+    }
 
     // A stored fog block is accepted only when its size is 0 or exactly the grid's size for
     // the map: (width + 32) x (height + 32).
@@ -119,4 +153,37 @@ private:
         return pair;
     }
     void SetCorner(int cx, int cy, u8 value);
+    void ForgetSight() {
+        sightKept_ = false;
+        Wrote(CornerBox{0, 0, width_ - 1, height_ - 1});
+    }
+    // Corners, inclusive.
+    struct CornerBox {
+        int x0, y0, x1, y1;
+    };
+    void Wrote(const CornerBox& box);
+    // The corners a circle can reveal: its tiles' rows and columns and the ones after, inside
+    // the grid.
+    CornerBox BoxOf(const SightCircle& c) const {
+        const int r = c.radius & 0xFF;
+        return CornerBox{std::max(0, c.x - r + kMargin), std::max(0, c.y - r + kMargin),
+                         std::min(width_ - 1, c.x + r + kMargin + 1), std::min(height_ - 1, c.y + r + kMargin + 1)};
+    }
+    void RevealCircle(const SightCircle& c, const CornerBox& box);
+    void MatchCircles(const Array<SightCircle>& circles);
+    // In sight becomes seen inside the box.
+    void DemoteBox(const CornerBox& box);
+
+    std::vector<SightCircle> sight_;  // the circles of the last SetSight
+    bool sightKept_ = false;          // the corners in sight are exactly those of sight_
+    // Kept between calls, so that a step asks for no memory.
+    std::vector<u8> matched_;
+    std::vector<u32> unmatched_;
+    std::vector<CornerBox> gone_;
+    // The tiles written since TakeWritten last went over them: a span of each row of tiles of
+    // the grid, from the one whose top corners are the grid's first row.
+    struct TileSpan {
+        int x0 = 0, x1 = -1;
+    };
+    Array<TileSpan> written_;
 };

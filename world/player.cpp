@@ -1,6 +1,7 @@
 #include "world/player.h"
 
 #include <algorithm>
+#include <cstring>
 #include "engine/util/types.h"
 #include <functional>
 #include <utility>
@@ -33,7 +34,7 @@ void RemoveFrom(Array<MapObject*>& list, const MapObject* object) {
 }
 
 // True when some footprint cell of the castle has ever been seen.
-bool CastleExplored(const Castle* castle, const FogMap& fog) {
+inline bool CastleExplored(const Castle* castle, const FogMap& fog) {
     if (!fog.IsUnexplored(castle->x, castle->y)) return true;
     for (const CellOffset& c : castle->Type()->cells)
         if (!fog.IsUnexplored(castle->x + c.dx, castle->y + c.dy)) return true;
@@ -224,40 +225,60 @@ void Player::RefreshSight() {
     if (!same) RecomputeVisibility();
 }
 
-void Player::ScanKnownObjects(Array<MapObject*>& now) const {
-    World& world = world_;
-    now.Truncate(0);
+namespace {
+
+// Calls add(object) for each object the fog lets the player know now, in the order of the
+// world's lists.
+template <typename F>
+void ForEachKnownObject(const Player& self, F&& add) {
+    const World& world = self.GetWorld();
+    const FogMap& fog = self.Fog();
     for (MapItem* item : world.MapItems())
-        if (!fog_.IsHidden(item->x, item->y)) now.Append(item);
+        if (!fog.IsHidden(item->x, item->y)) add(item);
     for (MapGuard* guard : world.MapGuards())
-        if (!fog_.IsHidden(guard->x, guard->y)) now.Append(guard);
+        if (!fog.IsHidden(guard->x, guard->y)) add(guard);
     for (VisCnst* c : world.VisCnsts())
-        if (!fog_.IsUnexplored(c->x, c->y)) now.Append(c);
+        if (!fog.IsUnexplored(c->x, c->y)) add(c);
     for (OwnCnst* c : world.NeutralOwnCnsts())
-        if (!fog_.IsUnexplored(c->x, c->y)) now.Append(c);
+        if (!fog.IsUnexplored(c->x, c->y)) add(c);
     for (Castle* castle : world.NeutralCastles())
-        if (CastleExplored(castle, fog_)) now.Append(castle);
+        if (CastleExplored(castle, fog)) add(castle);
     for (Player* player : world.Players()) {
-        for (OwnCnst* c : player->owned_)
-            if (!fog_.IsUnexplored(c->x, c->y)) now.Append(c);
-        for (Castle* castle : player->castles_)
-            if (CastleExplored(castle, fog_)) now.Append(castle);
-        if (player->colourId_ == colourId_) continue;
-        for (Hero* hero : player->heroes_)
-            if (!fog_.IsHidden(hero->x, hero->y)) now.Append(hero);
+        for (OwnCnst* c : player->OwnedObjects())
+            if (!fog.IsUnexplored(c->x, c->y)) add(c);
+        for (Castle* castle : player->Castles())
+            if (CastleExplored(castle, fog)) add(castle);
+        if (player->ColourId() == self.ColourId()) continue;
+        for (Hero* hero : player->Heroes())
+            if (!fog.IsHidden(hero->x, hero->y)) add(hero);
     }
+}
+
+}  // namespace
+
+void Player::ScanKnownObjects(Array<MapObject*>& now) const {
+    now.Truncate(0);
+    ForEachKnownObject(*this, [&now](MapObject* o) { now.Append(o); });
     // Pointers compare as a total order and an object listed twice is the same pointer twice,
     // so every sort gives the same sequence: the in-place one needs no buffer.
     std::sort(now.begin(), now.end(), IdentityLess);
 }
 
 // The known list is a scan of the world; what appeared and disappeared is its difference
-// from the last one.
+// from the last one. A scan that finds the objects of the last one in the same order of the
+// lists makes the same list.
 void Player::UpdateKnownObjects() {
-    Array<MapObject*>& now = knownScratch_;
-    ScanKnownObjects(now);
+    scanning_.clear();
+    ForEachKnownObject(*this, [this](MapObject* o) { scanning_.push_back(o); });
     appeared_.Truncate(0);
     disappeared_.Truncate(0);
+    if (scannedValid_ && scanning_ == scanned_) return;
+    std::swap(scanned_, scanning_);
+    Array<MapObject*>& now = knownScratch_;
+    now.Truncate(0);
+    scannedValid_ = true;
+    for (MapObject* o : scanned_) scannedValid_ = scannedValid_ && now.Append(o);
+    std::sort(now.begin(), now.end(), IdentityLess);
     u32 i = 0, j = 0;
     while (i < known_.Count() || j < now.Count()) {
         if (j == now.Count() || (i < known_.Count() && IdentityLess(known_[i], now[j]))) {
@@ -274,6 +295,7 @@ void Player::UpdateKnownObjects() {
 }
 
 void Player::ForgetAllObjects() {
+    scannedValid_ = false;
     known_.Clear();
     appeared_.Clear();
     disappeared_.Clear();
@@ -285,6 +307,7 @@ void Player::ClearObjectChanges() {
 }
 
 void Player::ForgetObject(const MapObject* object) {
+    scannedValid_ = false;
     RemoveFrom(known_, object);
     RemoveFrom(appeared_, object);
     RemoveFrom(disappeared_, object);
@@ -298,15 +321,6 @@ bool Player::Knows(const MapObject* object) const {
 
 namespace {
 
-// The cost of a cell before the current hero's Pathfinding: the ground, -1 where never seen,
-// -2 on an object's own cell unless it is out of a human player's sight and may have moved.
-i8 BaseCostCell(World& world, const FogMap& fog, bool computer, i32 x, i32 y) {
-    if (fog.IsUnexplored(x, y)) return -1;
-    const MapObject* o = world.ObjectAt(Point(x, y));
-    if (o && o->x == x && o->y == y && !(o->movable && !computer && fog.IsHidden(x, y))) return -2;
-    return world.TerrainCosts().At(x, y);
-}
-
 // Pathfinding p (0 to 100) takes that share off every cost above 8.
 i8 PathfindingCost(i8 c, i32 p) { return c > 8 ? static_cast<i8>(c - p * (c - 8) / 100) : c; }
 
@@ -318,16 +332,85 @@ i32 ClampedPathfinding(const Hero* hero) {
 
 }  // namespace
 
-// The whole grid is made afresh whenever it was marked changed.
+namespace {
+
+// Never seen is -1, all bits set, on every tile whose four corners are 0: eight tiles at a time,
+// the or of the corner bytes zero exactly where a byte of t has its top bit set.
+void MarkNeverSeen(const u8* top, const u8* bottom, i8* out, i32 n) {
+    constexpr u64 kLow7 = 0x7F7F7F7F7F7F7F7Full;
+    i32 x = 0;
+    for (; x + 8 <= n; x += 8) {
+        u64 a, b, c, d, cost;
+        std::memcpy(&a, top + x, 8);
+        std::memcpy(&b, top + x + 1, 8);
+        std::memcpy(&c, bottom + x, 8);
+        std::memcpy(&d, bottom + x + 1, 8);
+        std::memcpy(&cost, out + x, 8);
+        const u64 seen = a | b | c | d;
+        const u64 t = ~(((seen & kLow7) + kLow7) | seen | kLow7);
+        cost |= (t >> 7) * 0xFF;
+        std::memcpy(out + x, &cost, 8);
+    }
+    for (; x < n; ++x)
+        if ((top[x] | top[x + 1] | bottom[x] | bottom[x + 1]) == 0) out[x] = -1;
+}
+
+}  // namespace
+
+// Cells x0 to x1 of row y: the ground less the Pathfinding share, -1 where never seen, -2 on an
+// object's own cell unless it is out of a human player's sight and may have moved.
+void Player::BuildCostSpan(i32 y, i32 x0, i32 x1) {
+    const World& world = world_;
+    const FogMap& fog = fog_;
+    const i8* ground = &world.TerrainCosts().At(0, y);
+    i8* out = &moveCost_.At(0, y);
+    if (built_.pathfinding == 0)
+        std::memcpy(out + x0, ground + x0, static_cast<size_t>(x1 - x0 + 1));
+    else
+        for (i32 x = x0; x <= x1; ++x) out[x] = pathfindingCost_[static_cast<u8>(ground[x])];
+    if (fog.Width() == moveCost_.Width() + 2 * FogMap::kMargin &&
+        fog.Height() == moveCost_.Height() + 2 * FogMap::kMargin) {
+        // Tile x's corners are x and x + 1 of the rows above and below it.
+        const u8* top = &fog.At(FogMap::kMargin + x0, y + FogMap::kMargin);
+        MarkNeverSeen(top, top + fog.Width(), out + x0, x1 - x0 + 1);
+    } else {
+        for (i32 x = x0; x <= x1; ++x)
+            if (fog.IsUnexplored(x, y)) out[x] = -1;
+    }
+    MapObject* const* objects = &world.ObjectGrid().At(0, y);
+    world.ForEachObjectCell(y, x0, x1, [&](i32 x) {
+        const MapObject* o = objects[x];
+        if (o->x != x || o->y != y || fog.IsUnexplored(x, y)) return;
+        if (!(o->movable && !built_.computer && fog.IsHidden(x, y))) out[x] = -2;
+    });
+}
+
+// When marked changed, the grid is made again where what it is made of changed since it was
+// last made: the whole grid after a new ground, Pathfinding or size; else the tiles on the
+// corners the fog wrote and the rows whose objects changed.
 void Player::BuildMoveCostGrid() {
     if (!changed_) return;
     changed_ = 0;
     World& world = world_;
-    const bool computer = GetKind() == PlayerKind::Computer;
-    const i32 p = ClampedPathfinding(currentHero_);
-    const Grid<i8>& terrain = world.TerrainCosts();
-    const i32 w = terrain.Width(), h = terrain.Height();
-    if ((moveCost_.Width() != w || moveCost_.Height() != h) && !moveCost_.Resize(w, h)) return;
+    const i32 w = world.TerrainCosts().Width(), h = world.TerrainCosts().Height();
+    const u64 objectsSince = builtObjects_;
+    builtObjects_ = World::NewestObjectStamp();
+    const CostInputs inputs{world.TerrainVersion(), ClampedPathfinding(currentHero_),
+                            GetKind() == PlayerKind::Computer};
+    if (!(inputs == built_) || moveCost_.Width() != w || moveCost_.Height() != h) {
+        built_ = CostInputs{};
+        if ((moveCost_.Width() != w || moveCost_.Height() != h) && !moveCost_.Resize(w, h)) return;
+        built_ = inputs;
+        for (i32 c = -128; c < 128; ++c)
+            pathfindingCost_[static_cast<u8>(c)] = PathfindingCost(static_cast<i8>(c), inputs.pathfinding);
+        fog_.TakeWritten([](int, int, int) {});
+        for (i32 y = 0; y < h; ++y) BuildCostSpan(y, 0, w - 1);
+        return;
+    }
+    fog_.TakeWritten([&](int y, int x0, int x1) {
+        if (y >= 0 && y < h && std::max(0, x0) <= std::min(w - 1, x1))
+            BuildCostSpan(y, std::max(0, x0), std::min(w - 1, x1));
+    });
     for (i32 y = 0; y < h; ++y)
-        for (i32 x = 0; x < w; ++x) moveCost_.At(x, y) = PathfindingCost(BaseCostCell(world, fog_, computer, x, y), p);
+        if (world.ObjectRowStamp(y) > objectsSince) BuildCostSpan(y, 0, w - 1);
 }

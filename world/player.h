@@ -7,6 +7,8 @@
 
 #include "engine/util/types.h"
 
+#include <vector>
+
 #include "engine/util/array.h"
 #include "engine/util/fixed.h"
 #include "engine/util/grid.h"
@@ -103,7 +105,7 @@ public:
     // The objects the fog lets the player know now, in identity order, by a scan of the world.
     void ScanKnownObjects(Array<MapObject*>& out) const;
     void ClearObjectChanges();
-    // Makes the whole grid afresh when it was marked changed.
+    // Makes the grid again where its sources changed, when it was marked changed.
     void BuildMoveCostGrid();
     // Drops an object that is being deleted from the known set and the change lists.
     void ForgetObject(const MapObject* object);
@@ -138,11 +140,29 @@ private:
     TypedObjectList<OwnCnst, MapObject> owned_;
     Array<MapObject*> known_;  // ascending identity
     Array<MapObject*> knownScratch_;
+    // The last scan in the order of the world's lists, whose sort known_ is while valid, and
+    // the one being made.
+    std::vector<MapObject*> scanned_, scanning_;
+    bool scannedValid_ = false;
     Array<MapObject*> appeared_;
     Array<MapObject*> disappeared_;
     // The sight circles of the last RecomputeVisibility, kept so that a step asks for no memory.
     Array<SightCircle> sight_;
     Grid<i8> moveCost_;
+    // What the whole grid was last made from (a ground version of 0 is none), and the world's
+    // newest object stamp when it was last made again where it changed.
+    struct CostInputs {
+        u64 terrain = 0;
+        i32 pathfinding = 0;
+        bool computer = false;
+        bool operator==(const CostInputs& o) const {
+            return terrain == o.terrain && pathfinding == o.pathfinding && computer == o.computer;
+        }
+    };
+    CostInputs built_;
+    i8 pathfindingCost_[256] = {};  // by the ground's cost as a byte
+    u64 builtObjects_ = 0;
+    void BuildCostSpan(i32 y, i32 x0, i32 x1);
     PathFinderCaches* routeCaches_ = nullptr;
     u8 changed_ = 1;
     bool visibilityDeferred_ = false;

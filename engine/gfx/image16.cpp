@@ -253,25 +253,32 @@ void Image16::BlitPalette8(const Image8& source, Rect sourceRect, Point at, cons
 namespace {
 
 // The three channels of a pixel spread apart in one word (blue 0.., red 11.., green 21..), so
-// that one addition sums all three; up to 16 pixels fit without carries. Larger boxes keep the
-// channel sums: a 64-bit form of the trick measured no faster there.
+// that one addition sums all three; up to 32 pixels fit without carries (32 x 63 greens in 11
+// bits), so an 8 x 8 box is summed in two halves. Larger boxes keep the channel sums: a 64-bit
+// form of the trick measured no faster there.
 inline u32 Spread32(u16 p) { return (static_cast<u32>(p) | (static_cast<u32>(p) << 16)) & 0x07E0F81Fu; }
 
 template <u32 S>
 void DownscaleBoxRows(const u16* source, u32 sourceWidth, u16* target, u32 targetWidth, u32 rows, u32 cols) {
-    static_assert(S >= 1 && S <= 2, "at most 16 pixels fit in one spread word");
+    static_assert(S >= 1 && S <= 3, "at most 32 pixels fit in one spread word");
     constexpr u32 n = 1u << S;
     constexpr u32 k = 2 * S;
+    constexpr u32 half = n * n > 32 ? n / 2 : n;  // rows summed in one word
     for (u32 y = 0; y < rows; ++y) {
         const u16* top = source + static_cast<size_t>(y) * n * sourceWidth;
         u16* d = target + static_cast<size_t>(y) * targetWidth;
         for (u32 x = 0; x < cols; ++x) {
             const u16* s = top + x * n;
-            u32 sum = 0;
-            for (u32 j = 0; j < n; ++j, s += sourceWidth)
-                for (u32 i = 0; i < n; ++i) sum += Spread32(s[i]);
-            d[x] = blend::Pack(static_cast<i32>(((sum >> 11) & 0x3FF) >> k), static_cast<i32>((sum >> 21) >> k),
-                               static_cast<i32>((sum & 0x7FF) >> k));
+            u32 r = 0, g = 0, b = 0;
+            for (u32 part = 0; part < n; part += half) {
+                u32 sum = 0;
+                for (u32 j = 0; j < half; ++j, s += sourceWidth)
+                    for (u32 i = 0; i < n; ++i) sum += Spread32(s[i]);
+                r += (sum >> 11) & 0x3FF;
+                g += sum >> 21;
+                b += sum & 0x7FF;
+            }
+            d[x] = blend::Pack(static_cast<i32>(r >> k), static_cast<i32>(g >> k), static_cast<i32>(b >> k));
         }
     }
 }
@@ -279,7 +286,7 @@ void DownscaleBoxRows(const u16* source, u32 sourceWidth, u16* target, u32 targe
 }  // namespace
 
 void Image16::DownscaleBox(Image16& target, u32 shift) const {
-    if (shift < 1 || shift > 2) {
+    if (shift < 1 || shift > 3) {
         DownscaleBoxStraightforward(target, shift);
         return;
     }
@@ -290,8 +297,10 @@ void Image16::DownscaleBox(Image16& target, u32 shift) const {
     u16* dst = target.Row(0);
     if (shift == 1)
         DownscaleBoxRows<1>(src, width_, dst, target.Width(), rows, cols);
-    else
+    else if (shift == 2)
         DownscaleBoxRows<2>(src, width_, dst, target.Width(), rows, cols);
+    else
+        DownscaleBoxRows<3>(src, width_, dst, target.Width(), rows, cols);
 }
 
 void Image16::DownscaleBoxStraightforward(Image16& target, u32 shift) const {

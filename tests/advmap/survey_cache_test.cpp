@@ -38,54 +38,58 @@ protected:
     std::unique_ptr<MapView> kept, fresh;
 };
 
-TEST_F(SurveyCacheTest, KeptPictureEqualsAFreshOneThroughEveryKindOfChange) {
-    for (int size : {36, 72}) {
-        Build(size);
-        const int m = size / 2;
-        kept.reset(new MapView(kView, &owner));
-        fresh.reset(new MapView(kView, &owner));
-        fresh->SetSurveyCaching(false);
-        for (MapView* view : {kept.get(), fresh.get()}) view->CenterOn(Point(m, m));
+// Each map size a case of its own.
+class SurveyCacheMaps : public SurveyCacheTest, public testing::WithParamInterface<int> {};
 
-        struct Change {
-            const char* what;
-            std::function<void()> apply;
-        } changes[] = {
-            {"nothing", [] {}},
-            {"a hero turns", [&] { walker->facing = (walker->facing + 3) % 8; }},
-            {"a hero moves", [&] { stranger->MoveTo(stranger->Cell() + Point(1, 1)); }},
-            {"a hero starts walking", [&] { guardian->moving = 1; }},
-            {"a hero stops walking", [&] { guardian->moving = 0; }},
-            {"fog lifts", [&] { local->Fog().Reveal(m + 6, m - 6, 3); }},
-            {"sight fades to seen", [&] { local->Fog().DemoteVisible(); }},
-            {"ground changes", [&] { world().At(m - 1, m + 1) ^= 0x0100; }},
-            {"scenery goes",
-             [&] { world().At(m + 3, m - 4) = (world().At(m + 3, m - 4) & 0xFFFF) | MapGrid::kNoAvatar << 16; }},
-            {"an item is taken", [&] { world().RemoveMapItem(world().MapItems().First()); }},
-            {"a guard is beaten", [&] { world().RemoveMapGuard(world().MapGuards().First()); }},
-            {"the view scrolls",
-             [&] {
-                 for (MapView* view : {kept.get(), fresh.get()}) view->SetScrollX(view->ScrollX() + 7);
-             }},
-            {"another player looks", [&] { world().SetLocalPlayer(rival); }},
-            {"no player looks", [&] { world().SetLocalPlayer(nullptr); }},
-            {"the player looks again", [&] { world().SetLocalPlayer(local); }},
-        };
-        // The smallest and the largest scale after every change, filtered or not by turns.
-        bool filtered = true;
-        for (const Change& change : changes) {
-            change.apply();
-            Enter(1, filtered, change.what);
-            Enter(3, !filtered, change.what);
-            if (&change == &changes[0]) Enter(2, filtered, change.what);
-            filtered = !filtered;
-        }
-        kept.reset();
-        fresh.reset();
-        ResetGame();
-        mineTemplate.reset();
+TEST_P(SurveyCacheMaps, KeptPictureEqualsAFreshOneThroughEveryKindOfChange) {
+    const int size = GetParam();
+    Build(size);
+    const int m = size / 2;
+    kept.reset(new MapView(kView, &owner));
+    fresh.reset(new MapView(kView, &owner));
+    fresh->SetSurveyCaching(false);
+    for (MapView* view : {kept.get(), fresh.get()}) view->CenterOn(Point(m, m));
+
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    } changes[] = {
+        {"nothing", [] {}},
+        {"a hero turns", [&] { walker->facing = (walker->facing + 3) % 8; }},
+        {"a hero moves", [&] { stranger->MoveTo(stranger->Cell() + Point(1, 1)); }},
+        {"a hero starts walking", [&] { guardian->moving = 1; }},
+        {"a hero stops walking", [&] { guardian->moving = 0; }},
+        {"fog lifts", [&] { local->Fog().Reveal(m + 6, m - 6, 3); }},
+        {"sight fades to seen", [&] { local->Fog().DemoteVisible(); }},
+        {"ground changes", [&] { world().At(m - 1, m + 1) ^= 0x0100; }},
+        {"scenery goes",
+         [&] { world().At(m + 3, m - 4) = (world().At(m + 3, m - 4) & 0xFFFF) | MapGrid::kNoAvatar << 16; }},
+        {"an item is taken", [&] { world().RemoveMapItem(world().MapItems().First()); }},
+        {"a guard is beaten", [&] { world().RemoveMapGuard(world().MapGuards().First()); }},
+        {"the view scrolls",
+         [&] {
+             for (MapView* view : {kept.get(), fresh.get()}) view->SetScrollX(view->ScrollX() + 7);
+         }},
+        {"another player looks", [&] { world().SetLocalPlayer(rival); }},
+        {"no player looks", [&] { world().SetLocalPlayer(nullptr); }},
+        {"the player looks again", [&] { world().SetLocalPlayer(local); }},
+    };
+    // The smallest and the largest scale after every change, filtered or not by turns.
+    bool filtered = true;
+    for (const Change& change : changes) {
+        change.apply();
+        Enter(1, filtered, change.what);
+        Enter(3, !filtered, change.what);
+        if (&change == &changes[0]) Enter(2, filtered, change.what);
+        filtered = !filtered;
     }
+    kept.reset();
+    fresh.reset();
+    ResetGame();
+    mineTemplate.reset();
 }
+
+INSTANTIATE_TEST_SUITE_P(Sizes, SurveyCacheMaps, testing::Values(36, 72), testing::PrintToStringParamName());
 
 TEST_F(SurveyCacheTest, SceneryFromBelowThePictureCounts) {
     Build(72);

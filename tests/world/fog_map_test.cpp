@@ -163,7 +163,8 @@ TEST(FogMap, RevealByRowsMatchesRevealTileByTile) {
     }
 }
 
-// Sight against the whole grid demoted and every circle revealed again, one by one: heroes
+// Sight against the whole grid demoted and every circle revealed again, one by one, and the
+// tiles it says it wrote against the corners that changed: heroes
 // that step, stand still, stack on one cell, come and go, trade places in the list, castles
 // and constructions that stay, radii from nothing to wider than the map, centres past the
 // edges, on stored corners of any byte.
@@ -180,6 +181,10 @@ TEST(FogMap, SightIsTheWholeGridDemotedAndEveryCircleRevealed) {
         // As a saved game may leave them: any byte, kept through every demotion but in sight.
         const u8 stored[] = {0, 0, 1, 2, 2, 7, 130, 255};
         for (int i = 0; i < fog.Width() * fog.Height(); ++i) fog.Cells()[i] = rule.Cells()[i] = stored[next(8)];
+        // Read through a constant view: asking for the cells to write has the next sight start
+        // afresh.
+        const FogMap& seen = fog;
+        const int n = fog.Width() * fog.Height();
         Array<SightCircle> circles;
         for (int i = 0; i < 6; ++i) circles.Append(SightCircle{next(size), next(size), next(9)});
         for (int step = 0; step < 400; ++step) {
@@ -203,11 +208,29 @@ TEST(FogMap, SightIsTheWholeGridDemotedAndEveryCircleRevealed) {
                 std::swap(circles[a], circles[b]);
                 circles[a].x += next(3) - 1;
             }
+            const std::vector<u8> before(seen.Cells(), seen.Cells() + n);
             fog.SetSight(circles);
             rule.DemoteVisible();
             for (const SightCircle& c : circles) rule.Reveal(c.x, c.y, c.radius);
-            ASSERT_TRUE(std::equal(fog.Cells(), fog.Cells() + fog.Width() * fog.Height(), rule.Cells()))
+            ASSERT_TRUE(std::equal(seen.Cells(), seen.Cells() + n, rule.Cells()))
                 << "size " << size << " step " << step;
+            // Every tile on a corner that changed is among those the fog says it wrote.
+            // By the tile's top left corner.
+            std::vector<u8> written(static_cast<size_t>(n), 0);
+            fog.TakeWritten([&](int y, int x0, int x1) {
+                for (int x = std::max(x0, -FogMap::kMargin); x <= x1 && x + FogMap::kMargin < fog.Width(); ++x)
+                    written[static_cast<size_t>((y + FogMap::kMargin) * fog.Width() + x + FogMap::kMargin)] = 1;
+            });
+            for (int i = 0; i < n; ++i) {
+                if (before[static_cast<size_t>(i)] == seen.Cells()[i]) continue;
+                const int cx = i % fog.Width() - FogMap::kMargin, cy = i / fog.Width() - FogMap::kMargin;
+                for (const auto& tile : {std::pair<int, int>{cx - 1, cy - 1}, {cx, cy - 1}, {cx - 1, cy}, {cx, cy}}) {
+                    if (tile.first < -FogMap::kMargin || tile.second < -FogMap::kMargin) continue;
+                    const int at = (tile.second + FogMap::kMargin) * fog.Width() + tile.first + FogMap::kMargin;
+                    ASSERT_TRUE(written[static_cast<size_t>(at)])
+                        << "size " << size << " step " << step << " tile " << tile.first << "," << tile.second;
+                }
+            }
             if (step == 200) {
                 // A reveal from elsewhere, between two sights.
                 fog.Reveal(size / 2, size / 2, 4);

@@ -127,10 +127,12 @@ protected:
         return out;
     }
 
-    // The order after an action must be the order a rebuild from what the units read now
-    // gives.
+    // The order after an action, where the rebuild may have kept the entries of the one
+    // before, must be the order a rebuild from what the units read now gives: one without
+    // entries makes them all afresh.
     static void ExpectFreshOrder(Battle& b, int i) {
         const std::vector<std::string> kept = Order(b.turnQueue);
+        b.turnQueue.ClearEntries();
         b.turnQueue.Rebuild(TurnQueue::Resort | TurnQueue::Readmit);
         ASSERT_EQ(kept, Order(b.turnQueue)) << "battle " << i << " round " << b.round;
     }

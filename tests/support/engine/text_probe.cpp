@@ -43,13 +43,8 @@ void TextProbe::OnGlyph(const Image16&, const Image8& strip, const Rect& source,
             if (source.x + x < 0 || source.x + x >= static_cast<i32>(strip.Width())) continue;
             const u8 role = row[source.x + x];
             if (role == 0 || palette[role] == kTransparentKey) continue;
-            const std::pair<i32, i32> p(at.x + x, at.y + y);
-            if (role == 1) {
-                line.ink.insert(p);
-                line.outline.erase(p);
-            } else if (line.ink.count(p) == 0) {
-                line.outline.insert(p);
-            }
+            // Appended, not looked up: what is ink and what outline only the checks need.
+            (role == 1 ? line.ink : line.outline).emplace_back(at.x + x, at.y + y);
         }
     }
 }
@@ -95,15 +90,38 @@ std::string TextProbe::Outside(const std::function<Rect(size_t index, const Line
 }
 
 std::string TextProbe::Overlaps() const {
-    auto inkUnder = [](const Line& under, const Line& over) {
+    // Where two lines' boxes meet, each line's ink and everything it drew marked on a grid of
+    // the meeting box: a pixel of one's ink under a pixel or an icon of the other counts once.
+    auto shared = [this](size_t a, size_t b, const Rect& meet) {
+        const size_t n = static_cast<size_t>(meet.width) * static_cast<size_t>(meet.height);
+        std::vector<u8> marks(n, 0);  // bit 0 ink of a, 1 drawn by a, 2 ink of b, 3 drawn by b
+        auto mark = [&](const Pixels& pixels, u8 bits) {
+            for (const auto& p : pixels) {
+                const i32 x = p.first - meet.x, y = p.second - meet.y;
+                if (x >= 0 && y >= 0 && x < meet.width && y < meet.height)
+                    marks[static_cast<size_t>(y) * static_cast<size_t>(meet.width) + static_cast<size_t>(x)] |= bits;
+            }
+        };
+        // An inline icon covers its whole box.
+        auto markIcons = [&](const std::vector<Rect>& icons, u8 bits) {
+            for (const Rect& icon : icons) {
+                const i32 x0 = std::max(icon.x, meet.x), y0 = std::max(icon.y, meet.y);
+                const i32 x1 = std::min(icon.x + icon.width, meet.x + meet.width);
+                const i32 y1 = std::min(icon.y + icon.height, meet.y + meet.height);
+                for (i32 y = y0; y < y1; ++y)
+                    for (i32 x = x0; x < x1; ++x)
+                        marks[static_cast<size_t>(y - meet.y) * static_cast<size_t>(meet.width) +
+                              static_cast<size_t>(x - meet.x)] |= bits;
+            }
+        };
+        mark(lines_[a].ink, 3);
+        mark(lines_[a].outline, 2);
+        markIcons(lines_[a].icons, 2);
+        mark(lines_[b].ink, 12);
+        mark(lines_[b].outline, 8);
+        markIcons(lines_[b].icons, 8);
         i32 hits = 0;
-        for (const auto& p : under.ink) {
-            bool covered = over.ink.count(p) != 0 || over.outline.count(p) != 0;
-            for (const Rect& icon : over.icons)
-                covered = covered || (p.first >= icon.x && p.first < icon.x + icon.width && p.second >= icon.y &&
-                                      p.second < icon.y + icon.height);
-            hits += covered ? 1 : 0;
-        }
+        for (const u8 m : marks) hits += ((m & 1) && (m & 8) ? 1 : 0) + ((m & 4) && (m & 2) ? 1 : 0);
         return hits;
     };
     // Lines whose pixels lie apart share none: only the others are compared pixel by pixel.
@@ -117,7 +135,10 @@ std::string TextProbe::Overlaps() const {
     for (size_t a = 0; a < lines_.size(); ++a) {
         for (size_t b = a + 1; b < lines_.size(); ++b) {
             if (apart(bounds[a], bounds[b])) continue;
-            const i32 hits = inkUnder(lines_[a], lines_[b]) + inkUnder(lines_[b], lines_[a]);
+            const i32 x0 = std::max(bounds[a].x, bounds[b].x), y0 = std::max(bounds[a].y, bounds[b].y);
+            const i32 x1 = std::min(bounds[a].x + bounds[a].width, bounds[b].x + bounds[b].width);
+            const i32 y1 = std::min(bounds[a].y + bounds[a].height, bounds[b].y + bounds[b].height);
+            const i32 hits = shared(a, b, Rect(x0, y0, x1 - x0, y1 - y0));
             if (hits == 0) continue;
             out += "\"" + Utf8(lines_[a].text) + "\" and \"" + Utf8(lines_[b].text) + "\" share " +
                    std::to_string(hits) + " pixels; ";

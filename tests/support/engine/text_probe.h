@@ -8,7 +8,6 @@
 //   EXPECT_EQ(probe.Outside([&](size_t, const TextProbe::Line&) { return frame; }), "");
 //   EXPECT_EQ(probe.Overlaps(), "");
 #include <functional>
-#include <unordered_set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,16 +16,11 @@
 
 class TextProbe : public GlyphObserver {
 public:
-    struct PixelHash {
-        size_t operator()(const std::pair<i32, i32>& p) const {
-            return std::hash<u64>()(static_cast<u64>(static_cast<u32>(p.first)) << 32 | static_cast<u32>(p.second));
-        }
-    };
-    using Pixels = std::unordered_set<std::pair<i32, i32>, PixelHash>;  // (x, y)
+    using Pixels = std::vector<std::pair<i32, i32>>;  // (x, y), in drawing order, repeats kept
     struct Line {
         std::u16string text;
         Pixels ink;
-        Pixels outline;       // drawn, not ink
+        Pixels outline;  // drawn, and ink where a letter's ink was drawn over it too
         std::vector<Rect> icons;
         Rect Bounds() const;  // of every pixel drawn, icons included
     };
