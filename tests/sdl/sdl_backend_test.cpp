@@ -271,39 +271,110 @@ TEST_F(SdlBackendTest, ShowsThePictureUprightAndAnswersTheMouse) {
 
 u32 g_now = 0;
 
-TEST_F(SdlBackendTest, PresentsAtMostSixtyTimesASecondAndEndsOnTheLastPicture) {
+// An animated screen draws in every pass. The loop waits for the window's next frame, so every
+// picture goes as soon as it is drawn, sixty a second; a tap is answered in the first present
+// after the pass that read it, and a still screen answers at once.
+TEST_F(SdlBackendTest, AnimatedScreensPresentSixtyTimesASecondAndAnswerATapInTheNextFrame) {
+    constexpr u16 kAnswer = 0x07E0;
+    struct Flicker : View {
+        using View::View;
+        void Draw() override {
+            ++draws;
+            root->BackBuffer()->Fill(pressed ? kAnswer : (draws % 2 != 0 ? 0x001F : 0xF800));
+        }
+        void OnPenDown(const Point&) override {
+            pressed = true;
+            pressedAt = g_now;
+            dirty = 1;
+        }
+        int draws = 0;
+        bool pressed = false;
+        u32 pressedAt = 0;
+    };
     if (!Open(Rotate)) GTEST_SKIP() << "SDL cannot open a window here: " << SDL_GetError();
+    Flicker flicker(&app_->GetUiRoot(), Rect(0, 0, 320, 240), VIEW_PLAIN, 1, VIEW_VISIBLE | VIEW_ENABLED);
+    app_->GetUiRoot().SetMainView(&flicker);
     Settle();
     sys::Clock clock = sys::SystemClock();
-    g_now = 5000;
+    g_now = 5000;  // a frame begins here: 5000 ms are 300 sixtieths
     clock.tickCount = [] { return g_now; };
     clock.sleep = [](u32 ms) { g_now += ms; };
     sys::SetClock(&clock);
+    bool animated = true;
+    bool tap = false;  // a tap comes 5 ms into the next pass
+    handler_.onUpdate = [&] {
+        if (animated) flicker.dirty = 1;
+        if (!tap) return;
+        tap = false;
+        g_now += 5;
+        i32 wx = 0, wy = 0;
+        sys::sdl::PictureToWindow(160, 120, &wx, &wy);
+        PushButton(true, wx, wy);
+        PushButton(false, wx, wy);
+    };
+    auto shownColour = [&] {
+        std::vector<u32> pixels;
+        i32 w = 0, h = 0;
+        EXPECT_TRUE(sys::sdl::ReadWindow(&pixels, &w, &h)) << SDL_GetError();
+        return pixels.empty() ? u16(0) : Shown(pixels, w, 160, 120);
+    };
 
-    // A picture every frame (10 ms apart): every other one goes.
+    // One second: a pass at the start of each of its sixty frames, each presenting its picture.
     const u32 before = sys::sdl::PresentCount();
-    const u32 draws = static_cast<u32>(view_->draws);
-    while (g_now < 6000) {
-        view_->dirty = 1;
-        ASSERT_TRUE(app_->RunFrame());
-    }
-    EXPECT_EQ(static_cast<u32>(view_->draws) - draws, 100u);
-    EXPECT_LE(sys::sdl::PresentCount() - before, 60u);
-    EXPECT_GE(sys::sdl::PresentCount() - before, 45u);
+    flicker.draws = 0;
+    while (g_now < 6000) ASSERT_TRUE(app_->RunFrame());
+    EXPECT_EQ(g_now, 6000u);
+    EXPECT_EQ(flicker.draws, 60);
+    EXPECT_EQ(sys::sdl::PresentCount() - before, 60u);
 
-    // A picture held back goes by itself, once, with no other drawn after it.
-    for (int i = 0; i < 3; ++i) {
+    // Runs passes until one has presented; the tick at which it began.
+    auto untilPresented = [&] {
         const u32 was = sys::sdl::PresentCount();
-        view_->dirty = 1;
-        ASSERT_TRUE(app_->RunFrame());
-        if (sys::sdl::PresentCount() != was) break;
-    }
+        u32 began = 0;
+        for (int i = 0; i < 20 && sys::sdl::PresentCount() == was; ++i) {
+            began = g_now;
+            EXPECT_TRUE(app_->RunFrame());
+        }
+        EXPECT_EQ(sys::sdl::PresentCount(), was + 1);
+        return began;
+    };
+
+    // A tap 5 ms into a frame whose picture has gone: read at once, its answer goes when the
+    // next frame begins (6017), in the first present after the pass that read it.
+    tap = true;
+    EXPECT_EQ(untilPresented(), 6000u);
+    EXPECT_EQ(untilPresented(), 6017u);
+    EXPECT_EQ(flicker.pressedAt, 6005u);
+    EXPECT_EQ(shownColour(), kAnswer);
+
+    // On a still screen a tap is answered in the pass that read it.
+    animated = false;
+    flicker.pressed = false;
+    flicker.dirty = 1;
+    untilPresented();
+    for (int i = 0; i < 5; ++i) ASSERT_TRUE(app_->RunFrame());
+    ASSERT_NE(shownColour(), kAnswer);
+    tap = true;
+    const u32 frame = g_now;
+    EXPECT_EQ(untilPresented(), frame + 5) << "the pass that reads the tap presents";
+    EXPECT_EQ(flicker.pressedAt, frame + 5);
+    EXPECT_EQ(shownColour(), kAnswer);
+
+    // A tap in the frame of the last picture: the answer is held, and goes by itself when the
+    // next frame begins, though nothing is drawn then; once.
+    flicker.pressed = false;
+    flicker.dirty = 1;
+    tap = true;
+    const u32 start = untilPresented();
+    ASSERT_NE(shownColour(), kAnswer);
+    EXPECT_EQ(untilPresented(), start + 17);
+    EXPECT_EQ(flicker.pressedAt, start + 5);
+    EXPECT_EQ(shownColour(), kAnswer);
     const u32 presents = sys::sdl::PresentCount();
-    view_->dirty = 1;
-    ASSERT_TRUE(app_->RunFrame());
-    ASSERT_EQ(sys::sdl::PresentCount(), presents) << "a picture too soon after the last waits";
     for (int i = 0; i < 10; ++i) ASSERT_TRUE(app_->RunFrame());
-    EXPECT_EQ(sys::sdl::PresentCount(), presents + 1);
+    EXPECT_EQ(sys::sdl::PresentCount(), presents);
+    handler_.onUpdate = nullptr;
+    app_->GetUiRoot().SetMainView(view_.get());
     sys::SetClock(nullptr);
 }
 

@@ -43,5 +43,9 @@ void CloseDisplay();
 bool QueryRawFrameBuffer(RawFrameBuffer* out);
 // Told after every present, with the back buffer that was presented (width x height RGB565).
 void FramePresented(const u16* backBuffer, i32 width, i32 height);
+// Ends a ticked pass of the frame loop: waits until the display takes its next picture or input
+// arrives, whichever comes first, and not at all while a message is waiting. A display without
+// a pace of its own waits frameSleep milliseconds, as the handheld did.
+void WaitForFrame(u32 frameSleep);
 
 }  // namespace sys

@@ -7,9 +7,11 @@
 namespace sys {
 namespace sdl {
 
-// Holds presents to at most perSecond a second (0: no limit, the renderer waits for the
-// display itself). A picture that comes too soon waits and goes when its time comes, so the
-// window always ends on the last picture.
+// Holds presents to at most one in each frame of the display: the tick count cut into
+// perSecond equal parts of a second (0: no limit, the renderer waits for the display itself).
+// A picture that comes too soon waits and goes when the next frame begins, so the window always
+// ends on the last picture. The frame loop waits for that same frame, so that what a pass draws
+// goes at once.
 class PresentPacer {
 public:
     explicit PresentPacer(u32 perSecond = 60) : perSecond_(perSecond) {}
@@ -21,15 +23,26 @@ public:
     // then counts as gone.
     bool Due(u32 now) {
         if (!waiting_) return false;
-        if (shown_ && perSecond_ != 0 && static_cast<u64>(now - last_) * perSecond_ < 1000) return false;
+        if (shown_ && perSecond_ != 0 && FrameOf(now) == FrameOf(last_)) return false;
         waiting_ = false;
         shown_ = true;
         last_ = now;
         return true;
     }
     bool Waiting() const { return waiting_; }
+    // The first tick after now in another frame (frames of a sixtieth of a second without a
+    // limit, as the loop still waits for something). The frames start anew when the tick count
+    // wraps round to 0.
+    u32 NextFrame(u32 now) const {
+        const u64 rate = Rate();
+        const u64 next = ((FrameOf(now) + 1) * 1000 + rate - 1) / rate;
+        return next > 0xFFFFFFFFu ? 0 : static_cast<u32>(next);
+    }
 
 private:
+    u64 Rate() const { return perSecond_ != 0 ? perSecond_ : 60; }
+    u64 FrameOf(u32 tick) const { return static_cast<u64>(tick) * Rate() / 1000; }
+
     u32 perSecond_;
     bool waiting_ = false;
     bool shown_ = false;

@@ -197,7 +197,24 @@ public:
         (void)height;
         TurnPanelUpright();
         pacer_.Offer();
-        ShowWhenDue();
+        ShowWhenDue(TickCount());
+    }
+    void WaitForFrame(u32 frameSleep) override {
+        if (window_ == nullptr) {
+            Sleep(frameSleep);
+            return;
+        }
+        // The window's pace, not the handheld's: the loop wakes when the next picture may go.
+        const u32 now = TickCount();
+        ShowWhenDue(now);  // a picture held back goes once its frame has come
+        const u32 wait = pacer_.NextFrame(now) - now;
+        // A clock of the tests' own does not move while SDL waits: it is slept on instead.
+        if (&CurrentClock() != &SystemClock()) {
+            SDL_PumpEvents();
+            if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_FALSE) Sleep(wait);
+            return;
+        }
+        SDL_WaitEventTimeout(nullptr, static_cast<int>(wait));
     }
 
     bool OpenInput() override {
@@ -384,8 +401,8 @@ private:
     }
 
     // Shows the latest picture when the pace allows; else a later call shows it.
-    void ShowWhenDue() {
-        if (pacer_.Due(sys::TickCount())) Show(true);
+    void ShowWhenDue(u32 now) {
+        if (pacer_.Due(now)) Show(true);
     }
 
     void Show(bool present) {
@@ -514,7 +531,6 @@ private:
 
 void SdlBackend::Pump() {
     if (window_ == nullptr) return;
-    ShowWhenDue();  // a picture held back goes once its time has come
     // Stylus motion is coalesced: only the latest move before the next other event counts.
     bool moved = false;
     Message move;
