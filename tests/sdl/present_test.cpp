@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 namespace {
 
 using sys::sdl::PresentPacer;
+using sys::sdl::ScaleChanged;
 using sys::sdl::ScaleWhole;
 
 // Offers a picture every `gap` milliseconds from `start` for `span` milliseconds; the times
@@ -102,6 +104,40 @@ TEST(ScaleWholeTest, MatchesPixelByPixelScaling) {
                     inside ? colours[picture[static_cast<size_t>((py / scale) * w + px / scale)]] : 0x12345678u;
                 ASSERT_EQ(window[static_cast<size_t>(y * rowPixels + x)], want) << scale << ": " << x << "," << y;
             }
+        }
+    }
+}
+
+// The window holds the last picture: writing only what differs from it gives the window that
+// scaling the whole new picture gives, wherever the changes are.
+TEST(ScaleChangedTest, GivesTheWindowOfTheWholeScaling) {
+    std::vector<u32> colours(65536);
+    for (u32 c = 0; c < 65536; ++c) colours[c] = 0xFF000000u | (c * 2654435761u >> 8);
+    const i32 w = 17;
+    const i32 h = 9;
+    std::mt19937 random(7);
+    for (i32 scale : {1, 2, 3, 4}) {
+        for (u32 changes : {0u, 1u, 5u, 40u, 153u}) {
+            std::vector<u16> before(static_cast<size_t>(w * h));
+            for (u16& p : before) p = static_cast<u16>(random());
+            std::vector<u16> after = before;
+            for (u32 i = 0; i < changes; ++i) after[random() % after.size()] = static_cast<u16>(random());
+            after.back() = static_cast<u16>(before.back() + 1);  // the last pixel of the last row too
+
+            const i32 margin = 2;
+            const i32 rowPixels = w * scale + 2 * margin;
+            const i32 pitch = rowPixels * 4;
+            const size_t size = static_cast<size_t>(rowPixels * (h * scale + 2));
+            std::vector<u32> window(size, 0x12345678u);
+            std::vector<u32> fresh(size, 0x12345678u);
+            u8* windowAt = reinterpret_cast<u8*>(window.data() + rowPixels + margin);
+            ScaleWhole(before.data(), w, h, colours.data(), scale, windowAt, pitch);
+            std::vector<u16> shown = before;
+            ScaleChanged(after.data(), shown.data(), w, h, colours.data(), scale, windowAt, pitch);
+            ScaleWhole(after.data(), w, h, colours.data(), scale, reinterpret_cast<u8*>(fresh.data() + rowPixels + margin),
+                       pitch);
+            EXPECT_EQ(window, fresh) << scale << ", " << changes << " changes";
+            EXPECT_EQ(shown, after) << scale << ", " << changes << " changes";
         }
     }
 }

@@ -269,6 +269,42 @@ TEST_F(SdlBackendTest, ShowsThePictureUprightAndAnswersTheMouse) {
     sys::sdl::Reconfigure();
 }
 
+// The fused present (the back buffer scaled straight into the window) shows what the
+// handheld's way shows: the picture turned into the emulated panel and turned back from it.
+TEST_F(SdlBackendTest, TheWindowShowsTheSamePixelsAsThroughThePanel) {
+    for (const char* panel : {"portrait", "landscape", "vga"}) {
+        for (const char* scale : {"1", "2", "3"}) {
+            if (std::string(panel) == "vga" && std::string(scale) == "3") continue;  // larger than the screen
+            setenv("TARNWICK_PANEL", panel, 1);
+            setenv("TARNWICK_SCALE", scale, 1);
+            ASSERT_TRUE(sys::sdl::Reconfigure());
+            for (u32 flags : {Rotate, Rotate | OtherWay}) {
+                const std::string label =
+                    std::string(panel) + " x" + scale + (flags == Rotate ? ", right-handed" : ", left-handed");
+                if (!Open(flags)) GTEST_SKIP() << "SDL cannot open a window here: " << SDL_GetError();
+                std::vector<std::vector<u32>> shown;
+                for (bool twoStep : {false, true}) {
+                    sys::sdl::UseTwoStepPresent(twoStep);
+                    view_->dirty = 1;
+                    Settle();
+                    std::vector<u32> pixels;
+                    i32 w = 0, h = 0;
+                    ASSERT_TRUE(sys::sdl::ReadWindow(&pixels, &w, &h)) << SDL_GetError();
+                    EXPECT_EQ(w, 320 * std::atoi(scale) * Zoom()) << label;
+                    shown.push_back(pixels);
+                    ExpectUpright(label + (twoStep ? ", through the panel" : ""));
+                }
+                sys::sdl::UseTwoStepPresent(false);
+                EXPECT_TRUE(shown[0] == shown[1]) << label;
+                CloseApp();
+            }
+        }
+    }
+    unsetenv("TARNWICK_PANEL");
+    unsetenv("TARNWICK_SCALE");
+    sys::sdl::Reconfigure();
+}
+
 u32 g_now = 0;
 
 // An animated screen draws in every pass. The loop waits for the window's next frame, so every

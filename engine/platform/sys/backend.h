@@ -42,6 +42,12 @@ public:
         (void)height;
     }
 
+    virtual bool ShowUpright(const u16* backBuffer, i32 width, i32 height) {
+        (void)backBuffer;
+        (void)width;
+        (void)height;
+        return false;
+    }
     // Called with no message waiting.
     virtual void WaitForFrame(u32 frameSleep) { Sleep(frameSleep); }
 

@@ -52,6 +52,11 @@ private:
 // Writes the width x height picture as scale x scale blocks of 32-bit pixels at out (pitch in
 // bytes between its rows), each picture pixel through colours (all 65536 of them).
 void ScaleWhole(const u16* picture, i32 width, i32 height, const u32* colours, i32 scale, u8* out, i32 pitch);
+// The same for a window that holds the picture shown (ScaleWhole's result for it): writes only
+// the blocks of the pixels that differ from it, and makes shown the picture. An animated screen
+// changes a few pixels a frame; rewriting the whole window would cost it ten times as much.
+void ScaleChanged(const u16* picture, u16* shown, i32 width, i32 height, const u32* colours, i32 scale, u8* out,
+                  i32 pitch);
 
 }  // namespace sdl
 }  // namespace sys

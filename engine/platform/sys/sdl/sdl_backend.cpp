@@ -127,6 +127,7 @@ public:
         if (window_ != nullptr) SDL_DestroyWindow(window_);
         window_ = nullptr;
         surface_ = nullptr;
+        shownOn_ = nullptr;
         displayOpen_ = false;
         inputOpen_ = false;
     }
@@ -199,6 +200,16 @@ public:
         pacer_.Offer();
         ShowWhenDue(TickCount());
     }
+    // The engine's picture is what the window shows, so a back buffer of the picture's size
+    // goes straight to it; the panel in between would be drawn turned only to be turned back.
+    bool ShowUpright(const u16* backBuffer, i32 width, i32 height) override {
+        if (twoStep_ || !displayOpen_ || suspended_ || width != PictureColumns() || height != PictureRows())
+            return false;
+        std::copy(backBuffer, backBuffer + picture_.size(), picture_.begin());
+        pacer_.Offer();
+        ShowWhenDue(TickCount());
+        return true;
+    }
     void WaitForFrame(u32 frameSleep) override {
         if (window_ == nullptr) {
             Sleep(frameSleep);
@@ -247,6 +258,7 @@ public:
         return true;
     }
     u32 PresentCount() const { return presents_; }
+    void UseTwoStepPresent(bool twoStep) { twoStep_ = twoStep; }
     bool ReadWindow(std::vector<u32>* pixels, i32* width, i32* height) {
         if (surface_ != nullptr) {
             Show(false);
@@ -290,8 +302,13 @@ private:
         }
         display_.assign(static_cast<size_t>(displayWidth_) * displayHeight_, 0);
         if (kind_ == PanelKind::Vga) raw_.assign(480u * 640u, 0);
-        picture_.assign(static_cast<size_t>(pictureWidth_) * static_cast<size_t>(pictureHeight_), 0);
+        picture_.assign(static_cast<size_t>(PictureColumns()) * static_cast<size_t>(PictureRows()), 0);
     }
+
+    // The picture as the engine draws it: the vga panel doubles every pixel.
+    i32 Zoom() const { return kind_ == PanelKind::Vga ? 2 : 1; }
+    i32 PictureColumns() const { return pictureWidth_ / Zoom(); }
+    i32 PictureRows() const { return pictureHeight_ / Zoom(); }
 
     // The scale asked for, but no larger than what the screen's usable area holds: a window
     // larger than the screen would put most of the game off it.
@@ -302,14 +319,20 @@ private:
         return std::min(scale_, fits);
     }
 
-    // The panel the viewer would hold, turned so that the engine's picture reads upright.
+    // The panel the viewer would hold, turned so that the engine's picture reads upright. The
+    // vga panel holds every pixel as a 2 x 2 block (doubled by the engine, or by EndDraw): one
+    // pixel of each block is the picture's.
     void TurnPanelUpright() {
         const bool vga = kind_ == PanelKind::Vga;
         const std::vector<u16>& panel = vga ? raw_ : display_;
         const i32 pw = vga ? 480 : static_cast<i32>(displayWidth_);
         const i32 ph = vga ? 640 : static_cast<i32>(displayHeight_);
-        for (i32 y = 0; y < pictureHeight_; ++y) {
-            for (i32 x = 0; x < pictureWidth_; ++x) {
+        const i32 zoom = Zoom();
+        const i32 columns = PictureColumns();
+        for (i32 row = 0; row < PictureRows(); ++row) {
+            for (i32 column = 0; column < columns; ++column) {
+                const i32 x = column * zoom;
+                const i32 y = row * zoom;
                 i32 px;
                 i32 py;
                 if (kind_ == PanelKind::Landscape) {
@@ -322,7 +345,7 @@ private:
                     px = y;
                     py = ph - 1 - x;
                 }
-                picture_[static_cast<size_t>(y * pictureWidth_ + x)] = panel[static_cast<size_t>(py * pw + px)];
+                picture_[static_cast<size_t>(row * columns + column)] = panel[static_cast<size_t>(py * pw + px)];
             }
         }
     }
@@ -351,8 +374,8 @@ private:
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
         if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         if (renderer_ != nullptr) {
-            texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, pictureWidth_,
-                                         pictureHeight_);
+            texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING,
+                                         PictureColumns(), PictureRows());
         }
     }
     void CloseRenderer() {
@@ -412,7 +435,7 @@ private:
         }
         if (renderer_ == nullptr) return;
         if (present) ++presents_;
-        SDL_UpdateTexture(texture_, nullptr, picture_.data(), pictureWidth_ * 2);
+        SDL_UpdateTexture(texture_, nullptr, picture_.data(), PictureColumns() * 2);
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
         const SDL_Rect dst = Placement(true);
@@ -427,11 +450,22 @@ private:
         surface_ = s;
         const SDL_Rect dst = Placement(true);
         if (dst.x < 0 || dst.y < 0 || dst.x + dst.w > s->w || dst.y + dst.h > s->h) return;
-        if (dst.w != s->w || dst.h != s->h) SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
+        // A new surface holds nothing of the picture yet.
+        const bool whole = s != shownOn_ || s->w != shownWidth_ || s->h != shownHeight_;
+        if (whole && (dst.w != s->w || dst.h != s->h)) SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
         if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return;
         u8* at = static_cast<u8*>(s->pixels) + static_cast<std::ptrdiff_t>(dst.y) * s->pitch + dst.x * 4;
-        ScaleWhole(picture_.data(), pictureWidth_, pictureHeight_, colours_.data(), dst.w / pictureWidth_, at,
-                   s->pitch);
+        const i32 scale = dst.w / PictureColumns();
+        if (whole) {
+            ScaleWhole(picture_.data(), PictureColumns(), PictureRows(), colours_.data(), scale, at, s->pitch);
+            shown_ = picture_;
+            shownOn_ = s;
+            shownWidth_ = s->w;
+            shownHeight_ = s->h;
+        } else {
+            ScaleChanged(picture_.data(), shown_.data(), PictureColumns(), PictureRows(), colours_.data(), scale, at,
+                         s->pitch);
+        }
         if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
         if (present) {
             ++presents_;
@@ -519,12 +553,17 @@ private:
     bool inputOpen_ = false;
     std::vector<u16> display_;
     std::vector<u16> raw_;
-    std::vector<u16> picture_;
+    std::vector<u16> picture_;  // the latest picture, upright, one pixel for each the engine drew
+    bool twoStep_ = false;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     SDL_Surface* surface_ = nullptr;  // the window's own pixels, when it is drawn without the renderer
     std::vector<u32> colours_;        // the window pixel of every picture colour
+    std::vector<u16> shown_;          // the picture the surface below holds
+    SDL_Surface* shownOn_ = nullptr;
+    i32 shownWidth_ = 0;
+    i32 shownHeight_ = 0;
     PresentPacer pacer_;
     u32 presents_ = 0;
 };
@@ -547,6 +586,7 @@ void SdlBackend::Pump() {
                 break;
             case SDL_WINDOWEVENT:
                 if (e.window.windowID != SDL_GetWindowID(window_)) break;
+                shownOn_ = nullptr;  // SDL may have made the surface anew, blank
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_CLOSE:
                         flushMove();
@@ -634,6 +674,7 @@ bool PictureToWindow(i32 x, i32 y, i32* windowX, i32* windowY) {
     return static_cast<SdlBackend&>(Instance()).PictureToWindow(x, y, windowX, windowY);
 }
 u32 PresentCount() { return static_cast<SdlBackend&>(Instance()).PresentCount(); }
+void UseTwoStepPresent(bool twoStep) { static_cast<SdlBackend&>(Instance()).UseTwoStepPresent(twoStep); }
 bool ReadWindow(std::vector<u32>* pixels, i32* width, i32* height) {
     return static_cast<SdlBackend&>(Instance()).ReadWindow(pixels, width, height);
 }
