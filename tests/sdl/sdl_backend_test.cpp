@@ -308,8 +308,8 @@ TEST_F(SdlBackendTest, TheWindowShowsTheSamePixelsAsThroughThePanel) {
 u32 g_now = 0;
 
 // An animated screen draws in every pass. The loop waits for the window's next frame, so every
-// picture goes as soon as it is drawn, sixty a second; a tap is answered in the first present
-// after the pass that read it, and a still screen answers at once.
+// picture goes as soon as it is drawn, sixty a second, and a tap is answered in the present of
+// the pass that read it: at once on a still screen, when the next frame begins on a moving one.
 TEST_F(SdlBackendTest, AnimatedScreensPresentSixtyTimesASecondAndAnswerATapInTheNextFrame) {
     constexpr u16 kAnswer = 0x07E0;
     struct Flicker : View {
@@ -375,15 +375,15 @@ TEST_F(SdlBackendTest, AnimatedScreensPresentSixtyTimesASecondAndAnswerATapInThe
         return began;
     };
 
-    // A tap 5 ms into a frame whose picture has gone: read at once, its answer goes when the
-    // next frame begins (6017), in the first present after the pass that read it.
+    // A tap 5 ms into a frame whose picture has gone is read when the next frame begins (6017),
+    // by the pass whose picture answers it.
     tap = true;
     EXPECT_EQ(untilPresented(), 6000u);
     EXPECT_EQ(untilPresented(), 6017u);
-    EXPECT_EQ(flicker.pressedAt, 6005u);
+    EXPECT_EQ(flicker.pressedAt, 6017u);
     EXPECT_EQ(shownColour(), kAnswer);
 
-    // On a still screen a tap is answered in the pass that read it.
+    // On a still screen a tap is read at once and answered in the pass that read it.
     animated = false;
     flicker.pressed = false;
     flicker.dirty = 1;
@@ -396,16 +396,21 @@ TEST_F(SdlBackendTest, AnimatedScreensPresentSixtyTimesASecondAndAnswerATapInThe
     EXPECT_EQ(flicker.pressedAt, frame + 5);
     EXPECT_EQ(shownColour(), kAnswer);
 
-    // A tap in the frame of the last picture: the answer is held, and goes by itself when the
-    // next frame begins, though nothing is drawn then; once.
+    // A second picture in one frame is held, and goes by itself when the next frame begins,
+    // though nothing is drawn then; once.
     flicker.pressed = false;
     flicker.dirty = 1;
-    tap = true;
-    const u32 start = untilPresented();
-    ASSERT_NE(shownColour(), kAnswer);
+    bool twice = true;
+    handler_.onUpdate = [&] {
+        if (!twice) return;
+        twice = false;
+        app_->BackBuffer().Fill(0xFFFF);
+        app_->GetDisplay().Present(app_->BackBuffer().Bounds());
+    };
+    const u32 start = untilPresented();  // the white picture; the pass's own is held
     EXPECT_EQ(untilPresented(), start + 17);
-    EXPECT_EQ(flicker.pressedAt, start + 5);
-    EXPECT_EQ(shownColour(), kAnswer);
+    const u16 drawn = shownColour();
+    EXPECT_TRUE(drawn == 0x001F || drawn == 0xF800) << drawn;
     const u32 presents = sys::sdl::PresentCount();
     for (int i = 0; i < 10; ++i) ASSERT_TRUE(app_->RunFrame());
     EXPECT_EQ(sys::sdl::PresentCount(), presents);

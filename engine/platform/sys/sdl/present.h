@@ -22,14 +22,15 @@ public:
     // True when the waiting picture is to go to the window now (at now, in milliseconds); it
     // then counts as gone.
     bool Due(u32 now) {
-        if (!waiting_) return false;
-        if (shown_ && perSecond_ != 0 && FrameOf(now) == FrameOf(last_)) return false;
+        if (!waiting_ || Refuses(now)) return false;
         waiting_ = false;
         shown_ = true;
         last_ = now;
         return true;
     }
     bool Waiting() const { return waiting_; }
+    // True while the frame of now has had its picture: another waits for the next frame.
+    bool Refuses(u32 now) const { return shown_ && perSecond_ != 0 && FrameOf(now) == FrameOf(last_); }
     // The first tick after now in another frame (frames of a sixtieth of a second without a
     // limit, as the loop still waits for something). The frames start anew when the tick count
     // wraps round to 0.

@@ -215,17 +215,25 @@ public:
             Sleep(frameSleep);
             return;
         }
-        // The window's pace, not the handheld's: the loop wakes when the next picture may go.
+        // The window's pace, not the handheld's: the loop wakes when the next picture may go,
+        // or for input while this frame may still show its answer. Input that comes once the
+        // frame's picture has gone is read when the next one begins, right before the picture
+        // that answers it is drawn: read at once, its answer would only wait for that frame.
         const u32 now = TickCount();
         ShowWhenDue(now);  // a picture held back goes once its frame has come
         const u32 wait = pacer_.NextFrame(now) - now;
+        const bool answerable = !pacer_.Refuses(now);
         // A clock of the tests' own does not move while SDL waits: it is slept on instead.
         if (&CurrentClock() != &SystemClock()) {
             SDL_PumpEvents();
-            if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_FALSE) Sleep(wait);
+            if (!answerable || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_FALSE) Sleep(wait);
             return;
         }
-        SDL_WaitEventTimeout(nullptr, static_cast<int>(wait));
+        if (answerable) {
+            SDL_WaitEventTimeout(nullptr, static_cast<int>(wait));
+        } else {
+            Sleep(wait);
+        }
     }
 
     bool OpenInput() override {
