@@ -115,13 +115,18 @@ TEST(ScaleChangedTest, GivesTheWindowOfTheWholeScaling) {
     for (u32 c = 0; c < 65536; ++c) colours[c] = 0xFF000000u | (c * 2654435761u >> 8);
     const i32 w = 17;
     const i32 h = 9;
+    constexpr u32 kEveryPixel = 0xFFFFFFFFu;  // a scrolled picture
     std::mt19937 random(7);
     for (i32 scale : {1, 2, 3, 4}) {
-        for (u32 changes : {0u, 1u, 5u, 40u, 153u}) {
+        for (u32 changes : {0u, 1u, 5u, 40u, 153u, kEveryPixel}) {
             std::vector<u16> before(static_cast<size_t>(w * h));
             for (u16& p : before) p = static_cast<u16>(random());
             std::vector<u16> after = before;
-            for (u32 i = 0; i < changes; ++i) after[random() % after.size()] = static_cast<u16>(random());
+            for (u32 i = 0; i < changes && changes != kEveryPixel; ++i)
+                after[random() % after.size()] = static_cast<u16>(random());
+            if (changes == kEveryPixel) {
+                for (u16& p : after) p = static_cast<u16>(p ^ 0x0821);
+            }
             after.back() = static_cast<u16>(before.back() + 1);  // the last pixel of the last row too
 
             const i32 margin = 2;

@@ -54,8 +54,8 @@ private:
 // bytes between its rows), each picture pixel through colours (all 65536 of them).
 void ScaleWhole(const u16* picture, i32 width, i32 height, const u32* colours, i32 scale, u8* out, i32 pitch);
 // The same for a window that holds the picture shown (ScaleWhole's result for it): writes only
-// the blocks of the pixels that differ from it, and makes shown the picture. An animated screen
-// changes a few pixels a frame; rewriting the whole window would cost it ten times as much.
+// where the picture differs from it, and makes shown the picture. The title's moving background
+// changes a few thousand pixels a frame; rewriting the whole window costs three times as much.
 void ScaleChanged(const u16* picture, u16* shown, i32 width, i32 height, const u32* colours, i32 scale, u8* out,
                   i32 pitch);
 
