@@ -59,7 +59,9 @@ TEST(PresentPacerTest, TheHeldPictureGoesWhenTheNextFrameBegins) {
         ASSERT_TRUE(pacer.Due(c.now)) << "the first picture goes at once";
         EXPECT_EQ(pacer.NextFrame(c.now), c.next) << c.now;
         pacer.Offer();
-        if (c.next != 0) EXPECT_FALSE(pacer.Due(c.next - 1)) << c.now;
+        if (c.next != 0) {
+            EXPECT_FALSE(pacer.Due(c.next - 1)) << c.now;
+        }
         EXPECT_TRUE(pacer.Due(c.next)) << c.now;
         EXPECT_FALSE(pacer.Waiting());
         EXPECT_FALSE(pacer.Due(c.next + 1000)) << "nothing new: nothing to show";
