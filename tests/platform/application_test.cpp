@@ -151,25 +151,6 @@ TEST_F(ApplicationTest, APassWithWaitingMessagesDoesNotTick) {
     EXPECT_EQ(headless::SleptMilliseconds(), slept + 10);
 }
 
-// A message that comes during a pass (here a paint request) ends the pass's wait: it is
-// handled in the next pass at once.
-TEST_F(ApplicationTest, APassDoesNotWaitWhileAMessageIsWaiting) {
-    Start();
-    Tick();
-    handler.onUpdate = [] { headless::PaintRequest(); };
-    const u32 slept = headless::SleptMilliseconds();
-    const i32 presents = headless::PresentCount();
-    ASSERT_TRUE(app->RunFrame());
-    ASSERT_EQ(handler.updates.size(), 2u);
-    EXPECT_EQ(headless::SleptMilliseconds(), slept) << "no wait";
-    handler.onUpdate = nullptr;
-    ASSERT_TRUE(app->RunFrame());
-    EXPECT_EQ(handler.updates.size(), 2u) << "the paint's pass";
-    EXPECT_EQ(headless::PresentCount(), presents + 1);
-    Tick();
-    EXPECT_EQ(headless::SleptMilliseconds(), slept + 10) << "the frame sleep without a message";
-}
-
 TEST_F(ApplicationTest, PresentsOnlyWhatWasRedrawn) {
     Start();
     Tick();  // the new view is dirty: presented

@@ -48,6 +48,7 @@ void FramePresented(const u16* backBuffer, i32 width, i32 height) {
 bool ShowUpright(const u16* backBuffer, i32 width, i32 height) {
     return CurrentBackend().ShowUpright(backBuffer, width, height);
 }
+void WaitForFrame(u32 frameSleep) { CurrentBackend().WaitForFrame(frameSleep); }
 
 bool OpenInput() { return CurrentBackend().OpenInput(); }
 void CloseInput() { CurrentBackend().CloseInput(); }

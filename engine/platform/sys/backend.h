@@ -48,7 +48,6 @@ public:
         (void)height;
         return false;
     }
-    // Called with no message waiting.
     virtual void WaitForFrame(u32 frameSleep) { Sleep(frameSleep); }
 
     virtual bool OpenInput() = 0;

@@ -48,8 +48,8 @@ void FramePresented(const u16* backBuffer, i32 width, i32 height);
 // not drawn and FramePresented not called. False: the panel is drawn as on the handheld.
 bool ShowUpright(const u16* backBuffer, i32 width, i32 height);
 // Ends a ticked pass of the frame loop: waits until the display takes its next picture or input
-// arrives, whichever comes first, and not at all while a message is waiting. A display without
-// a pace of its own waits frameSleep milliseconds, as the handheld did.
+// arrives, whichever comes first. A display without a pace of its own (headless) waits
+// frameSleep milliseconds, as the handheld did.
 void WaitForFrame(u32 frameSleep);
 
 }  // namespace sys

@@ -3,7 +3,6 @@
 #include <deque>
 
 #include "engine/platform/sys/backend.h"
-#include "engine/platform/sys/display.h"
 
 namespace sys {
 
@@ -99,9 +98,5 @@ void PostMessage(const Message& message) {
 }
 
 void ClearMessages() { Queue().clear(); }
-
-void WaitForFrame(u32 frameSleep) {
-    if (Queue().empty()) CurrentBackend().WaitForFrame(frameSleep);
-}
 
 }  // namespace sys
