@@ -2,6 +2,7 @@
 
 #include "engine/platform/frame_handler.h"
 #include "engine/platform/screen_flags.h"
+#include "engine/platform/sys/display.h"
 #include "engine/platform/sys/messages.h"
 #include "engine/platform/sys/metrics.h"
 #include "engine/platform/sys/time.h"
@@ -78,7 +79,7 @@ bool Application::RunFrame() {
     uiRoot_.Draw(changed);
     if (changed.width != 0 && changed.height != 0) display_.Present(changed);
 
-    sys::Sleep(frameSleep_);
+    sys::WaitForFrame(frameSleep_);
     return true;
 }
 

@@ -22,7 +22,8 @@ public:
     // Runs frame passes until the quit flag is set or a pass removes the quit message; 0.
     i32 Run();
     // One pass of the frame loop; false when it removed the quit message (the quit flag is then
-    // set too, so that every loop out to the top ends).
+    // set too, so that every loop out to the top ends). A ticked pass ends waiting for the
+    // display's next frame or for input (sys::WaitForFrame, with the frame sleep).
     bool RunFrame();
     void Quit() { quit_ = true; }
     bool IsQuitting() const { return quit_; }

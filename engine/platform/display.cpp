@@ -86,6 +86,9 @@ void Display::Present(const Rect& changed) {
     if (!open_ || suspended_ || backBuffer_.Pixels() == nullptr) return;
     const i32 w = static_cast<i32>(backBuffer_.Width());
     const i32 h = static_cast<i32>(backBuffer_.Height());
+    // A window that shows the picture upright itself takes it as it is: turned for the panel, it
+    // would only be turned back.
+    if (sys::ShowUpright(backBuffer_.Pixels(), w, h)) return;
     if (vga_ && w == 320 && h == 240) {
         PresentDoubled(rawFrame_);
     } else {

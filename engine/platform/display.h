@@ -1,6 +1,7 @@
 #pragma once
 // The screen: owns the BackBuffer, the one landscape RGB565 picture everything is drawn into,
-// and copies it to the panel on every present, turned to fit the panel.
+// and copies it to the panel on every present, turned to fit the panel (or hands it as it is to
+// a window that shows it upright).
 #include "engine/gfx/image16.h"
 #include "engine/platform/window.h"
 #include "engine/util/rect.h"

@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 namespace {
 
 using sys::sdl::PresentPacer;
+using sys::sdl::ScaleChanged;
 using sys::sdl::ScaleWhole;
 
 // Offers a picture every `gap` milliseconds from `start` for `span` milliseconds; the times
@@ -21,35 +23,64 @@ std::vector<u32> OfferEvery(PresentPacer& pacer, u32 start, u32 gap, u32 span) {
     return shown;
 }
 
-TEST(PresentPacerTest, NoMoreThanSixtyASecondAndTheLastPictureAlwaysGoes) {
-    for (u32 gap : {1u, 5u, 10u, 11u, 16u, 17u, 40u}) {
-        for (u32 start : {0u, 0xFFFFFF00u}) {  // the tick count wraps round
-            PresentPacer pacer;
-            const std::vector<u32> shown = OfferEvery(pacer, start, gap, 3000);
-            ASSERT_FALSE(shown.empty());
-            EXPECT_EQ(shown.front(), start) << "the first picture goes at once";
-            for (size_t i = 1; i < shown.size(); ++i) EXPECT_GE(shown[i] - shown[i - 1], 17u) << gap;
-            if (gap >= 17) {
-                EXPECT_EQ(shown.size(), (3000 + gap - 1) / gap) << "pictures far enough apart all go";
-            }
-            // Any 1000 ms hold at most 60 presents.
-            for (size_t i = 0; i + 60 < shown.size(); ++i) EXPECT_GE(shown[i + 60] - shown[i], 1000u) << gap;
+// The window's frames are sixtieths of a second of the tick count: they begin at the ticks
+// 1000 k / 60 rounded up (0, 17, 34, 50, 67, 84, 100, ...).
+TEST(PresentPacerTest, OnePictureInEachSixtiethOfASecond) {
+    struct Case {
+        u32 gap;
+        std::vector<u32> shown;  // in the first 101 ms
+    } cases[] = {
+        {1, {0, 17, 34, 50, 67, 84, 100}},
+        {10, {0, 20, 40, 50, 70, 90, 100}},
+        {16, {0, 32, 48, 64, 80, 96}},
+        {17, {0, 17, 34, 51, 68, 85}},
+        {40, {0, 40, 80}},
+    };
+    for (const Case& c : cases) {
+        PresentPacer pacer;
+        EXPECT_EQ(OfferEvery(pacer, 0, c.gap, 101), c.shown) << c.gap;
+    }
+    // Offered often enough, one goes in every frame: sixty a second.
+    for (u32 gap : {1u, 5u, 11u, 16u}) {
+        PresentPacer pacer;
+        EXPECT_EQ(OfferEvery(pacer, 3000, gap, 3000).size(), 180u) << gap;
+    }
+}
 
-            // The picture held back at the end goes once, as soon as its time has come.
-            const u32 end = start + 3000;
-            pacer.Offer();
-            u32 t = end;
-            while (!pacer.Due(t)) ++t;
-            EXPECT_LE(t - end, 17u) << gap;
-            EXPECT_FALSE(pacer.Waiting());
-            EXPECT_FALSE(pacer.Due(t + 1000)) << "nothing new: nothing to show";
+TEST(PresentPacerTest, TheHeldPictureGoesWhenTheNextFrameBegins) {
+    struct Case {
+        u32 now;
+        u32 next;
+    } cases[] = {{0, 17}, {16, 17}, {17, 34}, {33, 34}, {34, 50}, {49, 50}, {50, 67}, {999, 1000}, {1000, 1017},
+                 {0xFFFFFFF0u, 0xFFFFFFF4u}, {0xFFFFFFF4u, 0}, {0xFFFFFFFFu, 0}};
+    for (const Case& c : cases) {
+        PresentPacer pacer;
+        pacer.Offer();
+        ASSERT_TRUE(pacer.Due(c.now)) << "the first picture goes at once";
+        EXPECT_EQ(pacer.NextFrame(c.now), c.next) << c.now;
+        pacer.Offer();
+        if (c.next != 0) {
+            EXPECT_FALSE(pacer.Due(c.next - 1)) << c.now;
         }
+        EXPECT_TRUE(pacer.Due(c.next)) << c.now;
+        EXPECT_FALSE(pacer.Waiting());
+        EXPECT_FALSE(pacer.Due(c.next + 1000)) << "nothing new: nothing to show";
+    }
+    // Across the wrap of the tick count the pictures keep going, frame by frame (the frame
+    // before the wrap is cut short: 0xFFFFFFF4 to 0xFFFFFFFF).
+    PresentPacer pacer;
+    const std::vector<u32> shown = OfferEvery(pacer, 0xFFFFFF00u, 1, 600);
+    ASSERT_GE(shown.size(), 35u);
+    for (size_t i = 2; i < shown.size(); ++i) {  // the first went at once, not when a frame began
+        EXPECT_GE(shown[i] - shown[i - 1], 12u) << shown[i];
+        EXPECT_LE(shown[i] - shown[i - 1], 17u) << shown[i];
     }
 }
 
 TEST(PresentPacerTest, WithoutALimitEveryPictureGoes) {
     PresentPacer pacer(0);
     EXPECT_EQ(OfferEvery(pacer, 5, 1, 500).size(), 500u);
+    EXPECT_EQ(pacer.NextFrame(5), 17u) << "the loop still waits for the next sixtieth of a second";
 }
 
 TEST(ScaleWholeTest, MatchesPixelByPixelScaling) {
@@ -75,6 +106,45 @@ TEST(ScaleWholeTest, MatchesPixelByPixelScaling) {
                     inside ? colours[picture[static_cast<size_t>((py / scale) * w + px / scale)]] : 0x12345678u;
                 ASSERT_EQ(window[static_cast<size_t>(y * rowPixels + x)], want) << scale << ": " << x << "," << y;
             }
+        }
+    }
+}
+
+// The window holds the last picture: writing only what differs from it gives the window that
+// scaling the whole new picture gives, wherever the changes are.
+TEST(ScaleChangedTest, GivesTheWindowOfTheWholeScaling) {
+    std::vector<u32> colours(65536);
+    for (u32 c = 0; c < 65536; ++c) colours[c] = 0xFF000000u | (c * 2654435761u >> 8);
+    const i32 w = 17;
+    const i32 h = 9;
+    constexpr u32 kEveryPixel = 0xFFFFFFFFu;  // a scrolled picture
+    std::mt19937 random(7);
+    for (i32 scale : {1, 2, 3, 4}) {
+        for (u32 changes : {0u, 1u, 5u, 40u, 153u, kEveryPixel}) {
+            std::vector<u16> before(static_cast<size_t>(w * h));
+            for (u16& p : before) p = static_cast<u16>(random());
+            std::vector<u16> after = before;
+            for (u32 i = 0; i < changes && changes != kEveryPixel; ++i)
+                after[random() % after.size()] = static_cast<u16>(random());
+            if (changes == kEveryPixel) {
+                for (u16& p : after) p = static_cast<u16>(p ^ 0x0821);
+            }
+            after.back() = static_cast<u16>(before.back() + 1);  // the last pixel of the last row too
+
+            const i32 margin = 2;
+            const i32 rowPixels = w * scale + 2 * margin;
+            const i32 pitch = rowPixels * 4;
+            const size_t size = static_cast<size_t>(rowPixels * (h * scale + 2));
+            std::vector<u32> window(size, 0x12345678u);
+            std::vector<u32> fresh(size, 0x12345678u);
+            u8* windowAt = reinterpret_cast<u8*>(window.data() + rowPixels + margin);
+            ScaleWhole(before.data(), w, h, colours.data(), scale, windowAt, pitch);
+            std::vector<u16> shown = before;
+            ScaleChanged(after.data(), shown.data(), w, h, colours.data(), scale, windowAt, pitch);
+            ScaleWhole(after.data(), w, h, colours.data(), scale, reinterpret_cast<u8*>(fresh.data() + rowPixels + margin),
+                       pitch);
+            EXPECT_EQ(window, fresh) << scale << ", " << changes << " changes";
+            EXPECT_EQ(shown, after) << scale << ", " << changes << " changes";
         }
     }
 }

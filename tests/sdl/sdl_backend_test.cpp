@@ -277,41 +277,153 @@ TEST_F(SdlBackendTest, ShowsThePictureUprightAndAnswersTheMouse) {
     sys::sdl::Reconfigure();
 }
 
+// The fused present (the back buffer scaled straight into the window) shows what the
+// handheld's way shows: the picture turned into the emulated panel and turned back from it.
+TEST_F(SdlBackendTest, TheWindowShowsTheSamePixelsAsThroughThePanel) {
+    for (const char* panel : {"portrait", "landscape", "vga"}) {
+        for (const char* scale : {"1", "2", "3"}) {
+            if (std::string(panel) == "vga" && std::string(scale) == "3") continue;  // larger than the screen
+            setenv("TARNWICK_PANEL", panel, 1);
+            setenv("TARNWICK_SCALE", scale, 1);
+            ASSERT_TRUE(sys::sdl::Reconfigure());
+            for (u32 flags : {Rotate, Rotate | OtherWay}) {
+                const std::string label =
+                    std::string(panel) + " x" + scale + (flags == Rotate ? ", right-handed" : ", left-handed");
+                if (!Open(flags)) GTEST_SKIP() << "SDL cannot open a window here: " << SDL_GetError();
+                std::vector<std::vector<u32>> shown;
+                for (bool twoStep : {false, true}) {
+                    sys::sdl::UseTwoStepPresent(twoStep);
+                    view_->dirty = 1;
+                    Settle();
+                    std::vector<u32> pixels;
+                    i32 w = 0, h = 0;
+                    ASSERT_TRUE(sys::sdl::ReadWindow(&pixels, &w, &h)) << SDL_GetError();
+                    EXPECT_EQ(w, 320 * std::atoi(scale) * Zoom()) << label;
+                    shown.push_back(pixels);
+                    ExpectUpright(label + (twoStep ? ", through the panel" : ""));
+                }
+                sys::sdl::UseTwoStepPresent(false);
+                EXPECT_TRUE(shown[0] == shown[1]) << label;
+                CloseApp();
+            }
+        }
+    }
+    unsetenv("TARNWICK_PANEL");
+    unsetenv("TARNWICK_SCALE");
+    sys::sdl::Reconfigure();
+}
+
 u32 g_now = 0;
 
-TEST_F(SdlBackendTest, PresentsAtMostSixtyTimesASecondAndEndsOnTheLastPicture) {
+// An animated screen draws in every pass. The loop waits for the window's next frame, so every
+// picture goes as soon as it is drawn, sixty a second, and a tap is answered in the present of
+// the pass that read it: at once on a still screen, when the next frame begins on a moving one.
+TEST_F(SdlBackendTest, AnimatedScreensPresentSixtyTimesASecondAndAnswerATapInTheNextFrame) {
+    constexpr u16 kAnswer = 0x07E0;
+    struct Flicker : View {
+        using View::View;
+        void Draw() override {
+            ++draws;
+            root->BackBuffer()->Fill(pressed ? kAnswer : (draws % 2 != 0 ? 0x001F : 0xF800));
+        }
+        void OnPenDown(const Point&) override {
+            pressed = true;
+            pressedAt = g_now;
+            dirty = 1;
+        }
+        int draws = 0;
+        bool pressed = false;
+        u32 pressedAt = 0;
+    };
     if (!Open(Rotate)) GTEST_SKIP() << "SDL cannot open a window here: " << SDL_GetError();
+    Flicker flicker(&app_->GetUiRoot(), Rect(0, 0, 320, 240), VIEW_PLAIN, 1, VIEW_VISIBLE | VIEW_ENABLED);
+    app_->GetUiRoot().SetMainView(&flicker);
     Settle();
     sys::Clock clock = sys::SystemClock();
-    g_now = 5000;
+    g_now = 5000;  // a frame begins here: 5000 ms are 300 sixtieths
     clock.tickCount = [] { return g_now; };
     clock.sleep = [](u32 ms) { g_now += ms; };
     sys::SetClock(&clock);
+    bool animated = true;
+    bool tap = false;  // a tap comes 5 ms into the next pass
+    handler_.onUpdate = [&] {
+        if (animated) flicker.dirty = 1;
+        if (!tap) return;
+        tap = false;
+        g_now += 5;
+        i32 wx = 0, wy = 0;
+        sys::sdl::PictureToWindow(160, 120, &wx, &wy);
+        PushButton(true, wx, wy);
+        PushButton(false, wx, wy);
+    };
+    auto shownColour = [&] {
+        std::vector<u32> pixels;
+        i32 w = 0, h = 0;
+        EXPECT_TRUE(sys::sdl::ReadWindow(&pixels, &w, &h)) << SDL_GetError();
+        return pixels.empty() ? u16(0) : Shown(pixels, w, 160, 120);
+    };
 
-    // A picture every frame (10 ms apart): every other one goes.
+    // One second: a pass at the start of each of its sixty frames, each presenting its picture.
     const u32 before = sys::sdl::PresentCount();
-    const u32 draws = static_cast<u32>(view_->draws);
-    while (g_now < 6000) {
-        view_->dirty = 1;
-        ASSERT_TRUE(app_->RunFrame());
-    }
-    EXPECT_EQ(static_cast<u32>(view_->draws) - draws, 100u);
-    EXPECT_LE(sys::sdl::PresentCount() - before, 60u);
-    EXPECT_GE(sys::sdl::PresentCount() - before, 45u);
+    flicker.draws = 0;
+    while (g_now < 6000) ASSERT_TRUE(app_->RunFrame());
+    EXPECT_EQ(g_now, 6000u);
+    EXPECT_EQ(flicker.draws, 60);
+    EXPECT_EQ(sys::sdl::PresentCount() - before, 60u);
 
-    // A picture held back goes by itself, once, with no other drawn after it.
-    for (int i = 0; i < 3; ++i) {
+    // Runs passes until one has presented; the tick at which it began.
+    auto untilPresented = [&] {
         const u32 was = sys::sdl::PresentCount();
-        view_->dirty = 1;
-        ASSERT_TRUE(app_->RunFrame());
-        if (sys::sdl::PresentCount() != was) break;
-    }
+        u32 began = 0;
+        for (int i = 0; i < 20 && sys::sdl::PresentCount() == was; ++i) {
+            began = g_now;
+            EXPECT_TRUE(app_->RunFrame());
+        }
+        EXPECT_EQ(sys::sdl::PresentCount(), was + 1);
+        return began;
+    };
+
+    // A tap 5 ms into a frame whose picture has gone is read when the next frame begins (6017),
+    // by the pass whose picture answers it.
+    tap = true;
+    EXPECT_EQ(untilPresented(), 6000u);
+    EXPECT_EQ(untilPresented(), 6017u);
+    EXPECT_EQ(flicker.pressedAt, 6017u);
+    EXPECT_EQ(shownColour(), kAnswer);
+
+    // On a still screen a tap is read at once and answered in the pass that read it.
+    animated = false;
+    flicker.pressed = false;
+    flicker.dirty = 1;
+    untilPresented();
+    for (int i = 0; i < 5; ++i) ASSERT_TRUE(app_->RunFrame());
+    ASSERT_NE(shownColour(), kAnswer);
+    tap = true;
+    const u32 frame = g_now;
+    EXPECT_EQ(untilPresented(), frame + 5) << "the pass that reads the tap presents";
+    EXPECT_EQ(flicker.pressedAt, frame + 5);
+    EXPECT_EQ(shownColour(), kAnswer);
+
+    // A second picture in one frame is held, and goes by itself when the next frame begins,
+    // though nothing is drawn then; once.
+    flicker.pressed = false;
+    flicker.dirty = 1;
+    bool twice = true;
+    handler_.onUpdate = [&] {
+        if (!twice) return;
+        twice = false;
+        app_->BackBuffer().Fill(0xFFFF);
+        app_->GetDisplay().Present(app_->BackBuffer().Bounds());
+    };
+    const u32 start = untilPresented();  // the white picture; the pass's own is held
+    EXPECT_EQ(untilPresented(), start + 17);
+    const u16 drawn = shownColour();
+    EXPECT_TRUE(drawn == 0x001F || drawn == 0xF800) << drawn;
     const u32 presents = sys::sdl::PresentCount();
-    view_->dirty = 1;
-    ASSERT_TRUE(app_->RunFrame());
-    ASSERT_EQ(sys::sdl::PresentCount(), presents) << "a picture too soon after the last waits";
     for (int i = 0; i < 10; ++i) ASSERT_TRUE(app_->RunFrame());
-    EXPECT_EQ(sys::sdl::PresentCount(), presents + 1);
+    EXPECT_EQ(sys::sdl::PresentCount(), presents);
+    handler_.onUpdate = nullptr;
+    app_->GetUiRoot().SetMainView(view_.get());
     sys::SetClock(nullptr);
 }
 

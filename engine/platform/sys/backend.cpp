@@ -45,6 +45,11 @@ void FramePresented(const u16* backBuffer, i32 width, i32 height) {
     CurrentBackend().FramePresented(backBuffer, width, height);
 }
 
+bool ShowUpright(const u16* backBuffer, i32 width, i32 height) {
+    return CurrentBackend().ShowUpright(backBuffer, width, height);
+}
+void WaitForFrame(u32 frameSleep) { CurrentBackend().WaitForFrame(frameSleep); }
+
 bool OpenInput() { return CurrentBackend().OpenInput(); }
 void CloseInput() { CurrentBackend().CloseInput(); }
 bool GetDefaultKeys(DefaultKeys* out) { return out != nullptr && CurrentBackend().GetDefaultKeys(out); }

@@ -6,6 +6,7 @@
 #include "engine/platform/sys/display.h"
 #include "engine/platform/sys/input.h"
 #include "engine/platform/sys/metrics.h"
+#include "engine/platform/sys/time.h"
 
 namespace sys {
 
@@ -40,6 +41,14 @@ public:
         (void)width;
         (void)height;
     }
+
+    virtual bool ShowUpright(const u16* backBuffer, i32 width, i32 height) {
+        (void)backBuffer;
+        (void)width;
+        (void)height;
+        return false;
+    }
+    virtual void WaitForFrame(u32 frameSleep) { Sleep(frameSleep); }
 
     virtual bool OpenInput() = 0;
     virtual void CloseInput() = 0;

@@ -43,5 +43,13 @@ void CloseDisplay();
 bool QueryRawFrameBuffer(RawFrameBuffer* out);
 // Told after every present, with the back buffer that was presented (width x height RGB565).
 void FramePresented(const u16* backBuffer, i32 width, i32 height);
+// Offered the back buffer before the panel is drawn. A back end that shows the engine's picture
+// upright by itself (a desktop window) takes it as it is and answers true: the panel is then
+// not drawn and FramePresented not called. False: the panel is drawn as on the handheld.
+bool ShowUpright(const u16* backBuffer, i32 width, i32 height);
+// Ends a ticked pass of the frame loop: waits until the display takes its next picture or input
+// arrives, whichever comes first. A display without a pace of its own (headless) waits
+// frameSleep milliseconds, as the handheld did.
+void WaitForFrame(u32 frameSleep);
 
 }  // namespace sys

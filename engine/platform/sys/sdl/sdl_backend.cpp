@@ -147,6 +147,7 @@ public:
         if (window_ != nullptr) SDL_DestroyWindow(window_);
         window_ = nullptr;
         surface_ = nullptr;
+        shownOn_ = nullptr;
         displayOpen_ = false;
         inputOpen_ = false;
     }
@@ -217,7 +218,42 @@ public:
         (void)height;
         TurnPanelUpright();
         pacer_.Offer();
-        ShowWhenDue();
+        ShowWhenDue(TickCount());
+    }
+    // The engine's picture is what the window shows, so a back buffer of the picture's size
+    // goes straight to it; the panel in between would be drawn turned only to be turned back.
+    bool ShowUpright(const u16* backBuffer, i32 width, i32 height) override {
+        if (twoStep_ || !displayOpen_ || suspended_ || width != PictureColumns() || height != PictureRows())
+            return false;
+        std::copy(backBuffer, backBuffer + picture_.size(), picture_.begin());
+        pacer_.Offer();
+        ShowWhenDue(TickCount());
+        return true;
+    }
+    void WaitForFrame(u32 frameSleep) override {
+        if (window_ == nullptr) {
+            Sleep(frameSleep);
+            return;
+        }
+        // The window's pace, not the handheld's: the loop wakes when the next picture may go,
+        // or for input while this frame may still show its answer. Input that comes once the
+        // frame's picture has gone is read when the next one begins, right before the picture
+        // that answers it is drawn: read at once, its answer would only wait for that frame.
+        const u32 now = TickCount();
+        ShowWhenDue(now);  // a picture held back goes once its frame has come
+        const u32 wait = pacer_.NextFrame(now) - now;
+        const bool answerable = !pacer_.Refuses(now);
+        // A clock of the tests' own does not move while SDL waits: it is slept on instead.
+        if (&CurrentClock() != &SystemClock()) {
+            SDL_PumpEvents();
+            if (!answerable || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_FALSE) Sleep(wait);
+            return;
+        }
+        if (answerable) {
+            SDL_WaitEventTimeout(nullptr, static_cast<int>(wait));
+        } else {
+            Sleep(wait);
+        }
     }
 
     bool OpenInput() override {
@@ -263,6 +299,7 @@ public:
         return true;
     }
     u32 PresentCount() const { return presents_; }
+    void UseTwoStepPresent(bool twoStep) { twoStep_ = twoStep; }
     bool ReadWindow(std::vector<u32>* pixels, i32* width, i32* height) {
         if (surface_ != nullptr) {
             Show(false);
@@ -308,8 +345,13 @@ private:
         pictureHeight_ = kind_ == PanelKind::Vga ? 480 : 240;
         display_.assign(static_cast<size_t>(displayWidth_) * displayHeight_, 0);
         if (kind_ == PanelKind::Vga) raw_.assign(480u * 640u, 0);
-        picture_.assign(static_cast<size_t>(pictureWidth_) * static_cast<size_t>(pictureHeight_), 0);
+        picture_.assign(static_cast<size_t>(PictureColumns()) * static_cast<size_t>(PictureRows()), 0);
     }
+
+    // The picture as the engine draws it: the vga panel doubles every pixel.
+    i32 Zoom() const { return kind_ == PanelKind::Vga ? 2 : 1; }
+    i32 PictureColumns() const { return pictureWidth_ / Zoom(); }
+    i32 PictureRows() const { return pictureHeight_ / Zoom(); }
 
     // The largest whole scale whose window the screen's usable area holds, or the scale asked
     // for when that is smaller: a window larger than the screen would put most of the game
@@ -338,14 +380,20 @@ private:
         SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     }
 
-    // The panel the viewer would hold, turned so that the engine's picture reads upright.
+    // The panel the viewer would hold, turned so that the engine's picture reads upright. The
+    // vga panel holds every pixel as a 2 x 2 block (doubled by the engine, or by EndDraw): one
+    // pixel of each block is the picture's.
     void TurnPanelUpright() {
         const bool vga = kind_ == PanelKind::Vga;
         const std::vector<u16>& panel = vga ? raw_ : display_;
         const i32 pw = vga ? 480 : static_cast<i32>(displayWidth_);
         const i32 ph = vga ? 640 : static_cast<i32>(displayHeight_);
-        for (i32 y = 0; y < pictureHeight_; ++y) {
-            for (i32 x = 0; x < pictureWidth_; ++x) {
+        const i32 zoom = Zoom();
+        const i32 columns = PictureColumns();
+        for (i32 row = 0; row < PictureRows(); ++row) {
+            for (i32 column = 0; column < columns; ++column) {
+                const i32 x = column * zoom;
+                const i32 y = row * zoom;
                 i32 px;
                 i32 py;
                 if (kind_ == PanelKind::Landscape) {
@@ -358,7 +406,7 @@ private:
                     px = y;
                     py = ph - 1 - x;
                 }
-                picture_[static_cast<size_t>(y * pictureWidth_ + x)] = panel[static_cast<size_t>(py * pw + px)];
+                picture_[static_cast<size_t>(row * columns + column)] = panel[static_cast<size_t>(py * pw + px)];
             }
         }
     }
@@ -387,8 +435,8 @@ private:
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
         if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         if (renderer_ != nullptr) {
-            texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, pictureWidth_,
-                                         pictureHeight_);
+            texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING,
+                                         PictureColumns(), PictureRows());
         }
     }
     void CloseRenderer() {
@@ -437,8 +485,8 @@ private:
     }
 
     // Shows the latest picture when the pace allows; else a later call shows it.
-    void ShowWhenDue() {
-        if (pacer_.Due(sys::TickCount())) Show(true);
+    void ShowWhenDue(u32 now) {
+        if (pacer_.Due(now)) Show(true);
     }
 
     void Show(bool present) {
@@ -448,7 +496,7 @@ private:
         }
         if (renderer_ == nullptr) return;
         if (present) ++presents_;
-        SDL_UpdateTexture(texture_, nullptr, picture_.data(), pictureWidth_ * 2);
+        SDL_UpdateTexture(texture_, nullptr, picture_.data(), PictureColumns() * 2);
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
         const SDL_Rect dst = Placement(true);
@@ -463,11 +511,22 @@ private:
         surface_ = s;
         const SDL_Rect dst = Placement(true);
         if (dst.x < 0 || dst.y < 0 || dst.x + dst.w > s->w || dst.y + dst.h > s->h) return;
-        if (dst.w != s->w || dst.h != s->h) SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
+        // A new surface holds nothing of the picture yet.
+        const bool whole = s != shownOn_ || s->w != shownWidth_ || s->h != shownHeight_;
+        if (whole && (dst.w != s->w || dst.h != s->h)) SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
         if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return;
         u8* at = static_cast<u8*>(s->pixels) + static_cast<std::ptrdiff_t>(dst.y) * s->pitch + dst.x * 4;
-        ScaleWhole(picture_.data(), pictureWidth_, pictureHeight_, colours_.data(), dst.w / pictureWidth_, at,
-                   s->pitch);
+        const i32 scale = dst.w / PictureColumns();
+        if (whole) {
+            ScaleWhole(picture_.data(), PictureColumns(), PictureRows(), colours_.data(), scale, at, s->pitch);
+            shown_ = picture_;
+            shownOn_ = s;
+            shownWidth_ = s->w;
+            shownHeight_ = s->h;
+        } else {
+            ScaleChanged(picture_.data(), shown_.data(), PictureColumns(), PictureRows(), colours_.data(), scale, at,
+                         s->pitch);
+        }
         if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
         if (present) {
             ++presents_;
@@ -556,19 +615,23 @@ private:
     bool inputOpen_ = false;
     std::vector<u16> display_;
     std::vector<u16> raw_;
-    std::vector<u16> picture_;
+    std::vector<u16> picture_;  // the latest picture, upright, one pixel for each the engine drew
+    bool twoStep_ = false;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     SDL_Surface* surface_ = nullptr;  // the window's own pixels, when it is drawn without the renderer
     std::vector<u32> colours_;        // the window pixel of every picture colour
+    std::vector<u16> shown_;          // the picture the surface below holds
+    SDL_Surface* shownOn_ = nullptr;
+    i32 shownWidth_ = 0;
+    i32 shownHeight_ = 0;
     PresentPacer pacer_;
     u32 presents_ = 0;
 };
 
 void SdlBackend::Pump() {
     if (window_ == nullptr) return;
-    ShowWhenDue();  // a picture held back goes once its time has come
     // Stylus motion is coalesced: only the latest move before the next other event counts.
     bool moved = false;
     Message move;
@@ -585,6 +648,7 @@ void SdlBackend::Pump() {
                 break;
             case SDL_WINDOWEVENT:
                 if (e.window.windowID != SDL_GetWindowID(window_)) break;
+                shownOn_ = nullptr;  // SDL may have made the surface anew, blank
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_CLOSE:
                         flushMove();
@@ -687,6 +751,7 @@ bool PictureToWindow(i32 x, i32 y, i32* windowX, i32* windowY) {
     return static_cast<SdlBackend&>(Instance()).PictureToWindow(x, y, windowX, windowY);
 }
 u32 PresentCount() { return static_cast<SdlBackend&>(Instance()).PresentCount(); }
+void UseTwoStepPresent(bool twoStep) { static_cast<SdlBackend&>(Instance()).UseTwoStepPresent(twoStep); }
 bool ReadWindow(std::vector<u32>* pixels, i32* width, i32* height) {
     return static_cast<SdlBackend&>(Instance()).ReadWindow(pixels, width, height);
 }

@@ -37,6 +37,9 @@ i32 PictureHeight();
 bool PictureToWindow(i32 x, i32 y, i32* windowX, i32* windowY);
 // How many pictures have gone to the window.
 u32 PresentCount();
+// True: every present goes the handheld's way, turned into the emulated panel and turned back
+// from it, as the picture of a back buffer of another size always does (for comparing).
+void UseTwoStepPresent(bool twoStep);
 // Renders the latest picture and reads back what the window shows: ARGB pixels of the whole
 // window's drawable area, row by row.
 bool ReadWindow(std::vector<u32>* pixels, i32* width, i32* height);
