@@ -440,6 +440,9 @@ void CombatScreen::DrawHints(Image16& target, bool hints) {
                     if (!(unit->grid.At(c, r) & CellReachable) && !unit->Occupies(Point(c, r))) continue;
                     const Point o = CellOrigin(Point(c, r));
                     TheSpriteStore.DrawWithEffect(147, target, o.x, o.y, 1);
+                    // And a pixel aside, over the checks left between: the whole cell reads
+                    // darker, on the dark grounds too, not only a denser grid.
+                    TheSpriteStore.DrawWithEffect(147, target, o.x + 1, o.y, 1);
                 }
         }
     }

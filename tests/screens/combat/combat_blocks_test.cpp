@@ -161,7 +161,9 @@ protected:
         }
     }
     void TearDown() override {
-        if (swapped) EXPECT_TRUE(LoadBankFile(DrawnBankPath()));
+        if (swapped) {
+            EXPECT_TRUE(LoadBankFile(DrawnBankPath()));
+        }
         CombatScreenScene::TearDown();
     }
 
@@ -372,19 +374,25 @@ TEST_P(CombatBlocksTest, TheHintLineKeepsOffTheTurnStripAndTheAimedStack) {
     Screen()->hoverCell = kNonePoint;
 }
 
-// The ground's brightness (the mean of 0.299 R + 0.587 G + 0.114 B) over a cell's middle.
-double Brightness(const std::vector<u16>& frame, const Point& cell) {
+// A pixel's brightness, 0.299 R + 0.587 G + 0.114 B.
+double Brightness(u16 p) {
+    const int r = (p >> 11) * 255 / 31, g = ((p >> 5) & 63) * 255 / 63, b = (p & 31) * 255 / 31;
+    return 0.299 * r + 0.587 * g + 0.114 * b;
+}
+
+// The share of a cell's middle that the second frame shows at least 10 % darker than the first
+// (pixels nearly black in both are left out).
+double ShareDarker(const std::vector<u16>& plain, const std::vector<u16>& reached, const Point& cell) {
     const Point o = CombatScreen::CellOrigin(cell);
-    double sum = 0;
-    int n = 0;
+    int darker = 0, n = 0;
     for (i32 y = o.y + 3; y < o.y + 16; ++y)
-        for (i32 x = o.x + 3; x < o.x + 18; ++x) {
-            const u16 p = frame[size_t(y) * 320 + size_t(x)];
-            const int r = (p >> 11) * 255 / 31, g = ((p >> 5) & 63) * 255 / 63, b = (p & 31) * 255 / 31;
-            sum += 0.299 * r + 0.587 * g + 0.114 * b;
+        for (i32 x = o.x + 4; x < o.x + 17; ++x) {
+            const size_t k = size_t(y) * 320 + size_t(x);
+            if (Brightness(plain[k]) < 16) continue;
             ++n;
+            darker += Brightness(reached[k]) <= 0.9 * Brightness(plain[k]);
         }
-    return sum / n;
+    return n ? double(darker) / n : 0.0;
 }
 
 TEST_P(CombatBlocksTest, TheReachReadsDarkerOnEveryGround) {
@@ -409,9 +417,11 @@ TEST_P(CombatBlocksTest, TheReachReadsDarkerOnEveryGround) {
         Screen()->Draw();
         Shot(std::string(BankName()) + "_reach_" + std::to_string(terrain));
         const std::vector<u16> reached = Frame();
-        double worst = 0;
-        for (const Point& c : cells) worst = std::max(worst, Brightness(reached, c) / Brightness(plain, c));
-        EXPECT_LE(worst, 0.9) << BankName() << " ground " << terrain;
+        // Not a denser grid on the ground's own speckles: the cell as a whole, nearly every
+        // pixel of it.
+        double worst = 1;
+        for (const Point& c : cells) worst = std::min(worst, ShareDarker(plain, reached, c));
+        EXPECT_GE(worst, 0.9) << BankName() << " ground " << terrain;
     }
 }
 
