@@ -26,7 +26,6 @@
 
 namespace {
 
-constexpr u16 kUnset = 0xF81F;
 constexpr u16 kBoxEdge = 0xD583;
 
 enum class Bank { Drawn, Collection };
@@ -206,38 +205,6 @@ protected:
         return placed;
     }
 
-    static SpriteId Picture(const BattleUnit& u) {
-        SpriteId id = static_cast<SpriteId>((u.facing == 0 ? 785 : 1010) + u.creatureType);
-        if (u.state == MELEE || u.state == SHOOTING) id += 45;
-        if (u.state == RECEIVING_DAMAGE) id += 90;
-        return id;
-    }
-    static i32 FigureLeft(const BattleUnit& u) {
-        const Point o = CombatScreen::CellOrigin(u.cell);
-        if (u.size != 2) return o.x - 11;
-        return u.facing == 0 ? o.x - 22 : o.x;
-    }
-
-    // The share of a stack's figure that the finished frame still shows.
-    double VisibleShare(const BattleUnit& u) {
-        const Point o = CombatScreen::CellOrigin(u.cell);
-        Image16 alone(Size(320, 240));
-        for (i32 y = 0; y < 240; ++y)
-            for (i32 x = 0; x < 320; ++x) alone.At(x, y) = kUnset;
-        TheSpriteStore.Draw(Picture(u), alone, FigureLeft(u), o.y);
-        int drawn = 0, seen = 0;
-        for (i32 y = 0; y < 240; ++y)
-            for (i32 x = 0; x < 320; ++x) {
-                if (alone.At(x, y) == kUnset) continue;
-                ++drawn;
-                seen += ui->Pixel(x, y) == alone.At(x, y);
-            }
-        return drawn ? double(seen) / drawn : 0.0;
-    }
-
-    static Rect CountBox(const BattleUnit& u) {
-        return CombatScreen::CountBoxOf(CombatScreen::CellOrigin(u.cell), 240, u.count);
-    }
     bool BoxWhole(const Rect& box) {
         int edge = 0;
         for (i32 x = box.x; x < box.x + box.width; ++x)
