@@ -86,18 +86,6 @@ std::string CollectionFiguresBank(std::string* why) {
     return made = path;
 }
 
-// The tallest one-cell creatures of the bank loaded: the worst neighbours a stack can have.
-std::vector<int> OneCellCreatures() {
-    std::vector<std::pair<i32, int>> tall;
-    for (int c = 0; c < kCreatureTypeCount; ++c)
-        if (kCreatureInfo[c].size == 1)
-            tall.push_back({TheSpriteStore.GetSize(static_cast<SpriteId>(785 + c)).height, int(c)});
-    std::stable_sort(tall.begin(), tall.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-    std::vector<int> out;
-    for (const auto& t : tall) out.push_back(t.second);
-    return out;
-}
-
 // The six neighbours of a cell (odd rows lie half a cell to the left).
 std::vector<Point> Neighbours(const Point& p) {
     const int s = p.y & 1;
@@ -248,7 +236,7 @@ protected:
 
 TEST_P(CombatBlocksTest, EveryFigureOfEveryBlockStaysHalfInSightWithItsCountOnIt) {
     Form();
-    const std::vector<int> tall = OneCellCreatures();
+    const std::vector<int> tall = TallestOneCellCreatures(kCreatureTypeCount);
     for (const std::vector<Point>& block : Blocks()) {
         // The drawn bank's slender figures still lose more than half to the counts of the row
         // above in some blocks of three and amid six neighbours; the pairs and the three-by-two
@@ -284,7 +272,7 @@ TEST_P(CombatBlocksTest, EveryFigureOfEveryBlockStaysHalfInSightWithItsCountOnIt
 
 TEST_P(CombatBlocksTest, ARisingTextStaysOverItsOwnStack) {
     Form();
-    const std::vector<int> tall = OneCellCreatures();
+    const std::vector<int> tall = TallestOneCellCreatures(kCreatureTypeCount);
     // A block of six, a stack on the top row and one on the bottom row.
     const std::vector<Point> cells = {Point(4, 4), Point(5, 4), Point(6, 4), Point(4, 5), Point(5, 5),
                                       Point(6, 5), Point(8, 0), Point(3, 10)};
@@ -313,7 +301,7 @@ TEST_P(CombatBlocksTest, ARisingTextStaysOverItsOwnStack) {
 
 TEST_P(CombatBlocksTest, TheHintLineKeepsOffTheTurnStripAndTheAimedStack) {
     Form();
-    const std::vector<int> tall = OneCellCreatures();
+    const std::vector<int> tall = TallestOneCellCreatures(kCreatureTypeCount);
     // A full strip of ten to come, and the stacks aimed at on the top, middle and bottom rows.
     const std::vector<Point> cells = {Point(6, 0), Point(6, 1), Point(6, 4), Point(6, 5), Point(6, 9), Point(6, 10)};
     std::vector<Stack> stacks;
@@ -364,7 +352,7 @@ double ShareDarker(const std::vector<u16>& plain, const std::vector<u16>& reache
 
 TEST_P(CombatBlocksTest, TheReachReadsDarkerOnEveryGround) {
     Form();
-    const std::vector<int> tall = OneCellCreatures();
+    const std::vector<int> tall = TallestOneCellCreatures(kCreatureTypeCount);
     BattleUnit* acting = GetBattle().ActingUnit();
     ASSERT_NE(acting, nullptr);
     Place({});

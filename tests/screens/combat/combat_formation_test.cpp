@@ -16,18 +16,6 @@ namespace {
 
 constexpr u16 kBoxEdge = 0xD583;
 
-// The tallest one-cell creatures of the bank: the worst neighbours a stack can have.
-std::vector<int> TallestOneCellCreatures(size_t n) {
-    std::vector<std::pair<i32, int>> tall;
-    for (int c = 0; c < kCreatureTypeCount; ++c)
-        if (kCreatureInfo[c].size == 1)
-            tall.push_back({TheSpriteStore.GetSize(static_cast<SpriteId>(785 + c)).height, int(c)});
-    std::stable_sort(tall.begin(), tall.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-    std::vector<int> out;
-    for (size_t i = 0; i < tall.size() && out.size() < n; ++i) out.push_back(tall[i].second);
-    return out;
-}
-
 class CombatFormationTest : public CombatScreenScene {
 protected:
     // Our army of the given creatures, each stack put on its cell; the enemy keeps one stack.

@@ -1,6 +1,7 @@
 #include "game/game.h"
 #include "combat_screen_scene.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <typeinfo>
 
@@ -18,6 +19,7 @@
 #include "screens/level_up_dialog.h"
 #include "engine/ui/modal_window.h"
 #include "engine/ui/ui_root.h"
+#include "world/creature_info.h"
 #include "world/building.h"
 #include "world/castle.h"
 #include "world/map_guard.h"
@@ -288,6 +290,17 @@ double CombatScreenScene::VisibleShare(const BattleUnit& u) {
             seen += ui->Pixel(x, y) == alone.At(x, y);
         }
     return drawn ? double(seen) / drawn : 0.0;
+}
+
+std::vector<int> CombatScreenScene::TallestOneCellCreatures(size_t n) {
+    std::vector<std::pair<i32, int>> tall;
+    for (int c = 0; c < kCreatureTypeCount; ++c)
+        if (kCreatureInfo[c].size == 1)
+            tall.push_back({TheSpriteStore.GetSize(static_cast<SpriteId>(785 + c)).height, int(c)});
+    std::stable_sort(tall.begin(), tall.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<int> out;
+    for (size_t i = 0; i < tall.size() && out.size() < n; ++i) out.push_back(tall[i].second);
+    return out;
 }
 
 Rect CombatScreenScene::CountBox(const BattleUnit& u) {

@@ -62,6 +62,9 @@ protected:
 
     // The share of a stack's figure (in its present pose) that the finished frame still shows.
     double VisibleShare(const BattleUnit& unit);
+    // The tallest one-cell creatures of the bank loaded, at most n, tallest first: the worst
+    // neighbours a stack can have.
+    static std::vector<int> TallestOneCellCreatures(size_t n);
     // A stack's count box on the 320 x 240 frame.
     static Rect CountBox(const BattleUnit& unit);
 
