@@ -77,6 +77,21 @@ u32 Crc32Entry(u32 n) {
 
 Image16* BackBufferOf(UiRoot* root) { return root ? root->BackBuffer() : nullptr; }
 
+TextStyle FloatingTextStyle() { return TextStyle(1, 0xFFE0, 0, 255); }
+
+// Where a rising text of the cell is drawn (centred across, its top there) at its fade alpha.
+Point FloatingTextPoint(const Point& cell, i32 alpha) {
+    // A text stays on its own stack's body: it rises a few pixels from the figure's middle,
+    // its centre always nearer its own cell's centre than the next row's (a text risen into
+    // the row above read as the damage of the stack there). Never into the sky band: the turn
+    // strip stays clear.
+    const Point o = CombatScreen::CellOrigin(cell);
+    TextStyle style = FloatingTextStyle();
+    const i32 half = static_cast<i32>(TheFontSet.GetFont(style.font).LineHeight()) / 2;
+    const i32 top = o.y + 5 - (255 - alpha) / 36 - half;
+    return Point(o.x + 10, top < CombatScreen::kSkyHeight ? CombatScreen::kSkyHeight : top);
+}
+
 // ---------------------------------------------------------------------------------------------
 // The frame's draw list
 
@@ -91,6 +106,8 @@ public:
         (void)target;
         (void)origin;
     }
+    // Drawn with its label over every other item and label.
+    virtual bool OnTop() const { return false; }
 
     i32 column;
     i32 row;
@@ -138,6 +155,9 @@ public:
         return u.facing == 0 ? origin.x - 22 : origin.x;
     }
     bool Striking() const { return Unit().state == MELEE || Unit().state == SHOOTING; }
+    // A stack striking or shooting stands over the counts of the row behind it: amid a close
+    // block they would hide most of it for the length of its blow.
+    bool OnTop() const override { return Striking() && !Unit().IsSlain(); }
     void DrawUnder(Image16& target, const Point& origin) override {
         const i32 x = Left(origin);
         if (Unit().IsSlain()) {
@@ -350,10 +370,20 @@ bool CombatScreen::HintsShown() const {
     return !battle->ActionsRunning() && battle->CheckVictory() == 0;
 }
 
-void CombatScreen::DrawStatusLine(Image16& target, const String& text, i32 terrain) {
+Rect CombatScreen::StatusLineRect(i32 frameHeight, const Point& hoverCell) {
+    // Off the turn strip, on the field's edge away from the aimed cell: under the strip, or
+    // over the toolbar while the pen is on the upper half of the field.
+    TextStyle style(1, 0, 0, 255);
+    const i32 height = static_cast<i32>(TheFontSet.GetFont(style.font).LineHeight()) + 4;  // the outline round it
+    if (hoverCell != kNonePoint && hoverCell.y < kBattleRows / 2)
+        return Rect(0, frameHeight - kToolbarHeight - height, 320, height);
+    return Rect(0, kStripSlotTop + kStripSlotHeight, 320, height);
+}
+
+void CombatScreen::DrawStatusLine(Image16& target, const String& text, i32 terrain, const Point& hoverCell) {
     const StatusColours c = StatusOf(terrain);
     TextStyle style(1, c.text, c.border, 255);
-    const Rect line(0, 0, 320, kSkyHeight);
+    const Rect line = StatusLineRect(static_cast<i32>(target.Height()), hoverCell);
     TheFontSet.DrawLine(style, target, line.Origin(), text, line, ALIGN_CENTER);
 }
 
@@ -366,7 +396,7 @@ void CombatScreen::Draw() {
     const bool hints = HintsShown();
     DrawHints(*target, hints);
     DrawDrawList(*target, hints);
-    if (!statusText.IsEmpty()) DrawStatusLine(*target, statusText, terrain);
+    if (!statusText.IsEmpty()) DrawStatusLine(*target, statusText, terrain, hoverCell);
     DrawCursors(*target);
 }
 
@@ -378,7 +408,7 @@ void CombatScreen::DrawTurnStrip(Image16& target) {
     for (u32 k = 0; k < queue.entries.Count(); ++k)
         if (queue.entries[k] == queue.current) first = k + 1;
     for (i32 i = 0; i < kStripSlots; ++i) {
-        const Rect slot(1 + 32 * i, 1, 30, 26);
+        const Rect slot(1 + 32 * i, kStripSlotTop, 30, kStripSlotHeight);
         target.BlitRect(stripImage, slot, Point(0, 0));
         const u32 index = first + static_cast<u32>(i);
         if (index < queue.entries.Count()) {
@@ -411,6 +441,9 @@ void CombatScreen::DrawHints(Image16& target, bool hints) {
                     if (!(unit->grid.At(c, r) & CellReachable) && !unit->Occupies(Point(c, r))) continue;
                     const Point o = CellOrigin(Point(c, r));
                     TheSpriteStore.DrawWithEffect(147, target, o.x, o.y, 1);
+                    // And a pixel aside, over the checks left between: the whole cell reads
+                    // darker, on the dark grounds too, not only a denser grid.
+                    TheSpriteStore.DrawWithEffect(147, target, o.x + 1, o.y, 1);
                 }
         }
     }
@@ -480,13 +513,19 @@ void CombatScreen::DrawDrawList(Image16& target, bool hints) {
     }
     for (u32 i = 0; i < list.Count(); ++i) {
         CombatDrawable* d = list[i].value;
-        d->DrawOver(target, CellOrigin(Point(d->column, d->row)), hints);
+        if (!d->OnTop()) d->DrawOver(target, CellOrigin(Point(d->column, d->row)), hints);
     }
     // The rising texts pass under the counts: in a close formation they cross other stacks'
     // boxes, and a count must never be hidden or read as a damage figure.
     DrawFloatingTexts(target);
     for (u32 i = 0; i < list.Count(); ++i) {
         CombatDrawable* d = list[i].value;
+        if (!d->OnTop()) d->DrawLabel(target, CellOrigin(Point(d->column, d->row)));
+    }
+    for (u32 i = 0; i < list.Count(); ++i) {
+        CombatDrawable* d = list[i].value;
+        if (!d->OnTop()) continue;
+        d->DrawOver(target, CellOrigin(Point(d->column, d->row)), hints);
         d->DrawLabel(target, CellOrigin(Point(d->column, d->row)));
     }
     for (u32 i = 0; i < list.Count(); ++i) delete list[i].value;
@@ -494,13 +533,10 @@ void CombatScreen::DrawDrawList(Image16& target, bool hints) {
 
 void CombatScreen::DrawFloatingTexts(Image16& target) {
     for (FloatingText* t = floatingTexts.First(); t; t = floatingTexts.Next(t)) {
-        const Point o = CellOrigin(Point(t->x, t->y));
-        // Never higher than the sky band: the turn strip stays clear.
-        const i32 top = o.y - (255 - t->alpha) / 7 - 20;
-        const Point at(o.x + 10, top < kSkyHeight ? kSkyHeight : top);
+        const Point at = FloatingTextPoint(Point(t->x, t->y), t->alpha);
         String text = String::Format(u"#A%02X", t->alpha >= 128 ? 255 : 2 * t->alpha);
         text.Append(t->text);
-        TextStyle style(1, 0xFFE0, 0, 255);
+        TextStyle style = FloatingTextStyle();
         TheFontSet.DrawLine(style, target, at, text, Rect(at.x, at.y, 0, 0), ALIGN_TOP);
     }
 }

@@ -45,6 +45,8 @@ public:
     static constexpr i32 kToolbarHeight = 21;
     static constexpr i32 kSkyHeight = 30;
     static constexpr i32 kStripSlots = 10;
+    static constexpr i32 kStripSlotTop = 1;
+    static constexpr i32 kStripSlotHeight = 26;
     static constexpr i32 kMaxObstacles = 5;
     // Every rising battle text lives 2 s.
     static constexpr i32 kFloatingLifetimeRaw = 131072;
@@ -93,8 +95,10 @@ public:
     static Rect CountBoxOf(const Point& origin, i32 frameHeight, i32 count);
     // The box with its count, coloured by the stack's effects (1 good, 2 bad, 0 both, else none).
     static void DrawCountBox(Image16& target, const Point& origin, i32 count, i32 polarity);
-    // The hint line centred in the sky band, in the terrain's colours.
-    static void DrawStatusLine(Image16& target, const String& text, i32 terrain);
+    // The hint line, in the terrain's colours, centred in its band for the cell under the pen
+    // (the none point when the pen is up) on a frame of that height.
+    static Rect StatusLineRect(i32 frameHeight, const Point& hoverCell);
+    static void DrawStatusLine(Image16& target, const String& text, i32 terrain, const Point& hoverCell);
     // The ground tile variant (0..3) of tile row i, column j.
     static i32 GroundVariant(i32 row, i32 column);
     // The draw-list key of a stack (its cell order; a striking or shooting stack later).

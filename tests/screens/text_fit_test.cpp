@@ -856,10 +856,12 @@ TEST_F(TextFit, EveryNameAndCountStaysInsideItsFrameAndOffOtherTexts) {
                 if (hint != kUnitSpellHint) text.AppendFormat(GameText(kDamageTwo), damage, damage);
                 ui.Back().Fill(0x2945);
                 probe.Clear();
-                CombatScreen::DrawStatusLine(ui.Back(), text, 0);
+                CombatScreen::DrawStatusLine(ui.Back(), text, 0, kNonePoint);
                 Shoot(type == 0 && hint == kMeleeHint, "text_fit_battle_hint");
                 found.Check(probe, Utf8(text),
-                            [&](size_t, const TextProbe::Line&) { return Rect(0, 0, 320, CombatScreen::kSkyHeight); });
+                            [&](size_t, const TextProbe::Line&) {
+                                return CombatScreen::StatusLineRect(i32(ui.Back().Height()), kNonePoint);
+                            });
             }
         }
         found.Expect("battle hint line");

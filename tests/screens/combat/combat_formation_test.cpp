@@ -16,19 +16,6 @@
 namespace {
 
 constexpr u16 kBoxEdge = 0xD583;
-constexpr u16 kUnset = 0xF81F;
-
-// The tallest one-cell creatures of the bank: the worst neighbours a stack can have.
-std::vector<int> TallestOneCellCreatures(size_t n) {
-    std::vector<std::pair<i32, int>> tall;
-    for (int c = 0; c < kCreatureTypeCount; ++c)
-        if (kCreatureInfo[c].size == 1)
-            tall.push_back({TheSpriteStore.GetSize(static_cast<SpriteId>(785 + c)).height, int(c)});
-    std::stable_sort(tall.begin(), tall.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-    std::vector<int> out;
-    for (size_t i = 0; i < tall.size() && out.size() < n; ++i) out.push_back(tall[i].second);
-    return out;
-}
 
 class CombatFormationTest : public CombatScreenScene {
 protected:
@@ -46,28 +33,6 @@ protected:
             units[i]->facing = 0;
         }
         GetBattle().defenderArmy.units[0]->cell = Point(12, 0);
-    }
-
-    // The share of a stack's standing figure that the finished frame still shows.
-    double VisibleShare(const BattleUnit& u) {
-        const SpriteId id = static_cast<SpriteId>((u.facing == 0 ? 785 : 1010) + u.creatureType);
-        const Point o = CombatScreen::CellOrigin(u.cell);
-        Image16 alone(Size(320, 240));
-        for (i32 y = 0; y < 240; ++y)
-            for (i32 x = 0; x < 320; ++x) alone.At(x, y) = kUnset;
-        TheSpriteStore.Draw(id, alone, o.x - 11, o.y);
-        int drawn = 0, seen = 0;
-        for (i32 y = 0; y < 240; ++y)
-            for (i32 x = 0; x < 320; ++x) {
-                if (alone.At(x, y) == kUnset) continue;
-                ++drawn;
-                seen += ui->Pixel(x, y) == alone.At(x, y);
-            }
-        return drawn ? double(seen) / drawn : 0.0;
-    }
-
-    static Rect CountBox(const BattleUnit& u) {
-        return CombatScreen::CountBoxOf(CombatScreen::CellOrigin(u.cell), 240, u.count);
     }
 
     // Every count box whole on the frame, none over another, and every figure mostly in sight.

@@ -1,6 +1,7 @@
 #include "game/game.h"
 #include "combat_screen_scene.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <typeinfo>
 
@@ -12,11 +13,13 @@
 #include "screens/combat/combat_toolbar.h"
 #include "combat/object_sides.h"
 #include "engine/platform/program_paths.h"
+#include "engine/gfx/sprite_store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/dialog.h"
 #include "screens/level_up_dialog.h"
 #include "engine/ui/modal_window.h"
 #include "engine/ui/ui_root.h"
+#include "world/creature_info.h"
 #include "world/building.h"
 #include "world/castle.h"
 #include "world/map_guard.h"
@@ -266,6 +269,42 @@ void CombatScreenScene::OnPass() {
             TapView(child);
             return;
         }
+}
+
+double CombatScreenScene::VisibleShare(const BattleUnit& u) {
+    SpriteId id = static_cast<SpriteId>((u.facing == 0 ? 785 : 1010) + u.creatureType);
+    if (u.state == MELEE || u.state == SHOOTING) id += 45;
+    if (u.state == RECEIVING_DAMAGE) id += 90;
+    const Point o = CombatScreen::CellOrigin(u.cell);
+    const i32 left = u.size != 2 ? o.x - 11 : (u.facing == 0 ? o.x - 22 : o.x);
+    constexpr u16 kUnset = 0xF81F;
+    Image16 alone(Size(320, 240));
+    for (i32 y = 0; y < 240; ++y)
+        for (i32 x = 0; x < 320; ++x) alone.At(x, y) = kUnset;
+    TheSpriteStore.Draw(id, alone, left, o.y);
+    int drawn = 0, seen = 0;
+    for (i32 y = 0; y < 240; ++y)
+        for (i32 x = 0; x < 320; ++x) {
+            if (alone.At(x, y) == kUnset) continue;
+            ++drawn;
+            seen += ui->Pixel(x, y) == alone.At(x, y);
+        }
+    return drawn ? double(seen) / drawn : 0.0;
+}
+
+std::vector<int> CombatScreenScene::TallestOneCellCreatures(size_t n) {
+    std::vector<std::pair<i32, int>> tall;
+    for (int c = 0; c < kCreatureTypeCount; ++c)
+        if (kCreatureInfo[c].size == 1)
+            tall.push_back({TheSpriteStore.GetSize(static_cast<SpriteId>(785 + c)).height, int(c)});
+    std::stable_sort(tall.begin(), tall.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<int> out;
+    for (size_t i = 0; i < tall.size() && out.size() < n; ++i) out.push_back(tall[i].second);
+    return out;
+}
+
+Rect CombatScreenScene::CountBox(const BattleUnit& u) {
+    return CombatScreen::CountBoxOf(CombatScreen::CellOrigin(u.cell), 240, u.count);
 }
 
 void CombatScreenScene::Shot(const std::string& name) {

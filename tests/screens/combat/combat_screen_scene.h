@@ -60,6 +60,14 @@ protected:
     void AnswerDialogs(Answer answer);
     std::vector<ModalWindow*> seen;
 
+    // The share of a stack's figure (in its present pose) that the finished frame still shows.
+    double VisibleShare(const BattleUnit& unit);
+    // The tallest one-cell creatures of the bank loaded, at most n, tallest first: the worst
+    // neighbours a stack can have.
+    static std::vector<int> TallestOneCellCreatures(size_t n);
+    // A stack's count box on the 320 x 240 frame.
+    static Rect CountBox(const BattleUnit& unit);
+
     // Writes the back buffer to $TW_COMBAT_SHOTS/<name>.bmp when that folder is given.
     void Shot(const std::string& name);
 

@@ -60,7 +60,7 @@ TEST(FullBank, CollectionPicturesPassTheVerifierAndKeepTheLayout) {
         }
     }
     // Battle figures stand on their cells: the lowest pixel of a creature's standing, striking
-    // and hit pictures (their outline) 14 pixels below the cell origin, 8 for flyers, which
+    // and hit pictures (their outline) 14 pixels below the cell origin, 11 for flyers, which
     // hover (see-through ghostly tails may end a little higher); the figures 44 wide and no
     // taller than the 56 rows the screens leave them.
     for (int t = 0; t < kCreatureTypeCount; ++t) {
@@ -75,7 +75,7 @@ TEST(FullBank, CollectionPicturesPassTheVerifierAndKeepTheLayout) {
         }
         for (int i : {785 + t, 830 + t, 875 + t})
             EXPECT_EQ(art::FigureTooLarge(bank.Get(i), kCreatureInfo[t].size == 2), "") << "sprite " << i;
-        const int ground = kCreatureInfo[t].flies ? 8 : 14;
+        const int ground = kCreatureInfo[t].flies ? 11 : 14;
         EXPECT_LE(lowest, ground) << "creature " << t;
         EXPECT_GE(lowest, ground - 2) << "creature " << t;
     }
