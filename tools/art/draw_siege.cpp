@@ -139,7 +139,7 @@ void DrawSiege(Bank* bank) {
     bank->Add(1319, GateTower(1319), true, 10, ay - 6);
     // The keep's tower (also the upper tower's) stands a little right and low on its cell, so that
     // the garrison stack beside the keep at a siege's opening stays mostly in sight.
-    bank->Add(1320, TowerPiece(28, 48, 0, RGB(180, 50, 40), 1320), true, 0, -27);
+    bank->Add(1320, TowerPiece(28, 48, 0, RGB(180, 50, 40), 1320), true, 2, -26);
     bank->Add(1323, TowerPiece(26, 44, 0, RGB(180, 50, 40), 1323), true, -2, -26);
     bank->Add(1326, Gate(0), true, ax, ay);
     bank->Add(1327, Gate(1), true, ax, ay);
