@@ -1,5 +1,6 @@
 #include "world/hero.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 
@@ -261,8 +262,9 @@ void Hero::NewDay() {
     movementPoints = MaxMovement();
     const i32 maxSpell = MaxSpellPoints();
     if (spellPoints < maxSpell) {
+        // A negative regain stops at none: a negative count in the file means the maximum.
         const i64 regained = static_cast<i64>(spellPoints) + GetStat(Stat::ManaRegen);
-        spellPoints = regained < maxSpell ? static_cast<i32>(regained) : maxSpell;
+        spellPoints = SaturatePoints(std::min<i64>(regained, maxSpell));
     }
     if (owner_)
         for (int r = 0; r < Resources::kCount; ++r)

@@ -373,6 +373,21 @@ TEST_F(WorldRangesTest, NegativePointsLoadAsTheHerosMaxima) {
     }
 }
 
+// Spell points a day takes away (a negative regain) stop at none: a negative count would load
+// as the hero's maximum.
+TEST_F(WorldRangesTest, ADayThatTakesSpellPointsStopsAtNoneAndTheSaveLoadsAgain) {
+    Fields f;
+    f.spellPoints = 20;
+    f.effects = {{Stat::Knowledge, 5}, {Stat::ManaRegen, 0xFFFF8000u}};  // the most a file may take away
+    ASSERT_EQ(Load(SaveBytes(f)), 1) << world().LoadError();
+    Hero* hero = world().FindPlayer(0)->Heroes().First();
+    ASSERT_EQ(hero->MaxSpellPoints(), 50);
+    hero->NewDay();
+    EXPECT_EQ(hero->spellPoints, 0);
+    ASSERT_EQ(Load(Save()), 1) << world().LoadError();
+    EXPECT_EQ(world().FindPlayer(0)->Heroes().First()->spellPoints, 0);
+}
+
 // Every count of creatures and every hero's points that play makes grow stops at its bound,
 // and the game saved then loads again with the same amounts.
 TEST_F(WorldRangesTest, CountsAndPointsStopAtTheirBoundsAndTheSaveLoadsAgain) {
