@@ -1,5 +1,6 @@
 #include "world/hero.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 
@@ -261,8 +262,9 @@ void Hero::NewDay() {
     movementPoints = MaxMovement();
     const i32 maxSpell = MaxSpellPoints();
     if (spellPoints < maxSpell) {
+        // A negative regain stops at none: a negative count in the file means the maximum.
         const i64 regained = static_cast<i64>(spellPoints) + GetStat(Stat::ManaRegen);
-        spellPoints = regained < maxSpell ? static_cast<i32>(regained) : maxSpell;
+        spellPoints = SaturatePoints(std::min<i64>(regained, maxSpell));
     }
     if (owner_)
         for (int r = 0; r < Resources::kCount; ++r)
@@ -473,10 +475,9 @@ std::string Hero::CheckRecord(const GameDatabase& db, MemoryStream& in, i32* own
     if (!(r.facing & 0x80) && r.facing > 7) return RecordError("hero facing %u outside 0..7", r.facing);
     if (r.experience > kMaxExperience)
         return RecordError("hero experience %u above %lld", r.experience, static_cast<long long>(kMaxExperience));
-    if (r.spellPoints < -1 || r.spellPoints > kMaxPoints)
-        return RecordError("hero spell points %d outside -1..%d", r.spellPoints, kMaxPoints);
-    if (r.movement < -1 || r.movement > kMaxPoints)
-        return RecordError("hero movement points %d outside -1..%d", r.movement, kMaxPoints);
+    // Any negative count stands for the hero's maximum.
+    if (r.spellPoints > kMaxPoints) return RecordError("hero spell points %d above %d", r.spellPoints, kMaxPoints);
+    if (r.movement > kMaxPoints) return RecordError("hero movement points %d above %d", r.movement, kMaxPoints);
     for (const SecondarySkill& s : r.skills)
         if (s.skill >= kSkillCount || s.level >= kSkillLevelCount)
             return RecordError("hero skill %u at level %u outside its table", s.skill, s.level);

@@ -52,8 +52,8 @@ constexpr int kMaxOfferedSkills = 8;
 // each cell of the largest map (256 x 256) at most once, at 197 for the dearest step. Spell
 // points stay far below it too: ten a point of Knowledge, doubled by the top mana skill, give
 // 655 340 at the largest base stat, and a mana site's factor of 2 twice that. Maxima, gains
-// and costs stop within 0 and this bound; the loader takes -1 (a map's "the hero's maximum")
-// up to it.
+// and costs stop within 0 and this bound; the loader takes any negative count (the hero's
+// maximum, as a map may write it) and every count up to the bound.
 constexpr i32 kMaxPoints = 256 * 256 * 197;
 i32 SaturatePoints(i64 points);
 

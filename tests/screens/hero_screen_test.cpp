@@ -699,6 +699,7 @@ TEST_F(HeroScreens, ADragCutShortChangesNothing) {
         std::function<void(const Stroke&)> cut;
     };
     View* hidden = nullptr;
+    bool movedOverHidden = false;
     auto hideTarget = [&] {
         hidden = hoveredTarget();
         ASSERT_NE(hidden, nullptr);
@@ -716,7 +717,13 @@ TEST_F(HeroScreens, ADragCutShortChangesNothing) {
          [&](const Stroke& s) {
              hideTarget();
              ui.PenMove(s.to.x + 1, s.to.y);
+             movedOverHidden = true;
          }},
+    };
+    // Once the pen has moved over a hidden target, the drag shows no target (the red tint).
+    auto expectNoTargetShown = [&] {
+        if (movedOverHidden) EXPECT_EQ(hoveredTarget(), nullptr) << "the hidden target shows the drop";
+        movedOverHidden = false;
     };
     auto cutsOf = [&](const Case& c) {
         std::vector<Cut> cuts = commonCuts;
@@ -747,6 +754,7 @@ TEST_F(HeroScreens, ADragCutShortChangesNothing) {
                 expectOverATarget();
                 cut.cut(stroke);
                 ui.Pump();
+                expectNoTargetShown();
                 ui.PenUp(stroke.to.x, stroke.to.y);
                 ui.Pump();
                 ui.Pump();
@@ -772,7 +780,12 @@ TEST_F(HeroScreens, ADragCutShortChangesNothing) {
                            expectOverATarget();
                            cut.cut(stroke);
                        },
-                       [] {}, [&] { ui.PenUp(stroke.to.x, stroke.to.y); }, [] {}, [] {},
+                       [] {},
+                       [&] {
+                           expectNoTargetShown();
+                           ui.PenUp(stroke.to.x, stroke.to.y);
+                       },
+                       [] {}, [] {},
                        [&] {
                            expectSame(before, snapshot());
                            showHiddenAgain();

@@ -276,15 +276,11 @@ TEST_F(WorldRangesTest, EachFieldLoadsAtItsBoundAndIsRefusedJustPastIt) {
          },
          "hero effect marker with amount 1"},
         {"movement points", [](Fields& f, bool past) { f.movement = past ? kMaxPoints + 1u : u32{kMaxPoints}; },
-         "hero movement points 12910593 outside -1..12910592"},
+         "hero movement points 12910593 above 12910592"},
         {"movement points at 2^31-1", [](Fields& f, bool past) { f.movement = past ? 0x7FFFFFFFu : 0u; },
          "hero movement points 2147483647"},
-        {"movement points -2", [](Fields& f, bool past) { f.movement = past ? 0xFFFFFFFEu : 0xFFFFFFFFu; },
-         "hero movement points -2"},
         {"spell points", [](Fields& f, bool past) { f.spellPoints = past ? kMaxPoints + 1u : u32{kMaxPoints}; },
-         "hero spell points 12910593 outside -1..12910592"},
-        {"spell points -1000", [](Fields& f, bool past) { f.spellPoints = past ? static_cast<u32>(-1000) : 0u; },
-         "hero spell points -1000"},
+         "hero spell points 12910593 above 12910592"},
         {"dwelling stock", [](Fields& f, bool past) { f.stock = past ? 0x80000000u : 0x7FFFFFFFu; },
          "castle at (3, 1) has broken buildings: a dwelling's stock is negative"},
         {"tavern hero's cell",
@@ -358,6 +354,38 @@ TEST_F(WorldRangesTest, GainsStopAtTheBoundsAndTheSaveLoadsAgain) {
     ASSERT_EQ(Load(saved), 1) << world().LoadError();
     EXPECT_EQ(world().FindPlayer(1)->GetResources()[0], Resources::kMaxAmount);
     EXPECT_EQ(world().Day(), World::kMaxDay);
+}
+
+// A negative count of spell or movement points, whatever its size, stands for the hero's
+// maximum: it loads as the maximum that -1 gives.
+TEST_F(WorldRangesTest, NegativePointsLoadAsTheHerosMaxima) {
+    for (const u32 points : {0xFFFFFFFFu, 0xFFFFFFFEu, static_cast<u32>(-1000), 0x80000000u}) {
+        SCOPED_TRACE(static_cast<i32>(points));
+        Fields f;
+        f.spellPoints = points;
+        f.movement = points;
+        f.effects = {{Stat::Knowledge, 4}};
+        ASSERT_EQ(Load(SaveBytes(f)), 1) << world().LoadError();
+        const Hero* hero = world().FindPlayer(0)->Heroes().First();
+        EXPECT_EQ(hero->spellPoints, 40) << "ten a point of Knowledge";
+        EXPECT_EQ(hero->movementPoints, hero->MaxMovement());
+        EXPECT_GT(hero->movementPoints, 0);
+    }
+}
+
+// Spell points a day takes away (a negative regain) stop at none: a negative count would load
+// as the hero's maximum.
+TEST_F(WorldRangesTest, ADayThatTakesSpellPointsStopsAtNoneAndTheSaveLoadsAgain) {
+    Fields f;
+    f.spellPoints = 20;
+    f.effects = {{Stat::Knowledge, 5}, {Stat::ManaRegen, 0xFFFF8000u}};  // the most a file may take away
+    ASSERT_EQ(Load(SaveBytes(f)), 1) << world().LoadError();
+    Hero* hero = world().FindPlayer(0)->Heroes().First();
+    ASSERT_EQ(hero->MaxSpellPoints(), 50);
+    hero->NewDay();
+    EXPECT_EQ(hero->spellPoints, 0);
+    ASSERT_EQ(Load(Save()), 1) << world().LoadError();
+    EXPECT_EQ(world().FindPlayer(0)->Heroes().First()->spellPoints, 0);
 }
 
 // Every count of creatures and every hero's points that play makes grow stops at its bound,
