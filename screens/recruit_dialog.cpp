@@ -64,6 +64,9 @@ void RecruitDialog::CreateControls() {
     const Player* owner = Owner();
     const i32 affordable = owner != nullptr ? owner->GetResources().TimesAffordable(unitCost) : 0;
     maximum = available < affordable ? available : affordable;
+    // Creatures past the largest count of the stack they join would be paid for and lost.
+    if (targetArmy != nullptr && maximum > targetArmy->CountRoomFor(creature))
+        maximum = targetArmy->CountRoomFor(creature);
     if (maximum < 0) maximum = 0;
 
     picture = new IconButton(root, this, Rect(e - 22, c.y + 20, 44, 56),

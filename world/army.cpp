@@ -129,6 +129,12 @@ bool Army::HasRoomFor(i32 creature) const {
     return false;
 }
 
+i32 Army::CountRoomFor(i32 creature) const {
+    for (const auto& s : stacks_)
+        if (s.creature == creature) return s.count >= kMaxCount ? 0 : kMaxCount - (s.count > 0 ? s.count : 0);
+    return kMaxCount;
+}
+
 void Army::FillRandomCounts(RandomSeed& rng) {
     for (auto& s : stacks_) RandomCreatureCountForStack(rng, s);
 }

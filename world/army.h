@@ -57,6 +57,9 @@ public:
     bool Add(i32 creature, i32 count);
 
     bool HasRoomFor(i32 creature) const;
+    // How many more of the creature Add can take before its stack is at the largest count (the
+    // largest count when no stack holds it yet).
+    i32 CountRoomFor(i32 creature) const;
 
     // Random counts for the stacks that hold a creature with count 0, in slot order.
     void FillRandomCounts(RandomSeed& rng);

@@ -243,6 +243,21 @@ TEST_F(RecruitTest, BuysUpToWhatTheOwnerCanPay) {
     EXPECT_EQ(castle->Garrison()[2].count, 4);
 }
 
+// A stack near the largest count takes only what it can hold, and the owner pays for no more.
+TEST_F(RecruitTest, AStackNearTheLargestCountTakesOnlyWhatItCanHold) {
+    SetStock({100000, 0, 0, 100});
+    castle->Garrison()[2] = CreatureStack(kCreature, kMaxCount - 2);
+    RecruitDialog dialog(&ui.Root(), dwelling, &castle->Garrison());
+    dialog.CreateControls();
+    EXPECT_EQ(dialog.maximum, 2);
+    dialog.OnCommand(dialog.maxButton, NotifyTap, 0);
+    dialog.OnCommand(dialog.okButton, NotifyTap, 0);
+    EXPECT_EQ(dialog.result, DialogOk);
+    EXPECT_EQ(castle->Garrison()[2].count, kMaxCount);
+    EXPECT_EQ(dwelling->stock, 3);
+    EXPECT_EQ(player->GetResources()[0], 100000 - 2 * kCreatureInfo[kCreature].cost[0]);
+}
+
 TEST_F(RecruitTest, TheSliderChoosesTheAmountAndAnEmptySlotTakesIt) {
     SetStock({100000, 0, 0, 100});
     RecruitDialog dialog(&ui.Root(), dwelling, &castle->Garrison());
