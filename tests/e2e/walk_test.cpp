@@ -298,7 +298,14 @@ TEST_F(WalkTest, AHeroTakesWhatLiesAroundAndWinsAFight) {
                                                   ? std::vector<std::string>{"QuestionDialog", "PictureMessageDialog"}
                                               : kind == 9 ? std::vector<std::string>{"PictureMessageDialog"}
                                                           : std::vector<std::string>{"ThreeTextDialog"};
-        EXPECT_EQ(e2e::Answered(), told) << "the visit is told";
+        // A hero who reached it before the last day is asked at the ends of the later turns
+        // whether to end them with his walk unused; those questions come after.
+        const std::vector<std::string>& answered = e2e::Answered();
+        const std::vector<std::string> visit(answered.begin(),
+                                             answered.begin() + std::min(answered.size(), told.size()));
+        EXPECT_EQ(visit, told) << "the visit is told";
+        for (size_t i = told.size(); i < answered.size(); ++i)
+            EXPECT_EQ(answered[i], "QuestionDialog") << "only the end-of-turn questions come after the visit";
     });
     const twtool::ShotResult r = Run(script, "walk.bmp");
     ASSERT_TRUE(r.ok) << r.error;

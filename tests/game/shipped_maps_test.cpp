@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <initializer_list>
 #include <queue>
 #include <utility>
 #include <ostream>
@@ -14,7 +15,10 @@
 #include <vector>
 
 #include "world/castle.h"
+#include "world/building.h"
 #include "world/castle_buildings.h"
+#include "world/fog_map.h"
+#include "world/path.h"
 #include "world/creature_info.h"
 #include "world/dwelling_building.h"
 #include "game/game.h"
@@ -238,6 +242,147 @@ TEST(ShippedMaps, EveryStartHasRoomToGrow) {
         for (u32 seed : {1u, 2u, 3u}) ExpectRoomToGrow(m.file, seed);
 }
 
+// A walk by the movement rule: each day the hero has his full movement points, and he takes the
+// next step only while he has its cost left.
+struct Walk {
+    i32 perDay = 0;
+    int day = 1;
+    i32 left = 0;
+    // Walks the route; the day he arrives.
+    int Along(Path& route) {
+        while (!route.IsEmpty()) {
+            const i32 cost = route.FirstStepCost();
+            if (cost > left) {
+                ++day;
+                left = perDay;
+            }
+            left -= cost;
+            route.PopFront();
+        }
+        return day;
+    }
+};
+
+bool GivesOneOf(const OwnCnst& mine, std::initializer_list<int> resources) {
+    const BonusOwnCnstTemplate* t = ObjectAs<BonusOwnCnstTemplate>(mine.Template());
+    for (int r : resources)
+        if (t && t->bonuses[Stat::Income + r] > 0) return true;
+    return false;
+}
+
+// The mine of one of the resources that the hero reaches first from where he stands, among those
+// he sees beside his way out and whose guards are weaker than his army; and the day he arrives.
+using Tour = std::vector<std::pair<OwnCnst*, int>>;
+std::pair<OwnCnst*, int> NearestMine(World& world, Hero& hero, const FogMap& wayOut, Walk walk,
+                                     std::initializer_list<int> resources, const Tour& taken = Tour()) {
+    std::pair<OwnCnst*, int> best{nullptr, 0};
+    for (OwnCnst* mine : world.NeutralOwnCnsts()) {
+        if (!GivesOneOf(*mine, resources) || mine->Guards().Power() >= hero.GetArmy().Power() ||
+            wayOut.IsUnexplored(mine->x, mine->y) ||
+            std::any_of(taken.begin(), taken.end(), [&](const auto& t) { return t.first == mine; }))
+            continue;
+        Path route(Point(hero.x, hero.y));
+        if (!hero.PlanPath(route, mine->x, mine->y)) continue;
+        const int day = Walk(walk).Along(route);
+        if (!best.first || day < best.second) best = {mine, day};
+    }
+    return best;
+}
+
+constexpr int kFirstDays = 14;
+constexpr int kWalkDays = 2;
+constexpr int kGold = 0, kWood = 1, kIron = 2;
+
+// A person new to the game, on every seat of every map: within two days' walk of his castle,
+// beside the way to the middle and guarded by less than his starting army, he finds a gold mine
+// and a mine of a rare resource. His hero takes the nearest mine of those and of the sawmill
+// and iron mine beside the way, then the nearest from there, and so on; every day his castle
+// builds the cheapest building he can pay for. On most days of his first two weeks there is
+// something to build.
+void ExpectANewPlayerGrows(const char* map, u32 seat) {
+    twtool::PlayOptions options = OptionsFor(map, 1);
+    options.newPlayerColour = static_cast<i32>(seat);
+    std::string error;
+    ASSERT_TRUE(twtool::StartComputerGame(options, &error)) << error;
+    struct Ending {
+        ~Ending() { twtool::EndComputerGame(); }
+    } ending;
+    World& world = TheGame.GetWorld();
+    Player* player = world.FindPlayer(static_cast<i32>(seat));
+    ASSERT_TRUE(player && !player->Heroes().IsEmpty() && !player->Castles().IsEmpty()) << map << " seat " << seat;
+    ASSERT_EQ(player->GetKind(), PlayerKind::Human);
+    Hero& hero = *player->Heroes().First();
+    Castle& castle = *player->Castles().First();
+    const std::string where = std::string(map) + " seat " + std::to_string(seat);
+    // What he sees from his castle and walking from it straight towards the middle.
+    FogMap wayOut;
+    wayOut.Init(world.Width(), world.Height());
+    wayOut.Reveal(castle.x, castle.y, castle.VisionRadius());
+    const Point middle(world.Width() / 2, world.Height() / 2);
+    const int steps = std::max(std::abs(middle.x - castle.x), std::abs(middle.y - castle.y));
+    for (int k = 0; k <= steps; ++k)
+        wayOut.Reveal(castle.x + (middle.x - castle.x) * k / std::max(steps, 1),
+                      castle.y + (middle.y - castle.y) * k / std::max(steps, 1), hero.GetVisionRadius());
+    // Routes over the whole map, as they are once he has walked it.
+    player->Fog().Reveal(middle.x, middle.y, 2 * (world.Width() + world.Height()));
+    player->SetChanged();
+    Walk walk{hero.MaxMovement(), 1, hero.MaxMovement()};
+    const auto gold = NearestMine(world, hero, wayOut, walk, {kGold});
+    const auto rare = NearestMine(world, hero, wayOut, walk, {3, 4, 5, 6});
+    ASSERT_TRUE(gold.first) << where << ": no gold mine beside the way out behind guards his army beats";
+    ASSERT_TRUE(rare.first) << where << ": no rare mine beside the way out behind guards his army beats";
+    EXPECT_LE(gold.second, kWalkDays) << where << ": the gold mine is " << gold.second << " days' walk away";
+    EXPECT_LE(rare.second, kWalkDays) << where << ": the rare mine is " << rare.second << " days' walk away";
+    // His tour: the nearest mine next, each taken on the day he arrives (its guards are weaker
+    // than his army: beaten).
+    Tour tour;
+    const std::initializer_list<int> any = {kGold, kWood, kIron, 3, 4, 5, 6};
+    for (auto next = NearestMine(world, hero, wayOut, walk, any); next.first && next.second <= kFirstDays;
+         next = NearestMine(world, hero, wayOut, walk, any, tour)) {
+        Path route(Point(hero.x, hero.y));
+        ASSERT_TRUE(hero.PlanPath(route, next.first->x, next.first->y));
+        walk.Along(route);
+        const Point from(hero.x, hero.y);
+        hero.x = next.first->x;
+        hero.y = next.first->y;
+        world.MoveHero(from, Point(hero.x, hero.y));
+        tour.push_back(next);
+    }
+    std::string builds;
+    int daysWithABuilding = 0;
+    for (int day = 1; day <= kFirstDays; ++day) {
+        if (day > 1) {
+            world.NewDay();
+            if (world.Day() % 7 == 1) world.NewWeek();
+        }
+        for (const auto& [mine, arrival] : tour)
+            if (arrival == day) {
+                mine->Guards().Clear();
+                mine->OnVisit(&hero);
+                EXPECT_EQ(mine->Owner(), player->ColourId()) << where;
+                builds += " (mine)";
+            }
+        castle.UpdateBuildAvailability();
+        Building* cheapest = nullptr;
+        for (u32 i = 0; i < castle.Buildings().Count(); ++i) {
+            Building* b = castle.Buildings().At(i);
+            if (b->State() == BuildingState::Buildable && (!cheapest || b->Cost()[0] < cheapest->Cost()[0]))
+                cheapest = b;
+        }
+        builds += " " + std::to_string(day) + (cheapest ? "+" : "-");
+        if (cheapest && castle.Build(cheapest)) ++daysWithABuilding;
+    }
+    std::printf("%s: gold mine on day %d, rare mine on day %d, days with a building:%s\n", where.c_str(), gold.second,
+                rare.second, builds.c_str());
+    EXPECT_GT(2 * daysWithABuilding, kFirstDays) << where << ": something to build on " << daysWithABuilding
+                                                 << " of the first " << kFirstDays << " days:" << builds;
+}
+
+TEST(ShippedMaps, ANewPlayerOnEverySeatHasAWayToGrowInHisFirstTwoWeeks) {
+    for (const ShippedMap& m : kMaps)
+        for (int seat = 0; seat < m.seats; ++seat) ExpectANewPlayerGrows(m.file, static_cast<u32>(seat));
+}
+
 // The colours of the players a day line of a computer game names.
 std::vector<int> PlayersOfLine(const std::string& line) {
     std::vector<int> colours;
@@ -246,46 +391,63 @@ std::vector<int> PlayersOfLine(const std::string& line) {
     return colours;
 }
 
-// Forty seeded games of computer players per map: every seat wins at least once, no seat wins
-// or is the first put out in more than twice its share of the games (nor in more than two
-// thirds), the median game is over by the day limit, and the two-player map's lasts a month.
+// Seeded games of computer players per map, and every run of forty consecutive seeds among them:
+// every seat wins at least once, no seat wins or is the first put out in more than twice its
+// share of the forty games (nor in more than two thirds), the median game is over by the day
+// limit, and the two-player map's lasts a month. The seats' factions were chosen on other seeds
+// (from 1001 on), so these judge the maps on games they were not fitted to.
 // One test a map, so that the maps play side by side.
 class ShippedMapsSoak : public ::testing::TestWithParam<ShippedMap> {};
 
-TEST_P(ShippedMapsSoak, FortyGamesAreFair) {
+constexpr u32 kLastSeed = 160;
+
+TEST_P(ShippedMapsSoak, EveryFortyConsecutiveGamesAreFair) {
     const ShippedMap& m = GetParam();
-    std::vector<int> wins(6, 0), firstOut(6, 0);
-    std::vector<int> days;
-    for (u32 seed = 1; seed <= kGames; ++seed) {
+    struct Outcome {
+        int winner = -1, firstOut = -1, days = kDayLimit + 1;
+    };
+    std::vector<Outcome> games;
+    for (u32 seed = 1; seed <= kLastSeed; ++seed) {
         ExpectOpenAndGentleStart(m.file, seed);
         std::vector<int> playing;
-        int out = -1;
+        Outcome game;
         const twtool::PlayResult r = twtool::PlayMap(OptionsFor(m.file, seed), [&](const std::string& line) {
             const std::vector<int> now = PlayersOfLine(line);
             for (int colour : playing)
-                if (out < 0 && std::find(now.begin(), now.end(), colour) == now.end()) out = colour;
+                if (game.firstOut < 0 && std::find(now.begin(), now.end(), colour) == now.end()) game.firstOut = colour;
             playing = now;
         });
         ASSERT_TRUE(r.ok) << m.file << " seed " << seed << ": " << r.error;
-        days.push_back(r.gameOver ? r.daysPlayed : kDayLimit + 1);
-        if (r.gameOver && r.playerCount == 1) ++wins[size_t(r.players[0].colour)];
-        if (out >= 0 && out < 6) ++firstOut[size_t(out)];
+        if (r.gameOver) game.days = r.daysPlayed;
+        if (r.gameOver && r.playerCount == 1) game.winner = r.players[0].colour;
+        games.push_back(game);
     }
-    std::sort(days.begin(), days.end());
-    const int median = days[days.size() / 2];
-    std::string figures;
-    for (int s = 0; s < m.seats; ++s)
-        figures += " seat " + std::to_string(s) + ": " + std::to_string(wins[s]) + " won, " +
-                   std::to_string(firstOut[s]) + " first out;";
-    std::printf("%s, %d games:%s median %d days\n", m.file, kGames, figures.c_str(), median);
     const int most = std::min(2 * kGames / m.seats, 2 * kGames / 3);
-    for (int s = 0; s < m.seats; ++s) {
-        EXPECT_GE(wins[s], 1) << m.file << ": seat " << s << " never wins";
-        EXPECT_LE(wins[s], most) << m.file << ": seat " << s << " wins " << wins[s];
-        EXPECT_LE(firstOut[s], most) << m.file << ": seat " << s << " is the first out " << firstOut[s];
+    for (size_t first = 0; first + kGames <= games.size(); ++first) {
+        std::vector<int> wins(6, 0), firstOut(6, 0), days;
+        for (size_t g = first; g < first + kGames; ++g) {
+            if (games[g].winner >= 0 && games[g].winner < 6) ++wins[size_t(games[g].winner)];
+            if (games[g].firstOut >= 0 && games[g].firstOut < 6) ++firstOut[size_t(games[g].firstOut)];
+            days.push_back(games[g].days);
+        }
+        std::sort(days.begin(), days.end());
+        const int median = days[days.size() / 2];
+        std::string figures;
+        for (int s = 0; s < m.seats; ++s)
+            figures += " seat " + std::to_string(s) + ": " + std::to_string(wins[s]) + " won, " +
+                       std::to_string(firstOut[s]) + " first out;";
+        const std::string seeds = "seeds " + std::to_string(first + 1) + " to " + std::to_string(first + kGames);
+        if (first % kGames == 0)
+            std::printf("%s, %s:%s median %d days\n", m.file, seeds.c_str(), figures.c_str(), median);
+        for (int s = 0; s < m.seats; ++s) {
+            EXPECT_GE(wins[s], 1) << m.file << ", " << seeds << ": seat " << s << " never wins";
+            EXPECT_LE(wins[s], most) << m.file << ", " << seeds << ": seat " << s << " wins " << wins[s];
+            EXPECT_LE(firstOut[s], most) << m.file << ", " << seeds << ": seat " << s << " is the first out "
+                                         << firstOut[s];
+        }
+        EXPECT_LE(median, kDayLimit) << m.file << ", " << seeds;
+        EXPECT_GE(median, m.minMedianDays) << m.file << ", " << seeds;
     }
-    EXPECT_LE(median, kDayLimit) << m.file;
-    EXPECT_GE(median, m.minMedianDays) << m.file;
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryMap, ShippedMapsSoak, ::testing::ValuesIn(kMaps),

@@ -48,6 +48,8 @@ int GuardPower(int distance) {
 constexpr int kSeeingStone = 19;
 constexpr int kScrollNear = 5, kScrollFar = 9;
 constexpr int kChestNear = 3, kChestFar = 6;
+// Cells from the way out within which a hero walking it sees a mine (heroes see five).
+constexpr double kBesideTheWay = 3.0;
 
 // Whether an army of the faction's creatures has a use for the spell: an adventure spell, one
 // cast on the enemy or on nobody, or one that at least one of its creatures may receive.
@@ -86,6 +88,17 @@ public:
 private:
     unsigned state_;
 };
+
+// A first hero's army with the middle count of each of its faction's starting stacks (a draw
+// takes min + 0 .. max - min - 1).
+Army MiddleStartingArmy(int faction) {
+    const StartingArmyRow& row = StartingArmyTable[faction];
+    Army army;
+    army.Add(row.creature1, row.min1 + (row.max1 - row.min1 - 1) / 2);
+    const i32 second = row.min2 + (row.max2 - row.min2 - 1) / 2;
+    if (second > 0) army.Add(row.creature2, second);
+    return army;
+}
 
 String ToGameString(const std::string& utf8) {
     std::u16string wide;
@@ -140,12 +153,20 @@ private:
             if (distance(i) < distance(best)) best = i;
         return best;
     }
+    // How far the cell lies from the straight way from the first castle's front to the middle.
+    double OffTheWayOut(Point2 p) const {
+        const double ax = homes_[0].x + 1, ay = homes_[0].y + 1, bx = n_ / 2.0, by = n_ / 2.0;
+        const double dx = bx - ax, dy = by - ay, len2 = dx * dx + dy * dy;
+        const double t = std::max(0.0, std::min(1.0, ((p.x - ax) * dx + (p.y - ay) * dy) / len2));
+        return std::hypot(p.x - ax - t * dx, p.y - ay - t * dy);
+    }
     int DistanceToCastles(int x, int y) const {
         int best = 1 << 30;
         for (const Point2& c : homes_) best = std::min(best, std::max(std::abs(c.x - x), std::abs(c.y - y)));
         return best;
     }
 
+    void PlaceHomes();
     void MakeTerrain();
     void ComputeCosts();
     void SetAvatar(int x, int y, int avatar) {
@@ -185,6 +206,9 @@ private:
     // A guarded item the same distance from every start, where the first player's stands.
     void PlaceAtEveryStart(int minDistance, int maxDistance, const std::function<MapItem*(Point)>& make);
     void PlaceMakeweights();
+    // A random cell whose turns for every seat all pass fits and lie apart; (-1, -1) when none
+    // is found, so that no seat goes without what the others have.
+    Point2 EverySeatsCell(const std::function<bool(Point2)>& fits);
     // Where the first player's object at first stands for this player.
     Point2 AtEveryStart(Point2 first, int player) const;
     bool OpenCellNear(Point2 home, int minDistance, int maxDistance, Point2* out);
@@ -204,6 +228,47 @@ private:
     std::vector<Point2> homes_;   // the players' castle entries
     std::vector<Point2> fronts_;  // cells every castle and construction is entered from
 };
+
+void Generator::PlaceHomes() {
+    // Castles evenly round the middle, each the first one's turn about it. A turn by a sixth or
+    // a third of the circle does not fall on whole cells, and a diagonal step costs half as much
+    // again as a straight one: of the angles near the drawn one, the one that gives the seats
+    // the most nearly equal walks to the middle and to their neighbours.
+    const double radius = n_ * (src_.players == 1 ? 0.0 : 0.34), c = (n_ - 1) / 2.0;
+    const int drawn = rng_.Below(360);
+    auto walk = [](double dx, double dy) {
+        dx = std::abs(dx);
+        dy = std::abs(dy);
+        return std::max(dx, dy) + std::min(dx, dy) / 2;
+    };
+    double bestSpread = 1e9;
+    for (int offset = 0; offset < 360; ++offset) {
+        const int degrees = (drawn + (offset % 2 ? offset / 2 + 1 : -offset / 2) + 360) % 360;
+        const double a = degrees * 3.14159265358979 / 180.0;
+        std::vector<Point2> homes;
+        const Point2 first = {static_cast<int>(std::lround(c + radius * std::cos(a))),
+                              static_cast<int>(std::lround(c + radius * std::sin(a)))};
+        for (int p = 0; p < src_.players; ++p) homes.push_back(Turned(first, p));
+        double spread = 0;
+        for (int k = 0; k < 2; ++k) {
+            double lo = 1e9, hi = 0;
+            for (int p = 0; p < src_.players; ++p) {
+                const Point2 h = homes[p], next = homes[(p + 1) % src_.players];
+                const double d = k == 0 ? walk(h.x - c, h.y - c) : walk(h.x - next.x, h.y - next.y);
+                lo = std::min(lo, d);
+                hi = std::max(hi, d);
+            }
+            spread += hi - lo;
+        }
+        const bool inside = std::all_of(homes.begin(), homes.end(), [&](Point2 h) {
+            return h.x >= 4 && h.y >= 4 && h.x <= n_ - 5 && h.y <= n_ - 5;
+        });
+        if (inside && spread < bestSpread) {
+            bestSpread = spread;
+            homes_ = homes;
+        }
+    }
+}
 
 void Generator::MakeTerrain() {
     corners_.assign((n_ + 1) * (n_ + 1), kGrass);
@@ -237,10 +302,12 @@ void Generator::MakeTerrain() {
         }
     for (int lake = 0; lake < (src_.lakes + src_.players - 1) / src_.players; ++lake) {
         const int r = rng_.Range(2, 3);
-        const Point2 first = {rng_.Range(r + 2, n_ - r - 2), rng_.Range(r + 2, n_ - r - 2)};
+        const Point2 first = EverySeatsCell([&](Point2 c) {
+            return c.x >= r && c.y >= r && c.x <= n_ - r && c.y <= n_ - r && DistanceToCastles(c.x, c.y) >= r + 7;
+        });
+        if (first.x < 0) continue;
         for (int turn = 0; turn < src_.players; ++turn) {
             const Point2 c = Turned(first, turn);
-            if (c.x < r || c.y < r || c.x > n_ - r || c.y > n_ - r || DistanceToCastles(c.x, c.y) < r + 7) continue;
             for (int y = c.y - r; y <= c.y + r; ++y)
                 for (int x = c.x - r; x <= c.x + r; ++x)
                     if ((x - c.x) * (x - c.x) + (y - c.y) * (y - c.y) <= r * r) Corner(x, y) = kWater;
@@ -371,6 +438,9 @@ bool Generator::PlaceCastles(std::string* error) {
             if (usedType[t] || pool.TemplateAt(t)->heroClass != faction) continue;
             usedType[t] = true;
             if (Hero* hero = pool.Take(static_cast<u16>(t))) {
+                // The middle of the faction's starting range, not a draw: the map is made once,
+                // and a lucky draw would favour one seat in every game played on it.
+                hero->GetArmy() = MiddleStartingArmy(faction);
                 world_.PlaceHero(hero, world_.FindPlayer(p), Point(home.x, home.y),
                                  static_cast<u8>(type->HeroFacing()));
                 break;
@@ -414,7 +484,11 @@ bool Generator::PlaceMines(int player, std::string* error) {
         const OwnCnstTemplate* t = index < 0 ? nullptr : db_.OwnCnstTemplateAt(index);
         if (!t) continue;
         const bool tower = id == "watchtower";
-        const int minD = tower ? 9 : i < 2 ? 4 : i == 2 ? 6 : 8, maxD = tower ? 14 : i < 2 ? 7 : i == 2 ? 10 : 12;
+        // The gold mine and the first rare mine within two days' walk, beside the way to the
+        // middle, where a new player walking out sees them.
+        const bool byTheWay = i == 2 || i == 3;
+        const int minD = tower ? 9 : i < 2 ? 4 : i == 2 ? 5 : i == 3 ? 6 : 8;
+        const int maxD = tower ? 14 : i < 2 ? 7 : i == 2 ? 7 : i == 3 ? 8 : 12;
         const std::vector<CellEntry>& cells = objects_.ownCnsts[index].cells;
         Point2 spot;
         if (player > 0) {
@@ -422,8 +496,18 @@ bool Generator::PlaceMines(int player, std::string* error) {
             const int d = std::max(std::abs(spot.x - homes_[player].x), std::abs(spot.y - homes_[player].y));
             const bool fits = d >= minD && d <= maxD && FreeSpot(spot, cells, true);
             if (!fits && !FindSpot(homes_[player], minD, maxD, cells, true, &spot)) spot = {-1, -1};
-        } else if (!FindSpot(homes_[player], minD, maxD, cells, true, &spot)) {
-            spot = {-1, -1};
+        } else {
+            // Where every seat's turn of it is free too.
+            bool found = false;
+            for (int tries = 0; tries < (byTheWay ? 400 : 40) && !found; ++tries) {
+                if (!FindSpot(homes_[0], minD, maxD, cells, true, &spot)) break;
+                found = !byTheWay || OffTheWayOut(spot) <= kBesideTheWay;
+                for (int other = 1; other < src_.players && found; ++other) {
+                    const Point2 turned = AtEveryStart(spot, other);
+                    found = FreeSpot(turned, cells, true) && DistanceToCastles(turned.x, turned.y) >= minD;
+                }
+            }
+            if (!found && (byTheWay || !FindSpot(homes_[0], minD, maxD, cells, true, &spot))) spot = {-1, -1};
         }
         if (spot.x < 0) {
             if (i >= 4 || tower) continue;
@@ -446,10 +530,10 @@ bool Generator::PlaceMines(int player, std::string* error) {
 }
 
 void Generator::PlaceNeutralCastles() {
-    // In sets turned about the middle like the players' castles; a single one stands as near
-    // the middle as it fits.
+    // In sets of one for every seat, turned about the middle like the players' castles; the
+    // rest, one by one, as near the middle as they fit.
     for (int left = src_.neutralCastles; left > 0;) {
-        const int group = std::min(left, src_.players);
+        const int group = left >= src_.players ? src_.players : 1;
         left -= group;
         const int faction = rng_.Below(6);
         const CastleType* type = nullptr;
@@ -499,14 +583,13 @@ void Generator::PlaceSites() {
         if (record.kind == 8 && record.creature >= 36 && rng_.Below(3) != 0) continue;
         VisCnstTemplate* t = const_cast<VisCnstTemplate*>(db_.VisCnstTemplateAt(static_cast<u32>(k)));
         if (!t) continue;
-        Point2 first;
-        const Point2 centre = {n_ / 2, n_ / 2};
-        if (!FindSpot(centre, 0, n_ / 2, record.cells, true, &first)) continue;
+        const Point2 first = EverySeatsCell(
+            [&](Point2 p) { return FreeSpot(p, record.cells, true) && DistanceToCastles(p.x, p.y) >= 4; });
+        if (first.x < 0) continue;
         const int skill = rng_.Below(kSkillCount);
         const Army guards = TierAt(first.x, first.y) >= 2 ? GuardArmy(first, 2) : Army();
         for (int turn = 0; turn < src_.players; ++turn) {
             const Point2 spot = Turned(first, turn);
-            if (!FreeSpot(spot, record.cells, true) || DistanceToCastles(spot.x, spot.y) < 4) continue;
             Occupy(spot.x, spot.y, record.cells, true, FindAvatar(avatars_, "viscnst_" + record.id));
             VisCnst* site = static_cast<VisCnst*>(t->CreateInstance(world_, Point(spot.x, spot.y)));
             if (record.kind == 9) static_cast<SkillTeacher*>(site)->skill = skill;
@@ -526,15 +609,16 @@ bool Generator::OpenCell(Point2 p) {
 
 void Generator::PlaceGuards() {
     for (int i = 0; i < src_.guardsPerPlayer; ++i) {
-        const Point2 first = {rng_.Range(1, n_ - 2), rng_.Range(1, n_ - 2)};
+        const Point2 first = EverySeatsCell([this](Point2 p) {
+            return InMap(p.x, p.y) && Cost(p.x, p.y) >= 0 && Use(p.x, p.y) != Taken && Use(p.x, p.y) != Scenery &&
+                   DistanceToCastles(p.x, p.y) >= 5;
+        });
+        if (first.x < 0) continue;
         const int creature = RandomCreature(TierAt(first.x, first.y));
         const int power = GuardPower(DistanceToCastles(first.x, first.y));
         const int count = std::max(1, power / int(kCreatureInfo[creature].power));
         for (int turn = 0; turn < src_.players; ++turn) {
             const Point2 p = Turned(first, turn);
-            if (!InMap(p.x, p.y) || Cost(p.x, p.y) < 0 || Use(p.x, p.y) == Taken || Use(p.x, p.y) == Scenery) continue;
-            const int d = DistanceToCastles(p.x, p.y);
-            if (d < 5) continue;
             MapGuard* guard = new MapGuard(world_, Point(p.x, p.y), creature, count, 0, MapGuard::MayJoin, 0);
             guard->joinRoll = -1;
             Use(p.x, p.y) = Taken;
@@ -545,7 +629,9 @@ void Generator::PlaceGuards() {
 
 void Generator::PlaceItems() {
     for (int i = 0; i < src_.itemsPerPlayer; ++i) {
-        const Point2 first = {rng_.Range(1, n_ - 2), rng_.Range(1, n_ - 2)};
+        const Point2 first =
+            EverySeatsCell([this](Point2 p) { return OpenCell(p) && DistanceToCastles(p.x, p.y) >= 2; });
+        if (first.x < 0) continue;
         const int roll = rng_.Below(20);
         const int resource = rng_.Below(7), spell = rng_.Below(kSpellCount);
         int artifact = -1;
@@ -557,7 +643,6 @@ void Generator::PlaceItems() {
         const Army guards = roll >= 9 && TierAt(first.x, first.y) >= 1 ? GuardArmy(first, 1) : Army();
         for (int turn = 0; turn < src_.players; ++turn) {
             const Point2 p = Turned(first, turn);
-            if (!OpenCell(p) || DistanceToCastles(p.x, p.y) < 2) continue;
             const Point cell(p.x, p.y);
             MapItem* item = nullptr;
             if (roll < 9) {
@@ -584,6 +669,23 @@ void Generator::PlaceItems() {
             world_.AddMapItem(item);
         }
     }
+}
+
+Point2 Generator::EverySeatsCell(const std::function<bool(Point2)>& fits) {
+    for (int tries = 0; tries < 50; ++tries) {
+        const Point2 first = {rng_.Range(1, n_ - 2), rng_.Range(1, n_ - 2)};
+        bool all = true;
+        for (int turn = 0; turn < src_.players && all; ++turn) {
+            const Point2 p = Turned(first, turn);
+            all = fits(p);
+            for (int other = 0; other < turn && all; ++other) {
+                const Point2 q = Turned(first, other);
+                all = std::max(std::abs(p.x - q.x), std::abs(p.y - q.y)) > 4;
+            }
+        }
+        if (all) return first;
+    }
+    return {-1, -1};
 }
 
 Point2 Generator::AtEveryStart(Point2 first, int player) const {
@@ -625,11 +727,7 @@ void Generator::PlaceMakeweights() {
     // The factions' starting armies differ in worth: next to each start whose faction's army is
     // worth less than the strongest one's on the map, creatures of its own faction wait to join,
     // in stacks its first hero is sure to take, making up the difference.
-    auto worth = [](int faction) {
-        const StartingArmyRow& row = StartingArmyTable[faction];
-        return (2 * row.min1 + row.max1 - row.min1 - 1) * int(kCreatureInfo[row.creature1].power) / 2 +
-               (2 * row.min2 + row.max2 - row.min2 - 1) * int(kCreatureInfo[row.creature2].power) / 2;
-    };
+    auto worth = [](int faction) { return MiddleStartingArmy(faction).Power(); };
     int best = 0;
     for (int p = 0; p < src_.players; ++p) best = std::max(best, worth(FactionOf(p)));
     constexpr int kStackWorth = 350;
@@ -744,15 +842,7 @@ bool Generator::Run(std::string* error) {
         return false;
     }
     use_.assign(n_ * n_, Free);
-    // Castles evenly round the middle, each facing it.
-    const double radius = n_ * (src_.players == 1 ? 0.0 : 0.34);
-    const double turn = rng_.Below(360) * 3.14159265358979 / 180.0;
-    for (int p = 0; p < src_.players; ++p) {
-        const double a = turn + 2 * 3.14159265358979 * p / src_.players;
-        const int x = std::min(n_ - 5, std::max(4, static_cast<int>(n_ / 2 + radius * std::cos(a))));
-        const int y = std::min(n_ - 5, std::max(4, static_cast<int>(n_ / 2 + radius * std::sin(a))));
-        homes_.push_back({x, y});
-    }
+    PlaceHomes();
     MakeTerrain();
     ComputeCosts();
     if (!PlaceCastles(error)) return false;

@@ -151,7 +151,8 @@ bool StartComputerGame(Game& game, const PlayOptions& options, std::string* erro
     header.newGame = 1;
     header.startingResourcesRow = 2;
     header.seed = options.seed;
-    for (PlayerSlot& slot : header.players) slot.kind = PlayerKind::Computer;
+    for (PlayerSlot& slot : header.players)
+        slot.kind = slot.colourId == options.newPlayerColour ? PlayerKind::Human : PlayerKind::Computer;
     const int loaded = world.Load(header, *file);
     delete file;
     if (!loaded) {

@@ -20,6 +20,9 @@ struct PlayOptions {
     std::string savePath;  // where the game is saved when the play ends; empty: not saved
     // Update calls one player's turn may take before the game counts as stuck.
     i64 maxUpdatesPerTurn = 200000;
+    // For StartComputerGame: the colour a new person takes (-1: none). His slot is a human's,
+    // with the resources a new game gives a human, and nobody plays it.
+    i32 newPlayerColour = -1;
 };
 
 struct PlayerSummary {
