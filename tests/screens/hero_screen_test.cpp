@@ -722,7 +722,9 @@ TEST_F(HeroScreens, ADragCutShortChangesNothing) {
     };
     // Once the pen has moved over a hidden target, the drag shows no target (the red tint).
     auto expectNoTargetShown = [&] {
-        if (movedOverHidden) EXPECT_EQ(hoveredTarget(), nullptr) << "the hidden target shows the drop";
+        if (movedOverHidden) {
+            EXPECT_EQ(hoveredTarget(), nullptr) << "the hidden target shows the drop";
+        }
         movedOverHidden = false;
     };
     auto cutsOf = [&](const Case& c) {
