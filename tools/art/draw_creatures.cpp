@@ -553,7 +553,8 @@ Canvas Render(int type, Pose pose, double scale_factor = 1.0, int w = kW, int h 
     if (L.plan == kQuadruped || L.plan == kCavalry) scale *= TwoCell(type) ? 1.1 : 1.0;
     v.scale = scale * scale_factor;
     v.ox = ox;
-    v.oy = oy - (L.flies ? 5 * scale_factor : 0);
+    // Flyers hover a little: higher, they would hide behind the counts of the row above.
+    v.oy = oy - (L.flies ? 3 * scale_factor : 0);
     Canvas c(w, h);
     f.Render(&c, v);
     if (pose == kHit) c.MixAll(RGB(255, 60, 40), 0.35);
@@ -609,7 +610,7 @@ Canvas Selection(const Canvas& standing) {
 
 double FitFigureScale(int width, int height, bool two_cells) {
     // The one-pixel outline keeps its width; a pixel to spare for rounding.
-    const double w = (two_cells ? kTwoCellFigureMaxWidth : kFigureMaxWidth) - 3, h = kFigureMaxHeight - 3;
+    const double w = (two_cells ? kTwoCellFigureMaxWidth : kDrawnFigureWidth) - 3, h = kDrawnFigureHeight - 3;
     return std::min({1.0, width > 2 ? w / (width - 2) : 1.0, height > 2 ? h / (height - 2) : 1.0});
 }
 

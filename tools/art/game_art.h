@@ -56,11 +56,16 @@ bool DrawExtras(const std::vector<ExtraSprite>& extras, Bank* bank, std::string*
 
 // Battle figures fit the battlefield: at most this high (two rows apart, the stack above stays
 // clear) and wide (a cell and a half; two-cell creatures as wide as their two cells), their
-// outline included. The factor (at most 1) that brings a figure of that size within it.
+// outline included.
 constexpr int kFigureMaxHeight = 32, kFigureMaxWidth = 32, kTwoCellFigureMaxWidth = 44;
-double FitFigureScale(int width, int height, bool two_cells);
 // Empty when the figure's opaque pixels fit that box, else what is too large.
 std::string FigureTooLarge(const tools::SpriteImage& figure, bool two_cells);
+// The drawn figures are made within a smaller box (two-cell creatures as wide as before), as the
+// recipe makes the collection's: in a close block of stacks, each with its count at its feet,
+// every figure keeps at least half of itself in sight. The factor (at most 1) that brings a
+// figure of that size within it.
+constexpr int kDrawnFigureHeight = 26, kDrawnFigureWidth = 26;
+double FitFigureScale(int width, int height, bool two_cells);
 
 // Shared pieces.
 Canvas Diamond(int w = 40, int h = 20);  // the cell's opaque shape, colour black

@@ -20,6 +20,7 @@
 #include "engine/platform/settings.h"
 #include "support/combat/battle_harness.h"
 #include "support/engine/temp_folder.h"
+#include "tools/art/game_art.h"
 #include "tools/art/import.h"
 #include "tools/art/recipe.h"
 #include "world/creature_info.h"
@@ -44,46 +45,47 @@ bool LoadBankFile(const std::string& path) {
     return ok;
 }
 
-std::string DrawnBankPath() { return std::string(TW_GAME_DIR) + "/game.gfx"; }
+std::string GameBankPath() { return std::string(TW_GAME_DIR) + "/game.gfx"; }
 
-// The test build's drawn bank with the battle figures and grounds the game's own build makes from
-// the art collection (as `make game` does); empty when the collection is not installed.
-std::string CollectionFiguresBank(std::string* why) {
-    static std::string made, error;
-    static bool tried = false;
-    if (tried) {
-        *why = error;
-        return made;
-    }
-    tried = true;
-    std::error_code ec;
-    if (!std::filesystem::is_directory(art::kDefaultArtCollection, ec)) {
-        *why = error = std::string("the art collection is not installed (") + art::kDefaultArtCollection + ")";
-        return "";
-    }
-    std::vector<u8> bytes;
-    if (FILE* f = std::fopen(DrawnBankPath().c_str(), "rb")) {
-        u8 buffer[65536];
-        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) bytes.insert(bytes.end(), buffer, buffer + n);
-        std::fclose(f);
-    }
-    std::vector<tools::SpriteImage> sprites;
-    if (!tools::ReadSpriteBank(bytes, &sprites, &error)) return *why = error, "";
-    tools::SpriteBankWriter bank;
-    for (size_t i = 0; i < sprites.size(); ++i) bank.Set(int(i), sprites[i]);
-    std::vector<art::RecipeLine> recipe, figures;
-    if (!art::ReadRecipes(std::string(TW_SOURCE_DIR) + "/content/art/recipe", &recipe, &error)) return *why = error, "";
-    // The creatures' battle pictures (standing, striking, hit, corpse and ring, both facings) and
-    // the seven grounds.
-    for (const art::RecipeLine& line : recipe)
-        if ((line.first >= 785 && line.last < 1235) || (line.first >= 166 && line.last < 194)) figures.push_back(line);
-    art::ImportReport report;
-    art::ImportPictures(figures, art::kDefaultArtCollection, &bank, &report);
-    if (!report.warnings.empty()) return *why = error = report.warnings.front(), "";
+// The bank file of the pictures our art code draws (the game's own where the art collection is
+// not installed), or of those with the collection's battle figures and grounds over them, as
+// `make game` makes them; empty with the reason when it cannot be made.
+std::string BankFile(Bank which, std::string* why) {
     static TempFolder folder;
-    const std::string path = folder.NativePath("figures.gfx");
-    if (!bank.Write(path, &error)) return *why = error, "";
-    return made = path;
+    static std::map<Bank, std::string> made, error;
+    if (made.count(which) || error.count(which)) {
+        *why = error[which];
+        return made[which];
+    }
+    std::string& e = error[which];
+    auto fail = [&](const std::string& reason) {
+        *why = e = reason;
+        return std::string();
+    };
+    const std::string content = std::string(TW_SOURCE_DIR) + "/content";
+    std::error_code ec;
+    if (which == Bank::Collection && !std::filesystem::is_directory(art::kDefaultArtCollection, ec))
+        return fail(std::string("the art collection is not installed (") + art::kDefaultArtCollection + ")");
+    std::vector<art::ExtraSprite> extras;
+    tools::SpriteBankWriter bank;
+    if (!art::ReadExtraSprites(content + "/art/extra_sprites.tsv", &extras, &e) ||
+        !art::BuildGameSprites(extras, &bank, &e))
+        return fail(e);
+    if (which == Bank::Collection) {
+        std::vector<art::RecipeLine> recipe, figures;
+        if (!art::ReadRecipes(content + "/art/recipe", &recipe, &e)) return fail(e);
+        // The creatures' battle pictures (standing, striking, hit, corpse and ring, both facings)
+        // and the seven grounds.
+        for (const art::RecipeLine& line : recipe)
+            if ((line.first >= 785 && line.last < 1235) || (line.first >= 166 && line.last < 194))
+                figures.push_back(line);
+        art::ImportReport report;
+        art::ImportPictures(figures, art::kDefaultArtCollection, &bank, &report);
+        if (!report.warnings.empty()) return fail(report.warnings.front());
+    }
+    const std::string path = folder.NativePath(which == Bank::Drawn ? "drawn.gfx" : "collection.gfx");
+    if (!bank.Write(path, &e)) return fail(e);
+    return made[which] = path;
 }
 
 // The six neighbours of a cell (odd rows lie half a cell to the left).
@@ -101,9 +103,8 @@ std::vector<std::vector<Point>> Blocks() {
     std::vector<std::vector<Point>> blocks;
     auto add = [&](std::vector<Point> cells) {
         // One block per shape: the cells seen from the first in row order, rows by parity.
-        std::sort(cells.begin(), cells.end(), [](const Point& a, const Point& b) {
-            return a.y != b.y ? a.y < b.y : a.x < b.x;
-        });
+        std::sort(cells.begin(), cells.end(),
+                  [](const Point& a, const Point& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
         std::vector<std::pair<int, int>> key;
         for (const Point& c : cells) key.push_back({c.x - cells[0].x, c.y - cells[0].y + 100 * (cells[0].y & 1)});
         if (shapes.insert(key).second) blocks.push_back(cells);
@@ -139,17 +140,18 @@ protected:
     void SetUp() override {
         CombatScreenScene::SetUp();
         if (HasFatalFailure()) return;
-        if (GetParam() == Bank::Collection) {
-            std::string why;
-            const std::string path = CollectionFiguresBank(&why);
-            if (path.empty()) GTEST_SKIP() << why;
-            ASSERT_TRUE(LoadBankFile(path));
-            swapped = true;
-        }
+        // The game's own data holds the collection's pictures wherever it is installed: each
+        // bank is made here.
+        std::string why;
+        const std::string path = BankFile(GetParam(), &why);
+        if (path.empty() && GetParam() == Bank::Collection) GTEST_SKIP() << why;
+        ASSERT_FALSE(path.empty()) << why;
+        ASSERT_TRUE(LoadBankFile(path));
+        swapped = true;
     }
     void TearDown() override {
         if (swapped) {
-            EXPECT_TRUE(LoadBankFile(DrawnBankPath()));
+            EXPECT_TRUE(LoadBankFile(GameBankPath()));
         }
         CombatScreenScene::TearDown();
     }
@@ -238,10 +240,6 @@ TEST_P(CombatBlocksTest, EveryFigureOfEveryBlockStaysHalfInSightWithItsCountOnIt
     Form();
     const std::vector<int> tall = TallestOneCellCreatures(kCreatureTypeCount);
     for (const std::vector<Point>& block : Blocks()) {
-        // The drawn bank's slender figures still lose more than half to the counts of the row
-        // above in some blocks of three and amid six neighbours; the pairs and the three-by-two
-        // block hold.
-        if (GetParam() == Bank::Drawn && block.size() != 2 && block.size() != 6) continue;
         // Every creature in every place of the block; the last stack an enemy, standing, then
         // striking the stack beside it.
         for (size_t k = 0; k < tall.size(); ++k) {
@@ -252,16 +250,17 @@ TEST_P(CombatBlocksTest, EveryFigureOfEveryBlockStaysHalfInSightWithItsCountOnIt
                 stacks.back().state = state;
                 const std::vector<BattleUnit*> units = Place(stacks);
                 Screen()->Draw();
-                const std::string where = std::string(BankName()) + " " + Describe(block) + (state == MELEE ? " striking" : "");
-                if (k == 0) Shot(std::string(BankName()) + "_block_" + Describe(block) + (state == MELEE ? "_strike" : ""));
+                const std::string where =
+                    std::string(BankName()) + " " + Describe(block) + (state == MELEE ? " striking" : "");
+                if (k == 0)
+                    Shot(std::string(BankName()) + "_block_" + Describe(block) + (state == MELEE ? "_strike" : ""));
                 for (size_t i = 0; i < units.size(); ++i) {
                     EXPECT_GE(VisibleShare(*units[i]), 0.5)
                         << where << ": creature " << units[i]->creatureType << " on " << Describe({block[i]});
                     if (state != IDLE) continue;
                     // The count whole, its middle on its own cell (where a tap picks the stack).
                     const Rect box = CountBox(*units[i]);
-                    EXPECT_EQ(CombatScreen::PixelToCell(Point(box.x + box.width / 2, box.y + box.height / 2)),
-                              block[i])
+                    EXPECT_EQ(CombatScreen::PixelToCell(Point(box.x + box.width / 2, box.y + box.height / 2)), block[i])
                         << where << ": the count of " << Describe({block[i]});
                     EXPECT_TRUE(BoxWhole(box)) << where << ": the count of " << Describe({block[i]}) << " is covered";
                 }
@@ -274,8 +273,8 @@ TEST_P(CombatBlocksTest, ARisingTextStaysOverItsOwnStack) {
     Form();
     const std::vector<int> tall = TallestOneCellCreatures(kCreatureTypeCount);
     // A block of six, a stack on the top row and one on the bottom row.
-    const std::vector<Point> cells = {Point(4, 4), Point(5, 4), Point(6, 4), Point(4, 5), Point(5, 5),
-                                      Point(6, 5), Point(8, 0), Point(3, 10)};
+    const std::vector<Point> cells = {Point(4, 4), Point(5, 4), Point(6, 4), Point(4, 5),
+                                      Point(5, 5), Point(6, 5), Point(8, 0), Point(3, 10)};
     std::vector<Stack> stacks;
     for (size_t i = 0; i < cells.size(); ++i) stacks.push_back({tall[i], cells[i], i < 6 ? 0 : 1});
     Place(stacks);
