@@ -31,6 +31,15 @@ i32 Window::WindowProc(void* window, const sys::Message& message) {
     return static_cast<Window*>(window)->HandleMessage(message);
 }
 
+// The stroke under way ends without its pen-up; a right-button stroke lets its key go too.
+void Window::CancelStroke() {
+    penDown_ = false;
+    sys::ReleaseStylus();
+    if (inputSink_ != nullptr) inputSink_->PenCancel();
+    if (rightPen_ && inputSink_ != nullptr) inputSink_->KeyUp(sys::kVkRButton);
+    rightPen_ = false;
+}
+
 i32 Window::HandleMessage(const sys::Message& message) {
     using sys::MessageKind;
     const i32 x = sys::PointX(message.lparam);
@@ -45,13 +54,7 @@ i32 Window::HandleMessage(const sys::Message& message) {
             active_ = false;
             // The pen-up of a stroke cut short by the focus loss goes to another window: the
             // stroke is cancelled instead.
-            if (penDown_) {
-                penDown_ = false;
-                sys::ReleaseStylus();
-                if (inputSink_ != nullptr) inputSink_->PenCancel();
-                if (rightPen_ && inputSink_ != nullptr) inputSink_->KeyUp(sys::kVkRButton);
-                rightPen_ = false;
-            }
+            if (penDown_) CancelStroke();
             if (focusSink_ != nullptr) focusSink_->OnFocusLost();
             return 0;
         case MessageKind::Paint: {
@@ -79,11 +82,7 @@ i32 Window::HandleMessage(const sys::Message& message) {
             // A second pen while a stroke is under way: the stroke ends without its pen-up, and the
             // new press is not taken.
             if (penDown_) {
-                penDown_ = false;
-                sys::ReleaseStylus();
-                if (inputSink_ != nullptr) inputSink_->PenCancel();
-                if (rightPen_ && inputSink_ != nullptr) inputSink_->KeyUp(sys::kVkRButton);
-                rightPen_ = false;
+                CancelStroke();
                 return 0;
             }
             sys::CaptureStylus();

@@ -51,6 +51,7 @@ public:
     i32 Height() const { return height_; }
 
 private:
+    void CancelStroke();
     i32 width_ = 0;
     i32 height_ = 0;
     bool penDown_ = false;
