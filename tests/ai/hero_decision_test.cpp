@@ -18,6 +18,16 @@ protected:
         FogMap& fog = ai->Fog();
         for (i32 i = 0; i < fog.Width() * fog.Height(); ++i) fog.Cells()[i] = 1;
     }
+    // Everything seen, a castle of the player at (10, 10) and an enemy raider four cells below
+    // it; the threat's power on the castle.
+    u32 ThreatenCastle(Hero** raider = nullptr) {
+        ExploreAll();
+        Castle* castle = AddCastle(Point(10, 10), 0);
+        Hero* r = AddHero(enemy, Point(10, 14), 0, 40);
+        ai->UpdateDangerMap();
+        if (raider) *raider = r;
+        return ai->GetDangerMap().ThreatAt(castle->x, castle->y);
+    }
     // One corner of the tile never seen: the tiles around it are at the explored edge.
     void HideCorner(Point tile) { ai->Fog().At(tile.x + 16, tile.y + 16) = 0; }
 
@@ -70,11 +80,7 @@ TEST_F(HeroDecision, EveryBranchOfTheDecision) {
         // point weaker than the threat gives up.
         {"in a threatened castle with an army exactly the threat's: waits",
          [&] {
-             ExploreAll();
-             Castle* castle = AddCastle(Point(10, 10), 0);
-             AddHero(enemy, Point(10, 14), 0, 40);
-             ai->UpdateDangerMap();
-             const u32 d = ai->GetDangerMap().ThreatAt(castle->x, castle->y);
+             const u32 d = ThreatenCastle();
              Hero* hero = AddHero(ai, Point(10, 10), 0, 0);
              hero->GetArmy() = ArmyOfPower(d);
              ASSERT_EQ(static_cast<u32>(hero->GetArmy().Power()), d);
@@ -87,11 +93,8 @@ TEST_F(HeroDecision, EveryBranchOfTheDecision) {
          }},
         {"in a threatened castle with an army of the threat and its half: attacks the danger hero",
          [&] {
-             ExploreAll();
-             Castle* castle = AddCastle(Point(10, 10), 0);
-             Hero* raider = AddHero(enemy, Point(10, 14), 0, 40);
-             ai->UpdateDangerMap();
-             const u32 d = ai->GetDangerMap().ThreatAt(castle->x, castle->y);
+             Hero* raider = nullptr;
+             const u32 d = ThreatenCastle(&raider);
              Hero* hero = AddHero(ai, Point(10, 10), 0, 0);
              hero->GetArmy() = ArmyOfPower(d + d / 2);
              ASSERT_EQ(static_cast<u32>(hero->GetArmy().Power()), d + d / 2);
@@ -102,11 +105,7 @@ TEST_F(HeroDecision, EveryBranchOfTheDecision) {
          }},
         {"in a threatened castle with an army a point weaker than the threat: gives it up",
          [&] {
-             ExploreAll();
-             Castle* castle = AddCastle(Point(10, 10), 0);
-             AddHero(enemy, Point(10, 14), 0, 40);
-             ai->UpdateDangerMap();
-             const u32 d = ai->GetDangerMap().ThreatAt(castle->x, castle->y);
+             const u32 d = ThreatenCastle();
              Hero* hero = AddHero(ai, Point(10, 10), 0, 0);
              hero->GetArmy() = ArmyOfPower(d - 1);
              ASSERT_EQ(static_cast<u32>(hero->GetArmy().Power()), d - 1);
