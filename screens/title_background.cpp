@@ -117,6 +117,8 @@ namespace {
 // centre and the swings keep the offsets within about 300 pixels and the slopes within 255.
 constexpr i32 kWideMargin = 352;
 constexpr i32 kWideSide = 256 + 2 * kWideMargin;
+// The light's middle row, where its lit columns are widest.
+constexpr i32 kLightMiddle = 128;
 
 }  // namespace
 
@@ -133,8 +135,14 @@ bool PlasmaBackground::PrepareFastForm() {
     base_.resize(static_cast<size_t>(kWidth) * kHeight);
     baseRowLow_ = baseColumnLow_ = 1 << 20;
     baseRowHigh_ = baseColumnHigh_ = -(1 << 20);
-    for (i32 y = 0; y < kHeight; ++y)
+    for (i32 y = 0; y < kHeight; ++y) {
+        slopeLowX_[y] = slopeLowY_[y] = 255;
+        slopeHighX_[y] = slopeHighY_[y] = 0;
         for (i32 x = 0; x < kWidth; ++x) {
+            slopeLowX_[y] = std::min(slopeLowX_[y], SlopeX(x, y));
+            slopeHighX_[y] = std::max(slopeHighX_[y], SlopeX(x, y));
+            slopeLowY_[y] = std::min(slopeLowY_[y], SlopeY(x, y));
+            slopeHighY_[y] = std::max(slopeHighY_[y], SlopeY(x, y));
             const i32 row = y + SlopeY(x, y), column = x + SlopeX(x, y);
             baseRowLow_ = std::min(baseRowLow_, row);
             baseRowHigh_ = std::max(baseRowHigh_, row);
@@ -142,6 +150,25 @@ bool PlasmaBackground::PrepareFastForm() {
             baseColumnHigh_ = std::max(baseColumnHigh_, column);
             base_[static_cast<size_t>(y) * kWidth + x] = static_cast<u32>(row * kWideSide + column);
         }
+    }
+    // Each light row's lit columns (none: low above high), then those of the rows beyond it.
+    for (i32 row = 0; row < 256; ++row) {
+        litLow_[row] = 256;
+        litHigh_[row] = -1;
+        for (i32 column = 0; column < 256; ++column)
+            if (light_[row * 256 + column] != 0) {
+                litLow_[row] = std::min<i16>(litLow_[row], static_cast<i16>(column));
+                litHigh_[row] = static_cast<i16>(column);
+            }
+    }
+    const auto widen = [this](i32 row, i32 beyond) {
+        litLow_[row] = std::min(litLow_[row], litLow_[beyond]);
+        litHigh_[row] = std::max(litHigh_[row], litHigh_[beyond]);
+    };
+    for (i32 row = 1; row < kLightMiddle; ++row) widen(row, row - 1);
+    for (i32 row = 254; row > kLightMiddle; --row) widen(row, row + 1);
+    widen(kLightMiddle, kLightMiddle - 1);
+    widen(kLightMiddle, kLightMiddle + 1);
     red_.assign(256 * 256, 0);
     green_.assign(256 * 256, 0);
     blue_.assign(256 * 256, 0);
@@ -150,6 +177,7 @@ bool PlasmaBackground::PrepareFastForm() {
         green_[i] = static_cast<u16>((shade_[i] & 0xFC) << 3);
         blue_[i] = static_cast<u16>(shade_[i] >> 3);
     }
+    for (i32 h = 0; h < 256; ++h) unlit_[h] = static_cast<u16>(red_[h * 256] | green_[h * 256] | blue_[h * 256]);
     return true;
 }
 
@@ -188,31 +216,50 @@ void PlasmaBackground::Render(Image16& target) {
 bool PlasmaBackground::RenderFast(Image16& target) {
     if (wide_.empty() || static_cast<i32>(target.Width()) < kWidth || static_cast<i32>(target.Height()) < kHeight)
         return false;
-    // Where channel k reads, relative to a pixel's base: its row moved by offsetY - lightY, its
-    // column by offsetX - lightX, both into the widened light.
+    // Channel k reads the light at the row y + slope y + dy[k] and the column x + slope x + dx[k]:
+    // in the widened light, a pixel's base moved by shift[k].
+    i32 dy[3], dx[3];
     u32 shift[3];
     for (int k = 0; k < 3; ++k) {
-        const i32 dy = offsetY_[k] - lightY_ + kWideMargin, dx = offsetX_[k] - lightX_ + kWideMargin;
-        if (baseRowLow_ + dy < 0 || baseRowHigh_ + dy >= kWideSide || baseColumnLow_ + dx < 0 ||
-            baseColumnHigh_ + dx >= kWideSide)
+        dy[k] = offsetY_[k] - lightY_;
+        dx[k] = offsetX_[k] - lightX_;
+        if (baseRowLow_ + dy[k] + kWideMargin < 0 || baseRowHigh_ + dy[k] + kWideMargin >= kWideSide ||
+            baseColumnLow_ + dx[k] + kWideMargin < 0 || baseColumnHigh_ + dx[k] + kWideMargin >= kWideSide)
             return false;
         // Negative ones wrap round: the sum with a base stays inside the widened light.
-        shift[k] = static_cast<u32>(dy * kWideSide + dx);
+        shift[k] = static_cast<u32>((dy[k] + kWideMargin) * kWideSide + dx[k] + kWideMargin);
     }
     const u8* wide = wide_.data();
     const u16* red = red_.data();
     const u16* green = green_.data();
     const u16* blue = blue_.data();
+    unlitPixels_ = 0;
     for (i32 y = 0; y < kHeight; ++y) {
         u16* out = target.Row(y);
         const u32* base = &base_[static_cast<size_t>(y) * kWidth];
         const u8* relief = &heights_.At(1, y);
-        for (i32 x = 0; x < kWidth; ++x) {
+        // The pixels [from, to) of the row that some light may reach.
+        i32 from = kWidth, to = 0;
+        for (int k = 0; k < 3; ++k) {
+            const i32 top = std::max(0, y + slopeLowY_[y] + dy[k]);
+            const i32 bottom = std::min(255, y + slopeHighY_[y] + dy[k]);
+            if (top > bottom) continue;
+            const i32 nearest = std::clamp(kLightMiddle, top, bottom);
+            if (litLow_[nearest] > litHigh_[nearest]) continue;
+            from = std::min(from, litLow_[nearest] - dx[k] - slopeHighX_[y]);
+            to = std::max(to, litHigh_[nearest] - dx[k] - slopeLowX_[y] + 1);
+        }
+        from = std::clamp(from, 0, kWidth);
+        to = std::clamp(to, from, kWidth);
+        unlitPixels_ += static_cast<u32>(kWidth - (to - from));
+        for (i32 x = 0; x < from; ++x) out[x] = unlit_[relief[x]];
+        for (i32 x = from; x < to; ++x) {
             const u32 at = base[x];
             const u32 h = static_cast<u32>(relief[x]) << 8;
             out[x] = static_cast<u16>(red[h + wide[at + shift[0]]] | green[h + wide[at + shift[1]]] |
                                       blue[h + wide[at + shift[2]]]);
         }
+        for (i32 x = to; x < kWidth; ++x) out[x] = unlit_[relief[x]];
     }
     ++fastFrames_;
     return true;

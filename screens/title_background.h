@@ -36,8 +36,10 @@ public:
     void Render(Image16& target);
     // The straightforward form of Render, pixel by pixel (tests compare the two).
     static bool useReferenceForm;
-    // Frames the fast form drew.
+    // Frames the fast form drew, and the pixels of its last frame that no light could reach
+    // (drawn without looking one up).
     u32 FastFrames() const { return fastFrames_; }
+    u32 UnlitPixels() const { return unlitPixels_; }
 
     // The plasma subdivision into a byte grid of width kPlasmaWidth: position and size in
     // pixels x 256, corner values top-left, top-right, bottom-right, bottom-left. Draws one
@@ -59,6 +61,8 @@ public:
     i32 CentreOffsetX() const { return centreOffsetX_; }
     i32 CentreOffsetY() const { return centreOffsetY_; }
     float Time() const { return time_; }
+    // Sets the time of the next Render (the tests look at frames far apart).
+    void SetTime(float time) { time_ = time; }
     // The light positions of the last Render.
     i32 LightCentreX() const { return lightX_; }
     i32 LightCentreY() const { return lightY_; }
@@ -97,7 +101,16 @@ private:
     std::vector<u8> wide_;
     std::vector<u32> base_;
     i32 baseRowLow_ = 0, baseRowHigh_ = 0, baseColumnLow_ = 0, baseColumnHigh_ = 0;
-    // The shade of a height and light level, already in its place in an RGB565 pixel.
+    // The shade of a height and light level, already in its place in an RGB565 pixel, and the
+    // pixel of a height that no light reaches.
     std::vector<u16> red_, green_, blue_;
+    u16 unlit_[256] = {};
+    // About half the picture lies beyond every light, so a row is drawn lit only between the
+    // first and the last pixel some light may reach. For that: each row's least and greatest
+    // slopes, and the lit columns of the light's rows from each one outward (away from its
+    // middle row), so that the row of a range nearest the middle covers the whole range.
+    u8 slopeLowX_[kHeight] = {}, slopeHighX_[kHeight] = {}, slopeLowY_[kHeight] = {}, slopeHighY_[kHeight] = {};
+    i16 litLow_[256] = {}, litHigh_[256] = {};
     u32 fastFrames_ = 0;
+    u32 unlitPixels_ = 0;
 };

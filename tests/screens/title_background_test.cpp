@@ -2,6 +2,7 @@
 // frames and that every pixel is the lit relief.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -179,6 +180,39 @@ TEST(PlasmaBackground, FastFormDrawsTheStraightforwardPixelsEveryFrame) {
         }
         EXPECT_EQ(fast->FastFrames(), 150u);
         EXPECT_EQ(plain->FastFrames(), 0u);
+    }
+}
+
+// The same over the lights' whole wander, on more reliefs: frames far apart (their slowest swing
+// comes round in about 870 frames), every pixel of both forms. About half the picture lies
+// beyond every light, and the fast form draws a good part of it without looking one up.
+TEST(PlasmaBackground, FastFormDrawsTheStraightforwardPixelsWhereverTheLightsGo) {
+    for (unsigned seed : {2u, 5u, 13u}) {
+        SCOPED_TRACE(seed);
+        auto fast = Made(seed), plain = Made(seed);
+        Image16 a(Size(320, 240)), c(Size(320, 240));
+        u32 fewestUnlit = 320 * 240, mostUnlit = 0;
+        u64 unlit = 0;
+        constexpr int kFrames = 90;
+        for (int n = 0; n < kFrames; ++n) {
+            const float time = 0.03f * static_cast<float>(n * 41);
+            fast->SetTime(time);
+            plain->SetTime(time);
+            a.Fill(0x5A5A);
+            fast->Render(a);
+            PlasmaBackground::useReferenceForm = true;
+            plain->Render(c);
+            PlasmaBackground::useReferenceForm = false;
+            ASSERT_EQ(std::memcmp(a.Pixels(), c.Pixels(), 320 * 240 * sizeof(u16)), 0) << "frame " << n * 41;
+            fewestUnlit = std::min(fewestUnlit, fast->UnlitPixels());
+            mostUnlit = std::max(mostUnlit, fast->UnlitPixels());
+            unlit += fast->UnlitPixels();
+        }
+        EXPECT_EQ(fast->FastFrames(), static_cast<u32>(kFrames));
+        // Some frames with the lights over the middle, some with them near an edge.
+        EXPECT_LT(fewestUnlit, 320u * 240 / 5);
+        EXPECT_GT(mostUnlit, 320u * 240 / 2);
+        EXPECT_GT(unlit, u64{kFrames} * 320 * 240 / 4);
     }
 }
 
