@@ -1318,4 +1318,66 @@ TEST_F(TextFit, TheLongestNamesStayInsideTheirFrames) {
     popup.Expect("hero pop-up");
 }
 
+// A castle's name from a map or a save may be of any length too: the castle screen's header,
+// the refuge's castle list, the castle pop-up list and the castle's map pop-up keep it inside.
+TEST_F(TextFit, TheLongestCastleNamesStayInsideTheirFrames) {
+    std::vector<std::u16string> names;
+    for (const int length : {1, 8, 12, 16, 20, 24, 32, 48, 4096}) names.push_back(std::u16string(static_cast<size_t>(length), u'W'));
+    names.push_back(u"Wolfsmoor Watchtower of the Western Wilderness Wardens");
+    Findings header, refuge, popupList, popup;
+    CastleHeader castleHeader(&ui.Root(), nullptr, Rect(0, 15, 320, 22));
+    for (size_t i = 0; i < names.size(); ++i) {
+        Castle* castle = new Castle(world(), AddCastleType(0, 1), Point(1 + 2 * static_cast<i32>(i), 8),
+                                    String(names[i].c_str()));
+        castle->SetOwner(player->ColourId());
+        world().AddCastle(castle);
+    }
+    ASSERT_EQ(player->Castles().Count(), names.size());
+    CastleList refugeList(&ui.Root(), nullptr, Rect(15, 40, 174, 130), 101, player);
+    CastlePopupList castleList(&ui.Root(), player);
+    for (i32 row = 0; row < static_cast<i32>(names.size()); ++row) {
+        Castle* castle = castleList.CastleAt(row);
+        ASSERT_NE(castle, nullptr);
+        const u32 length = castle->Name().Length();
+        const std::string what = std::to_string(length) + " characters";
+        castleHeader.SetCastle(castle);
+        DrawView(castleHeader);
+        Shoot(length == 4096, "text_fit_long_castle_header");
+        header.Check(probe, what, [&](size_t, const TextProbe::Line&) { return Rect(33 + 1, 16, 320 - 66 - 2, 20); });
+        castleHeader.SetCastle(nullptr);
+        for (i32 item = 0; item < refugeList.GetItemCount(); ++item) {
+            if (refugeList.CastleAt(item) != castle) continue;
+            for (const bool selected : {false, true}) {
+                const Rect r(15, 40, 174, 26);
+                ui.Back().Fill(0x2945);
+                probe.Clear();
+                refugeList.DrawItem(item, selected, r);
+                const Rect text(r.x + 2 + 36, r.y, r.width - 4 - 36, r.height);
+                refuge.Check(probe, what, [&](size_t, const TextProbe::Line&) { return text; });
+            }
+        }
+        {
+            const Rect rect(20, 40, castleList.rowWidth, castleList.rowHeight);
+            const Rect r = PopupList::DrawRowFrame(ui.Back(), rect, 0, 34);
+            probe.Clear();
+            castleList.DrawRow(row, ui.Back(), rect, 0);
+            Shoot(length == 4096, "text_fit_long_castle_popup_list");
+            popupList.Check(probe, what, [&](size_t, const TextProbe::Line&) {
+                return Rect(r.x + 34, r.y, r.width - 34, r.height);
+            });
+        }
+        {
+            CastleInfoPopup castlePopup(&ui.Root(), castle, 2);
+            const Rect c = DrawPopup(castlePopup);
+            popup.Check(probe, what, [&](size_t index, const TextProbe::Line&) {
+                return index == 0 ? Rect(c.x, c.y, c.width, 14) : Rect();
+            });
+        }
+    }
+    header.Expect("castle header");
+    refuge.Expect("refuge castle list");
+    popupList.Expect("castle pop-up list");
+    popup.Expect("castle pop-up");
+}
+
 }  // namespace
