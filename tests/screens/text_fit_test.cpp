@@ -287,6 +287,33 @@ protected:
         }
     };
 
+    // The battle result's casualty lists, kinds of creatures lost on each side, count of each:
+    // each number in its column (more kinds than the widest dialog holds share its width).
+    void CheckCasualties(Findings& found, int kinds, i32 count, bool shoot, const char* shot) {
+        BattleResult result;
+        result.outcome = BattleResult::AttackerWon;
+        CombatResultDialog dialog(&ui.Root(), nullptr, result);
+        for (int i = 0; i < kinds; ++i) {
+            dialog.attackerCasualties.Append(CreatureStack(i, count));
+            dialog.defenderCasualties.Append(CreatureStack(kCreatureTypeCount - 1 - i, count));
+        }
+        DrawDialog(dialog);
+        Shoot(shoot, shot);
+        const Rect client = OnScreen(dialog);
+        const i32 cell =
+            kinds * CombatResultDialog::kCellWidth <= client.width ? CombatResultDialog::kCellWidth : client.width / kinds;
+        const i32 left = client.x + client.width / 2 - (kinds * cell) / 2;
+        size_t counts = 0;
+        const std::u16string number(u"0123456789kM");
+        const std::string what = std::to_string(kinds) + " kinds of " + std::to_string(count);
+        found.Check(probe, what, [&](size_t, const TextProbe::Line& line) {
+            if (line.text.find_first_not_of(number) != std::u16string::npos) return client;
+            const i32 column = static_cast<i32>(counts++ % static_cast<size_t>(kinds));
+            return Rect(left + column * cell, client.y, cell, client.height);
+        });
+        EXPECT_EQ(counts, 2u * static_cast<size_t>(kinds)) << what;
+    }
+
     struct Backdrop : Screen {
         using Screen::Screen;
         void Draw() override { root->BackBuffer()->Fill(0x2945); }
@@ -757,30 +784,8 @@ TEST_F(TextFit, EveryNameAndCountStaysInsideItsFrameAndOffOtherTexts) {
         // (more than the widest dialog holds share its width).
         Findings found;
         for (const int kinds : {1, 7, 10, 12, 16}) {
-            for (const int count : {1, WidestFiveDigits()}) {
-                BattleResult result;
-                result.outcome = BattleResult::AttackerWon;
-                CombatResultDialog dialog(&ui.Root(), nullptr, result);
-                for (int i = 0; i < kinds; ++i) {
-                    dialog.attackerCasualties.Append(CreatureStack(i, count));
-                    dialog.defenderCasualties.Append(CreatureStack(kCreatureTypeCount - 1 - i, count));
-                }
-                DrawDialog(dialog);
-                Shoot(kinds == 7 && count > 1, "text_fit_combat_result");
-                const Rect client = OnScreen(dialog);
-                const i32 cell = kinds * CombatResultDialog::kCellWidth <= client.width ? CombatResultDialog::kCellWidth
-                                                                                        : client.width / kinds;
-                const i32 left = client.x + client.width / 2 - (kinds * cell) / 2;
-                size_t counts = 0;
-                const std::u16string number(u"0123456789kM");
-                found.Check(probe, std::to_string(kinds) + " kinds of " + std::to_string(count),
-                            [&](size_t, const TextProbe::Line& line) {
-                                if (line.text.find_first_not_of(number) != std::u16string::npos) return client;
-                                const i32 column = static_cast<i32>(counts++ % static_cast<size_t>(kinds));
-                                return Rect(left + column * cell, client.y, cell, client.height);
-                            });
-                EXPECT_EQ(counts, 2u * static_cast<size_t>(kinds)) << kinds << " kinds of " << count;
-            }
+            for (const int count : {1, WidestFiveDigits()})
+                CheckCasualties(found, kinds, count, kinds == 7 && count > 1, "text_fit_combat_result");
         }
         found.Expect("battle result casualties");
     }
@@ -1200,30 +1205,8 @@ TEST_F(TextFit, EveryNumberUpToItsBoundStaysInsideItsFrameAndOffOtherTexts) {
                 });
                 hero->GetArmy() = Army();
             }
-            for (const int lost : {1, 7, 11}) {  // seven stacks and the four summoned kinds at most
-                BattleResult result;
-                result.outcome = BattleResult::AttackerWon;
-                CombatResultDialog dialog(&ui.Root(), nullptr, result);
-                for (int i = 0; i < lost; ++i) {
-                    dialog.attackerCasualties.Append(CreatureStack(i, count));
-                    dialog.defenderCasualties.Append(CreatureStack(kCreatureTypeCount - 1 - i, count));
-                }
-                DrawDialog(dialog);
-                Shoot(lost == 7 && v == kMostCount, "text_fit_combat_result_bound");
-                const Rect client = OnScreen(dialog);
-                const i32 cell = lost * CombatResultDialog::kCellWidth <= client.width ? CombatResultDialog::kCellWidth
-                                                                                        : client.width / lost;
-                const i32 left = client.x + client.width / 2 - (lost * cell) / 2;
-                size_t numbers = 0;
-                const std::u16string digits(u"0123456789kM");
-                casualties.Check(probe, std::to_string(lost) + " kinds of " + what,
-                                 [&](size_t, const TextProbe::Line& line) {
-                                     if (line.text.find_first_not_of(digits) != std::u16string::npos) return client;
-                                     const i32 column = static_cast<i32>(numbers++ % static_cast<size_t>(lost));
-                                     return Rect(left + column * cell, client.y, cell, client.height);
-                                 });
-                EXPECT_EQ(numbers, 2u * static_cast<size_t>(lost)) << lost << " kinds of " << what;
-            }
+            for (const int lost : {1, 7, 11})  // seven stacks and the four summoned kinds at most
+                CheckCasualties(casualties, lost, count, lost == 7 && v == kMostCount, "text_fit_combat_result_bound");
             {
                 for (int slot = 0; slot < Army::kSlots; ++slot) castle->Garrison().SetSlot(slot, slot * 9, count);
                 CastleInfoPopup castlePopup(&ui.Root(), castle, 2);
