@@ -237,8 +237,7 @@ bool ArmyStrip::Drop() {
             SplitStackDialog dialog(root, -1, &from, &to, flags);
             dialog.RunModal();
         } else if (same) {
-            to.count = SaturateCount(static_cast<i64>(to.count) + from.count);
-            from = CreatureStack();
+            to.TakeFrom(from);
         } else {
             const CreatureStack kept = to;
             to = from;

@@ -86,7 +86,9 @@ void CastleHeader::Draw() {
     DrawBevel(*target, field, 0);
     if (castle == nullptr) return;
     TextStyle style{2, 0xFFFF, 0x0000, 255};
-    TheFontSet.DrawLine(style, *target, Point(field.x, field.y), castle->Name(), field, ALIGN_CENTER);
+    // A name from a map or a save may be of any length: it is cut inside the bevel.
+    const String name = TheFontSet.Ellipsize(castle->Name(), style, field.width - 2);
+    TheFontSet.DrawLine(style, *target, Point(field.x, field.y), name, field, ALIGN_CENTER);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -205,7 +205,8 @@ void CastleList::DrawItem(i32 row, bool selected, const Rect& rect) {
     if (const CastleType* type = castle->Type())
         TheSpriteStore.Draw(static_cast<SpriteId>(700 + type->faction + 6 * type->sizeClass), *target, r.x + 1,
                             r.y + 1);
-    DrawText(*target, HighlightTextStyle, castle->Name(), Rect(r.x + 36, r.y, r.width - 36, 10), ALIGN_TOP);
+    const String name = TheFontSet.Ellipsize(castle->Name(), HighlightTextStyle, r.width - 36);
+    DrawText(*target, HighlightTextStyle, name, Rect(r.x + 36, r.y, r.width - 36, 10), ALIGN_TOP);
     // Two rows lower than the name's line height, clear of its descenders.
     const Rect heroLine(r.x + 36, r.y + 12, r.width - 36, 10);
     if (Hero* hero = castle->GetVisitingHero())

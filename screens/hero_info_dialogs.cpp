@@ -146,14 +146,15 @@ void SplitStackDialog::DrawClient(const Rect& client) {
                         String::Format(u"%s %s", GameText(kSplitText), GameText(CreatureNameText(creature))), client,
                         ALIGN_TOP);
     const Rect row(client.x + client.width / 2 - 65, client.y + 20, 130, 46);
+    // Counts up to the largest take the smaller fonts, then k and M, beside the picture.
     TextStyle number = HighlightTextStyle;
-    TheFontSet.DrawLine(number, *target, Point(row.x, row.y), String::Format(u"%d", sourceAmount),
-                        Rect(row.x, row.y, 42, 46), ALIGN_BOTTOM);
+    String text = TheFontSet.FitNumber(sourceAmount, number, 42);
+    TheFontSet.DrawLine(number, *target, Point(row.x, row.y), text, Rect(row.x, row.y, 42, 46), ALIGN_BOTTOM);
     DrawSpriteCentered(*target, static_cast<SpriteId>(kCreaturePictures + creature), Rect(row.x + 42, row.y, 46, 46),
                        63);
     number = HighlightTextStyle;
-    TheFontSet.DrawLine(number, *target, Point(row.x + 88, row.y),
-                        String::Format(u"%d", static_cast<i32>(total - sourceAmount)), Rect(row.x + 88, row.y, 42, 46),
+    text = TheFontSet.FitNumber(total - sourceAmount, number, 42);
+    TheFontSet.DrawLine(number, *target, Point(row.x + 88, row.y), text, Rect(row.x + 88, row.y, 42, 46),
                         ALIGN_BOTTOM);
 }
 

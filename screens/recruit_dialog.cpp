@@ -1,5 +1,7 @@
 #include "screens/recruit_dialog.h"
 
+#include <functional>
+
 #include "engine/gfx/display_texts.h"
 #include "engine/gfx/font_set.h"
 #include "engine/gfx/painters.h"
@@ -133,6 +135,18 @@ void RecruitDialog::OnCommand(Control* sender, i32 code, i32 value) {
     }
 }
 
+namespace {
+
+// The resources without the gap that follows the last one, which a centred line would count.
+String CostLine(const i32 amounts[Resources::kCount], FontSet::NumberForm form) {
+    String text = FormatResources(amounts, form);
+    u32 n = text.Length();
+    while (n > 0 && text.Chars()[n - 1] == u' ') --n;
+    return text.Left(n);
+}
+
+}  // namespace
+
 void RecruitDialog::DrawClient(const Rect& client) {
     Image16* target = root != nullptr ? root->BackBuffer() : nullptr;
     if (target == nullptr) return;
@@ -144,15 +158,19 @@ void RecruitDialog::DrawClient(const Rect& client) {
                         Rect(client.x, client.y, client.width, 16), ALIGN_CENTER | ALIGN_TOP);
     Resources total;
     for (int r = 0; r < Resources::kCount; ++r) total[r] = unitCost[r] * amount;
-    struct Box {
+    using Compose = std::function<String(FontSet::NumberForm)>;
+    const i32 shown = available, bought = amount;
+    const struct Box {
         i32 x;
         int label1;
-        String value1;
+        Compose value1;
         int label2;
-        String value2;
+        Compose value2;
     } boxes[2] = {
-        {e - 100, kAvailableText, String::Format(u"%d", available), kCostEachText, FormatResources(unitCost.amount)},
-        {e + 22, kRecruitText, String::Format(u"%d", amount), kTotalCostText, FormatResources(total.amount)},
+        {e - 100, kAvailableText, [shown](FontSet::NumberForm form) { return FontSet::FormatNumber(shown, form); },
+         kCostEachText, [this](FontSet::NumberForm form) { return CostLine(unitCost.amount, form); }},
+        {e + 22, kRecruitText, [bought](FontSet::NumberForm form) { return FontSet::FormatNumber(bought, form); },
+         kTotalCostText, [&total](FontSet::NumberForm form) { return CostLine(total.amount, form); }},
     };
     for (const Box& box : boxes) {
         const Rect inner(box.x + 3, client.y + 20 + 3, 78 - 6, 56 - 6);
@@ -162,12 +180,19 @@ void RecruitDialog::DrawClient(const Rect& client) {
             TheFontSet.DrawLine(copy, *target, Point(inner.x, y), text, Rect(inner.x, y, inner.width, 12),
                                 ALIGN_CENTER | ALIGN_TOP);
         };
+        // Numbers as large as a stack's count or a treasury take the smaller fonts, then k and M.
+        auto number = [&](const Compose& compose) {
+            TextStyle fitted = HighlightTextStyle;
+            const String text = TheFontSet.FitNumbers(fitted, inner.width, compose);
+            TheFontSet.DrawLine(fitted, *target, Point(inner.x, y), text, Rect(inner.x, y, inner.width, 12),
+                                ALIGN_CENTER | ALIGN_TOP);
+        };
         line(SmallBodyTextStyle, Concat(GameText(box.label1), String(u":")));
         y += 11;
-        line(HighlightTextStyle, box.value1);
+        number(box.value1);
         y += 14;
         line(SmallBodyTextStyle, Concat(GameText(box.label2), String(u":")));
         y += 11;
-        line(HighlightTextStyle, box.value2);
+        number(box.value2);
     }
 }

@@ -19,6 +19,15 @@ static i64 StackPower(const CreatureStack& s) {
     return static_cast<i64>(s.count) * kCreatureInfo[s.creature].power;
 }
 
+void CreatureStack::TakeFrom(CreatureStack& other) {
+    const i64 total = static_cast<i64>(count) + other.count;
+    count = SaturateCount(total);
+    if (total > count)
+        other.count = static_cast<i32>(total - count);
+    else
+        other = CreatureStack();
+}
+
 void CreatureStack::Grow(int weeks) {
     for (int w = 0; w < weeks; ++w) {
         i64 grown = (static_cast<i64>(count) * 8 + 7) / 7;

@@ -16,6 +16,10 @@ struct CreatureStack {
 
     bool IsEmpty() const { return creature == -1; }
 
+    // Takes the creatures of a stack of the same creature; what would pass kMaxCount stays in
+    // that stack, which is emptied only when all of them fit.
+    void TakeFrom(CreatureStack& other);
+
     // Grows by a seventh, rounded up, once per week: count := (count x 8 + 7) / 7.
     // Saturates at kMaxCount instead of wrapping.
     void Grow(int weeks);

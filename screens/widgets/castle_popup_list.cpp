@@ -52,8 +52,9 @@ void CastlePopupList::DrawRow(i32 row, Image16& target, const Rect& rect, u32 st
     if (!castle->CanBuildToday()) TheSpriteStore.Draw(CastleButton::kBuiltToday, target, r.x + 26, r.y + 14);
 
     TextStyle name(1, 0xFFE0, 0x0000, 255);
-    TheFontSet.DrawLine(name, target, r.Origin(), castle->Name(), Rect(r.x + 34, r.y, r.width - 34, r.height),
-                        ALIGN_TOP);
+    // A name from a map or a save may be of any length: it is cut right of the picture.
+    TheFontSet.DrawLine(name, target, r.Origin(), TheFontSet.Ellipsize(castle->Name(), name, r.width - 34),
+                        Rect(r.x + 34, r.y, r.width - 34, r.height), ALIGN_TOP);
     const Resources income = DailyIncome(castle);
     TextStyle body = BodyTextStyle;
     TheFontSet.DrawLine(body, target, r.Origin(), FormatResources(income.amount),

@@ -11,6 +11,8 @@
 #include "screens/hero_info_dialogs.h"
 #include "support/game/dialog_answerer.h"
 #include "support/world/small_world.h"
+#include "world/castle.h"
+#include "world/world.h"
 
 namespace {
 
@@ -122,6 +124,74 @@ TEST_F(ArmyStripTest, SameCreatureMergesIntoTheDropCellAndTheSourceCellChangesNo
     DragCell(kBottomY, 5, kTopY, 3);
     EXPECT_TRUE(garrison.IsEmpty());
     EXPECT_EQ(heroArmy[3].count, 11);
+}
+
+// Near the largest count a drop onto the same creature fills the drop cell and the rest stays
+// in the source cell, between every pair of armies the player rearranges (a hero and a castle's
+// or a construction's garrison, two heroes meeting, one army's own cells); the game saved then
+// loads with every creature.
+TEST_F(ArmyStripTest, AMergePastTheLargestCountKeepsTheRestInTheSource) {
+    constexpr i32 M = kMaxCount;
+    constexpr i32 kMoved = 3, kKept = 9;
+    enum Bottom { Garrison, OtherHero };
+    struct Case {
+        const char* what;
+        Bottom bottom;
+        bool fromTop, toTop;
+        i32 fromCount, toCount;
+        i32 fromAfter, toAfter;  // the source cell's count afterwards, 0 when emptied
+    } cases[] = {
+        {"a hero's stack onto the garrison's", Garrison, true, false, M - 1, M - 1, M - 2, M},
+        {"the garrison's stack onto a hero's", Garrison, false, true, M, M - 5, M - 5, M},
+        {"onto a full stack nothing moves", Garrison, true, false, 7, M, 7, M},
+        {"within one army", Garrison, true, true, 10, M - 3, 7, M},
+        {"all of them fit: the source empties", Garrison, false, true, 10, M - 10, 0, M},
+        {"between two heroes meeting", OtherHero, true, false, M, M - 1, M - 1, M},
+        {"far below the bound, as ever", OtherHero, false, true, 5, 6, 0, 11},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetGame();
+        AddHeroTemplate(0);
+        AddHeroTemplate(0);
+        db().BuildHeroPool();
+        MakeMap(16, 16);
+        Player* player = AddPlayer(0);
+        Hero* hero = PlaceHero(0, player, Point(4, 4));
+        Hero* other = PlaceHero(1, player, Point(5, 4));
+        ASSERT_TRUE(hero != nullptr && other != nullptr);
+        Castle* castle = new Castle(world(), AddCastleType(0, 1), Point(10, 10), String(u"Keep"));
+        castle->SetOwner(player->ColourId());
+        world().AddCastle(castle);
+
+        Army& top = hero->GetArmy();
+        Army& bottom = c.bottom == Garrison ? castle->Garrison() : other->GetArmy();
+        top.Clear();
+        bottom.Clear();
+        for (Army* a : {&top, &bottom}) a->SetSlot(6, kKept, 1);  // no hero moves his last stack
+        heroStrip->SetArmy(&top, hero, false);
+        garrisonStrip->SetArmy(&bottom, c.bottom == Garrison ? nullptr : other, c.bottom == Garrison);
+        const i32 fromCell = 0, toCell = c.fromTop == c.toTop ? 1 : 0;
+        (c.fromTop ? top : bottom).SetSlot(fromCell, kMoved, c.fromCount);
+        (c.toTop ? top : bottom).SetSlot(toCell, kMoved, c.toCount);
+
+        DragCell(c.fromTop ? kTopY : kBottomY, fromCell, c.toTop ? kTopY : kBottomY, toCell);
+        const CreatureStack& from = (c.fromTop ? top : bottom)[fromCell];
+        const CreatureStack& to = (c.toTop ? top : bottom)[toCell];
+        EXPECT_EQ(to.creature, kMoved);
+        EXPECT_EQ(to.count, c.toAfter);
+        EXPECT_EQ(from.creature, c.fromAfter > 0 ? kMoved : -1);
+        EXPECT_EQ(from.count, c.fromAfter);
+        EXPECT_EQ(top.CountOf(kMoved) + (&top == &bottom ? 0 : bottom.CountOf(kMoved)),
+                  static_cast<i64>(c.fromCount) + c.toCount)
+            << "creatures lost";
+
+        const std::vector<u8> saved = SavedBytes();
+        heroStrip->SetArmy(nullptr, nullptr, false);
+        garrisonStrip->SetArmy(nullptr, nullptr, false);
+        ASSERT_EQ(LoadSaved(saved), 1) << world().LoadError();
+        EXPECT_TRUE(SavedBytes() == saved) << "the loaded game saves other bytes";
+    }
 }
 
 TEST_F(ArmyStripTest, SplitModeOpensTheSplitDialogWithTheKeepFlagsOnce) {

@@ -287,6 +287,33 @@ protected:
         }
     };
 
+    // The battle result's casualty lists, kinds of creatures lost on each side, count of each:
+    // each number in its column (more kinds than the widest dialog holds share its width).
+    void CheckCasualties(Findings& found, int kinds, i32 count, bool shoot, const char* shot) {
+        BattleResult result;
+        result.outcome = BattleResult::AttackerWon;
+        CombatResultDialog dialog(&ui.Root(), nullptr, result);
+        for (int i = 0; i < kinds; ++i) {
+            dialog.attackerCasualties.Append(CreatureStack(i, count));
+            dialog.defenderCasualties.Append(CreatureStack(kCreatureTypeCount - 1 - i, count));
+        }
+        DrawDialog(dialog);
+        Shoot(shoot, shot);
+        const Rect client = OnScreen(dialog);
+        const i32 cell =
+            kinds * CombatResultDialog::kCellWidth <= client.width ? CombatResultDialog::kCellWidth : client.width / kinds;
+        const i32 left = client.x + client.width / 2 - (kinds * cell) / 2;
+        size_t counts = 0;
+        const std::u16string number(u"0123456789kM");
+        const std::string what = std::to_string(kinds) + " kinds of " + std::to_string(count);
+        found.Check(probe, what, [&](size_t, const TextProbe::Line& line) {
+            if (line.text.find_first_not_of(number) != std::u16string::npos) return client;
+            const i32 column = static_cast<i32>(counts++ % static_cast<size_t>(kinds));
+            return Rect(left + column * cell, client.y, cell, client.height);
+        });
+        EXPECT_EQ(counts, 2u * static_cast<size_t>(kinds)) << what;
+    }
+
     struct Backdrop : Screen {
         using Screen::Screen;
         void Draw() override { root->BackBuffer()->Fill(0x2945); }
@@ -757,30 +784,8 @@ TEST_F(TextFit, EveryNameAndCountStaysInsideItsFrameAndOffOtherTexts) {
         // (more than the widest dialog holds share its width).
         Findings found;
         for (const int kinds : {1, 7, 10, 12, 16}) {
-            for (const int count : {1, WidestFiveDigits()}) {
-                BattleResult result;
-                result.outcome = BattleResult::AttackerWon;
-                CombatResultDialog dialog(&ui.Root(), nullptr, result);
-                for (int i = 0; i < kinds; ++i) {
-                    dialog.attackerCasualties.Append(CreatureStack(i, count));
-                    dialog.defenderCasualties.Append(CreatureStack(kCreatureTypeCount - 1 - i, count));
-                }
-                DrawDialog(dialog);
-                Shoot(kinds == 7 && count > 1, "text_fit_combat_result");
-                const Rect client = OnScreen(dialog);
-                const i32 cell = kinds * CombatResultDialog::kCellWidth <= client.width ? CombatResultDialog::kCellWidth
-                                                                                        : client.width / kinds;
-                const i32 left = client.x + client.width / 2 - (kinds * cell) / 2;
-                size_t counts = 0;
-                const std::u16string number(u"0123456789kM");
-                found.Check(probe, std::to_string(kinds) + " kinds of " + std::to_string(count),
-                            [&](size_t, const TextProbe::Line& line) {
-                                if (line.text.find_first_not_of(number) != std::u16string::npos) return client;
-                                const i32 column = static_cast<i32>(counts++ % static_cast<size_t>(kinds));
-                                return Rect(left + column * cell, client.y, cell, client.height);
-                            });
-                EXPECT_EQ(counts, 2u * static_cast<size_t>(kinds)) << kinds << " kinds of " << count;
-            }
+            for (const int count : {1, WidestFiveDigits()})
+                CheckCasualties(found, kinds, count, kinds == 7 && count > 1, "text_fit_combat_result");
         }
         found.Expect("battle result casualties");
     }
@@ -1126,6 +1131,125 @@ TEST_F(TextFit, EveryNumberUpToItsBoundStaysInsideItsFrameAndOffOtherTexts) {
         }
         found.Expect("market");
     }
+
+    {  // The castle's counts: each dwelling's stock on its button, the recruit dialog's
+        // available count, amount and total cost in their boxes, the split dialog's two counts
+        // beside the picture, the join dialog's strips, the casualties of a battle in their
+        // columns, and the garrison in the castle's map pop-up.
+        Castle* castle = player->Castles().At(0);
+        // The creature whose cost names the most resources, so that its total is the longest.
+        int type = 0, kinds = 0;
+        for (int t = 0; t < kCreatureTypeCount; ++t) {
+            int n = 0;
+            for (int r = 0; r < Resources::kCount; ++r) n += kCreatureInfo[t].cost[r] != 0 ? 1 : 0;
+            if (n > kinds) {
+                kinds = n;
+                type = t;
+            }
+        }
+        DwellingBuilding dwelling(castle, type);
+        Findings buttons, recruit, split, join, casualties, popup;
+        for (int r = 0; r < Resources::kCount; ++r) player->GetResources()[r] = static_cast<i32>(kMostResource);
+        for (const i64 v : counts) {
+            const i32 count = static_cast<i32>(v);
+            const std::string what = std::to_string(v);
+            dwelling.stock = count;
+            {
+                DwellingButton button(&ui.Root(), nullptr, Rect(20, 40, 106, 53), 50);
+                button.dwelling = &dwelling;
+                DrawView(button);
+                const Rect r = button.GetScreenRect();
+                buttons.Check(probe, what, [&](size_t index, const TextProbe::Line&) {
+                    if (index == 0) return Rect(r.x + 1, r.y + 1, r.width - 2, r.height - 2);
+                    return Rect(r.x + 41, r.y + 1, r.width - 42, r.height - 2);
+                });
+            }
+            {
+                RecruitDialog dialog(&ui.Root(), &dwelling, &castle->Garrison());
+                DrawDialog(dialog);  // the most the owner can buy
+                dialog.OnCommand(dialog.maxButton, NotifyTap, 0);
+                probe.Clear();
+                Rect present;
+                dialog.DrawTree(present);
+                Shoot(v == kMostCount, "text_fit_recruit_bound");
+                const Rect client = OnScreen(dialog);
+                const i32 e = client.x + client.width / 2;
+                // Four lines a box: the available count and the unit cost, the amount and the total.
+                recruit.Check(probe, what, [&](size_t index, const TextProbe::Line&) {
+                    if (index == 0) return Rect(client.x, client.y, client.width, 20);
+                    if (index > 8) return client;
+                    return Rect((index <= 4 ? e - 100 : e + 22) + 3, client.y + 23, 78 - 6, 56 - 6);
+                });
+            }
+            for (const i32 into : {1, count}) {
+                CreatureStack source(type, count), target(type, into);
+                SplitStackDialog dialog(&ui.Root(), 0, &source, &target, 0);
+                DrawDialog(dialog);
+                Shoot(v == kMostCount && into > 1, "text_fit_split_bound");
+                const Rect client = OnScreen(dialog);
+                const Rect row(client.x + client.width / 2 - 65, client.y + 20, 130, 46);
+                split.Check(probe, what, [&](size_t index, const TextProbe::Line&) {
+                    if (index == 0) return Rect(client.x, client.y, client.width, 20);
+                    if (index == 1) return Rect(row.x, row.y, 42, 46);
+                    if (index == 2) return Rect(row.x + 88, row.y, 42, 46);
+                    return client;
+                });
+            }
+            {
+                for (int slot = 0; slot < Army::kSlots; ++slot) hero->GetArmy().SetSlot(slot, slot, count);
+                JoinCreaturesDialog dialog(&ui.Root(), hero, CreatureStack(type, count));
+                DrawDialog(dialog);
+                const Rect client = OnScreen(dialog);
+                join.Check(probe, what, [&](size_t index, const TextProbe::Line&) {
+                    return index == 0 ? Rect(client.x, client.y, client.width, 20) : client;
+                });
+                hero->GetArmy() = Army();
+            }
+            for (const int lost : {1, 7, 11})  // seven stacks and the four summoned kinds at most
+                CheckCasualties(casualties, lost, count, lost == 7 && v == kMostCount, "text_fit_combat_result_bound");
+            {
+                for (int slot = 0; slot < Army::kSlots; ++slot) castle->Garrison().SetSlot(slot, slot * 9, count);
+                CastleInfoPopup castlePopup(&ui.Root(), castle, 2);
+                const Rect c = DrawPopup(castlePopup);
+                popup.Check(probe, what, [&](size_t index, const TextProbe::Line&) {
+                    if (index == 0) return Rect(c.x, c.y, c.width, 14);
+                    return StripCell(Point(c.x, c.y + 39), Size(30, 32), index - 1);
+                });
+                castle->Garrison() = Army();
+            }
+        }
+        buttons.Expect("dwelling stock");
+        recruit.Expect("recruit dialog");
+        split.Expect("split dialog");
+        join.Expect("join dialog");
+        casualties.Expect("battle result casualties");
+        popup.Expect("castle pop-up garrison");
+    }
+
+    {  // The creature information with a hero's modifiers at their bounds: each label and value
+        // in its column of the row.
+        Findings found;
+        for (const i64 v : stats) {
+            StatBlock modifiers;
+            for (const int stat : {Stat::Attack, Stat::Defence, Stat::HitPointBonus, Stat::SpeedBonus, Stat::Morale,
+                                   Stat::Luck})
+                modifiers[stat] = static_cast<i32>(v);
+            for (const int type : {0, kCreatureTypeCount - 1}) {
+                CreatureStack stack(type, static_cast<i32>(kMostCount));
+                CreatureInfoDialog dialog(&ui.Root(), -1, &stack, modifiers, true);
+                DrawDialog(dialog);
+                Shoot(v == kMostStat && type == 0, "text_fit_creature_information_bound");
+                const Rect client = OnScreen(dialog);
+                found.Check(probe, std::to_string(v), [&](size_t index, const TextProbe::Line&) {
+                    if (index == 0 || index > 16) return client;
+                    // A label's descender may reach the next row; the columns keep apart.
+                    return index % 2 == 1 ? Rect(client.x, client.y, 90, client.height)
+                                          : Rect(client.x + 95, client.y, client.width - 105, client.height);
+                });
+            }
+        }
+        found.Expect("creature information");
+    }
 }
 
 // A hero's name from a map or a save may be of any length: every place that shows it keeps it
@@ -1175,6 +1299,68 @@ TEST_F(TextFit, TheLongestNamesStayInsideTheirFrames) {
     levelUp.Expect("level-up dialog");
     list.Expect("hero pop-up list");
     popup.Expect("hero pop-up");
+}
+
+// A castle's name from a map or a save may be of any length too: the castle screen's header,
+// the refuge's castle list, the castle pop-up list and the castle's map pop-up keep it inside.
+TEST_F(TextFit, TheLongestCastleNamesStayInsideTheirFrames) {
+    std::vector<std::u16string> names;
+    for (const int length : {1, 8, 12, 16, 20, 24, 32, 48, 4096}) names.push_back(std::u16string(static_cast<size_t>(length), u'W'));
+    names.push_back(u"Wolfsmoor Watchtower of the Western Wilderness Wardens");
+    Findings header, refuge, popupList, popup;
+    CastleHeader castleHeader(&ui.Root(), nullptr, Rect(0, 15, 320, 22));
+    for (size_t i = 0; i < names.size(); ++i) {
+        Castle* castle = new Castle(world(), AddCastleType(0, 1), Point(1 + 2 * static_cast<i32>(i), 8),
+                                    String(names[i].c_str()));
+        castle->SetOwner(player->ColourId());
+        world().AddCastle(castle);
+    }
+    ASSERT_EQ(player->Castles().Count(), names.size());
+    CastleList refugeList(&ui.Root(), nullptr, Rect(15, 40, 174, 130), 101, player);
+    CastlePopupList castleList(&ui.Root(), player);
+    for (i32 row = 0; row < static_cast<i32>(names.size()); ++row) {
+        Castle* castle = castleList.CastleAt(row);
+        ASSERT_NE(castle, nullptr);
+        const u32 length = castle->Name().Length();
+        const std::string what = std::to_string(length) + " characters";
+        castleHeader.SetCastle(castle);
+        DrawView(castleHeader);
+        Shoot(length == 4096, "text_fit_long_castle_header");
+        header.Check(probe, what, [&](size_t, const TextProbe::Line&) { return Rect(33 + 1, 16, 320 - 66 - 2, 20); });
+        castleHeader.SetCastle(nullptr);
+        for (i32 item = 0; item < refugeList.GetItemCount(); ++item) {
+            if (refugeList.CastleAt(item) != castle) continue;
+            for (const bool selected : {false, true}) {
+                const Rect r(15, 40, 174, 26);
+                ui.Back().Fill(0x2945);
+                probe.Clear();
+                refugeList.DrawItem(item, selected, r);
+                const Rect text(r.x + 2 + 36, r.y, r.width - 4 - 36, r.height);
+                refuge.Check(probe, what, [&](size_t, const TextProbe::Line&) { return text; });
+            }
+        }
+        {
+            const Rect rect(20, 40, castleList.rowWidth, castleList.rowHeight);
+            const Rect r = PopupList::DrawRowFrame(ui.Back(), rect, 0, 34);
+            probe.Clear();
+            castleList.DrawRow(row, ui.Back(), rect, 0);
+            Shoot(length == 4096, "text_fit_long_castle_popup_list");
+            popupList.Check(probe, what, [&](size_t, const TextProbe::Line&) {
+                return Rect(r.x + 34, r.y, r.width - 34, r.height);
+            });
+        }
+        {
+            CastleInfoPopup castlePopup(&ui.Root(), castle, 2);
+            const Rect c = DrawPopup(castlePopup);
+            popup.Check(probe, what, [&](size_t index, const TextProbe::Line&) {
+                return index == 0 ? Rect(c.x, c.y, c.width, 14) : Rect();
+            });
+        }
+    }
+    header.Expect("castle header");
+    refuge.Expect("refuge castle list");
+    popupList.Expect("castle pop-up list");
+    popup.Expect("castle pop-up");
 }
 
 }  // namespace
