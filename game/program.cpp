@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,12 @@ bool StartProgram(const ProgramPlaces& places, const String& commandLine) {
     const std::string folder = Utf8(TheProgramFolder);
     if (TheSaveFolder.IsEmpty())
         return Fail("no folder for the saved games: set HOME, XDG_DATA_HOME or TARNWICK_USER_DIR, or give --user-dir");
+    // The engine's paths take a backslash for a separator: a folder named with one would be
+    // made and written somewhere else than where the user said.
+    for (const String* user : {&places.saves, &places.settings})
+        if (user->FindLast(u'\\') >= 0)
+            return Fail("cannot keep the user's files in " + Utf8(*user) +
+                        ": a folder whose name holds a backslash cannot be used; give --user-dir or TARNWICK_USER_DIR");
     // Without the settings file every option keeps its default; a second start reads afresh.
     TheSettings = Settings();
     sys::SetLastError(sys::ERR_NONE);

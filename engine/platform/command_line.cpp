@@ -95,13 +95,18 @@ LaunchOptions ParseCommandLine(const std::vector<std::string>& args, const Envir
         } else if (name == "--scale") {
             if (!take()) break;
             scaleGiven = true;
-            if (!ParseScaleValue(value.c_str(), &out.scale))
+            // A bad value puts back the default, whatever an earlier --scale said.
+            if (!ParseScaleValue(value.c_str(), &out.scale)) {
+                out.scale = 0;
                 out.warnings.push_back("--scale " + value + " is not " + kScaleWants + "; the window fits the screen");
+            }
         } else if (name == "--panel") {
             if (!take()) break;
             panelGiven = true;
-            if (!ParsePanelName(value.c_str(), &out.panel))
+            if (!ParsePanelName(value.c_str(), &out.panel)) {
+                out.panel = PanelChoice::Portrait;
                 out.warnings.push_back("--panel " + value + " is not " + kPanelWants + "; portrait is used");
+            }
         } else if (name == "--data") {
             if (!take()) break;
             out.dataDir = value;

@@ -110,6 +110,37 @@ TEST(Program, TheUsersSettingsAndFilesAreTheUsersOwn) {
     EXPECT_EQ(FinishProgram(), 0);
 }
 
+// A user's folder named with a backslash is refused at the start, as the engine would take the
+// backslash for a separator and make and write folders the user never named.
+TEST(Program, AUserFolderWithABackslashIsRefused) {
+    const struct {
+        const char* saves;
+        const char* settings;
+    } cases[] = {{"my\\games/Save/", "my/"}, {"my/Save/", "my\\games/"}};
+    for (const auto& c : cases) {
+        TempFolder user;
+        TheApplication.Close();
+        sys::headless::Reset(sys::headless::PortraitPanel());
+        sys::headless::Close();
+        ProgramPlaces places;
+        places.data = Ascii(std::string(TW_GAME_DIR) + "/");
+        places.saves = user.Path(c.saves);
+        places.settings = user.Path(c.settings);
+        testing::internal::CaptureStderr();
+        const bool started = StartProgram(places, String());
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(started) << c.saves << " " << c.settings;
+        EXPECT_NE(said.find("backslash"), std::string::npos) << said;
+        if (started) {
+            TheGame.OnKeyUp(static_cast<HardwareButton>(TheSettings.screenshotButton));
+            FinishProgram();
+        }
+        struct stat st;
+        EXPECT_NE(stat(user.NativePath("my/games").c_str(), &st), 0) << "a folder the user never named";
+    }
+    TheApplication.Close();
+}
+
 // The build tree keeps the data beside the program; an installed program (in games/ or bin/)
 // finds it in share/games/tarnwick/ from its own place, wherever the tree was put.
 TEST(Program, TheDataIsFoundFromTheProgramsOwnPlace) {
