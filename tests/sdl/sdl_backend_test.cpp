@@ -498,6 +498,10 @@ TEST_F(SdlBackendTest, F11AndAltReturnSwitchFullScreen) {
     Settle();
     EXPECT_FALSE(full());
     EXPECT_TRUE(handler_.keys.empty()) << "the switch is no button of the game";
+    // The window made smaller again holds the whole picture, though none of it changed.
+    settleSize(false);
+    Settle();
+    ExpectUpright("back from full screen");
     PushKey(SDLK_RETURN, true);
     PushKey(SDLK_RETURN, false);
     Settle();

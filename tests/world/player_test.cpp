@@ -129,6 +129,23 @@ TEST_F(PlayerTest, OtherPlayersHeroesAreKnownOwnAreNot) {
     EXPECT_TRUE(one->Knows(theirs));
 }
 
+// The cost of a cell by the rules: -1 where never seen, -2 on an object's own cell unless it
+// may move and is out of a human player's sight, else the ground less the current hero's
+// Pathfinding share of what is above 8.
+int RuleCost(World& world, const Player& p, int x, int y) {
+    const FogMap& fog = p.Fog();
+    int c = world.TerrainCosts().At(x, y);
+    const MapObject* object = world.ObjectAt(Point(x, y));
+    if (fog.IsUnexplored(x, y))
+        c = -1;
+    else if (object && object->x == x && object->y == y &&
+             !(object->movable && p.GetKind() != PlayerKind::Computer && fog.IsHidden(x, y)))
+        c = -2;
+    const int pf = p.CurrentHero() ? std::max(0, std::min(100, p.CurrentHero()->GetPathfinding())) : 0;
+    if (pf != 0 && c > 8) c -= pf * (c - 8) / 100;
+    return c;
+}
+
 // The move-cost grid against its definition, cell by cell, on random fog (any stored byte),
 // terrain and objects, for a human and a computer player, with and without pathfinding.
 TEST_F(PlayerTest, MoveCostGridFollowsFogTerrainAndObjects) {
@@ -154,21 +171,95 @@ TEST_F(PlayerTest, MoveCostGridFollowsFogTerrainAndObjects) {
             for (int i = 0; i < fog.Width() * fog.Height(); ++i) fog.Cells()[i] = values[next() % 6];
             p->SetChanged();
             p->BuildMoveCostGrid();
-            const int pf = p->CurrentHero() ? std::max(0, std::min(100, p->CurrentHero()->GetPathfinding())) : 0;
             for (int y = 0; y < 16; ++y)
-                for (int x = 0; x < 16; ++x) {
-                    int c = world().TerrainCosts().At(x, y);
-                    const MapObject* object = world().ObjectAt(Point(x, y));
-                    if (fog.IsUnexplored(x, y))
-                        c = -1;
-                    else if (object && object->x == x && object->y == y &&
-                             !(object->movable && p == human && fog.IsHidden(x, y)))
-                        c = -2;
-                    if (pf != 0 && c > 8) c -= pf * (c - 8) / 100;
-                    ASSERT_EQ(p->MoveCostGrid().At(x, y), c) << x << "," << y << " round " << round;
-                }
+                for (int x = 0; x < 16; ++x)
+                    ASSERT_EQ(p->MoveCostGrid().At(x, y), RuleCost(world(), *p, x, y))
+                        << x << "," << y << " round " << round;
         }
     }
+}
+
+// On one ground the grid is made again only where the fog was written or objects came and
+// went: heroes stepping, hired and dismissed, guards appearing and taken away, the fog revealed
+// and written from outside a step, a saved game loaded. It stays what the rules make of it, for
+// a human player, who sees through movable objects out of sight, and a computer one.
+TEST_F(PlayerTest, MoveCostGridKeptOnOneGroundFollowsEveryWayTheWorldChanges) {
+    Player* human = AddPlayer(0);
+    Player* computer = AddPlayer(1, PlayerKind::Computer);
+    std::vector<Hero*> heroes = {PlaceHero(0, human, Point(3, 3)), PlaceHero(1, computer, Point(12, 12))};
+    std::vector<MapGuard*> guards;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            // Costs a saved game may hold, above 8 for Pathfinding to lower.
+            const i8 costs[] = {-1, 6, 8, 9, 11};
+            world().SetTerrainCost(x, y, costs[(x * 7 + y * 3) % 5]);
+        }
+    u32 h = 977u;
+    auto next = [&h](u32 n) {
+        h = h * 1103515245u + 12345u;
+        return static_cast<int>((h >> 16) % n);
+    };
+    auto check = [&](int step) {
+        for (Player* p : world().Players()) {
+            p->SetChanged();
+            p->BuildMoveCostGrid();
+            for (int y = 0; y < 16; ++y)
+                for (int x = 0; x < 16; ++x)
+                    ASSERT_EQ(p->MoveCostGrid().At(x, y), RuleCost(world(), *p, x, y))
+                        << x << "," << y << " step " << step << " player " << p->ColourId();
+        }
+    };
+    for (Player* p : {human, computer}) p->RecomputeVisibility();
+    check(-1);
+    if (HasFatalFailure()) return;
+    for (int step = 0; step < 600; ++step) {
+        const int what = next(12);
+        const Point cell(next(16), next(16));
+        if (what < 6 && !heroes.empty()) {
+            // A step to a free neighbour.
+            Hero* hero = heroes[static_cast<size_t>(next(static_cast<u32>(heroes.size())))];
+            const Point to(std::max(0, std::min(15, hero->x + next(3) - 1)),
+                           std::max(0, std::min(15, hero->y + next(3) - 1)));
+            if (!world().ObjectAt(to)) {
+                const Point from = hero->Cell();
+                hero->x = to.x;
+                hero->y = to.y;
+                world().MoveHero(from, to);
+                hero->Owner()->RecomputeVisibility();
+            }
+        } else if (what == 6 && !world().ObjectAt(cell)) {
+            guards.push_back(new MapGuard(world(), cell, 0, 10, 50, MapGuard::MayJoin, 0));
+            world().AddMapGuard(guards.back());
+        } else if (what == 7 && !guards.empty()) {
+            const size_t i = static_cast<size_t>(next(static_cast<u32>(guards.size())));
+            world().RemoveMapGuard(guards[i]);
+            guards.erase(guards.begin() + static_cast<std::ptrdiff_t>(i));
+        } else if (what == 8 && !world().ObjectAt(cell)) {
+            Player* owner = next(2) == 0 ? human : computer;
+            if (Hero* hero = PlaceHero(static_cast<u16>(next(3)), owner, cell)) {
+                heroes.push_back(hero);
+                owner->RecomputeVisibility();
+            }
+        } else if (what == 9) {
+            // Dismissed while the player keeps another, so that no player leaves the game.
+            const size_t i = static_cast<size_t>(next(static_cast<u32>(heroes.size())));
+            Player* owner = heroes[i]->Owner();
+            if (owner->Heroes().Count() < 2) continue;
+            world().RemoveHero(heroes[i], false);
+            heroes.erase(heroes.begin() + static_cast<std::ptrdiff_t>(i));
+            owner->RecomputeVisibility();
+        } else if (what == 10) {
+            (next(2) == 0 ? human : computer)->Fog().Reveal(cell.x, cell.y, next(4));
+        } else {
+            FogMap& fog = (next(2) == 0 ? human : computer)->Fog();
+            fog.At(cell.x + FogMap::kMargin, cell.y + FogMap::kMargin) = static_cast<u8>(next(3));
+        }
+        check(step);
+        if (HasFatalFailure()) return;
+    }
+    // A saved game loaded into the world brings players of its own.
+    ASSERT_EQ(LoadSaved(SavedBytes()), 1) << world().LoadError();
+    check(600);
 }
 
 // Objects joining and leaving the world between collections, in and out of sight: the known
