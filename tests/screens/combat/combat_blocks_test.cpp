@@ -233,41 +233,51 @@ protected:
         return best;
     }
 
-    bool swapped = false;
-};
-
-TEST_P(CombatBlocksTest, EveryFigureOfEveryBlockStaysHalfInSightWithItsCountOnIt) {
-    Form();
-    const std::vector<int> tall = TallestOneCellCreatures(kCreatureTypeCount);
-    for (const std::vector<Point>& block : Blocks()) {
-        // Every creature in every place of the block; the last stack an enemy, standing, then
-        // striking the stack beside it.
-        for (size_t k = 0; k < tall.size(); ++k) {
-            std::vector<Stack> stacks;
-            for (size_t i = 0; i < block.size(); ++i) stacks.push_back({tall[(k + 5 * i) % tall.size()], block[i]});
-            stacks.back().side = 1;
-            for (UnitState state : {IDLE, MELEE}) {
-                stacks.back().state = state;
-                const std::vector<BattleUnit*> units = Place(stacks);
-                Screen()->Draw();
-                const std::string where =
-                    std::string(BankName()) + " " + Describe(block) + (state == MELEE ? " striking" : "");
-                if (k == 0)
-                    Shot(std::string(BankName()) + "_block_" + Describe(block) + (state == MELEE ? "_strike" : ""));
-                for (size_t i = 0; i < units.size(); ++i) {
-                    EXPECT_GE(VisibleShare(*units[i]), 0.5)
-                        << where << ": creature " << units[i]->creatureType << " on " << Describe({block[i]});
-                    if (state != IDLE) continue;
-                    // The count whole, its middle on its own cell (where a tap picks the stack).
-                    const Rect box = CountBox(*units[i]);
-                    EXPECT_EQ(CombatScreen::PixelToCell(Point(box.x + box.width / 2, box.y + box.height / 2)), block[i])
-                        << where << ": the count of " << Describe({block[i]});
-                    EXPECT_TRUE(BoxWhole(box)) << where << ": the count of " << Describe({block[i]}) << " is covered";
+    // Every creature in every place of each block of the size (more than 3: the large ones);
+    // the last stack an enemy, standing, then striking the stack beside it.
+    void ExpectBlocksInSight(size_t cells) {
+        Form();
+        const std::vector<int> tall = TallestOneCellCreatures(kCreatureTypeCount);
+        for (const std::vector<Point>& block : Blocks()) {
+            if (std::min<size_t>(block.size(), 4) != cells) continue;
+            // Every creature in every place of the block; the last stack an enemy, standing, then
+            // striking the stack beside it.
+            for (size_t k = 0; k < tall.size(); ++k) {
+                std::vector<Stack> stacks;
+                for (size_t i = 0; i < block.size(); ++i) stacks.push_back({tall[(k + 5 * i) % tall.size()], block[i]});
+                stacks.back().side = 1;
+                for (UnitState state : {IDLE, MELEE}) {
+                    stacks.back().state = state;
+                    const std::vector<BattleUnit*> units = Place(stacks);
+                    Screen()->Draw();
+                    const std::string where =
+                        std::string(BankName()) + " " + Describe(block) + (state == MELEE ? " striking" : "");
+                    if (k == 0)
+                        Shot(std::string(BankName()) + "_block_" + Describe(block) + (state == MELEE ? "_strike" : ""));
+                    for (size_t i = 0; i < units.size(); ++i) {
+                        EXPECT_GE(VisibleShare(*units[i]), 0.5)
+                            << where << ": creature " << units[i]->creatureType << " on " << Describe({block[i]});
+                        if (state != IDLE) continue;
+                        // The count whole, its middle on its own cell (where a tap picks the stack).
+                        const Rect box = CountBox(*units[i]);
+                        EXPECT_EQ(CombatScreen::PixelToCell(Point(box.x + box.width / 2, box.y + box.height / 2)),
+                                  block[i])
+                            << where << ": the count of " << Describe({block[i]});
+                        EXPECT_TRUE(BoxWhole(box))
+                            << where << ": the count of " << Describe({block[i]}) << " is covered";
+                    }
                 }
             }
         }
     }
-}
+
+    bool swapped = false;
+};
+
+// A test for each size of block, so that each stays short.
+TEST_P(CombatBlocksTest, EveryFigureOfEveryBlockOfTwoStaysHalfInSightWithItsCountOnIt) { ExpectBlocksInSight(2); }
+TEST_P(CombatBlocksTest, EveryFigureOfEveryBlockOfThreeStaysHalfInSightWithItsCountOnIt) { ExpectBlocksInSight(3); }
+TEST_P(CombatBlocksTest, EveryFigureOfTheLargeBlocksStaysHalfInSightWithItsCountOnIt) { ExpectBlocksInSight(4); }
 
 TEST_P(CombatBlocksTest, ARisingTextStaysOverItsOwnStack) {
     Form();

@@ -278,13 +278,18 @@ double CombatScreenScene::VisibleShare(const BattleUnit& u) {
     const Point o = CombatScreen::CellOrigin(u.cell);
     const i32 left = u.size != 2 ? o.x - 11 : (u.facing == 0 ? o.x - 22 : o.x);
     constexpr u16 kUnset = 0xF81F;
+    // The sprite draws only inside its own box at its anchor: the box is all that is looked at.
+    const Point anchor = TheSpriteStore.GetAnchor(id);
+    const Size size = TheSpriteStore.GetSize(id);
+    const i32 x0 = std::max(0, left + anchor.x), y0 = std::max(0, o.y + anchor.y);
+    const i32 x1 = std::min(320, left + anchor.x + size.width), y1 = std::min(240, o.y + anchor.y + size.height);
     Image16 alone(Size(320, 240));
-    for (i32 y = 0; y < 240; ++y)
-        for (i32 x = 0; x < 320; ++x) alone.At(x, y) = kUnset;
+    for (i32 y = y0; y < y1; ++y)
+        for (i32 x = x0; x < x1; ++x) alone.At(x, y) = kUnset;
     TheSpriteStore.Draw(id, alone, left, o.y);
     int drawn = 0, seen = 0;
-    for (i32 y = 0; y < 240; ++y)
-        for (i32 x = 0; x < 320; ++x) {
+    for (i32 y = y0; y < y1; ++y)
+        for (i32 x = x0; x < x1; ++x) {
             if (alone.At(x, y) == kUnset) continue;
             ++drawn;
             seen += ui->Pixel(x, y) == alone.At(x, y);
