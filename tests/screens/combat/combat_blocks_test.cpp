@@ -233,15 +233,13 @@ protected:
         return best;
     }
 
-    // Every creature in every place of each block of the size (more than 3: the large ones);
+    // Every creature in every place of each block of the size (4: the larger ones);
     // the last stack an enemy, standing, then striking the stack beside it.
     void ExpectBlocksInSight(size_t cells) {
         Form();
         const std::vector<int> tall = TallestOneCellCreatures(kCreatureTypeCount);
         for (const std::vector<Point>& block : Blocks()) {
             if (std::min<size_t>(block.size(), 4) != cells) continue;
-            // Every creature in every place of the block; the last stack an enemy, standing, then
-            // striking the stack beside it.
             for (size_t k = 0; k < tall.size(); ++k) {
                 std::vector<Stack> stacks;
                 for (size_t i = 0; i < block.size(); ++i) stacks.push_back({tall[(k + 5 * i) % tall.size()], block[i]});
