@@ -65,6 +65,13 @@ protected:
         ai->RecomputeVisibility();
         return hero;
     }
+    // The player's turn begun with the means to hire at any of its castles.
+    void BeginHiringTurn() {
+        for (int r = 0; r < Resources::kCount; ++r) ai->GetResources()[r] = 1000000;
+        for (Castle* castle : own) castle->GetTavern(true)->SetHero(nullptr);
+        world().SetCurrentPlayer(ai);
+        ai->BeginTurn(false);
+    }
     // The choice of both forms, the straightforward one second.
     template <class F>
     void BothForms(F choose) {
@@ -91,10 +98,7 @@ TEST_P(CastleChoiceTest, RefugeIsTheStraightforwardChoice) {
 TEST_P(CastleChoiceTest, TavernIsTheStraightforwardChoice) {
     seed_ = GetParam() + 1000;
     BuildScene(static_cast<int>(3 + GetParam() % 8));
-    for (int r = 0; r < Resources::kCount; ++r) ai->GetResources()[r] = 1000000;
-    for (Castle* castle : own) castle->GetTavern(true)->SetHero(nullptr);
-    world().SetCurrentPlayer(ai);
-    ai->BeginTurn(false);
+    BeginHiringTurn();
     Tavern* chosen[2] = {};
     BothForms([&](bool reference) { chosen[reference] = ai->BestCastleToHire(); });
     ASSERT_NE(chosen[1], nullptr);
@@ -112,11 +116,7 @@ TEST_P(CastleChoiceTest, ALoneCandidateIsChosenAndNoneGivesNone) {
     BothForms([&](bool reference) { refuge[reference] = ai->BestCastleForHero(hero); });
     EXPECT_EQ(refuge[1], own[0]);
     EXPECT_EQ(refuge[0], refuge[1]);
-
-    for (int r = 0; r < Resources::kCount; ++r) ai->GetResources()[r] = 1000000;
-    for (Castle* castle : own) castle->GetTavern(true)->SetHero(nullptr);
-    world().SetCurrentPlayer(ai);
-    ai->BeginTurn(false);
+    BeginHiringTurn();
     Tavern* tavern[2] = {};
     BothForms([&](bool reference) { tavern[reference] = ai->BestCastleToHire(); });
     EXPECT_EQ(tavern[1], own[0]->GetTavern(true));
