@@ -123,7 +123,7 @@ private:
 
 // The candidate of the largest CastleValue, the first of them on a tie; -1 for none. The
 // fast form floods the candidates by falling bound and stops at the first whose bound cannot
-// beat the best value found: the same choice from fewer floods.
+// beat the best value found: the same choice from fewer floods, and none for one candidate.
 i32 BestCastleCandidate(GameCore& core, AIPlayer* player, DangerMap* danger, const Array<MapObject*>& known,
                         const Array<CastleCandidate>& candidates) {
     const i32 n = static_cast<i32>(candidates.Count());
@@ -141,6 +141,9 @@ i32 BestCastleCandidate(GameCore& core, AIPlayer* player, DangerMap* danger, con
         }
         return best;
     }
+    // A lone candidate is the choice whatever it is worth: a retreating hero of a player with
+    // one free castle, most often.
+    if (n == 1) return 0;
     std::vector<CandidateObjects> order;
     order.reserve(static_cast<size_t>(n));
     std::vector<ObjectValues> values;

@@ -65,6 +65,13 @@ protected:
         ai->RecomputeVisibility();
         return hero;
     }
+    // The player's turn begun with the means to hire at any of its castles.
+    void BeginHiringTurn() {
+        for (int r = 0; r < Resources::kCount; ++r) ai->GetResources()[r] = 1000000;
+        for (Castle* castle : own) castle->GetTavern(true)->SetHero(nullptr);
+        world().SetCurrentPlayer(ai);
+        ai->BeginTurn(false);
+    }
     // The choice of both forms, the straightforward one second.
     template <class F>
     void BothForms(F choose) {
@@ -91,14 +98,39 @@ TEST_P(CastleChoiceTest, RefugeIsTheStraightforwardChoice) {
 TEST_P(CastleChoiceTest, TavernIsTheStraightforwardChoice) {
     seed_ = GetParam() + 1000;
     BuildScene(static_cast<int>(3 + GetParam() % 8));
-    for (int r = 0; r < Resources::kCount; ++r) ai->GetResources()[r] = 1000000;
-    for (Castle* castle : own) castle->GetTavern(true)->SetHero(nullptr);
-    world().SetCurrentPlayer(ai);
-    ai->BeginTurn(false);
+    BeginHiringTurn();
     Tavern* chosen[2] = {};
     BothForms([&](bool reference) { chosen[reference] = ai->BestCastleToHire(); });
     ASSERT_NE(chosen[1], nullptr);
     EXPECT_EQ(chosen[0], chosen[1]);
+}
+
+// The fast form takes a lone candidate without valuing it: the one castle without a visitor
+// is the refuge and its tavern the one to hire at; with every castle visited there is neither.
+// Both forms alike.
+TEST_P(CastleChoiceTest, ALoneCandidateIsChosenAndNoneGivesNone) {
+    seed_ = GetParam() + 2000;
+    Hero* hero = BuildScene(2);
+    AddHero(ai, Point(own[1]->x, own[1]->y), 0, 4);
+    Castle* refuge[2] = {};
+    BothForms([&](bool reference) { refuge[reference] = ai->BestCastleForHero(hero); });
+    EXPECT_EQ(refuge[1], own[0]);
+    EXPECT_EQ(refuge[0], refuge[1]);
+    BeginHiringTurn();
+    Tavern* tavern[2] = {};
+    BothForms([&](bool reference) { tavern[reference] = ai->BestCastleToHire(); });
+    EXPECT_EQ(tavern[1], own[0]->GetTavern(true));
+    EXPECT_EQ(tavern[0], tavern[1]);
+
+    AddHero(ai, Point(own[0]->x, own[0]->y), 0, 4);
+    BothForms([&](bool reference) {
+        refuge[reference] = ai->BestCastleForHero(hero);
+        tavern[reference] = ai->BestCastleToHire();
+    });
+    for (bool reference : {false, true}) {
+        EXPECT_EQ(refuge[reference], nullptr) << reference;
+        EXPECT_EQ(tavern[reference], nullptr) << reference;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, CastleChoiceTest, ::testing::Range(1u, 25u));
