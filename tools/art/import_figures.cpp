@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 namespace art {
 
@@ -113,6 +114,78 @@ bool ImportFramed(const ImportJob& job, const RgbaImage& source, Canvas* out, st
         for (int x = 0; x < fw; ++x) {
             const u8* p = small.At(x, y);
             if (p[3] >= 128) out->Put(ox + x, oy + y, RGB(p[0], p[1], p[2]));
+        }
+    return true;
+}
+
+bool ImportCutout(const ImportJob&, const RgbaImage& source, Canvas* out, std::string* why) {
+    // The frame is the outer band of a 60-pixel icon (a light line between dark ones), scaled
+    // with the icon; the ground is what the band reaches through pixels near the ground's own
+    // colour (dark, or the tint's colour where the recipe tints the picture), read from the
+    // line of pixels just inside the band.
+    const int band = std::max(1, (std::min(source.w, source.h) * 5 + 59) / 60);
+    if (source.w <= 2 * band + 2 || source.h <= 2 * band + 2) {
+        *why = "too small for a frame";
+        return false;
+    }
+    RgbaImage item = source;
+    std::vector<int> channel[3];
+    for (int y = band; y < item.h - band; ++y)
+        for (int x = band; x < item.w - band; ++x) {
+            if (x != band && y != band && x != item.w - band - 1 && y != item.h - band - 1) continue;
+            for (int c = 0; c < 3; ++c) channel[c].push_back(item.At(x, y)[c]);
+        }
+    int ground[3];
+    for (int c = 0; c < 3; ++c) {
+        std::nth_element(channel[c].begin(), channel[c].begin() + channel[c].size() / 2, channel[c].end());
+        ground[c] = channel[c][channel[c].size() / 2];
+    }
+    const int near = 28;  // the ground's shading stays this close to its colour in every channel
+    std::vector<int> todo;
+    std::vector<bool> cut(size_t(item.w) * item.h, false);
+    auto dark = [&](int x, int y) {
+        const u8* p = item.At(x, y);
+        if (p[3] < 128) return true;
+        for (int c = 0; c < 3; ++c)
+            if (std::abs(p[c] - ground[c]) > near) return false;
+        return true;
+    };
+    for (int y = 0; y < item.h; ++y)
+        for (int x = 0; x < item.w; ++x)
+            if (x < band || y < band || x >= item.w - band || y >= item.h - band) {
+                cut[size_t(y) * item.w + x] = true;
+                todo.push_back(y * item.w + x);
+            }
+    while (!todo.empty()) {
+        const int at = todo.back();
+        todo.pop_back();
+        const int x = at % item.w, y = at / item.w;
+        for (const auto& d : {std::make_pair(1, 0), std::make_pair(-1, 0), std::make_pair(0, 1), std::make_pair(0, -1)}) {
+            const int nx = x + d.first, ny = y + d.second;
+            if (nx < 0 || ny < 0 || nx >= item.w || ny >= item.h) continue;
+            const size_t n = size_t(ny) * item.w + nx;
+            if (cut[n] || !dark(nx, ny)) continue;
+            cut[n] = true;
+            todo.push_back(ny * item.w + nx);
+        }
+    }
+    for (int y = 0; y < item.h; ++y)
+        for (int x = 0; x < item.w; ++x)
+            if (cut[size_t(y) * item.w + x]) item.At(x, y)[3] = 0;
+    int bx, by, bw, bh;
+    OpaqueBounds(item, &bx, &by, &bw, &bh);
+    if (bw == 0) {
+        *why = "no item inside the frame";
+        return false;
+    }
+    const double fit = std::min(double(out->w()) / bw, double(out->h()) / bh);
+    const int w = std::max(1, int(bw * fit + 0.5)), h = std::max(1, int(bh * fit + 0.5));
+    const RgbaImage small = ScaleArea(Crop(item, bx, by, bw, bh), w, h);
+    const int x0 = (out->w() - w) / 2, y0 = (out->h() - h) / 2;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const u8* p = small.At(x, y);
+            if (p[3] >= 128) out->Put(x0 + x, y0 + y, RGB(p[0], p[1], p[2]));
         }
     return true;
 }
