@@ -7,6 +7,22 @@
 
 namespace art {
 
+namespace {
+// The picture into the sprite, as large as fits with its proportions, centred; pixels at least
+// half covered become opaque.
+void PutContained(const RgbaImage& picture, Canvas* out) {
+    const double s = std::min(double(out->w()) / picture.w, double(out->h()) / picture.h);
+    const int w = std::max(1, int(picture.w * s + 0.5)), h = std::max(1, int(picture.h * s + 0.5));
+    const RgbaImage small = ScaleArea(picture, w, h);
+    const int ox = (out->w() - w) / 2, oy = (out->h() - h) / 2;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const u8* p = small.At(x, y);
+            if (p[3] >= 128) out->Put(ox + x, oy + y, RGB(p[0], p[1], p[2]));
+        }
+}
+}  // namespace
+
 bool ImportSelection(const ImportJob&, const RgbaImage& source, Canvas* out, std::string* why) {
     const Canvas figure = ToCanvas(source);
     bool any = false;
@@ -106,15 +122,7 @@ bool ImportFramed(const ImportJob& job, const RgbaImage& source, Canvas* out, st
             q[3] = u8(std::max<int>(q[3], a));
         }
     // The framed square into the sprite, as large as fits, centred.
-    const double s = std::min(double(out->w()) / frame.w, double(out->h()) / frame.h);
-    const int fw = std::max(1, int(frame.w * s + 0.5)), fh = std::max(1, int(frame.h * s + 0.5));
-    const RgbaImage small = ScaleArea(frame, fw, fh);
-    const int ox = (out->w() - fw) / 2, oy = (out->h() - fh) / 2;
-    for (int y = 0; y < fh; ++y)
-        for (int x = 0; x < fw; ++x) {
-            const u8* p = small.At(x, y);
-            if (p[3] >= 128) out->Put(ox + x, oy + y, RGB(p[0], p[1], p[2]));
-        }
+    PutContained(frame, out);
     return true;
 }
 
@@ -178,15 +186,7 @@ bool ImportCutout(const ImportJob&, const RgbaImage& source, Canvas* out, std::s
         *why = "no item inside the frame";
         return false;
     }
-    const double fit = std::min(double(out->w()) / bw, double(out->h()) / bh);
-    const int w = std::max(1, int(bw * fit + 0.5)), h = std::max(1, int(bh * fit + 0.5));
-    const RgbaImage small = ScaleArea(Crop(item, bx, by, bw, bh), w, h);
-    const int x0 = (out->w() - w) / 2, y0 = (out->h() - h) / 2;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const u8* p = small.At(x, y);
-            if (p[3] >= 128) out->Put(x0 + x, y0 + y, RGB(p[0], p[1], p[2]));
-        }
+    PutContained(Crop(item, bx, by, bw, bh), out);
     return true;
 }
 
