@@ -119,12 +119,13 @@ Point AdventureScreen::CellAt(const Point& point) const { return IsoPixelToCell(
 Point AdventureScreen::TargetCellAt(const Point& point, const Hero* walker) const {
     if (const Hero* other = mapView_.HeroFigureAt(point, walker)) return other->Cell();
     const Point cell = CellAt(point);
-    // A building drawn in front of the cell under the pen means the building: a construction
-    // by its entry, a castle by its body (the entry is its gate).
+    // A building drawn in front of an empty cell under the pen means the building: a
+    // construction by its entry, a castle by its body (the entry is its gate). Whatever stands
+    // on the cell keeps the tap, also where a building's picture hides it.
+    if (!InsideMap(cell) || TheWorld().ObjectAt(cell) != nullptr) return cell;
     u32 key = 0;
     const MapObject* building = mapView_.BuildingPictureAt(point, &key);
-    if (!building || key <= MapDepthKey(cell.x, cell.y) || (InsideMap(cell) && TheWorld().ObjectAt(cell) == building))
-        return cell;
+    if (!building || key <= MapDepthKey(cell.x, cell.y)) return cell;
     if (const Castle* castle = ObjectAs<Castle>(building))
         if (const CastleType* type = castle->Type())
             for (const CellOffset& d : type->cells)

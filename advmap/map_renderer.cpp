@@ -202,11 +202,16 @@ const MapObject* MapView::BuildingPictureAt(Point screenPoint, u32* key) const {
             if (((u + v) & 1) != 0) continue;
             const i32 x = (u + v) / 2, y = (v - u) / 2;
             if (!InMap(world, x, y) || !VisibleTo(viewed, x, y)) continue;
-            const MapObject* object = world.ObjectAt(Point(x, y));
-            if (const Hero* visitor = ObjectAs<Hero>(object)) object = ObjectAs<MapObject>(visitor->objectUnder);
-            if (!object || object->x != x || object->y != y ||
-                !(ObjectAs<OwnCnst>(object) || ObjectAs<VisCnst>(object) || ObjectAs<Castle>(object)))
-                continue;
+            const Object* thing = world.ObjectAt(Point(x, y));
+            if (const Hero* visitor = ObjectAs<Hero>(thing)) thing = visitor->objectUnder;
+            const MapObject* object = nullptr;
+            if (const OwnCnst* owned = ObjectAs<OwnCnst>(thing))
+                object = owned;
+            else if (const VisCnst* visited = ObjectAs<VisCnst>(thing))
+                object = visited;
+            else if (const Castle* castle = ObjectAs<Castle>(thing))
+                object = castle;
+            if (!object || object->x != x || object->y != y) continue;
             const Avatar* avatar = db.AvatarAt(MapGrid::AvatarIndex(world.At(x, y)));
             if (!avatar) continue;
             const Point at = CellToScreen(Point(x, y));

@@ -206,8 +206,9 @@ protected:
     }
 };
 
-// A mine of the shipped maps, with nothing behind it or with a chest its picture hides: a tap
-// on the top of its picture plans the way onto its entry, to take it.
+// A mine of the shipped maps: a tap on the top of its picture, over an empty cell behind it,
+// plans the way onto its entry, to take it; a chest on that cell keeps the tap, though the
+// picture hides it.
 TEST_F(BuildingTaps, ATapOnAMinesPictureOverTheCellsBehindPlansTheWayIntoIt) {
     const u32 avatar = AvatarNamed(1134);  // Gold Mine
     ASSERT_NE(avatar, MapGrid::kNoAvatar);
@@ -229,13 +230,14 @@ TEST_F(BuildingTaps, ATapOnAMinesPictureOverTheCellsBehindPlansTheWayIntoIt) {
         Tap(pen);
         const PathStep* last = hero->path.LastStepConst();
         ASSERT_NE(last, nullptr) << "the tap planned a way";
-        EXPECT_EQ(Point(last->x, last->y), entry);
-        EXPECT_EQ(last->kind, PathStepKind::Enter);
+        EXPECT_EQ(Point(last->x, last->y), chest ? behind : entry);
+        if (!chest) EXPECT_EQ(last->kind, PathStepKind::Enter);
     }
 }
 
 // A castle's towers rise over the cells behind it: a tap there is a tap on its body, which
-// opens the current castle, and plans no walk behind it.
+// opens the current castle, and plans no walk behind it; also while the hero stands in its gate,
+// as he does at the start of a game.
 TEST_F(BuildingTaps, ATapOnACastlesTowersOverTheCellsBehindOpensIt) {
     const Point entry(12, 12);
     CastleType* type = const_cast<CastleType*>(AddCastleType(0, 1));
@@ -248,13 +250,24 @@ TEST_F(BuildingTaps, ATapOnACastlesTowersOverTheCellsBehindOpensIt) {
     // The picture the maps give a castle of its faction and size.
     const u32 castleAvatar = AvatarNamed(486);
     ASSERT_NE(castleAvatar, MapGrid::kNoAvatar);
-    Point pen;
-    ASSERT_TRUE(PointOverTheCellsBehind(entry, castleAvatar, &pen));
-    ASSERT_EQ(world().ObjectAt(screen->CellAt(pen)), nullptr) << "the pen is over a cell outside the footprint";
-    Tap(pen);
-    Tap(pen);
-    EXPECT_EQ(TheGame.CurrentScreenIndex(), Game::CastleView);
-    EXPECT_TRUE(hero->path.IsEmpty()) << "no way planned behind the castle";
+    for (const bool inside : {false, true}) {
+        SCOPED_TRACE(inside ? "the hero in the gate" : "the hero outside");
+        if (inside) {
+            world().MoveHero(hero->Cell(), entry);
+            hero->x = entry.x;
+            hero->y = entry.y;
+            ASSERT_EQ(castle->GetVisitingHero(), hero);
+        }
+        Point pen;
+        ASSERT_TRUE(PointOverTheCellsBehind(entry, castleAvatar, &pen));
+        ASSERT_EQ(world().ObjectAt(screen->CellAt(pen)), nullptr) << "the pen is over a cell outside the footprint";
+        Tap(pen);
+        Tap(pen);
+        EXPECT_EQ(TheGame.CurrentScreenIndex(), Game::CastleView);
+        EXPECT_TRUE(hero->path.IsEmpty()) << "no way planned behind the castle";
+        TheGame.DeleteScreens();
+        ui.Root().SetMainView(screen.get());
+    }
 }
 
 }  // namespace
