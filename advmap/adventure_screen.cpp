@@ -4,6 +4,7 @@
 
 #include "advmap/adventure_toolbars.h"
 #include "advmap/info_popups.h"
+#include "advmap/map_draw_list.h"
 #include "engine/gfx/font_set.h"
 #include "engine/platform/application.h"
 #include "engine/platform/folders.h"
@@ -17,6 +18,7 @@
 #include "screens/game_menu.h"
 #include "screens/save_load_dialog.h"
 #include "world/castle.h"
+#include "world/castle_type.h"
 #include "screens/game_shell.h"
 #include "world/hero.h"
 #include "world/map_guard.h"
@@ -116,7 +118,19 @@ Point AdventureScreen::CellAt(const Point& point) const { return IsoPixelToCell(
 
 Point AdventureScreen::TargetCellAt(const Point& point, const Hero* walker) const {
     if (const Hero* other = mapView_.HeroFigureAt(point, walker)) return other->Cell();
-    return CellAt(point);
+    const Point cell = CellAt(point);
+    // A building drawn in front of an empty cell under the pen means the building: a
+    // construction by its entry, a castle by its body (the entry is its gate). Whatever stands
+    // on the cell keeps the tap, also where a building's picture hides it.
+    if (!InsideMap(cell) || TheWorld().ObjectAt(cell) != nullptr) return cell;
+    u32 key = 0;
+    const MapObject* building = mapView_.BuildingPictureAt(point, &key);
+    if (!building || key <= MapDepthKey(cell.x, cell.y)) return cell;
+    if (const Castle* castle = ObjectAs<Castle>(building))
+        if (const CastleType* type = castle->Type())
+            for (const CellOffset& d : type->cells)
+                if (d.dx != 0 || d.dy != 0) return Point(building->x + d.dx, building->y + d.dy);
+    return Point(building->x, building->y);
 }
 
 Hero* AdventureScreen::CurrentHero() const {

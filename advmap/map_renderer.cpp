@@ -19,6 +19,7 @@
 #include "world/own_cnst.h"
 #include "world/own_cnst_template.h"
 #include "world/player.h"
+#include "world/vis_cnst.h"
 #include "world/world.h"
 
 const Point HeroFlagOffsets[8][9] = {
@@ -184,6 +185,46 @@ const Hero* MapView::HeroFigureAt(Point screenPoint, const Hero* except) const {
                 frontKey = key;
             }
         }
+    return front;
+}
+
+const MapObject* MapView::BuildingPictureAt(Point screenPoint, u32* key) const {
+    const World& world = TheGameShell.GetWorld();
+    const GameDatabase& db = TheGameShell.Database();
+    const Player* viewed = world.LocalPlayer();
+    const Point s = CellToScreen(Point(0, 0)) - IsoCellToPixel(5, Point(0, 0));
+    const SceneryRange range = SceneryCells(db, s, Rect(screenPoint.x, screenPoint.y, 1, 1));
+    const MapObject* front = nullptr;
+    u32 frontKey = 0;
+    // A building's pictures stand on its entry cell, where a visiting hero stands in its place.
+    for (i32 v = range.vmin; range.any && v <= range.vmax; ++v)
+        for (i32 u = range.umin; u <= range.umax; ++u) {
+            if (((u + v) & 1) != 0) continue;
+            const i32 x = (u + v) / 2, y = (v - u) / 2;
+            if (!InMap(world, x, y) || !VisibleTo(viewed, x, y)) continue;
+            const Object* thing = world.ObjectAt(Point(x, y));
+            if (const Hero* visitor = ObjectAs<Hero>(thing)) thing = visitor->objectUnder;
+            const MapObject* object = nullptr;
+            if (const OwnCnst* owned = ObjectAs<OwnCnst>(thing))
+                object = owned;
+            else if (const VisCnst* visited = ObjectAs<VisCnst>(thing))
+                object = visited;
+            else if (const Castle* castle = ObjectAs<Castle>(thing))
+                object = castle;
+            if (!object || object->x != x || object->y != y) continue;
+            const Avatar* avatar = db.AvatarAt(MapGrid::AvatarIndex(world.At(x, y)));
+            if (!avatar) continue;
+            const Point at = CellToScreen(Point(x, y));
+            bool covers = false;
+            for (const AvatarPiece& piece : avatar->pieces)
+                if (piece.layer != 0 && OpaqueAt(piece.sprite, at + Point(piece.dx, piece.dy), screenPoint)) covers = true;
+            const u32 k = MapDepthKey(x, y);
+            if (covers && (!front || k >= frontKey)) {
+                front = object;
+                frontKey = k;
+            }
+        }
+    if (key) *key = frontKey;
     return front;
 }
 

@@ -209,8 +209,10 @@ void CastleList::DrawItem(i32 row, bool selected, const Rect& rect) {
     DrawText(*target, HighlightTextStyle, name, Rect(r.x + 36, r.y, r.width - 36, 10), ALIGN_TOP);
     // Two rows lower than the name's line height, clear of its descenders.
     const Rect heroLine(r.x + 36, r.y + 12, r.width - 36, 10);
-    if (Hero* hero = castle->GetVisitingHero())
-        DrawText(*target, TextStyle(0, 0xFC10, 0, 255), hero->GetName(), heroLine, ALIGN_TOP);
+    if (Hero* hero = castle->GetVisitingHero()) {
+        const TextStyle style(0, 0xFC10, 0, 255);
+        DrawText(*target, style, TheFontSet.Ellipsize(hero->GetName(), style, heroLine.width), heroLine, ALIGN_TOP);
+    }
     else
         DrawText(*target, TextStyle(0, 0x87F0, 0, 255), GameText(kNoHeroInCastleText), heroLine, ALIGN_TOP);
 }

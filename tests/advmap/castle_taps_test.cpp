@@ -1,9 +1,12 @@
-// Taps on castles on the adventure map: the body of an own castle selects it and, once it is
-// the current castle, opens the castle screen; a foreign castle's body does nothing, while its
-// entrance is a target for the hero like any other cell.
+// Taps on castles and constructions on the adventure map: the body of an own castle selects it
+// and, once it is the current castle, opens the castle screen; a foreign castle's body does
+// nothing, while its entrance is a target for the hero like any other cell. A building's picture
+// rising over the cells behind its footprint means the building, not the cell behind it (empty,
+// or holding something the building hides).
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "advmap/adventure_screen.h"
 #include "engine/platform/application.h"
@@ -11,14 +14,21 @@
 #include "engine/ui/ui_root.h"
 #include "support/world/small_world.h"
 #include "support/engine/ui_harness.h"
+#include "world/avatar.h"
 #include "world/castle.h"
+#include "world/castle_type.h"
 #include "game/game.h"
+#include "world/map_grid.h"
+#include "world/map_item.h"
+#include "world/own_cnst.h"
+#include "world/own_cnst_template.h"
 #include "world/player.h"
 #include "world/world.h"
 
 namespace {
 
-class CastleTaps : public SmallWorld {
+// The adventure screen of the player's turn over a small map, with the game's pictures.
+class MapTaps : public SmallWorld {
 protected:
     void SetUp() override {
         SmallWorld::SetUp();
@@ -29,9 +39,36 @@ protected:
         AddHeroTemplate(0);
         db().BuildHeroPool();
         me = AddPlayer(0);
-        other = AddPlayer(1, PlayerKind::Computer);
         world().SetCurrentPlayer(me);
         world().SetLocalPlayer(me);
+    }
+    void ShowScreen() {
+        screen = std::make_unique<AdventureScreen>(&ui.Root());
+        ui.Root().SetMainView(screen.get());
+        screen->OnPlayerTurn(me);
+    }
+    void TearDown() override {
+        TheGame.DeleteScreens();
+        ui.Root().SetMainView(nullptr);
+        screen.reset();
+        if (loaded) UiHarness::FreeGameContent();
+        SmallWorld::TearDown();
+    }
+    bool HeroHasRoute() const { return hero->path.LastStepConst() != nullptr; }
+
+    UiHarness ui{TheApplication, nullptr};
+    bool loaded = false;
+    Player* me = nullptr;
+    Hero* hero = nullptr;
+    std::unique_ptr<AdventureScreen> screen;
+};
+
+class CastleTaps : public MapTaps {
+protected:
+    void SetUp() override {
+        MapTaps::SetUp();
+        if (HasFatalFailure()) return;
+        other = AddPlayer(1, PlayerKind::Computer);
         CastleType* type = const_cast<CastleType*>(AddCastleType(0, 1));
         for (CellOffset c : {CellOffset{0, 0}, CellOffset{0, -1}, CellOffset{-1, -1}, CellOffset{1, -1}})
             type->cells.Append(c);
@@ -52,35 +89,20 @@ protected:
         me->SetCurrentHero(hero);
         me->SetCurrentCastle(second);
         me->Fog().Reveal(10, 12, 12);
-        screen = std::make_unique<AdventureScreen>(&ui.Root());
-        ui.Root().SetMainView(screen.get());
-        screen->OnPlayerTurn(me);
+        ShowScreen();
         screen->GetMapView().CenterOn(Point(10, 12));
         ui.Pump();
-    }
-    void TearDown() override {
-        TheGame.DeleteScreens();
-        ui.Root().SetMainView(nullptr);
-        screen.reset();
-        if (loaded) UiHarness::FreeGameContent();
-        SmallWorld::TearDown();
     }
     void TapCell(Point cell) {
         const Point p = screen->GetMapView().CellToScreen(cell) + Point(20, 10);
         ui.Tap(p.x, p.y);
         ui.Pump();
     }
-    bool HeroHasRoute() const { return hero->path.LastStepConst() != nullptr; }
 
-    UiHarness ui{TheApplication, nullptr};
-    bool loaded = false;
-    Player* me = nullptr;
     Player* other = nullptr;
     Castle* first = nullptr;
     Castle* second = nullptr;
     Castle* foreign = nullptr;
-    Hero* hero = nullptr;
-    std::unique_ptr<AdventureScreen> screen;
 };
 
 TEST_F(CastleTaps, OwnBodySelectsThenOpensForeignBodyDoesNothing) {
@@ -118,6 +140,134 @@ TEST_F(CastleTaps, ForeignEntranceIsATargetForTheHero) {
     EXPECT_EQ(Point(hero->path.LastStepConst()->x, hero->path.LastStepConst()->y), Point(10, 15));
     EXPECT_EQ(me->CurrentCastle(), second);
     EXPECT_NE(TheGame.CurrentScreenIndex(), Game::CastleView);
+}
+
+String GameFolder() {
+    const std::string ascii = std::string(TW_GAME_DIR) + "/";
+    return String(std::u16string(ascii.begin(), ascii.end()).c_str());
+}
+
+class BuildingTaps : public MapTaps {
+protected:
+    void SetUp() override {
+        MapTaps::SetUp();
+        if (HasFatalFailure()) return;
+        if (db().avatars.Count() == 0)
+            ASSERT_TRUE(db().LoadAvatarsFile(String::Concat(GameFolder(), String(u"Avatars.dat")).Chars()));
+        hero = PlaceHero(0, me, Point(4, 16));
+        ASSERT_NE(hero, nullptr);
+        hero->movementPoints = 1000;
+        me->SetCurrentHero(hero);
+        me->Fog().Reveal(12, 12, 14);
+        ShowScreen();
+    }
+    // The shipped avatar with this name whose pictures stand upright.
+    u32 AvatarNamed(i16 nameText) {
+        for (u32 i = 0; i < db().avatars.Count(); ++i) {
+            const Avatar* a = db().avatars[i];
+            if (!a || a->nameText != nameText) continue;
+            for (const AvatarPiece& piece : a->pieces)
+                if (piece.layer != 0) return i;
+        }
+        return MapGrid::kNoAvatar;
+    }
+    void SetAvatar(Point cell, u32 avatar) {
+        u32& word = world().At(cell.x, cell.y);
+        word = (word & 0xFFFF) | avatar << 16;
+    }
+    // The highest pixel of the column through the entry cell's middle that the building's
+    // picture changes, over a cell outside its footprint: found by drawing the map with and
+    // without the picture.
+    bool PointOverTheCellsBehind(Point entry, u32 avatar, Point* pen) {
+        screen->GetMapView().CenterOn(entry);
+        const i32 x = screen->GetMapView().CellToScreen(entry).x + 20;
+        auto draw = [&](u32 a) {
+            SetAvatar(entry, a);
+            screen->dirty = 1;
+            ui.Pump();
+            std::vector<u16> column;
+            for (i32 y = 0; y < 240; ++y) column.push_back(ui.Back().At(x, y));
+            return column;
+        };
+        const std::vector<u16> without = draw(MapGrid::kNoAvatar);
+        const std::vector<u16> with = draw(avatar);
+        for (i32 y = 16; y < 218; ++y) {
+            if (with[static_cast<size_t>(y)] == without[static_cast<size_t>(y)]) continue;
+            const Point cell = screen->CellAt(Point(x, y));
+            if (world().ObjectAt(cell) != nullptr && ObjectAs<MapItem>(world().ObjectAt(cell)) == nullptr) return false;
+            *pen = Point(x, y);
+            return true;
+        }
+        return false;
+    }
+    void Tap(Point p) {
+        ui.Tap(p.x, p.y);
+        ui.Pump();
+    }
+};
+
+// A mine of the shipped maps: a tap on the top of its picture, over an empty cell behind it,
+// plans the way onto its entry, to take it; a chest on that cell keeps the tap, though the
+// picture hides it.
+TEST_F(BuildingTaps, ATapOnAMinesPictureOverTheCellsBehindPlansTheWayIntoIt) {
+    const u32 avatar = AvatarNamed(1134);  // Gold Mine
+    ASSERT_NE(avatar, MapGrid::kNoAvatar);
+    auto* footprint = new OwnCnstTemplate(1134, 0, 1135, 0, 2);
+    db().ownCnstTemplates.Append(footprint);
+    for (CellOffset d : {CellOffset{0, 0}, CellOffset{-1, 0}, CellOffset{0, -1}, CellOffset{-1, -1}})
+        footprint->cells.Append(d);
+    const Point entry(12, 12);
+    OwnCnst* mine = new OwnCnst(world(), footprint, entry);
+    world().AddOwnCnst(mine);
+    Point pen;
+    ASSERT_TRUE(PointOverTheCellsBehind(entry, avatar, &pen));
+    const Point behind = screen->CellAt(pen);
+    ASSERT_EQ(world().ObjectAt(behind), nullptr) << "the pen is over a cell outside the footprint";
+    for (const bool chest : {false, true}) {
+        SCOPED_TRACE(chest ? "a chest behind the mine" : "nothing behind the mine");
+        if (chest) world().AddMapItem(new TreasureChestItem(world(), behind, 1000));
+        hero->ResetPath();
+        Tap(pen);
+        const PathStep* last = hero->path.LastStepConst();
+        ASSERT_NE(last, nullptr) << "the tap planned a way";
+        EXPECT_EQ(Point(last->x, last->y), chest ? behind : entry);
+        if (!chest) EXPECT_EQ(last->kind, PathStepKind::Enter);
+    }
+}
+
+// A castle's towers rise over the cells behind it: a tap there is a tap on its body, which
+// opens the current castle, and plans no walk behind it; also while the hero stands in its gate,
+// as he does at the start of a game.
+TEST_F(BuildingTaps, ATapOnACastlesTowersOverTheCellsBehindOpensIt) {
+    const Point entry(12, 12);
+    CastleType* type = const_cast<CastleType*>(AddCastleType(0, 1));
+    for (CellOffset d : {CellOffset{0, 0}, CellOffset{-1, 0}, CellOffset{0, -1}, CellOffset{-1, -1}})
+        type->cells.Append(d);
+    Castle* castle = new Castle(world(), type, entry, String(u"Keep"));
+    castle->SetOwner(me->ColourId());
+    world().AddCastle(castle);
+    me->SetCurrentCastle(castle);
+    // The picture the maps give a castle of its faction and size.
+    const u32 castleAvatar = AvatarNamed(486);
+    ASSERT_NE(castleAvatar, MapGrid::kNoAvatar);
+    for (const bool inside : {false, true}) {
+        SCOPED_TRACE(inside ? "the hero in the gate" : "the hero outside");
+        if (inside) {
+            world().MoveHero(hero->Cell(), entry);
+            hero->x = entry.x;
+            hero->y = entry.y;
+            ASSERT_EQ(castle->GetVisitingHero(), hero);
+        }
+        Point pen;
+        ASSERT_TRUE(PointOverTheCellsBehind(entry, castleAvatar, &pen));
+        ASSERT_EQ(world().ObjectAt(screen->CellAt(pen)), nullptr) << "the pen is over a cell outside the footprint";
+        Tap(pen);
+        Tap(pen);
+        EXPECT_EQ(TheGame.CurrentScreenIndex(), Game::CastleView);
+        EXPECT_TRUE(hero->path.IsEmpty()) << "no way planned behind the castle";
+        TheGame.DeleteScreens();
+        ui.Root().SetMainView(screen.get());
+    }
 }
 
 }  // namespace

@@ -10,6 +10,12 @@
 #include "engine/ui/text_styles.h"
 #include "engine/util/string.h"
 #include "tools/lib/language_writer.h"
+#include "world/building.h"
+#include "world/building_tables.h"
+#include "world/game_database.h"
+#include "world/object_template.h"
+#include "world/own_cnst_template.h"
+#include "world/vis_cnst_template.h"
 
 namespace {
 
@@ -80,6 +86,29 @@ TEST_F(GameTexts, TheScrollsMessageHoldsForASpellAlreadyKnown) {
     const std::string text = Utf8(372);
     EXPECT_FALSE(Has(text, "teaches your hero")) << text;
     EXPECT_TRUE(Has(text, "not know") || Has(text, "already")) << text;
+}
+
+// A castle's own buildings are named apart from the constructions met on the map: a player who
+// reads "Iron Mine" in the build list looks for it on the map. (A castle's dwelling may share
+// its name with a map's dwelling of the same creatures.)
+TEST_F(GameTexts, NoCastleBuildingIsNamedAsAMapConstruction) {
+    std::u16string folder;
+    ASSERT_TRUE(tools::Utf8ToUtf16(std::string(TW_GAME_DIR) + "/", &folder));
+    GameDatabase shipped;
+    ASSERT_EQ(shipped.LoadFrom(String(folder.c_str())), 1) << shipped.LoadError();
+    std::vector<const ObjectTemplate*> constructions;
+    for (const OwnCnstTemplate* t : shipped.ownCnstTemplates)
+        if (t) constructions.push_back(t);
+    for (const VisCnstTemplate* t : shipped.visCnstTemplates)
+        if (t) constructions.push_back(t);
+    ASSERT_FALSE(constructions.empty());
+    for (i32 type = kLastDwelling + 1; type <= kUpperTower; ++type) {
+        const u32 name = static_cast<u32>(BuildingNameText(type));
+        if (texts.Get(name).IsEmpty()) continue;
+        for (const ObjectTemplate* t : constructions)
+            EXPECT_FALSE(texts.Get(name) == texts.Get(static_cast<u32>(t->nameText)))
+                << "building " << type << " and the map's " << Utf8(static_cast<u32>(t->nameText));
+    }
 }
 
 }  // namespace

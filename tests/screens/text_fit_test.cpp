@@ -1357,6 +1357,27 @@ TEST_F(TextFit, TheLongestCastleNamesStayInsideTheirFrames) {
             });
         }
     }
+    {  // A visiting hero's name of any length under the castle's in the refuge list.
+        Castle* castle = castleList.CastleAt(0);
+        ASSERT_NE(castle, nullptr);
+        placed = world().PlaceHero(heroes[0], player, Point(castle->x, castle->y), 0);
+        ASSERT_EQ(castle->GetVisitingHero(), placed);
+        for (const std::u16string& name : names) {
+            placed->customName = String(name.c_str());
+            const std::string what = "a visiting hero of " + std::to_string(name.size()) + " characters";
+            for (i32 item = 0; item < refugeList.GetItemCount(); ++item) {
+                if (refugeList.CastleAt(item) != castle) continue;
+                const Rect r(15, 40, 174, 26);
+                ui.Back().Fill(0x2945);
+                probe.Clear();
+                refugeList.DrawItem(item, false, r);
+                Shoot(name.size() == 4096, "text_fit_long_visitor_refuge_list");
+                const Rect text(r.x + 2 + 36, r.y, r.width - 4 - 36, r.height);
+                refuge.Check(probe, what, [&](size_t, const TextProbe::Line&) { return text; });
+            }
+        }
+        placed->customName = String();
+    }
     header.Expect("castle header");
     refuge.Expect("refuge castle list");
     popupList.Expect("castle pop-up list");

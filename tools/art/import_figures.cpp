@@ -3,8 +3,25 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 namespace art {
+
+namespace {
+// The picture into the sprite, as large as fits with its proportions, centred; pixels at least
+// half covered become opaque.
+void PutContained(const RgbaImage& picture, Canvas* out) {
+    const double s = std::min(double(out->w()) / picture.w, double(out->h()) / picture.h);
+    const int w = std::max(1, int(picture.w * s + 0.5)), h = std::max(1, int(picture.h * s + 0.5));
+    const RgbaImage small = ScaleArea(picture, w, h);
+    const int ox = (out->w() - w) / 2, oy = (out->h() - h) / 2;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const u8* p = small.At(x, y);
+            if (p[3] >= 128) out->Put(ox + x, oy + y, RGB(p[0], p[1], p[2]));
+        }
+}
+}  // namespace
 
 bool ImportSelection(const ImportJob&, const RgbaImage& source, Canvas* out, std::string* why) {
     const Canvas figure = ToCanvas(source);
@@ -105,15 +122,71 @@ bool ImportFramed(const ImportJob& job, const RgbaImage& source, Canvas* out, st
             q[3] = u8(std::max<int>(q[3], a));
         }
     // The framed square into the sprite, as large as fits, centred.
-    const double s = std::min(double(out->w()) / frame.w, double(out->h()) / frame.h);
-    const int fw = std::max(1, int(frame.w * s + 0.5)), fh = std::max(1, int(frame.h * s + 0.5));
-    const RgbaImage small = ScaleArea(frame, fw, fh);
-    const int ox = (out->w() - fw) / 2, oy = (out->h() - fh) / 2;
-    for (int y = 0; y < fh; ++y)
-        for (int x = 0; x < fw; ++x) {
-            const u8* p = small.At(x, y);
-            if (p[3] >= 128) out->Put(ox + x, oy + y, RGB(p[0], p[1], p[2]));
+    PutContained(frame, out);
+    return true;
+}
+
+bool ImportCutout(const ImportJob&, const RgbaImage& source, Canvas* out, std::string* why) {
+    // The frame is the outer band of a 60-pixel icon (a light line between dark ones), scaled
+    // with the icon; the ground is what the band reaches through pixels near the ground's own
+    // colour (dark, or the tint's colour where the recipe tints the picture), read from the
+    // line of pixels just inside the band.
+    const int band = std::max(1, (std::min(source.w, source.h) * 5 + 59) / 60);
+    if (source.w <= 2 * band + 2 || source.h <= 2 * band + 2) {
+        *why = "too small for a frame";
+        return false;
+    }
+    RgbaImage item = source;
+    std::vector<int> channel[3];
+    for (int y = band; y < item.h - band; ++y)
+        for (int x = band; x < item.w - band; ++x) {
+            if (x != band && y != band && x != item.w - band - 1 && y != item.h - band - 1) continue;
+            for (int c = 0; c < 3; ++c) channel[c].push_back(item.At(x, y)[c]);
         }
+    int ground[3];
+    for (int c = 0; c < 3; ++c) {
+        std::nth_element(channel[c].begin(), channel[c].begin() + channel[c].size() / 2, channel[c].end());
+        ground[c] = channel[c][channel[c].size() / 2];
+    }
+    const int near = 28;  // the ground's shading stays this close to its colour in every channel
+    std::vector<int> todo;
+    std::vector<bool> cut(size_t(item.w) * item.h, false);
+    auto dark = [&](int x, int y) {
+        const u8* p = item.At(x, y);
+        if (p[3] < 128) return true;
+        for (int c = 0; c < 3; ++c)
+            if (std::abs(p[c] - ground[c]) > near) return false;
+        return true;
+    };
+    for (int y = 0; y < item.h; ++y)
+        for (int x = 0; x < item.w; ++x)
+            if (x < band || y < band || x >= item.w - band || y >= item.h - band) {
+                cut[size_t(y) * item.w + x] = true;
+                todo.push_back(y * item.w + x);
+            }
+    while (!todo.empty()) {
+        const int at = todo.back();
+        todo.pop_back();
+        const int x = at % item.w, y = at / item.w;
+        for (const auto& d : {std::make_pair(1, 0), std::make_pair(-1, 0), std::make_pair(0, 1), std::make_pair(0, -1)}) {
+            const int nx = x + d.first, ny = y + d.second;
+            if (nx < 0 || ny < 0 || nx >= item.w || ny >= item.h) continue;
+            const size_t n = size_t(ny) * item.w + nx;
+            if (cut[n] || !dark(nx, ny)) continue;
+            cut[n] = true;
+            todo.push_back(ny * item.w + nx);
+        }
+    }
+    for (int y = 0; y < item.h; ++y)
+        for (int x = 0; x < item.w; ++x)
+            if (cut[size_t(y) * item.w + x]) item.At(x, y)[3] = 0;
+    int bx, by, bw, bh;
+    OpaqueBounds(item, &bx, &by, &bw, &bh);
+    if (bw == 0) {
+        *why = "no item inside the frame";
+        return false;
+    }
+    PutContained(Crop(item, bx, by, bw, bh), out);
     return true;
 }
 

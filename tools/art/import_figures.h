@@ -1,6 +1,6 @@
 // Importers for battle figures: the selection ring and the corpse made from the creature's
 // standing figure (via=selection, via=corpse), and its small icon (via=icon); items on an icon
-// frame (via=framed).
+// frame (via=framed), and the item of a framed icon off its frame (via=cutout).
 #pragma once
 
 #include "tools/art/importers.h"
@@ -18,5 +18,9 @@ bool ImportIcon(const ImportJob& job, const RgbaImage& source, Canvas* out, std:
 // A free-standing item picture on the collection's empty icon frame (attacks/blank-attack.png),
 // so that it matches the framed icons around it; fitted into the sprite.
 bool ImportFramed(const ImportJob& job, const RgbaImage& source, Canvas* out, std::string* why);
+// The item of a framed icon (icons/, attacks/) without its frame and the dark ground inside it,
+// fitted into the sprite: it lies see-through on the map and in dialogs, as a free-standing
+// item does.
+bool ImportCutout(const ImportJob& job, const RgbaImage& source, Canvas* out, std::string* why);
 
 }  // namespace art

@@ -20,6 +20,7 @@ const NamedImporter kImporters[] = {
     {"corpse", ImportCorpse},
     {"icon", ImportIcon},
     {"framed", ImportFramed},
+    {"cutout", ImportCutout},
     // Map pictures.
     {"terrain", ImportTerrain},
     {"shore", ImportShore},

@@ -80,14 +80,14 @@ TEST(FullBank, CollectionPicturesPassTheVerifierAndKeepTheLayout) {
         EXPECT_GE(lowest, ground - 2) << "creature " << t;
     }
 
-    // An artifact lies on the map and in its dialogs over whatever is behind it: one made from a
-    // free-standing item of the collection (items/) is see-through at the corners of the box its
-    // pixels fill (a square under it would fill them).
+    // An artifact lies on the map and in its dialogs over whatever is behind it: one made from
+    // the collection, a free-standing item (items/) or a framed icon's item cut off its frame, is
+    // see-through at the corners of the box its pixels fill (a square under it would fill them).
     std::vector<int> artifacts;
     for (const art::ExtraSprite& e : extras)
         if (e.kind == "artifact") artifacts.push_back(e.index);
     for (const art::RecipeLine& line : recipe) {
-        if (line.kind != art::RecipeLine::kCollection || line.source.rfind("items/", 0) != 0) continue;
+        if (line.kind != art::RecipeLine::kCollection) continue;
         for (int i = line.first; i <= line.last; ++i) {
             if (std::find(artifacts.begin(), artifacts.end(), i) == artifacts.end()) continue;
             const tools::SpriteImage& s = bank.Get(i);
@@ -99,8 +99,18 @@ TEST(FullBank, CollectionPicturesPassTheVerifierAndKeepTheLayout) {
                         top = std::min(top, y), bottom = std::max(bottom, y);
                     }
             ASSERT_GE(right, 0) << "sprite " << i << " is empty";
-            EXPECT_FALSE(s.IsOpaque(left, top) || s.IsOpaque(right, top) || s.IsOpaque(left, bottom) ||
-                         s.IsOpaque(right, bottom))
+            // A corner is filled when the 3 x 3 pixels in it are: the thin tip of a blade or a
+            // staff laid across the box may reach a corner pixel, a square fills the block.
+            auto filled = [&](int cx, int cy, int sx, int sy) {
+                for (int dy = 0; dy < 3; ++dy)
+                    for (int dx = 0; dx < 3; ++dx) {
+                        const int x = cx + sx * dx, y = cy + sy * dy;
+                        if (x < left || x > right || y < top || y > bottom || !s.IsOpaque(x, y)) return false;
+                    }
+                return true;
+            };
+            EXPECT_FALSE(filled(left, top, 1, 1) || filled(right, top, -1, 1) || filled(left, bottom, 1, -1) ||
+                         filled(right, bottom, -1, -1))
                 << "sprite " << i << " (" << line.Where() << ") stands on an opaque square";
         }
     }
