@@ -9,6 +9,7 @@
 #include "engine/platform/application.h"
 #include "engine/platform/program_paths.h"
 #include "engine/ui/ui_root.h"
+#include "support/screens/test_shell.h"
 #include "support/world/small_world.h"
 #include "support/engine/ui_harness.h"
 #include "world/castle.h"
@@ -52,7 +53,7 @@ protected:
         me->SetCurrentHero(hero);
         me->SetCurrentCastle(second);
         me->Fog().Reveal(10, 12, 12);
-        screen = std::make_unique<AdventureScreen>(&ui.Root());
+        screen = std::make_unique<AdventureScreen>(&ui.Root(), TheTestShell());
         ui.Root().SetMainView(screen.get());
         screen->OnPlayerTurn(me);
         screen->GetMapView().CenterOn(Point(10, 12));

@@ -9,6 +9,7 @@
 #include "screens/castle_pages.h"
 #include "screens/castle_screen.h"
 #include "screens/marketplace.h"
+#include "support/screens/test_shell.h"
 #include "support/world/small_world.h"
 #include "support/engine/ui_harness.h"
 #include "world/building.h"
@@ -72,7 +73,7 @@ protected:
 
 TEST_F(CastleScreenTest, OpensOnTheCurrentCastleWithBuildPage) {
     Castle* castle = MakeCastle(Point(8, 8));
-    CastleScreen screen(&ui.Root());
+    CastleScreen screen(&ui.Root(), TheTestShell());
     EXPECT_EQ(screen.GetCastle(), castle);
     EXPECT_EQ(screen.CurrentPage(), CastleScreen::kBuildPage);
     EXPECT_EQ(screen.TabBar()->tabs->selectedTab, 0);
@@ -82,7 +83,7 @@ TEST_F(CastleScreenTest, OpensOnTheCurrentCastleWithBuildPage) {
 
 TEST_F(CastleScreenTest, TabsFollowMarketplaceAndTavern) {
     Castle* castle = MakeCastle(Point(8, 8));
-    CastleScreen screen(&ui.Root());
+    CastleScreen screen(&ui.Root(), TheTestShell());
     EXPECT_EQ(EnabledTabs(screen), (std::vector<int>{0, 1, 2}));
 
     castle->FindBuilding(kMarketplace)->Complete();
@@ -97,7 +98,7 @@ TEST_F(CastleScreenTest, LeftAndRightStepOverDisabledTabsWithoutWrapping) {
     Castle* castle = MakeCastle(Point(8, 8));
     BuildWithPrerequisites(castle, kMarketplace);
     BuildWithPrerequisites(castle, kTavern);
-    CastleScreen screen(&ui.Root());
+    CastleScreen screen(&ui.Root(), TheTestShell());
     ui.Root().SetMainView(&screen);
 
     struct Step {
@@ -123,7 +124,7 @@ TEST_F(CastleScreenTest, LeftAndRightStepOverDisabledTabsWithoutWrapping) {
 
 TEST_F(CastleScreenTest, UpAndDownMoveTheBuildingSelectionOnlyOnTheBuildPage) {
     MakeCastle(Point(8, 8));
-    CastleScreen screen(&ui.Root());
+    CastleScreen screen(&ui.Root(), TheTestShell());
     BuildPage* page = static_cast<BuildPage*>(screen.PageAt(0));
     EXPECT_TRUE(screen.OnKeyDown(BTN_DOWN));
     EXPECT_TRUE(screen.OnKeyDown(BTN_DOWN));
@@ -140,7 +141,7 @@ TEST_F(CastleScreenTest, UpAndDownMoveTheBuildingSelectionOnlyOnTheBuildPage) {
 TEST_F(CastleScreenTest, TabBarTapsShowPagesAndDisabledTabsStayShut) {
     Castle* castle = MakeCastle(Point(8, 8));
     BuildWithPrerequisites(castle, kTavern);
-    CastleScreen screen(&ui.Root());
+    CastleScreen screen(&ui.Root(), TheTestShell());
     ui.Root().SetMainView(&screen);
     View* tabs = screen.TabBar()->tabs;
     TapView(tabs, 2 * 32 + 16, 10);
@@ -159,7 +160,7 @@ TEST_F(CastleScreenTest, SteppingToACastleWithoutTheShownTabFallsBackToBuildPage
     BuildWithPrerequisites(first, kTavern);
     Castle* second = MakeCastle(Point(14, 14));
     player->SetCurrentCastle(first);
-    CastleScreen screen(&ui.Root());
+    CastleScreen screen(&ui.Root(), TheTestShell());
     screen.TabBar()->tabs->selectedTab = 5;
     screen.ShowPage(5);
     Control* next = static_cast<Control*>(screen.FindChild(CastleHeader::kId)->FindChild(CastleHeader::kNextId));
@@ -175,7 +176,7 @@ TEST_F(CastleScreenTest, SteppingToACastleWithoutTheShownTabFallsBackToBuildPage
 
 TEST_F(CastleScreenTest, WithOneCastlePreviousAndNextShowItAgain) {
     Castle* castle = MakeCastle(Point(8, 8));
-    CastleScreen screen(&ui.Root());
+    CastleScreen screen(&ui.Root(), TheTestShell());
     View* header = screen.FindChild(CastleHeader::kId);
     for (i32 id : {CastleHeader::kPrevId, CastleHeader::kNextId}) {
         screen.OnCommand(static_cast<Control*>(header->FindChild(id)), NotifyTap, 0);
@@ -192,7 +193,7 @@ TEST_F(CastleScreenTest, BuildingOnceMakesEveryUnbuiltBuildingUnavailableAndOpen
     castle->Buildings().CollectMissingPrerequisites(market, missing);
     for (u32 i = 0; i < missing.Count(); ++i) castle->FindBuilding(missing[i])->Complete();
     castle->UpdateBuildAvailability();
-    CastleScreen screen(&ui.Root());
+    CastleScreen screen(&ui.Root(), TheTestShell());
     ui.Root().SetMainView(&screen);
     BuildPage* page = static_cast<BuildPage*>(screen.PageAt(0));
     const i32 row = castle->Buildings().IndexOf(market);
@@ -250,7 +251,7 @@ protected:
 };
 
 TEST_F(TavernPageTest, HireIsOfferedOnlyWhenItCanSucceed) {
-    CastleScreen screen(&ui.Root());
+    CastleScreen screen(&ui.Root(), TheTestShell());
     TavernPage* page = static_cast<TavernPage*>(screen.PageAt(CastleScreen::kTavernPage));
     screen.ShowPage(CastleScreen::kTavernPage);
     ASSERT_NE(page->tavern, nullptr);
@@ -281,7 +282,7 @@ TEST_F(TavernPageTest, HireIsShutAtFourHeroes) {
         ASSERT_NE(h, nullptr);
         world().PlaceHero(h, player, Point(1 + i, 1), 0);
     }
-    CastleScreen screen(&ui.Root());
+    CastleScreen screen(&ui.Root(), TheTestShell());
     TavernPage* page = static_cast<TavernPage*>(screen.PageAt(CastleScreen::kTavernPage));
     screen.ShowPage(CastleScreen::kTavernPage);
     EXPECT_FALSE(page->hireButton->enabled);

@@ -143,7 +143,7 @@ TEST_F(DialogPictures, TreasureChoiceShowsBothAmounts) {
 TEST_F(DialogPictures, ArtifactsFoundOneOrSeveral) {
     Array<u16> one;
     one.Append(3);
-    ArtifactFoundDialog single(&ui.Root(), 2, &one);
+    ArtifactFoundDialog single(&ui.Root(), db(), 2, &one);
     Size s;
     single.MeasureClient(s);
     EXPECT_EQ(s.width, 150);
@@ -151,7 +151,7 @@ TEST_F(DialogPictures, ArtifactsFoundOneOrSeveral) {
 
     Array<u16> seven;
     for (u16 i = 1; i <= 7; ++i) seven.Append(i);
-    ArtifactFoundDialog several(&ui.Root(), 2, &seven);
+    ArtifactFoundDialog several(&ui.Root(), db(), 2, &seven);
     several.MeasureClient(s);
     EXPECT_EQ(s.width, 250);
     EXPECT_EQ(Utf8(several.text), Utf8(String::Format(GameText(147), 7)));
@@ -160,7 +160,7 @@ TEST_F(DialogPictures, ArtifactsFoundOneOrSeveral) {
 
 TEST_F(DialogPictures, ArtifactInformationWithItsRequirement) {
     // Artifact 0 needs level 5 and skill 3 here; artifact 2 what the data say.
-    ArtifactInfoDialog d(&ui.Root(), 0, hero);
+    ArtifactInfoDialog d(&ui.Root(), db(), 0, hero);
     EXPECT_EQ(Utf8(d.requirement), Utf8(String::Format(GameText(83), 5, GameText(237 + 3))));
     EXPECT_EQ(d.requirementStyle.colour, ArtifactInfoDialog::kNotUsableColour);
     const Rect r = Shoot(d, "artifact_info");
@@ -169,13 +169,13 @@ TEST_F(DialogPictures, ArtifactInformationWithItsRequirement) {
     db().artifacts[1]->requiredLevel = 5;
     db().artifacts[1]->requiredSkill = -1;
     hero->level = 3;
-    ArtifactInfoDialog low(&ui.Root(), 1, hero);
+    ArtifactInfoDialog low(&ui.Root(), db(), 1, hero);
     EXPECT_EQ(Utf8(low.requirement), Utf8(String::Format(GameText(84), 5)));
     EXPECT_EQ(low.requirementStyle.colour, ArtifactInfoDialog::kNotUsableColour);
     hero->level = 5;
-    ArtifactInfoDialog high(&ui.Root(), 1, hero);
+    ArtifactInfoDialog high(&ui.Root(), db(), 1, hero);
     EXPECT_EQ(high.requirementStyle.colour, ArtifactInfoDialog::kUsableColour);
-    ArtifactInfoDialog nobody(&ui.Root(), 1, nullptr);
+    ArtifactInfoDialog nobody(&ui.Root(), db(), 1, nullptr);
     EXPECT_EQ(nobody.requirementStyle.colour, ArtifactInfoDialog::kNotUsableColour);
 }
 
