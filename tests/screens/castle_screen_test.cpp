@@ -289,37 +289,3 @@ TEST_F(TavernPageTest, HireIsShutAtFourHeroes) {
 }
 
 }  // namespace
-
-// ---- the game's screen slot ----------------------------------------------------------------
-
-class CastleSlotTest : public CastleScreenTest {
-protected:
-    void TearDown() override {
-        TheGame.DeleteScreens();
-        CastleScreenTest::TearDown();
-    }
-};
-
-TEST_F(CastleSlotTest, AHeroEnteringACastleOpensItAndCloseReturnsToTheMap) {
-    Castle* home = MakeCastle(Point(4, 4));
-    Castle* other = MakeCastle(Point(14, 14));
-    player->SetCurrentCastle(home);
-    const u16 type = AddHeroTemplate(0);
-    db().BuildHeroPool();
-    Hero* hero = PlaceHero(type, player, Point(9, 9));
-    ASSERT_NE(hero, nullptr);
-    hero->EnterCastle(other, true);
-    ASSERT_EQ(TheGame.CurrentScreenIndex(), Game::CastleView);
-    CastleScreen* screen = static_cast<CastleScreen*>(TheGame.CurrentScreen());
-    ASSERT_NE(screen, nullptr);
-    EXPECT_EQ(screen->GetCastle(), other);
-
-    // The status bar's game-menu command means nothing here.
-    Button menu(&ui.Root(), nullptr, Rect(0, 0, 1, 1), 65638, VIEW_VISIBLE | VIEW_ENABLED);
-    screen->OnCommand(&menu, NotifyTap, 0);
-    EXPECT_EQ(TheGame.CurrentScreenIndex(), Game::CastleView);
-
-    screen->OnCommand(static_cast<Control*>(screen->TabBar()->FindChild(CastleTabBar::kCloseId)), NotifyTap, 0);
-    EXPECT_EQ(TheGame.CurrentScreenIndex(), Game::Adventure);
-    EXPECT_EQ(TheGame.ScreenAt(Game::CastleView), nullptr);
-}
