@@ -6,7 +6,6 @@
 #include <memory>
 #include <sys/stat.h>
 
-#include "game/game.h"
 #include "advmap/adventure_screen.h"
 #include "advmap/adventure_toolbars.h"
 #include "advmap/info_popups.h"
@@ -22,6 +21,7 @@
 #include "engine/ui/popup.h"
 #include "engine/ui/ui_root.h"
 #include "screens/save_load_dialog.h"
+#include "support/screens/screen_test_game.h"
 #include "support/screens/test_shell.h"
 #include "support/world/small_world.h"
 #include "support/engine/temp_folder.h"
@@ -991,12 +991,12 @@ TEST_F(AdventureScreenTest, TwoTapsOnAnOwnHerosFigureMeetHimFromEverySideAndFrom
                 if (screen->Update(kTenMs)) world().Tick(kTenMs);
             }
         }
-        EXPECT_EQ(TheGame.CurrentScreenIndex(), Game::HeroMeeting);
+        ASSERT_EQ(TheScreenTestGame.meetings.size(), 1u) << "the world tells the game they met";
+        EXPECT_EQ(TheScreenTestGame.meetings[0], std::make_pair(hero, other));
         EXPECT_EQ(hero->Cell(), c.before);
         EXPECT_EQ(other->Cell(), at);
         EXPECT_TRUE(hero->path.IsEmpty());
-        TheGame.DeleteScreens();
-        ui.Root().SetMainView(screen.get());
+        TheScreenTestGame.meetings.clear();
     }
 }
 

@@ -13,7 +13,7 @@
 #include "support/world/small_world.h"
 #include "support/engine/ui_harness.h"
 #include "world/castle.h"
-#include "game/game.h"
+#include "support/screens/screen_test_game.h"
 #include "world/player.h"
 #include "world/world.h"
 
@@ -60,7 +60,6 @@ protected:
         ui.Pump();
     }
     void TearDown() override {
-        TheGame.DeleteScreens();
         ui.Root().SetMainView(nullptr);
         screen.reset();
         if (loaded) UiHarness::FreeGameContent();
@@ -85,7 +84,7 @@ protected:
 };
 
 TEST_F(CastleTaps, OwnBodySelectsThenOpensForeignBodyDoesNothing) {
-    const int before = TheGame.CurrentScreenIndex();
+    const int before = TheScreenTestGame.CurrentScreenIndex();
     struct Step {
         const char* label;
         Point cell;
@@ -104,9 +103,9 @@ TEST_F(CastleTaps, OwnBodySelectsThenOpensForeignBodyDoesNothing) {
         SCOPED_TRACE(s.label);
         TapCell(s.cell);
         EXPECT_EQ(me->CurrentCastle(), s.current);
-        EXPECT_EQ(TheGame.CurrentScreenIndex() == Game::CastleView, s.opened);
+        EXPECT_EQ(TheScreenTestGame.CurrentScreenIndex() == GameShell::CastleView, s.opened);
         if (!s.opened) {
-            EXPECT_EQ(TheGame.CurrentScreenIndex(), before);
+            EXPECT_EQ(TheScreenTestGame.CurrentScreenIndex(), before);
         }
         EXPECT_EQ(HeroHasRoute(), s.route);
         EXPECT_EQ(hero->Cell(), Point(6, 12));
@@ -118,7 +117,7 @@ TEST_F(CastleTaps, ForeignEntranceIsATargetForTheHero) {
     ASSERT_TRUE(HeroHasRoute());
     EXPECT_EQ(Point(hero->path.LastStepConst()->x, hero->path.LastStepConst()->y), Point(10, 15));
     EXPECT_EQ(me->CurrentCastle(), second);
-    EXPECT_NE(TheGame.CurrentScreenIndex(), Game::CastleView);
+    EXPECT_NE(TheScreenTestGame.CurrentScreenIndex(), GameShell::CastleView);
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include "map_scene.h"
 #include "world/avatar.h"
 #include "world/castle.h"
-#include "game/game.h"
 #include "world/hero.h"
 #include "world/map_guard.h"
 #include "world/player.h"
@@ -178,7 +177,7 @@ TEST_F(MapRendererTest, OwnersFlagsOnCastlesAndMines) {
     // The local castle at (15, 17) and the mine at (21, 14) are in sight: colour 0 flags at
     // their avatars' flag points; the neutral castle has none.
     auto flagPoint = [](u32 avatar) {
-        const AvatarCell& f = TheGame.Database().AvatarAt(avatar)->flagPoints[0];
+        const AvatarCell& f = TheTestGame().Database().AvatarAt(avatar)->flagPoints[0];
         return Point(f.dx, f.dy);
     };
     const Point castle = view.CellToScreen(Point(15, 17)) + flagPoint(kCastleAvatar);

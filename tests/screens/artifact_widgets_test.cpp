@@ -6,7 +6,7 @@
 #include "engine/ui/view.h"
 #include "screens/artifact_widgets.h"
 #include "screens/hero_info_dialogs.h"
-#include "support/game/dialog_answerer.h"
+#include "support/screens/dialog_answerer.h"
 #include "support/world/small_world.h"
 
 namespace {

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "game/game.h"
 #include "screens/widgets/hero_button.h"
 #include "engine/ui/icon_tab_bar.h"
 #include "engine/ui/skinned_scroll_bar.h"

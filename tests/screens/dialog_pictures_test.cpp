@@ -5,7 +5,6 @@
 #include <memory>
 #include <string>
 
-#include "game/game.h"
 #include "engine/gfx/image16.h"
 #include "engine/ui/screen.h"
 #include "engine/ui/text_styles.h"
@@ -14,7 +13,7 @@
 #include "screens/hero_info_dialogs.h"
 #include "screens/map_encounter_dialogs.h"
 #include "screens/reward_dialogs.h"
-#include "support/game/dialog_answerer.h"
+#include "support/screens/dialog_answerer.h"
 #include "support/world/small_world.h"
 #include "support/engine/ui_harness.h"
 #include "world/map_item.h"
@@ -113,7 +112,7 @@ TEST_F(DialogPictures, GuardedSiteListsGuardsByStyle) {
 
 TEST_F(DialogPictures, GarrisonAndJoinDialogs) {
     OwnCnstTemplate t(0, 0, 0, OwnCnstTemplate::kNoPicture, 2);
-    OwnCnst mine(TheGame.GetWorld(), &t, Point(4, 4));
+    OwnCnst mine(world(), &t, Point(4, 4));
     mine.Guards().SetSlot(0, 36, 9);
     mine.Guards().SetSlot(2, 12, 40);
     GarrisonDialog garrison(&ui.Root(), hero, &mine);
@@ -131,7 +130,7 @@ TEST_F(DialogPictures, GarrisonAndJoinDialogs) {
 
 TEST_F(DialogPictures, TreasureChoiceShowsBothAmounts) {
     hero->Base()[Stat::ExperiencePercent] = 20;
-    TreasureChestItem chest(TheGame.GetWorld(), Point(1, 1), 1000);
+    TreasureChestItem chest(world(), Point(1, 1), 1000);
     TreasureChoiceDialog d(&ui.Root(), hero, &chest);
     EXPECT_EQ(d.goldAmount, 1250);
     EXPECT_EQ(d.experienceAmount, 1200);
@@ -201,7 +200,7 @@ TEST_F(DialogPictures, SkillSplitAndCreatureInformation) {
 }
 
 TEST_F(DialogPictures, MapItemMessage) {
-    PlainItem item(TheGame.GetWorld(), Point(1, 1), 10);
+    PlainItem item(world(), Point(1, 1), 10);
     item.message = u"An old cart lies in the ditch, its load long gone.";
     MapItemMessageDialog d(&ui.Root(), hero, &item);
     EXPECT_EQ(Utf8(d.title), Utf8(GameText(360)));

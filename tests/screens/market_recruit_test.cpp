@@ -8,7 +8,7 @@
 #include "screens/creature_info_dialog.h"
 #include "screens/marketplace.h"
 #include "screens/recruit_dialog.h"
-#include "support/game/dialog_answerer.h"
+#include "support/screens/dialog_answerer.h"
 #include "support/world/small_world.h"
 #include "support/engine/ui_harness.h"
 #include "world/building.h"
