@@ -5,6 +5,7 @@
 #include "engine/ui/icon_button.h"
 #include "engine/ui/ui_root.h"
 #include "map_scene.h"
+#include "support/screens/screen_test_game.h"
 #include "support/screens/test_shell.h"
 #include "support/engine/ui_harness.h"
 #include "world/player.h"
@@ -40,6 +41,26 @@ TEST_F(SurveyMapScreenTest, FocusIsClampedIntoTheMap) {
         screen.SetFocus(c.in);
         EXPECT_EQ(screen.Focus(), c.out);
     }
+}
+
+// Two games at once: each survey shows the map of the game it was given, and its close button
+// asks that game, and no other, for the adventure map.
+TEST_F(SurveyMapScreenTest, TwoGamesEachShowTheirOwnMapAndTakeTheirOwnClose) {
+    MakeMap(36, 20);
+    ScreenTestGame other;
+    ASSERT_TRUE(other.GetWorld().ResizeMap(12, 50));
+    SurveyMapScreen mine(&ui.Root(), TheTestShell());
+    SurveyMapScreen theirs(&ui.Root(), other);
+    mine.SetFocus(Point(99, 99));
+    theirs.SetFocus(Point(99, 99));
+    EXPECT_EQ(mine.Focus(), Point(35, 19));
+    EXPECT_EQ(theirs.Focus(), Point(11, 49));
+
+    View* close = theirs.FindChild(SurveyMapBar::kId)->FindChild(SurveyMapBar::kCloseId);
+    ASSERT_NE(close, nullptr);
+    theirs.OnCommand(static_cast<Control*>(close), NotifyTap, 0);
+    EXPECT_EQ(other.switches, std::vector<i32>{GameShell::Adventure});
+    EXPECT_TRUE(TheScreenTestGame.switches.empty());
 }
 
 TEST_F(SurveyMapScreenTest, ZoomStopsAtItsLimits) {
