@@ -43,10 +43,7 @@ constexpr i32 kScreenTextX = 18;
 constexpr i32 kScreenTextY = 33;
 constexpr u32 kEndTurnQuestion = 68;
 
-World& TheWorld() { return TheGameShell.GetWorld(); }
-
-bool InsideMap(Point cell) {
-    const World& world = TheWorld();
+bool InsideMap(const World& world, Point cell) {
     return cell.x >= 0 && cell.y >= 0 && cell.x < static_cast<i32>(world.Width()) &&
            cell.y < static_cast<i32>(world.Height());
 }
@@ -74,14 +71,17 @@ void ShowMessage(UiRoot* root, const String& title, const String& text) {
 
 // ---------------------------------------------------------------------------------------------
 
-AdventureScreen::AdventureScreen(UiRoot* root) : GameScreen(root, true), mapView_(Rect(0, 15, W, H - 36), this) {
+AdventureScreen::AdventureScreen(UiRoot* root, GameShell& shell)
+    : GameScreen(root, true),
+      shell_(shell),
+      mapView_(Rect(0, 15, W, H - 36), this, shell.GetWorld(), shell.Database()) {
     mapView_.Init();
     mapView_.ApplySettings(TheSettings);
-    statusBar_ = new TopStatusBar(root, this, Rect(0, 0, W, 15));
+    statusBar_ = new TopStatusBar(root, this, Rect(0, 0, W, 15), shell.GetWorld());
     AddChild(statusBar_);
-    bottomBar_ = new AdventureBottomBar(root, this, Rect(0, H - 21, W, 21));
+    bottomBar_ = new AdventureBottomBar(root, this, Rect(0, H - 21, W, 21), shell);
     AddChild(bottomBar_);
-    banner_ = new TurnBanner(root, Rect(0, H - 21, W, 21));
+    banner_ = new TurnBanner(root, Rect(0, H - 21, W, 21), shell.GetWorld());
     AddChild(banner_);
     LayoutEdgeZones();
 }
@@ -110,7 +110,7 @@ u8 AdventureScreen::EdgeBitsAt(const Point& point) const {
 }
 
 Point AdventureScreen::ScreenToMap(const Point& point) const {
-    const i32 w = static_cast<i32>(TheWorld().Width());
+    const i32 w = static_cast<i32>(GetWorld().Width());
     return Point(mapView_.ScrollX() + point.x - (w * 40) / 2 - 40, mapView_.ScrollY() + point.y - 55);
 }
 
@@ -122,7 +122,7 @@ Point AdventureScreen::TargetCellAt(const Point& point, const Hero* walker) cons
     // A building drawn in front of an empty cell under the pen means the building: a
     // construction by its entry, a castle by its body (the entry is its gate). Whatever stands
     // on the cell keeps the tap, also where a building's picture hides it.
-    if (!InsideMap(cell) || TheWorld().ObjectAt(cell) != nullptr) return cell;
+    if (!InsideMap(GetWorld(), cell) || GetWorld().ObjectAt(cell) != nullptr) return cell;
     u32 key = 0;
     const MapObject* building = mapView_.BuildingPictureAt(point, &key);
     if (!building || key <= MapDepthKey(cell.x, cell.y)) return cell;
@@ -134,13 +134,13 @@ Point AdventureScreen::TargetCellAt(const Point& point, const Hero* walker) cons
 }
 
 Hero* AdventureScreen::CurrentHero() const {
-    Player* player = TheWorld().CurrentPlayer();
+    Player* player = GetWorld().CurrentPlayer();
     return player != nullptr ? player->CurrentHero() : nullptr;
 }
 
 void AdventureScreen::ShowCursorFor(Hero* hero, Point cell) {
     mapView_.cursorCell = cell;
-    if (hero == nullptr || !InsideMap(cell) || hero->Cell() == cell)
+    if (hero == nullptr || !InsideMap(GetWorld(), cell) || hero->Cell() == cell)
         mapView_.cursorSprite = kCursorNoPath;
     else
         mapView_.cursorSprite = CursorForPath(hero, cell);
@@ -170,7 +170,7 @@ void AdventureScreen::OnPenDown(const Point& point) {
                 mapView_.cursorSprite = kCursorNoPath;
             } else if (hero->moving) {
                 hero->RequestStop();
-            } else if (cell == hero->Cell() || !InsideMap(cell)) {
+            } else if (cell == hero->Cell() || !InsideMap(GetWorld(), cell)) {
                 // nothing to plan
             } else if (StoredPathEndsAt(hero, cell)) {
                 // the cursor stays: the tap that follows walks
@@ -216,14 +216,14 @@ void AdventureScreen::OnPenUp(const Point& point) {
 void AdventureScreen::OnTap(const Point& point) {
     if (!strokeUsedEdge_ && !handMode_ && !helpMode_) {
         const Point cell = TargetCellAt(point, CurrentHero());
-        MapObject* object = InsideMap(cell) ? TheWorld().ObjectAt(cell) : nullptr;
+        MapObject* object = InsideMap(GetWorld(), cell) ? GetWorld().ObjectAt(cell) : nullptr;
         const bool onCursor = cell == mapView_.cursorCell;
-        Player* player = TheWorld().CurrentPlayer();
+        Player* player = GetWorld().CurrentPlayer();
         Castle* castle = ObjectAs<Castle>(object);
         if (onCursor && castle != nullptr && !(cell.x == castle->x && cell.y == castle->y)) {
             if (player != nullptr && castle->Owner() == player->ColourId()) {
                 if (player->CurrentCastle() == castle)
-                    TheGameShell.SwitchScreen(GameShell::CastleView);
+                    shell_.SwitchScreen(GameShell::CastleView);
                 else
                     player->SetCurrentCastle(castle);
             }
@@ -391,7 +391,7 @@ void AdventureScreen::Draw() {
 
 void AdventureScreen::DrawScreenTexts() {
     Image16* target = root != nullptr ? root->BackBuffer() : nullptr;
-    if (target == nullptr || TheWorld().LocalPlayer() == nullptr) return;
+    if (target == nullptr || GetWorld().LocalPlayer() == nullptr) return;
     i32 y = kScreenTextY;
     for (FloatingText* node = screenTexts_.First(); node != nullptr; node = screenTexts_.Next(node)) {
         y -= node->alpha;
@@ -422,7 +422,7 @@ void AdventureScreen::SetSurveyMode(bool on) {
 // Help mode.
 
 i32 AdventureScreen::DetailLevelFor(Point cell) const {
-    World& world = TheWorld();
+    World& world = GetWorld();
     Player* viewed = world.LocalPlayer();
     Player* current = world.CurrentPlayer();
     Hero* hero = current != nullptr ? current->CurrentHero() : nullptr;
@@ -440,8 +440,8 @@ i32 AdventureScreen::DetailLevelFor(Point cell) const {
 
 void AdventureScreen::ShowCellInfo(const Point& point) {
     const Point cell = CellAt(point);
-    if (!InsideMap(cell)) return;
-    World& world = TheWorld();
+    if (!InsideMap(GetWorld(), cell)) return;
+    World& world = GetWorld();
     Player* viewed = world.LocalPlayer();
     const i32 viewedColour = viewed != nullptr ? viewed->ColourId() : -2;
     RemoveInfoPopup();
@@ -496,7 +496,7 @@ void AdventureScreen::RemoveInfoPopup() {
 // Calls from the game.
 
 void AdventureScreen::UpdateHeroButtons() {
-    World& world = TheWorld();
+    World& world = GetWorld();
     const bool on = world.LocalPlayer() != nullptr && world.CurrentPlayer() != nullptr &&
                     world.CurrentPlayer()->CurrentHero() != nullptr;
     bottomBar_->heroToolbar->enabled = on ? 1 : 0;
@@ -505,7 +505,7 @@ void AdventureScreen::UpdateHeroButtons() {
 }
 
 void AdventureScreen::UpdateCastleButtons() {
-    World& world = TheWorld();
+    World& world = GetWorld();
     const bool on = world.LocalPlayer() != nullptr && world.CurrentPlayer() != nullptr &&
                     world.CurrentPlayer()->CurrentCastle() != nullptr;
     bottomBar_->castleToolbar->enabled = on ? 1 : 0;
@@ -514,7 +514,7 @@ void AdventureScreen::UpdateCastleButtons() {
 }
 
 void AdventureScreen::OnPlayerTurn(Player* player) {
-    const bool viewed = player != nullptr && player == TheWorld().LocalPlayer();
+    const bool viewed = player != nullptr && player == GetWorld().LocalPlayer();
     viewedTurn_ = viewed ? 1 : 0;
     enabled = viewed ? 1 : 0;
     bottomBar_->visible = viewed ? 1 : 0;
@@ -571,7 +571,7 @@ bool AdventureScreen::EnsureSaveFolder() {
 
 bool AdventureScreen::SaveGame(const String& path) {
     sys::SetLastError(0);
-    return TheWorld().SaveFile(path) != 0;
+    return GetWorld().SaveFile(path) != 0;
 }
 
 void AdventureScreen::ReportSaveFailure(const String& path, const String& title) {
@@ -583,7 +583,7 @@ void AdventureScreen::ReportSaveFailure(const String& path, const String& title)
 }
 
 void AdventureScreen::EndTurn() {
-    World& world = TheWorld();
+    World& world = GetWorld();
     Player* player = world.CurrentPlayer();
     if (player == nullptr) return;
     if (TheSettings.confirmEndTurn) {
@@ -614,8 +614,8 @@ void AdventureScreen::RunGameMenu() {
         dialog.GetSelectedPath(file);
         if (!SaveGame(file)) ReportSaveFailure(file, String());
     } else if (choice == GameMenuDialog::kEndGame) {
-        TheGameShell.SetGameOver();
+        shell_.SetGameOver();
     } else if (choice == GameMenuDialog::kQuit) {
-        TheGameShell.Quit();
+        shell_.Quit();
     }
 }

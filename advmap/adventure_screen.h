@@ -13,6 +13,7 @@
 #include "engine/ui/game_screen.h"
 #include "engine/util/point.h"
 #include "engine/util/rect.h"
+#include "screens/game_shell.h"
 
 class AdventureBottomBar;
 class Hero;
@@ -35,7 +36,7 @@ public:
     static constexpr i32 kScreenTextLife = 4;  // seconds
     static inline const Rect kPopupBounds{14, 28, 292, 176};
 
-    explicit AdventureScreen(UiRoot* root);
+    AdventureScreen(UiRoot* root, GameShell& shell);
     ~AdventureScreen() override;
 
     void Draw() override;
@@ -94,6 +95,7 @@ public:
     const Image16& SurveyPicture() const { return surveyPicture_; }
 
 private:
+    World& GetWorld() const { return shell_.GetWorld(); }
     u8 EdgeBitsAt(const Point& point) const;
     void ShowCursorFor(Hero* hero, Point cell);
     void RemoveInfoPopup();
@@ -106,6 +108,7 @@ private:
     // The one message of a failed save: the path and the system's reason when it gave one.
     void ReportSaveFailure(const String& path, const String& title);
 
+    GameShell& shell_;
     MapView mapView_;
     FloatingTextList screenTexts_;
     Popup* infoPopup_ = nullptr;

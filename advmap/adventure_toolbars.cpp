@@ -42,12 +42,11 @@ constexpr i32 kMenuButtonWidth = 18;
 
 Image16* Target(UiRoot* root) { return root != nullptr ? root->BackBuffer() : nullptr; }
 
-World& TheWorld() { return TheGameShell.GetWorld(); }
-Player* Viewed() { return TheWorld().LocalPlayer(); }
-Player* Current() { return TheWorld().CurrentPlayer(); }
-Hero* CurrentHero() { return Current() != nullptr ? Current()->CurrentHero() : nullptr; }
-Hero* ViewedHero() { return Viewed() != nullptr ? Viewed()->CurrentHero() : nullptr; }
-Castle* CurrentCastle() { return Current() != nullptr ? Current()->CurrentCastle() : nullptr; }
+Player* Viewed(World& world) { return world.LocalPlayer(); }
+Player* Current(World& world) { return world.CurrentPlayer(); }
+Hero* CurrentHero(World& world) { return Current(world) != nullptr ? Current(world)->CurrentHero() : nullptr; }
+Hero* ViewedHero(World& world) { return Viewed(world) != nullptr ? Viewed(world)->CurrentHero() : nullptr; }
+Castle* CurrentCastle(World& world) { return Current(world) != nullptr ? Current(world)->CurrentCastle() : nullptr; }
 
 void TileSprite(Image16& target, SpriteId sprite, const Rect& rect) {
     const Size size = TheSpriteStore.GetSize(sprite);
@@ -104,8 +103,8 @@ String BatteryText(int percent) {
 
 // ---------------------------------------------------------------------------------------------
 
-TopStatusBar::TopStatusBar(UiRoot* root, CommandListener* listener, const Rect& rect)
-    : View(root, rect, VIEW_PLAIN, 0, kFlags) {
+TopStatusBar::TopStatusBar(UiRoot* root, CommandListener* listener, const Rect& rect, World& world)
+    : View(root, rect, VIEW_PLAIN, 0, kFlags), world_(world) {
     menuButton = new IconButton(root, listener, Rect(rect.width - kMenuButtonWidth, 0, kMenuButtonWidth, rect.height),
                                 38, kCmdGameMenu, kFlags);
     AddChild(menuButton);
@@ -126,7 +125,7 @@ void TopStatusBar::Draw() {
     const Rect area(bar.x, bar.y, bar.width - kMenuButtonWidth, bar.height);
     TileSprite(*target, kBarTile, area);
     DarkenEdges(*target, area);
-    Player* viewed = Viewed();
+    Player* viewed = Viewed(world_);
     const i32 top = bar.y + 1;
 
     if (mode == kResources) {
@@ -159,7 +158,7 @@ void TopStatusBar::Draw() {
         }
         return;
     }
-    const CalendarDate date = DateOfDay(TheWorld().Day());
+    const CalendarDate date = DateOfDay(world_.Day());
     const String line =
         String::Format(u"#S0#FDB9%s: #S1#FFDB%d  #S0#FDB9%s: #S1#FFDB%d  #S0#FDB9%s: #S1#FFDB%d", TheTextTable.Get(210),
                        date.month, TheTextTable.Get(211), date.week, TheTextTable.Get(212), date.day);
@@ -176,10 +175,11 @@ void TopStatusBar::Draw() {
 
 // ---------------------------------------------------------------------------------------------
 
-HeroToolbar::HeroToolbar(UiRoot* root, const Rect& rect) : View(root, rect, VIEW_PLAIN, 0, kFlags) {
-    AddChild(new HeroPortraitButton(root, this, Rect(0, 0, 32, 20), kCmdPopupList));
-    AddChild(new HeroMovementBar(root, this, Rect(33, 0, 62, 3), kCmdHeroBars));
-    AddChild(new HeroManaBar(root, this, Rect(96, 0, 62, 3), kCmdHeroBars));
+HeroToolbar::HeroToolbar(UiRoot* root, const Rect& rect, GameShell& shell)
+    : View(root, rect, VIEW_PLAIN, 0, kFlags), shell_(shell) {
+    AddChild(new HeroPortraitButton(root, this, Rect(0, 0, 32, 20), kCmdPopupList, shell.GetWorld()));
+    AddChild(new HeroMovementBar(root, this, Rect(33, 0, 62, 3), kCmdHeroBars, shell.GetWorld()));
+    AddChild(new HeroManaBar(root, this, Rect(96, 0, 62, 3), kCmdHeroBars, shell.GetWorld()));
     AddChild(new IconButton(root, this, Rect(33, 4, 20, 16), 42, kCmdToolScreen, kFlags));
     AddChild(new IconButton(root, this, Rect(54, 4, 20, 16), 49, kCmdToolSelect, kFlags));
     AddChild(new IconButton(root, this, Rect(75, 4, 20, 16), 47, kCmdToolNext, kFlags));
@@ -193,42 +193,44 @@ void HeroToolbar::OnCommand(Control* sender, i32 code, i32 value) {
     (void)value;
     if (sender == nullptr) return;
     switch (sender->id) {
-        case kCmdToolScreen: TheGameShell.SwitchScreen(GameShell::HeroView); break;
+        case kCmdToolScreen: shell_.SwitchScreen(GameShell::HeroView); break;
         case kCmdToolSelect:
-            if (Hero* hero = CurrentHero()) hero->Select();
+            if (Hero* hero = CurrentHero(shell_.GetWorld())) hero->Select();
             break;
         case kCmdToolNext:
-            if (Player* player = Current()) player->NextHero();
+            if (Player* player = Current(shell_.GetWorld())) player->NextHero();
             break;
         case kCmdContinueMove:
             // Only a route goes on: a hero standing on a site with none left does not visit again.
-            if (Hero* hero = CurrentHero(); hero != nullptr && !hero->path.IsEmpty()) hero->ContinueMove();
+            if (Hero* hero = CurrentHero(shell_.GetWorld()); hero != nullptr && !hero->path.IsEmpty())
+                hero->ContinueMove();
             break;
         case kCmdSpellBook: {
-            Hero* hero = ViewedHero();
+            Hero* hero = ViewedHero(shell_.GetWorld());
             if (hero == nullptr) break;
-            SpellBookDialog book(root, hero, SpellBookDialog::kAdventure);
+            SpellBookDialog book(root, shell_.Database(), hero, SpellBookDialog::kAdventure);
             if (book.RunModal() == SpellBookDialog::kCast) hero->CastAdventureSpell(book.GetSelectedSpell());
             break;
         }
         case kCmdMessage: {
             MessageDialog message(root, String(), TheTextTable.Get(48),
-                                  Viewed() != nullptr ? Viewed()->ColourId() : -1);
+                                  Viewed(shell_.GetWorld()) != nullptr ? Viewed(shell_.GetWorld())->ColourId() : -1);
             message.RunModal();
             break;
         }
         case kCmdPopupList:
             if (root != nullptr)
-                root->ShowPopup(new HeroPopupList(root), sender->GetScreenPos(), Rect(0, 0, 320, 240),
-                                PlaceAbove | PlaceRight);
+                root->ShowPopup(new HeroPopupList(root, Viewed(shell_.GetWorld())), sender->GetScreenPos(),
+                                Rect(0, 0, 320, 240), PlaceAbove | PlaceRight);
             break;
         default: break;
     }
     MarkDirtyTree(parent != nullptr ? parent : this);
 }
 
-CastleToolbar::CastleToolbar(UiRoot* root, const Rect& rect) : View(root, rect, VIEW_PLAIN, 0, kFlags) {
-    AddChild(new CastleIconButton(root, this, Rect(0, 0, 32, 20), kCmdPopupList));
+CastleToolbar::CastleToolbar(UiRoot* root, const Rect& rect, GameShell& shell)
+    : View(root, rect, VIEW_PLAIN, 0, kFlags), shell_(shell) {
+    AddChild(new CastleIconButton(root, this, Rect(0, 0, 32, 20), kCmdPopupList, shell.GetWorld()));
     AddChild(new FramePanel(root, Rect(33, 0, rect.width - 33, 3)));
     AddChild(new IconButton(root, this, Rect(33, 4, 20, 16), 43, kCmdToolScreen, kFlags));
     AddChild(new IconButton(root, this, Rect(54, 4, 20, 16), 49, kCmdToolSelect, kFlags));
@@ -240,17 +242,17 @@ void CastleToolbar::OnCommand(Control* sender, i32 code, i32 value) {
     (void)value;
     if (sender == nullptr) return;
     switch (sender->id) {
-        case kCmdToolScreen: TheGameShell.SwitchScreen(GameShell::CastleView); break;
+        case kCmdToolScreen: shell_.SwitchScreen(GameShell::CastleView); break;
         case kCmdToolSelect:
-            if (Castle* castle = CurrentCastle()) castle->ShowOnMap();
+            if (Castle* castle = CurrentCastle(shell_.GetWorld())) castle->ShowOnMap();
             break;
         case kCmdToolNext:
-            if (Player* player = Current()) player->NextCastle();
+            if (Player* player = Current(shell_.GetWorld())) player->NextCastle();
             break;
         case kCmdPopupList:
             if (root != nullptr)
-                root->ShowPopup(new CastlePopupList(root), sender->GetScreenPos(), Rect(0, 0, 320, 240),
-                                PlaceAbove | PlaceRight);
+                root->ShowPopup(new CastlePopupList(root, Viewed(shell_.GetWorld())), sender->GetScreenPos(),
+                                Rect(0, 0, 320, 240), PlaceAbove | PlaceRight);
             break;
         default: break;
     }
@@ -259,13 +261,13 @@ void CastleToolbar::OnCommand(Control* sender, i32 code, i32 value) {
 
 // ---------------------------------------------------------------------------------------------
 
-AdventureBottomBar::AdventureBottomBar(UiRoot* root, CommandListener* screen, const Rect& rect)
-    : View(root, rect, VIEW_PLAIN, 0, kFlags) {
+AdventureBottomBar::AdventureBottomBar(UiRoot* root, CommandListener* screen, const Rect& rect, GameShell& shell)
+    : View(root, rect, VIEW_PLAIN, 0, kFlags), shell_(shell) {
     const i32 w = rect.width;
-    heroToolbar = new HeroToolbar(root, Rect(0, 1, 158, 20));
+    heroToolbar = new HeroToolbar(root, Rect(0, 1, 158, 20), shell);
     AddChild(heroToolbar);
     AddChild(new FramePanel(root, Rect(159, 1, 7, 20)));
-    castleToolbar = new CastleToolbar(root, Rect(167, 1, 95, 20));
+    castleToolbar = new CastleToolbar(root, Rect(167, 1, 95, 20), shell);
     AddChild(castleToolbar);
     AddChild(new FramePanel(root, Rect(263, 1, 7, 20)));
     AddChild(new IconButton(root, this, Rect(w - 49, 1, 24, 20), 50, kCmdSurveyMap, kFlags));
@@ -279,18 +281,19 @@ void AdventureBottomBar::Draw() {
 void AdventureBottomBar::OnCommand(Control* sender, i32 code, i32 value) {
     (void)code;
     (void)value;
-    if (sender != nullptr && sender->id == kCmdSurveyMap) TheGameShell.SwitchScreen(GameShell::SurveyMap);
+    if (sender != nullptr && sender->id == kCmdSurveyMap) shell_.SwitchScreen(GameShell::SurveyMap);
 }
 
 // ---------------------------------------------------------------------------------------------
 
-TurnBanner::TurnBanner(UiRoot* root, const Rect& rect) : View(root, rect, VIEW_PLAIN, 0, 0) {}
+TurnBanner::TurnBanner(UiRoot* root, const Rect& rect, World& world)
+    : View(root, rect, VIEW_PLAIN, 0, 0), world_(world) {}
 
 void TurnBanner::Draw() {
     Image16* target = Target(root);
     if (target == nullptr) return;
     const Rect r = GetScreenRect();
-    const i32 colour = Current() != nullptr ? Current()->ColourId() : -1;
+    const i32 colour = Current(world_) != nullptr ? Current(world_)->ColourId() : -1;
     TileSprite(*target, static_cast<SpriteId>(colour + 3), r);
     DrawBevel(*target, r, 0);
     String text(u"#S2");
@@ -303,54 +306,54 @@ void TurnBanner::Draw() {
 
 // ---------------------------------------------------------------------------------------------
 
-HeroPortraitButton::HeroPortraitButton(UiRoot* root, CommandListener* listener, const Rect& rect, i32 id)
-    : Button(root, listener, rect, id, kFlags) {}
+HeroPortraitButton::HeroPortraitButton(UiRoot* root, CommandListener* listener, const Rect& rect, i32 id, World& world)
+    : Button(root, listener, rect, id, kFlags), world_(world) {}
 
 void HeroPortraitButton::Draw() {
     Image16* target = Target(root);
     if (target == nullptr) return;
     const Rect r = GetScreenRect();
-    const Hero* hero = CurrentHero();
+    const Hero* hero = CurrentHero(world_);
     const SpriteId portrait =
         hero != nullptr && hero->Template() != nullptr ? SpriteId(hero->Template()->portrait) : kNoHeroPortrait;
     DrawAtTopLeft(*target, portrait, r.x, r.y);
     FinishFace(*target, *this, r);
 }
 
-HeroMovementBar::HeroMovementBar(UiRoot* root, CommandListener* listener, const Rect& rect, i32 id)
-    : Button(root, listener, rect, id, kFlags) {}
+HeroMovementBar::HeroMovementBar(UiRoot* root, CommandListener* listener, const Rect& rect, i32 id, World& world)
+    : Button(root, listener, rect, id, kFlags), world_(world) {}
 
 void HeroMovementBar::Draw() {
     Image16* target = Target(root);
     if (target == nullptr) return;
-    const Hero* hero = CurrentHero();
+    const Hero* hero = CurrentHero(world_);
     if (hero != nullptr)
         DrawProgressBar(*target, false, GetScreenRect(), 0x05E0, hero->movementPoints, 250);
     else
         DrawProgressBar(*target, false, GetScreenRect(), 0xC618, 0, 250);
 }
 
-HeroManaBar::HeroManaBar(UiRoot* root, CommandListener* listener, const Rect& rect, i32 id)
-    : Button(root, listener, rect, id, kFlags) {}
+HeroManaBar::HeroManaBar(UiRoot* root, CommandListener* listener, const Rect& rect, i32 id, World& world)
+    : Button(root, listener, rect, id, kFlags), world_(world) {}
 
 void HeroManaBar::Draw() {
     Image16* target = Target(root);
     if (target == nullptr) return;
-    const Hero* hero = CurrentHero();
+    const Hero* hero = CurrentHero(world_);
     if (hero != nullptr)
         DrawProgressBar(*target, false, GetScreenRect(), 0x241F, hero->spellPoints, 100);
     else
         DrawProgressBar(*target, false, GetScreenRect(), 0xC618, 0, 100);
 }
 
-CastleIconButton::CastleIconButton(UiRoot* root, CommandListener* listener, const Rect& rect, i32 id)
-    : Button(root, listener, rect, id, kFlags) {}
+CastleIconButton::CastleIconButton(UiRoot* root, CommandListener* listener, const Rect& rect, i32 id, World& world)
+    : Button(root, listener, rect, id, kFlags), world_(world) {}
 
 void CastleIconButton::Draw() {
     Image16* target = Target(root);
     if (target == nullptr) return;
     const Rect r = GetScreenRect();
-    const Castle* castle = CurrentCastle();
+    const Castle* castle = CurrentCastle(world_);
     SpriteId picture = kNoCastlePicture;
     if (castle != nullptr && castle->Type() != nullptr)
         picture = kCastlePicture + static_cast<u32>(castle->Type()->faction + 6 * castle->Type()->sizeClass);

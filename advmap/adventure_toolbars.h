@@ -11,7 +11,9 @@
 #include "engine/ui/view.h"
 #include "engine/util/string.h"
 
+class GameShell;
 class IconButton;
+class World;
 
 // Commands the bars send.
 enum AdventureCommand : i32 {
@@ -45,7 +47,7 @@ class TopStatusBar : public View {
 public:
     enum Mode : i32 { kResources = 0, kArmy = 1, kDate = 2 };
 
-    TopStatusBar(UiRoot* root, CommandListener* listener, const Rect& rect);
+    TopStatusBar(UiRoot* root, CommandListener* listener, const Rect& rect, World& world);
 
     void Draw() override;
     // The mode steps resources -> army -> date -> resources.
@@ -56,58 +58,85 @@ public:
 
     i32 mode = kResources;
     IconButton* menuButton = nullptr;
+
+private:
+    World& world_;
 };
 
 class HeroToolbar : public View, public CommandListener {
 public:
-    HeroToolbar(UiRoot* root, const Rect& rect);
+    HeroToolbar(UiRoot* root, const Rect& rect, GameShell& shell);
     void OnCommand(Control* sender, i32 code, i32 value) override;
+
+private:
+    GameShell& shell_;
 };
 
 class CastleToolbar : public View, public CommandListener {
 public:
-    CastleToolbar(UiRoot* root, const Rect& rect);
+    CastleToolbar(UiRoot* root, const Rect& rect, GameShell& shell);
     void OnCommand(Control* sender, i32 code, i32 value) override;
+
+private:
+    GameShell& shell_;
 };
 
 class AdventureBottomBar : public View, public CommandListener {
 public:
-    AdventureBottomBar(UiRoot* root, CommandListener* screen, const Rect& rect);
+    AdventureBottomBar(UiRoot* root, CommandListener* screen, const Rect& rect, GameShell& shell);
 
     void Draw() override;
     void OnCommand(Control* sender, i32 code, i32 value) override;
 
     HeroToolbar* heroToolbar = nullptr;
     CastleToolbar* castleToolbar = nullptr;
+
+private:
+    GameShell& shell_;
 };
 
 class TurnBanner : public View {
 public:
-    TurnBanner(UiRoot* root, const Rect& rect);
+    TurnBanner(UiRoot* root, const Rect& rect, World& world);
     void Draw() override;
+
+private:
+    World& world_;
 };
 
 // Buttons that keep the button's pen behaviour and draw the current hero or castle.
 class HeroPortraitButton : public Button {
 public:
-    HeroPortraitButton(UiRoot* root, CommandListener* listener, const Rect& rect, i32 id);
+    HeroPortraitButton(UiRoot* root, CommandListener* listener, const Rect& rect, i32 id, World& world);
     void Draw() override;
+
+private:
+    World& world_;
 };
 
 class HeroMovementBar : public Button {
 public:
-    HeroMovementBar(UiRoot* root, CommandListener* listener, const Rect& rect, i32 id);
+    HeroMovementBar(UiRoot* root, CommandListener* listener, const Rect& rect, i32 id, World& world);
     void Draw() override;
+
+private:
+    World& world_;
 };
 
 class HeroManaBar : public Button {
 public:
-    HeroManaBar(UiRoot* root, CommandListener* listener, const Rect& rect, i32 id);
+    HeroManaBar(UiRoot* root, CommandListener* listener, const Rect& rect, i32 id, World& world);
     void Draw() override;
+
+private:
+    World& world_;
 };
 
 class CastleIconButton : public Button {
 public:
-    CastleIconButton(UiRoot* root, CommandListener* listener, const Rect& rect, i32 id);
+    CastleIconButton(UiRoot* root, CommandListener* listener, const Rect& rect, i32 id, World& world);
     void Draw() override;
+
+private:
+    World& world_;
 };

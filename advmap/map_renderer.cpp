@@ -12,7 +12,7 @@
 #include "world/castle_type.h"
 #include "world/creature_info.h"
 #include "world/hero_template.h"
-#include "screens/game_shell.h"
+#include "world/game_core.h"
 #include "world/hero.h"
 #include "world/map_guard.h"
 #include "world/map_item.h"
@@ -168,7 +168,7 @@ bool OpaqueAt(SpriteId sprite, Point at, Point point) {
 
 // The heroes as ListObjects draws them: standing, on the map and in the viewed player's sight.
 const Hero* MapView::HeroFigureAt(Point screenPoint, const Hero* except) const {
-    const World& world = TheGameShell.GetWorld();
+    const World& world = world_;
     const Player* viewed = world.LocalPlayer();
     const Hero* front = nullptr;
     u32 frontKey = 0;
@@ -189,8 +189,8 @@ const Hero* MapView::HeroFigureAt(Point screenPoint, const Hero* except) const {
 }
 
 const MapObject* MapView::BuildingPictureAt(Point screenPoint, u32* key) const {
-    const World& world = TheGameShell.GetWorld();
-    const GameDatabase& db = TheGameShell.Database();
+    const World& world = world_;
+    const GameDatabase& db = db_;
     const Player* viewed = world.LocalPlayer();
     const Point s = CellToScreen(Point(0, 0)) - IsoCellToPixel(5, Point(0, 0));
     const SceneryRange range = SceneryCells(db, s, Rect(screenPoint.x, screenPoint.y, 1, 1));
@@ -384,8 +384,8 @@ void MapView::DrawMapTexts(Image16& target, Point s) {
 }
 
 void MapView::Draw(Image16& target) {
-    const World& world = TheGameShell.GetWorld();
-    const GameDatabase& db = TheGameShell.Database();
+    const World& world = world_;
+    const GameDatabase& db = db_;
     const Rect& v = viewRect_;
     const MapFrame frame = MakeMapFrame(world.Width(), v, Scroll());
 
@@ -458,8 +458,8 @@ void MapView::Draw(Image16& target) {
 }
 
 void MapView::DrawSurvey(Image16& target, Point origin) const {
-    const World& world = TheGameShell.GetWorld();
-    const GameDatabase& db = TheGameShell.Database();
+    const World& world = world_;
+    const GameDatabase& db = db_;
     const Size size(static_cast<i32>(target.Width()), static_cast<i32>(target.Height()));
     const MapFrame frame = MakeSurveyFrame(world.Width(), size, origin);
 
@@ -489,7 +489,7 @@ bool MapView::SurveyRequest::operator==(const SurveyRequest& o) const {
 }
 
 MapView::SurveyRequest MapView::MakeSurveyRequest(const Image16& target, Point origin, u32 shift, bool filtered) const {
-    const World& world = TheGameShell.GetWorld();
+    const World& world = world_;
     SurveyRequest r;
     r.origin = origin;
     r.size = Size(static_cast<i32>(target.Width()), static_cast<i32>(target.Height()));
@@ -515,7 +515,7 @@ MapView::SurveyRequest MapView::MakeSurveyRequest(const Image16& target, Point o
     // The words: those of the walk, and those whose scenery can reach the picture.
     i32 gx0 = x0, gx1 = x1, gy0 = y0, gy1 = y1;
     const SceneryRange range =
-        SceneryCells(TheGameShell.Database(), frame.offset, Rect(0, 0, r.size.width << shift, r.size.height << shift));
+        SceneryCells(db_, frame.offset, Rect(0, 0, r.size.width << shift, r.size.height << shift));
     if (range.any) {
         const i32 sx0 = FloorDiv(range.umin + range.vmin, 2) - 1, sx1 = FloorDiv(range.umax + range.vmax, 2) + 2;
         const i32 sy0 = FloorDiv(range.vmin - range.umax, 2) - 1, sy1 = FloorDiv(range.vmax - range.umin, 2) + 2;
@@ -535,7 +535,7 @@ MapView::SurveyRequest MapView::MakeSurveyRequest(const Image16& target, Point o
 }
 
 void MapView::ListSurveyScene(const SurveyRequest& request) {
-    const World& world = TheGameShell.GetWorld();
+    const World& world = world_;
     const Size large(request.size.width << request.shift, request.size.height << request.shift);
     const MapFrame frame = MakeSurveyFrame(world.Width(), large, request.origin);
     surveyList_.Clear();
@@ -543,13 +543,13 @@ void MapView::ListSurveyScene(const SurveyRequest& request) {
     surveyList_.SetClip(area);
     surveyList_.SetAppending(true);
     // The scenery follows from the words the key holds; the rest is listed.
-    ListObjects(surveyList_, world, TheGameShell.Database(), frame.offset, true, false);
+    ListObjects(surveyList_, world, db_, frame.offset, true, false);
 }
 
 bool MapView::SurveyKeyHolds(const SurveyRequest& request) const {
     const SurveyKey& key = surveyKey_;
     if (!key.valid || !(key.request == request)) return false;
-    const World& world = TheGameShell.GetWorld();
+    const World& world = world_;
     const Rect& g = request.groundBox;
     if (key.ground.Count() != static_cast<u32>(g.width * g.height)) return false;
     for (i32 row = 0; row < g.height; ++row)
@@ -579,7 +579,7 @@ bool MapView::SurveyKeyHolds(const SurveyRequest& request) const {
 
 void MapView::StoreSurveyKey(const SurveyRequest& request) {
     SurveyKey& key = surveyKey_;
-    const World& world = TheGameShell.GetWorld();
+    const World& world = world_;
     key.valid = true;
     key.request = request;
     key.ground.Truncate(0);

@@ -2,7 +2,7 @@
 
 #include "engine/platform/settings.h"
 #include "engine/ui/view.h"
-#include "screens/game_shell.h"
+#include "world/game_core.h"
 #include "world/hero.h"
 #include "world/world.h"
 
@@ -48,7 +48,8 @@ MapFrame MakeSurveyFrame(i32 mapWidth, Size target, Point origin) {
     return f;
 }
 
-MapView::MapView(const Rect& viewRect, View* owner) : owner_(owner), viewRect_(viewRect) {}
+MapView::MapView(const Rect& viewRect, View* owner, const World& world, const GameDatabase& db)
+    : world_(world), db_(db), owner_(owner), viewRect_(viewRect) {}
 
 MapView::~MapView() {
     Reset();
@@ -75,7 +76,7 @@ static i32 ClampScroll(i32 value, i32 limit) {
 }
 
 void MapView::SetScrollX(i32 x) {
-    const i32 limit = TheGameShell.GetWorld().Width() * 40 - viewRect_.width + 80;
+    const i32 limit = world_.Width() * 40 - viewRect_.width + 80;
     const i32 v = ClampScroll(x, limit);
     if (v == scrollX_) return;
     scrollX_ = v;
@@ -83,7 +84,7 @@ void MapView::SetScrollX(i32 x) {
 }
 
 void MapView::SetScrollY(i32 y) {
-    const i32 limit = TheGameShell.GetWorld().Height() * 20 - viewRect_.height + 80;
+    const i32 limit = world_.Height() * 20 - viewRect_.height + 80;
     const i32 v = ClampScroll(y, limit);
     if (v == scrollY_) return;
     scrollY_ = v;
@@ -92,19 +93,19 @@ void MapView::SetScrollY(i32 y) {
 
 void MapView::CenterOn(Point cell, Point offset) {
     const Point p = IsoCellToPixel(5, cell);
-    const i32 w = TheGameShell.GetWorld().Width();
+    const i32 w = world_.Width();
     SetScrollX(p.x + (w * 40) / 2 + 40 - viewRect_.width / 2 + offset.x);
     SetScrollY(p.y + 40 - viewRect_.height / 2 + offset.y);
 }
 
 Point MapView::GetCenterCell() const {
-    const i32 w = TheGameShell.GetWorld().Width();
+    const i32 w = world_.Width();
     return IsoPixelToCell(
         5, Point(scrollX_ + viewRect_.width / 2 - (w * 40) / 2 - 40, scrollY_ + viewRect_.height / 2 - 30));
 }
 
 Point MapView::CellToScreen(Point cell) const {
-    const i32 w = TheGameShell.GetWorld().Width();
+    const i32 w = world_.Width();
     return IsoCellToPixel(5, cell) + Point(viewRect_.x + (w * 40) / 2 + 20 - scrollX_, viewRect_.y + 40 - scrollY_);
 }
 

@@ -80,7 +80,8 @@ public:
     // Pixels the ground cache reaches beyond the view on every side.
     static constexpr i32 kCacheMargin = 32;
 
-    MapView(const Rect& viewRect, View* owner);
+    // Draws the world with the pictures of the database.
+    MapView(const Rect& viewRect, View* owner, const World& world, const GameDatabase& db);
     ~MapView() override;
     MapView(const MapView&) = delete;
     MapView& operator=(const MapView&) = delete;
@@ -217,6 +218,8 @@ private:
     void DrawPathEnd(Image16& target, const World& world, Point offset, i32 movementLeft);
     void DrawMapTexts(Image16& target, Point offset);
 
+    const World& world_;
+    const GameDatabase& db_;
     View* owner_;
     Rect viewRect_;
     i32 scrollX_ = 0;

@@ -47,7 +47,7 @@ void SurveyMapBar::Draw() {
     DrawBevel(*target, strip, 0);
 }
 
-SurveyMapScreen::SurveyMapScreen(UiRoot* root) : GameScreen(root, false) {
+SurveyMapScreen::SurveyMapScreen(UiRoot* root, GameShell& shell) : GameScreen(root, false), shell_(shell) {
     bar_ = new SurveyMapBar(root, this, Rect(0, height - 21, width, 21));
     AddChild(bar_);
     BuildTerrainImage();
@@ -57,7 +57,7 @@ SurveyMapScreen::SurveyMapScreen(UiRoot* root) : GameScreen(root, false) {
 SurveyMapScreen::~SurveyMapScreen() { terrain_.Free(); }
 
 void SurveyMapScreen::SetFocus(Point cell) {
-    const World& world = TheGameShell.GetWorld();
+    const World& world = shell_.GetWorld();
     i32 x = cell.x, y = cell.y;
     if (x > world.Width() - 1) x = world.Width() - 1;
     if (y > world.Height() - 1) y = world.Height() - 1;
@@ -67,7 +67,7 @@ void SurveyMapScreen::SetFocus(Point cell) {
 }
 
 void SurveyMapScreen::BuildTerrainImage() {
-    const World& world = TheGameShell.GetWorld();
+    const World& world = shell_.GetWorld();
     const i32 w = world.Width(), h = world.Height();
     terrain_.Resize(static_cast<u32>(w > 0 && h > 0 ? w * h : 0));
     u16* out = terrain_.Values();
@@ -126,7 +126,7 @@ void SurveyMapScreen::OnCommand(Control* sender, i32 code, i32 value) {
             if (scale_ > kMinScale) --scale_;
             UpdateZoomButtons();
             break;
-        case SurveyMapBar::kCloseId: TheGameShell.ShowAdventureMap(); break;
+        case SurveyMapBar::kCloseId: shell_.ShowAdventureMap(); break;
         default: break;
     }
 }
@@ -158,7 +158,7 @@ void SurveyMapScreen::OnPenCancel() {
 void SurveyMapScreen::Draw() {
     Image16* target = Target(root);
     if (!target) return;
-    const World& world = TheGameShell.GetWorld();
+    const World& world = shell_.GetWorld();
     const Rect screen = GetScreenRect();
     const Point o = GetOrigin() + screen.Origin();
     const i32 s = scale_;

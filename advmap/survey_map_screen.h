@@ -8,6 +8,7 @@
 #include "engine/ui/game_screen.h"
 #include "engine/util/point.h"
 
+class GameShell;
 class IconButton;
 
 // RGB565 colours of the survey: by terrain value, by player colour id, and neutral.
@@ -31,7 +32,7 @@ public:
     static constexpr i32 kMinScale = 1;
     static constexpr i32 kMaxScale = 4;
 
-    explicit SurveyMapScreen(UiRoot* root);
+    SurveyMapScreen(UiRoot* root, GameShell& shell);
     ~SurveyMapScreen() override;
 
     // Clamped into the map.
@@ -66,6 +67,8 @@ public:
 
 private:
     void TrackPen(const Point& point);
+
+    GameShell& shell_;
 
     i32 scale_ = 3;
     PixelBuffer16 terrain_;

@@ -54,7 +54,7 @@ void Frame(benchmark::State& state, bool fullScan) {
     }
     const int size = static_cast<int>(state.range(0));
     MakeWorld(size);
-    MapView view(Rect(0, 18, 320, 204), nullptr);
+    MapView view(Rect(0, 18, 320, 204), nullptr, TheGame.GetWorld(), TheGame.Database());
     view.SetFullScan(fullScan);
     view.CenterOn(Point(size / 2, size / 2));
     Image16 target(Size(320, 240));

@@ -130,7 +130,7 @@ void Frame(benchmark::State& state, Motion motion, bool straightforward = false)
         }
         const Settings saved = TheSettings;
         TheSettings.surveyScale = motion == Motion::Survey ? static_cast<i32>(state.range(1)) : 1;
-        std::unique_ptr<AdventureScreen> screen(new AdventureScreen(&app.GetUiRoot()));
+        std::unique_ptr<AdventureScreen> screen(new AdventureScreen(&app.GetUiRoot(), TheGame));
         app.GetUiRoot().SetMainView(screen.get());
         screen->OnPlayerTurn(viewer);
         MapView& view = screen->GetMapView();

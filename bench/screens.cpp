@@ -90,7 +90,7 @@ void ShippedMapFrame(benchmark::State& state, Motion motion) {
         }
         const Settings saved = TheSettings;
         TheSettings.surveyScale = 1;
-        std::unique_ptr<AdventureScreen> screen(new AdventureScreen(&app.GetUiRoot()));
+        std::unique_ptr<AdventureScreen> screen(new AdventureScreen(&app.GetUiRoot(), TheGame));
         app.GetUiRoot().SetMainView(screen.get());
         screen->OnPlayerTurn(viewer);
         MapView& view = screen->GetMapView();

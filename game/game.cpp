@@ -158,7 +158,7 @@ void Game::SwitchScreen(i32 target) {
     GameScreen* next = nullptr;
     const bool reuse = target == Adventure && adventureScreen_;
     if (!reuse) {
-        next = CreateGameScreen(target, &root);
+        next = CreateGameScreen(target, &root, *this);
         // The game keeps its place rather than switch to a screen it does not have yet.
         if (!next && target != MainMenu && target != Adventure) return;
     }
@@ -220,7 +220,7 @@ void Game::DeleteScreens() {
 void Game::StartCombat(const BattleSides& sides) {
     // A battle of the player being shown is played on the combat screen; every other one is
     // fought out at once.
-    if (InteractiveBattleHost::ShowsBattle(sides))
+    if (InteractiveBattleHost::ShowsBattle(world_, sides))
         RunBattle(new InteractiveBattleHost(*this), sides);
     else
         RunBattle(new AutoBattleHost(*this), sides);
@@ -382,13 +382,13 @@ void Game::ShowRaisedCreatures(const Player* player, i32 count) {
 
 void Game::ShowArtifactsFound(const Player* player, const Array<u16>& ids) {
     if (!player || player != world_.LocalPlayer()) return;
-    ArtifactFoundDialog dialog(DialogRoot(), player->ColourId(), &ids);
+    ArtifactFoundDialog dialog(DialogRoot(), database_, player->ColourId(), &ids);
     dialog.RunModal();
 }
 
 void Game::ShowArtifact(Hero* hero, u16 artifact) {
     if (!hero || !hero->Owner() || hero->Owner() != world_.LocalPlayer()) return;
-    ArtifactInfoDialog dialog(DialogRoot(), artifact, hero);
+    ArtifactInfoDialog dialog(DialogRoot(), database_, artifact, hero);
     dialog.RunModal();
 }
 

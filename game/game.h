@@ -27,12 +27,16 @@ class Player;
 struct BattleSides;
 class UiRoot;
 
-class Game : public FrameHandler, public GameShell {
+class Game : public FrameHandler, public GameCore, public GameShell {
 public:
     Game();
     ~Game() override;
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
+
+    GameCore& Core() override { return *this; }
+    using GameCore::Database;
+    using GameCore::GetWorld;
 
     // Frame handler: the world advances while the adventure screen lets it.
     void Update(const Fixed& elapsed) override;
@@ -130,9 +134,9 @@ extern Game& TheGame;
 // The same game as the layers below the screens know it.
 extern GameCore& TheGameCore;
 
-// The screen of a slot, built when the game switches to it; null for a screen the game does
-// not have yet (the slot then shows nothing).
-GameScreen* CreateGameScreen(i32 index, UiRoot* root);
+// The screen of a slot, built when the game switches to it and given the shell it shows; null
+// for a screen the game does not have yet (the slot then shows nothing).
+GameScreen* CreateGameScreen(i32 index, UiRoot* root, GameShell& shell);
 // Runs the main menu on its screen until a game was started or quitting was chosen.
 void RunMainMenu(GameScreen* menu);
 // Hands the hero screen the hero it shows (null: none).

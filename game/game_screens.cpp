@@ -10,15 +10,15 @@
 #include "screens/main_menu_screen.h"
 #include "game/game.h"
 
-GameScreen* CreateGameScreen(i32 index, UiRoot* root) {
+GameScreen* CreateGameScreen(i32 index, UiRoot* root, GameShell& shell) {
     switch (index) {
-        case Game::MainMenu: return new MainMenuScreen(root);
-        case Game::Adventure: return new AdventureScreen(root);
-        case Game::Combat: return new CombatScreen(root);
-        case Game::CastleView: return new CastleScreen(root);
-        case Game::HeroView: return new HeroScreen(root);
-        case Game::HeroMeeting: return new HeroMeetingScreen(root);
-        case Game::SurveyMap: return new SurveyMapScreen(root);
+        case Game::MainMenu: return new MainMenuScreen(root, shell);
+        case Game::Adventure: return new AdventureScreen(root, shell);
+        case Game::Combat: return new CombatScreen(root, shell);
+        case Game::CastleView: return new CastleScreen(root, shell);
+        case Game::HeroView: return new HeroScreen(root, shell);
+        case Game::HeroMeeting: return new HeroMeetingScreen(root, shell);
+        case Game::SurveyMap: return new SurveyMapScreen(root, shell);
         default: return nullptr;
     }
 }

@@ -20,4 +20,3 @@ TW_PROGRAM_STATICS(GameStatics, TheProgramStatics);
 WorldStamps& TheWorldStamps = TheProgramStatics.layers.worldStamps;
 Game& TheGame = TheProgramStatics.layers.game;
 GameCore& TheGameCore = TheProgramStatics.layers.game;
-GameShell& TheGameShell = TheProgramStatics.layers.game;

@@ -9,11 +9,13 @@
 #include "engine/util/array.h"
 #include "engine/util/string.h"
 
+class GameDatabase;
+
 class ArtifactFoundDialog : public Dialog {
 public:
     static constexpr i32 kListId = 101;
 
-    ArtifactFoundDialog(UiRoot* root, i32 frameStyle, const Array<u16>* list);
+    ArtifactFoundDialog(UiRoot* root, const GameDatabase& database, i32 frameStyle, const Array<u16>* list);
 
     void CreateControls() override;
     void DrawClient(const Rect& client) override;
@@ -23,4 +25,5 @@ public:
     u8 single;
     String text;
     const Array<u16>* list;
+    const GameDatabase& database;
 };

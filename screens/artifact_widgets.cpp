@@ -6,7 +6,7 @@
 #include "engine/ui/ui_root.h"
 #include "screens/hero_info_dialogs.h"
 #include "world/artifact.h"
-#include "screens/game_shell.h"
+#include "world/game_core.h"
 #include "world/hero.h"
 
 namespace {
@@ -20,39 +20,42 @@ constexpr u16 kFilledFill = 0x8400;
 
 Image16* TargetOf(UiRoot* root) { return root != nullptr ? root->BackBuffer() : nullptr; }
 
-const Artifact* ArtifactOf(u16 id) {
-    return id == ArtifactSlot::kNoArtifact ? nullptr : TheGameShell.Database().ArtifactAt(id);
+const Artifact* ArtifactOf(const GameDatabase& db, u16 id) {
+    return id == ArtifactSlot::kNoArtifact ? nullptr : db.ArtifactAt(id);
 }
 
-void ShowArtifactInfo(UiRoot* root, u16 id, Hero* hero) {
-    ArtifactInfoDialog dialog(root, id, hero);
+void ShowArtifactInfo(UiRoot* root, const GameDatabase& db, u16 id, Hero* hero) {
+    ArtifactInfoDialog dialog(root, db, id, hero);
     dialog.RunModal();
 }
 
 }  // namespace
 
-void DrawArtifactCell(Image16& target, Rect rect, u16 artifact, bool pressed) {
+void DrawArtifactCell(Image16& target, const GameDatabase& db, Rect rect, u16 artifact, bool pressed) {
     Rect outline = rect;
     outline.Inflate(1);
     target.FrameRect(outline, 0x0000, 255);
     const bool empty = artifact == ArtifactSlot::kNoArtifact;
     target.FillRect(rect, empty ? kEmptyFill : kFilledFill, 64);
     DrawBevel(target, rect, pressed ? DRAW_PRESSED : 0u);
-    if (const Artifact* a = ArtifactOf(artifact)) DrawSpriteCentered(target, a->picture, rect, 63);
+    if (const Artifact* a = ArtifactOf(db, artifact)) DrawSpriteCentered(target, a->picture, rect, 63);
 }
 
 void ArtifactDragItem::Draw(Image16& targetImage) {
     const Rect r(pen.x - static_cast<i32>(static_cast<u32>(size.width) / 2),
                  pen.y - static_cast<i32>(static_cast<u32>(size.height) / 2), size.width, size.height);
-    DrawArtifactCell(targetImage, r, entry.artifact, false);
+    DrawArtifactCell(targetImage, source->database, r, entry.artifact, false);
     targetImage.FillRect(r, target != nullptr && dropPosition != -1 ? kGreen : kRed, 32);
 }
 
 // ---------------------------------------------------------------------------------------------
 
-ArtifactDragTarget::ArtifactDragTarget(ArtifactDragGroup* dragGroup, Size cell, UiRoot* root, CommandListener* listener,
-                                       const Rect& rect, i32 id)
-    : Control(root, listener, rect, VIEW_PLAIN, id, VIEW_VISIBLE | VIEW_ENABLED), group(dragGroup), cellSize(cell) {
+ArtifactDragTarget::ArtifactDragTarget(ArtifactDragGroup* dragGroup, Size cell, UiRoot* root, const GameDatabase& db,
+                                       CommandListener* listener, const Rect& rect, i32 id)
+    : Control(root, listener, rect, VIEW_PLAIN, id, VIEW_VISIBLE | VIEW_ENABLED),
+      group(dragGroup),
+      cellSize(cell),
+      database(db) {
     if (group != nullptr) group->Append(this);
 }
 
@@ -142,9 +145,9 @@ void ArtifactDragTarget::CancelDrag() {
 
 // ---------------------------------------------------------------------------------------------
 
-EquipSlot::EquipSlot(ArtifactDragGroup* dragGroup, UiRoot* root, CommandListener* listener, Point origin, Size cell,
-                     i32 id)
-    : ArtifactDragTarget(dragGroup, cell, root, listener, Rect(origin.x, origin.y, cell.width, cell.height), id) {}
+EquipSlot::EquipSlot(ArtifactDragGroup* dragGroup, UiRoot* root, const GameDatabase& db, CommandListener* listener,
+                     Point origin, Size cell, i32 id)
+    : ArtifactDragTarget(dragGroup, cell, root, db, listener, Rect(origin.x, origin.y, cell.width, cell.height), id) {}
 
 void EquipSlot::Bind(Hero* owner, i32 slotIndex) {
     hero = owner;
@@ -160,7 +163,7 @@ void EquipSlot::Draw() {
     Image16* target = TargetOf(root);
     if (target == nullptr) return;
     const Rect r = GetScreenRect();
-    DrawArtifactCell(*target, r, Artifact(), pressed != 0);
+    DrawArtifactCell(*target, database, r, Artifact(), pressed != 0);
     if (ownDrag != nullptr) target->FrameRect(r, kBlue, 64);
     if (hoveringDrag != nullptr && hoveringDrag->dropPosition != -1) target->FrameRect(r, kYellow, 64);
 }
@@ -201,14 +204,14 @@ void EquipSlot::OnPenCancel() {
 void EquipSlot::OnTap(const Point&) {
     if (!tapArmed) return;
     tapArmed = 0;
-    if (Artifact() != ArtifactSlot::kNoArtifact) ShowArtifactInfo(root, Artifact(), hero);
+    if (Artifact() != ArtifactSlot::kNoArtifact) ShowArtifactInfo(root, database, Artifact(), hero);
 }
 
 bool EquipSlot::CanAccept() {
     ArtifactDragItem* item = hoveringDrag;
     if (item == nullptr) return false;
     item->dropPosition = -1;
-    const ::Artifact* dragged = ArtifactOf(item->entry.artifact);
+    const ::Artifact* dragged = ArtifactOf(database, item->entry.artifact);
     if (hero != nullptr && slot >= 0 && dragged != nullptr) {
         const HeroArtifacts& artifacts = hero->Artifacts();
         if (dragged->slotType == artifacts.SlotType(artifacts.Slot(slot)) && artifacts.CanUse(item->entry.artifact))
@@ -312,7 +315,7 @@ void ArtifactRow::AddArrows(View* owner, CommandListener* listener) {
     }
 }
 
-void ArtifactRow::Draw(View* owner, const Array<u16>* list, i32 pressedCell) {
+void ArtifactRow::Draw(View* owner, const GameDatabase& db, const Array<u16>* list, i32 pressedCell) {
     Image16* target = TargetOf(owner->root);
     if (target == nullptr) return;
     for (View* child : owner->children) {
@@ -323,16 +326,17 @@ void ArtifactRow::Draw(View* owner, const Array<u16>* list, i32 pressedCell) {
     const Rect r = owner->GetScreenRect();
     for (i32 c = 0; c < visibleCells; ++c) {
         const i32 e = EntryAt(list, c);
-        DrawArtifactCell(*target, CellRect(r, c), e < 0 ? ArtifactSlot::kNoArtifact : (*list)[static_cast<u32>(e)],
+        DrawArtifactCell(*target, db, CellRect(r, c), e < 0 ? ArtifactSlot::kNoArtifact : (*list)[static_cast<u32>(e)],
                          c == pressedCell);
     }
 }
 
 // ---------------------------------------------------------------------------------------------
 
-ArtifactBackpack::ArtifactBackpack(ArtifactDragGroup* dragGroup, UiRoot* root, CommandListener* listener, Point origin,
-                                   Size cell, i32 visible, i32 rowFlags, i32 id)
-    : ArtifactDragTarget(dragGroup, cell, root, listener, ArtifactRowRect(origin, cell, visible, rowFlags), id) {
+ArtifactBackpack::ArtifactBackpack(ArtifactDragGroup* dragGroup, UiRoot* root, const GameDatabase& db,
+                                   CommandListener* listener, Point origin, Size cell, i32 visible, i32 rowFlags,
+                                   i32 id)
+    : ArtifactDragTarget(dragGroup, cell, root, db, listener, ArtifactRowRect(origin, cell, visible, rowFlags), id) {
     row.flags = rowFlags;
     row.visibleCells = visible;
     row.cellSize = cell;
@@ -345,7 +349,7 @@ void ArtifactBackpack::Bind(Hero* owner) {
     dirty = 1;
 }
 
-void ArtifactBackpack::Draw() { row.Draw(this, backpack, pressedCell); }
+void ArtifactBackpack::Draw() { row.Draw(this, database, backpack, pressedCell); }
 
 void ArtifactBackpack::OnCommand(Control* sender, i32, i32) {
     if (sender == nullptr) return;
@@ -397,7 +401,7 @@ void ArtifactBackpack::OnTap(const Point& point) {
     if (!tapArmed) return;
     tapArmed = 0;
     const i32 e = row.EntryAt(backpack, row.CellAt(GetScreenRect(), point));
-    if (e != -1) ShowArtifactInfo(root, (*backpack)[static_cast<u32>(e)], hero);
+    if (e != -1) ShowArtifactInfo(root, database, (*backpack)[static_cast<u32>(e)], hero);
 }
 
 bool ArtifactBackpack::CanAccept() {
@@ -460,18 +464,19 @@ ArtifactSlot ArtifactBackpack::Put(i32 index, const ArtifactSlot& entry) {
 
 // ---------------------------------------------------------------------------------------------
 
-ArtifactListView::ArtifactListView(UiRoot* root, CommandListener* listener, const Array<u16>* shown, Point origin,
-                                   Size cell, i32 visible, i32 rowFlags, i32 id)
+ArtifactListView::ArtifactListView(UiRoot* root, const GameDatabase& db, CommandListener* listener,
+                                   const Array<u16>* shown, Point origin, Size cell, i32 visible, i32 rowFlags, i32 id)
     : Control(root, listener, ArtifactRowRect(origin, cell, visible, rowFlags), VIEW_PLAIN, id,
               VIEW_VISIBLE | VIEW_ENABLED),
-      list(shown) {
+      list(shown),
+      database(db) {
     row.flags = rowFlags;
     row.visibleCells = visible;
     row.cellSize = cell;
     row.AddArrows(this, this);
 }
 
-void ArtifactListView::Draw() { row.Draw(this, list, pressedCell); }
+void ArtifactListView::Draw() { row.Draw(this, database, list, pressedCell); }
 
 void ArtifactListView::OnCommand(Control* sender, i32, i32) {
     if (sender == nullptr) return;
@@ -501,5 +506,5 @@ void ArtifactListView::OnPenCancel() {
 void ArtifactListView::OnTap(const Point&) {
     const i32 e = row.EntryAt(list, tapCell);
     tapCell = -1;
-    if (e != -1) ShowArtifactInfo(root, (*list)[static_cast<u32>(e)], nullptr);
+    if (e != -1) ShowArtifactInfo(root, database, (*list)[static_cast<u32>(e)], nullptr);
 }

@@ -16,6 +16,7 @@
 #include "world/hero_artifacts.h"
 
 class ArtifactDragTarget;
+class GameDatabase;
 class Hero;
 class IconButton;
 
@@ -39,8 +40,9 @@ class ArtifactDragTarget : public Control {
 public:
     static constexpr i32 kDragThreshold = 5;
 
-    ArtifactDragTarget(ArtifactDragGroup* group, Size cellSize, UiRoot* root, CommandListener* listener,
-                       const Rect& rect, i32 id);
+    // The artifacts are those of the database.
+    ArtifactDragTarget(ArtifactDragGroup* group, Size cellSize, UiRoot* root, const GameDatabase& database,
+                       CommandListener* listener, const Rect& rect, i32 id);
     ~ArtifactDragTarget() override;
 
     virtual void DragEnter(ArtifactDragItem* item);
@@ -61,12 +63,14 @@ public:
     ArtifactDragItem* ownDrag = nullptr;
     ArtifactDragItem* hoveringDrag = nullptr;
     Size cellSize;
+    const GameDatabase& database;
 };
 
 // One equipment position: bound to a hero and one of his fourteen slots.
 class EquipSlot : public ArtifactDragTarget {
 public:
-    EquipSlot(ArtifactDragGroup* group, UiRoot* root, CommandListener* listener, Point origin, Size cellSize, i32 id);
+    EquipSlot(ArtifactDragGroup* group, UiRoot* root, const GameDatabase& database, CommandListener* listener,
+              Point origin, Size cellSize, i32 id);
 
     void Bind(Hero* owner, i32 slotIndex);
     // The held id; none while unbound.
@@ -109,7 +113,7 @@ struct ArtifactRow {
     i32 EntryAt(const Array<u16>* list, i32 cell) const;
     void Scroll(const Array<u16>* list, i32 senderId);
     void AddArrows(View* owner, CommandListener* listener);
-    void Draw(View* owner, const Array<u16>* list, i32 pressedCell);
+    void Draw(View* owner, const GameDatabase& db, const Array<u16>* list, i32 pressedCell);
 };
 
 // The rectangle of a row of n cells with its two arrows.
@@ -117,8 +121,8 @@ Rect ArtifactRowRect(Point origin, Size cell, i32 n, i32 flags);
 
 class ArtifactBackpack : public ArtifactDragTarget, public CommandListener {
 public:
-    ArtifactBackpack(ArtifactDragGroup* group, UiRoot* root, CommandListener* listener, Point origin, Size cellSize,
-                     i32 visibleCells, i32 flags, i32 id);
+    ArtifactBackpack(ArtifactDragGroup* group, UiRoot* root, const GameDatabase& database, CommandListener* listener,
+                     Point origin, Size cellSize, i32 visibleCells, i32 flags, i32 id);
 
     void Bind(Hero* owner);
 
@@ -145,8 +149,8 @@ public:
 
 class ArtifactListView : public CommandListener, public Control {
 public:
-    ArtifactListView(UiRoot* root, CommandListener* listener, const Array<u16>* list, Point origin, Size cellSize,
-                     i32 visibleCells, i32 flags, i32 id);
+    ArtifactListView(UiRoot* root, const GameDatabase& database, CommandListener* listener, const Array<u16>* list,
+                     Point origin, Size cellSize, i32 visibleCells, i32 flags, i32 id);
 
     void Draw() override;
     void OnPenDown(const Point& point) override;
@@ -159,7 +163,8 @@ public:
     i32 pressedCell = -1;
     ArtifactRow row;
     const Array<u16>* list;
+    const GameDatabase& database;
 };
 
 // The common cell: a dark fill, a bevel and the artifact's picture (id 0xFFFF: empty).
-void DrawArtifactCell(Image16& target, Rect rect, u16 artifact, bool pressed);
+void DrawArtifactCell(Image16& target, const GameDatabase& db, Rect rect, u16 artifact, bool pressed);

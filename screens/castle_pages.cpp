@@ -22,7 +22,7 @@
 #include "world/castle_buildings.h"
 #include "world/creature_info.h"
 #include "world/dwelling_building.h"
-#include "screens/game_shell.h"
+#include "world/game_core.h"
 #include "world/hero.h"
 #include "world/hero_template.h"
 #include "world/mage_guild.h"
@@ -317,7 +317,8 @@ void DwellingButton::Draw() {
     target->FrameRect(Rect(r.x - 1, r.y - 1, r.width + 2, r.height + 2), 0x0000);
 }
 
-DwellingsGrid::DwellingsGrid(UiRoot* root, const Rect& rect, i32 id) : View(root, rect, VIEW_PLAIN, id, kFlags) {
+DwellingsGrid::DwellingsGrid(UiRoot* root, const Rect& rect, i32 id, World& world)
+    : View(root, rect, VIEW_PLAIN, id, kFlags), world_(world) {
     for (i32 i = 0; i < 2; ++i)
         for (i32 j = 0; j < 3; ++j) {
             const i32 n = 3 * i + j;
@@ -355,12 +356,12 @@ void DwellingsGrid::OnCommand(Control* sender, i32 code, i32 value) {
     if (sender == nullptr || castle == nullptr) return;
     const i32 n = sender->id - kFirstId;
     if (n < 0 || n >= kButtons || buttons[n]->dwelling == nullptr) return;
-    RecruitDialog dialog(root, buttons[n]->dwelling, &castle->Garrison());
+    RecruitDialog dialog(root, world_, buttons[n]->dwelling, &castle->Garrison());
     dialog.RunModal();
 }
 
-ArmyPage::ArmyPage(UiRoot* root) : CastlePage(root) {
-    grid = new DwellingsGrid(root, Rect(0, 0, 320, 107), kGridId);
+ArmyPage::ArmyPage(UiRoot* root, World& world) : CastlePage(root) {
+    grid = new DwellingsGrid(root, Rect(0, 0, 320, 107), kGridId, world);
     castleButton = new CastleButton(root, this, Rect(0, 108, 32, 20), kCastleButtonId);
     split = new ToggleButton(root, this, Rect(0, 129, 32, 32), kSplitIcon, kSplitId, kFlags, false);
     heroButton = new HeroButton(root, this, Rect(0, 162, 32, 20), kHeroButtonId);
@@ -427,7 +428,7 @@ i32 MageGuildPage::FirstButtonOf(i32 level) {
     return first;
 }
 
-MageGuildPage::MageGuildPage(UiRoot* root) : CastlePage(root) {
+MageGuildPage::MageGuildPage(UiRoot* root, const GameDatabase& database) : CastlePage(root), database_(database) {
     for (i32 level = 1; level <= kLevels; ++level) {
         const i32 n = ButtonsOf(level);
         const i32 x0 = 160 - (61 * n - 3) / 2;
@@ -453,7 +454,7 @@ void MageGuildPage::SetCastle(Castle* value) {
             GuildSpellButton* button = buttons[first + i];
             Spell* spell = nullptr;
             if (guild != nullptr && static_cast<u32>(i) < guild->OfferedSpells().Count())
-                spell = TheGameShell.Database().SpellAt(guild->OfferedSpells()[static_cast<u32>(i)]);
+                spell = database_.SpellAt(guild->OfferedSpells()[static_cast<u32>(i)]);
             button->spell = spell;
             button->enabled = spell != nullptr ? 1 : 0;
             button->dirty = 1;

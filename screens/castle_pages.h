@@ -10,12 +10,14 @@ class ArmyStrip;
 class CastleButton;
 class CastleBuildings;
 class DwellingBuilding;
+class GameDatabase;
 class HeroButton;
 class SkinnedScrollBar;
 class Spell;
 class Tavern;
 class TextButton;
 class ToggleButton;
+class World;
 
 // ---- build page --------------------------------------------------------------------------------
 
@@ -89,12 +91,16 @@ public:
     static constexpr i32 kButtons = 6;
     static constexpr i32 kFirstId = 50;
 
-    DwellingsGrid(UiRoot* root, const Rect& rect, i32 id);
+    // Recruits for the players of the world.
+    DwellingsGrid(UiRoot* root, const Rect& rect, i32 id, World& world);
     void SetCastle(Castle* value);
     void OnCommand(Control* sender, i32 code, i32 value) override;
 
     Castle* castle = nullptr;
     DwellingButton* buttons[kButtons] = {};
+
+private:
+    World& world_;
 };
 
 class ArmyPage : public CastlePage, public CommandListener {
@@ -106,7 +112,7 @@ public:
     static constexpr i32 kSplitId = 111;
     static constexpr i32 kHeroButtonId = 112;
 
-    explicit ArmyPage(UiRoot* root);
+    ArmyPage(UiRoot* root, World& world);
     void SetCastle(Castle* value) override;
     void Refresh() override { SetCastle(castle); }
     void OnCommand(Control* sender, i32 code, i32 value) override;
@@ -138,7 +144,8 @@ public:
     static constexpr i32 kButtons = 15;
     static constexpr i32 kFirstId = 110;
 
-    explicit MageGuildPage(UiRoot* root);
+    // Offers the spells of the database.
+    MageGuildPage(UiRoot* root, const GameDatabase& database);
     void SetCastle(Castle* value) override;
     void Refresh() override { SetCastle(castle); }
     void OnCommand(Control* sender, i32 code, i32 value) override;
@@ -148,6 +155,9 @@ public:
     static i32 ButtonsOf(i32 level) { return 6 - level; }
 
     GuildSpellButton* buttons[kButtons] = {};
+
+private:
+    const GameDatabase& database_;
 };
 
 // ---- tavern page -------------------------------------------------------------------------------

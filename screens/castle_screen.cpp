@@ -33,8 +33,6 @@ bool IsBuilt(const Castle* castle, i32 type) {
     return building != nullptr && building->IsBuilt();
 }
 
-Player* CurrentPlayer() { return TheGameShell.GetWorld().CurrentPlayer(); }
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -105,19 +103,19 @@ void CastlePage::Draw() {
 
 // ---------------------------------------------------------------------------------------------
 
-CastleScreen::CastleScreen(UiRoot* root) : GameScreen(root, false) {
+CastleScreen::CastleScreen(UiRoot* root, GameShell& shell) : GameScreen(root, false), shell_(shell) {
     pages[kBuildPage] = new BuildPage(root, this);
-    pages[kArmyPage] = new ArmyPage(root);
-    pages[kGuildPage] = new MageGuildPage(root);
+    pages[kArmyPage] = new ArmyPage(root, shell.GetWorld());
+    pages[kGuildPage] = new MageGuildPage(root, shell.Database());
     pages[kBlankPage] = new CastlePage(root);
-    pages[kMarketPage] = new MarketPage(root);
+    pages[kMarketPage] = new MarketPage(root, shell.GetWorld());
     pages[kTavernPage] = new TavernPage(root);
     for (CastlePage* page : pages) AddChild(page);
-    AddChild(new TopStatusBar(root, this, Rect(0, 0, width, 15)));
+    AddChild(new TopStatusBar(root, this, Rect(0, 0, width, 15), shell.GetWorld()));
     AddChild(new CastleHeader(root, this, Rect(0, 15, width, 22)));
     tabBar = new CastleTabBar(root, this, Rect(0, height - 21, width, 21));
     AddChild(tabBar);
-    Player* player = CurrentPlayer();
+    Player* player = shell_.GetWorld().CurrentPlayer();
     SetCastle(player != nullptr ? player->CurrentCastle() : nullptr);
     ShowPage(kBuildPage);
 }
@@ -197,7 +195,7 @@ void CastleScreen::OnCommand(Control* sender, i32 code, i32 value) {
     switch (sender->id) {
         case CastleHeader::kPrevId:
         case CastleHeader::kNextId: {
-            Player* player = CurrentPlayer();
+            Player* player = shell_.GetWorld().CurrentPlayer();
             if (player == nullptr) return;
             Castle* next = sender->id == CastleHeader::kPrevId ? player->PrevCastle() : player->NextCastle();
             if (next != nullptr) SetCastle(next);
@@ -206,7 +204,7 @@ void CastleScreen::OnCommand(Control* sender, i32 code, i32 value) {
         case CastleTabBar::kTabsId:
             if (code == NotifyTabChanged) ShowPage(value);
             return;
-        case CastleTabBar::kCloseId: TheGameShell.ShowAdventureMap(); return;
+        case CastleTabBar::kCloseId: shell_.ShowAdventureMap(); return;
         default: return;
     }
 }

@@ -7,6 +7,7 @@
 #include "engine/ui/view.h"
 
 class Castle;
+class GameShell;
 class IconTabBar;
 class CastlePage;
 
@@ -60,7 +61,7 @@ public:
     enum Page : i32 { kBuildPage = 0, kArmyPage = 1, kGuildPage = 2, kBlankPage = 3, kMarketPage = 4, kTavernPage = 5 };
     static constexpr u16 kBackground = 0x2210;
 
-    explicit CastleScreen(UiRoot* root);
+    CastleScreen(UiRoot* root, GameShell& shell);
 
     void Draw() override;
     bool OnKeyDown(HardwareButton button) override;
@@ -85,6 +86,7 @@ public:
 private:
     void SelectTab(i32 index);
 
+    GameShell& shell_;
     CastleTabBar* tabBar = nullptr;
     Castle* castle = nullptr;
     i32 currentPage = -1;

@@ -1,5 +1,6 @@
-// What the screens know of the running game: its slots and the switching among them, the
-// start and end of games. Game, above the screens, is the one instance.
+// What the screens know of the running game: the game they show, its slots and the switching
+// among them, the start and end of games. The game above the screens implements it; each
+// screen is given the shell it belongs to when it is made.
 #pragma once
 
 #include "engine/util/types.h"
@@ -9,7 +10,7 @@
 class GameScreen;
 class MapHeader;
 
-class GameShell : public GameCore {
+class GameShell {
 public:
     enum ScreenIndex : i32 {
         MainMenu = 0,
@@ -21,6 +22,11 @@ public:
         SurveyMap = 6,
         kScreenCount = 7,
     };
+
+    // The game the screens show: its world, its database and the rules' hooks.
+    virtual GameCore& Core() = 0;
+    World& GetWorld() { return Core().GetWorld(); }
+    GameDatabase& Database() { return Core().Database(); }
 
     // Reads the map or saved game the header names into the world, with nothing switched on
     // screen; 0 when the file is refused: the player is told why over what he was looking at
@@ -47,8 +53,7 @@ public:
 
 protected:
     GameShell() = default;
-    ~GameShell() override = default;
+    GameShell(const GameShell&) = default;
+    GameShell& operator=(const GameShell&) = default;
+    virtual ~GameShell() = default;
 };
-
-// The running game as the screens see it (the game's one instance).
-extern GameShell& TheGameShell;

@@ -12,7 +12,7 @@
 #include "world/army.h"
 #include "world/artifact.h"
 #include "world/creature_info.h"
-#include "screens/game_shell.h"
+#include "world/game_core.h"
 #include "world/hero.h"
 #include "world/player.h"
 
@@ -154,8 +154,7 @@ void SplitStackDialog::DrawClient(const Rect& client) {
                        63);
     number = HighlightTextStyle;
     text = TheFontSet.FitNumber(total - sourceAmount, number, 42);
-    TheFontSet.DrawLine(number, *target, Point(row.x + 88, row.y), text, Rect(row.x + 88, row.y, 42, 46),
-                        ALIGN_BOTTOM);
+    TheFontSet.DrawLine(number, *target, Point(row.x + 88, row.y), text, Rect(row.x + 88, row.y, 42, 46), ALIGN_BOTTOM);
 }
 
 void SplitStackDialog::OnCommand(Control* sender, i32 code, i32) {
@@ -191,9 +190,9 @@ void SplitStackDialog::OnCommand(Control* sender, i32 code, i32) {
 
 // ---------------------------------------------------------------------------------------------
 
-ArtifactInfoDialog::ArtifactInfoDialog(UiRoot* root, u16 id, Hero* owner)
-    : Dialog(root, owner && owner->Owner() ? owner->Owner()->ColourId() : -1), artifact(id), hero(owner) {
-    const Artifact* a = TheGameShell.Database().ArtifactAt(id);
+ArtifactInfoDialog::ArtifactInfoDialog(UiRoot* root, const GameDatabase& db, u16 id, Hero* owner)
+    : Dialog(root, owner && owner->Owner() ? owner->Owner()->ColourId() : -1), artifact(id), hero(owner), database(db) {
+    const Artifact* a = database.ArtifactAt(id);
     if (a == nullptr) return;
     const i32 level = a->requiredLevel;
     const i32 skill = a->requiredSkill;
@@ -207,7 +206,7 @@ ArtifactInfoDialog::ArtifactInfoDialog(UiRoot* root, u16 id, Hero* owner)
 }
 
 void ArtifactInfoDialog::MeasureClient(Size& size) {
-    const Artifact* a = TheGameShell.Database().ArtifactAt(artifact);
+    const Artifact* a = database.ArtifactAt(artifact);
     size.width = 150;
     i32 h = 10 + 40;
     if (a != nullptr) {
@@ -221,7 +220,7 @@ void ArtifactInfoDialog::MeasureClient(Size& size) {
 
 void ArtifactInfoDialog::DrawClient(const Rect& client) {
     Image16* target = TargetOf(root);
-    const Artifact* a = TheGameShell.Database().ArtifactAt(artifact);
+    const Artifact* a = database.ArtifactAt(artifact);
     if (target == nullptr || a == nullptr) return;
     const i32 x = client.x, y = client.y, w = client.width;
     i32 e = TheFontSet.DrawWrapped(HighlightTextStyle, *target, GameText(a->nameText), Rect(x + 5, y, w - 10, 30));

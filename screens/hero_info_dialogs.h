@@ -8,6 +8,7 @@
 #include "engine/ui/dialog.h"
 #include "engine/util/string.h"
 
+class GameDatabase;
 class Hero;
 class SkinnedScrollBar;
 struct CreatureStack;
@@ -60,7 +61,7 @@ public:
     static constexpr u16 kUsableColour = 0x67EC;
     static constexpr u16 kNotUsableColour = 0xFB0C;
 
-    ArtifactInfoDialog(UiRoot* root, u16 artifact, Hero* hero);
+    ArtifactInfoDialog(UiRoot* root, const GameDatabase& database, u16 artifact, Hero* hero);
 
     void CreateControls() override;
     void DrawClient(const Rect& client) override;
@@ -71,6 +72,7 @@ public:
     Hero* hero;
     String requirement;
     TextStyle requirementStyle{0, kNotUsableColour, 0, 255};
+    const GameDatabase& database;
 };
 
 // The OK button of the information dialogs: 40 x 15, centred, 16 pixels above the client

@@ -22,9 +22,10 @@ constexpr i32 kBarId = 65586;
 Image16* TargetOf(UiRoot* root) { return root != nullptr ? root->BackBuffer() : nullptr; }
 }  // namespace
 
-HeroMeetingPanel::HeroMeetingPanel(UiRoot* root, CommandListener*, ArtifactDragGroup* group, Point origin)
+HeroMeetingPanel::HeroMeetingPanel(UiRoot* root, const GameDatabase& database, CommandListener*,
+                                   ArtifactDragGroup* group, Point origin)
     : View(root, Rect(origin.x, origin.y, kWidth, kHeight), VIEW_PLAIN, kId, kFlags) {
-    backpack = new ArtifactBackpack(group, root, this, Point(55, 38), Size(32, 30), 7, 1, kBackpackId);
+    backpack = new ArtifactBackpack(group, root, database, this, Point(55, 38), Size(32, 30), 7, 1, kBackpackId);
     AddChild(backpack);
     split = new ToggleButton(root, this, Rect(kWidth - 23, kHeight - 38, 20, 36), kSplitIcon, kSplitId, kFlags, false);
     strip = new ArmyStrip(root, this, Point(3, 71), split, Size(41, 36), kStripId);
@@ -52,7 +53,8 @@ void HeroMeetingPanel::Draw() {
     const Rect nameBar(r.x, r.y, r.width, 17);
     DrawBevel(*target, nameBar, 0);
     if (hero != nullptr)
-        TheFontSet.DrawLineDefault(*target, Point(nameBar.x, nameBar.y), HeroTitleLine(hero, nameBar.width - 2), nameBar);
+        TheFontSet.DrawLineDefault(*target, Point(nameBar.x, nameBar.y), HeroTitleLine(hero, nameBar.width - 2),
+                                   nameBar);
     target->HLine(Point(r.x, r.y + 17), r.x + r.width - 1, 0x0000);
     target->FrameRect(Rect(r.x + 2, r.y + 19, 50, 50), 0x0000);
     if (hero != nullptr && hero->Template() != nullptr) {
@@ -78,10 +80,10 @@ void HeroMeetingBar::Draw() {
     DrawBevel(*target, face, 0);
 }
 
-HeroMeetingScreen::HeroMeetingScreen(UiRoot* root) : GameScreen(root, false) {
-    upper = new HeroMeetingPanel(root, this, &group, Point(0, 0));
+HeroMeetingScreen::HeroMeetingScreen(UiRoot* root, GameShell& shell) : GameScreen(root, false), shell_(shell) {
+    upper = new HeroMeetingPanel(root, shell.Database(), this, &group, Point(0, 0));
     AddChild(upper);
-    lower = new HeroMeetingPanel(root, this, &group, Point(0, 110));
+    lower = new HeroMeetingPanel(root, shell.Database(), this, &group, Point(0, 110));
     AddChild(lower);
     upper->strip->JoinGroup(lower->strip);
     lower->strip->JoinGroup(upper->strip);
@@ -102,5 +104,5 @@ void HeroMeetingScreen::SetHeroPair(Hero* hero, Hero* other) {
 }
 
 void HeroMeetingScreen::OnCommand(Control* sender, i32, i32) {
-    if (sender != nullptr && sender->id == kCloseId) TheGameShell.ShowAdventureMap();
+    if (sender != nullptr && sender->id == kCloseId) shell_.ShowAdventureMap();
 }

@@ -9,6 +9,8 @@
 #include "screens/artifact_widgets.h"
 
 class ArmyStrip;
+class GameDatabase;
+class GameShell;
 class Hero;
 class ToggleButton;
 
@@ -17,7 +19,8 @@ public:
     enum : i32 { kId = 200, kStripId = 110, kBackpackId = 120, kSplitId = 140 };
     static constexpr i32 kWidth = 320, kHeight = 109;
 
-    HeroMeetingPanel(UiRoot* root, CommandListener* screen, ArtifactDragGroup* group, Point origin);
+    HeroMeetingPanel(UiRoot* root, const GameDatabase& database, CommandListener* screen, ArtifactDragGroup* group,
+                     Point origin);
     void Draw() override;
     void OnCommand(Control* sender, i32 code, i32 value) override;
     // Binds the army (never emptied: a hero keeps his last stack) and the backpack.
@@ -40,7 +43,7 @@ class HeroMeetingScreen : public GameScreen {
 public:
     static constexpr i32 kCloseId = 101;
 
-    explicit HeroMeetingScreen(UiRoot* root);
+    HeroMeetingScreen(UiRoot* root, GameShell& shell);
 
     void Draw() override;
     void OnCommand(Control* sender, i32 code, i32 value) override;
@@ -50,4 +53,7 @@ public:
     HeroMeetingPanel* upper = nullptr;
     HeroMeetingPanel* lower = nullptr;
     HeroMeetingBar* bar = nullptr;
+
+private:
+    GameShell& shell_;
 };

@@ -296,12 +296,12 @@ void HeroSkillsPage::OnCommand(Control* sender, i32, i32) {
 
 // ---------------------------------------------------------------------------------------------
 
-HeroArtifactsPage::HeroArtifactsPage(UiRoot* root) : HeroScreenPage(root) {
-    backpack = new ArtifactBackpack(&group, root, this, Point(10, 10), Size(30, 28), 5, 0, 101);
+HeroArtifactsPage::HeroArtifactsPage(UiRoot* root, const GameDatabase& database) : HeroScreenPage(root) {
+    backpack = new ArtifactBackpack(&group, root, database, this, Point(10, 10), Size(30, 28), 5, 0, 101);
     AddChild(backpack);
     for (i32 i = 0; i < kSlots; ++i) {
-        slots[i] = new EquipSlot(&group, root, this, Point(kSlotPlaces[i].x + 65, kSlotPlaces[i].y + 5), Size(30, 28),
-                                 110 + i);
+        slots[i] = new EquipSlot(&group, root, database, this, Point(kSlotPlaces[i].x + 65, kSlotPlaces[i].y + 5),
+                                 Size(30, 28), 110 + i);
         AddChild(slots[i]);
     }
 }
@@ -327,8 +327,8 @@ void HeroArtifactsPage::SetHero() {
 
 // ---------------------------------------------------------------------------------------------
 
-HeroSpellsPage::HeroSpellsPage(UiRoot* root) : HeroScreenPage(root) {
-    panel = new SpellBookPanel(root, nullptr, Rect(5, 8, 253, 181), 100, nullptr, false);
+HeroSpellsPage::HeroSpellsPage(UiRoot* root, const GameDatabase& database) : HeroScreenPage(root) {
+    panel = new SpellBookPanel(root, database, nullptr, Rect(5, 8, 253, 181), 100, nullptr, false);
     panel->kindMask = kAllSpells;
     panel->RefillList();
     AddChild(panel);
@@ -425,10 +425,10 @@ void HeroPortraitPanel::Draw() {
 
 // ---------------------------------------------------------------------------------------------
 
-HeroScreen::HeroScreen(UiRoot* root) : GameScreen(root, false) {
+HeroScreen::HeroScreen(UiRoot* root, GameShell& shell) : GameScreen(root, false), shell_(shell) {
     pages[0] = new HeroSkillsPage(root);
-    pages[1] = new HeroArtifactsPage(root);
-    pages[2] = new HeroSpellsPage(root);
+    pages[1] = new HeroArtifactsPage(root, shell.Database());
+    pages[2] = new HeroSpellsPage(root, shell.Database());
     pages[3] = new HeroScreenPage(root);
     for (HeroScreenPage* page : pages) AddChild(page);
     portrait = new HeroPortraitPanel(root, Rect(0, 22, 56, 197));
@@ -437,7 +437,7 @@ HeroScreen::HeroScreen(UiRoot* root) : GameScreen(root, false) {
     AddChild(nameBar);
     toolbar = new HeroScreenToolbar(root, this, Rect(0, 219, 320, 21));
     AddChild(toolbar);
-    Player* player = TheGameShell.GetWorld().CurrentPlayer();
+    Player* player = shell_.GetWorld().CurrentPlayer();
     SetHero(player != nullptr ? player->CurrentHero() : nullptr);
     SelectPage(0);
 }
@@ -503,7 +503,7 @@ bool HeroScreen::OnKeyDown(HardwareButton button) {
 
 void HeroScreen::OnCommand(Control* sender, i32 code, i32 value) {
     if (sender == nullptr) return;
-    Player* player = TheGameShell.GetWorld().CurrentPlayer();
+    Player* player = shell_.GetWorld().CurrentPlayer();
     switch (sender->id) {
         case kTabsId:
             if (code == NotifyTabChanged) SelectPage(value);
@@ -513,10 +513,10 @@ void HeroScreen::OnCommand(Control* sender, i32 code, i32 value) {
                 Hero* dismissed = hero;
                 QuestionDialog question(root, dismissed->GetName(), GameText(kDismissQuestionText),
                                         OwnerColour(dismissed));
-                if (question.RunModal() == DialogYes) TheGameShell.GetWorld().RemoveHero(dismissed, true);
+                if (question.RunModal() == DialogYes) shell_.GetWorld().RemoveHero(dismissed, true);
             }
             break;
-        case kCloseId: TheGameShell.ShowAdventureMap(); break;
+        case kCloseId: shell_.ShowAdventureMap(); break;
         case kHeroListId:
             if (code == NotifyTap) {
                 const Point at = sender->GetScreenPos();

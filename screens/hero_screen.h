@@ -14,6 +14,8 @@
 #include "world/hero_template.h"
 
 class ArmyStrip;
+class GameDatabase;
+class GameShell;
 class Hero;
 class HeroButton;
 class IconTabBar;
@@ -112,7 +114,7 @@ class HeroArtifactsPage : public HeroScreenPage, public CommandListener {
 public:
     static constexpr i32 kSlots = 14;
 
-    explicit HeroArtifactsPage(UiRoot* root);
+    HeroArtifactsPage(UiRoot* root, const GameDatabase& database);
     void Draw() override;
     void SetHero() override;
     void OnCommand(Control*, i32, i32) override {}
@@ -126,7 +128,7 @@ class SpellBookPanel;
 
 class HeroSpellsPage : public HeroScreenPage {
 public:
-    explicit HeroSpellsPage(UiRoot* root);
+    HeroSpellsPage(UiRoot* root, const GameDatabase& database);
     void SetHero() override;
     // The spell before (-1) or after (1) the chosen one.
     void SelectNeighbour(i32 step);
@@ -175,7 +177,7 @@ public:
     };
     static constexpr i32 kDismissQuestionText = 54;
 
-    explicit HeroScreen(UiRoot* root);
+    HeroScreen(UiRoot* root, GameShell& shell);
 
     void Draw() override;
     bool OnKeyDown(HardwareButton button) override;
@@ -192,6 +194,9 @@ public:
     HeroPortraitPanel* portrait = nullptr;
     HeroNameBar* nameBar = nullptr;
     HeroScreenToolbar* toolbar = nullptr;
+
+private:
+    GameShell& shell_;
 };
 
 // The line of the name bars: class, name and level in their markup, the name cut to keep the

@@ -27,7 +27,9 @@ constexpr MenuRow kRows[] = {
 
 }  // namespace
 
-MainMenuScreen::MainMenuScreen(UiRoot* root) : GameScreen(root, false) { background_.Init(); }
+MainMenuScreen::MainMenuScreen(UiRoot* root, GameShell& shell) : GameScreen(root, false), shell_(shell) {
+    background_.Init();
+}
 
 bool MainMenuScreen::Update(const Fixed& elapsed) {
     (void)elapsed;
@@ -50,6 +52,7 @@ void MainMenuScreen::RunMenu() {
     // Everything the loop needs is copied out: once a game has started, this screen may have
     // been deleted by the switch to the adventure map.
     UiRoot* const ui = root;
+    GameShell& shell = shell_;
     for (;;) {
         // Without a running window there is no frame loop to show a menu in.
         if (ui == nullptr || ui->GetApplication() == nullptr || !ui->GetApplication()->IsInitialised()) return;
@@ -70,17 +73,17 @@ void MainMenuScreen::RunMenu() {
             chosen.startingResourcesRow = 2;
             chosen.PutHumansFirst();
             // Refused, the game has told the player why, and the menu comes back.
-            if (TheGameShell.StartGame(chosen)) return;
+            if (shell.StartGame(chosen)) return;
         } else if (choice == MainMenuDialog::kLoad) {
             // The slot is read while its dialog is open: a damaged one is refused over the
             // dialog, and the player chooses again.
             SaveLoadDialog load(ui, SaveLoadDialog::kLoad);
-            load.SetLoader([](const MapHeader& header) { return TheGameShell.LoadGame(header) != 0; });
+            load.SetLoader([&shell](const MapHeader& header) { return shell.LoadGame(header) != 0; });
             if (load.RunModal() != DialogOk) continue;
-            TheGameShell.BeginLoadedGame();
+            shell.BeginLoadedGame();
             return;
         } else if (choice == MainMenuDialog::kQuit) {
-            TheGameShell.Quit();
+            shell.Quit();
             return;
         }
     }

@@ -10,6 +10,7 @@
 #include "screens/title_background.h"
 #include "tarnwick_version.h"
 
+class GameShell;
 class MapHeader;
 
 class MainMenuScreen : public GameScreen {
@@ -18,7 +19,7 @@ public:
     static constexpr const char16_t* kVersionLine = u"Tarnwick v" TW_VERSION " (18 Dec, 2026)";
     static constexpr SpriteId kLogo = 0;
 
-    explicit MainMenuScreen(UiRoot* root);
+    MainMenuScreen(UiRoot* root, GameShell& shell);
     ~MainMenuScreen() override = default;
 
     void Draw() override;
@@ -46,6 +47,7 @@ public:
     const PlasmaBackground& Background() const { return background_; }
 
 private:
+    GameShell& shell_;
     PlasmaBackground background_;
 };
 

@@ -11,7 +11,7 @@
 #include "engine/ui/ui_root.h"
 #include "world/army.h"
 #include "world/castle.h"
-#include "screens/game_shell.h"
+#include "world/game_core.h"
 #include "world/player.h"
 #include "world/resources.h"
 #include "world/world.h"
@@ -87,8 +87,8 @@ void MarketResourceButton::Draw() {
 
 // ---------------------------------------------------------------------------------------------
 
-MarketPanel::MarketPanel(UiRoot* root, const Rect& rect, i32 id, Size size)
-    : View(root, rect, VIEW_PLAIN, id, kFlags), buttonSize(size) {
+MarketPanel::MarketPanel(UiRoot* root, World& world, const Rect& rect, i32 id, Size size)
+    : View(root, rect, VIEW_PLAIN, id, kFlags), buttonSize(size), world_(world) {
     const i32 W = rect.width;
     const i32 w = size.width;
     const i32 h = size.height;
@@ -120,9 +120,7 @@ MarketPanel::MarketPanel(UiRoot* root, const Rect& rect, i32 id, Size size)
     UpdateSlider();
 }
 
-Player* MarketPanel::Owner() const {
-    return castle != nullptr ? TheGameShell.GetWorld().FindPlayer(castle->Owner()) : nullptr;
-}
+Player* MarketPanel::Owner() const { return castle != nullptr ? world_.FindPlayer(castle->Owner()) : nullptr; }
 
 void MarketPanel::SetCastle(Castle* value) {
     castle = value;
@@ -257,7 +255,8 @@ void MarketPanel::Draw() {
         const i64 given = static_cast<i64>(rate.give) * n;
         style = HighlightTextStyle;
         const String text = TheFontSet.FitNumbers(style, deal.width, [&](FontSet::NumberForm form) {
-            return String::Format(GameText(kDealText), FormatResource(takeSelection, FontSet::FormatNumber(taken, form)),
+            return String::Format(GameText(kDealText),
+                                  FormatResource(takeSelection, FontSet::FormatNumber(taken, form)),
                                   FormatResource(giveSelection, FontSet::FormatNumber(given, form)));
         });
         TheFontSet.DrawLine(style, *target, Point(deal.x, deal.y + used), text,
@@ -269,8 +268,8 @@ void MarketPanel::Draw() {
 
 // ---------------------------------------------------------------------------------------------
 
-MarketPage::MarketPage(UiRoot* root) : CastlePage(root) {
-    panel = new MarketPanel(root, Rect(5, 5, 310, 200), kPanelId, Size(44, 40));
+MarketPage::MarketPage(UiRoot* root, World& world) : CastlePage(root) {
+    panel = new MarketPanel(root, world, Rect(5, 5, 310, 200), kPanelId, Size(44, 40));
     AddChild(panel);
 }
 

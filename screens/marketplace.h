@@ -13,6 +13,7 @@ class RaisedIconButton;
 class SkinnedScrollBar;
 class TextButton;
 class Player;
+class World;
 
 // One trade unit: `give` of the given resource yields `take` of the taken one; one of them is 1.
 struct MarketRate {
@@ -51,7 +52,8 @@ public:
     static constexpr i32 kFirstTakeId = 211;
     static constexpr i32 kResources = 7;
 
-    MarketPanel(UiRoot* root, const Rect& rect, i32 id, Size buttonSize);
+    // Trades for the players of the world.
+    MarketPanel(UiRoot* root, World& world, const Rect& rect, i32 id, Size buttonSize);
     void Draw() override;
     void OnCommand(Control* sender, i32 code, i32 value) override;
 
@@ -78,13 +80,15 @@ public:
 
 private:
     void Choose(MarketResourceButton** buttons, i32& selection, i32 resource);
+
+    World& world_;
 };
 
 class MarketPage : public CastlePage {
 public:
     static constexpr i32 kPanelId = 100;
 
-    explicit MarketPage(UiRoot* root);
+    MarketPage(UiRoot* root, World& world);
     void SetCastle(Castle* value) override;
     void Refresh() override { SetCastle(castle); }
 

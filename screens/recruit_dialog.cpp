@@ -16,7 +16,7 @@
 #include "world/castle.h"
 #include "world/creature_info.h"
 #include "world/dwelling_building.h"
-#include "screens/game_shell.h"
+#include "world/game_core.h"
 #include "world/player.h"
 #include "world/stat_block.h"
 #include "world/world.h"
@@ -45,10 +45,10 @@ i32 CastleOwner(const DwellingBuilding* dwelling) {
 
 }  // namespace
 
-RecruitDialog::RecruitDialog(UiRoot* root, DwellingBuilding* dwelling_, Army* army)
-    : Dialog(root, CastleOwner(dwelling_)), dwelling(dwelling_), targetArmy(army) {}
+RecruitDialog::RecruitDialog(UiRoot* root, World& world, DwellingBuilding* dwelling_, Army* army)
+    : Dialog(root, CastleOwner(dwelling_)), dwelling(dwelling_), targetArmy(army), world_(world) {}
 
-Player* RecruitDialog::Owner() const { return TheGameShell.GetWorld().FindPlayer(CastleOwner(dwelling)); }
+Player* RecruitDialog::Owner() const { return world_.FindPlayer(CastleOwner(dwelling)); }
 
 i32 RecruitDialog::Creature() const { return dwelling != nullptr ? dwelling->Creature() : -1; }
 

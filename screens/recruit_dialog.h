@@ -12,6 +12,7 @@ class Player;
 class RaisedIconButton;
 class SkinnedScrollBar;
 class TextButton;
+class World;
 
 class RecruitDialog : public Dialog {
 public:
@@ -19,7 +20,8 @@ public:
     static constexpr i32 kSliderId = 101;
     static constexpr i32 kPictureId = 201;
 
-    RecruitDialog(UiRoot* root, DwellingBuilding* dwelling, Army* targetArmy);
+    // Recruits for the players of the world.
+    RecruitDialog(UiRoot* root, World& world, DwellingBuilding* dwelling, Army* targetArmy);
 
     void CreateControls() override;
     void DrawClient(const Rect& client) override;
@@ -43,4 +45,6 @@ public:
 
 private:
     void SetAmount(i32 value);
+
+    World& world_;
 };

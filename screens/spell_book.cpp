@@ -11,7 +11,7 @@
 #include "engine/ui/skinned_scroll_bar.h"
 #include "engine/ui/text_button.h"
 #include "engine/ui/ui_root.h"
-#include "screens/game_shell.h"
+#include "world/game_core.h"
 #include "world/hero.h"
 #include "world/player.h"
 #include "combat/combat_spell.h"
@@ -160,9 +160,10 @@ void SpellIconButton::OnCommand(Control* sender, i32 code, i32 value) {
 
 // ---------------------------------------------------------------------------------------------
 
-SpellBookPanel::SpellBookPanel(UiRoot* root, CommandListener* outer, const Rect& rect, i32 panelId, Hero* heroShown,
-                               bool combatBook)
+SpellBookPanel::SpellBookPanel(UiRoot* root, const GameDatabase& db, CommandListener* outer, const Rect& rect,
+                               i32 panelId, Hero* heroShown, bool combatBook)
     : View(root, rect, VIEW_PLAIN, panelId, VIEW_VISIBLE | VIEW_ENABLED),
+      database(db),
       hero(heroShown),
       outerListener(outer),
       combat(combatBook) {
@@ -267,7 +268,7 @@ void SpellBookPanel::Draw() {
         TheFontSet.DrawWrapped(TextStyle{0, kWarningColour, 0x0000, 255}, *target, SpellRequirementText(s), rest);
     } else if (hero->spellPoints >= info.mana) {
         String effect;
-        if (CombatSpell* spell = ObjectAs<CombatSpell>(TheGameShell.Database().SpellAt(static_cast<u32>(s))))
+        if (CombatSpell* spell = ObjectAs<CombatSpell>(database.SpellAt(static_cast<u32>(s))))
             spell->Describe(effect, hero);
         if (effect.Length() != 0)
             TheFontSet.DrawWrapped(TextStyle{0, kEffectColour, 0x0000, 255}, *target, effect, rest);
@@ -278,15 +279,15 @@ void SpellBookPanel::Draw() {
 
 // ---------------------------------------------------------------------------------------------
 
-SpellBookDialog::SpellBookDialog(UiRoot* root, Hero* hero, i32 mode)
-    : Dialog(root, OwnerColour(hero)), hero_(hero), mode_(mode) {}
+SpellBookDialog::SpellBookDialog(UiRoot* root, const GameDatabase& database, Hero* hero, i32 mode)
+    : Dialog(root, OwnerColour(hero)), database_(database), hero_(hero), mode_(mode) {}
 
 void SpellBookDialog::CreateControls() {
     const Rect c = GetClientRect();
     cast_ =
         new TextButton(root, this, Rect(c.x + c.width / 2 - 62, c.y + c.height - 16, 60, 15), 9u, kCast, VIEW_VISIBLE);
-    panel_ = new SpellBookPanel(root, this, Rect(c.x + 5, c.y + 30, c.width - 10, c.height - 59), kPanelId, hero_,
-                                mode_ == kBattle);
+    panel_ = new SpellBookPanel(root, database_, this, Rect(c.x + 5, c.y + 30, c.width - 10, c.height - 59), kPanelId,
+                                hero_, mode_ == kBattle);
     AddChild(panel_);
     AddChild(cast_);
     AddChild(new TextButton(root, this, Rect(c.x + c.width / 2 + 3, c.y + c.height - 16, 60, 15), 4u, DialogCancel,

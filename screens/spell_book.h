@@ -10,6 +10,7 @@
 #include "engine/util/array.h"
 #include "engine/util/string.h"
 
+class GameDatabase;
 class Hero;
 class IconTabBar;
 class SkinnedScrollBar;
@@ -64,7 +65,8 @@ public:
     static constexpr i32 kTabCount = 5;
     static constexpr i32 kUsedSpellsTab = 5;
 
-    SpellBookPanel(UiRoot* root, CommandListener* outer, const Rect& rect, i32 id, Hero* hero, bool combat);
+    SpellBookPanel(UiRoot* root, const GameDatabase& database, CommandListener* outer, const Rect& rect, i32 id,
+                   Hero* hero, bool combat);
 
     void Draw() override;
     void OnCommand(Control* sender, i32 code, i32 value) override;
@@ -75,6 +77,8 @@ public:
     void SelectPrevious();
     void SelectNext();
 
+    // The spells whose effects the pane describes.
+    const GameDatabase& database;
     SpellList* list = nullptr;
     SpellIconButton* iconButton = nullptr;
     IconTabBar* tabBar = nullptr;
@@ -92,7 +96,7 @@ public:
     static constexpr i32 kPanelId = 500;
     static constexpr i32 kCast = 2;
 
-    SpellBookDialog(UiRoot* root, Hero* hero, i32 mode);
+    SpellBookDialog(UiRoot* root, const GameDatabase& database, Hero* hero, i32 mode);
 
     void CreateControls() override;
     bool OnKeyDown(HardwareButton button) override;
@@ -108,6 +112,7 @@ public:
     TextButton* CastButton() const { return cast_; }
 
 private:
+    const GameDatabase& database_;
     Hero* hero_;
     i32 mode_;
     SpellBookPanel* panel_ = nullptr;

@@ -205,7 +205,7 @@ i32 IndexOfCell(const Array<Point>& cells, const Point& cell) {
     return -1;
 }
 
-CombatScreen::CombatScreen(UiRoot* root) : GameScreen(root, false) {
+CombatScreen::CombatScreen(UiRoot* root, GameShell& shell) : GameScreen(root, false), shell_(shell) {
     toolbar = new CombatToolbar(root, this, Rect(0, y + height - kToolbarHeight, width, kToolbarHeight));
     AddChild(toolbar);
 }
@@ -305,10 +305,10 @@ void CombatScreen::SetupBattlefield(InteractiveBattleHost* h, i32 t) {
 
 void CombatScreen::PlaceObstacles() {
     Battle& battle = host->battle;
-    const Array<ObstacleType>& types = TheGameShell.Database().obstacleTypes;
+    const Array<ObstacleType>& types = shell_.Database().obstacleTypes;
     Array<u16> candidates;
     ObstacleTypesForTerrain(types, candidates, terrain);
-    RandomSeed& rng = TheGameShell.GetWorld().Seed();
+    RandomSeed& rng = shell_.GetWorld().Seed();
     for (i32 n = 0; n < kMaxObstacles && !candidates.IsEmpty(); ++n) {
         const u32 k = static_cast<u32>(rng.Random(static_cast<int>(candidates.Count())));
         const ObstacleType& t = types[candidates[k]];
@@ -365,7 +365,7 @@ bool CombatScreen::HintsShown() const {
     if (!acting || !acting->side) return false;
     const i32 colour = acting->side->PlayerIndex();
     if (colour == -1) return false;
-    Player* player = TheGameShell.GetWorld().FindPlayer(colour);
+    Player* player = shell_.GetWorld().FindPlayer(colour);
     if (player && player->GetKind() == PlayerKind::Computer) return false;
     return !battle->ActionsRunning() && battle->CheckVictory() == 0;
 }
@@ -503,7 +503,7 @@ void CombatScreen::DrawDrawList(Image16& target, bool hints) {
         for (BattleUnit* u : army->units)
             if (InBattleField(u->cell))
                 list.InsertSorted(new CombatUnitSprite(u, u == acting ? 1 : 0), UnitDrawKey(*u));
-    const Array<ObstacleType>& types = TheGameShell.Database().obstacleTypes;
+    const Array<ObstacleType>& types = shell_.Database().obstacleTypes;
     for (const BattleObstacle& o : obstacles)
         list.InsertSorted(new CombatObstacleSprite(&o, o.type < types.Count() ? &types[o.type] : nullptr),
                           o.column + 13 * o.row);

@@ -15,6 +15,7 @@
 #include "engine/util/string.h"
 
 class Battle;
+class GameShell;
 class BattleSide;
 class BattleUnit;
 class CombatSpell;
@@ -51,7 +52,7 @@ public:
     // Every rising battle text lives 2 s.
     static constexpr i32 kFloatingLifetimeRaw = 131072;
 
-    explicit CombatScreen(UiRoot* root);
+    CombatScreen(UiRoot* root, GameShell& shell);
     ~CombatScreen() override;
 
     void Draw() override;
@@ -127,6 +128,8 @@ public:
     static Hero* SideHero(BattleSide* side);
 
 private:
+    GameShell& shell_;
+
     void DrawTurnStrip(Image16& target);
     bool HintsShown() const;
     void DrawHints(Image16& target, bool hints);

@@ -32,16 +32,16 @@ constexpr i32 kRefugeTitleText = 35;
 constexpr i32 kRetreatText = 24;
 constexpr i32 kSurrenderText = 23;
 
-bool CommandedByComputer(BattleSide* side) {
+bool CommandedByComputer(World& world, BattleSide* side) {
     if (!side) return true;
     const i32 colour = side->PlayerIndex();
     if (colour == -1) return true;
-    Player* player = TheGameShell.GetWorld().FindPlayer(colour);
+    Player* player = world.FindPlayer(colour);
     return player && player->GetKind() == PlayerKind::Computer;
 }
 
-i32 ViewedColour() {
-    Player* viewed = TheGameShell.GetWorld().LocalPlayer();
+i32 ViewedColour(World& world) {
+    Player* viewed = world.LocalPlayer();
     return viewed ? viewed->ColourId() : -1;
 }
 }  // namespace
@@ -73,7 +73,7 @@ i32 CombatScreen::ProcessTurn() {
                 BeginAnimation();
                 return 1;
             }
-            if (CommandedByComputer(side)) {
+            if (CommandedByComputer(shell_.GetWorld(), side)) {
                 playerControls = 0;
                 toolbar->UpdateButtons(CombatToolbar::kComputerActs);
                 const u8 cast = static_cast<u8>(CombatAI::ChooseSpell(battle));
@@ -258,13 +258,13 @@ void CombatScreen::OnCommand(Control* sender, i32 code, i32 value) {
             dialog.RunModal();
             break;
         }
-        case CombatToolbar::kMessage: ShowMessage(kMessageText, ViewedColour()); break;
+        case CombatToolbar::kMessage: ShowMessage(kMessageText, ViewedColour(shell_.GetWorld())); break;
         case CombatToolbar::kSpellBook: OpenSpellBook(); break;
         case CombatToolbar::kSpare: {
             // The bar's menu button: a way out of the program from the middle of a battle, asked
             // as the game menu asks it.
             QuestionDialog question(root, String(), GameText(kQuitQuestionText), -1);
-            if (question.RunModal() == DialogYes) TheGameShell.Quit();
+            if (question.RunModal() == DialogYes) shell_.Quit();
             break;
         }
         default: break;
@@ -331,18 +331,18 @@ void CombatScreen::OpenSpellBook() {
     if (!hero) return;
     i32 spellIndex = -1;
     {
-        SpellBookDialog book(root, hero, SpellBookDialog::kBattle);
+        SpellBookDialog book(root, shell_.Database(), hero, SpellBookDialog::kBattle);
         if (book.RunModal() != SpellBookDialog::kCast) return;
         spellIndex = book.GetSelectedSpell();
     }
-    CombatSpell* spell = ObjectAs<CombatSpell>(TheGameShell.Database().SpellAt(static_cast<u32>(spellIndex)));
+    CombatSpell* spell = ObjectAs<CombatSpell>(shell_.Database().SpellAt(static_cast<u32>(spellIndex)));
     if (!spell) return;
     if (spell->NeedsTargetCell()) {
-        if (BeginSpellTargeting(spell) == 0) ShowMessage(kNothingToCastText, ViewedColour());
+        if (BeginSpellTargeting(spell) == 0) ShowMessage(kNothingToCastText, ViewedColour(shell_.GetWorld()));
         return;
     }
     if (battle.CommandCastSpell(spell, kNonePoint) != 0)
         BeginAnimation();
     else
-        ShowMessage(kNothingToCastText, ViewedColour());
+        ShowMessage(kNothingToCastText, ViewedColour(shell_.GetWorld()));
 }

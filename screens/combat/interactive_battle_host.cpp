@@ -11,9 +11,11 @@
 #include "world/player.h"
 #include "world/map_object.h"
 
-bool InteractiveBattleHost::ShowsBattle(const BattleSides& sides) {
+InteractiveBattleHost::InteractiveBattleHost(GameShell& shell) : BattleHost(shell.Core()), shell_(shell) {}
+
+bool InteractiveBattleHost::ShowsBattle(World& world, const BattleSides& sides) {
     if (!TheApplication.IsInitialised()) return false;
-    Player* viewed = TheGameShell.GetWorld().LocalPlayer();
+    Player* viewed = world.LocalPlayer();
     if (!viewed || viewed->GetKind() != PlayerKind::Human) return false;
     for (BattleSide* side : {sides.attacker, sides.defender})
         if (side && side->PlayerIndex() == viewed->ColourId()) return true;
@@ -27,7 +29,7 @@ void InteractiveBattleHost::AttachScreen(CombatScreen* s, i32 t) {
 }
 
 i32 InteractiveBattleHost::ChooseTerrain() {
-    World& world = TheGameShell.GetWorld();
+    World& world = shell_.GetWorld();
     for (BattleSide* side : {battle.sides.defender, battle.sides.attacker}) {
         // The sides of these kinds stand for an object on the map.
         Object* thing = side && side->kind >= BattleSide::KindHero && side->kind <= BattleSide::KindMapGuard
@@ -48,9 +50,9 @@ i32 InteractiveBattleHost::ChooseTerrain() {
 }
 
 void InteractiveBattleHost::OnStart() {
-    TheGameShell.SwitchScreen(GameShell::Combat);
-    CombatScreen* s = TheGameShell.CurrentScreenIndex() == GameShell::Combat
-                          ? static_cast<CombatScreen*>(TheGameShell.ScreenAt(GameShell::Combat))
+    shell_.SwitchScreen(GameShell::Combat);
+    CombatScreen* s = shell_.CurrentScreenIndex() == GameShell::Combat
+                          ? static_cast<CombatScreen*>(shell_.ScreenAt(GameShell::Combat))
                           : nullptr;
     AttachScreen(s, ChooseTerrain());
 }
@@ -85,7 +87,7 @@ void InteractiveBattleHost::Run() {
 }
 
 void InteractiveBattleHost::OnFinish() {
-    TheGameShell.SwitchScreen(GameShell::Adventure);
+    shell_.SwitchScreen(GameShell::Adventure);
     screen = nullptr;
 }
 

@@ -6,10 +6,12 @@
 #include "combat/battle_host.h"
 
 class CombatScreen;
+class GameShell;
+class World;
 
 class InteractiveBattleHost : public BattleHost {
 public:
-    explicit InteractiveBattleHost(GameCore& core) : BattleHost(core) {}
+    explicit InteractiveBattleHost(GameShell& shell);
     // Destroys the battle; the screen is not touched.
     ~InteractiveBattleHost() override = default;
 
@@ -19,8 +21,8 @@ public:
     void AddLogLine(const String& line) override;
     void ShowFloatingText(const String& text, const Point& cell) override;
 
-    // A side belongs to the human player being shown, and there is a display to show it on.
-    static bool ShowsBattle(const BattleSides& sides);
+    // A side belongs to the human player the world shows, and there is a display to show it on.
+    static bool ShowsBattle(World& world, const BattleSides& sides);
 
     // Binds a screen built by someone else (the game's slot 2, or a test's own screen).
     void AttachScreen(CombatScreen* s, i32 t);
@@ -30,4 +32,7 @@ public:
 
     CombatScreen* screen = nullptr;
     i32 terrain = 0;
+
+private:
+    GameShell& shell_;
 };

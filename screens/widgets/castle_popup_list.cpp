@@ -7,7 +7,7 @@
 #include "screens/widgets/castle_button.h"
 #include "engine/ui/text_styles.h"
 #include "world/castle.h"
-#include "screens/game_shell.h"
+#include "world/game_core.h"
 #include "world/income_building.h"
 #include "world/player.h"
 
@@ -19,8 +19,6 @@ i32 CurrentCastle(const Player* player) {
     return player != nullptr ? static_cast<i32>(player->CurrentCastleIndex()) : 0;
 }
 }  // namespace
-
-CastlePopupList::CastlePopupList(UiRoot* root) : CastlePopupList(root, TheGameShell.GetWorld().LocalPlayer()) {}
 
 CastlePopupList::CastlePopupList(UiRoot* root, Player* player_)
     : PopupList(root, kRowSize, CastleCount(player_), CurrentCastle(player_)), player(player_) {}

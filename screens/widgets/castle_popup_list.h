@@ -9,8 +9,6 @@ class Player;
 
 class CastlePopupList : public PopupList {
 public:
-    // The world's local player's castles.
-    explicit CastlePopupList(UiRoot* root);
     // The given player's castles (null: none).
     CastlePopupList(UiRoot* root, Player* player);
 

@@ -5,7 +5,7 @@
 #include "engine/gfx/painters.h"
 #include "screens/widgets/game_painters.h"
 #include "screens/widgets/hero_button.h"
-#include "screens/game_shell.h"
+#include "world/game_core.h"
 #include "world/hero.h"
 #include "world/player.h"
 
@@ -38,8 +38,6 @@ Size RowSizeFor(const Player* player) {
 }
 }  // namespace
 
-HeroPopupList::HeroPopupList(UiRoot* root) : HeroPopupList(root, TheGameShell.GetWorld().LocalPlayer()) {}
-
 HeroPopupList::HeroPopupList(UiRoot* root, Player* player_)
     : PopupList(root, RowSizeFor(player_), HeroCount(player_), CurrentHero(player_)), player(player_) {}
 
@@ -66,6 +64,6 @@ void HeroPopupList::DrawRow(i32 row, Image16& target, const Rect& rect, u32 stat
     i32 stats[4];
     StatsOf(hero, stats);
     static const char16_t* const kPlain[4] = {u"", u"", u"", u""};
-    DrawPrimaryStats(target, Rect(room.x, r.y + 12, room.width, r.height - 12), stats, TheFontSet.DefaultStyle(), kPlain,
-                     6);
+    DrawPrimaryStats(target, Rect(room.x, r.y + 12, room.width, r.height - 12), stats, TheFontSet.DefaultStyle(),
+                     kPlain, 6);
 }

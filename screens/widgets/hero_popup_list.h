@@ -8,8 +8,6 @@ class Player;
 
 class HeroPopupList : public PopupList {
 public:
-    // The world's local player's heroes.
-    explicit HeroPopupList(UiRoot* root);
     // The given player's heroes (null: none).
     HeroPopupList(UiRoot* root, Player* player);
 

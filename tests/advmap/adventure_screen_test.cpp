@@ -6,7 +6,6 @@
 #include <memory>
 #include <sys/stat.h>
 
-#include "game/game.h"
 #include "advmap/adventure_screen.h"
 #include "advmap/adventure_toolbars.h"
 #include "advmap/info_popups.h"
@@ -22,6 +21,8 @@
 #include "engine/ui/popup.h"
 #include "engine/ui/ui_root.h"
 #include "screens/save_load_dialog.h"
+#include "support/screens/screen_test_game.h"
+#include "support/screens/test_shell.h"
 #include "support/world/small_world.h"
 #include "support/engine/temp_folder.h"
 #include "support/engine/ui_harness.h"
@@ -75,7 +76,7 @@ protected:
         player->SetCurrentHero(hero);
         player->Fog().Reveal(12, 12, 8);
         hero->movementPoints = 100;
-        screen = std::make_unique<AdventureScreen>(&ui.Root());
+        screen = std::make_unique<AdventureScreen>(&ui.Root(), TheTestShell());
         ui.Root().SetMainView(screen.get());
         screen->OnPlayerTurn(player);
         screen->GetMapView().CenterOn(hero->Cell());
@@ -668,7 +669,8 @@ TEST_F(AdventureScreenTest, ResourceAmountsStayBeforeTheNextIcon) {
     const i32 icons[8] = {1, 55, 96, 137, 178, 219, 260, 302};
     struct Case {
         i32 gold, other;
-    } cases[] = {{0, 0}, {999999, 99999}, {1234567, 10000}, {-5, -12}, {1000000000, 1000000000}, {444444444, 444444444}};
+    } cases[] = {{0, 0},    {999999, 99999},          {1234567, 10000},
+                 {-5, -12}, {1000000000, 1000000000}, {444444444, 444444444}};
     for (i32 i = 0; i < Resources::kCount; ++i) player->GetResources()[i] = 0;
     bar->Draw();
     const Image16 zero = Copy(ui.Back());
@@ -989,12 +991,12 @@ TEST_F(AdventureScreenTest, TwoTapsOnAnOwnHerosFigureMeetHimFromEverySideAndFrom
                 if (screen->Update(kTenMs)) world().Tick(kTenMs);
             }
         }
-        EXPECT_EQ(TheGame.CurrentScreenIndex(), Game::HeroMeeting);
+        ASSERT_EQ(TheScreenTestGame.meetings.size(), 1u) << "the world tells the game they met";
+        EXPECT_EQ(TheScreenTestGame.meetings[0], std::make_pair(hero, other));
         EXPECT_EQ(hero->Cell(), c.before);
         EXPECT_EQ(other->Cell(), at);
         EXPECT_TRUE(hero->path.IsEmpty());
-        TheGame.DeleteScreens();
-        ui.Root().SetMainView(screen.get());
+        TheScreenTestGame.meetings.clear();
     }
 }
 

@@ -12,12 +12,13 @@
 #include "engine/platform/application.h"
 #include "engine/platform/program_paths.h"
 #include "engine/ui/ui_root.h"
+#include "support/screens/test_shell.h"
 #include "support/world/small_world.h"
 #include "support/engine/ui_harness.h"
 #include "world/avatar.h"
 #include "world/castle.h"
+#include "support/screens/screen_test_game.h"
 #include "world/castle_type.h"
-#include "game/game.h"
 #include "world/map_grid.h"
 #include "world/map_item.h"
 #include "world/own_cnst.h"
@@ -43,12 +44,11 @@ protected:
         world().SetLocalPlayer(me);
     }
     void ShowScreen() {
-        screen = std::make_unique<AdventureScreen>(&ui.Root());
+        screen = std::make_unique<AdventureScreen>(&ui.Root(), TheTestShell());
         ui.Root().SetMainView(screen.get());
         screen->OnPlayerTurn(me);
     }
     void TearDown() override {
-        TheGame.DeleteScreens();
         ui.Root().SetMainView(nullptr);
         screen.reset();
         if (loaded) UiHarness::FreeGameContent();
@@ -106,7 +106,7 @@ protected:
 };
 
 TEST_F(CastleTaps, OwnBodySelectsThenOpensForeignBodyDoesNothing) {
-    const int before = TheGame.CurrentScreenIndex();
+    const int before = TheScreenTestGame.CurrentScreenIndex();
     struct Step {
         const char* label;
         Point cell;
@@ -125,9 +125,9 @@ TEST_F(CastleTaps, OwnBodySelectsThenOpensForeignBodyDoesNothing) {
         SCOPED_TRACE(s.label);
         TapCell(s.cell);
         EXPECT_EQ(me->CurrentCastle(), s.current);
-        EXPECT_EQ(TheGame.CurrentScreenIndex() == Game::CastleView, s.opened);
+        EXPECT_EQ(TheScreenTestGame.CurrentScreenIndex() == GameShell::CastleView, s.opened);
         if (!s.opened) {
-            EXPECT_EQ(TheGame.CurrentScreenIndex(), before);
+            EXPECT_EQ(TheScreenTestGame.CurrentScreenIndex(), before);
         }
         EXPECT_EQ(HeroHasRoute(), s.route);
         EXPECT_EQ(hero->Cell(), Point(6, 12));
@@ -139,7 +139,7 @@ TEST_F(CastleTaps, ForeignEntranceIsATargetForTheHero) {
     ASSERT_TRUE(HeroHasRoute());
     EXPECT_EQ(Point(hero->path.LastStepConst()->x, hero->path.LastStepConst()->y), Point(10, 15));
     EXPECT_EQ(me->CurrentCastle(), second);
-    EXPECT_NE(TheGame.CurrentScreenIndex(), Game::CastleView);
+    EXPECT_NE(TheScreenTestGame.CurrentScreenIndex(), GameShell::CastleView);
 }
 
 String GameFolder() {
@@ -263,10 +263,9 @@ TEST_F(BuildingTaps, ATapOnACastlesTowersOverTheCellsBehindOpensIt) {
         ASSERT_EQ(world().ObjectAt(screen->CellAt(pen)), nullptr) << "the pen is over a cell outside the footprint";
         Tap(pen);
         Tap(pen);
-        EXPECT_EQ(TheGame.CurrentScreenIndex(), Game::CastleView);
+        EXPECT_EQ(TheScreenTestGame.CurrentScreenIndex(), GameShell::CastleView);
         EXPECT_TRUE(hero->path.IsEmpty()) << "no way planned behind the castle";
-        TheGame.DeleteScreens();
-        ui.Root().SetMainView(screen.get());
+        TheScreenTestGame.SwitchScreen(GameShell::Adventure);
     }
 }
 

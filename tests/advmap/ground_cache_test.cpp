@@ -52,7 +52,7 @@ TEST_F(GroundCacheTest, KeptOrComposedCacheDrawsWhatAFreshViewDraws) {
             Build(scene.size);
         else
             PaintGround(scene.size, scene.seed);
-        MapView keeping(kView, &owner);
+        MapView keeping(kView, &owner, world(), db());
         keeping.SetShowGrid(scene.grid);
         keeping.CenterOn(scene.start);
         Image16 a(Size(320, 240)), b(Size(320, 240));
@@ -64,7 +64,7 @@ TEST_F(GroundCacheTest, KeptOrComposedCacheDrawsWhatAFreshViewDraws) {
             keeping.Draw(a);
             ++step;
             const bool composed = keeping.CacheCompositions() != before;
-            MapView fresh(kView, &owner);
+            MapView fresh(kView, &owner, world(), db());
             fresh.SetShowGrid(scene.grid);
             fresh.SetScrollX(keeping.ScrollX());
             fresh.SetScrollY(keeping.ScrollY());
@@ -88,7 +88,7 @@ TEST_F(GroundCacheTest, KeptOrComposedCacheDrawsWhatAFreshViewDraws) {
 
 TEST_F(GroundCacheTest, TurningTheGridOnOrOffComposesTheGroundAgain) {
     Build(36);
-    MapView view(kView, &owner);
+    MapView view(kView, &owner, world(), db());
     view.CenterOn(Point(18, 18));
     Image16 frame(Size(320, 240));
     view.Draw(frame);
@@ -97,7 +97,7 @@ TEST_F(GroundCacheTest, TurningTheGridOnOrOffComposesTheGroundAgain) {
         view.SetShowGrid(grid);
         EXPECT_EQ(owner.dirty, 1) << grid;
         view.Draw(frame);
-        MapView fresh(kView, &owner);
+        MapView fresh(kView, &owner, world(), db());
         fresh.SetShowGrid(grid);
         fresh.SetScrollX(view.ScrollX());
         fresh.SetScrollY(view.ScrollY());

@@ -138,11 +138,11 @@ TEST_F(HeroStepTest, WalkingFrames) {
 
 TEST_F(HeroStepTest, MapViewFollowsTheWalkAndEndsTheStep) {
     Hero* hero = MakeHero(Point(10, 10), Point(11, 10), 3);
-    MapView view(Rect(0, 18, 320, 204), nullptr);
+    MapView view(Rect(0, 18, 320, 204), nullptr, world(), db());
     view.SetAnimation(new HeroStepAnimation(&view, hero));
     EXPECT_TRUE(view.Update(Fixed::FromRaw(4551)));
     ASSERT_NE(view.Animation(), nullptr);
-    MapView probe(Rect(0, 18, 320, 204), nullptr);
+    MapView probe(Rect(0, 18, 320, 204), nullptr, world(), db());
     probe.CenterOn(Point(10, 10), Point(10, 4));
     EXPECT_EQ(view.Scroll(), probe.Scroll());
     EXPECT_TRUE(view.Update(Fixed::FromRaw(5000)));
@@ -151,7 +151,7 @@ TEST_F(HeroStepTest, MapViewFollowsTheWalkAndEndsTheStep) {
 
 TEST_F(HeroStepTest, TakeAnimationHandsItOver) {
     MakeMap(8, 8);
-    MapView view(Rect(0, 18, 320, 204), nullptr);
+    MapView view(Rect(0, 18, 320, 204), nullptr, world(), db());
     FadeAnimation* fade = new FadeAnimation(&view, 700, 1, 1);
     view.SetAnimation(fade);
     EXPECT_EQ(view.TakeAnimation(), fade);

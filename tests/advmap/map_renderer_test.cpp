@@ -7,7 +7,6 @@
 #include "map_scene.h"
 #include "world/avatar.h"
 #include "world/castle.h"
-#include "game/game.h"
 #include "world/hero.h"
 #include "world/map_guard.h"
 #include "world/player.h"
@@ -47,7 +46,7 @@ class MapRendererTest : public MapScene {};
 TEST_F(MapRendererTest, FastFormDrawsWhatTheFullScanDraws) {
     for (int size : {36, 72, 144, 256}) {
         Build(size);
-        MapView fast(kView, &owner), full(kView, &owner);
+        MapView fast(kView, &owner, world(), db()), full(kView, &owner, world(), db());
         full.SetFullScan(true);
         const int m = size / 2;
         const Point cells[] = {{0, 0},        {m, m},        {m + 4, m - 2}, {size - 1, size - 1},
@@ -78,7 +77,7 @@ TEST_F(MapRendererTest, FastFormDrawsWhatTheFullScanDraws) {
 
 TEST_F(MapRendererTest, GroundCacheReusedUpTo32PixelsAndRecomposedAt33) {
     Build(72);
-    MapView view(kView, &owner);
+    MapView view(kView, &owner, world(), db());
     view.CenterOn(Point(36, 36));
     Image16 frame(Size(320, 240));
     view.Draw(frame);
@@ -90,7 +89,7 @@ TEST_F(MapRendererTest, GroundCacheReusedUpTo32PixelsAndRecomposedAt33) {
         u32 compositions;
     } cases[] = {{32, 0, 1}, {-32, 0, 1}, {0, 32, 1}, {32, -32, 1}, {33, 0, 2}, {0, -33, 2}};
     for (const Case& c : cases) {
-        MapView moved(kView, &owner);
+        MapView moved(kView, &owner, world(), db());
         moved.CenterOn(Point(36, 36));
         moved.Draw(frame);
         moved.SetScrollX(moved.ScrollX() + c.dx);
@@ -100,7 +99,7 @@ TEST_F(MapRendererTest, GroundCacheReusedUpTo32PixelsAndRecomposedAt33) {
         EXPECT_EQ(moved.CacheCompositions(), c.compositions) << c.dx << "," << c.dy;
         // Whether reused or not, the view shows what a fresh view draws there (outside the
         // view the adventure screen's bars cover the rest of the cache).
-        MapView fresh(kView, &owner);
+        MapView fresh(kView, &owner, world(), db());
         fresh.SetScrollX(moved.ScrollX());
         fresh.SetScrollY(moved.ScrollY());
         Image16 fromScratch(Size(320, 240));
@@ -115,7 +114,7 @@ TEST_F(MapRendererTest, GroundCacheReusedUpTo32PixelsAndRecomposedAt33) {
 
 TEST_F(MapRendererTest, HeroItemsKeysAndFlags) {
     Build(36);
-    MapView view(kView, &owner);
+    MapView view(kView, &owner, world(), db());
     view.CenterOn(guardian->Cell());
     Image16 frame(Size(320, 240));
     view.Draw(frame);
@@ -171,14 +170,14 @@ TEST(HeroFlags, PicturesAndOffsets) {
 
 TEST_F(MapRendererTest, OwnersFlagsOnCastlesAndMines) {
     Build(36);
-    MapView view(kView, &owner);
+    MapView view(kView, &owner, world(), db());
     view.CenterOn(Point(18, 18));
     Image16 frame(Size(320, 240));
     view.Draw(frame);
     // The local castle at (15, 17) and the mine at (21, 14) are in sight: colour 0 flags at
     // their avatars' flag points; the neutral castle has none.
     auto flagPoint = [](u32 avatar) {
-        const AvatarCell& f = TheGame.Database().AvatarAt(avatar)->flagPoints[0];
+        const AvatarCell& f = TheTestGame().Database().AvatarAt(avatar)->flagPoints[0];
         return Point(f.dx, f.dy);
     };
     const Point castle = view.CellToScreen(Point(15, 17)) + flagPoint(kCastleAvatar);
@@ -213,7 +212,7 @@ TEST_F(MapRendererTest, PathMarkersByTodaysMovement) {
     for (int i = 4; i >= 1; --i)
         walker->path.PushFront(walker->x + i, walker->y, 100, i == 4 ? PathStepKind::Enter : PathStepKind::Move);
     walker->movementPoints = 250;
-    MapView view(kView, &owner);
+    MapView view(kView, &owner, world(), db());
     view.CenterOn(walker->Cell());
     Image16 frame(Size(320, 240));
     view.Draw(frame);
@@ -255,7 +254,7 @@ TEST(PathEnd, Texts) {
 
 TEST_F(MapRendererTest, WithoutAViewedPlayerNoGuardsNoFogFlagsEverywhere) {
     Build(36);
-    MapView view(kView, &owner);
+    MapView view(kView, &owner, world(), db());
     view.CenterOn(Point(18, 18));
     Image16 withFog(Size(320, 240)), without(Size(320, 240));
     view.Draw(withFog);
@@ -277,7 +276,7 @@ TEST_F(MapRendererTest, OutOfRangeIndexesAreNotDrawn) {
     world().At(17, 19) = (world().At(17, 19) & 0xFFFF) | 5000u << 16;  // no such avatar
     guardian->facing = 9;
     for (const MapGuard* g : world().MapGuards()) const_cast<MapGuard*>(g)->avatar = 785 + 45;
-    MapView view(kView, &owner);
+    MapView view(kView, &owner, world(), db());
     view.CenterOn(Point(18, 18));
     Image16 frame(Size(320, 240));
     view.Draw(frame);
@@ -289,7 +288,7 @@ TEST_F(MapRendererTest, OutOfRangeIndexesAreNotDrawn) {
 
 TEST_F(MapRendererTest, SurveyDrawingKeysAndWalkingHeroes) {
     Build(36);
-    MapView view(kView, &owner);
+    MapView view(kView, &owner, world(), db());
     view.CenterOn(Point(18, 18));
     Image16 before(Size(640, 412)), after(Size(640, 412));
     view.DrawSurvey(before, view.Scroll() - Point(160, 103));
@@ -308,7 +307,7 @@ TEST_F(MapRendererTest, SurveyDrawingKeysAndWalkingHeroes) {
 // covers the whole view wherever it looks, and each extra layer changes the picture.
 TEST_F(MapRendererTest, PicturesCoverTheViewAndShowEachLayer) {
     Build(48);
-    MapView view(kView, &owner);
+    MapView view(kView, &owner, world(), db());
     constexpr u16 kUnder = 0xF81F;
     Image16 frame(Size(320, 240));
     auto coversTheView = [&](const char* what) {

@@ -1,4 +1,3 @@
-#include "game/game.h"
 #include "map_scene.h"
 
 #include <filesystem>
@@ -42,8 +41,8 @@ void MapScene::SetUpTestSuite() {
         delete file;
         ASSERT_TRUE(TheFontSet.Load(folder));
     }
-    if (TheGame.Database().avatars.Count() == 0) {
-        ASSERT_TRUE(TheGame.Database().LoadAvatarsFile(String::Concat(folder, String(u"Avatars.dat")).Chars()));
+    if (TheTestGame().Database().avatars.Count() == 0) {
+        ASSERT_TRUE(TheTestGame().Database().LoadAvatarsFile(String::Concat(folder, String(u"Avatars.dat")).Chars()));
     }
 }
 

@@ -41,7 +41,7 @@ protected:
 
 TEST_F(MapViewTest, CentringOnA36Map) {
     MakeMap(36, 36);
-    MapView view(Rect(0, 18, 320, 204), &owner);
+    MapView view(Rect(0, 18, 320, 204), &owner, world(), db());
     view.CenterOn(Point(0, 0));
     EXPECT_EQ(view.Scroll(), Point(600, 0));
     view.CenterOn(Point(10, 10));
@@ -53,7 +53,7 @@ TEST_F(MapViewTest, CentringOnA36Map) {
 
 TEST_F(MapViewTest, TheCentreCellIsTheCentredCell) {
     MakeMap(72, 72);
-    MapView view(Rect(0, 18, 320, 204), &owner);
+    MapView view(Rect(0, 18, 320, 204), &owner, world(), db());
     for (int y = 8; y < 60; y += 5)
         for (int x = 8; x < 60; x += 7) {
             view.CenterOn(Point(x, y));
@@ -63,7 +63,7 @@ TEST_F(MapViewTest, TheCentreCellIsTheCentredCell) {
 
 TEST_F(MapViewTest, ScrollLimitsAndDirtyOwner) {
     MakeMap(36, 36);
-    MapView view(Rect(0, 18, 320, 204), &owner);
+    MapView view(Rect(0, 18, 320, 204), &owner, world(), db());
     const int limitX = 36 * 40 - 320 + 80, limitY = 36 * 20 - 204 + 80;
     struct Case {
         int in, x;
@@ -86,7 +86,7 @@ TEST_F(MapViewTest, ScrollLimitsAndDirtyOwner) {
 
 TEST_F(MapViewTest, MapNarrowerThanTheViewPinsTheNegativeLimit) {
     MakeMap(4, 4);
-    MapView view(Rect(0, 18, 320, 204), &owner);
+    MapView view(Rect(0, 18, 320, 204), &owner, world(), db());
     view.SetScrollX(50);
     EXPECT_EQ(view.ScrollX(), 4 * 40 - 320 + 80);
     view.SetScrollX(-10);
@@ -95,7 +95,7 @@ TEST_F(MapViewTest, MapNarrowerThanTheViewPinsTheNegativeLimit) {
 
 TEST_F(MapViewTest, MapTextsFadeAndKeepTheWorldWaiting) {
     MakeMap(36, 36);
-    MapView view(Rect(0, 18, 320, 204), &owner);
+    MapView view(Rect(0, 18, 320, 204), &owner, world(), db());
     EXPECT_FALSE(view.Update(Fixed::FromRaw(1000)));
     view.AddMapText(String(u"+5"), Point(3, 4));
     ASSERT_EQ(view.MapTexts().Count(), 1u);
@@ -114,7 +114,7 @@ TEST_F(MapViewTest, MapTextsFadeAndKeepTheWorldWaiting) {
 
 TEST_F(MapViewTest, NewGameForgetsThePreviousOne) {
     MakeMap(36, 36);
-    MapView view(Rect(0, 18, 320, 204), &owner);
+    MapView view(Rect(0, 18, 320, 204), &owner, world(), db());
     view.CenterOn(Point(20, 20));
     view.AddMapText(String(u"x"), Point(1, 1));
     view.SetAnimation(new FadeAnimation(&view, 300, 2, 2));

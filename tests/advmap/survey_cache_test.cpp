@@ -45,8 +45,8 @@ TEST_P(SurveyCacheMaps, KeptPictureEqualsAFreshOneThroughEveryKindOfChange) {
     const int size = GetParam();
     Build(size);
     const int m = size / 2;
-    kept.reset(new MapView(kView, &owner));
-    fresh.reset(new MapView(kView, &owner));
+    kept.reset(new MapView(kView, &owner, world(), db()));
+    fresh.reset(new MapView(kView, &owner, world(), db()));
     fresh->SetSurveyCaching(false);
     for (MapView* view : {kept.get(), fresh.get()}) view->CenterOn(Point(m, m));
 
@@ -93,8 +93,8 @@ INSTANTIATE_TEST_SUITE_P(Sizes, SurveyCacheMaps, testing::Values(36, 72), testin
 
 TEST_F(SurveyCacheTest, SceneryFromBelowThePictureCounts) {
     Build(72);
-    kept.reset(new MapView(kView, &owner));
-    fresh.reset(new MapView(kView, &owner));
+    kept.reset(new MapView(kView, &owner, world(), db()));
+    fresh.reset(new MapView(kView, &owner, world(), db()));
     fresh->SetSurveyCaching(false);
     for (MapView* view : {kept.get(), fresh.get()}) view->CenterOn(Point(36, 36));
     const Point origin(kept->ScrollX() - 160, kept->ScrollY() - 103);

@@ -5,6 +5,8 @@
 #include "engine/ui/icon_button.h"
 #include "engine/ui/ui_root.h"
 #include "map_scene.h"
+#include "support/screens/screen_test_game.h"
+#include "support/screens/test_shell.h"
 #include "support/engine/ui_harness.h"
 #include "world/player.h"
 #include "world/world.h"
@@ -16,7 +18,7 @@ protected:
 
 TEST_F(SurveyMapScreenTest, GeometryAtScaleThree) {
     MakeMap(36, 36);
-    SurveyMapScreen screen(&ui.Root());
+    SurveyMapScreen screen(&ui.Root(), TheTestShell());
     ASSERT_EQ(screen.width, 320);
     ASSERT_EQ(screen.height, 240);
     EXPECT_EQ(screen.Scale(), 3);
@@ -31,7 +33,7 @@ TEST_F(SurveyMapScreenTest, GeometryAtScaleThree) {
 
 TEST_F(SurveyMapScreenTest, FocusIsClampedIntoTheMap) {
     MakeMap(36, 20);
-    SurveyMapScreen screen(&ui.Root());
+    SurveyMapScreen screen(&ui.Root(), TheTestShell());
     struct Case {
         Point in, out;
     } cases[] = {{{-3, 5}, {0, 5}}, {{40, 25}, {35, 19}}, {{7, -1}, {7, 0}}, {{35, 19}, {35, 19}}};
@@ -41,9 +43,29 @@ TEST_F(SurveyMapScreenTest, FocusIsClampedIntoTheMap) {
     }
 }
 
+// Two games at once: each survey shows the map of the game it was given, and its close button
+// asks that game, and no other, for the adventure map.
+TEST_F(SurveyMapScreenTest, TwoGamesEachShowTheirOwnMapAndTakeTheirOwnClose) {
+    MakeMap(36, 20);
+    ScreenTestGame other;
+    ASSERT_TRUE(other.GetWorld().ResizeMap(12, 50));
+    SurveyMapScreen mine(&ui.Root(), TheTestShell());
+    SurveyMapScreen theirs(&ui.Root(), other);
+    mine.SetFocus(Point(99, 99));
+    theirs.SetFocus(Point(99, 99));
+    EXPECT_EQ(mine.Focus(), Point(35, 19));
+    EXPECT_EQ(theirs.Focus(), Point(11, 49));
+
+    View* close = theirs.FindChild(SurveyMapBar::kId)->FindChild(SurveyMapBar::kCloseId);
+    ASSERT_NE(close, nullptr);
+    theirs.OnCommand(static_cast<Control*>(close), NotifyTap, 0);
+    EXPECT_EQ(other.switches, std::vector<i32>{GameShell::Adventure});
+    EXPECT_TRUE(TheScreenTestGame.switches.empty());
+}
+
 TEST_F(SurveyMapScreenTest, ZoomStopsAtItsLimits) {
     MakeMap(36, 36);
-    SurveyMapScreen screen(&ui.Root());
+    SurveyMapScreen screen(&ui.Root(), TheTestShell());
     View* bar = screen.FindChild(SurveyMapBar::kId);
     ASSERT_NE(bar, nullptr);
     Control* in = static_cast<Control*>(bar->FindChild(SurveyMapBar::kZoomInId));
@@ -66,7 +88,7 @@ TEST_F(SurveyMapScreenTest, TerrainColoursDarkenUnderObjects) {
     world().At(1, 0) = MapGrid::MakeWord(3, 3, 3, 3, MapGrid::kNoAvatar);
     world().At(2, 0) = MapGrid::MakeWord(3, 3, 3, 3, 7);
     world().At(3, 0) = MapGrid::MakeWord(5, 1, 5, 5, MapGrid::kNoAvatar);  // the corner in bits 8..11
-    SurveyMapScreen screen(&ui.Root());
+    SurveyMapScreen screen(&ui.Root(), TheTestShell());
     const u16* c = screen.TerrainImage().Values();
     ASSERT_EQ(screen.TerrainImage().Count(), 4u);
     EXPECT_EQ(c[0], 0x1110);
@@ -78,7 +100,7 @@ TEST_F(SurveyMapScreenTest, TerrainColoursDarkenUnderObjects) {
 
 TEST_F(SurveyMapScreenTest, PenPicksTheFocusAndTheFrameFollows) {
     Build(36);
-    SurveyMapScreen screen(&ui.Root());
+    SurveyMapScreen screen(&ui.Root(), TheTestShell());
     screen.SetFocus(Point(10, 10));
     const Point o = screen.GetOrigin();
     const Point target = screen.CellToPixel(Point(14, 8)) + o + Point(1, 1);
@@ -113,7 +135,7 @@ TEST_F(SurveyMapScreenTest, AStrokeCutShortChoosesNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SurveyMapScreen screen(&ui.Root());
+        SurveyMapScreen screen(&ui.Root(), TheTestShell());
         ui.Root().SetMainView(&screen);
         screen.SetFocus(Point(10, 10));
         const Point target = screen.CellToPixel(Point(14, 8)) + screen.GetOrigin() + Point(1, 1);
@@ -133,7 +155,7 @@ TEST_F(SurveyMapScreenTest, AStrokeCutShortChoosesNothing) {
 
 TEST_F(SurveyMapScreenTest, FogVeilsAndOwners) {
     Build(36);
-    SurveyMapScreen screen(&ui.Root());
+    SurveyMapScreen screen(&ui.Root(), TheTestShell());
     screen.SetFocus(Point(18, 18));
     screen.Draw();
     const Point o = screen.GetOrigin();
@@ -151,7 +173,7 @@ TEST_F(SurveyMapScreenTest, EveryZoomFramesTheFocusAtTheScreenCentre) {
     // (160 - 8s, 120 - 9s, 16s x 18s). Above the map's top corner (at y 120 - 48s for the focus
     // (24, 24)) the screen keeps its fill 0x0200. The pictures are saved as well.
     Build(48);
-    SurveyMapScreen screen(&ui.Root());
+    SurveyMapScreen screen(&ui.Root(), TheTestShell());
     ui.Root().SetMainView(&screen);
     screen.SetFocus(Point(24, 24));
     View* bar = screen.FindChild(SurveyMapBar::kId);

@@ -20,7 +20,7 @@
 #include "engine/platform/program_paths.h"
 #include "engine/ui/dialog.h"
 #include "engine/ui/message_dialog.h"
-#include "support/game/dialog_answerer.h"
+#include "support/screens/dialog_answerer.h"
 #include "engine/ui/modal_window.h"
 #include "engine/ui/ui_root.h"
 #include "screens/level_up_dialog.h"

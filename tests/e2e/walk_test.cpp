@@ -15,7 +15,7 @@
 #include "engine/gfx/image16.h"
 #include "engine/platform/application.h"
 #include "engine/platform/program_paths.h"
-#include "support/game/dialog_answerer.h"
+#include "support/screens/dialog_answerer.h"
 #include "support/engine/temp_folder.h"
 #include "screens/castle_pages.h"
 #include "screens/castle_screen.h"

@@ -18,6 +18,7 @@
 #include "engine/ui/message_dialog.h"
 #include "engine/ui/modal_window.h"
 #include "engine/ui/ui_root.h"
+#include "support/screens/test_shell.h"
 #include "support/world/small_world.h"
 #include "support/engine/temp_folder.h"
 #include "support/engine/ui_harness.h"
@@ -57,7 +58,7 @@ protected:
         world().SetLocalPlayer(player);
         PlaceHero(0, player, Point(6, 6));
         PlaceHero(1, other, Point(16, 16));
-        screen = std::make_unique<AdventureScreen>(&ui.Root());
+        screen = std::make_unique<AdventureScreen>(&ui.Root(), TheTestShell());
         ui.Root().SetMainView(screen.get());
         screen->OnPlayerTurn(player);
         // Every message box is answered and its text kept.

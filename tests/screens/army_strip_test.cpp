@@ -9,7 +9,7 @@
 #include "screens/army_strip.h"
 #include "screens/creature_info_dialog.h"
 #include "screens/hero_info_dialogs.h"
-#include "support/game/dialog_answerer.h"
+#include "support/screens/dialog_answerer.h"
 #include "support/world/small_world.h"
 #include "world/castle.h"
 #include "world/world.h"

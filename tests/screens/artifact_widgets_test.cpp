@@ -6,7 +6,7 @@
 #include "engine/ui/view.h"
 #include "screens/artifact_widgets.h"
 #include "screens/hero_info_dialogs.h"
-#include "support/game/dialog_answerer.h"
+#include "support/screens/dialog_answerer.h"
 #include "support/world/small_world.h"
 
 namespace {
@@ -34,12 +34,13 @@ protected:
         panel = new View(&ui.Root(), Rect(0, 0, 320, 240), VIEW_PLAIN, 1, VIEW_VISIBLE | VIEW_ENABLED);
         const i32 slots[] = {3, 4, 7};
         for (int i = 0; i < 3; ++i) {
-            equip[i] = new EquipSlot(&group, &ui.Root(), nullptr, Point(10 + 40 * i, 20), Size(kCell, kCell), 10 + i);
+            equip[i] =
+                new EquipSlot(&group, &ui.Root(), db(), nullptr, Point(10 + 40 * i, 20), Size(kCell, kCell), 10 + i);
             equip[i]->Bind(hero, slots[i]);
             panel->AddChild(equip[i]);
         }
-        backpack =
-            new ArtifactBackpack(&group, &ui.Root(), nullptr, Point(10, kBackpackY), Size(kCell, kCell), 3, 1, 20);
+        backpack = new ArtifactBackpack(&group, &ui.Root(), db(), nullptr, Point(10, kBackpackY), Size(kCell, kCell), 3,
+                                        1, 20);
         backpack->Bind(hero);
         panel->AddChild(backpack);
         ui.Root().SetMainView(panel);
@@ -164,7 +165,7 @@ TEST(ArtifactListView, OpensInformationOnlyForTheCellPressedAndReleased) {
     Array<u16> list;
     list.Append(0);
     list.Append(1);
-    ArtifactListView view(&ui.Root(), nullptr, &list, Point(20, 50), Size(32, 32), 6, 1, 101);
+    ArtifactListView view(&ui.Root(), TheTestGame().Database(), nullptr, &list, Point(20, 50), Size(32, 32), 6, 1, 101);
     const Rect r = view.GetScreenRect();
     const Point cell0(r.x + 16 + 16, r.y + 16), cell1(r.x + 16 + 33 + 16, r.y + 16);
     view.OnPenDown(cell0);

@@ -14,6 +14,7 @@
 #include "screens/castle_pages.h"
 #include "screens/castle_pages.h"
 #include "screens/castle_screen.h"
+#include "support/screens/test_shell.h"
 #include "support/world/small_world.h"
 #include "support/engine/gfx_fixtures.h"
 #include "support/engine/ui_harness.h"
@@ -76,7 +77,7 @@ TEST_F(CastlePlaythroughTest, BuildRecruitTradeHire) {
     for (int type : {42, 43, 36}) castle->FindBuilding(type)->Complete();
     castle->Garrison()[0] = CreatureStack(0, 12);
 
-    CastleScreen screen(&ui.Root());
+    CastleScreen screen(&ui.Root(), TheTestShell());
     ui.Root().SetMainView(&screen);
     ui.Pump();
     Shot("1_build");

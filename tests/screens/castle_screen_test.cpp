@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "game/game.h"
 #include "screens/widgets/hero_button.h"
 #include "engine/ui/icon_tab_bar.h"
 #include "engine/ui/skinned_scroll_bar.h"
@@ -9,6 +8,7 @@
 #include "screens/castle_pages.h"
 #include "screens/castle_screen.h"
 #include "screens/marketplace.h"
+#include "support/screens/test_shell.h"
 #include "support/world/small_world.h"
 #include "support/engine/ui_harness.h"
 #include "world/building.h"
@@ -72,7 +72,7 @@ protected:
 
 TEST_F(CastleScreenTest, OpensOnTheCurrentCastleWithBuildPage) {
     Castle* castle = MakeCastle(Point(8, 8));
-    CastleScreen screen(&ui.Root());
+    CastleScreen screen(&ui.Root(), TheTestShell());
     EXPECT_EQ(screen.GetCastle(), castle);
     EXPECT_EQ(screen.CurrentPage(), CastleScreen::kBuildPage);
     EXPECT_EQ(screen.TabBar()->tabs->selectedTab, 0);
@@ -82,7 +82,7 @@ TEST_F(CastleScreenTest, OpensOnTheCurrentCastleWithBuildPage) {
 
 TEST_F(CastleScreenTest, TabsFollowMarketplaceAndTavern) {
     Castle* castle = MakeCastle(Point(8, 8));
-    CastleScreen screen(&ui.Root());
+    CastleScreen screen(&ui.Root(), TheTestShell());
     EXPECT_EQ(EnabledTabs(screen), (std::vector<int>{0, 1, 2}));
 
     castle->FindBuilding(kMarketplace)->Complete();
@@ -97,7 +97,7 @@ TEST_F(CastleScreenTest, LeftAndRightStepOverDisabledTabsWithoutWrapping) {
     Castle* castle = MakeCastle(Point(8, 8));
     BuildWithPrerequisites(castle, kMarketplace);
     BuildWithPrerequisites(castle, kTavern);
-    CastleScreen screen(&ui.Root());
+    CastleScreen screen(&ui.Root(), TheTestShell());
     ui.Root().SetMainView(&screen);
 
     struct Step {
@@ -123,7 +123,7 @@ TEST_F(CastleScreenTest, LeftAndRightStepOverDisabledTabsWithoutWrapping) {
 
 TEST_F(CastleScreenTest, UpAndDownMoveTheBuildingSelectionOnlyOnTheBuildPage) {
     MakeCastle(Point(8, 8));
-    CastleScreen screen(&ui.Root());
+    CastleScreen screen(&ui.Root(), TheTestShell());
     BuildPage* page = static_cast<BuildPage*>(screen.PageAt(0));
     EXPECT_TRUE(screen.OnKeyDown(BTN_DOWN));
     EXPECT_TRUE(screen.OnKeyDown(BTN_DOWN));
@@ -140,7 +140,7 @@ TEST_F(CastleScreenTest, UpAndDownMoveTheBuildingSelectionOnlyOnTheBuildPage) {
 TEST_F(CastleScreenTest, TabBarTapsShowPagesAndDisabledTabsStayShut) {
     Castle* castle = MakeCastle(Point(8, 8));
     BuildWithPrerequisites(castle, kTavern);
-    CastleScreen screen(&ui.Root());
+    CastleScreen screen(&ui.Root(), TheTestShell());
     ui.Root().SetMainView(&screen);
     View* tabs = screen.TabBar()->tabs;
     TapView(tabs, 2 * 32 + 16, 10);
@@ -159,7 +159,7 @@ TEST_F(CastleScreenTest, SteppingToACastleWithoutTheShownTabFallsBackToBuildPage
     BuildWithPrerequisites(first, kTavern);
     Castle* second = MakeCastle(Point(14, 14));
     player->SetCurrentCastle(first);
-    CastleScreen screen(&ui.Root());
+    CastleScreen screen(&ui.Root(), TheTestShell());
     screen.TabBar()->tabs->selectedTab = 5;
     screen.ShowPage(5);
     Control* next = static_cast<Control*>(screen.FindChild(CastleHeader::kId)->FindChild(CastleHeader::kNextId));
@@ -175,7 +175,7 @@ TEST_F(CastleScreenTest, SteppingToACastleWithoutTheShownTabFallsBackToBuildPage
 
 TEST_F(CastleScreenTest, WithOneCastlePreviousAndNextShowItAgain) {
     Castle* castle = MakeCastle(Point(8, 8));
-    CastleScreen screen(&ui.Root());
+    CastleScreen screen(&ui.Root(), TheTestShell());
     View* header = screen.FindChild(CastleHeader::kId);
     for (i32 id : {CastleHeader::kPrevId, CastleHeader::kNextId}) {
         screen.OnCommand(static_cast<Control*>(header->FindChild(id)), NotifyTap, 0);
@@ -192,7 +192,7 @@ TEST_F(CastleScreenTest, BuildingOnceMakesEveryUnbuiltBuildingUnavailableAndOpen
     castle->Buildings().CollectMissingPrerequisites(market, missing);
     for (u32 i = 0; i < missing.Count(); ++i) castle->FindBuilding(missing[i])->Complete();
     castle->UpdateBuildAvailability();
-    CastleScreen screen(&ui.Root());
+    CastleScreen screen(&ui.Root(), TheTestShell());
     ui.Root().SetMainView(&screen);
     BuildPage* page = static_cast<BuildPage*>(screen.PageAt(0));
     const i32 row = castle->Buildings().IndexOf(market);
@@ -250,7 +250,7 @@ protected:
 };
 
 TEST_F(TavernPageTest, HireIsOfferedOnlyWhenItCanSucceed) {
-    CastleScreen screen(&ui.Root());
+    CastleScreen screen(&ui.Root(), TheTestShell());
     TavernPage* page = static_cast<TavernPage*>(screen.PageAt(CastleScreen::kTavernPage));
     screen.ShowPage(CastleScreen::kTavernPage);
     ASSERT_NE(page->tavern, nullptr);
@@ -281,44 +281,10 @@ TEST_F(TavernPageTest, HireIsShutAtFourHeroes) {
         ASSERT_NE(h, nullptr);
         world().PlaceHero(h, player, Point(1 + i, 1), 0);
     }
-    CastleScreen screen(&ui.Root());
+    CastleScreen screen(&ui.Root(), TheTestShell());
     TavernPage* page = static_cast<TavernPage*>(screen.PageAt(CastleScreen::kTavernPage));
     screen.ShowPage(CastleScreen::kTavernPage);
     EXPECT_FALSE(page->hireButton->enabled);
 }
 
 }  // namespace
-
-// ---- the game's screen slot ----------------------------------------------------------------
-
-class CastleSlotTest : public CastleScreenTest {
-protected:
-    void TearDown() override {
-        TheGame.DeleteScreens();
-        CastleScreenTest::TearDown();
-    }
-};
-
-TEST_F(CastleSlotTest, AHeroEnteringACastleOpensItAndCloseReturnsToTheMap) {
-    Castle* home = MakeCastle(Point(4, 4));
-    Castle* other = MakeCastle(Point(14, 14));
-    player->SetCurrentCastle(home);
-    const u16 type = AddHeroTemplate(0);
-    db().BuildHeroPool();
-    Hero* hero = PlaceHero(type, player, Point(9, 9));
-    ASSERT_NE(hero, nullptr);
-    hero->EnterCastle(other, true);
-    ASSERT_EQ(TheGame.CurrentScreenIndex(), Game::CastleView);
-    CastleScreen* screen = static_cast<CastleScreen*>(TheGame.CurrentScreen());
-    ASSERT_NE(screen, nullptr);
-    EXPECT_EQ(screen->GetCastle(), other);
-
-    // The status bar's game-menu command means nothing here.
-    Button menu(&ui.Root(), nullptr, Rect(0, 0, 1, 1), 65638, VIEW_VISIBLE | VIEW_ENABLED);
-    screen->OnCommand(&menu, NotifyTap, 0);
-    EXPECT_EQ(TheGame.CurrentScreenIndex(), Game::CastleView);
-
-    screen->OnCommand(static_cast<Control*>(screen->TabBar()->FindChild(CastleTabBar::kCloseId)), NotifyTap, 0);
-    EXPECT_EQ(TheGame.CurrentScreenIndex(), Game::Adventure);
-    EXPECT_EQ(TheGame.ScreenAt(Game::CastleView), nullptr);
-}

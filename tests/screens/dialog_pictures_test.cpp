@@ -5,7 +5,6 @@
 #include <memory>
 #include <string>
 
-#include "game/game.h"
 #include "engine/gfx/image16.h"
 #include "engine/ui/screen.h"
 #include "engine/ui/text_styles.h"
@@ -14,7 +13,7 @@
 #include "screens/hero_info_dialogs.h"
 #include "screens/map_encounter_dialogs.h"
 #include "screens/reward_dialogs.h"
-#include "support/game/dialog_answerer.h"
+#include "support/screens/dialog_answerer.h"
 #include "support/world/small_world.h"
 #include "support/engine/ui_harness.h"
 #include "world/map_item.h"
@@ -113,7 +112,7 @@ TEST_F(DialogPictures, GuardedSiteListsGuardsByStyle) {
 
 TEST_F(DialogPictures, GarrisonAndJoinDialogs) {
     OwnCnstTemplate t(0, 0, 0, OwnCnstTemplate::kNoPicture, 2);
-    OwnCnst mine(TheGame.GetWorld(), &t, Point(4, 4));
+    OwnCnst mine(world(), &t, Point(4, 4));
     mine.Guards().SetSlot(0, 36, 9);
     mine.Guards().SetSlot(2, 12, 40);
     GarrisonDialog garrison(&ui.Root(), hero, &mine);
@@ -131,7 +130,7 @@ TEST_F(DialogPictures, GarrisonAndJoinDialogs) {
 
 TEST_F(DialogPictures, TreasureChoiceShowsBothAmounts) {
     hero->Base()[Stat::ExperiencePercent] = 20;
-    TreasureChestItem chest(TheGame.GetWorld(), Point(1, 1), 1000);
+    TreasureChestItem chest(world(), Point(1, 1), 1000);
     TreasureChoiceDialog d(&ui.Root(), hero, &chest);
     EXPECT_EQ(d.goldAmount, 1250);
     EXPECT_EQ(d.experienceAmount, 1200);
@@ -143,7 +142,7 @@ TEST_F(DialogPictures, TreasureChoiceShowsBothAmounts) {
 TEST_F(DialogPictures, ArtifactsFoundOneOrSeveral) {
     Array<u16> one;
     one.Append(3);
-    ArtifactFoundDialog single(&ui.Root(), 2, &one);
+    ArtifactFoundDialog single(&ui.Root(), db(), 2, &one);
     Size s;
     single.MeasureClient(s);
     EXPECT_EQ(s.width, 150);
@@ -151,7 +150,7 @@ TEST_F(DialogPictures, ArtifactsFoundOneOrSeveral) {
 
     Array<u16> seven;
     for (u16 i = 1; i <= 7; ++i) seven.Append(i);
-    ArtifactFoundDialog several(&ui.Root(), 2, &seven);
+    ArtifactFoundDialog several(&ui.Root(), db(), 2, &seven);
     several.MeasureClient(s);
     EXPECT_EQ(s.width, 250);
     EXPECT_EQ(Utf8(several.text), Utf8(String::Format(GameText(147), 7)));
@@ -160,7 +159,7 @@ TEST_F(DialogPictures, ArtifactsFoundOneOrSeveral) {
 
 TEST_F(DialogPictures, ArtifactInformationWithItsRequirement) {
     // Artifact 0 needs level 5 and skill 3 here; artifact 2 what the data say.
-    ArtifactInfoDialog d(&ui.Root(), 0, hero);
+    ArtifactInfoDialog d(&ui.Root(), db(), 0, hero);
     EXPECT_EQ(Utf8(d.requirement), Utf8(String::Format(GameText(83), 5, GameText(237 + 3))));
     EXPECT_EQ(d.requirementStyle.colour, ArtifactInfoDialog::kNotUsableColour);
     const Rect r = Shoot(d, "artifact_info");
@@ -169,13 +168,13 @@ TEST_F(DialogPictures, ArtifactInformationWithItsRequirement) {
     db().artifacts[1]->requiredLevel = 5;
     db().artifacts[1]->requiredSkill = -1;
     hero->level = 3;
-    ArtifactInfoDialog low(&ui.Root(), 1, hero);
+    ArtifactInfoDialog low(&ui.Root(), db(), 1, hero);
     EXPECT_EQ(Utf8(low.requirement), Utf8(String::Format(GameText(84), 5)));
     EXPECT_EQ(low.requirementStyle.colour, ArtifactInfoDialog::kNotUsableColour);
     hero->level = 5;
-    ArtifactInfoDialog high(&ui.Root(), 1, hero);
+    ArtifactInfoDialog high(&ui.Root(), db(), 1, hero);
     EXPECT_EQ(high.requirementStyle.colour, ArtifactInfoDialog::kUsableColour);
-    ArtifactInfoDialog nobody(&ui.Root(), 1, nullptr);
+    ArtifactInfoDialog nobody(&ui.Root(), db(), 1, nullptr);
     EXPECT_EQ(nobody.requirementStyle.colour, ArtifactInfoDialog::kNotUsableColour);
 }
 
@@ -201,7 +200,7 @@ TEST_F(DialogPictures, SkillSplitAndCreatureInformation) {
 }
 
 TEST_F(DialogPictures, MapItemMessage) {
-    PlainItem item(TheGame.GetWorld(), Point(1, 1), 10);
+    PlainItem item(world(), Point(1, 1), 10);
     item.message = u"An old cart lies in the ditch, its load long gone.";
     MapItemMessageDialog d(&ui.Root(), hero, &item);
     EXPECT_EQ(Utf8(d.title), Utf8(GameText(360)));

@@ -8,7 +8,7 @@
 #include "screens/creature_info_dialog.h"
 #include "screens/marketplace.h"
 #include "screens/recruit_dialog.h"
-#include "support/game/dialog_answerer.h"
+#include "support/screens/dialog_answerer.h"
 #include "support/world/small_world.h"
 #include "support/engine/ui_harness.h"
 #include "world/building.h"
@@ -87,7 +87,7 @@ TEST(MarketRateTest, RatesFavourTheMarket) {
 TEST_F(CastleTradeTest, OneMarketplaceShowsItsRatesOnTheButtons) {
     Castle* castle = MarketCastle(Point(8, 8));
     SetStock({5000, 10, 0, 4});
-    MarketPage page(&ui.Root());
+    MarketPage page(&ui.Root(), world());
     page.SetCastle(castle);
     MarketPanel& panel = *page.panel;
     EXPECT_EQ(panel.markets, 1);
@@ -115,7 +115,7 @@ TEST_F(CastleTradeTest, SliderStopsAtWholeTradeUnits) {
     } cases[] = {{2499, false, 0}, {2500, true, 2}, {7600, true, 4}};
     for (const Case& c : cases) {
         SetStock({c.gold});
-        MarketPage page(&ui.Root());
+        MarketPage page(&ui.Root(), world());
         page.SetCastle(castle);
         MarketPanel& panel = *page.panel;
         Tap(panel, MarketPanel::kFirstGiveId + 0);
@@ -130,7 +130,7 @@ TEST_F(CastleTradeTest, SliderStopsAtWholeTradeUnits) {
 TEST_F(CastleTradeTest, SameResourceOnBothSidesCannotTrade) {
     Castle* castle = MarketCastle(Point(8, 8));
     SetStock({0, 50});
-    MarketPage page(&ui.Root());
+    MarketPage page(&ui.Root(), world());
     page.SetCastle(castle);
     MarketPanel& panel = *page.panel;
     Tap(panel, MarketPanel::kFirstGiveId + 1);
@@ -143,7 +143,7 @@ TEST_F(CastleTradeTest, SameResourceOnBothSidesCannotTrade) {
 TEST_F(CastleTradeTest, TradeMovesTheStockAndClearsTheChoice) {
     Castle* castle = MarketCastle(Point(8, 8));
     SetStock({100, 10});
-    MarketPage page(&ui.Root());
+    MarketPage page(&ui.Root(), world());
     page.SetCastle(castle);
     MarketPanel& panel = *page.panel;
     Tap(panel, MarketPanel::kFirstGiveId + 1);
@@ -172,7 +172,7 @@ TEST_F(CastleTradeTest, AHugeTradeStopsAtTheMostAPlayerHoldsAndTheGameSavedThenL
     // far more than a player may hold.
     Castle* castle = MarketCastle(Point(8, 8));
     SetStock({1000, 200000000});
-    MarketPage page(&ui.Root());
+    MarketPage page(&ui.Root(), world());
     page.SetCastle(castle);
     MarketPanel& panel = *page.panel;
     Tap(panel, MarketPanel::kFirstGiveId + 1);
@@ -192,7 +192,7 @@ TEST_F(CastleTradeTest, MoreMarketplacesBetterRatesUpToNine) {
     for (int i = 0; i < 10; ++i) MarketCastle(Point(4 + 12 * (i % 5), 6 + 20 * (i / 5)));
     ASSERT_EQ(player->CountMarketplaces(), 10);
     SetStock({0, 1});
-    MarketPage page(&ui.Root());
+    MarketPage page(&ui.Root(), world());
     page.SetCastle(player->Castles().First());
     MarketPanel& panel = *page.panel;
     EXPECT_EQ(panel.markets, 9);
@@ -224,7 +224,7 @@ protected:
 TEST_F(RecruitTest, BuysUpToWhatTheOwnerCanPay) {
     SetStock({4600, 0, 0, 7});
     castle->Garrison()[2] = CreatureStack(kCreature, 1);
-    RecruitDialog dialog(&ui.Root(), dwelling, &castle->Garrison());
+    RecruitDialog dialog(&ui.Root(), world(), dwelling, &castle->Garrison());
     dialog.CreateControls();
     EXPECT_EQ(dialog.maximum, 3);
     EXPECT_EQ(dialog.slider->Total(), 4);
@@ -247,7 +247,7 @@ TEST_F(RecruitTest, BuysUpToWhatTheOwnerCanPay) {
 TEST_F(RecruitTest, AStackNearTheLargestCountTakesOnlyWhatItCanHold) {
     SetStock({100000, 0, 0, 100});
     castle->Garrison()[2] = CreatureStack(kCreature, kMaxCount - 2);
-    RecruitDialog dialog(&ui.Root(), dwelling, &castle->Garrison());
+    RecruitDialog dialog(&ui.Root(), world(), dwelling, &castle->Garrison());
     dialog.CreateControls();
     EXPECT_EQ(dialog.maximum, 2);
     dialog.OnCommand(dialog.maxButton, NotifyTap, 0);
@@ -260,7 +260,7 @@ TEST_F(RecruitTest, AStackNearTheLargestCountTakesOnlyWhatItCanHold) {
 
 TEST_F(RecruitTest, TheSliderChoosesTheAmountAndAnEmptySlotTakesIt) {
     SetStock({100000, 0, 0, 100});
-    RecruitDialog dialog(&ui.Root(), dwelling, &castle->Garrison());
+    RecruitDialog dialog(&ui.Root(), world(), dwelling, &castle->Garrison());
     dialog.CreateControls();
     EXPECT_EQ(dialog.maximum, 5);  // the dwelling's stock
     dialog.slider->SetPos(2);
@@ -279,7 +279,7 @@ TEST_F(RecruitTest, NothingToBuyLeavesEveryButtonShut) {
     for (const Case& c : cases) {
         dwelling->stock = c.stock;
         SetStock({c.gold, 0, 0, 10});
-        RecruitDialog dialog(&ui.Root(), dwelling, &castle->Garrison());
+        RecruitDialog dialog(&ui.Root(), world(), dwelling, &castle->Garrison());
         dialog.CreateControls();
         EXPECT_EQ(dialog.maximum, 0);
         EXPECT_EQ(dialog.slider->Total(), 1);
@@ -295,7 +295,7 @@ TEST_F(RecruitTest, AFullArmyIsToldAndTheDialogStays) {
     SetStock({100000, 0, 0, 100});
     for (int s = 0; s < Army::kSlots; ++s) castle->Garrison()[s] = CreatureStack(s, 1);
     DialogAnswerer dialogs(ui);
-    RecruitDialog dialog(&ui.Root(), dwelling, &castle->Garrison());
+    RecruitDialog dialog(&ui.Root(), world(), dwelling, &castle->Garrison());
     dialog.CreateControls();
     dialog.OnCommand(dialog.maxButton, NotifyTap, 0);
     dialog.OnCommand(dialog.okButton, NotifyTap, 0);
@@ -314,7 +314,7 @@ TEST_F(RecruitTest, AFullArmyIsToldAndTheDialogStays) {
 TEST_F(RecruitTest, ThePictureShowsTheCreaturesInformation) {
     SetStock({100000, 0, 0, 100});
     DialogAnswerer dialogs(ui);
-    RecruitDialog dialog(&ui.Root(), dwelling, &castle->Garrison());
+    RecruitDialog dialog(&ui.Root(), world(), dwelling, &castle->Garrison());
     dialog.CreateControls();
     dialog.OnCommand(dialog.picture, NotifyTap, 0);
     EXPECT_EQ(dialogs.Kinds(), (std::vector<std::string>{"CreatureInfoDialog"}));
@@ -343,7 +343,7 @@ TEST_F(RecruitTest, DismissingAStackNeedsAYes) {
 }
 
 TEST_F(RecruitTest, ArmyPageShowsOnlyBuiltDwellings) {
-    ArmyPage page(&ui.Root());
+    ArmyPage page(&ui.Root(), world());
     page.SetCastle(castle);
     EXPECT_EQ(page.grid->buttons[0]->dwelling, dwelling);
     EXPECT_TRUE(page.grid->buttons[0]->enabled);
@@ -358,7 +358,7 @@ TEST_F(RecruitTest, ArmyPageShowsOnlyBuiltDwellings) {
 TEST_F(CastleTradeTest, GuildRowsHoldTheBuiltLevelsSpells) {
     Castle* castle = MakeCastle(Point(8, 8), 2, 3);
     for (int level = 1; level <= 3; ++level) castle->FindBuilding(35 + level)->Complete();
-    MageGuildPage page(&ui.Root());
+    MageGuildPage page(&ui.Root(), db());
     page.SetCastle(castle);
     for (int level = 1; level <= 5; ++level) {
         const MageGuild* guild = level <= 3 ? ObjectAs<MageGuild>(castle->FindBuilding(35 + level)) : nullptr;

@@ -128,7 +128,7 @@ TEST_F(SpellBookTest, TabsListTheirSchoolsByLevelInLearningOrder) {
 }
 
 TEST_F(SpellBookTest, PanelLayoutAndTabs) {
-    SpellBookPanel map(&ui.Root(), nullptr, Rect(10, 10, 270, 136), 500, hero, false);
+    SpellBookPanel map(&ui.Root(), db(), nullptr, Rect(10, 10, 270, 136), 500, hero, false);
     EXPECT_EQ(map.tabBar->tabCount, 5);
     EXPECT_EQ(Rect(map.tabBar->x, map.tabBar->y, map.tabBar->width, map.tabBar->height), Rect(0, 121, 140, 15));
     EXPECT_EQ(Rect(map.list->x, map.list->y, map.list->width, map.list->height), Rect(0, 0, 124, 120));
@@ -138,21 +138,21 @@ TEST_F(SpellBookTest, PanelLayoutAndTabs) {
               Rect(182, 18, 50, 36));
     EXPECT_FALSE(map.iconButton->visible);
 
-    SpellBookPanel battle(&ui.Root(), nullptr, Rect(10, 10, 270, 136), 500, hero, true);
+    SpellBookPanel battle(&ui.Root(), db(), nullptr, Rect(10, 10, 270, 136), 500, hero, true);
     EXPECT_EQ(battle.tabBar->tabCount, 6);
     EXPECT_EQ(battle.tabBar->width, 6 * 23);
 
     // A hero whose last tab was the battle's sixth opens on the first tab elsewhere.
     hero->spellBookTab = 5;
-    SpellBookPanel again(&ui.Root(), nullptr, Rect(10, 10, 270, 136), 500, hero, false);
+    SpellBookPanel again(&ui.Root(), db(), nullptr, Rect(10, 10, 270, 136), 500, hero, false);
     EXPECT_EQ(again.tabBar->selectedTab, 0);
-    SpellBookPanel inBattle(&ui.Root(), nullptr, Rect(10, 10, 270, 136), 500, hero, true);
+    SpellBookPanel inBattle(&ui.Root(), db(), nullptr, Rect(10, 10, 270, 136), 500, hero, true);
     EXPECT_EQ(inBattle.tabBar->selectedTab, 5);
 }
 
 TEST_F(SpellBookTest, ChoosingATabIsKeptByTheHero) {
     Learn({kFire0, kWater0});
-    SpellBookPanel panel(&ui.Root(), nullptr, Rect(10, 10, 270, 136), 500, hero, false);
+    SpellBookPanel panel(&ui.Root(), db(), nullptr, Rect(10, 10, 270, 136), 500, hero, false);
     ui.Root().SetMainView(&panel);
     panel.kindMask = kCombatSpells;
     panel.RefillList();
@@ -171,7 +171,7 @@ TEST_F(SpellBookTest, NoSpellsOfTheModeLeaveCastDisabled) {
     Learn({kFire0});
     SetMastery(0, 5);
     hero->spellPoints = 50;
-    SpellBookDialog book(&ui.Root(), hero, SpellBookDialog::kAdventure);
+    SpellBookDialog book(&ui.Root(), db(), hero, SpellBookDialog::kAdventure);
     ui.Script({[&] {
         EXPECT_EQ(book.GetSelectedSpell(), -1);
         EXPECT_FALSE(book.CastButton()->IsEnabled());
@@ -186,7 +186,7 @@ TEST_F(SpellBookTest, CastEndsWithTheSelectedSpell) {
     Learn({kFire2, kFire0, kWater0});
     SetMastery(0, 1);
     hero->spellPoints = 50;
-    SpellBookDialog book(&ui.Root(), hero, SpellBookDialog::kBattle);
+    SpellBookDialog book(&ui.Root(), db(), hero, SpellBookDialog::kBattle);
     Rect rows;
     ui.Script({[&] {
                    EXPECT_EQ(book.Panel()->tabBar->tabCount, 6);
@@ -227,7 +227,7 @@ TEST_F(SpellBookTest, ADoubleTapOnACastableSpellCastsIt) {
     Learn({kFire0, kWater0});
     SetMastery(0, 1);
     hero->spellPoints = 50;
-    SpellBookDialog book(&ui.Root(), hero, SpellBookDialog::kBattle);
+    SpellBookDialog book(&ui.Root(), db(), hero, SpellBookDialog::kBattle);
     Rect rows;
     ui.Script({[&] {
                    rows = book.Panel()->list->GetScreenRect();
@@ -251,7 +251,7 @@ TEST_F(SpellBookTest, TooFewSpellPointsDimsAndBlocks) {
     Learn({kFire1});
     SetMastery(0, 3);
     hero->spellPoints = 9;
-    SpellBookDialog book(&ui.Root(), hero, SpellBookDialog::kBattle);
+    SpellBookDialog book(&ui.Root(), db(), hero, SpellBookDialog::kBattle);
     ui.Script({[] {},
                [&] {
                    EXPECT_EQ(book.GetSelectedSpell(), kFire1);

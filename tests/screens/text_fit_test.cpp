@@ -300,8 +300,8 @@ protected:
         DrawDialog(dialog);
         Shoot(shoot, shot);
         const Rect client = OnScreen(dialog);
-        const i32 cell =
-            kinds * CombatResultDialog::kCellWidth <= client.width ? CombatResultDialog::kCellWidth : client.width / kinds;
+        const i32 cell = kinds * CombatResultDialog::kCellWidth <= client.width ? CombatResultDialog::kCellWidth
+                                                                                : client.width / kinds;
         const i32 left = client.x + client.width / 2 - (kinds * cell) / 2;
         size_t counts = 0;
         const std::u16string number(u"0123456789kM");
@@ -467,7 +467,7 @@ TEST_F(TextFit, EveryNameAndCountStaysInsideItsFrameAndOffOtherTexts) {
         Hero* hero = heroes[1];
         placed = world().PlaceHero(hero, player, Point(3, 3), 0);
         player->SetCurrentHero(hero);
-        TopStatusBar bar(&ui.Root(), nullptr, Rect(0, 0, 320, 15));
+        TopStatusBar bar(&ui.Root(), nullptr, Rect(0, 0, 320, 15), world());
         bar.mode = TopStatusBar::kArmy;
         const i32 menu = bar.menuButton->GetScreenRect().x;
         Findings found;
@@ -525,7 +525,7 @@ TEST_F(TextFit, EveryNameAndCountStaysInsideItsFrameAndOffOtherTexts) {
     {  // The name lines of the hero screen (between its arrows) and of the meeting's panels.
         HeroNameBar bar(&ui.Root(), nullptr, Rect(0, 0, 320, 22));
         ArtifactDragGroup group;
-        HeroMeetingPanel panel(&ui.Root(), nullptr, &group, Point(0, 110));
+        HeroMeetingPanel panel(&ui.Root(), db(), nullptr, &group, Point(0, 110));
         Findings found;
         for (Hero* hero : heroes) {
             hero->level = 99;
@@ -658,7 +658,7 @@ TEST_F(TextFit, EveryNameAndCountStaysInsideItsFrameAndOffOtherTexts) {
         Findings found;
         for (Hero* hero : heroes) {
             hero->level = 99;
-            SpellBookDialog dialog(&ui.Root(), hero, SpellBookDialog::kAdventure);
+            SpellBookDialog dialog(&ui.Root(), db(), hero, SpellBookDialog::kAdventure);
             DrawDialog(dialog);
             Shoot(hero, widest, "text_fit_spell_book");
             const Rect client = OnScreen(dialog);
@@ -691,7 +691,7 @@ TEST_F(TextFit, EveryNameAndCountStaysInsideItsFrameAndOffOtherTexts) {
             }
             dwelling.stock = WidestFiveDigits();
             {
-                RecruitDialog dialog(&ui.Root(), &dwelling, &castle->Garrison());
+                RecruitDialog dialog(&ui.Root(), world(), &dwelling, &castle->Garrison());
                 DrawDialog(dialog);
                 const Rect client = OnScreen(dialog);
                 recruit.Check(probe, Utf8(GameText(CreatureNameText(type))), [&](size_t index, const TextProbe::Line&) {
@@ -863,10 +863,9 @@ TEST_F(TextFit, EveryNameAndCountStaysInsideItsFrameAndOffOtherTexts) {
                 probe.Clear();
                 CombatScreen::DrawStatusLine(ui.Back(), text, 0, kNonePoint);
                 Shoot(type == 0 && hint == kMeleeHint, "text_fit_battle_hint");
-                found.Check(probe, Utf8(text),
-                            [&](size_t, const TextProbe::Line&) {
-                                return CombatScreen::StatusLineRect(i32(ui.Back().Height()), kNonePoint);
-                            });
+                found.Check(probe, Utf8(text), [&](size_t, const TextProbe::Line&) {
+                    return CombatScreen::StatusLineRect(i32(ui.Back().Height()), kNonePoint);
+                });
             }
         }
         found.Expect("battle hint line");
@@ -931,7 +930,7 @@ TEST_F(TextFit, EveryNumberUpToItsBoundStaysInsideItsFrameAndOffOtherTexts) {
     };
 
     {  // The top bar: the seven resources, the army's counts, the date.
-        TopStatusBar bar(&ui.Root(), nullptr, Rect(0, 0, 320, 15));
+        TopStatusBar bar(&ui.Root(), nullptr, Rect(0, 0, 320, 15), world());
         const i32 menu = bar.menuButton->GetScreenRect().x;
         Findings found;
         bar.mode = TopStatusBar::kResources;
@@ -979,7 +978,8 @@ TEST_F(TextFit, EveryNumberUpToItsBoundStaysInsideItsFrameAndOffOtherTexts) {
                 DrawView(strip);
                 strips.Check(probe, std::to_string(cell.width) + " wide, " + std::to_string(v),
                              [&](size_t index, const TextProbe::Line&) {
-                                 return Rect(4 + static_cast<i32>(index) * (cell.width + 1), 100, cell.width, cell.height);
+                                 return Rect(4 + static_cast<i32>(index) * (cell.width + 1), 100, cell.width,
+                                             cell.height);
                              });
             }
         }
@@ -1041,7 +1041,8 @@ TEST_F(TextFit, EveryNumberUpToItsBoundStaysInsideItsFrameAndOffOtherTexts) {
         for (const i64 v : points) {
             hero->spellPoints = static_cast<i32>(v);
             DrawView(mana);
-            found.Check(probe, "spell points " + std::to_string(v), [&](size_t, const TextProbe::Line&) { return box(mana); });
+            found.Check(probe, "spell points " + std::to_string(v),
+                        [&](size_t, const TextProbe::Line&) { return box(mana); });
         }
         hero->Base() = StatBlock();
         for (const i64 v : stats) {
@@ -1067,9 +1068,8 @@ TEST_F(TextFit, EveryNumberUpToItsBoundStaysInsideItsFrameAndOffOtherTexts) {
                 probe.Clear();
                 heroList.DrawRow(0, ui.Back(), rect, 0);
                 Shoot(v == 444, "text_fit_hero_list_three_digits");
-                list.Check(probe, std::to_string(v), [&](size_t, const TextProbe::Line&) {
-                    return Rect(r.x + 45, r.y, r.width - 45, r.height);
-                });
+                list.Check(probe, std::to_string(v),
+                           [&](size_t, const TextProbe::Line&) { return Rect(r.x + 45, r.y, r.width - 45, r.height); });
             }
             {
                 HeroInfoPopup heroPopup(&ui.Root(), hero, 2);
@@ -1099,7 +1099,7 @@ TEST_F(TextFit, EveryNumberUpToItsBoundStaysInsideItsFrameAndOffOtherTexts) {
         Findings found;
         for (const i64 v : ValuesWithin(0, kMostResource)) {
             for (int r = 0; r < Resources::kCount; ++r) player->GetResources()[r] = static_cast<i32>(v);
-            MarketPage page(&ui.Root());
+            MarketPage page(&ui.Root(), world());
             page.SetCastle(castle);
             MarketPanel& panel = *page.panel;
             if (v > 0) {
@@ -1124,7 +1124,8 @@ TEST_F(TextFit, EveryNumberUpToItsBoundStaysInsideItsFrameAndOffOtherTexts) {
                 // in the panel.
                 const Rect b = line.Bounds();
                 for (const Rect& label : labels)
-                    if (b.x >= label.x - 8 && b.x < label.x + label.width && b.y >= label.y - 2 && b.y < label.y + label.height)
+                    if (b.x >= label.x - 8 && b.x < label.x + label.width && b.y >= label.y - 2 &&
+                        b.y < label.y + label.height)
                         return label;
                 return p;
             });
@@ -1165,7 +1166,7 @@ TEST_F(TextFit, EveryNumberUpToItsBoundStaysInsideItsFrameAndOffOtherTexts) {
                 });
             }
             {
-                RecruitDialog dialog(&ui.Root(), &dwelling, &castle->Garrison());
+                RecruitDialog dialog(&ui.Root(), world(), &dwelling, &castle->Garrison());
                 DrawDialog(dialog);  // the most the owner can buy
                 dialog.OnCommand(dialog.maxButton, NotifyTap, 0);
                 probe.Clear();
@@ -1231,8 +1232,8 @@ TEST_F(TextFit, EveryNumberUpToItsBoundStaysInsideItsFrameAndOffOtherTexts) {
         Findings found;
         for (const i64 v : stats) {
             StatBlock modifiers;
-            for (const int stat : {Stat::Attack, Stat::Defence, Stat::HitPointBonus, Stat::SpeedBonus, Stat::Morale,
-                                   Stat::Luck})
+            for (const int stat :
+                 {Stat::Attack, Stat::Defence, Stat::HitPointBonus, Stat::SpeedBonus, Stat::Morale, Stat::Luck})
                 modifiers[stat] = static_cast<i32>(v);
             for (const int type : {0, kCreatureTypeCount - 1}) {
                 CreatureStack stack(type, static_cast<i32>(kMostCount));
@@ -1257,7 +1258,8 @@ TEST_F(TextFit, EveryNumberUpToItsBoundStaysInsideItsFrameAndOffOtherTexts) {
 TEST_F(TextFit, TheLongestNamesStayInsideTheirFrames) {
     Hero* const hero = heroes[0];
     std::vector<std::u16string> names;
-    for (const int length : {1, 8, 12, 16, 20, 24, 32, 48, 4096}) names.push_back(std::u16string(static_cast<size_t>(length), u'W'));
+    for (const int length : {1, 8, 12, 16, 20, 24, 32, 48, 4096})
+        names.push_back(std::u16string(static_cast<size_t>(length), u'W'));
     names.push_back(u"Wilhelmina Wolfram Winterbourne Wexley of the Western Wastes");
     Findings bar, list, popup, levelUp;
     HeroNameBar nameBar(&ui.Root(), nullptr, Rect(0, 0, 320, 22));
@@ -1282,7 +1284,8 @@ TEST_F(TextFit, TheLongestNamesStayInsideTheirFrames) {
             const Rect r = PopupList::DrawRowFrame(ui.Back(), rect, 0, 44);
             probe.Clear();
             heroList.DrawRow(0, ui.Back(), rect, 0);
-            list.Check(probe, what, [&](size_t, const TextProbe::Line&) { return Rect(r.x + 45, r.y, r.width - 45, r.height); });
+            list.Check(probe, what,
+                       [&](size_t, const TextProbe::Line&) { return Rect(r.x + 45, r.y, r.width - 45, r.height); });
         }
         {
             HeroInfoPopup heroPopup(&ui.Root(), hero, 2);
@@ -1305,13 +1308,14 @@ TEST_F(TextFit, TheLongestNamesStayInsideTheirFrames) {
 // the refuge's castle list, the castle pop-up list and the castle's map pop-up keep it inside.
 TEST_F(TextFit, TheLongestCastleNamesStayInsideTheirFrames) {
     std::vector<std::u16string> names;
-    for (const int length : {1, 8, 12, 16, 20, 24, 32, 48, 4096}) names.push_back(std::u16string(static_cast<size_t>(length), u'W'));
+    for (const int length : {1, 8, 12, 16, 20, 24, 32, 48, 4096})
+        names.push_back(std::u16string(static_cast<size_t>(length), u'W'));
     names.push_back(u"Wolfsmoor Watchtower of the Western Wilderness Wardens");
     Findings header, refuge, popupList, popup;
     CastleHeader castleHeader(&ui.Root(), nullptr, Rect(0, 15, 320, 22));
     for (size_t i = 0; i < names.size(); ++i) {
-        Castle* castle = new Castle(world(), AddCastleType(0, 1), Point(1 + 2 * static_cast<i32>(i), 8),
-                                    String(names[i].c_str()));
+        Castle* castle =
+            new Castle(world(), AddCastleType(0, 1), Point(1 + 2 * static_cast<i32>(i), 8), String(names[i].c_str()));
         castle->SetOwner(player->ColourId());
         world().AddCastle(castle);
     }

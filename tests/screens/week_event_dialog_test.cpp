@@ -5,7 +5,8 @@
 
 #include "engine/platform/text_table.h"
 #include "screens/week_event_dialog.h"
-#include "game/game.h"
+#include "world/game_core.h"
+#include "world/week_event.h"
 
 namespace {
 

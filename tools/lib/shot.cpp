@@ -1,13 +1,11 @@
 #include "tools/lib/shot.h"
 
-#include <cxxabi.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
-#include <typeinfo>
 
 #include "advmap/adventure_screen.h"
 #include "screens/combat/combat_screen.h"
@@ -621,16 +619,6 @@ ShotResult RunShot(const ShotScript& script, const ShotOptions& options, const s
     headless::Reset(headless::LandscapePanel());
     result.ok = result.error.empty();
     return result;
-}
-
-std::string WindowClassName(const ModalWindow* window) {
-    if (window == nullptr) return "none";
-    const char* mangled = typeid(*window).name();
-    int status = 0;
-    char* plain = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
-    std::string name = status == 0 && plain != nullptr ? plain : mangled;
-    std::free(plain);
-    return name;
 }
 
 }  // namespace twtool

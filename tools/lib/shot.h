@@ -26,6 +26,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/lib/window_class_name.h"
+
 class ModalWindow;
 
 namespace twtool {
@@ -136,8 +138,5 @@ const char* ScreenName(int screen);
 // True when nothing is moving and the player may act: no computer turn, no hero walking, no
 // map or battle animation (a dialog waiting for an answer counts as idle).
 bool GameIsIdle();
-
-// The class name of a window as written in scripts ("MessageDialog"); "none" for null.
-std::string WindowClassName(const ModalWindow* window);
 
 }  // namespace twtool

@@ -63,7 +63,7 @@ TEST_F(GameWidgetsTest, HeroListSizeScrollBarAndOpeningRows) {
         }
         ASSERT_EQ(player->Heroes().Count(), static_cast<u32>(c.heroes));
         player->SetCurrentHero(heroes[static_cast<size_t>(c.current)]);
-        auto* list = new HeroPopupList(&ui.Root());
+        auto* list = new HeroPopupList(&ui.Root(), world().LocalPlayer());
         ui.Root().ShowPopup(list, Point(20, 20), Rect(0, 0, 320, 240), PlaceBelow | PlaceRight);
         EXPECT_EQ(list->GetSize(), c.size);
         ASSERT_EQ(list->scrollBar != nullptr, c.bar);
@@ -81,7 +81,8 @@ TEST_F(GameWidgetsTest, HeroListSizeScrollBarAndOpeningRows) {
 TEST_F(GameWidgetsTest, ChoosingAHeroRowSelectsThatHero) {
     PlaceHeroes(3);
     player->SetCurrentHero(heroes[0]);
-    ui.Root().ShowPopup(new HeroPopupList(&ui.Root()), Point(20, 20), Rect(0, 0, 320, 240), PlaceBelow | PlaceRight);
+    ui.Root().ShowPopup(new HeroPopupList(&ui.Root(), world().LocalPlayer()), Point(20, 20), Rect(0, 0, 320, 240),
+                        PlaceBelow | PlaceRight);
     ui.Tap(60, 21 + 26 * 2 + 5);  // row 2
     ASSERT_TRUE(ui.Pump());
     EXPECT_EQ(player->CurrentHero(), heroes[2]);
@@ -97,7 +98,7 @@ TEST_F(GameWidgetsTest, CastleListIncomeAndChoice) {
     first->FindBuilding(46)->Complete();
     EXPECT_EQ(CastlePopupList::DailyIncome(first), (Resources{{500, 1, 0, 0, 0, 0, 0}}));
 
-    auto* list = new CastlePopupList(&ui.Root());
+    auto* list = new CastlePopupList(&ui.Root(), world().LocalPlayer());
     EXPECT_EQ(list->rowCount, 2);
     EXPECT_EQ(list->highlightedRow, 1);
     ui.Root().ShowPopup(list, Point(20, 20), Rect(0, 0, 320, 240), PlaceBelow | PlaceRight);

@@ -31,7 +31,7 @@ public:
     TestCore& operator=(const TestCore&) = delete;
 
     // Forgets what was recorded; the world and database are the fixtures' to clear.
-    void ClearRecords();
+    virtual void ClearRecords();
     bool IsGameOver() const { return victories + defeats != 0; }
     void ClearGameOver() { victories = defeats = 0; }
     // The world runs no battle host; the battle layer's test game does.

@@ -1,6 +1,7 @@
 // The game the shared fixtures build their worlds in. Each test program defines it with its
-// statics: the programs of the rules their test core (support/world/test_core.h), those that
-// link the whole game the Game itself, whose screens show that world.
+// statics: the programs of the rules and of the screens their test core (support/world/
+// test_core.h, support/screens/screen_test_game.h), those that link the whole game the Game
+// itself, whose screens show that world.
 #pragma once
 
 class GameCore;

@@ -25,7 +25,7 @@
 #include "screens/hero_screen.h"
 #include "screens/map_encounter_dialogs.h"
 #include "screens/spell_book.h"
-#include "support/game/dialog_answerer.h"
+#include "support/screens/dialog_answerer.h"
 #include "support/engine/gfx_fixtures.h"
 #include "support/world/small_world.h"
 #include "support/engine/ui_harness.h"

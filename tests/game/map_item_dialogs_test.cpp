@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "support/game/dialog_answerer.h"
+#include "support/screens/dialog_answerer.h"
 #include "support/world/map_object_fixtures.h"
 #include "ai/ai_player.h"
 #include "screens/reward_dialogs.h"

@@ -2,7 +2,7 @@
 // player being viewed, and a computer's hero that fights without one.
 #include <gtest/gtest.h>
 
-#include "support/game/dialog_answerer.h"
+#include "support/screens/dialog_answerer.h"
 #include "support/world/map_object_fixtures.h"
 #include "world/own_cnst.h"
 #include "world/own_cnst_template.h"

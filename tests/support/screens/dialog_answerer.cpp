@@ -1,12 +1,11 @@
-#include "support/game/dialog_answerer.h"
+#include "support/screens/dialog_answerer.h"
 
 #include "engine/ui/dialog.h"
 #include "engine/ui/message_dialog.h"
 #include "engine/ui/three_text_dialog.h"
 #include "engine/ui/ui_root.h"
-#include "game/game.h"
 #include "screens/dialog_root.h"
-#include "tools/lib/shot.h"
+#include "tools/lib/window_class_name.h"
 
 DialogAnswerer::DialogAnswerer(UiHarness& ui) : ui_(ui) {
     contentLoaded_ = UiHarness::LoadGameContent();
