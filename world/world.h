@@ -102,6 +102,9 @@ public:
     // Turns.
     void BeginGame();
     void Tick(Fixed elapsed);
+    // Every walk whose started step the game has shown, or whose battle has ended, goes on
+    // (Hero::Walk); true when one did. The game calls it each frame it shows the map.
+    bool GoOnWalks();
     Player* NextPlayer();
     void NewDay();
     void NewWeek();

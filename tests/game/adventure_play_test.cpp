@@ -186,7 +186,7 @@ TEST_F(PlayTest, ChestTurnAndSaveAndLoad) {
     bool animated = false;  // the walk is played step by step on the map, not jumped
     ASSERT_TRUE(RunUntil([&] {
         animated = animated || Screen()->GetMapView().Animation() != nullptr;
-        return asked && hero->moving == 0 && Top() == nullptr;
+        return asked && !hero->IsWalking() && Top() == nullptr;
     }));
     EXPECT_TRUE(animated);
     Frames(10);

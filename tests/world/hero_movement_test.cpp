@@ -27,7 +27,7 @@ TEST_F(HeroMovementTest, TheFirstTapPlansTheSecondWalksAndStepsArePaid) {
     EXPECT_EQ(hero->Cell(), Point(9, 5));
     EXPECT_EQ(hero->movementPoints, 500 - 4 * 8);
     EXPECT_TRUE(hero->path.IsEmpty());
-    EXPECT_EQ(hero->moving, 0);
+    EXPECT_EQ(hero->GetWalkState(), WalkState::Stopped);
     EXPECT_EQ(world().ObjectAt(Point(9, 5)), hero);
     EXPECT_EQ(world().ObjectAt(Point(5, 5)), nullptr);
     // A diagonal step costs half as much again.
@@ -147,7 +147,7 @@ TEST_F(HeroMovementTest, MeetingAnOwnHeroLeavesBothWhereTheyStand) {
     Walk(Point(8, 5));
     EXPECT_EQ(hero->Cell(), Point(7, 5));
     EXPECT_EQ(friendHero->Cell(), Point(8, 5));
-    EXPECT_EQ(hero->moving, 0);
+    EXPECT_EQ(hero->GetWalkState(), WalkState::Stopped);
 }
 
 TEST_F(HeroMovementTest, EnteringANeutralCastleTakesIt) {

@@ -28,8 +28,6 @@ void TestCore::RunBattle(BattleHost*, const BattleSides&) {}
 
 void TestCore::EndCombat() {}
 
-void TestCore::AnimateHeroStep(Hero* hero, const PathStep&) { hero->Step(); }
-
 void TestCore::ShowMessage(const Player* player, const String& title, const String& text, i32) {
     messages.push_back({player, title, text});
 }

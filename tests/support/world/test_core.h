@@ -52,8 +52,9 @@ public:
     void OnCastleAdded() override {}
     void OnCastleRemoved() override {}
     void OnHeroMoved(Hero*) override {}
-    // Every step happens at once, as in a game without a map on screen.
-    void AnimateHeroStep(Hero* hero, const PathStep& step) override;
+    // Every step is taken at once, as in a game without a map on screen.
+    void OnHeroStepStarts(Hero*, const PathStep&) override {}
+    bool HeroStepShown(const Hero*) override { return true; }
     void OnHeroesMeet(Hero*, Hero*) override {}
     void OnCastleEntered(Hero*) override {}
     void CentreOnHero(Hero*) override {}
