@@ -352,6 +352,8 @@ TEST_F(CombatPlay, AStepIntoAGuardWaitsForTheBattleWhetherFoughtAtOnceOrOnScreen
             EXPECT_EQ(hero->path.StepCount(), goesOn ? 2 : 0);
             EXPECT_EQ(hero->movementPoints, 500 - attackCost);
             EXPECT_FALSE(hero->IsWalking());
+            // A walk that goes on past the guard waits for the battle's end.
+            EXPECT_EQ(hero->GetWalkState(), goesOn ? WalkState::InBattle : WalkState::Stopped);
             EXPECT_TRUE(FightByPen());
         }
         // The walk that goes on after the battle may be shown step by step on the map.

@@ -17,6 +17,14 @@ void TestCore::ClearRecords() {
     eliminated.clear();
     victories = defeats = 0;
     messages.clear();
+    showsSteps = false;
+    stepShown = true;
+    startedSteps.clear();
+}
+
+void TestCore::OnHeroStepStarts(Hero*, const PathStep& step) {
+    startedSteps.push_back(Point(step.x, step.y));
+    stepShown = !showsSteps;
 }
 
 void TestCore::Started(Hero* hero) {
