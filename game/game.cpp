@@ -68,8 +68,9 @@ void Game::Update(const Fixed& elapsed) {
     const bool free = screen ? screen->Update(elapsed) : true;
     if (screenIndex_ == Adventure) {
         // A walk goes on in the frame the map has shown its step, and the map follows the
-        // step it shows next from its first picture.
-        if (world_.GoOnWalks() && Map()) Map()->GetMapView().FollowStep();
+        // step it shows next from its first picture. While a dialog is up (a step's action may
+        // have opened it) the map stands still, and so do the walks.
+        if (ScreenRoot().ModalCount() == 0 && world_.GoOnWalks() && Map()) Map()->GetMapView().FollowStep();
         if (free) world_.Tick(elapsed);
     }
     battleHosts_.DeleteFinished();

@@ -80,7 +80,7 @@ enum class WalkState : u8 {
     Showing,   // has started a step and waits until the game has shown it
     Halting,   // as Showing, and stops after that step: the player asked him to
     Facing,    // stands at the guard, item or castle his step acts on
-    InBattle,  // fights the battle his step started; its end lets the walk go on
+    InBattle,  // fights the battle his step started, to walk on past it once it ends
 };
 
 class Hero : public MapObject {
@@ -173,7 +173,8 @@ public:
     // The walk stops after the step being shown.
     void RequestStop();
     // The battle host tells the attacking hero that his battle has started, and has ended. A
-    // battle his step started holds the walk until its end; one he starts standing does not.
+    // walk that goes on past the battle its step started waits for its end; one that ends
+    // there, or a battle he starts standing, leaves him standing.
     void OnBattleStarted();
     void OnBattleEnded();
     void ContinueMove();
