@@ -33,6 +33,7 @@
 #include "world/map_header.h"
 #include "world/map_item.h"
 #include "world/player.h"
+#include "world/vis_cnst.h"
 
 namespace {
 
@@ -279,6 +280,61 @@ TEST_F(PlayTest, ChestTurnAndSaveAndLoad) {
     EXPECT_EQ(again->GetResources()[0], savedGold);
     ASSERT_NE(again->CurrentHero(), nullptr);
     EXPECT_EQ(again->CurrentHero()->Cell(), savedCell);
+}
+
+// A site's message at the end of a shown walk comes up while its step is being taken: the walk
+// stands still under the dialog and ends once it is answered.
+TEST_F(PlayTest, AWalkStandsStillUnderTheDialogItsStepOpened) {
+    When([] { return Top() != nullptr && Top()->result == -1 && Top()->width == 140; },
+         [&] { game.Tap(160, 99); });
+    When([] { return TopHas(MapSelectDialog::kScrollBarId); }, [&] { game.Tap(140, 38); });
+    When([] { return TopHas(MapSelectDialog::kScrollBarId); }, [&] { game.Tap(130, 201); });
+    When([] { return TopHas(PlayerSetupDialog::kControllerIdBase); }, [&] { game.Tap(130, 201); });
+    game.RunMenu();
+    ASSERT_TRUE(plan.empty());
+    ASSERT_NE(Screen(), nullptr);
+    World& world = TheGame.GetWorld();
+    Player* me = world.LocalPlayer();
+    ASSERT_NE(me, nullptr);
+    Hero* hero = me->CurrentHero();
+    ASSERT_NE(hero, nullptr);
+    Frames(30);
+
+    // The nearest site in sight the hero reaches today.
+    VisCnst* site = nullptr;
+    i32 best = 1 << 30;
+    for (VisCnst* v : world.VisCnsts()) {
+        if (me->Fog().IsHidden(v->x, v->y)) continue;
+        Path trial;
+        if (!hero->PlanPath(trial, v->x, v->y)) continue;
+        if (trial.TotalCost() < best) {
+            best = trial.TotalCost();
+            site = v;
+        }
+    }
+    ASSERT_NE(site, nullptr) << "a site in sight of the first hero";
+    ASSERT_LE(best, hero->movementPoints) << "within today's walk";
+    const Point siteCell(site->x, site->y);
+    Screen()->GetMapView().CenterOn(siteCell);
+    Frames(2);
+    TapCell(siteCell);
+    Frames(4);
+    ASSERT_NE(hero->path.LastStepConst(), nullptr);
+    bool dialog = false, walkingUnderIt = false;
+    Point cellUnderIt;
+    When([] { return Top() != nullptr && Top()->result == -1; },
+         [&] {
+             dialog = true;
+             walkingUnderIt = hero->IsWalking();
+             cellUnderIt = hero->Cell();
+             Top()->result = DialogOk;
+         });
+    TapCell(siteCell);
+    ASSERT_TRUE(RunUntil([&] { return dialog && !hero->IsWalking() && Top() == nullptr; }));
+    EXPECT_TRUE(walkingUnderIt) << "still taking the step that opened the dialog";
+    EXPECT_EQ(cellUnderIt, siteCell);
+    EXPECT_EQ(hero->Cell(), siteCell);
+    EXPECT_EQ(hero->GetWalkState(), WalkState::Stopped);
 }
 
 // A map that cannot be played says what the loader found wrong (a good map refused because the
