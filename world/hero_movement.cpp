@@ -123,8 +123,8 @@ void Hero::RequestStop() {
 }
 
 // The one place a walk goes on: from a tap, a computer player's decision, or the world once
-// the game has shown the step that waited. Steps the game does not show follow one another
-// here, in a loop.
+// the game has shown the step that waited (or the battle that held the walk has ended). Steps
+// the game does not show follow one another here, in a loop.
 int Hero::Walk() {
     if (offMap || path.IsEmpty() || movementPoints < path.FirstStepCost()) {
         StopWalk();
