@@ -90,6 +90,24 @@ protected:
         for (int i = 0; i < n; ++i) TheApplication.RunFrame();
     }
     AdventureScreen* Screen() { return static_cast<AdventureScreen*>(TheGame.ScreenAt(Game::Adventure)); }
+    // The nearest of the objects of the kind in the hero's player's sight that he has a route
+    // to, and the route's cost.
+    template <typename T, typename Objects>
+    static T* Nearest(const Objects& objects, Hero* hero, i32* cost) {
+        T* nearest = nullptr;
+        *cost = 1 << 30;
+        for (MapObject* object : objects) {
+            T* o = ObjectAs<T>(object);
+            if (o == nullptr || hero->Owner()->Fog().IsHidden(o->x, o->y)) continue;
+            Path trial;
+            if (!hero->PlanPath(trial, o->x, o->y)) continue;
+            if (trial.TotalCost() < *cost) {
+                *cost = trial.TotalCost();
+                nearest = o;
+            }
+        }
+        return nearest;
+    }
     void TapCell(Point cell) {
         const Point p = Screen()->GetMapView().CellToScreen(cell) + Point(20, 10);
         game.Tap(p.x, p.y);
@@ -133,18 +151,8 @@ TEST_F(PlayTest, ChestTurnAndSaveAndLoad) {
     Shot("02_first_turn");
 
     // The nearest chest the hero can reach today.
-    TreasureChestItem* chest = nullptr;
-    i32 best = 1 << 30;
-    for (MapItem* item : world.MapItems()) {
-        TreasureChestItem* c = ObjectAs<TreasureChestItem>(item);
-        if (c == nullptr || me->Fog().IsHidden(c->x, c->y)) continue;
-        Path trial;
-        if (!hero->PlanPath(trial, c->x, c->y)) continue;
-        if (trial.TotalCost() < best) {
-            best = trial.TotalCost();
-            chest = c;
-        }
-    }
+    i32 best = 0;
+    TreasureChestItem* chest = Nearest<TreasureChestItem>(world.MapItems(), hero, &best);
     ASSERT_NE(chest, nullptr) << "a chest in sight of the first hero";
     ASSERT_LE(best, hero->movementPoints) << "within today's walk";
     // The chests of the first map are guarded; the guards are sent away here, as this walk is
@@ -301,17 +309,8 @@ TEST_F(PlayTest, AWalkStandsStillUnderTheDialogItsStepOpened) {
     Frames(30);
 
     // The nearest site in sight the hero reaches today.
-    VisCnst* site = nullptr;
-    i32 best = 1 << 30;
-    for (VisCnst* v : world.VisCnsts()) {
-        if (me->Fog().IsHidden(v->x, v->y)) continue;
-        Path trial;
-        if (!hero->PlanPath(trial, v->x, v->y)) continue;
-        if (trial.TotalCost() < best) {
-            best = trial.TotalCost();
-            site = v;
-        }
-    }
+    i32 best = 0;
+    VisCnst* site = Nearest<VisCnst>(world.VisCnsts(), hero, &best);
     ASSERT_NE(site, nullptr) << "a site in sight of the first hero";
     ASSERT_LE(best, hero->movementPoints) << "within today's walk";
     const Point siteCell(site->x, site->y);
