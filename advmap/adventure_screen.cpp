@@ -168,7 +168,7 @@ void AdventureScreen::OnPenDown(const Point& point) {
             if (hero == nullptr) {
                 mapView_.cursorCell = cell;
                 mapView_.cursorSprite = kCursorNoPath;
-            } else if (hero->moving) {
+            } else if (hero->IsWalking()) {
                 hero->RequestStop();
             } else if (cell == hero->Cell() || !InsideMap(GetWorld(), cell)) {
                 // nothing to plan

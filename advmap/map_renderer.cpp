@@ -174,7 +174,7 @@ const Hero* MapView::HeroFigureAt(Point screenPoint, const Hero* except) const {
     u32 frontKey = 0;
     for (const Player* player : world.Players())
         for (const Hero* hero : player->Heroes()) {
-            if (hero == except || hero->moving || !InMap(world, hero->x, hero->y) ||
+            if (hero == except || hero->IsWalking() || !InMap(world, hero->x, hero->y) ||
                 !VisibleTo(viewed, hero->x, hero->y))
                 continue;
             const SpriteId picture = HeroPicture(hero->GetClass(), hero->facing, 0);
@@ -235,7 +235,7 @@ void MapView::ListObjects(MapDrawList& list, const World& world, const GameDatab
     for (const Player* player : world.Players()) {
         const i32 colour = player->ColourId();
         for (const Hero* hero : player->Heroes()) {
-            if (hero->moving || !InMap(world, hero->x, hero->y) || !VisibleTo(viewed, hero->x, hero->y)) continue;
+            if (hero->IsWalking() || !InMap(world, hero->x, hero->y) || !VisibleTo(viewed, hero->x, hero->y)) continue;
             const i32 f = hero->facing;
             const SpriteId picture = HeroPicture(hero->GetClass(), f, 0);
             if (picture == kNoMapSprite) continue;
@@ -331,7 +331,7 @@ void MapView::ListPathMarkers(const World& world, Point s, i32* movementLeft) {
     const i32 n = hero->path.StepCount();
     if (n >= 2) {
         i32 first = 0;
-        if (hero->moving) {
+        if (hero->IsWalking()) {
             m -= hero->path.StepAt(0).cost;
             first = 1;
         }

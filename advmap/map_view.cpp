@@ -142,8 +142,7 @@ bool MapView::Update(Fixed elapsed) {
     if (animation_) {
         result = true;
         animation_->Advance(elapsed);
-        if (HeroStepAnimation* step = ObjectAs<HeroStepAnimation>(animation_))
-            CenterOn(step->hero->Cell(), step->GetOffset());
+        FollowStep();
     }
     for (FloatingText* node = texts_.First(); node;) {
         result = true;
@@ -164,9 +163,13 @@ bool MapView::Update(Fixed elapsed) {
     return result;
 }
 
+void MapView::FollowStep() {
+    if (HeroStepAnimation* step = ObjectAs<HeroStepAnimation>(animation_))
+        CenterOn(step->hero->Cell(), step->GetOffset());
+}
+
+// A step's end is the world's to see (the game asks whether the step is still shown).
 void MapView::OnAnimationDone(MapAnimation* animation) {
     (void)animation;
-    MapAnimation* taken = TakeAnimation();
-    if (HeroStepAnimation* step = ObjectAs<HeroStepAnimation>(taken)) step->hero->Step();
-    delete taken;
+    delete TakeAnimation();
 }

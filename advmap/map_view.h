@@ -134,6 +134,8 @@ public:
     // Once per frame: advances the animation (following a walking hero) and the texts.
     // True while either is alive: the world waits and the screen redraws.
     bool Update(Fixed elapsed);
+    // Centres the view on the hero of the step it shows, as far as he has walked it.
+    void FollowStep();
     void OnAnimationDone(MapAnimation* animation) override;
 
     // The live map into the target (the back buffer).

@@ -247,7 +247,7 @@ void AIPlayer::OnCastleCaptured(Castle* castle) {
 u8 AIPlayer::StepHero() {
     Hero* h = CurrentHero();
     if (!h || h->offMap) return 0;
-    if (h->path.TotalCost() != 0) return static_cast<u8>(h->Step() & 0xFF);
+    if (h->path.TotalCost() != 0) return static_cast<u8>(h->Walk() & 0xFF);
     for (Hero* done : finished_)
         if (done == h) return 0;
 

@@ -161,7 +161,7 @@ u8 HeroPlanner::DecideHero(const Array<MapObject*>& known) {
                     h->SetPath(path);
                     if (tracing_) h->path.DebugDump();
                     decision_ = Decision{Decision::Object, danger->Cell()};
-                    return static_cast<u8>(h->Step());
+                    return static_cast<u8>(h->Walk());
                 }
                 Trace(u"Danger hero is too far, so, lets wait\n");
                 decision_.kind = Decision::Wait;
@@ -234,5 +234,5 @@ u8 HeroPlanner::DecideHero(const Array<MapObject*>& known) {
     }
     Trace(u"<<<\n");
     if (h->offMap) return 0;
-    return static_cast<u8>(h->Step());
+    return static_cast<u8>(h->Walk());
 }

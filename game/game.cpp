@@ -66,7 +66,13 @@ void Game::Update(const Fixed& elapsed) {
     GameScreen* screen = CurrentScreen();
     // A slot whose screen does not exist yet holds nothing up.
     const bool free = screen ? screen->Update(elapsed) : true;
-    if (free && screenIndex_ == Adventure) world_.Tick(elapsed);
+    if (screenIndex_ == Adventure) {
+        // A walk goes on in the frame the map has shown its step, and the map follows the
+        // step it shows next from its first picture. While a dialog is up (a step's action may
+        // have opened it) the map stands still, and so do the walks.
+        if (ScreenRoot().ModalCount() == 0 && world_.GoOnWalks() && Map()) Map()->GetMapView().FollowStep();
+        if (free) world_.Tick(elapsed);
+    }
     battleHosts_.DeleteFinished();
     world_.DeleteEliminatedPlayers();
 }
@@ -318,15 +324,17 @@ void Game::OnHeroMoved(Hero*) {}
 
 void Game::OnCastleEntered(Hero*) { SwitchScreen(CastleView); }
 
-void Game::AnimateHeroStep(Hero* hero, const PathStep& step) {
-    // A step the local player can see is played on the map; the map view continues the walk
-    // when the animation ends. Everything else happens at once, without drawing.
+void Game::OnHeroStepStarts(Hero* hero, const PathStep& step) {
+    // A step the local player can see is played on the map; everything else is taken at once,
+    // without drawing.
     const bool moves = step.kind == PathStepKind::Move || step.kind == PathStepKind::Enter;
-    if (Map() && moves && IsVisible(hero->Cell()) && IsVisible(Point(step.x, step.y))) {
+    if (Map() && moves && IsVisible(hero->Cell()) && IsVisible(Point(step.x, step.y)))
         ReplaceMapAnimation(new HeroStepAnimation(&Map()->GetMapView(), hero));
-        return;
-    }
-    hero->Step();
+}
+
+bool Game::HeroStepShown(const Hero* hero) {
+    const HeroStepAnimation* step = Map() ? ObjectAs<HeroStepAnimation>(Map()->GetMapView().Animation()) : nullptr;
+    return !step || step->hero != hero;
 }
 
 void Game::ReplaceMapAnimation(MapAnimation* animation) {

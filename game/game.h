@@ -95,7 +95,8 @@ public:
     void OnCastleAdded() override;
     void OnCastleRemoved() override;
     void OnHeroMoved(Hero* hero) override;
-    void AnimateHeroStep(Hero* hero, const PathStep& step) override;
+    void OnHeroStepStarts(Hero* hero, const PathStep& step) override;
+    bool HeroStepShown(const Hero* hero) override;
     void OnHeroesMeet(Hero* hero, Hero* other) override;
     void OnCastleEntered(Hero* hero) override;
     void CentreOnHero(Hero* hero) override;

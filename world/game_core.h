@@ -29,8 +29,8 @@ public:
 
     // A battle of the hero against what he attacked. It is shown on the combat screen when a
     // side belongs to the player being viewed, else it is fought out at once, before the call
-    // returns. Either way its end is reported to the hero (Hero::OnBattleEnded), which is
-    // when a step that started it goes on.
+    // returns. Either way its start and end are reported to the hero (Hero::OnBattleStarted,
+    // OnBattleEnded): the walk whose step started it waits for its end.
     virtual void StartBattle(Hero* hero, Hero* enemy) = 0;
     virtual void StartBattle(Hero* hero, Castle* castle) = 0;
     virtual void StartBattle(Hero* hero, OwnCnst* construction) = 0;
@@ -61,8 +61,11 @@ public:
     virtual void OnCastleAdded() = 0;
     virtual void OnCastleRemoved() = 0;
     virtual void OnHeroMoved(Hero* hero) = 0;
-    // Plays the step when the viewed player can see it, then (or at once) calls Hero::Step.
-    virtual void AnimateHeroStep(Hero* hero, const PathStep& step) = 0;
+    // The hero has turned to the step he starts: the map shows it when the viewed player sees
+    // both its cells.
+    virtual void OnHeroStepStarts(Hero* hero, const PathStep& step) = 0;
+    // Whether the hero may take the step he has started: false while the map still shows it.
+    virtual bool HeroStepShown(const Hero* hero) = 0;
     virtual void OnHeroesMeet(Hero* hero, Hero* other) = 0;
     // The local player's hero has entered his own castle: its screen opens.
     virtual void OnCastleEntered(Hero* hero) = 0;

@@ -78,6 +78,8 @@ void Hero::PutOnMap(Player* owner, Point cell, u8 newFacing) {
 void Hero::TakeOffMap(bool newArmy) {
     offMap = 1;
     owner_ = nullptr;
+    // A hero off the map walks no more.
+    StopWalk();
     x = kNoCell;
     y = kNoCell;
     path.ClearSteps();

@@ -71,6 +71,18 @@ inline int HeroClassNameText(int heroClass) { return 455 + heroClass; }
 // A hero of the class on the map, facing 0..7; the nine pictures of a step follow it.
 inline int HeroMapPicture(int heroClass, int facing) { return 237 + 72 * heroClass + 9 * facing; }
 
+// Where a hero's walk is. A walk goes a step at a time: the step starts (the hero turns to it
+// and the game is told, so that it may show it), is shown, then is taken (paid for, walked and
+// acted on), and the next one starts.
+enum class WalkState : u8 {
+    Stopped,   // no walk
+    Walking,   // on his way: the next step starts now
+    Showing,   // has started a step and waits until the game has shown it
+    Halting,   // as Showing, and stops after that step: the player asked him to
+    Facing,    // stands at the guard, item or castle his step acts on
+    InBattle,  // fights the battle his step started, to walk on past it once it ends
+};
+
 class Hero : public MapObject {
 public:
     TW_TYPE_TAG(Hero)
@@ -140,21 +152,31 @@ public:
     void Select();
 
     // Movement. A first tap on a cell plans and stores the route; a second tap on the same
-    // cell starts the walk; a tap while walking stops after the step in progress.
+    // cell starts the walk; a tap while walking stops after the step being shown.
     void MoveTo(Point cell);
     bool PlanPath(Path& out, i32 x, i32 y);
     TargetClass ClassifyTarget(i32 x, i32 y, bool ignoreSight);
-    // A step takes two calls: the first turns the hero and hands the step to the game to
-    // show, the second pays for it and moves or acts. 1 while the walk goes on. A battle the
-    // action starts suspends the step: the walk goes on (or ends) once the battle's end is
-    // reported and the action has returned, whether it was fought out at once or on screen.
-    int Step();
-    // The battle host tells the attacking hero that his battle has started, and has ended.
+    // Walks the stored route as far as he may now: takes the step he has started, if any, then
+    // starts step after step, taking at once each one the game does not show. A step the game
+    // shows waits, and the world takes it once the game has shown it (World::GoOnWalks).
+    // 1 when a step was started, 0 when none was.
+    int Walk();
+    // The hero turns to the route's first step and the game is told it starts; he waits for
+    // it to be shown (Walk takes it).
+    void StartStep();
+    // The walk ends where he stands; the route stays.
+    void StopWalk() { walk_ = WalkState::Stopped; }
+    WalkState GetWalkState() const { return walk_; }
+    // On his way rather than standing (the map draws him only standing).
+    bool IsWalking() const;
+    bool WaitsForStep() const { return walk_ == WalkState::Showing || walk_ == WalkState::Halting; }
+    // The walk stops after the step being shown.
+    void RequestStop();
+    // The battle host tells the attacking hero that his battle has started, and has ended. A
+    // walk that goes on past the battle its step started waits for its end; one that ends
+    // there, or a battle he starts standing, leaves him standing.
     void OnBattleStarted();
     void OnBattleEnded();
-    bool ShouldStop();
-    void CheckNewObjects();
-    void RequestStop() { stopRequested = 1; }
     void ContinueMove();
     void ResetPath();
     void SetPath(const Path& planned);
@@ -203,18 +225,21 @@ public:
     u8 facing = 0;
     i32 movementPoints = 0;
     Path path;
-    Point pendingStep{0, 0};
-    u8 stopRequested = 0;
-    u8 moving = 0;
     Object* objectUnder = nullptr;  // the construction whose entry cell the hero occupies
     u8 offMap = 1;
 
 private:
-    // What the carried-out step does at its cell.
+    // Pays for the started step, walks it and acts on what it reaches; the walk then goes on,
+    // stops, or waits for the battle the step started.
+    void TakeStep();
+    // What the taken step does at its cell.
     void ActOn(const PathStep& step);
-    // Ends the walk or starts its next step.
-    int GoOn(bool stop);
-    int StartStep();
+    // Whether the walk stops after the step just taken: asked to, the route done or too dear
+    // for today, or something new in sight.
+    bool ShouldStop(bool asked);
+    // Something that came into sight stops the walk: anything for a computer player, an object
+    // on the route for a person.
+    bool CheckNewObjects();
     void EndDailySpells();
     void UpgradeChosen(const LevelUpChoice& choice);
 
@@ -227,10 +252,6 @@ private:
     HeroArtifacts artifacts_;
     TimedEffects effects_;
     Player* owner_ = nullptr;
-    // The step's action runs; a battle started meanwhile holds the walk until its end, with
-    // the stop decision the step took when its action returned.
-    bool acting_ = false;
-    bool awaitingBattle_ = false;
-    bool stopAfterBattle_ = false;
+    WalkState walk_ = WalkState::Stopped;
     Array<u16> dailySpells_;
 };

@@ -41,16 +41,15 @@ void Hero::ResetPath() { path.Reset(Cell()); }
 void Hero::SetPath(const Path& planned) {
     path.start = planned.start;
     path.Assign(planned);
-    pendingStep = Cell();
 }
 
 void Hero::MoveTo(Point cell) {
-    if (moving) {
+    if (IsWalking()) {
         RequestStop();
         return;
     }
     if (path.EndsAt(cell)) {
-        Step();
+        Walk();
         return;
     }
     World& world = GetWorld();
@@ -108,7 +107,6 @@ bool Hero::PlanPath(Path& out, i32 rawX, i32 rawY) {
     }
     if (found) {
         if (PathStep* last = out.LastStep()) last->kind = target.kind;
-        pendingStep = Cell();
     } else {
         out.Reset(Cell());
     }
@@ -116,15 +114,45 @@ bool Hero::PlanPath(Path& out, i32 rawX, i32 rawY) {
     return found && !out.IsEmpty();
 }
 
-int Hero::Step() {
+bool Hero::IsWalking() const {
+    return walk_ == WalkState::Walking || walk_ == WalkState::Showing || walk_ == WalkState::Halting;
+}
+
+void Hero::RequestStop() {
+    if (walk_ == WalkState::Showing) walk_ = WalkState::Halting;
+}
+
+// The one place a walk goes on: from a tap, a computer player's decision, or the world once
+// the game has shown the step that waited (or the battle that held the walk has ended). Steps
+// the game does not show follow one another here, in a loop.
+int Hero::Walk() {
     if (offMap || path.IsEmpty() || movementPoints < path.FirstStepCost()) {
-        moving = 0;
+        StopWalk();
         return 0;
     }
-    if (path.FirstCell() != pendingStep) {
-        moving = 1;
-        return StartStep();
+    if (WaitsForStep())
+        TakeStep();
+    else
+        walk_ = WalkState::Walking;
+    int started = 0;
+    while (walk_ == WalkState::Walking) {
+        StartStep();
+        started = 1;
+        if (!GetWorld().Core().HeroStepShown(this)) break;
+        TakeStep();
     }
+    return started;
+}
+
+void Hero::StartStep() {
+    facing = static_cast<u8>(path.FirstStepFacing());
+    walk_ = WalkState::Showing;
+    GetWorld().Core().OnHeroStepStarts(this, path.FirstStep());
+}
+
+void Hero::TakeStep() {
+    const bool halt = walk_ == WalkState::Halting;
+    walk_ = WalkState::Walking;
     movementPoints -= path.FirstStepCost();
     const PathStep step = path.PopFront();
     if (step.kind == PathStepKind::Move || step.kind == PathStepKind::Enter) {
@@ -138,26 +166,23 @@ int Hero::Step() {
             const PathStep* last = path.LastStepConst();
             if (last->kind != PathStepKind::Move && ClassifyTarget(last->x, last->y, false).kind != last->kind) {
                 // The target changed or came into sight: the walk ends here.
-                moving = 0;
+                StopWalk();
                 path.ClearSteps();
-                return 0;
+                return;
             }
         }
     }
-    acting_ = true;
-    awaitingBattle_ = false;
     ActOn(step);
-    acting_ = false;
     // The step judges what came into sight when its action returns, whether the battle it
     // started is over by then or still on screen; a hero beaten off the map stops.
-    const bool stop = offMap || ShouldStop();
-    if (awaitingBattle_) {
-        // Suspended until the battle's end is reported; a walk that ends stands still meanwhile.
-        if (stop) moving = 0;
-        stopAfterBattle_ = stop;
-        return 0;
+    const bool stop = offMap || ShouldStop(halt);
+    if (walk_ == WalkState::InBattle) {
+        // Fought on screen, the battle goes on after the action: a walk that stops here stops
+        // now, one that goes on waits for its end (and the world walks on: World::GoOnWalks).
+        if (stop) StopWalk();
+        return;
     }
-    return GoOn(stop);
+    walk_ = stop ? WalkState::Stopped : WalkState::Walking;
 }
 
 void Hero::ActOn(const PathStep& step) {
@@ -181,69 +206,47 @@ void Hero::ActOn(const PathStep& step) {
                 AttackHero(other);
         }
     } else if (MapGuard* guard = ObjectAs<MapGuard>(target)) {
-        moving = 0;
+        // He stands to face a guard, an item or a castle: the map draws him meanwhile.
+        walk_ = WalkState::Facing;
         EncounterMapGuard(guard, false, target);
     } else if (MapItem* item = AsMapItem(target)) {
-        moving = 0;
+        walk_ = WalkState::Facing;
         PickUpMapItem(item, false);
     } else if (Castle* castle = ObjectAs<Castle>(target)) {
-        moving = 0;
+        walk_ = WalkState::Facing;
         AttackGarrison(castle);
     }
 }
 
-int Hero::GoOn(bool stop) {
-    if (stop) {
-        stopRequested = 0;
-        moving = 0;
-        pendingStep = Cell();
-        return 0;
-    }
-    return StartStep();
+void Hero::OnBattleStarted() {
+    if (walk_ == WalkState::Walking || walk_ == WalkState::Facing) walk_ = WalkState::InBattle;
 }
-
-int Hero::StartStep() {
-    facing = static_cast<u8>(path.FirstStepFacing());
-    pendingStep = path.FirstCell();
-    stopRequested = 0;
-    const PathStep next = path.FirstStep();
-    GetWorld().Core().AnimateHeroStep(this, next);
-    return 1;
-}
-
-void Hero::OnBattleStarted() { awaitingBattle_ = acting_; }
 
 void Hero::OnBattleEnded() {
-    if (!awaitingBattle_) return;
-    awaitingBattle_ = false;
-    // Fought out inside the action: the step goes on when the action returns.
-    if (acting_) return;
-    // Shown on the combat screen: the suspended step goes on now (a hero who lost is off the map).
-    GoOn(stopAfterBattle_ || offMap);
+    if (walk_ == WalkState::InBattle) walk_ = WalkState::Walking;
 }
 
-bool Hero::ShouldStop() {
+bool Hero::ShouldStop(bool asked) {
     if (owner_ && (!owner_->Appeared().IsEmpty() || !owner_->Disappeared().IsEmpty())) {
-        CheckNewObjects();
+        if (CheckNewObjects()) asked = true;
         if (owner_) owner_->ClearObjectChanges();
     }
-    return stopRequested || path.IsEmpty() || movementPoints < path.FirstStepCost();
+    return asked || path.IsEmpty() || movementPoints < path.FirstStepCost();
 }
 
-void Hero::CheckNewObjects() {
-    if (!owner_) return;
+bool Hero::CheckNewObjects() {
+    if (!owner_) return false;
     if (owner_->GetKind() == PlayerKind::Computer) {
-        RequestStop();
         path.ClearSteps();
         owner_->OnObjectsDiscovered();
-        return;
+        return true;
     }
     for (MapObject* object : owner_->Appeared())
         if (path.ContainsCell(Point(object->x, object->y))) {
-            RequestStop();
             path.ClearSteps();
-            return;
+            return true;
         }
+    return false;
 }
 
 void Hero::ContinueMove() {

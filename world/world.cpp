@@ -291,6 +291,17 @@ void World::Tick(Fixed elapsed) {
     DeleteEliminatedPlayers();
 }
 
+bool World::GoOnWalks() {
+    // Gathered first: a walk that goes on may end players.
+    Array<Hero*> shown;
+    for (Player* player : players_)
+        for (Hero* hero : player->Heroes())
+            if ((hero->WaitsForStep() || hero->GetWalkState() == WalkState::Walking) && core_.HeroStepShown(hero))
+                shown.Append(hero);
+    for (Hero* hero : shown) hero->Walk();
+    return !shown.IsEmpty();
+}
+
 void World::DeleteEliminatedPlayers() {
     for (Player* player : eliminated_) delete player;
     eliminated_.Clear();

@@ -102,6 +102,10 @@ public:
     // Turns.
     void BeginGame();
     void Tick(Fixed elapsed);
+    // Every walk whose started step the game has shown, or whose battle has ended, goes on
+    // (Hero::Walk); true when one did. The game calls it each frame it shows the map, never
+    // while a step is being taken (as under a dialog the step's action opened).
+    bool GoOnWalks();
     Player* NextPlayer();
     void NewDay();
     void NewWeek();

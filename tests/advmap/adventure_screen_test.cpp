@@ -986,7 +986,7 @@ TEST_F(AdventureScreenTest, TwoTapsOnAnOwnHerosFigureMeetHimFromEverySideAndFrom
         for (int tap = 0; tap < 2; ++tap) {
             ui.Tap(pen.x, pen.y);
             ui.Pump();
-            for (int i = 0; i < 400 && hero->moving; ++i) {
+            for (int i = 0; i < 400 && hero->IsWalking(); ++i) {
                 ui.Frame();
                 if (screen->Update(kTenMs)) world().Tick(kTenMs);
             }

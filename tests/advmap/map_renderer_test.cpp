@@ -225,14 +225,14 @@ TEST_F(MapRendererTest, PathMarkersByTodaysMovement) {
         EXPECT_EQ(markers[static_cast<size_t>(i)].second, view.CellToScreen(walker->Cell() + Point(i + 1, 0)));
     }
     // While the first step is being walked it is paid already and not marked.
-    walker->moving = 1;
+    walker->StartStep();
     view.Draw(frame);
     int count = 0;
     for (const MapDrawItem& it : view.DrawList().Items())
         if (it.sprite == 669 || it.sprite == 675) ++count;
     EXPECT_EQ(count, 2);
     // Another player's turn, or the hero of someone else: no markers.
-    walker->moving = 0;
+    walker->StopWalk();
     world().SetCurrentPlayer(rival);
     view.Draw(frame);
     EXPECT_TRUE(ItemsOf(view.DrawList(), 669).empty());
@@ -290,13 +290,15 @@ TEST_F(MapRendererTest, SurveyDrawingKeysAndWalkingHeroes) {
     Build(36);
     MapView view(kView, &owner, world(), db());
     view.CenterOn(Point(18, 18));
+    // Facing his first step, as he does once he starts it.
+    walker->facing = static_cast<u8>(walker->path.FirstStepFacing());
     Image16 before(Size(640, 412)), after(Size(640, 412));
     view.DrawSurvey(before, view.Scroll() - Point(160, 103));
-    walker->moving = 1;
+    walker->StartStep();
     view.SetAnimation(new HeroStepAnimation(&view, walker));
     view.DrawSurvey(after, view.Scroll() - Point(160, 103));
     EXPECT_FALSE(SameImage(before, after)) << "a walking hero leaves the survey picture";
-    walker->moving = 0;
+    walker->StopWalk();
     Image16 again(Size(640, 412));
     view.DrawSurvey(again, view.Scroll() - Point(160, 103));
     EXPECT_TRUE(SameImage(before, again)) << "the running animation is not part of it";

@@ -27,7 +27,7 @@ TEST_F(HeroMovementTest, ABattleNoStepStartedLeavesTheHeroAsHeStood) {
     EXPECT_TRUE(site->Guards().IsEmpty()) << "the guards were fought";
     EXPECT_EQ(hero->Cell(), Point(9, 5));
     EXPECT_EQ(hero->facing, 5);
-    EXPECT_EQ(hero->moving, 0);
+    EXPECT_EQ(hero->GetWalkState(), WalkState::Stopped);
     EXPECT_EQ(hero->movementPoints, points);
 }
 
@@ -41,8 +41,7 @@ TEST_F(HeroMovementTest, AttackingAHeroFightsFromWhereHeStands) {
     Walk(Point(8, 5));
     EXPECT_EQ(hero->Cell(), Point(7, 5));
     EXPECT_EQ(enemy->offMap, 1) << "the beaten hero left the map";
-    EXPECT_EQ(hero->moving, 0);
-    EXPECT_EQ(hero->stopRequested, 0);
+    EXPECT_EQ(hero->GetWalkState(), WalkState::Stopped);
 }
 
 TEST_F(HeroMovementTest, AHeroThatLosesAtTheEndOfHisRouteIsLeftStill) {
@@ -54,8 +53,7 @@ TEST_F(HeroMovementTest, AHeroThatLosesAtTheEndOfHisRouteIsLeftStill) {
     Refresh();
     Walk(Point(8, 5));
     EXPECT_EQ(hero->offMap, 1);
-    EXPECT_EQ(hero->moving, 0);
-    EXPECT_EQ(hero->stopRequested, 0);
+    EXPECT_EQ(hero->GetWalkState(), WalkState::Stopped);
     EXPECT_TRUE(hero->path.IsEmpty());
 }
 

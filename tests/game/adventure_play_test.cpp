@@ -33,6 +33,7 @@
 #include "world/map_header.h"
 #include "world/map_item.h"
 #include "world/player.h"
+#include "world/vis_cnst.h"
 
 namespace {
 
@@ -89,6 +90,24 @@ protected:
         for (int i = 0; i < n; ++i) TheApplication.RunFrame();
     }
     AdventureScreen* Screen() { return static_cast<AdventureScreen*>(TheGame.ScreenAt(Game::Adventure)); }
+    // The nearest of the objects of the kind in the hero's player's sight that he has a route
+    // to, and the route's cost.
+    template <typename T, typename Objects>
+    static T* Nearest(const Objects& objects, Hero* hero, i32* cost) {
+        T* nearest = nullptr;
+        *cost = 1 << 30;
+        for (MapObject* object : objects) {
+            T* o = ObjectAs<T>(object);
+            if (o == nullptr || hero->Owner()->Fog().IsHidden(o->x, o->y)) continue;
+            Path trial;
+            if (!hero->PlanPath(trial, o->x, o->y)) continue;
+            if (trial.TotalCost() < *cost) {
+                *cost = trial.TotalCost();
+                nearest = o;
+            }
+        }
+        return nearest;
+    }
     void TapCell(Point cell) {
         const Point p = Screen()->GetMapView().CellToScreen(cell) + Point(20, 10);
         game.Tap(p.x, p.y);
@@ -132,18 +151,8 @@ TEST_F(PlayTest, ChestTurnAndSaveAndLoad) {
     Shot("02_first_turn");
 
     // The nearest chest the hero can reach today.
-    TreasureChestItem* chest = nullptr;
-    i32 best = 1 << 30;
-    for (MapItem* item : world.MapItems()) {
-        TreasureChestItem* c = ObjectAs<TreasureChestItem>(item);
-        if (c == nullptr || me->Fog().IsHidden(c->x, c->y)) continue;
-        Path trial;
-        if (!hero->PlanPath(trial, c->x, c->y)) continue;
-        if (trial.TotalCost() < best) {
-            best = trial.TotalCost();
-            chest = c;
-        }
-    }
+    i32 best = 0;
+    TreasureChestItem* chest = Nearest<TreasureChestItem>(world.MapItems(), hero, &best);
     ASSERT_NE(chest, nullptr) << "a chest in sight of the first hero";
     ASSERT_LE(best, hero->movementPoints) << "within today's walk";
     // The chests of the first map are guarded; the guards are sent away here, as this walk is
@@ -186,7 +195,7 @@ TEST_F(PlayTest, ChestTurnAndSaveAndLoad) {
     bool animated = false;  // the walk is played step by step on the map, not jumped
     ASSERT_TRUE(RunUntil([&] {
         animated = animated || Screen()->GetMapView().Animation() != nullptr;
-        return asked && hero->moving == 0 && Top() == nullptr;
+        return asked && !hero->IsWalking() && Top() == nullptr;
     }));
     EXPECT_TRUE(animated);
     Frames(10);
@@ -279,6 +288,52 @@ TEST_F(PlayTest, ChestTurnAndSaveAndLoad) {
     EXPECT_EQ(again->GetResources()[0], savedGold);
     ASSERT_NE(again->CurrentHero(), nullptr);
     EXPECT_EQ(again->CurrentHero()->Cell(), savedCell);
+}
+
+// A site's message at the end of a shown walk comes up while its step is being taken: the walk
+// stands still under the dialog and ends once it is answered.
+TEST_F(PlayTest, AWalkStandsStillUnderTheDialogItsStepOpened) {
+    When([] { return Top() != nullptr && Top()->result == -1 && Top()->width == 140; },
+         [&] { game.Tap(160, 99); });
+    When([] { return TopHas(MapSelectDialog::kScrollBarId); }, [&] { game.Tap(140, 38); });
+    When([] { return TopHas(MapSelectDialog::kScrollBarId); }, [&] { game.Tap(130, 201); });
+    When([] { return TopHas(PlayerSetupDialog::kControllerIdBase); }, [&] { game.Tap(130, 201); });
+    game.RunMenu();
+    ASSERT_TRUE(plan.empty());
+    ASSERT_NE(Screen(), nullptr);
+    World& world = TheGame.GetWorld();
+    Player* me = world.LocalPlayer();
+    ASSERT_NE(me, nullptr);
+    Hero* hero = me->CurrentHero();
+    ASSERT_NE(hero, nullptr);
+    Frames(30);
+
+    // The nearest site in sight the hero reaches today.
+    i32 best = 0;
+    VisCnst* site = Nearest<VisCnst>(world.VisCnsts(), hero, &best);
+    ASSERT_NE(site, nullptr) << "a site in sight of the first hero";
+    ASSERT_LE(best, hero->movementPoints) << "within today's walk";
+    const Point siteCell(site->x, site->y);
+    Screen()->GetMapView().CenterOn(siteCell);
+    Frames(2);
+    TapCell(siteCell);
+    Frames(4);
+    ASSERT_NE(hero->path.LastStepConst(), nullptr);
+    bool dialog = false, walkingUnderIt = false;
+    Point cellUnderIt;
+    When([] { return Top() != nullptr && Top()->result == -1; },
+         [&] {
+             dialog = true;
+             walkingUnderIt = hero->IsWalking();
+             cellUnderIt = hero->Cell();
+             Top()->result = DialogOk;
+         });
+    TapCell(siteCell);
+    ASSERT_TRUE(RunUntil([&] { return dialog && !hero->IsWalking() && Top() == nullptr; }));
+    EXPECT_TRUE(walkingUnderIt) << "still taking the step that opened the dialog";
+    EXPECT_EQ(cellUnderIt, siteCell);
+    EXPECT_EQ(hero->Cell(), siteCell);
+    EXPECT_EQ(hero->GetWalkState(), WalkState::Stopped);
 }
 
 // A map that cannot be played says what the loader found wrong (a good map refused because the

@@ -6,6 +6,7 @@
 
 #include "support/engine/bytes_stream.h"
 #include "support/world/hero_movement_fixture.h"
+#include "support/world/test_core.h"
 #include "world/castle.h"
 #include "world/map_guard.h"
 #include "world/map_header.h"
@@ -27,7 +28,7 @@ TEST_F(HeroMovementTest, TheFirstTapPlansTheSecondWalksAndStepsArePaid) {
     EXPECT_EQ(hero->Cell(), Point(9, 5));
     EXPECT_EQ(hero->movementPoints, 500 - 4 * 8);
     EXPECT_TRUE(hero->path.IsEmpty());
-    EXPECT_EQ(hero->moving, 0);
+    EXPECT_EQ(hero->GetWalkState(), WalkState::Stopped);
     EXPECT_EQ(world().ObjectAt(Point(9, 5)), hero);
     EXPECT_EQ(world().ObjectAt(Point(5, 5)), nullptr);
     // A diagonal step costs half as much again.
@@ -141,13 +142,46 @@ TEST_F(HeroMovementTest, PickingUpAnItemTakesItWithoutMoving) {
     EXPECT_EQ(world().ObjectAt(Point(8, 5)), nullptr);
 }
 
+// A step the game shows is taken only once it says the step has been shown, a step a frame;
+// a tap meanwhile stops the walk after that step, and the rest of the route goes on later.
+TEST_F(HeroMovementTest, AShownStepIsTakenOnceTheGameHasShownIt) {
+    TheTestCore.showsSteps = true;
+    Walk(Point(9, 5));
+    EXPECT_EQ(hero->GetWalkState(), WalkState::Showing);
+    EXPECT_EQ(hero->Cell(), Point(5, 5)) << "the started step waits";
+    EXPECT_EQ(hero->movementPoints, 500);
+    EXPECT_FALSE(world().GoOnWalks()) << "not shown yet";
+    EXPECT_EQ(hero->Cell(), Point(5, 5));
+    TheTestCore.stepShown = true;
+    EXPECT_TRUE(world().GoOnWalks());
+    EXPECT_EQ(hero->Cell(), Point(6, 5));
+    EXPECT_EQ(hero->GetWalkState(), WalkState::Showing) << "the next step waits in its turn";
+    hero->MoveTo(Point(9, 5));  // a tap while he walks
+    EXPECT_EQ(hero->GetWalkState(), WalkState::Halting);
+    EXPECT_FALSE(world().GoOnWalks());
+    TheTestCore.stepShown = true;
+    EXPECT_TRUE(world().GoOnWalks());
+    EXPECT_EQ(hero->Cell(), Point(7, 5));
+    EXPECT_EQ(hero->GetWalkState(), WalkState::Stopped);
+    EXPECT_EQ(hero->movementPoints, 500 - 2 * 8);
+    EXPECT_EQ(hero->path.StepCount(), 2) << "the rest of the route is kept";
+    EXPECT_EQ(TheTestCore.startedSteps, (std::vector<Point>{{6, 5}, {7, 5}}));
+    EXPECT_FALSE(world().GoOnWalks());
+    // Unshown, the rest is walked at once.
+    TheTestCore.showsSteps = false;
+    hero->ContinueMove();
+    EXPECT_EQ(hero->Cell(), Point(9, 5));
+    EXPECT_EQ(hero->GetWalkState(), WalkState::Stopped);
+    EXPECT_EQ(TheTestCore.startedSteps, (std::vector<Point>{{6, 5}, {7, 5}, {8, 5}, {9, 5}}));
+}
+
 TEST_F(HeroMovementTest, MeetingAnOwnHeroLeavesBothWhereTheyStand) {
     Hero* friendHero = Walker(1, human, Point(8, 5));
     Refresh();
     Walk(Point(8, 5));
     EXPECT_EQ(hero->Cell(), Point(7, 5));
     EXPECT_EQ(friendHero->Cell(), Point(8, 5));
-    EXPECT_EQ(hero->moving, 0);
+    EXPECT_EQ(hero->GetWalkState(), WalkState::Stopped);
 }
 
 TEST_F(HeroMovementTest, EnteringANeutralCastleTakesIt) {

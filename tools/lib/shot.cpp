@@ -547,7 +547,7 @@ bool GameIsIdle() {
             AdventureScreen* map = static_cast<AdventureScreen*>(TheGame.CurrentScreen());
             if (map != nullptr && map->GetMapView().Animation() != nullptr) return false;
             for (Hero* hero : player->Heroes()) {
-                if (hero->moving) return false;
+                if (hero->IsWalking()) return false;
             }
             return true;
         }

@@ -317,9 +317,7 @@ TEST_F(CombatPlay, AStepIntoAGuardWaitsForTheBattleWhetherFoughtAtOnceOrOnScreen
         Point cell;
         int stepsLeft;
         i32 movementPoints;
-        int moving;
-        int stopRequested;
-        Point pendingStep;
+        WalkState walk;
         bool guardStands;
     };
     // Steps into a fresh guard from the start cell, by the route a tap plans or by one going
@@ -345,7 +343,7 @@ TEST_F(CombatPlay, AStepIntoAGuardWaitsForTheBattleWhetherFoughtAtOnceOrOnScreen
             EXPECT_EQ(hero->path.StepCount(), 1);
         }
         const i32 attackCost = hero->path.FirstStepCost();
-        hero->Step();
+        hero->Walk();
         ui->Pump();
         EXPECT_EQ(Screen() != nullptr, shown);
         if (shown) {
@@ -353,7 +351,9 @@ TEST_F(CombatPlay, AStepIntoAGuardWaitsForTheBattleWhetherFoughtAtOnceOrOnScreen
             EXPECT_EQ(hero->Cell(), start);
             EXPECT_EQ(hero->path.StepCount(), goesOn ? 2 : 0);
             EXPECT_EQ(hero->movementPoints, 500 - attackCost);
-            EXPECT_EQ(hero->moving, 0);
+            EXPECT_FALSE(hero->IsWalking());
+            // A walk that goes on past the guard waits for the battle's end.
+            EXPECT_EQ(hero->GetWalkState(), goesOn ? WalkState::InBattle : WalkState::Stopped);
             EXPECT_TRUE(FightByPen());
         }
         // The walk that goes on after the battle may be shown step by step on the map.
@@ -361,8 +361,8 @@ TEST_F(CombatPlay, AStepIntoAGuardWaitsForTheBattleWhetherFoughtAtOnceOrOnScreen
         world().SetLocalPlayer(human);
         const bool guardStands = world().ObjectAt(guardCell) == guard;
         if (guardStands) world().RemoveMapGuard(guard);
-        return Walked{hero->offMap != 0, hero->Cell(),        hero->path.StepCount(), hero->movementPoints,
-                      hero->moving,      hero->stopRequested, hero->pendingStep,      guardStands};
+        return Walked{hero->offMap != 0,   hero->Cell(),    hero->path.StepCount(),
+                      hero->movementPoints, hero->GetWalkState(), guardStands};
     };
     const struct {
         const char* name;
@@ -388,9 +388,7 @@ TEST_F(CombatPlay, AStepIntoAGuardWaitsForTheBattleWhetherFoughtAtOnceOrOnScreen
             EXPECT_EQ(w.guardStands, !win);
         }
         EXPECT_EQ(atOnce.movementPoints, onScreen.movementPoints);
-        EXPECT_EQ(atOnce.moving, onScreen.moving);
-        EXPECT_EQ(atOnce.stopRequested, onScreen.stopRequested);
-        EXPECT_EQ(atOnce.pendingStep, onScreen.pendingStep);
+        EXPECT_EQ(atOnce.walk, onScreen.walk);
     }
 }
 

@@ -17,6 +17,14 @@ void TestCore::ClearRecords() {
     eliminated.clear();
     victories = defeats = 0;
     messages.clear();
+    showsSteps = false;
+    stepShown = true;
+    startedSteps.clear();
+}
+
+void TestCore::OnHeroStepStarts(Hero*, const PathStep& step) {
+    startedSteps.push_back(Point(step.x, step.y));
+    stepShown = !showsSteps;
 }
 
 void TestCore::Started(Hero* hero) {
@@ -27,8 +35,6 @@ void TestCore::Started(Hero* hero) {
 void TestCore::RunBattle(BattleHost*, const BattleSides&) {}
 
 void TestCore::EndCombat() {}
-
-void TestCore::AnimateHeroStep(Hero* hero, const PathStep&) { hero->Step(); }
 
 void TestCore::ShowMessage(const Player* player, const String& title, const String& text, i32) {
     messages.push_back({player, title, text});

@@ -52,8 +52,10 @@ public:
     void OnCastleAdded() override {}
     void OnCastleRemoved() override {}
     void OnHeroMoved(Hero*) override {}
-    // Every step happens at once, as in a game without a map on screen.
-    void AnimateHeroStep(Hero* hero, const PathStep& step) override;
+    // Every step is taken at once, as in a game without a map on screen, unless the test
+    // shows steps: then a started step waits until the test says it has been shown.
+    void OnHeroStepStarts(Hero* hero, const PathStep& step) override;
+    bool HeroStepShown(const Hero*) override { return stepShown; }
     void OnHeroesMeet(Hero*, Hero*) override {}
     void OnCastleEntered(Hero*) override {}
     void CentreOnHero(Hero*) override {}
@@ -84,6 +86,9 @@ public:
     int victories = 0;
     int defeats = 0;
     std::vector<Message> messages;
+    bool showsSteps = false;
+    bool stepShown = true;
+    std::vector<Point> startedSteps;
 
 protected:
     // A battle of the hero was asked for; the layers that fight battles fight it here.
