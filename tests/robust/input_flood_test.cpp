@@ -175,19 +175,21 @@ protected:
     String savedProgram_, savedSaves_, savedMaps_;
 };
 
-TEST_F(InputFlood, MainMenuAndItsDialogs) {
-    for (u32 seed : {11u, 12u}) {
-        SCOPED_TRACE(seed);
-        Flood(seed, Actions(), [] {
-            TheGame.SwitchScreen(Game::MainMenu);
-            RunMainMenu(TheGame.ScreenAt(Game::MainMenu));
-        });
-        EXPECT_EQ(tw::CheckWorld(world()), "");
-        TheGame.DeleteScreens();
-        world().Clear();
-        db().ClearHeroPool();
-    }
+// A test for each seed: the title draws its moving background at every pass.
+class InputFloodOnTheMenu : public InputFlood, public ::testing::WithParamInterface<u32> {};
+
+TEST_P(InputFloodOnTheMenu, MainMenuAndItsDialogs) {
+    Flood(GetParam(), Actions(), [] {
+        TheGame.SwitchScreen(Game::MainMenu);
+        RunMainMenu(TheGame.ScreenAt(Game::MainMenu));
+    });
+    EXPECT_EQ(tw::CheckWorld(world()), "");
+    TheGame.DeleteScreens();
+    world().Clear();
+    db().ClearHeroPool();
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, InputFloodOnTheMenu, ::testing::Values(11u, 12u));
 
 TEST_F(InputFlood, CastleScreen) {
     ASSERT_NO_FATAL_FAILURE(StartDuel());
