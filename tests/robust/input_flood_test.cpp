@@ -171,6 +171,18 @@ protected:
 
     int Actions() const { return tw::SoakMode() ? 30000 : 3000; }
 
+    // The flood on the main menu and the dialogs it opens, then the game put away.
+    void FloodTheMenu(u32 seed) {
+        Flood(seed, Actions(), [] {
+            TheGame.SwitchScreen(Game::MainMenu);
+            RunMainMenu(TheGame.ScreenAt(Game::MainMenu));
+        });
+        EXPECT_EQ(tw::CheckWorld(world()), "");
+        TheGame.DeleteScreens();
+        world().Clear();
+        db().ClearHeroPool();
+    }
+
     TempFolder folder_;
     String savedProgram_, savedSaves_, savedMaps_;
 };
@@ -178,16 +190,7 @@ protected:
 // A test for each seed: the title draws its moving background at every pass.
 class InputFloodOnTheMenu : public InputFlood, public ::testing::WithParamInterface<u32> {};
 
-TEST_P(InputFloodOnTheMenu, MainMenuAndItsDialogs) {
-    Flood(GetParam(), Actions(), [] {
-        TheGame.SwitchScreen(Game::MainMenu);
-        RunMainMenu(TheGame.ScreenAt(Game::MainMenu));
-    });
-    EXPECT_EQ(tw::CheckWorld(world()), "");
-    TheGame.DeleteScreens();
-    world().Clear();
-    db().ClearHeroPool();
-}
+TEST_P(InputFloodOnTheMenu, MainMenuAndItsDialogs) { FloodTheMenu(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, InputFloodOnTheMenu, ::testing::Values(11u, 12u));
 
@@ -242,14 +245,7 @@ TEST_F(InputFlood, ABattleLeftUnfinishedWhenTheProgramClosesLeaksNothing) {
 TEST_F(InputFlood, LongFloodsSoak) {
     for (u32 seed = 100; seed < 110; ++seed) {
         SCOPED_TRACE(seed);
-        Flood(seed, Actions(), [] {
-            TheGame.SwitchScreen(Game::MainMenu);
-            RunMainMenu(TheGame.ScreenAt(Game::MainMenu));
-        });
-        EXPECT_EQ(tw::CheckWorld(world()), "");
-        TheGame.DeleteScreens();
-        world().Clear();
-        db().ClearHeroPool();
+        FloodTheMenu(seed);
     }
 }
 

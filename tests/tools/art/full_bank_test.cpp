@@ -116,6 +116,16 @@ void ExpectPartMadeAndLaidOut(Part which, std::vector<art::ExtraSprite>* extras,
     }
 }
 
+// A part other than the figures, made and laid out, with its artifacts.
+void ExpectPartWithArtifacts(Part which, int third, int thirds) {
+    std::vector<art::ExtraSprite> extras;
+    std::vector<art::RecipeLine> part;
+    tools::SpriteBankWriter bank;
+    ExpectPartMadeAndLaidOut(which, &extras, &part, &bank, third, thirds);
+    if (::testing::Test::HasFatalFailure()) return;
+    ExpectArtifactsSeeThrough(extras, part, bank);
+}
+
 TEST_F(FullBank, BattleFiguresFromTheCollectionStandOnTheirCells) {
     std::vector<art::ExtraSprite> extras;
     std::vector<art::RecipeLine> part;
@@ -147,25 +157,11 @@ TEST_F(FullBank, BattleFiguresFromTheCollectionStandOnTheirCells) {
 // The map's pictures, the most work, a third of its lines in each.
 class FullBankMap : public FullBank, public ::testing::WithParamInterface<int> {};
 
-TEST_P(FullBankMap, TheMapsCollectionPicturesKeepTheLayout) {
-    std::vector<art::ExtraSprite> extras;
-    std::vector<art::RecipeLine> part;
-    tools::SpriteBankWriter bank;
-    ExpectPartMadeAndLaidOut(Part::Map, &extras, &part, &bank, GetParam(), 3);
-    if (HasFatalFailure()) return;
-    ExpectArtifactsSeeThrough(extras, part, bank);
-}
+TEST_P(FullBankMap, TheMapsCollectionPicturesKeepTheLayout) { ExpectPartWithArtifacts(Part::Map, GetParam(), 3); }
 
 INSTANTIATE_TEST_SUITE_P(Thirds, FullBankMap, ::testing::Range(0, 3));
 
-TEST_F(FullBank, TheScreensCollectionPicturesKeepTheLayout) {
-    std::vector<art::ExtraSprite> extras;
-    std::vector<art::RecipeLine> part;
-    tools::SpriteBankWriter bank;
-    ExpectPartMadeAndLaidOut(Part::Rest, &extras, &part, &bank);
-    if (HasFatalFailure()) return;
-    ExpectArtifactsSeeThrough(extras, part, bank);
-}
+TEST_F(FullBank, TheScreensCollectionPicturesKeepTheLayout) { ExpectPartWithArtifacts(Part::Rest, 0, 1); }
 
 // The bank the build made, the drawn pictures with all of the recipe's made from the collection
 // by the same code as above (twtool build-data), through the content verifier.
