@@ -202,9 +202,8 @@ protected:
         return edge == 2 * box.width;
     }
     std::vector<u16> Frame() {
-        std::vector<u16> f;
-        for (i32 y = 0; y < 240; ++y)
-            for (i32 x = 0; x < 320; ++x) f.push_back(ui->Pixel(x, y));
+        std::vector<u16> f(size_t(320) * 240);
+        for (i32 y = 0; y < 240; ++y) std::copy_n(ui->Back().Row(y), 320, &f[size_t(y) * 320]);
         return f;
     }
     Change ChangedFrom(const std::vector<u16>& before) {
