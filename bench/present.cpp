@@ -16,10 +16,11 @@ constexpr i32 kScale = 3;
 constexpr i32 kPitch = kWidth * kScale * 4;
 
 struct Window {
-    std::vector<u32> colours = std::vector<u32>(65536);
+    sys::sdl::WindowColours colours;
     std::vector<u8> pixels = std::vector<u8>(static_cast<size_t>(kPitch) * kHeight * kScale);
     Window() {
-        for (u32 c = 0; c < 65536; ++c) colours[c] = 0xFF000000u | ((c >> 11) << 19) | (((c >> 5) & 63) << 10) | ((c & 31) << 3);
+        for (u32 v = 0; v < 32; ++v) colours.red[v] = 0xFF000000u | v << 19, colours.blue[v] = v << 3;
+        for (u32 v = 0; v < 64; ++v) colours.green[v] = v << 10;
     }
 };
 
@@ -35,7 +36,8 @@ std::vector<std::vector<u16>> Pictures(size_t changed) {
     } else {
         for (size_t done = 0; done < changed;) {
             const size_t at = random() % b.size();
-            for (size_t i = at; i < at + 6 && i < b.size() && done < changed; ++i, ++done) b[i] = static_cast<u16>(b[i] + 1);
+            for (size_t i = at; i < at + 6 && i < b.size() && done < changed; ++i, ++done)
+                b[i] = static_cast<u16>(b[i] + 1);
         }
     }
     return {a, b};
@@ -46,8 +48,8 @@ void BM_ScaleWhole(benchmark::State& state) {
     const auto pictures = Pictures(static_cast<size_t>(state.range(0)));
     size_t next = 0;
     for (auto _ : state) {
-        sys::sdl::ScaleWhole(pictures[next].data(), kWidth, kHeight, window.colours.data(), kScale,
-                             window.pixels.data(), kPitch);
+        sys::sdl::ScaleWhole(pictures[next].data(), kWidth, kHeight, window.colours, kScale, window.pixels.data(),
+                             kPitch);
         next ^= 1;
         benchmark::ClobberMemory();
     }
@@ -57,10 +59,10 @@ void BM_ScaleChanged(benchmark::State& state) {
     Window window;
     const auto pictures = Pictures(static_cast<size_t>(state.range(0)));
     std::vector<u16> shown = pictures[0];
-    sys::sdl::ScaleWhole(shown.data(), kWidth, kHeight, window.colours.data(), kScale, window.pixels.data(), kPitch);
+    sys::sdl::ScaleWhole(shown.data(), kWidth, kHeight, window.colours, kScale, window.pixels.data(), kPitch);
     size_t next = 1;
     for (auto _ : state) {
-        sys::sdl::ScaleChanged(pictures[next].data(), shown.data(), kWidth, kHeight, window.colours.data(), kScale,
+        sys::sdl::ScaleChanged(pictures[next].data(), shown.data(), kWidth, kHeight, window.colours, kScale,
                                window.pixels.data(), kPitch);
         next ^= 1;
         benchmark::ClobberMemory();

@@ -237,6 +237,25 @@ void BM_StartUpToTitle(benchmark::State& state) {
     if (!runs.empty()) state.counters["start_us"] = runs[runs.size() / 2];
 }
 
+// The title's background alone, frame after frame (0), or with 64 MB written between frames
+// (1), as in a window on a busy machine, where each frame finds the caches cold.
+void BM_TitleBackground(benchmark::State& state) {
+    std::srand(3);
+    PlasmaBackground background;
+    if (!background.Init()) return state.SkipWithError("no memory for the relief");
+    Image16 picture(Size(PlasmaBackground::kWidth, PlasmaBackground::kHeight));
+    std::vector<u32> other(state.range(0) ? 16u << 20 : 0);
+    for (auto _ : state) {
+        background.Render(picture);
+        if (!other.empty()) {
+            state.PauseTiming();
+            std::fill(other.begin(), other.end(), other[5] + 1);
+            benchmark::ClobberMemory();
+            state.ResumeTiming();
+        }
+    }
+}
+
 }  // namespace
 
 BENCHMARK(BM_ShippedMapFrameStill)->Unit(benchmark::kMicrosecond);
@@ -245,6 +264,7 @@ BENCHMARK(BM_ShippedMapFrameSurveyAfterMove)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StartUpToTitle)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TitleFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TitleFrameStraightforward)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TitleBackground)->Arg(0)->Arg(1)->Iterations(200)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BattleFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IdleBattleFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IdleMapFrame)->Iterations(1)->Unit(benchmark::kMillisecond);

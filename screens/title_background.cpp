@@ -10,6 +10,12 @@ namespace {
 
 i32 Clamp255(i32 v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
 
+// The RGB565 pixel of a height's shades (its row of the shade table) at the three channels'
+// light levels.
+u16 ShadePixel(const u8* shade, u8 red, u8 green, u8 blue) {
+    return static_cast<u16>(((shade[red] & 0xF8) << 8) | ((shade[green] & 0xFC) << 3) | (shade[blue] >> 3));
+}
+
 // The relief is laid out for a generator of 0..32767, whatever RAND_MAX this library has.
 i32 Rand15() { return std::rand() & 0x7FFF; }
 
@@ -169,15 +175,7 @@ bool PlasmaBackground::PrepareFastForm() {
     for (i32 row = 254; row > kLightMiddle; --row) widen(row, row + 1);
     widen(kLightMiddle, kLightMiddle - 1);
     widen(kLightMiddle, kLightMiddle + 1);
-    red_.assign(256 * 256, 0);
-    green_.assign(256 * 256, 0);
-    blue_.assign(256 * 256, 0);
-    for (i32 i = 0; i < 256 * 256; ++i) {
-        red_[i] = static_cast<u16>((shade_[i] & 0xF8) << 8);
-        green_[i] = static_cast<u16>((shade_[i] & 0xFC) << 3);
-        blue_[i] = static_cast<u16>(shade_[i] >> 3);
-    }
-    for (i32 h = 0; h < 256; ++h) unlit_[h] = static_cast<u16>(red_[h * 256] | green_[h * 256] | blue_[h * 256]);
+    for (i32 h = 0; h < 256; ++h) unlit_[h] = ShadePixel(&shade_[h * 256], 0, 0, 0);
     return true;
 }
 
@@ -230,9 +228,6 @@ bool PlasmaBackground::RenderFast(Image16& target) {
         shift[k] = static_cast<u32>((dy[k] + kWideMargin) * kWideSide + dx[k] + kWideMargin);
     }
     const u8* wide = wide_.data();
-    const u16* red = red_.data();
-    const u16* green = green_.data();
-    const u16* blue = blue_.data();
     unlitPixels_ = 0;
     for (i32 y = 0; y < kHeight; ++y) {
         u16* out = target.Row(y);
@@ -255,9 +250,8 @@ bool PlasmaBackground::RenderFast(Image16& target) {
         for (i32 x = 0; x < from; ++x) out[x] = unlit_[relief[x]];
         for (i32 x = from; x < to; ++x) {
             const u32 at = base[x];
-            const u32 h = static_cast<u32>(relief[x]) << 8;
-            out[x] = static_cast<u16>(red[h + wide[at + shift[0]]] | green[h + wide[at + shift[1]]] |
-                                      blue[h + wide[at + shift[2]]]);
+            out[x] =
+                ShadePixel(&shade_[relief[x] * 256], wide[at + shift[0]], wide[at + shift[1]], wide[at + shift[2]]);
         }
         for (i32 x = to; x < kWidth; ++x) out[x] = unlit_[relief[x]];
     }

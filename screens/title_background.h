@@ -101,9 +101,9 @@ private:
     std::vector<u8> wide_;
     std::vector<u32> base_;
     i32 baseRowLow_ = 0, baseRowHigh_ = 0, baseColumnLow_ = 0, baseColumnHigh_ = 0;
-    // The shade of a height and light level, already in its place in an RGB565 pixel, and the
-    // pixel of a height that no light reaches.
-    std::vector<u16> red_, green_, blue_;
+    // The pixel of a height that no light reaches. A lit pixel reads the shade table itself:
+    // the shades laid out in their RGB565 places, one table a channel, took six times the
+    // room and drew slower in a window, where each frame finds the caches cold.
     u16 unlit_[256] = {};
     // About half the picture lies beyond every light, so a row is drawn lit only between the
     // first and the last pixel some light may reach. For that: each row's least and greatest

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -105,37 +106,47 @@ u64 PlayedByTheProgram(const Side& side, i32 days) {
     return result.hash;
 }
 
-TEST(SideBySide, TwoInterleavedGamesEachEndAsWhenPlayedAlone) {
-    constexpr i32 kDays = 40;
-    const struct {
-        const char* what;
-        Side a, b;
-    } cases[] = {
-        {"one map twice, two seeds", {"duel.twm", 3, 1}, {"duel.twm", 4, 1}},
-        {"two maps, uneven steps", {"three_crowns.twm", 2, 3}, {"duel.twm", 5, 1}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        const Ending aloneA = PlayAlone(c.a, kDays);
-        const Ending aloneB = PlayAlone(c.b, kDays);
-        // Battles are part of what the two games do side by side.
-        ASSERT_GT(aloneA.battles, 0);
-        ASSERT_GT(aloneB.battles, 0);
-        EXPECT_EQ(aloneA.hash, PlayedByTheProgram(c.a, kDays));
-        EXPECT_EQ(aloneB.hash, PlayedByTheProgram(c.b, kDays));
+struct SideBySideCase {
+    const char* what;
+    Side a, b;
+};
 
-        SteppedGame a(c.a.map, c.a.seed, kDays), b(c.b.map, c.b.seed, kDays);
-        while (a.Playing() || b.Playing()) {
-            for (int i = 0; i < c.a.stride && a.Playing(); ++i) a.Step();
-            for (int i = 0; i < c.b.stride && b.Playing(); ++i) b.Step();
-        }
-        EXPECT_EQ(FirstDifferentDay(a.dayHashes, aloneA.dayHashes), 0u) << "the first game";
-        EXPECT_EQ(FirstDifferentDay(b.dayHashes, aloneB.dayHashes), 0u) << "the second game";
-        EXPECT_EQ(a.Battles(), aloneA.battles);
-        EXPECT_EQ(b.Battles(), aloneB.battles);
-        EXPECT_TRUE(a.Saved() == aloneA.saved) << "the first game's saved bytes differ";
-        EXPECT_TRUE(b.Saved() == aloneB.saved) << "the second game's saved bytes differ";
+void PrintTo(const SideBySideCase& c, std::ostream* os) { *os << c.what; }
+
+const SideBySideCase kCases[] = {
+    {"one map twice, two seeds", {"duel.twm", 3, 1}, {"duel.twm", 4, 1}},
+    {"two maps, uneven steps", {"three_crowns.twm", 2, 3}, {"duel.twm", 5, 1}},
+};
+
+// A case a test: each plays six games.
+class SideBySide : public ::testing::TestWithParam<SideBySideCase> {};
+
+TEST_P(SideBySide, TwoInterleavedGamesEachEndAsWhenPlayedAlone) {
+    constexpr i32 kDays = 40;
+    const SideBySideCase& c = GetParam();
+    SCOPED_TRACE(c.what);
+    const Ending aloneA = PlayAlone(c.a, kDays);
+    const Ending aloneB = PlayAlone(c.b, kDays);
+    // Battles are part of what the two games do side by side.
+    ASSERT_GT(aloneA.battles, 0);
+    ASSERT_GT(aloneB.battles, 0);
+    EXPECT_EQ(aloneA.hash, PlayedByTheProgram(c.a, kDays));
+    EXPECT_EQ(aloneB.hash, PlayedByTheProgram(c.b, kDays));
+
+    SteppedGame a(c.a.map, c.a.seed, kDays), b(c.b.map, c.b.seed, kDays);
+    while (a.Playing() || b.Playing()) {
+        for (int i = 0; i < c.a.stride && a.Playing(); ++i) a.Step();
+        for (int i = 0; i < c.b.stride && b.Playing(); ++i) b.Step();
     }
+    EXPECT_EQ(FirstDifferentDay(a.dayHashes, aloneA.dayHashes), 0u) << "the first game";
+    EXPECT_EQ(FirstDifferentDay(b.dayHashes, aloneB.dayHashes), 0u) << "the second game";
+    EXPECT_EQ(a.Battles(), aloneA.battles);
+    EXPECT_EQ(b.Battles(), aloneB.battles);
+    EXPECT_TRUE(a.Saved() == aloneA.saved) << "the first game's saved bytes differ";
+    EXPECT_TRUE(b.Saved() == aloneB.saved) << "the second game's saved bytes differ";
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, SideBySide, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return info.index == 0 ? "OneMapTwice" : "TwoMapsUnevenSteps"; });
 
 }  // namespace

@@ -171,13 +171,8 @@ protected:
 
     int Actions() const { return tw::SoakMode() ? 30000 : 3000; }
 
-    TempFolder folder_;
-    String savedProgram_, savedSaves_, savedMaps_;
-};
-
-TEST_F(InputFlood, MainMenuAndItsDialogs) {
-    for (u32 seed : {11u, 12u}) {
-        SCOPED_TRACE(seed);
+    // The flood on the main menu and the dialogs it opens, then the game put away.
+    void FloodTheMenu(u32 seed) {
         Flood(seed, Actions(), [] {
             TheGame.SwitchScreen(Game::MainMenu);
             RunMainMenu(TheGame.ScreenAt(Game::MainMenu));
@@ -187,7 +182,17 @@ TEST_F(InputFlood, MainMenuAndItsDialogs) {
         world().Clear();
         db().ClearHeroPool();
     }
-}
+
+    TempFolder folder_;
+    String savedProgram_, savedSaves_, savedMaps_;
+};
+
+// A test for each seed: the title draws its moving background at every pass.
+class InputFloodOnTheMenu : public InputFlood, public ::testing::WithParamInterface<u32> {};
+
+TEST_P(InputFloodOnTheMenu, MainMenuAndItsDialogs) { FloodTheMenu(GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, InputFloodOnTheMenu, ::testing::Values(11u, 12u));
 
 TEST_F(InputFlood, CastleScreen) {
     ASSERT_NO_FATAL_FAILURE(StartDuel());
@@ -240,14 +245,7 @@ TEST_F(InputFlood, ABattleLeftUnfinishedWhenTheProgramClosesLeaksNothing) {
 TEST_F(InputFlood, LongFloodsSoak) {
     for (u32 seed = 100; seed < 110; ++seed) {
         SCOPED_TRACE(seed);
-        Flood(seed, Actions(), [] {
-            TheGame.SwitchScreen(Game::MainMenu);
-            RunMainMenu(TheGame.ScreenAt(Game::MainMenu));
-        });
-        EXPECT_EQ(tw::CheckWorld(world()), "");
-        TheGame.DeleteScreens();
-        world().Clear();
-        db().ClearHeroPool();
+        FloodTheMenu(seed);
     }
 }
 

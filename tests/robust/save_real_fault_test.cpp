@@ -63,15 +63,22 @@ protected:
     }
 };
 
-TEST_F(SaveRealFaultTest, WritersKilledWhileSavingToOneSlotAlwaysLeaveASaveThatLoads) {
+// The 120 rounds in four tests of 30 that run side by side, each round as it came in the one
+// long run: the same writers, days, looks and time before the kill.
+class SaveRealFaultRounds : public SaveRealFaultTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SaveRealFaultRounds, WritersKilledWhileSavingToOneSlotAlwaysLeaveASaveThatLoads) {
+    constexpr int kRounds = 30;
+    const int first = GetParam() * kRounds;
     TempFolder folder;
     const String slot = folder.Path("save01.tws");
     world().SetDay(1);
     ASSERT_EQ(world().SaveFile(slot), 1);
     std::set<i32> written = {1};
     std::mt19937 random(28);
+    random.discard(2ull * static_cast<unsigned>(first));  // two draws a round
     int torn = 0, reads = 0;
-    for (int round = 0; round < 120; ++round) {
+    for (int round = first; round < first + kRounds; ++round) {
         // One writer killed during its save, or two racing each other.
         const int writers = round % 3 == 0 ? 1 : 2;
         std::vector<pid_t> pids;
@@ -95,6 +102,8 @@ TEST_F(SaveRealFaultTest, WritersKilledWhileSavingToOneSlotAlwaysLeaveASaveThatL
     }
     EXPECT_EQ(torn, 0) << "of " << reads << " looks while writers ran";
 }
+
+INSTANTIATE_TEST_SUITE_P(Quarters, SaveRealFaultRounds, ::testing::Range(0, 4));
 
 // A tmpfs of its own, mounted for the test (where the test may mount one).
 class MountedFolder {

@@ -164,56 +164,59 @@ TEST(PlasmaBackground, EmptyDrawsNothing) {
     EXPECT_FLOAT_EQ(empty.Time(), 0.0f);
 }
 
+// The two forms compared on reliefs of several seeds, a test for each seed (the straightforward
+// form is slow under the sanitizers).
+class PlasmaFramesInARow : public ::testing::TestWithParam<unsigned> {};
+class PlasmaFramesFarApart : public ::testing::TestWithParam<unsigned> {};
+
 // The fast form gives the straightforward form's pixels frame after frame, as the lights
-// wander over reliefs of several seeds.
-TEST(PlasmaBackground, FastFormDrawsTheStraightforwardPixelsEveryFrame) {
-    for (unsigned seed : {1u, 9u}) {
-        SCOPED_TRACE(seed);
-        auto fast = Made(seed), plain = Made(seed);
-        Image16 a(Size(320, 240)), c(Size(320, 240));
-        for (int frame = 0; frame < 150; ++frame) {
-            fast->Render(a);
-            PlasmaBackground::useReferenceForm = true;
-            plain->Render(c);
-            PlasmaBackground::useReferenceForm = false;
-            ASSERT_EQ(std::memcmp(a.Pixels(), c.Pixels(), 320 * 240 * sizeof(u16)), 0) << "frame " << frame;
-        }
-        EXPECT_EQ(fast->FastFrames(), 150u);
-        EXPECT_EQ(plain->FastFrames(), 0u);
+// wander over the relief.
+TEST_P(PlasmaFramesInARow, FastFormDrawsTheStraightforwardPixelsEveryFrame) {
+    auto fast = Made(GetParam()), plain = Made(GetParam());
+    Image16 a(Size(320, 240)), c(Size(320, 240));
+    for (int frame = 0; frame < 150; ++frame) {
+        fast->Render(a);
+        PlasmaBackground::useReferenceForm = true;
+        plain->Render(c);
+        PlasmaBackground::useReferenceForm = false;
+        ASSERT_EQ(std::memcmp(a.Pixels(), c.Pixels(), 320 * 240 * sizeof(u16)), 0) << "frame " << frame;
     }
+    EXPECT_EQ(fast->FastFrames(), 150u);
+    EXPECT_EQ(plain->FastFrames(), 0u);
 }
 
-// The same over the lights' whole wander, on more reliefs: frames far apart (their slowest swing
-// comes round in about 870 frames), every pixel of both forms. About half the picture lies
-// beyond every light, and the fast form draws a good part of it without looking one up.
-TEST(PlasmaBackground, FastFormDrawsTheStraightforwardPixelsWhereverTheLightsGo) {
-    for (unsigned seed : {2u, 5u, 13u}) {
-        SCOPED_TRACE(seed);
-        auto fast = Made(seed), plain = Made(seed);
-        Image16 a(Size(320, 240)), c(Size(320, 240));
-        u32 fewestUnlit = 320 * 240, mostUnlit = 0;
-        u64 unlit = 0;
-        constexpr int kFrames = 90;
-        for (int n = 0; n < kFrames; ++n) {
-            const float time = 0.03f * static_cast<float>(n * 41);
-            fast->SetTime(time);
-            plain->SetTime(time);
-            a.Fill(0x5A5A);
-            fast->Render(a);
-            PlasmaBackground::useReferenceForm = true;
-            plain->Render(c);
-            PlasmaBackground::useReferenceForm = false;
-            ASSERT_EQ(std::memcmp(a.Pixels(), c.Pixels(), 320 * 240 * sizeof(u16)), 0) << "frame " << n * 41;
-            fewestUnlit = std::min(fewestUnlit, fast->UnlitPixels());
-            mostUnlit = std::max(mostUnlit, fast->UnlitPixels());
-            unlit += fast->UnlitPixels();
-        }
-        EXPECT_EQ(fast->FastFrames(), static_cast<u32>(kFrames));
-        // Some frames with the lights over the middle, some with them near an edge.
-        EXPECT_LT(fewestUnlit, 320u * 240 / 5);
-        EXPECT_GT(mostUnlit, 320u * 240 / 2);
-        EXPECT_GT(unlit, u64{kFrames} * 320 * 240 / 4);
+INSTANTIATE_TEST_SUITE_P(Seeds, PlasmaFramesInARow, ::testing::Values(1u, 9u));
+
+// The same over the lights' whole wander: frames far apart (their slowest swing comes round in
+// about 870 frames), every pixel of both forms. About half the picture lies beyond every light,
+// and the fast form draws a good part of it without looking one up.
+TEST_P(PlasmaFramesFarApart, FastFormDrawsTheStraightforwardPixelsWhereverTheLightsGo) {
+    auto fast = Made(GetParam()), plain = Made(GetParam());
+    Image16 a(Size(320, 240)), c(Size(320, 240));
+    u32 fewestUnlit = 320 * 240, mostUnlit = 0;
+    u64 unlit = 0;
+    constexpr int kFrames = 90;
+    for (int n = 0; n < kFrames; ++n) {
+        const float time = 0.03f * static_cast<float>(n * 41);
+        fast->SetTime(time);
+        plain->SetTime(time);
+        a.Fill(0x5A5A);
+        fast->Render(a);
+        PlasmaBackground::useReferenceForm = true;
+        plain->Render(c);
+        PlasmaBackground::useReferenceForm = false;
+        ASSERT_EQ(std::memcmp(a.Pixels(), c.Pixels(), 320 * 240 * sizeof(u16)), 0) << "frame " << n * 41;
+        fewestUnlit = std::min(fewestUnlit, fast->UnlitPixels());
+        mostUnlit = std::max(mostUnlit, fast->UnlitPixels());
+        unlit += fast->UnlitPixels();
     }
+    EXPECT_EQ(fast->FastFrames(), static_cast<u32>(kFrames));
+    // Some frames with the lights over the middle, some with them near an edge.
+    EXPECT_LT(fewestUnlit, 320u * 240 / 5);
+    EXPECT_GT(mostUnlit, 320u * 240 / 2);
+    EXPECT_GT(unlit, u64{kFrames} * 320 * 240 / 4);
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, PlasmaFramesFarApart, ::testing::Values(2u, 5u, 13u));
 
 }  // namespace

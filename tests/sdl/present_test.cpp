@@ -11,6 +11,7 @@ namespace {
 using sys::sdl::PresentPacer;
 using sys::sdl::ScaleChanged;
 using sys::sdl::ScaleWhole;
+using sys::sdl::WindowColours;
 
 // Offers a picture every `gap` milliseconds from `start` for `span` milliseconds; the times
 // at which one went to the window.
@@ -51,8 +52,9 @@ TEST(PresentPacerTest, TheHeldPictureGoesWhenTheNextFrameBegins) {
     struct Case {
         u32 now;
         u32 next;
-    } cases[] = {{0, 17}, {16, 17}, {17, 34}, {33, 34}, {34, 50}, {49, 50}, {50, 67}, {999, 1000}, {1000, 1017},
-                 {0xFFFFFFF0u, 0xFFFFFFF4u}, {0xFFFFFFF4u, 0}, {0xFFFFFFFFu, 0}};
+    } cases[] = {{0, 17},          {16, 17},        {17, 34},    {33, 34},     {34, 50},
+                 {49, 50},         {50, 67},        {999, 1000}, {1000, 1017}, {0xFFFFFFF0u, 0xFFFFFFF4u},
+                 {0xFFFFFFF4u, 0}, {0xFFFFFFFFu, 0}};
     for (const Case& c : cases) {
         PresentPacer pacer;
         pacer.Offer();
@@ -83,9 +85,17 @@ TEST(PresentPacerTest, WithoutALimitEveryPictureGoes) {
     EXPECT_EQ(pacer.NextFrame(5), 17u) << "the loop still waits for the next sixtieth of a second";
 }
 
+// The window's parts of each channel's values, all different, as a packed format's would be.
+WindowColours TestColours() {
+    WindowColours colours;
+    for (u32 v = 0; v < 32; ++v) colours.red[v] = 0xFF000000u | ((v * 0x9E37u) & 0xFF) << 16;
+    for (u32 v = 0; v < 64; ++v) colours.green[v] = ((v * 0x7F4Bu) & 0xFF) << 8 | (v & 1) << 24;
+    for (u32 v = 0; v < 32; ++v) colours.blue[v] = (v * 0x5BD1u) & 0xFF;
+    return colours;
+}
+
 TEST(ScaleWholeTest, MatchesPixelByPixelScaling) {
-    std::vector<u32> colours(65536);
-    for (u32 c = 0; c < 65536; ++c) colours[c] = 0xFF000000u | (c * 2654435761u >> 8);
+    const WindowColours colours = TestColours();
     const i32 w = 13;
     const i32 h = 7;
     std::vector<u16> picture(static_cast<size_t>(w * h));
@@ -95,15 +105,16 @@ TEST(ScaleWholeTest, MatchesPixelByPixelScaling) {
         const i32 rowPixels = w * scale + 2 * margin + 1;
         const i32 pitch = rowPixels * 4;
         std::vector<u32> window(static_cast<size_t>(rowPixels * (h * scale + 2)), 0x12345678u);
-        ScaleWhole(picture.data(), w, h, colours.data(), scale,
-                   reinterpret_cast<u8*>(window.data() + rowPixels + margin), pitch);
+        ScaleWhole(picture.data(), w, h, colours, scale, reinterpret_cast<u8*>(window.data() + rowPixels + margin),
+                   pitch);
         for (i32 y = 0; y < h * scale + 2; ++y) {
             for (i32 x = 0; x < rowPixels; ++x) {
                 const i32 px = x - margin;
                 const i32 py = y - 1;
                 const bool inside = px >= 0 && px < w * scale && py >= 0 && py < h * scale;
+                const u16 c = inside ? picture[static_cast<size_t>((py / scale) * w + px / scale)] : 0;
                 const u32 want =
-                    inside ? colours[picture[static_cast<size_t>((py / scale) * w + px / scale)]] : 0x12345678u;
+                    inside ? colours.red[c >> 11] | colours.green[(c >> 5) & 63] | colours.blue[c & 31] : 0x12345678u;
                 ASSERT_EQ(window[static_cast<size_t>(y * rowPixels + x)], want) << scale << ": " << x << "," << y;
             }
         }
@@ -113,8 +124,7 @@ TEST(ScaleWholeTest, MatchesPixelByPixelScaling) {
 // The window holds the last picture: writing only what differs from it gives the window that
 // scaling the whole new picture gives, wherever the changes are.
 TEST(ScaleChangedTest, GivesTheWindowOfTheWholeScaling) {
-    std::vector<u32> colours(65536);
-    for (u32 c = 0; c < 65536; ++c) colours[c] = 0xFF000000u | (c * 2654435761u >> 8);
+    const WindowColours colours = TestColours();
     const i32 w = 17;
     const i32 h = 9;
     constexpr u32 kEveryPixel = 0xFFFFFFFFu;  // a scrolled picture
@@ -138,10 +148,10 @@ TEST(ScaleChangedTest, GivesTheWindowOfTheWholeScaling) {
             std::vector<u32> window(size, 0x12345678u);
             std::vector<u32> fresh(size, 0x12345678u);
             u8* windowAt = reinterpret_cast<u8*>(window.data() + rowPixels + margin);
-            ScaleWhole(before.data(), w, h, colours.data(), scale, windowAt, pitch);
+            ScaleWhole(before.data(), w, h, colours, scale, windowAt, pitch);
             std::vector<u16> shown = before;
-            ScaleChanged(after.data(), shown.data(), w, h, colours.data(), scale, windowAt, pitch);
-            ScaleWhole(after.data(), w, h, colours.data(), scale, reinterpret_cast<u8*>(fresh.data() + rowPixels + margin),
+            ScaleChanged(after.data(), shown.data(), w, h, colours, scale, windowAt, pitch);
+            ScaleWhole(after.data(), w, h, colours, scale, reinterpret_cast<u8*>(fresh.data() + rowPixels + margin),
                        pitch);
             EXPECT_EQ(window, fresh) << scale << ", " << changes << " changes";
             EXPECT_EQ(shown, after) << scale << ", " << changes << " changes";

@@ -160,58 +160,70 @@ TEST_F(WorldFileTest, NewGamesGetTheStartingResourcesAndSavedGamesKeepTheirs) {
     EXPECT_EQ(world().Players().First()->GetResources()[0], 1234);
 }
 
-TEST_F(WorldFileTest, OnTheFirstDayEveryPlayerHasSeenOnlyWhatHisOwnThingsSee) {
+// A shipped map a test.
+class WorldFileOfEachMap : public WorldFileTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(WorldFileOfEachMap, OnTheFirstDayEveryPlayerHasSeenOnlyWhatHisOwnThingsSee) {
     // Whichever seat the human takes (he then moves first in the turn order), no player has
     // seen a corner outside the sight circles of his own heroes, castles and constructions.
-    for (const char* name : kShippedMaps) {
-        const std::vector<u8> map = FileBytes(MapPath(name));
-        MapHeader probe;
-        ASSERT_EQ(LoadBytes(map, probe), 1) << name;
-        for (u32 seat = 0; seat < probe.players.Count(); ++seat) {
-            if (!probe.players[seat].HumanMayPlay()) continue;
-            SCOPED_TRACE(std::string(name) + " seat " + std::to_string(seat));
-            BytesStream in;
-            in.bytes = map;
-            u32 magic = 0;
-            MapHeader header;
-            ASSERT_EQ(in.Read(&magic, 4), 4u);
-            ASSERT_EQ(header.Read(in), 1);
-            for (u32 i = 0; i < header.players.Count(); ++i)
-                header.players[i].kind = i == seat ? PlayerKind::Human : PlayerKind::Computer;
-            header.PutHumansFirst();
-            header.newGame = 1;
-            header.startingResourcesRow = 2;
-            ASSERT_EQ(world().Load(header, in), 1) << world().LoadError();
-            world().BeginGame();
-            ASSERT_EQ(world().LocalPlayer()->ColourId(), probe.players[seat].colourId);
-            for (Player* p : world().Players()) {
-                FogMap own;
-                own.Init(world().Width(), world().Height());
-                for (Hero* h : p->Heroes()) own.Reveal(h->x, h->y, h->GetVisionRadius());
-                for (Castle* c : p->Castles()) own.Reveal(c->x, c->y, c->VisionRadius());
-                for (OwnCnst* c : p->OwnedObjects()) own.Reveal(c->x, c->y, c->VisionRadius());
-                int outside = 0;
-                for (int cy = 0; cy < own.Height(); ++cy)
-                    for (int cx = 0; cx < own.Width(); ++cx)
-                        if (p->Fog().At(cx, cy) != FogMap::Unexplored && own.At(cx, cy) == FogMap::Unexplored)
-                            ++outside;
-                EXPECT_EQ(outside, 0) << "corners seen outside his own sight by colour " << p->ColourId();
-            }
+    const char* name = GetParam();
+    const std::vector<u8> map = FileBytes(MapPath(name));
+    MapHeader probe;
+    ASSERT_EQ(LoadBytes(map, probe), 1) << name;
+    for (u32 seat = 0; seat < probe.players.Count(); ++seat) {
+        if (!probe.players[seat].HumanMayPlay()) continue;
+        SCOPED_TRACE(std::string(name) + " seat " + std::to_string(seat));
+        BytesStream in;
+        in.bytes = map;
+        u32 magic = 0;
+        MapHeader header;
+        ASSERT_EQ(in.Read(&magic, 4), 4u);
+        ASSERT_EQ(header.Read(in), 1);
+        for (u32 i = 0; i < header.players.Count(); ++i)
+            header.players[i].kind = i == seat ? PlayerKind::Human : PlayerKind::Computer;
+        header.PutHumansFirst();
+        header.newGame = 1;
+        header.startingResourcesRow = 2;
+        ASSERT_EQ(world().Load(header, in), 1) << world().LoadError();
+        world().BeginGame();
+        ASSERT_EQ(world().LocalPlayer()->ColourId(), probe.players[seat].colourId);
+        for (Player* p : world().Players()) {
+            FogMap own;
+            own.Init(world().Width(), world().Height());
+            for (Hero* h : p->Heroes()) own.Reveal(h->x, h->y, h->GetVisionRadius());
+            for (Castle* c : p->Castles()) own.Reveal(c->x, c->y, c->VisionRadius());
+            for (OwnCnst* c : p->OwnedObjects()) own.Reveal(c->x, c->y, c->VisionRadius());
+            int outside = 0;
+            for (int cy = 0; cy < own.Height(); ++cy)
+                for (int cx = 0; cx < own.Width(); ++cx)
+                    if (p->Fog().At(cx, cy) != FogMap::Unexplored && own.At(cx, cy) == FogMap::Unexplored) ++outside;
+            EXPECT_EQ(outside, 0) << "corners seen outside his own sight by colour " << p->ColourId();
         }
     }
 }
 
-TEST_F(WorldFileTest, TruncatedFilesAreRefusedAtEveryLength) {
+INSTANTIATE_TEST_SUITE_P(ShippedMaps, WorldFileOfEachMap, ::testing::ValuesIn(kShippedMaps), [](const auto& info) {
+    return std::string(info.param).substr(0, std::string(info.param).find('.'));
+});
+
+// The cuts in three tests, every third cut in each.
+class TruncatedWorldFiles : public WorldFileTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(TruncatedWorldFiles, TruncatedFilesAreRefusedAtEveryLength) {
     const std::vector<u8> map = FileBytes(MapPath("duel.twm"));
     ASSERT_GT(map.size(), 100u);
     // Every cut from the header's end on, stepping through the grids faster than the sections.
+    int n = 0;
     for (size_t cut = 8; cut < map.size(); cut += cut < 13000 ? 211 : 5) {
+        if (n++ % 3 != GetParam()) continue;
         std::vector<u8> part(map.begin(), map.begin() + cut);
         MapHeader header;
         EXPECT_EQ(LoadBytes(part, header), 0) << "cut at " << cut;
     }
     EXPECT_EQ(world().Players().Count(), 0u) << "a refused file leaves the world empty";
 }
+
+INSTANTIATE_TEST_SUITE_P(Thirds, TruncatedWorldFiles, ::testing::Range(0, 3));
 
 // Where the sections start in a file, found by walking it the way the loader does.
 struct Layout {

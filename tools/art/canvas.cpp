@@ -228,18 +228,25 @@ void Canvas::Ball(double cx, double cy, double r, Rgb c) {
 }
 
 void Canvas::Outline(Rgb c, bool corners) {
-    std::vector<u8> add(on_.size(), 0);
+    // The opacity with a transparent border all round, so that a neighbour needs no bounds test
+    // (the drawing tools spend much of their time here).
+    const int w = w_ + 2;
+    std::vector<u8> on(size_t(w) * (h_ + 2), 0);
+    for (int y = 0; y < h_; ++y) std::copy_n(&on_[Index(0, y)], w_, &on[size_t(y + 1) * w + 1]);
     for (int y = 0; y < h_; ++y) {
+        const u8* row = &on[size_t(y + 1) * w + 1];
+        const u8* up = row - w;
+        const u8* down = row + w;
         for (int x = 0; x < w_; ++x) {
-            if (On(x, y)) continue;
-            bool touch = On(x - 1, y) || On(x + 1, y) || On(x, y - 1) || On(x, y + 1);
-            if (corners) touch = touch || On(x - 1, y - 1) || On(x + 1, y - 1) || On(x - 1, y + 1) || On(x + 1, y + 1);
-            add[Index(x, y)] = touch;
+            if (row[x]) continue;
+            bool touch = row[x - 1] || row[x + 1] || up[x] || down[x];
+            if (corners) touch = touch || up[x - 1] || up[x + 1] || down[x - 1] || down[x + 1];
+            if (touch) {
+                px_[Index(x, y)] = c;
+                on_[Index(x, y)] = 1;
+            }
         }
     }
-    for (int y = 0; y < h_; ++y)
-        for (int x = 0; x < w_; ++x)
-            if (add[Index(x, y)]) Put(x, y, c);
 }
 
 void Canvas::EdgeShade(double amount) {
@@ -298,7 +305,7 @@ void Canvas::Bounds(int* bx, int* by, int* bw, int* bh) const {
     int x0 = w_, y0 = h_, x1 = -1, y1 = -1;
     for (int y = 0; y < h_; ++y) {
         for (int x = 0; x < w_; ++x) {
-            if (!On(x, y)) continue;
+            if (!on_[Index(x, y)]) continue;
             x0 = std::min(x0, x);
             y0 = std::min(y0, y);
             x1 = std::max(x1, x);
@@ -340,7 +347,7 @@ tools::SpriteImage Canvas::ToSprite(bool runLength, int anchorX, int anchorY, in
     tools::SpriteImage s(w_, h_, runLength);
     for (int y = 0; y < h_; ++y)
         for (int x = 0; x < w_; ++x)
-            if (On(x, y)) s.Set(x, y, To565(Get(x, y)));
+            if (on_[Index(x, y)]) s.Set(x, y, To565(px_[Index(x, y)]));
     if (!runLength) s.opaque.clear();
     s.anchorX = anchorX;
     s.anchorY = anchorY;

@@ -23,7 +23,13 @@ Canvas SeatMapPiece(const Canvas& drawing, int ax, int ay, int faction, u32 seed
     const bool castle = faction >= 0;
     Rgb wall = RGB(150, 146, 136), roof = RGB(120, 60, 40);
     if (castle) CastleColours(faction, &wall, &roof);
-    auto covers = [&](int x, int y) { return shape.Covers(x + ax, y + ay); };
+    // Whether the footprint covers each canvas pixel and those just outside it, looked up once:
+    // the yard asks of every pixel's neighbours too.
+    std::vector<u8> covered(size_t(w + 2) * size_t(h + 2));
+    for (int y = -1; y <= h; ++y)
+        for (int x = -1; x <= w; ++x)
+            covered[size_t(y + 1) * size_t(w + 2) + size_t(x + 1)] = shape.Covers(x + ax, y + ay);
+    auto covers = [&](int x, int y) { return covered[size_t(y + 1) * size_t(w + 2) + size_t(x + 1)] != 0; };
     // The highest and lowest covered row of every column, in canvas rows (-1: none).
     std::vector<int> top(size_t(w), -1), bottom(size_t(w), -1);
     for (int x = 0; x < w; ++x)

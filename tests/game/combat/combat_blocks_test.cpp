@@ -202,9 +202,8 @@ protected:
         return edge == 2 * box.width;
     }
     std::vector<u16> Frame() {
-        std::vector<u16> f;
-        for (i32 y = 0; y < 240; ++y)
-            for (i32 x = 0; x < 320; ++x) f.push_back(ui->Pixel(x, y));
+        std::vector<u16> f(size_t(320) * 240);
+        for (i32 y = 0; y < 240; ++y) std::copy_n(ui->Back().Row(y), 320, &f[size_t(y) * 320]);
         return f;
     }
     Change ChangedFrom(const std::vector<u16>& before) {
@@ -233,13 +232,16 @@ protected:
         return best;
     }
 
-    // Every creature in every place of each block of the size (4: the larger ones);
-    // the last stack an enemy, standing, then striking the stack beside it.
-    void ExpectBlocksInSight(size_t cells) {
+    // Every creature in every place of each block of the size (4: the larger ones), or of
+    // every parts-th of them from the part-th on; the last stack an enemy, standing, then
+    // striking the stack beside it.
+    void ExpectBlocksInSight(size_t cells, size_t part = 0, size_t parts = 1) {
         Form();
         const std::vector<int> tall = TallestOneCellCreatures(kCreatureTypeCount);
+        size_t index = 0;
         for (const std::vector<Point>& block : Blocks()) {
             if (std::min<size_t>(block.size(), 4) != cells) continue;
+            if (index++ % parts != part) continue;
             for (size_t k = 0; k < tall.size(); ++k) {
                 std::vector<Stack> stacks;
                 for (size_t i = 0; i < block.size(); ++i) stacks.push_back({tall[(k + 5 * i) % tall.size()], block[i]});
@@ -272,9 +274,18 @@ protected:
     bool swapped = false;
 };
 
-// A test for each size of block, so that each stays short.
+// A test for each size of block, and the many blocks of three in three tests, so that each
+// stays short.
 TEST_P(CombatBlocksTest, EveryFigureOfEveryBlockOfTwoStaysHalfInSightWithItsCountOnIt) { ExpectBlocksInSight(2); }
-TEST_P(CombatBlocksTest, EveryFigureOfEveryBlockOfThreeStaysHalfInSightWithItsCountOnIt) { ExpectBlocksInSight(3); }
+TEST_P(CombatBlocksTest, EveryFigureOfTheFirstOfEachThreeBlocksOfThreeStaysHalfInSightWithItsCountOnIt) {
+    ExpectBlocksInSight(3, 0, 3);
+}
+TEST_P(CombatBlocksTest, EveryFigureOfTheSecondOfEachThreeBlocksOfThreeStaysHalfInSightWithItsCountOnIt) {
+    ExpectBlocksInSight(3, 1, 3);
+}
+TEST_P(CombatBlocksTest, EveryFigureOfTheThirdOfEachThreeBlocksOfThreeStaysHalfInSightWithItsCountOnIt) {
+    ExpectBlocksInSight(3, 2, 3);
+}
 TEST_P(CombatBlocksTest, EveryFigureOfTheLargeBlocksStaysHalfInSightWithItsCountOnIt) { ExpectBlocksInSight(4); }
 
 TEST_P(CombatBlocksTest, ARisingTextStaysOverItsOwnStack) {

@@ -283,16 +283,18 @@ double CombatScreenScene::VisibleShare(const BattleUnit& u) {
     const Size size = TheSpriteStore.GetSize(id);
     const i32 x0 = std::max(0, left + anchor.x), y0 = std::max(0, o.y + anchor.y);
     const i32 x1 = std::min(320, left + anchor.x + size.width), y1 = std::min(240, o.y + anchor.y + size.height);
-    Image16 alone(Size(320, 240));
-    for (i32 y = y0; y < y1; ++y)
-        for (i32 x = x0; x < x1; ++x) alone.At(x, y) = kUnset;
-    TheSpriteStore.Draw(id, alone, left, o.y);
+    if (x1 <= x0 || y1 <= y0) return 0.0;
+    // Drawn alone on a picture of that box, which clips it as the frame's edges do.
+    Image16 alone(Size(x1 - x0, y1 - y0));
+    alone.Fill(kUnset);
+    TheSpriteStore.Draw(id, alone, left - x0, o.y - y0);
     int drawn = 0, seen = 0;
     for (i32 y = y0; y < y1; ++y)
         for (i32 x = x0; x < x1; ++x) {
-            if (alone.At(x, y) == kUnset) continue;
+            const u16 p = alone.At(x - x0, y - y0);
+            if (p == kUnset) continue;
             ++drawn;
-            seen += ui->Pixel(x, y) == alone.At(x, y);
+            seen += ui->Pixel(x, y) == p;
         }
     return drawn ? double(seen) / drawn : 0.0;
 }

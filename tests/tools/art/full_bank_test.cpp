@@ -1,11 +1,12 @@
 // The whole bank made from the art collection, as `make run` builds it, checked by the
-// content verifier. Needs the collection's Debian package; skipped without it.
+// content verifier. Needs the collection's Debian package; skipped without it. The pictures are
+// made in two tests, the battle figures and the rest, and the verifier reads the bank the build
+// made the same way, so that each test stays short.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 
-#include "support/engine/temp_folder.h"
 #include "tools/art/game_art.h"
 #include "tools/art/import.h"
 #include "tools/art/recipe.h"
@@ -16,77 +17,15 @@
 
 namespace {
 
-TEST(FullBank, CollectionPicturesPassTheVerifierAndKeepTheLayout) {
-    std::error_code ec;
-    if (!std::filesystem::is_directory(art::kDefaultArtCollection, ec)) {
-        GTEST_SKIP() << "the art collection is not installed (" << art::kDefaultArtCollection
-                     << "; package wesnoth-1.16-data)";
-    }
-    const std::string content = std::string(TW_SOURCE_DIR) + "/content";
-    std::vector<art::ExtraSprite> extras;
-    std::string error;
-    ASSERT_TRUE(art::ReadExtraSprites(content + "/art/extra_sprites.tsv", &extras, &error)) << error;
-    tools::SpriteBankWriter drawn;
-    ASSERT_TRUE(art::BuildGameSprites(extras, &drawn, &error)) << error;
-    std::vector<art::RecipeLine> recipe;
-    ASSERT_TRUE(art::ReadRecipes(content + "/art/recipe", &recipe, &error)) << error;
-    ASSERT_TRUE(art::CheckRecipes(recipe, drawn, &error)) << error;
-
-    tools::SpriteBankWriter bank = drawn;
-    art::ImportReport report;
-    art::ImportPictures(recipe, art::kDefaultArtCollection, &bank, &report);
-    // Every source the recipe names exists and makes a picture.
-    for (const std::string& w : report.warnings) ADD_FAILURE() << w;
-    int asked = 0;
-    for (const art::RecipeLine& line : recipe)
-        if (line.kind != art::RecipeLine::kDrawn) asked += line.last - line.first + 1;
-    EXPECT_EQ(report.imported, asked);
-    ASSERT_EQ(bank.Count(), drawn.Count());
-
-    // Coding and kind are what the screens draw them with; sizes change only where the recipe
-    // says so.
-    for (const art::RecipeLine& line : recipe) {
-        for (int i = line.first; i <= line.last; ++i) {
-            const tools::SpriteImage &a = bank.Get(i), &d = drawn.Get(i);
-            EXPECT_EQ(a.runLength, d.runLength) << "sprite " << i << " (" << line.Where() << ")";
-            EXPECT_EQ(a.kind, d.kind) << "sprite " << i;
-            const bool resized = line.hasSize || line.trimTop || line.kind == art::RecipeLine::kBank;
-            if (!resized) {
-                EXPECT_EQ(a.width, d.width) << "sprite " << i;
-                EXPECT_EQ(a.height, d.height) << "sprite " << i;
-                EXPECT_EQ(a.anchorX, d.anchorX) << "sprite " << i;
-                EXPECT_EQ(a.anchorY, d.anchorY) << "sprite " << i;
-            }
-        }
-    }
-    // Battle figures stand on their cells: the lowest pixel of a creature's standing, striking
-    // and hit pictures (their outline) 14 pixels below the cell origin, 11 for flyers, which
-    // hover (see-through ghostly tails may end a little higher); the figures 44 wide and no
-    // taller than the 56 rows the screens leave them.
-    for (int t = 0; t < kCreatureTypeCount; ++t) {
-        int lowest = -1000;
-        for (int i : {785 + t, 830 + t, 875 + t}) {
-            const tools::SpriteImage& s = bank.Get(i);
-            EXPECT_EQ(s.width, 44) << "sprite " << i;
-            EXPECT_GE(s.anchorY, -38) << "sprite " << i;
-            for (int y = 0; y < s.height; ++y)
-                for (int x = 0; x < s.width; ++x)
-                    if (s.IsOpaque(x, y)) lowest = std::max(lowest, s.anchorY + y);
-        }
-        for (int i : {785 + t, 830 + t, 875 + t})
-            EXPECT_EQ(art::FigureTooLarge(bank.Get(i), kCreatureInfo[t].size == 2), "") << "sprite " << i;
-        const int ground = kCreatureInfo[t].flies ? 11 : 14;
-        EXPECT_LE(lowest, ground) << "creature " << t;
-        EXPECT_GE(lowest, ground - 2) << "creature " << t;
-    }
-
-    // An artifact lies on the map and in its dialogs over whatever is behind it: one made from
-    // the collection, a free-standing item (items/) or a framed icon's item cut off its frame, is
-    // see-through at the corners of the box its pixels fill (a square under it would fill them).
+// An artifact lies on the map and in its dialogs over whatever is behind it: one made from the
+// collection, a free-standing item (items/) or a framed icon's item cut off its frame, is
+// see-through at the corners of the box its pixels fill (a square under it would fill them).
+void ExpectArtifactsSeeThrough(const std::vector<art::ExtraSprite>& extras, const std::vector<art::RecipeLine>& part,
+                               const tools::SpriteBankWriter& bank) {
     std::vector<int> artifacts;
     for (const art::ExtraSprite& e : extras)
         if (e.kind == "artifact") artifacts.push_back(e.index);
-    for (const art::RecipeLine& line : recipe) {
+    for (const art::RecipeLine& line : part) {
         if (line.kind != art::RecipeLine::kCollection) continue;
         for (int i = line.first; i <= line.last; ++i) {
             if (std::find(artifacts.begin(), artifacts.end(), i) == artifacts.end()) continue;
@@ -114,17 +53,141 @@ TEST(FullBank, CollectionPicturesPassTheVerifierAndKeepTheLayout) {
                 << "sprite " << i << " (" << line.Where() << ") stands on an opaque square";
         }
     }
+}
 
-    TempFolder folder;
-    ASSERT_TRUE(bank.Write(folder.NativePath("game.gfx"), &error)) << error;
+class FullBank : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::error_code ec;
+        if (!std::filesystem::is_directory(art::kDefaultArtCollection, ec))
+            GTEST_SKIP() << "the art collection is not installed (" << art::kDefaultArtCollection
+                         << "; package wesnoth-1.16-data)";
+    }
+};
+
+// The recipe in three parts, each made and checked by a test of its own. The battle figures:
+// every creature's standing, striking, hit, corpse and selection pictures, both facings (the
+// recipe's pictures made from others of the bank are all among them); the adventure map's
+// pictures; the rest (icons, portraits, the screens' pictures).
+enum class Part { Figures, Map, Rest };
+
+Part PartOf(const art::RecipeLine& line) {
+    if (line.first >= 785 && line.last < 1235) return Part::Figures;
+    const std::string map = "map.txt";
+    const std::string file = line.file.size() >= map.size() ? line.file.substr(line.file.size() - map.size()) : "";
+    return file == map ? Part::Map : Part::Rest;
+}
+
+// The drawn bank with the recipe's lines of one part (every thirds-th of them from the third-th
+// on) made from
+// the collection over it, every source named existing and making a picture, and each picture
+// coded, of the kind and (where the recipe does not resize it) of the size of the drawn one.
+void ExpectPartMadeAndLaidOut(Part which, std::vector<art::ExtraSprite>* extras, std::vector<art::RecipeLine>* part,
+                              tools::SpriteBankWriter* bank, int third = 0, int thirds = 1) {
+    const std::string content = std::string(TW_SOURCE_DIR) + "/content";
+    std::string error;
+    ASSERT_TRUE(art::ReadExtraSprites(content + "/art/extra_sprites.tsv", extras, &error)) << error;
+    tools::SpriteBankWriter drawn;
+    ASSERT_TRUE(art::BuildGameSprites(*extras, &drawn, &error)) << error;
+    std::vector<art::RecipeLine> recipe;
+    ASSERT_TRUE(art::ReadRecipes(content + "/art/recipe", &recipe, &error)) << error;
+    ASSERT_TRUE(art::CheckRecipes(recipe, drawn, &error)) << error;
+    int n = 0;
+    for (const art::RecipeLine& line : recipe)
+        if (PartOf(line) == which && n++ % thirds == third) part->push_back(line);
+    ASSERT_FALSE(part->empty());
+
+    *bank = drawn;
+    art::ImportReport report;
+    art::ImportPictures(*part, art::kDefaultArtCollection, bank, &report);
+    // Every source the recipe names exists and makes a picture.
+    for (const std::string& w : report.warnings) ADD_FAILURE() << w;
+    int asked = 0;
+    for (const art::RecipeLine& line : *part)
+        if (line.kind != art::RecipeLine::kDrawn) asked += line.last - line.first + 1;
+    EXPECT_EQ(report.imported, asked);
+    ASSERT_EQ(bank->Count(), drawn.Count());
+
+    // Coding and kind are what the screens draw them with; sizes change only where the recipe
+    // says so.
+    for (const art::RecipeLine& line : *part) {
+        for (int i = line.first; i <= line.last; ++i) {
+            const tools::SpriteImage &a = bank->Get(i), &d = drawn.Get(i);
+            EXPECT_EQ(a.runLength, d.runLength) << "sprite " << i << " (" << line.Where() << ")";
+            EXPECT_EQ(a.kind, d.kind) << "sprite " << i;
+            const bool resized = line.hasSize || line.trimTop || line.kind == art::RecipeLine::kBank;
+            if (!resized) {
+                EXPECT_EQ(a.width, d.width) << "sprite " << i;
+                EXPECT_EQ(a.height, d.height) << "sprite " << i;
+                EXPECT_EQ(a.anchorX, d.anchorX) << "sprite " << i;
+                EXPECT_EQ(a.anchorY, d.anchorY) << "sprite " << i;
+            }
+        }
+    }
+}
+
+// A part other than the figures, made and laid out, with its artifacts.
+void ExpectPartWithArtifacts(Part which, int third, int thirds) {
+    std::vector<art::ExtraSprite> extras;
+    std::vector<art::RecipeLine> part;
+    tools::SpriteBankWriter bank;
+    ExpectPartMadeAndLaidOut(which, &extras, &part, &bank, third, thirds);
+    if (::testing::Test::HasFatalFailure()) return;
+    ExpectArtifactsSeeThrough(extras, part, bank);
+}
+
+TEST_F(FullBank, BattleFiguresFromTheCollectionStandOnTheirCells) {
+    std::vector<art::ExtraSprite> extras;
+    std::vector<art::RecipeLine> part;
+    tools::SpriteBankWriter bank;
+    ExpectPartMadeAndLaidOut(Part::Figures, &extras, &part, &bank);
+    if (HasFatalFailure()) return;
+    // Battle figures stand on their cells: the lowest pixel of a creature's standing, striking
+    // and hit pictures (their outline) 14 pixels below the cell origin, 11 for flyers, which
+    // hover (see-through ghostly tails may end a little higher); the figures 44 wide and no
+    // taller than the 56 rows the screens leave them.
+    for (int t = 0; t < kCreatureTypeCount; ++t) {
+        int lowest = -1000;
+        for (int i : {785 + t, 830 + t, 875 + t}) {
+            const tools::SpriteImage& s = bank.Get(i);
+            EXPECT_EQ(s.width, 44) << "sprite " << i;
+            EXPECT_GE(s.anchorY, -38) << "sprite " << i;
+            for (int y = 0; y < s.height; ++y)
+                for (int x = 0; x < s.width; ++x)
+                    if (s.IsOpaque(x, y)) lowest = std::max(lowest, s.anchorY + y);
+        }
+        for (int i : {785 + t, 830 + t, 875 + t})
+            EXPECT_EQ(art::FigureTooLarge(bank.Get(i), kCreatureInfo[t].size == 2), "") << "sprite " << i;
+        const int ground = kCreatureInfo[t].flies ? 11 : 14;
+        EXPECT_LE(lowest, ground) << "creature " << t;
+        EXPECT_GE(lowest, ground - 2) << "creature " << t;
+    }
+}
+
+// The map's pictures, the most work, a third of its lines in each.
+class FullBankMap : public FullBank, public ::testing::WithParamInterface<int> {};
+
+TEST_P(FullBankMap, TheMapsCollectionPicturesKeepTheLayout) { ExpectPartWithArtifacts(Part::Map, GetParam(), 3); }
+
+INSTANTIATE_TEST_SUITE_P(Thirds, FullBankMap, ::testing::Range(0, 3));
+
+TEST_F(FullBank, TheScreensCollectionPicturesKeepTheLayout) { ExpectPartWithArtifacts(Part::Rest, 0, 1); }
+
+// The bank the build made, the drawn pictures with all of the recipe's made from the collection
+// by the same code as above (twtool build-data), through the content verifier.
+TEST_F(FullBank, CollectionPicturesOfTheBuiltGamePassTheVerifier) {
+    const std::string game = std::string(TW_GAME_DIR) + "/";
+    std::error_code ec;
+    ASSERT_TRUE(std::filesystem::exists(game + "art-copyright.txt", ec))
+        << "the game's data in " << game << " was built without the art collection";
+    const std::string content = std::string(TW_SOURCE_DIR) + "/content";
+    std::string error;
     tools::RequiredList required;
     ASSERT_TRUE(tools::LoadContentRequirements(content, &required, &error)) << error;
     tools::VerifyReport verify;
-    tools::VerifySpriteFile(folder.NativePath(""), required, &verify);
+    tools::VerifySpriteFile(game, required, &verify);
     // The castles and constructions of this bank on their footprints, with the built avatars.
-    std::filesystem::copy_file(std::string(TW_GAME_DIR) + "/Avatars.dat", folder.NativePath("Avatars.dat"), ec);
-    ASSERT_FALSE(ec) << ec.message();
-    tools::VerifyMapPictures(folder.NativePath(""), required, &verify);
+    tools::VerifyMapPictures(game, required, &verify);
     for (const std::string& f : verify.Failures()) ADD_FAILURE() << f;
 }
 

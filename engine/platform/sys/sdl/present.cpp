@@ -5,14 +5,15 @@
 namespace sys {
 namespace sdl {
 
-void ScaleWhole(const u16* picture, i32 width, i32 height, const u32* colours, i32 scale, u8* out, i32 pitch) {
+void ScaleWhole(const u16* picture, i32 width, i32 height, const WindowColours& colours, i32 scale, u8* out,
+                i32 pitch) {
     const size_t rowBytes = static_cast<size_t>(width) * static_cast<size_t>(scale) * sizeof(u32);
     for (i32 y = 0; y < height; ++y) {
         const u16* from = picture + static_cast<size_t>(y) * static_cast<size_t>(width);
         u8* first = out + static_cast<std::ptrdiff_t>(y) * scale * pitch;
         u32* to = reinterpret_cast<u32*>(first);
         for (i32 x = 0; x < width; ++x) {
-            const u32 c = colours[from[x]];
+            const u32 c = colours.Of(from[x]);
             for (i32 k = 0; k < scale; ++k) *to++ = c;
         }
         // The other rows of the block are copies of the first.
@@ -20,8 +21,8 @@ void ScaleWhole(const u16* picture, i32 width, i32 height, const u32* colours, i
     }
 }
 
-void ScaleChanged(const u16* picture, u16* shown, i32 width, i32 height, const u32* colours, i32 scale, u8* out,
-                  i32 pitch) {
+void ScaleChanged(const u16* picture, u16* shown, i32 width, i32 height, const WindowColours& colours, i32 scale,
+                  u8* out, i32 pitch) {
     // Compared a run of pixels at a time; changed runs side by side are copied down as one, so
     // that a picture changed everywhere (scrolling) costs what ScaleWhole does.
     constexpr i32 kRun = 8;
@@ -52,7 +53,7 @@ void ScaleChanged(const u16* picture, u16* shown, i32 width, i32 height, const u
             std::memcpy(was + x, from + x, bytes);
             u32* to = reinterpret_cast<u32*>(first + x * pixelBytes);
             for (i32 i = 0; i < n; ++i) {
-                const u32 c = colours[from[x + i]];
+                const u32 c = colours.Of(from[x + i]);
                 for (i32 k = 0; k < scale; ++k) *to++ = c;
             }
         }

@@ -50,14 +50,22 @@ private:
     u32 last_ = 0;
 };
 
+// The window pixel of each picture colour: the window's pixel parts of the colour's red, green
+// and blue together (as a packed pixel format makes them). A table of all 65536 colours would
+// take 256 KB, which each frame of a window on a busy machine reads from memory again.
+struct WindowColours {
+    u32 red[32] = {}, green[64] = {}, blue[32] = {};
+    u32 Of(u16 colour) const { return red[colour >> 11] | green[(colour >> 5) & 63] | blue[colour & 31]; }
+};
+
 // Writes the width x height picture as scale x scale blocks of 32-bit pixels at out (pitch in
-// bytes between its rows), each picture pixel through colours (all 65536 of them).
-void ScaleWhole(const u16* picture, i32 width, i32 height, const u32* colours, i32 scale, u8* out, i32 pitch);
+// bytes between its rows), each picture pixel through colours.
+void ScaleWhole(const u16* picture, i32 width, i32 height, const WindowColours& colours, i32 scale, u8* out, i32 pitch);
 // The same for a window that holds the picture shown (ScaleWhole's result for it): writes only
 // where the picture differs from it, and makes shown the picture. The title's moving background
 // changes a few thousand pixels a frame; rewriting the whole window costs three times as much.
-void ScaleChanged(const u16* picture, u16* shown, i32 width, i32 height, const u32* colours, i32 scale, u8* out,
-                  i32 pitch);
+void ScaleChanged(const u16* picture, u16* shown, i32 width, i32 height, const WindowColours& colours, i32 scale,
+                  u8* out, i32 pitch);
 
 }  // namespace sdl
 }  // namespace sys

@@ -459,12 +459,23 @@ private:
             OpenRenderer();
             return;
         }
-        surface_ = s;
-        colours_.resize(65536);
-        for (u32 c = 0; c < 65536; ++c) {
-            colours_[c] = SDL_MapRGB(s->format, static_cast<u8>(shown[0][c >> 11] >> 16),
-                                     static_cast<u8>(shown[1][(c >> 5) & 63] >> 8), static_cast<u8>(shown[2][c & 31]));
+        // A 32-bit format is packed: a colour's pixel is its channels' parts together (checked
+        // for every colour, the renderer kept otherwise).
+        auto red = [&](u32 c) { return static_cast<u8>(shown[0][c >> 11] >> 16); };
+        auto green = [&](u32 c) { return static_cast<u8>(shown[1][(c >> 5) & 63] >> 8); };
+        auto blue = [&](u32 c) { return static_cast<u8>(shown[2][c & 31]); };
+        for (u32 v = 0; v < 32; ++v) {
+            colours_.red[v] = SDL_MapRGB(s->format, red(v << 11), 0, 0);
+            colours_.blue[v] = SDL_MapRGB(s->format, 0, 0, blue(v));
         }
+        for (u32 v = 0; v < 64; ++v) colours_.green[v] = SDL_MapRGB(s->format, 0, green(v << 5), 0);
+        for (u32 c = 0; c < 65536; ++c) {
+            if (colours_.Of(static_cast<u16>(c)) != SDL_MapRGB(s->format, red(c), green(c), blue(c))) {
+                OpenRenderer();
+                return;
+            }
+        }
+        surface_ = s;
     }
     // Draws every value of each channel through the renderer and reads back what it shows.
     bool MeasureColours(u32 (&shown)[3][64]) {
@@ -518,13 +529,13 @@ private:
         u8* at = static_cast<u8*>(s->pixels) + static_cast<std::ptrdiff_t>(dst.y) * s->pitch + dst.x * 4;
         const i32 scale = dst.w / PictureColumns();
         if (whole) {
-            ScaleWhole(picture_.data(), PictureColumns(), PictureRows(), colours_.data(), scale, at, s->pitch);
+            ScaleWhole(picture_.data(), PictureColumns(), PictureRows(), colours_, scale, at, s->pitch);
             shown_ = picture_;
             shownOn_ = s;
             shownWidth_ = s->w;
             shownHeight_ = s->h;
         } else {
-            ScaleChanged(picture_.data(), shown_.data(), PictureColumns(), PictureRows(), colours_.data(), scale, at,
+            ScaleChanged(picture_.data(), shown_.data(), PictureColumns(), PictureRows(), colours_, scale, at,
                          s->pitch);
         }
         if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
@@ -621,7 +632,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     SDL_Surface* surface_ = nullptr;  // the window's own pixels, when it is drawn without the renderer
-    std::vector<u32> colours_;        // the window pixel of every picture colour
+    WindowColours colours_;           // the window pixel of every picture colour
     std::vector<u16> shown_;          // the picture the surface below holds
     SDL_Surface* shownOn_ = nullptr;
     i32 shownWidth_ = 0;
