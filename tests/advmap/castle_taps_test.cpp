@@ -296,7 +296,6 @@ TEST_F(BuildingTaps, ATapOnACastlesTowersOverTheCellsBehindOpensIt) {
         ASSERT_TRUE(PointOverTheCellsBehind(entry, castleAvatar, &pen));
         ASSERT_EQ(world().ObjectAt(screen->CellAt(pen)), nullptr) << "the pen is over a cell outside the footprint";
         Tap(pen);
-        Tap(pen);
         EXPECT_EQ(TheScreenTestGame.CurrentScreenIndex(), GameShell::CastleView);
         EXPECT_TRUE(hero->path.IsEmpty()) << "no way planned behind the castle";
         TheScreenTestGame.SwitchScreen(GameShell::Adventure);
