@@ -121,8 +121,11 @@ Point AdventureScreen::TargetCellAt(const Point& point, const Hero* walker) cons
     const Point cell = CellAt(point);
     // A building drawn in front of an empty cell under the pen means the building: a
     // construction by its entry, a castle by its body (the entry is its gate). Whatever stands
-    // on the cell keeps the tap, also where a building's picture hides it.
+    // on the cell keeps the tap, also where a building's picture hides it, and so does a cell
+    // never seen: the fog draws it black over any picture.
     if (!InsideMap(GetWorld(), cell) || GetWorld().ObjectAt(cell) != nullptr) return cell;
+    if (const Player* viewed = GetWorld().LocalPlayer())
+        if (viewed->Fog().IsUnexplored(cell.x, cell.y)) return cell;
     u32 key = 0;
     const MapObject* building = mapView_.BuildingPictureAt(point, &key);
     if (!building || key <= MapDepthKey(cell.x, cell.y)) return cell;

@@ -191,17 +191,17 @@ const Hero* MapView::HeroFigureAt(Point screenPoint, const Hero* except) const {
 const MapObject* MapView::BuildingPictureAt(Point screenPoint, u32* key) const {
     const World& world = world_;
     const GameDatabase& db = db_;
-    const Player* viewed = world.LocalPlayer();
     const Point s = CellToScreen(Point(0, 0)) - IsoCellToPixel(5, Point(0, 0));
     const SceneryRange range = SceneryCells(db, s, Rect(screenPoint.x, screenPoint.y, 1, 1));
     const MapObject* front = nullptr;
     u32 frontKey = 0;
     // A building's pictures stand on its entry cell, where a visiting hero stands in its place.
+    // They are drawn whatever the fog, as the scenery is: out of sight they show darker.
     for (i32 v = range.vmin; range.any && v <= range.vmax; ++v)
         for (i32 u = range.umin; u <= range.umax; ++u) {
             if (((u + v) & 1) != 0) continue;
             const i32 x = (u + v) / 2, y = (v - u) / 2;
-            if (!InMap(world, x, y) || !VisibleTo(viewed, x, y)) continue;
+            if (!InMap(world, x, y)) continue;
             const Object* thing = world.ObjectAt(Point(x, y));
             if (const Hero* visitor = ObjectAs<Hero>(thing)) thing = visitor->objectUnder;
             const MapObject* object = nullptr;

@@ -111,9 +111,9 @@ public:
     // The standing hero other than `except` whose drawn figure covers the screen point (the one
     // in front where figures overlap), or null. A figure rises over the cells behind his own.
     const Hero* HeroFigureAt(Point screenPoint, const Hero* except) const;
-    // The construction or castle in sight whose drawn picture covers the screen point (the one
-    // in front where pictures overlap), or null; its depth key goes into *key. A building rises
-    // over the cells behind its footprint.
+    // The construction or castle whose drawn picture covers the screen point (the one in front
+    // where pictures overlap), or null; its depth key goes into *key. A building rises over the
+    // cells behind its footprint; the fog does not hide its picture, only draws over it.
     const MapObject* BuildingPictureAt(Point screenPoint, u32* key) const;
 
     // The slot of the one animation. SetAnimation takes ownership and overwrites the slot;

@@ -19,6 +19,7 @@
 #include "world/castle.h"
 #include "support/screens/screen_test_game.h"
 #include "world/castle_type.h"
+#include "world/fog_map.h"
 #include "world/map_grid.h"
 #include "world/map_item.h"
 #include "world/own_cnst.h"
@@ -200,6 +201,17 @@ protected:
         }
         return false;
     }
+    // Whether the building's picture shows at the pen as the map is drawn now (fog included).
+    bool PictureShowsAt(Point entry, u32 avatar, Point pen) {
+        auto draw = [&](u32 a) {
+            SetAvatar(entry, a);
+            screen->dirty = 1;
+            ui.Pump();
+            return ui.Back().At(pen.x, pen.y);
+        };
+        const u16 without = draw(MapGrid::kNoAvatar);
+        return draw(avatar) != without;
+    }
     void Tap(Point p) {
         ui.Tap(p.x, p.y);
         ui.Pump();
@@ -208,7 +220,9 @@ protected:
 
 // A mine of the shipped maps: a tap on the top of its picture, over an empty cell behind it,
 // plans the way onto its entry, to take it; a chest on that cell keeps the tap, though the
-// picture hides it.
+// picture hides it. The fog draws what was seen before darker and what was never seen black: a
+// mine seen before answers as one in sight, while black over the cell behind it keeps the tap
+// for that cell, as any black the pen meets does.
 TEST_F(BuildingTaps, ATapOnAMinesPictureOverTheCellsBehindPlansTheWayIntoIt) {
     const u32 avatar = AvatarNamed(1134);  // Gold Mine
     ASSERT_NE(avatar, MapGrid::kNoAvatar);
@@ -223,16 +237,36 @@ TEST_F(BuildingTaps, ATapOnAMinesPictureOverTheCellsBehindPlansTheWayIntoIt) {
     ASSERT_TRUE(PointOverTheCellsBehind(entry, avatar, &pen));
     const Point behind = screen->CellAt(pen);
     ASSERT_EQ(world().ObjectAt(behind), nullptr) << "the pen is over a cell outside the footprint";
-    for (const bool chest : {false, true}) {
-        SCOPED_TRACE(chest ? "a chest behind the mine" : "nothing behind the mine");
-        if (chest) world().AddMapItem(new TreasureChestItem(world(), behind, 1000));
+    FogMap& fog = me->Fog();
+    enum Fog { InSight, SeenBefore, BehindNeverSeen };
+    for (const Fog state : {InSight, SeenBefore, BehindNeverSeen}) {
+        SCOPED_TRACE(state == InSight ? "in sight" : state == SeenBefore ? "seen before" : "behind never seen");
+        fog.Fill(state == InSight ? FogMap::Visible : state == SeenBefore ? FogMap::Seen : FogMap::Unexplored);
+        if (state == BehindNeverSeen) {
+            fog.Reveal(entry.x, entry.y, 0);
+            ASSERT_FALSE(fog.IsHidden(entry.x, entry.y));
+            ASSERT_TRUE(fog.IsUnexplored(behind.x, behind.y));
+        }
+        ASSERT_EQ(PictureShowsAt(entry, avatar, pen), state != BehindNeverSeen) << "what the player sees at the pen";
         hero->ResetPath();
         Tap(pen);
         const PathStep* last = hero->path.LastStepConst();
+        if (state == BehindNeverSeen) {
+            EXPECT_TRUE(last == nullptr || Point(last->x, last->y) == behind) << "no way planned into the mine";
+            continue;
+        }
         ASSERT_NE(last, nullptr) << "the tap planned a way";
-        EXPECT_EQ(Point(last->x, last->y), chest ? behind : entry);
-        if (!chest) EXPECT_EQ(last->kind, PathStepKind::Enter);
+        EXPECT_EQ(Point(last->x, last->y), entry);
+        EXPECT_EQ(last->kind, PathStepKind::Enter);
     }
+    fog.Fill(FogMap::Visible);
+    world().AddMapItem(new TreasureChestItem(world(), behind, 1000));
+    SCOPED_TRACE("a chest behind the mine");
+    hero->ResetPath();
+    Tap(pen);
+    const PathStep* last = hero->path.LastStepConst();
+    ASSERT_NE(last, nullptr) << "the tap planned a way";
+    EXPECT_EQ(Point(last->x, last->y), behind);
 }
 
 // A castle's towers rise over the cells behind it: a tap there is a tap on its body, which
@@ -261,7 +295,6 @@ TEST_F(BuildingTaps, ATapOnACastlesTowersOverTheCellsBehindOpensIt) {
         Point pen;
         ASSERT_TRUE(PointOverTheCellsBehind(entry, castleAvatar, &pen));
         ASSERT_EQ(world().ObjectAt(screen->CellAt(pen)), nullptr) << "the pen is over a cell outside the footprint";
-        Tap(pen);
         Tap(pen);
         EXPECT_EQ(TheScreenTestGame.CurrentScreenIndex(), GameShell::CastleView);
         EXPECT_TRUE(hero->path.IsEmpty()) << "no way planned behind the castle";

@@ -51,6 +51,16 @@ void ExpectArtifactsSeeThrough(const std::vector<art::ExtraSprite>& extras, cons
             EXPECT_FALSE(filled(left, top, 1, 1) || filled(right, top, -1, 1) || filled(left, bottom, 1, -1) ||
                          filled(right, bottom, -1, -1))
                 << "sprite " << i << " (" << line.Where() << ") stands on an opaque square";
+            // A square left ragged where a cut-out kept some of its ground runs along every side
+            // of the box; an item lies against each side in a few places.
+            int topRow = 0, bottomRow = 0, leftColumn = 0, rightColumn = 0;
+            for (int x = left; x <= right; ++x) topRow += s.IsOpaque(x, top), bottomRow += s.IsOpaque(x, bottom);
+            for (int y = top; y <= bottom; ++y) leftColumn += s.IsOpaque(left, y), rightColumn += s.IsOpaque(right, y);
+            const int w = right - left + 1, h = bottom - top + 1;
+            EXPECT_FALSE(3 * topRow > w && 3 * bottomRow > w && 3 * leftColumn > h && 3 * rightColumn > h)
+                << "sprite " << i << " (" << line.Where() << ") stands on what is left of a square: of its sides "
+                << topRow << " and " << bottomRow << " of " << w << ", " << leftColumn << " and " << rightColumn
+                << " of " << h << " pixels are opaque";
         }
     }
 }
