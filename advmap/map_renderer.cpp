@@ -217,7 +217,8 @@ const MapObject* MapView::BuildingPictureAt(Point screenPoint, u32* key) const {
             const Point at = CellToScreen(Point(x, y));
             bool covers = false;
             for (const AvatarPiece& piece : avatar->pieces)
-                if (piece.layer != 0 && OpaqueAt(piece.sprite, at + Point(piece.dx, piece.dy), screenPoint)) covers = true;
+                if (piece.layer != 0 && OpaqueAt(piece.sprite, at + Point(piece.dx, piece.dy), screenPoint))
+                    covers = true;
             const u32 k = MapDepthKey(x, y);
             if (covers && (!front || k >= frontKey)) {
                 front = object;

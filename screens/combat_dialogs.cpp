@@ -212,8 +212,7 @@ void CastleList::DrawItem(i32 row, bool selected, const Rect& rect) {
     if (Hero* hero = castle->GetVisitingHero()) {
         const TextStyle style(0, 0xFC10, 0, 255);
         DrawText(*target, style, TheFontSet.Ellipsize(hero->GetName(), style, heroLine.width), heroLine, ALIGN_TOP);
-    }
-    else
+    } else
         DrawText(*target, TextStyle(0, 0x87F0, 0, 255), GameText(kNoHeroInCastleText), heroLine, ALIGN_TOP);
 }
 

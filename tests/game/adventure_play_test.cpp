@@ -293,8 +293,7 @@ TEST_F(PlayTest, ChestTurnAndSaveAndLoad) {
 // A site's message at the end of a shown walk comes up while its step is being taken: the walk
 // stands still under the dialog and ends once it is answered.
 TEST_F(PlayTest, AWalkStandsStillUnderTheDialogItsStepOpened) {
-    When([] { return Top() != nullptr && Top()->result == -1 && Top()->width == 140; },
-         [&] { game.Tap(160, 99); });
+    When([] { return Top() != nullptr && Top()->result == -1 && Top()->width == 140; }, [&] { game.Tap(160, 99); });
     When([] { return TopHas(MapSelectDialog::kScrollBarId); }, [&] { game.Tap(140, 38); });
     When([] { return TopHas(MapSelectDialog::kScrollBarId); }, [&] { game.Tap(130, 201); });
     When([] { return TopHas(PlayerSetupDialog::kControllerIdBase); }, [&] { game.Tap(130, 201); });

@@ -168,7 +168,8 @@ bool ImportCutout(const ImportJob&, const RgbaImage& source, Canvas* out, std::s
         const int at = todo.back();
         todo.pop_back();
         const int x = at % item.w, y = at / item.w;
-        for (const auto& d : {std::make_pair(1, 0), std::make_pair(-1, 0), std::make_pair(0, 1), std::make_pair(0, -1)}) {
+        for (const auto& d :
+             {std::make_pair(1, 0), std::make_pair(-1, 0), std::make_pair(0, 1), std::make_pair(0, -1)}) {
             const int nx = x + d.first, ny = y + d.second;
             if (nx < 0 || ny < 0 || nx >= item.w || ny >= item.h) continue;
             const size_t n = size_t(ny) * item.w + nx;

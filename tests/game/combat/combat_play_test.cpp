@@ -361,7 +361,7 @@ TEST_F(CombatPlay, AStepIntoAGuardWaitsForTheBattleWhetherFoughtAtOnceOrOnScreen
         world().SetLocalPlayer(human);
         const bool guardStands = world().ObjectAt(guardCell) == guard;
         if (guardStands) world().RemoveMapGuard(guard);
-        return Walked{hero->offMap != 0,   hero->Cell(),    hero->path.StepCount(),
+        return Walked{hero->offMap != 0,    hero->Cell(),         hero->path.StepCount(),
                       hero->movementPoints, hero->GetWalkState(), guardStands};
     };
     const struct {
