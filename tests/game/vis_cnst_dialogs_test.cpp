@@ -22,7 +22,7 @@ TEST_F(VisCnstTest, ExperienceOncePerHeroWithAlreadyVisitedTextAfter) {
     Player* p = ViewedPlayer();
     Hero* hero = HeroOf(p);
     hero->Base()[Stat::ExperiencePercent] = 10;
-    VisCnst* site = Add(Template<ExperienceCnstTemplate>(i16(0), u16(0), i16(1), i16(2), i16(3)), Point(5, 5));
+    VisCnst* site = AddExperienceSite(Point(5, 5));
     const i64 before = hero->experience;
     EXPECT_EQ(site->OnVisit(hero), 1);
     EXPECT_EQ(hero->experience, before + 1100);
@@ -44,7 +44,7 @@ TEST_F(VisCnstTest, ExperienceOncePerHeroWithAlreadyVisitedTextAfter) {
 TEST_F(VisCnstTest, MapMakersMessageEveryTimeAndTheEffectEachTime) {
     Player* p = ViewedPlayer();
     Hero* hero = HeroOf(p);
-    VisCnst* site = Add(Template<ExperienceCnstTemplate>(i16(0), u16(0), i16(1), i16(2), i16(3)), Point(5, 5));
+    VisCnst* site = AddExperienceSite(Point(5, 5));
     site->message = u"Welcome, traveller.";
     const i64 before = hero->experience;
     for (int visit = 0; visit < 2; ++visit) EXPECT_EQ(site->OnVisit(hero), 1);
@@ -121,7 +121,7 @@ TEST_F(VisCnstTest, AHumanNoOneIsShownVisitsAgainAndRefusesTheDwellingsCreatures
     Player* human = AddPlayer(0);
     Player* ai = AddPlayer(1, PlayerKind::Computer);
     world().SetLocalPlayer(nullptr);
-    VisCnst* site = Add(Template<ExperienceCnstTemplate>(i16(0), u16(0), i16(1), i16(2), i16(3)), Point(5, 5));
+    VisCnst* site = AddExperienceSite(Point(5, 5));
     CreatureDwelling* dwelling = AddDwelling(Point(7, 7));
     for (Player* player : {human, ai}) {
         Hero* hero = HeroOf(player);
@@ -208,7 +208,7 @@ TEST_F(VisCnstTest, SkillTeacherRefusesAHeroWithEightSkillsYetRecordsTheVisit) {
 TEST_F(VisCnstTest, GuardedSiteRefusedChangesNothingComputerFightsAtOnce) {
     Player* p = ViewedPlayer();
     Hero* hero = HeroOf(p);
-    VisCnst* site = Add(Template<ExperienceCnstTemplate>(i16(0), u16(0), i16(1), i16(2), i16(3)), Point(5, 5));
+    VisCnst* site = AddExperienceSite(Point(5, 5));
     site->Guards().SetSlot(2, 0, 4);
     dialogs.Answer({DialogNo});
     const i64 before = hero->experience;
