@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "support/screens/dialog_answerer.h"
+#include "support/screens/with_dialogs.h"
 #include "support/world/map_object_fixtures.h"
 #include "ai/ai_player.h"
 #include "world/creature_info.h"
@@ -13,12 +13,11 @@
 
 namespace {
 
+// The guards of the world's fixture, met by heroes of the player being viewed.
+using MapGuardTest = WithDialogs<::MapGuardTest>;
+
 TEST_F(MapGuardTest, PlayersHeroIsAskedToTakeTheCreaturesThenToLetThemGo) {
-    UiHarness ui;
-    ASSERT_TRUE(ui.Ok());
-    DialogAnswerer dialogs(ui);
-    Player* p = AddPlayer(0);
-    world().SetLocalPlayer(p);
+    Player* p = ViewedPlayer();
     Hero* hero = HeroWith(p, 17, 10);
     MapGuard* guard = AddGuard(Point(6, 6), 0, 10, 0, MapGuard::Joins);
     guard->message = u"Halt!";
@@ -42,11 +41,7 @@ TEST_F(MapGuardTest, PlayersHeroIsAskedToTakeTheCreaturesThenToLetThemGo) {
 }
 
 TEST_F(MapGuardTest, JoiningAFullArmyOpensTheJoinDialog) {
-    UiHarness ui;
-    ASSERT_TRUE(ui.Ok());
-    DialogAnswerer dialogs(ui);
-    Player* p = AddPlayer(0);
-    world().SetLocalPlayer(p);
+    Player* p = ViewedPlayer();
     Hero* hero = HeroWith(p, 17, 10);
     for (int i = 1; i < Army::kSlots; ++i) hero->GetArmy().SetSlot(i, 10 + i, 5);
     const Army before = hero->GetArmy();
@@ -58,11 +53,7 @@ TEST_F(MapGuardTest, JoiningAFullArmyOpensTheJoinDialog) {
 }
 
 TEST_F(MapGuardTest, RefusingToLetAScaredGuardGoFights) {
-    UiHarness ui;
-    ASSERT_TRUE(ui.Ok());
-    DialogAnswerer dialogs(ui);
-    Player* p = AddPlayer(0);
-    world().SetLocalPlayer(p);
+    Player* p = ViewedPlayer();
     Hero* hero = HeroWith(p, 17, 10);
     AddGuard(Point(6, 6), 1, 3, 99, MapGuard::MayJoin);
     MapGuard* guard = world().MapGuards().First();

@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "support/screens/dialog_answerer.h"
+#include "support/screens/with_dialogs.h"
 #include "support/world/map_object_fixtures.h"
 #include "ai/ai_player.h"
 #include "screens/reward_dialogs.h"
@@ -13,12 +13,11 @@
 
 namespace {
 
+// The items of the world's fixture, picked up by heroes of the player being viewed.
+using MapItemTest = WithDialogs<::MapItemTest>;
+
 TEST_F(MapItemTest, ChestOffersGoldOrExperienceWithTheHerosPercentage) {
-    UiHarness ui;
-    ASSERT_TRUE(ui.Ok());
-    DialogAnswerer dialogs(ui);
-    Player* p = AddPlayer(0);
-    world().SetLocalPlayer(p);
+    Player* p = ViewedPlayer();
     Hero* hero = HeroOf(p);
     TreasureChestItem chest(world(), Point(4, 4), 1000);
     EXPECT_EQ(chest.GoldAmount(), 1250);
@@ -41,11 +40,7 @@ TEST_F(MapItemTest, ChestOffersGoldOrExperienceWithTheHerosPercentage) {
 }
 
 TEST_F(MapItemTest, GuardedItemStaysWhenRefusedAndIsTakenAfterTheBattleWithoutItsMessageAgain) {
-    UiHarness ui;
-    ASSERT_TRUE(ui.Ok());
-    DialogAnswerer dialogs(ui);
-    Player* p = AddPlayer(0);
-    world().SetLocalPlayer(p);
+    Player* p = ViewedPlayer();
     Hero* hero = HeroOf(p);
     hero->GetArmy().Clear();
     hero->GetArmy().SetSlot(0, 17, 20);
@@ -71,11 +66,7 @@ TEST_F(MapItemTest, GuardedItemStaysWhenRefusedAndIsTakenAfterTheBattleWithoutIt
 }
 
 TEST_F(MapItemTest, ArtifactAndScrollAreUsedUp) {
-    UiHarness ui;
-    ASSERT_TRUE(ui.Ok());
-    DialogAnswerer dialogs(ui);
-    Player* p = AddPlayer(0);
-    world().SetLocalPlayer(p);
+    Player* p = ViewedPlayer();
     Hero* hero = HeroOf(p);
     const u16 ring = AddArtifact(3);
     ArtifactItem artifact(world(), Point(4, 4), ring);

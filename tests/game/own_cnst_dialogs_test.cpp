@@ -2,7 +2,7 @@
 // player being viewed, and a computer's hero that fights without one.
 #include <gtest/gtest.h>
 
-#include "support/screens/dialog_answerer.h"
+#include "support/screens/with_dialogs.h"
 #include "support/world/map_object_fixtures.h"
 #include "world/own_cnst.h"
 #include "world/own_cnst_template.h"
@@ -10,12 +10,11 @@
 
 namespace {
 
+// The mines of the world's fixture, visited by heroes of the player being viewed.
+using OwnCnstTest = WithDialogs<::OwnCnstTest>;
+
 TEST_F(OwnCnstTest, PlayersHeroAsksBeforeFightingAndGetsTheGarrisonOnceOwner) {
-    UiHarness ui;
-    ASSERT_TRUE(ui.Ok());
-    DialogAnswerer dialogs(ui);
-    Player* p = AddPlayer(0);
-    world().SetLocalPlayer(p);
+    Player* p = ViewedPlayer();
     Hero* hero = HeroOf(p);
     OwnCnstTemplate t(0, 0, 0, OwnCnstTemplate::kNoPicture, 2);
     OwnCnst* mine = AddMine(t, Point(8, 8));
@@ -41,12 +40,8 @@ TEST_F(OwnCnstTest, PlayersHeroAsksBeforeFightingAndGetsTheGarrisonOnceOwner) {
 }
 
 TEST_F(OwnCnstTest, ComputerHeroSeesNoMessageAndFightsAStationedGarrison) {
-    UiHarness ui;
-    ASSERT_TRUE(ui.Ok());
-    DialogAnswerer dialogs(ui);
-    Player* human = AddPlayer(0);
+    Player* human = ViewedPlayer();
     Player* ai = AddPlayer(1, PlayerKind::Computer);
-    world().SetLocalPlayer(human);
     OwnCnstTemplate t(0, 0, 0, 200, 2);  // with a picture
     OwnCnst* mine = AddMine(t, Point(8, 8));
     Hero* computer = HeroOf(ai);

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "support/screens/dialog_answerer.h"
+#include "support/screens/with_dialogs.h"
 #include "support/world/map_object_fixtures.h"
 #include "ai/ai_player.h"
 #include "screens/map_encounter_dialogs.h"
@@ -15,15 +15,14 @@
 
 namespace {
 
+// The sites of the world's fixture, visited by heroes of the player being viewed.
+using VisCnstTest = WithDialogs<::VisCnstTest>;
+
 TEST_F(VisCnstTest, ExperienceOncePerHeroWithAlreadyVisitedTextAfter) {
-    UiHarness ui;
-    ASSERT_TRUE(ui.Ok());
-    DialogAnswerer dialogs(ui);
-    Player* p = AddPlayer(0);
-    world().SetLocalPlayer(p);
+    Player* p = ViewedPlayer();
     Hero* hero = HeroOf(p);
     hero->Base()[Stat::ExperiencePercent] = 10;
-    VisCnst* site = Add(Template<ExperienceCnstTemplate>(i16(0), u16(0), i16(1), i16(2), i16(3)), Point(5, 5));
+    VisCnst* site = AddExperienceSite(Point(5, 5));
     const i64 before = hero->experience;
     EXPECT_EQ(site->OnVisit(hero), 1);
     EXPECT_EQ(hero->experience, before + 1100);
@@ -43,13 +42,9 @@ TEST_F(VisCnstTest, ExperienceOncePerHeroWithAlreadyVisitedTextAfter) {
 }
 
 TEST_F(VisCnstTest, MapMakersMessageEveryTimeAndTheEffectEachTime) {
-    UiHarness ui;
-    ASSERT_TRUE(ui.Ok());
-    DialogAnswerer dialogs(ui);
-    Player* p = AddPlayer(0);
-    world().SetLocalPlayer(p);
+    Player* p = ViewedPlayer();
     Hero* hero = HeroOf(p);
-    VisCnst* site = Add(Template<ExperienceCnstTemplate>(i16(0), u16(0), i16(1), i16(2), i16(3)), Point(5, 5));
+    VisCnst* site = AddExperienceSite(Point(5, 5));
     site->message = u"Welcome, traveller.";
     const i64 before = hero->experience;
     for (int visit = 0; visit < 2; ++visit) EXPECT_EQ(site->OnVisit(hero), 1);
@@ -65,11 +60,7 @@ TEST_F(VisCnstTest, MapMakersMessageEveryTimeAndTheEffectEachTime) {
 }
 
 TEST_F(VisCnstTest, StatBonusAndMessageKindsOncePerHeroPlayerMessageOncePerPlayer) {
-    UiHarness ui;
-    ASSERT_TRUE(ui.Ok());
-    DialogAnswerer dialogs(ui);
-    Player* p = AddPlayer(0);
-    world().SetLocalPlayer(p);
+    Player* p = ViewedPlayer();
     Hero* first = HeroOf(p);
     Hero* second = HeroOf(p);
     const u32 amounts[4] = {1, 2, 0, 3};
@@ -91,12 +82,8 @@ TEST_F(VisCnstTest, StatBonusAndMessageKindsOncePerHeroPlayerMessageOncePerPlaye
 }
 
 TEST_F(VisCnstTest, DwellingOffersItsCreaturesOnce) {
-    UiHarness ui;
-    ASSERT_TRUE(ui.Ok());
-    DialogAnswerer dialogs(ui);
-    Player* p = AddPlayer(0);
+    Player* p = ViewedPlayer();
     Player* ai = AddPlayer(1, PlayerKind::Computer);
-    world().SetLocalPlayer(p);
     Hero* hero = HeroOf(p);
     hero->GetArmy().Clear();
     hero->GetArmy().SetSlot(0, 17, 1);
@@ -131,13 +118,10 @@ TEST_F(VisCnstTest, DwellingOffersItsCreaturesOnce) {
 // again where they have been and are shown nothing; the dwelling's creatures join only the
 // computer player's hero.
 TEST_F(VisCnstTest, AHumanNoOneIsShownVisitsAgainAndRefusesTheDwellingsCreatures) {
-    UiHarness ui;
-    ASSERT_TRUE(ui.Ok());
-    DialogAnswerer dialogs(ui);
     Player* human = AddPlayer(0);
     Player* ai = AddPlayer(1, PlayerKind::Computer);
     world().SetLocalPlayer(nullptr);
-    VisCnst* site = Add(Template<ExperienceCnstTemplate>(i16(0), u16(0), i16(1), i16(2), i16(3)), Point(5, 5));
+    VisCnst* site = AddExperienceSite(Point(5, 5));
     CreatureDwelling* dwelling = AddDwelling(Point(7, 7));
     for (Player* player : {human, ai}) {
         Hero* hero = HeroOf(player);
@@ -158,11 +142,7 @@ TEST_F(VisCnstTest, AHumanNoOneIsShownVisitsAgainAndRefusesTheDwellingsCreatures
 // Into a full army the creatures join only once the player has made room for them, and the
 // dwelling says how many joined after that, not before (none when he let them all go).
 TEST_F(VisCnstTest, AFullArmyIsToldWhoJoinedOnlyAfterMakingRoom) {
-    UiHarness ui;
-    ASSERT_TRUE(ui.Ok());
-    DialogAnswerer dialogs(ui);
-    Player* p = AddPlayer(0);
-    world().SetLocalPlayer(p);
+    Player* p = ViewedPlayer();
     Hero* hero = HeroOf(p);
     CreatureDwelling* dwelling = AddDwelling(Point(5, 5));
     for (const int moved : {0, 20, 12}) {
@@ -195,11 +175,7 @@ TEST_F(VisCnstTest, AFullArmyIsToldWhoJoinedOnlyAfterMakingRoom) {
 }
 
 TEST_F(VisCnstTest, SkillTeacherRefusesAHeroWithEightSkillsYetRecordsTheVisit) {
-    UiHarness ui;
-    ASSERT_TRUE(ui.Ok());
-    DialogAnswerer dialogs(ui);
-    Player* p = AddPlayer(0);
-    world().SetLocalPlayer(p);
+    Player* p = ViewedPlayer();
     Hero* full = HeroOf(p);
     Hero* learner = HeroOf(p);
     full->Skills().Clear();
@@ -230,13 +206,9 @@ TEST_F(VisCnstTest, SkillTeacherRefusesAHeroWithEightSkillsYetRecordsTheVisit) {
 }
 
 TEST_F(VisCnstTest, GuardedSiteRefusedChangesNothingComputerFightsAtOnce) {
-    UiHarness ui;
-    ASSERT_TRUE(ui.Ok());
-    DialogAnswerer dialogs(ui);
-    Player* p = AddPlayer(0);
-    world().SetLocalPlayer(p);
+    Player* p = ViewedPlayer();
     Hero* hero = HeroOf(p);
-    VisCnst* site = Add(Template<ExperienceCnstTemplate>(i16(0), u16(0), i16(1), i16(2), i16(3)), Point(5, 5));
+    VisCnst* site = AddExperienceSite(Point(5, 5));
     site->Guards().SetSlot(2, 0, 4);
     dialogs.Answer({DialogNo});
     const i64 before = hero->experience;

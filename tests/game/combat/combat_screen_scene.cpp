@@ -55,9 +55,7 @@ void CombatScreenScene::SetUp() {
     enemyHero = PlaceHero(1, computer, Point(6, 2));
     enemyHero->customName = String(u"Morwen");
     reserve = PlaceHero(2, human, Point(14, 14));
-    refuge = new Castle(world(), AddCastleType(0, 1), Point(10, 10), String(u"Harbour"));
-    refuge->SetOwner(human->ColourId());
-    world().AddCastle(refuge);
+    refuge = AddOwnCastle(Point(10, 10), String(u"Harbour"));
     human->GetResources()[0] = 50000;
 }
 
@@ -73,6 +71,19 @@ void CombatScreenScene::TearDown() {
     TheGame.Update(Fixed());  // the finished hosts go
     ui.reset();
     SmallWorld::TearDown();
+}
+
+Castle* CombatScreenScene::AddOwnCastle(const Point& cell, const String& name) {
+    Castle* castle = new Castle(world(), AddCastleType(0, 1), cell, name);
+    castle->SetOwner(human->ColourId());
+    world().AddCastle(castle);
+    return castle;
+}
+
+void CombatScreenScene::PutReserveIn(const Point& cell) {
+    world().MoveHero(reserve->Cell(), cell);
+    reserve->TakeOffMap(false);
+    reserve->PutOnMap(human, cell, 0);
 }
 
 void CombatScreenScene::Start(BattleSide* attacker, BattleSide* defender) {

@@ -10,6 +10,7 @@
 
 #include "combat/battle.h"
 #include "combat/battle_side.h"
+#include "engine/util/string.h"
 #include "screens/combat/combat_screen.h"
 #include "support/world/small_world.h"
 #include "support/engine/ui_harness.h"
@@ -31,6 +32,10 @@ protected:
     void StartAgainstGuard(const Army& mine, int creature, int count);
     void StartSiege(const Army& mine, const Army& garrison, bool moat, bool towers);
     void Start(BattleSide* attacker, BattleSide* defender);
+    // A castle of the viewed player's (faction 0, the smallest), and his reserve hero moved into
+    // one as its visitor.
+    Castle* AddOwnCastle(const Point& cell, const String& name);
+    void PutReserveIn(const Point& cell);
 
     CombatScreen* Screen() const;
     Battle& GetBattle() const { return *Screen()->GetBattle(); }

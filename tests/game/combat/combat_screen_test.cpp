@@ -260,12 +260,8 @@ TEST_F(CombatScreenTest, AgainstAGuardOnlyRetreatIsOffered) {
 
 TEST_F(CombatScreenTest, AGarrisonHeroCanNeitherRetreatNorSurrender) {
     // The viewed player's castle, with its hero inside, besieged by the computer's hero.
-    Castle* home = new Castle(world(), AddCastleType(0, 1), Point(8, 8), String(u"Home"));
-    home->SetOwner(human->ColourId());
-    world().AddCastle(home);
-    world().MoveHero(reserve->Cell(), Point(8, 8));
-    reserve->TakeOffMap(false);
-    reserve->PutOnMap(human, Point(8, 8), 0);
+    Castle* home = AddOwnCastle(Point(8, 8), String(u"Home"));
+    PutReserveIn(Point(8, 8));
     ASSERT_EQ(home->GetVisitingHero(), reserve);
     reserve->GetArmy() = MakeArmy({{0, 5}});
     enemyHero->GetArmy() = MakeArmy({{0, 3}});
@@ -592,9 +588,7 @@ TEST_F(CombatResultTest, TitleAndHeroLineForEachOutcome) {
 }
 
 TEST_F(CombatResultTest, ACastleWithoutAHeroShowsNoHeroLineWhenItHoldsAndText153WhenItFalls) {
-    Castle* home = new Castle(world(), AddCastleType(0, 1), Point(8, 8), String(u"Home"));
-    home->SetOwner(human->ColourId());
-    world().AddCastle(home);
+    Castle* home = AddOwnCastle(Point(8, 8), String(u"Home"));
     home->Garrison() = MakeArmy({{0, 5}});
     enemyHero->GetArmy() = MakeArmy({{0, 3}});
     BattleSides sides;
@@ -714,12 +708,8 @@ TEST_F(CombatResultTest, ARetreatCountsTheCreaturesLeftBehindAsLost) {
 }
 
 TEST_F(CombatScreenTest, AnOccupiedCastleCannotBeChosen) {
-    Castle* busy = new Castle(world(), AddCastleType(0, 1), Point(12, 12), String(u"Busy"));
-    busy->SetOwner(human->ColourId());
-    world().AddCastle(busy);
-    world().MoveHero(reserve->Cell(), Point(12, 12));
-    reserve->TakeOffMap(false);
-    reserve->PutOnMap(human, Point(12, 12), 0);
+    Castle* busy = AddOwnCastle(Point(12, 12), String(u"Busy"));
+    PutReserveIn(Point(12, 12));
     CastleSelectDialog dialog(&ui->Root(), human, String(u"Where?"), 24);
     dialog.CreateControls();
     CastleList* list = dialog.List();

@@ -34,6 +34,10 @@ protected:
         world().AddVisCnst(c);
         return c;
     }
+    // A site that gives experience, with texts 1 and 2 at a first visit and 3 after it.
+    VisCnst* AddExperienceSite(Point cell) {
+        return Add(Template<ExperienceCnstTemplate>(i16(0), u16(0), i16(1), i16(2), i16(3)), cell);
+    }
     // A dwelling of three creatures of type 8.
     CreatureDwelling* AddDwelling(Point cell) {
         return static_cast<CreatureDwelling*>(
