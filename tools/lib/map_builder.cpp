@@ -178,9 +178,9 @@ private:
             if (distance(i) < distance(best)) best = i;
         return best;
     }
-    // How far the cell lies from the straight way from the first castle's front to the middle.
-    double OffTheWayOut(Point2 p) const {
-        const double ax = homes_[0].x + 1, ay = homes_[0].y + 1, bx = n_ / 2.0, by = n_ / 2.0;
+    // How far the cell lies from the straight way from the player's castle front to the middle.
+    double OffTheWayOut(Point2 p, int player = 0) const {
+        const double ax = homes_[player].x + 1, ay = homes_[player].y + 1, bx = n_ / 2.0, by = n_ / 2.0;
         const double dx = bx - ax, dy = by - ay, len2 = dx * dx + dy * dy;
         const double t = std::max(0.0, std::min(1.0, ((p.x - ax) * dx + (p.y - ay) * dy) / len2));
         return std::hypot(p.x - ax - t * dx, p.y - ay - t * dy);
@@ -257,10 +257,10 @@ private:
 };
 
 void Generator::PlaceHomes() {
-    // Castles evenly round the middle, each the first one's turn about it. A turn by a sixth or
-    // a third of the circle does not fall on whole cells, and a diagonal step costs half as much
-    // again as a straight one: of the angles near the drawn one, the one that gives the seats
-    // the most nearly equal walks to the middle and to their neighbours.
+    // Castles evenly round the middle, each at its own turn of the circle, rounded to a cell. A
+    // turn by a sixth or a third of the circle does not fall on whole cells, and a diagonal step
+    // costs half as much again as a straight one: of the angles near the drawn one, the one that
+    // gives the seats the most nearly equal walks to the middle and to their neighbours.
     const double radius = n_ * (src_.players == 1 ? 0.0 : 0.34), c = (n_ - 1) / 2.0;
     const int drawn = rng_.Below(360);
     auto walk = [](double dx, double dy) {
@@ -271,11 +271,12 @@ void Generator::PlaceHomes() {
     double bestSpread = 1e9;
     for (int offset = 0; offset < 360; ++offset) {
         const int degrees = (drawn + (offset % 2 ? offset / 2 + 1 : -offset / 2) + 360) % 360;
-        const double a = degrees * 3.14159265358979 / 180.0;
         std::vector<Point2> homes;
-        const Point2 first = {static_cast<int>(std::lround(c + radius * std::cos(a))),
-                              static_cast<int>(std::lround(c + radius * std::sin(a)))};
-        for (int p = 0; p < src_.players; ++p) homes.push_back(Turned(first, p));
+        for (int p = 0; p < src_.players; ++p) {
+            const double a = (degrees + 360.0 * p / src_.players) * 3.14159265358979 / 180.0;
+            homes.push_back({static_cast<int>(std::lround(c + radius * std::cos(a))),
+                             static_cast<int>(std::lround(c + radius * std::sin(a)))});
+        }
         double spread = 0;
         for (int k = 0; k < 2; ++k) {
             double lo = 1e9, hi = 0;
@@ -521,7 +522,14 @@ bool Generator::PlaceMines(int player, std::string* error) {
             spot = AtEveryStart(entry.spot, player);
             const int d = std::max(std::abs(spot.x - homes_[player].x), std::abs(spot.y - homes_[player].y));
             const bool fits = d >= minD && d <= maxD && FreeSpot(spot, cells, true);
-            if (!fits && !FindSpot(homes_[player], minD, maxD, cells, true, &spot)) spot = {-1, -1};
+            // Where the copy does not fit, another spot as far out, beside this player's way out
+            // when the first player's is beside his.
+            bool found = fits;
+            for (int tries = 0; tries < (byTheWay ? 400 : 1) && !found; ++tries) {
+                if (!FindSpot(homes_[player], minD, maxD, cells, true, &spot)) break;
+                found = !byTheWay || OffTheWayOut(spot, player) <= kBesideTheWay;
+            }
+            if (!found) spot = {-1, -1};
         } else {
             // Where every seat's turn of it is free too.
             bool found = false;
