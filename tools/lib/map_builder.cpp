@@ -899,14 +899,18 @@ bool Generator::Run(std::string* error) {
     PlaceItems();
     PlaceScenery();
     // Piles beside the way out within the first days' walk, where a new player sees them: the ore
-    // and wood his first buildings take, gold, and what his dwellings take most.
-    for (int pile : {kIronPile, kIronPile, kWoodPile, kGoldPile, kOwnPile, kOwnPile})
+    // and wood his first buildings take, gold, and what his dwellings take most. A way out too
+    // short for them (a small map's starts are days apart, not weeks) has none.
+    const int wayOut = std::max(std::abs(homes_[0].x - n_ / 2), std::abs(homes_[0].y - n_ / 2));
+    for (int pile : {kIronPile, kIronPile, kWoodPile, kGoldPile, kOwnPile, kOwnPile}) {
+        if (wayOut <= kPileFar + 2) break;
         PlaceAtEveryStart(kPileNear, kPileFar, [this, pile](Point at, int player) {
             const int type = pile == kOwnPile ? MostNeeded(FactionOf(player), 1, 6) : pile;
             ResourceItem* item = new ResourceItem(world_, at, type, 1);
             item->amount = 0;
             return item;
         }, true);
+    }
     // And a chest within the first day's walk.
     PlaceAtEveryStart(kChestNear, kChestFar, [this](Point at, int) {
         TreasureChestItem* chest = new TreasureChestItem(world_, at, 500);
