@@ -16,6 +16,7 @@
 
 #include "world/castle.h"
 #include "world/building.h"
+#include "world/building_tables.h"
 #include "world/castle_buildings.h"
 #include "world/fog_map.h"
 #include "world/path.h"
@@ -270,35 +271,63 @@ bool GivesOneOf(const OwnCnst& mine, std::initializer_list<int> resources) {
     return false;
 }
 
-// The mine of one of the resources that the hero reaches first from where he stands, among those
-// he sees beside his way out and whose guards are weaker than his army; and the day he arrives.
-using Tour = std::vector<std::pair<OwnCnst*, int>>;
-std::pair<OwnCnst*, int> NearestMine(World& world, Hero& hero, const FogMap& wayOut, Walk walk,
-                                     std::initializer_list<int> resources, const Tour& taken = Tour()) {
-    std::pair<OwnCnst*, int> best{nullptr, 0};
-    for (OwnCnst* mine : world.NeutralOwnCnsts()) {
-        if (!GivesOneOf(*mine, resources) || mine->Guards().Power() >= hero.GetArmy().Power() ||
-            wayOut.IsUnexplored(mine->x, mine->y) ||
-            std::any_of(taken.begin(), taken.end(), [&](const auto& t) { return t.first == mine; }))
-            continue;
+// What a new player's hero walks to in his first days: the mines and the piles of resources he
+// sees beside his way out, behind guards weaker than his army.
+struct Find {
+    MapObject* object = nullptr;
+    int day = 0;
+};
+using Tour = std::vector<Find>;
+
+// The find the hero reaches first from where he stands, among those he sees beside his way out
+// whose guards are weaker than his army and that the wanted test accepts; and the day he arrives.
+Find NearestFind(World& world, Hero& hero, const FogMap& wayOut, Walk walk,
+                 const std::function<bool(MapObject*)>& wanted, const Tour& taken = Tour()) {
+    Find best;
+    auto consider = [&](MapObject* object, const Army& guards) {
+        if (!wanted(object) || guards.Power() >= hero.GetArmy().Power() || wayOut.IsUnexplored(object->x, object->y) ||
+            std::any_of(taken.begin(), taken.end(), [&](const Find& t) { return t.object == object; }))
+            return;
         Path route(Point(hero.x, hero.y));
-        if (!hero.PlanPath(route, mine->x, mine->y)) continue;
+        if (!hero.PlanPath(route, object->x, object->y)) return;
         const int day = Walk(walk).Along(route);
-        if (!best.first || day < best.second) best = {mine, day};
-    }
+        if (!best.object || day < best.day) best = {object, day};
+    };
+    for (OwnCnst* mine : world.NeutralOwnCnsts()) consider(mine, mine->Guards());
+    for (MapItem* item : world.MapItems())
+        if (ObjectAs<ResourceItem>(item)) consider(item, item->guards);
     return best;
+}
+
+Find NearestMine(World& world, Hero& hero, const FogMap& wayOut, Walk walk, std::initializer_list<int> resources) {
+    return NearestFind(world, hero, wayOut, walk, [&](MapObject* object) {
+        const OwnCnst* mine = ObjectAs<OwnCnst>(object);
+        return mine && GivesOneOf(*mine, resources);
+    });
 }
 
 constexpr int kFirstDays = 14;
 constexpr int kWalkDays = 2;
 constexpr int kGold = 0, kWood = 1, kIron = 2;
 
+// How much a new player wants a building, the most wanted first: the next creature dwelling, the
+// mage guild, what brings resources in, then the rest. A person goes for these, not for the
+// cheapest.
+int Want(const Building& b) {
+    const i32 t = b.Type();
+    if (t >= kFirstDwelling && t <= kLastDwelling) return t;
+    if (t >= kMageGuild1 && t <= kMageGuild5) return 100 + t;
+    if (t >= kFirstIncome && t <= kLastIncome) return 200 + t;
+    return 300 + t;
+}
+
 // A person new to the game, on every seat of every map: within two days' walk of his castle,
 // beside the way to the middle and guarded by less than his starting army, he finds a gold mine
-// and a mine of a rare resource. His hero takes the nearest mine of those and of the sawmill
-// and iron mine beside the way, then the nearest from there, and so on; every day his castle
-// builds the cheapest building he can pay for. On most days of his first two weeks there is
-// something to build.
+// and a mine of a rare resource. His hero takes the nearest mine or pile of resources he sees
+// beside the way, then the nearest from there, and so on; every day his castle builds the most
+// wanted building he can pay for. On most days of his first two weeks there is something to
+// build, and on no more than one day in four is there nothing and too little ore for the
+// building he wants most.
 void ExpectANewPlayerGrows(const char* map, u32 seat) {
     twtool::PlayOptions options = OptionsFor(map, 1);
     options.newPlayerColour = static_cast<i32>(seat);
@@ -327,55 +356,72 @@ void ExpectANewPlayerGrows(const char* map, u32 seat) {
     player->Fog().Reveal(middle.x, middle.y, 2 * (world.Width() + world.Height()));
     player->SetChanged();
     Walk walk{hero.MaxMovement(), 1, hero.MaxMovement()};
-    const auto gold = NearestMine(world, hero, wayOut, walk, {kGold});
-    const auto rare = NearestMine(world, hero, wayOut, walk, {3, 4, 5, 6});
-    ASSERT_TRUE(gold.first) << where << ": no gold mine beside the way out behind guards his army beats";
-    ASSERT_TRUE(rare.first) << where << ": no rare mine beside the way out behind guards his army beats";
-    EXPECT_LE(gold.second, kWalkDays) << where << ": the gold mine is " << gold.second << " days' walk away";
-    EXPECT_LE(rare.second, kWalkDays) << where << ": the rare mine is " << rare.second << " days' walk away";
-    // His tour: the nearest mine next, each taken on the day he arrives (its guards are weaker
+    const Find gold = NearestMine(world, hero, wayOut, walk, {kGold});
+    const Find rare = NearestMine(world, hero, wayOut, walk, {3, 4, 5, 6});
+    ASSERT_TRUE(gold.object) << where << ": no gold mine beside the way out behind guards his army beats";
+    ASSERT_TRUE(rare.object) << where << ": no rare mine beside the way out behind guards his army beats";
+    EXPECT_LE(gold.day, kWalkDays) << where << ": the gold mine is " << gold.day << " days' walk away";
+    EXPECT_LE(rare.day, kWalkDays) << where << ": the rare mine is " << rare.day << " days' walk away";
+    // His tour: the nearest find next, each taken on the day he arrives (its guards are weaker
     // than his army: beaten).
     Tour tour;
-    const std::initializer_list<int> any = {kGold, kWood, kIron, 3, 4, 5, 6};
-    for (auto next = NearestMine(world, hero, wayOut, walk, any); next.first && next.second <= kFirstDays;
-         next = NearestMine(world, hero, wayOut, walk, any, tour)) {
+    auto any = [](MapObject* object) {
+        const OwnCnst* mine = ObjectAs<OwnCnst>(object);
+        return !mine || GivesOneOf(*mine, {kGold, kWood, kIron, 3, 4, 5, 6});
+    };
+    for (Find next = NearestFind(world, hero, wayOut, walk, any); next.object && next.day <= kFirstDays;
+         next = NearestFind(world, hero, wayOut, walk, any, tour)) {
         Path route(Point(hero.x, hero.y));
-        ASSERT_TRUE(hero.PlanPath(route, next.first->x, next.first->y));
+        ASSERT_TRUE(hero.PlanPath(route, next.object->x, next.object->y));
         walk.Along(route);
         const Point from(hero.x, hero.y);
-        hero.x = next.first->x;
-        hero.y = next.first->y;
+        hero.x = next.object->x;
+        hero.y = next.object->y;
         world.MoveHero(from, Point(hero.x, hero.y));
         tour.push_back(next);
     }
     std::string builds;
-    int daysWithABuilding = 0;
+    int daysWithABuilding = 0, daysShortOfOre = 0;
     for (int day = 1; day <= kFirstDays; ++day) {
         if (day > 1) {
             world.NewDay();
             if (world.Day() % 7 == 1) world.NewWeek();
         }
-        for (const auto& [mine, arrival] : tour)
-            if (arrival == day) {
-                mine->Guards().Clear();
-                mine->OnVisit(&hero);
-                EXPECT_EQ(mine->Owner(), player->ColourId()) << where;
-                builds += " (mine)";
+        for (const Find& find : tour)
+            if (find.day == day) {
+                if (OwnCnst* mine = ObjectAs<OwnCnst>(find.object)) {
+                    mine->Guards().Clear();
+                    mine->OnVisit(&hero);
+                    EXPECT_EQ(mine->Owner(), player->ColourId()) << where;
+                    builds += " (mine)";
+                } else if (const ResourceItem* pile = ObjectAs<ResourceItem>(find.object)) {
+                    player->AddResource(pile->type, pile->amount);
+                    builds += " (pile)";
+                }
             }
         castle.UpdateBuildAvailability();
-        Building* cheapest = nullptr;
+        Building *chosen = nullptr, *wanted = nullptr;
         for (u32 i = 0; i < castle.Buildings().Count(); ++i) {
             Building* b = castle.Buildings().At(i);
-            if (b->State() == BuildingState::Buildable && (!cheapest || b->Cost()[0] < cheapest->Cost()[0]))
-                cheapest = b;
+            if (b->State() == BuildingState::Buildable && (!chosen || Want(*b) < Want(*chosen))) chosen = b;
+            if ((b->State() == BuildingState::Buildable || b->State() == BuildingState::TooExpensive) &&
+                (!wanted || Want(*b) < Want(*wanted)))
+                wanted = b;
         }
-        builds += " " + std::to_string(day) + (cheapest ? "+" : "-");
-        if (cheapest && castle.Build(cheapest)) ++daysWithABuilding;
+        // A day with nothing to build on which ore is short for the building he wants most.
+        if (!chosen && wanted && wanted->Cost()[kIron] > player->GetResources()[kIron]) {
+            ++daysShortOfOre;
+            builds += " (ore)";
+        }
+        builds += " " + std::to_string(day) + (chosen ? "+" : "-");
+        if (chosen && castle.Build(chosen)) ++daysWithABuilding;
     }
-    std::printf("%s: gold mine on day %d, rare mine on day %d, days with a building:%s\n", where.c_str(), gold.second,
-                rare.second, builds.c_str());
+    std::printf("%s: gold mine on day %d, rare mine on day %d, %d days with a building, %d short of ore:%s\n",
+                where.c_str(), gold.day, rare.day, daysWithABuilding, daysShortOfOre, builds.c_str());
     EXPECT_GT(2 * daysWithABuilding, kFirstDays) << where << ": something to build on " << daysWithABuilding
                                                  << " of the first " << kFirstDays << " days:" << builds;
+    EXPECT_LE(daysShortOfOre, kFirstDays / 4) << where << ": nothing to build and short of ore on " << daysShortOfOre
+                                               << " days:" << builds;
 }
 
 TEST(ShippedMaps, ANewPlayerOnEverySeatHasAWayToGrowInHisFirstTwoWeeks) {

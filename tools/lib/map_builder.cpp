@@ -10,6 +10,7 @@
 #include "tools/lib/block_file.h"
 #include "tools/lib/language_writer.h"
 #include "world/castle.h"
+#include "world/building_tables.h"
 #include "world/castle_type.h"
 #include "game/game.h"
 #include "world/creature_info.h"
@@ -48,6 +49,30 @@ int GuardPower(int distance) {
 constexpr int kSeeingStone = 19;
 constexpr int kScrollNear = 5, kScrollFar = 9;
 constexpr int kChestNear = 3, kChestFar = 6;
+// The piles of resources beside the way out: of a resource, or of the one the start's faction
+// needs most.
+constexpr int kGoldPile = 0, kWoodPile = 1, kIronPile = 2, kOwnPile = -1;
+constexpr int kPileNear = 3, kPileFar = 8;
+// The mines of the rare resources, in the order of the resources.
+const char* const kRareMines[4] = {"mine_amber", "mine_quartz", "mine_silk", "mine_pearls"};
+// How much of a resource a faction's dwellings take: those of the first weeks first, the top
+// one, out of reach for weeks, breaking ties; a rare resource, which comes in half as fast as
+// wood and ore, counts twice.
+i32 DwellingsNeed(int faction, int resource) {
+    i32 sum = 0;
+    for (int tier = 0; tier < 6; ++tier)
+        sum += BuildingCosts[kFirstDwelling + 6 * faction + tier][resource] * (tier < 5 ? 100 : 1);
+    return resource >= 3 ? 2 * sum : sum;
+}
+// Of the resources from first to last, the one the faction's dwellings need most (the first of
+// those as needed): the first rare mine beside each start gives the rare one its faction needs,
+// and two piles beside the way the resource it needs most.
+int MostNeeded(int faction, int first, int last) {
+    int best = first;
+    for (int r = first + 1; r <= last; ++r)
+        if (DwellingsNeed(faction, r) > DwellingsNeed(faction, best)) best = r;
+    return best;
+}
 // Cells from the way out within which a hero walking it sees a mine (heroes see five).
 constexpr double kBesideTheWay = 3.0;
 
@@ -153,9 +178,9 @@ private:
             if (distance(i) < distance(best)) best = i;
         return best;
     }
-    // How far the cell lies from the straight way from the first castle's front to the middle.
-    double OffTheWayOut(Point2 p) const {
-        const double ax = homes_[0].x + 1, ay = homes_[0].y + 1, bx = n_ / 2.0, by = n_ / 2.0;
+    // How far the cell lies from the straight way from the player's castle front to the middle.
+    double OffTheWayOut(Point2 p, int player = 0) const {
+        const double ax = homes_[player].x + 1, ay = homes_[player].y + 1, bx = n_ / 2.0, by = n_ / 2.0;
         const double dx = bx - ax, dy = by - ay, len2 = dx * dx + dy * dy;
         const double t = std::max(0.0, std::min(1.0, ((p.x - ax) * dx + (p.y - ay) * dy) / len2));
         return std::hypot(p.x - ax - t * dx, p.y - ay - t * dy);
@@ -203,8 +228,10 @@ private:
         const int d = DistanceToCastles(x, y);
         return d < 8 ? 0 : d < 14 ? 1 : d < 22 ? 2 : 3;
     }
-    // A guarded item the same distance from every start, where the first player's stands.
-    void PlaceAtEveryStart(int minDistance, int maxDistance, const std::function<MapItem*(Point)>& make);
+    // An item the same distance from every start, where the first player's stands, behind the
+    // same guards when it is of a kind that has them; beside the way out when byTheWay.
+    void PlaceAtEveryStart(int minDistance, int maxDistance, const std::function<MapItem*(Point, int)>& make,
+                           bool byTheWay = false);
     void PlaceMakeweights();
     // A random cell whose turns for every seat all pass fits and lie apart; (-1, -1) when none
     // is found, so that no seat goes without what the others have.
@@ -230,10 +257,10 @@ private:
 };
 
 void Generator::PlaceHomes() {
-    // Castles evenly round the middle, each the first one's turn about it. A turn by a sixth or
-    // a third of the circle does not fall on whole cells, and a diagonal step costs half as much
-    // again as a straight one: of the angles near the drawn one, the one that gives the seats
-    // the most nearly equal walks to the middle and to their neighbours.
+    // Castles evenly round the middle, each at its own turn of the circle, rounded to a cell. A
+    // turn by a sixth or a third of the circle does not fall on whole cells, and a diagonal step
+    // costs half as much again as a straight one: of the angles near the drawn one, the one that
+    // gives the seats the most nearly equal walks to the middle and to their neighbours.
     const double radius = n_ * (src_.players == 1 ? 0.0 : 0.34), c = (n_ - 1) / 2.0;
     const int drawn = rng_.Below(360);
     auto walk = [](double dx, double dy) {
@@ -244,11 +271,12 @@ void Generator::PlaceHomes() {
     double bestSpread = 1e9;
     for (int offset = 0; offset < 360; ++offset) {
         const int degrees = (drawn + (offset % 2 ? offset / 2 + 1 : -offset / 2) + 360) % 360;
-        const double a = degrees * 3.14159265358979 / 180.0;
         std::vector<Point2> homes;
-        const Point2 first = {static_cast<int>(std::lround(c + radius * std::cos(a))),
-                              static_cast<int>(std::lround(c + radius * std::sin(a)))};
-        for (int p = 0; p < src_.players; ++p) homes.push_back(Turned(first, p));
+        for (int p = 0; p < src_.players; ++p) {
+            const double a = (degrees + 360.0 * p / src_.players) * 3.14159265358979 / 180.0;
+            homes.push_back({static_cast<int>(std::lround(c + radius * std::cos(a))),
+                             static_cast<int>(std::lround(c + radius * std::sin(a)))});
+        }
         double spread = 0;
         for (int k = 0; k < 2; ++k) {
             double lo = 1e9, hi = 0;
@@ -469,14 +497,13 @@ bool Generator::PlaceMines(int player, std::string* error) {
     // the other players' stand where the first player's stand, turned about the middle, behind
     // the same guards. Every start has the first four, or the attempt fails.
     static const char* const kNear[] = {"mine_timber", "mine_iron", "mine_gold"};
-    static const char* const kRare[] = {"mine_amber", "mine_quartz", "mine_silk", "mine_pearls"};
     std::vector<FirstMine> list;
     for (int i = 0; i < src_.minesPerPlayer; ++i)
-        list.push_back({i < 3 ? kNear[i] : kRare[rng_.Below(4)], {0, 0}, size_t(i), Army()});
+        list.push_back({i < 3 ? kNear[i] : kRareMines[rng_.Below(4)], {0, 0}, size_t(i), Army()});
     list.push_back({"watchtower", {0, 0}, list.size(), Army()});  // on the way out
     if (player > 0) list = firstMines_;
     for (const FirstMine& entry : list) {
-        const std::string& id = entry.id;
+        const std::string& id = entry.order == 3 ? kRareMines[MostNeeded(FactionOf(player), 3, 6) - 3] : entry.id;
         const size_t i = entry.order;
         int index = -1;
         for (size_t k = 0; k < objects_.ownCnsts.size(); ++k)
@@ -495,7 +522,14 @@ bool Generator::PlaceMines(int player, std::string* error) {
             spot = AtEveryStart(entry.spot, player);
             const int d = std::max(std::abs(spot.x - homes_[player].x), std::abs(spot.y - homes_[player].y));
             const bool fits = d >= minD && d <= maxD && FreeSpot(spot, cells, true);
-            if (!fits && !FindSpot(homes_[player], minD, maxD, cells, true, &spot)) spot = {-1, -1};
+            // Where the copy does not fit, another spot as far out, beside this player's way out
+            // when the first player's is beside his.
+            bool found = fits;
+            for (int tries = 0; tries < (byTheWay ? 400 : 1) && !found; ++tries) {
+                if (!FindSpot(homes_[player], minD, maxD, cells, true, &spot)) break;
+                found = !byTheWay || OffTheWayOut(spot, player) <= kBesideTheWay;
+            }
+            if (!found) spot = {-1, -1};
         } else {
             // Where every seat's turn of it is free too.
             bool found = false;
@@ -706,9 +740,14 @@ bool Generator::OpenCellNear(Point2 home, int minDistance, int maxDistance, Poin
     return false;
 }
 
-void Generator::PlaceAtEveryStart(int minDistance, int maxDistance, const std::function<MapItem*(Point)>& make) {
+void Generator::PlaceAtEveryStart(int minDistance, int maxDistance, const std::function<MapItem*(Point, int)>& make,
+                                  bool byTheWay) {
     Point2 first;
-    if (!OpenCellNear(homes_[0], minDistance, maxDistance, &first)) return;
+    bool found = false;
+    for (int tries = 0; tries < 40 && !found; ++tries)
+        found = OpenCellNear(homes_[0], minDistance, maxDistance, &first) &&
+                (!byTheWay || OffTheWayOut(first) <= kBesideTheWay);
+    if (!found) return;
     const Army guards = GuardArmy(first, 1);
     for (int player = 0; player < src_.players; ++player) {
         Point2 p = AtEveryStart(first, player);
@@ -716,8 +755,8 @@ void Generator::PlaceAtEveryStart(int minDistance, int maxDistance, const std::f
         if ((d < minDistance || d > maxDistance || !OpenCell(p)) &&
             !OpenCellNear(homes_[player], minDistance, maxDistance, &p))
             continue;
-        MapItem* item = make(Point(p.x, p.y));
-        item->guards = guards;
+        MapItem* item = make(Point(p.x, p.y), player);
+        if (item->kind >= MapItem::TreasureChest) item->guards = guards;
         Use(p.x, p.y) = Taken;
         world_.AddMapItem(item);
     }
@@ -853,14 +892,27 @@ bool Generator::Run(std::string* error) {
     // A scroll of the first guilds' adventure spell a few days' walk from every start, so that
     // every player can learn one in the first weeks whatever its guild offers.
     PlaceAtEveryStart(kScrollNear, kScrollFar,
-                      [this](Point at) { return new SpellScrollItem(world_, at, kSeeingStone); });
+                      [this](Point at, int) { return new SpellScrollItem(world_, at, kSeeingStone); });
     PlaceNeutralCastles();
     PlaceSites();
     PlaceGuards();
     PlaceItems();
     PlaceScenery();
+    // Piles beside the way out within the first days' walk, where a new player sees them: the ore
+    // and wood his first buildings take, gold, and what his dwellings take most. A way out too
+    // short for them (a small map's starts are days apart, not weeks) has none.
+    const int wayOut = std::max(std::abs(homes_[0].x - n_ / 2), std::abs(homes_[0].y - n_ / 2));
+    for (int pile : {kIronPile, kIronPile, kWoodPile, kGoldPile, kOwnPile, kOwnPile}) {
+        if (wayOut <= kPileFar + 2) break;
+        PlaceAtEveryStart(kPileNear, kPileFar, [this, pile](Point at, int player) {
+            const int type = pile == kOwnPile ? MostNeeded(FactionOf(player), 1, 6) : pile;
+            ResourceItem* item = new ResourceItem(world_, at, type, 1);
+            item->amount = 0;
+            return item;
+        }, true);
+    }
     // And a chest within the first day's walk.
-    PlaceAtEveryStart(kChestNear, kChestFar, [this](Point at) {
+    PlaceAtEveryStart(kChestNear, kChestFar, [this](Point at, int) {
         TreasureChestItem* chest = new TreasureChestItem(world_, at, 500);
         chest->value = -1;
         return chest;
