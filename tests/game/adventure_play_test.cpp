@@ -307,11 +307,15 @@ TEST_F(PlayTest, AWalkStandsStillUnderTheDialogItsStepOpened) {
     ASSERT_NE(hero, nullptr);
     Frames(30);
 
-    // The nearest site in sight the hero reaches today.
+    // The nearest site, the map shown and the hero given the day's walk to reach it: the walk
+    // is what is tested, not how far the first map puts its sites.
+    me->Fog().Reveal(hero->x, hero->y, static_cast<int>(world.Width() + world.Height()));
+    me->UpdateKnownObjects();
+    me->ClearObjectChanges();
     i32 best = 0;
     VisCnst* site = Nearest<VisCnst>(world.VisCnsts(), hero, &best);
-    ASSERT_NE(site, nullptr) << "a site in sight of the first hero";
-    ASSERT_LE(best, hero->movementPoints) << "within today's walk";
+    ASSERT_NE(site, nullptr) << "a site the first hero can reach";
+    hero->movementPoints = best;
     const Point siteCell(site->x, site->y);
     Screen()->GetMapView().CenterOn(siteCell);
     Frames(2);
@@ -328,7 +332,8 @@ TEST_F(PlayTest, AWalkStandsStillUnderTheDialogItsStepOpened) {
              Top()->result = DialogOk;
          });
     TapCell(siteCell);
-    ASSERT_TRUE(RunUntil([&] { return dialog && !hero->IsWalking() && Top() == nullptr; }));
+    ASSERT_TRUE(RunUntil([&] { return dialog && !hero->IsWalking() && Top() == nullptr; }))
+        << "a dialog came: " << dialog << "; the walk ended at " << hero->x << ", " << hero->y;
     EXPECT_TRUE(walkingUnderIt) << "still taking the step that opened the dialog";
     EXPECT_EQ(cellUnderIt, siteCell);
     EXPECT_EQ(hero->Cell(), siteCell);
