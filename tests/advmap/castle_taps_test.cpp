@@ -153,8 +153,9 @@ protected:
     void SetUp() override {
         MapTaps::SetUp();
         if (HasFatalFailure()) return;
-        if (db().avatars.Count() == 0)
+        if (db().avatars.Count() == 0) {
             ASSERT_TRUE(db().LoadAvatarsFile(String::Concat(GameFolder(), String(u"Avatars.dat")).Chars()));
+        }
         hero = PlaceHero(0, me, Point(4, 16));
         ASSERT_NE(hero, nullptr);
         hero->movementPoints = 1000;
