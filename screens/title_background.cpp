@@ -254,8 +254,12 @@ bool PlasmaBackground::RenderFast(Image16& target) {
         }
         from = std::clamp(from, 0, kWidth);
         to = std::clamp(to, from, kWidth);
-        // The pixels [begin, end), lit only between from and to.
-        const auto draw = [&](i32 begin, i32 end) {
+        // The row left and right of what is covered, each lit only between from and to.
+        i32 skipFrom, skipTo;
+        SkippedColumns(y, skipFrom, skipTo);
+        const i32 spans[2][2] = {{0, skipFrom}, {skipTo, kWidth}};
+        for (const auto& span : spans) {
+            const i32 begin = span[0], end = span[1];
             const i32 litFrom = std::clamp(from, begin, end), litTo = std::clamp(to, litFrom, end);
             unlitPixels_ += static_cast<u32>((end - begin) - (litTo - litFrom));
             for (i32 x = begin; x < litFrom; ++x) out[x] = unlit_[relief[x]];
@@ -265,11 +269,7 @@ bool PlasmaBackground::RenderFast(Image16& target) {
                                     wide[at + shift[2]]);
             }
             for (i32 x = litTo; x < end; ++x) out[x] = unlit_[relief[x]];
-        };
-        i32 skipFrom, skipTo;
-        SkippedColumns(y, skipFrom, skipTo);
-        draw(0, skipFrom);
-        draw(skipTo, kWidth);
+        }
     }
     ++fastFrames_;
     return true;
