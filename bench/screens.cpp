@@ -238,7 +238,8 @@ void BM_StartUpToTitle(benchmark::State& state) {
 }
 
 // The title's background alone, frame after frame (0), or with 64 MB written between frames
-// (1), as in a window on a busy machine, where each frame finds the caches cold.
+// (1), as in a window on a busy machine, where each frame finds the caches cold; the second
+// argument 1 leaves out the main menu's rectangle, as the title under the menu does.
 void BM_TitleBackground(benchmark::State& state) {
     std::srand(3);
     PlasmaBackground background;
@@ -246,7 +247,7 @@ void BM_TitleBackground(benchmark::State& state) {
     Image16 picture(Size(PlasmaBackground::kWidth, PlasmaBackground::kHeight));
     std::vector<u32> other(state.range(0) ? 16u << 20 : 0);
     for (auto _ : state) {
-        background.Render(picture);
+        background.Render(picture, state.range(1) ? Rect(90, 75, 140, 140) : Rect());
         if (!other.empty()) {
             state.PauseTiming();
             std::fill(other.begin(), other.end(), other[5] + 1);
@@ -264,7 +265,7 @@ BENCHMARK(BM_ShippedMapFrameSurveyAfterMove)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StartUpToTitle)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TitleFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TitleFrameStraightforward)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TitleBackground)->Arg(0)->Arg(1)->Iterations(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TitleBackground)->Args({0, 0})->Args({1, 0})->Args({0, 1})->Args({1, 1})->Iterations(200)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BattleFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IdleBattleFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IdleMapFrame)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -40,7 +40,10 @@ bool MainMenuScreen::Update(const Fixed& elapsed) {
 void MainMenuScreen::Draw() {
     Image16* back = root != nullptr ? root->BackBuffer() : nullptr;
     if (back == nullptr) return;
-    background_.Render(*back);
+    // The menu is drawn over the background in the same frame, opaque: what it covers is not
+    // drawn.
+    const auto* menu = dynamic_cast<const MainMenuDialog*>(root->TopModal());
+    background_.Render(*back, menu != nullptr ? menu->OpaqueRect() : Rect());
     TheSpriteStore.Draw(kLogo, *back, 44, 2);
     const Rect r = GetScreenRect();
     TextStyle style = kVersionStyle;

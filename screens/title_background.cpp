@@ -204,11 +204,19 @@ void PlasmaBackground::PlaceLights() {
 
 bool PlasmaBackground::useReferenceForm = false;
 
-void PlasmaBackground::Render(Image16& target) {
+void PlasmaBackground::Render(Image16& target, const Rect& covered) {
     if (heights_.Cells() == nullptr) return;
+    covered_ = covered;
     PlaceLights();
     if (useReferenceForm || !RenderFast(target)) RenderStraightforward(target);
     time_ += timeStep_;
+}
+
+void PlasmaBackground::SkippedColumns(i32 y, i32& skipFrom, i32& skipTo) const {
+    skipFrom = skipTo = 0;
+    if (covered_.IsEmpty() || y < covered_.y || y >= covered_.y + covered_.height) return;
+    skipFrom = std::clamp(covered_.x, 0, kWidth);
+    skipTo = std::clamp(covered_.x + covered_.width, skipFrom, kWidth);
 }
 
 bool PlasmaBackground::RenderFast(Image16& target) {
@@ -246,14 +254,22 @@ bool PlasmaBackground::RenderFast(Image16& target) {
         }
         from = std::clamp(from, 0, kWidth);
         to = std::clamp(to, from, kWidth);
-        unlitPixels_ += static_cast<u32>(kWidth - (to - from));
-        for (i32 x = 0; x < from; ++x) out[x] = unlit_[relief[x]];
-        for (i32 x = from; x < to; ++x) {
-            const u32 at = base[x];
-            out[x] =
-                ShadePixel(&shade_[relief[x] * 256], wide[at + shift[0]], wide[at + shift[1]], wide[at + shift[2]]);
+        // The row left and right of what is covered, each lit only between from and to.
+        i32 skipFrom, skipTo;
+        SkippedColumns(y, skipFrom, skipTo);
+        const i32 spans[2][2] = {{0, skipFrom}, {skipTo, kWidth}};
+        for (const auto& span : spans) {
+            const i32 begin = span[0], end = span[1];
+            const i32 litFrom = std::clamp(from, begin, end), litTo = std::clamp(to, litFrom, end);
+            unlitPixels_ += static_cast<u32>((end - begin) - (litTo - litFrom));
+            for (i32 x = begin; x < litFrom; ++x) out[x] = unlit_[relief[x]];
+            for (i32 x = litFrom; x < litTo; ++x) {
+                const u32 at = base[x];
+                out[x] = ShadePixel(&shade_[relief[x] * 256], wide[at + shift[0]], wide[at + shift[1]],
+                                    wide[at + shift[2]]);
+            }
+            for (i32 x = litTo; x < end; ++x) out[x] = unlit_[relief[x]];
         }
-        for (i32 x = to; x < kWidth; ++x) out[x] = unlit_[relief[x]];
     }
     ++fastFrames_;
     return true;
@@ -266,7 +282,10 @@ void PlasmaBackground::RenderStraightforward(Image16& target) {
         u16* out = target.Row(y);
         const u8* slope = &slopes_[y * kWidth * 2];
         const u8* relief = &heights_.At(1, y);
+        i32 skipFrom, skipTo;
+        SkippedColumns(y, skipFrom, skipTo);
         for (i32 x = 0; x < width; ++x, slope += 2) {
+            if (x >= skipFrom && x < skipTo) continue;
             const i32 bx = x + slope[0] - lightX_;
             const i32 by = y + slope[1] - lightY_;
             const u8* shade = &shade_[relief[x] * 256];

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/util/grid.h"
+#include "engine/util/rect.h"
 #include "engine/util/types.h"
 
 class Image16;
@@ -32,12 +33,13 @@ public:
     // relief's memory cannot be had (Render then draws nothing).
     bool Init();
     // Places the lights for the current time, writes every pixel of the 320 x 240 area of the
-    // back buffer, then advances the time by one step.
-    void Render(Image16& target);
+    // back buffer, then advances the time by one step. The pixels inside covered are left as
+    // they are: an opaque window is drawn over them in the same frame.
+    void Render(Image16& target, const Rect& covered = Rect());
     // The straightforward form of Render, pixel by pixel (tests compare the two).
     static bool useReferenceForm;
     // Frames the fast form drew, and the pixels of its last frame that no light could reach
-    // (drawn without looking one up).
+    // (drawn without looking one up; none of the covered ones).
     u32 FastFrames() const { return fastFrames_; }
     u32 UnlitPixels() const { return unlitPixels_; }
 
@@ -78,6 +80,8 @@ private:
     // the widened light; false (nothing drawn) otherwise.
     bool RenderFast(Image16& target);
     void RenderStraightforward(Image16& target);
+    // The columns [skipFrom, skipTo) of row y that Render leaves as they are (none: both 0).
+    void SkippedColumns(i32 y, i32& skipFrom, i32& skipTo) const;
 
     Grid<u8> heights_;
     u8 slopes_[kWidth * kHeight * 2] = {};
@@ -94,6 +98,7 @@ private:
     i32 offsetY_[3] = {};
     float time_ = 0.0f;
     float timeStep_ = 0.03f;
+    Rect covered_;  // of the Render under way
 
     // The light widened by dark rows and columns all round, so that a look-up outside the
     // light's 256 x 256 needs no test (its first row and column are dark too): a pixel's light

@@ -78,6 +78,11 @@ public:
     // The record of an existing sprite, else null.
     const SpriteInfo* Find(SpriteId id) const;
     bool Exists(SpriteId id) const { return Find(id) != nullptr; }
+    // A plain sprite of some size: drawn or tiled, it covers every pixel of its rectangle.
+    bool IsOpaque(SpriteId id) const {
+        const SpriteInfo* info = Find(id);
+        return info != nullptr && !info->IsRunLength() && info->width > 0 && info->height > 0;
+    }
     Size GetSize(SpriteId id) const;
     Point GetAnchor(SpriteId id) const;
     u32 GetKind(SpriteId id) const;

@@ -1,6 +1,7 @@
 #include "engine/ui/dialog.h"
 
 #include "engine/gfx/painters.h"
+#include "engine/gfx/sprite_store.h"
 #include "engine/ui/ui_root.h"
 
 Dialog::Dialog(UiRoot* root, i32 frameStyle_) : ModalWindow(root), frameStyle(frameStyle_) {}
@@ -17,6 +18,11 @@ Rect Dialog::GetClientRect() {
     Size size;
     Measure(size);
     return Rect(10, 14, size.width - kFrameWidth, size.height - kFrameHeight);
+}
+
+Rect Dialog::OpaqueRect() const {
+    if (visible == 0 || !TheSpriteStore.IsOpaque(painter_sprites::kBackgroundTile)) return Rect();
+    return GetScreenRect();
 }
 
 void Dialog::Draw() {

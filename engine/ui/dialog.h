@@ -31,6 +31,9 @@ public:
     // The client rectangle relative to the dialog, from a fresh Measure: where CreateControls
     // places its controls.
     Rect GetClientRect();
+    // Where Dialog::Draw covers whatever lies under it: the whole dialog while it is shown and
+    // its frame's tile is opaque, else empty. A subclass that draws otherwise may cover less.
+    Rect OpaqueRect() const;
 
     i32 frameStyle;
 };

@@ -77,6 +77,35 @@ TEST_F(MenuDialogTest, FiveStackedEntriesBelowTheCentre) {
     EXPECT_EQ(menu.RunModal(), MainMenuDialog::kLoad) << "a double tap ends it on the first tap";
 }
 
+// The menu window hides what lies under it, so the title draws no background there: over any
+// picture, every pixel of its opaque rectangle comes out the same.
+TEST_F(MenuDialogTest, ItsOpaqueRectangleIsTheSameOverAnyPicture) {
+    MainMenuDialog menu(&ui.Root());
+    ui.Script({[&] {
+        menu.EndModal(MainMenuDialog::kQuit);
+        EXPECT_EQ(menu.OpaqueRect(), Rect(90, 75, 140, 140));
+        Image16& back = ui.Back();
+        std::vector<u16> over[2];
+        for (int k = 0; k < 2; ++k) {
+            for (u32 y = 0; y < back.Height(); ++y)
+                for (u32 x = 0; x < back.Width(); ++x) back.At(x, y) = static_cast<u16>(k == 0 ? x * 7 + y : ~(x ^ y));
+            Rect present;
+            menu.DrawTree(present);
+            over[k].assign(back.Pixels(), back.Pixels() + back.Width() * back.Height());
+        }
+        const Rect r = menu.OpaqueRect();
+        for (i32 y = r.y; y < r.y + r.height; ++y)
+            for (i32 x = r.x; x < r.x + r.width; ++x) {
+                const size_t at = static_cast<size_t>(y) * back.Width() + static_cast<size_t>(x);
+                ASSERT_EQ(over[0][at], over[1][at]) << x << ", " << y;
+            }
+        menu.visible = 0;
+        EXPECT_TRUE(menu.OpaqueRect().IsEmpty()) << "a hidden window covers nothing";
+        menu.visible = 1;
+    }});
+    menu.RunModal();
+}
+
 // --- the menu with the game ----------------------------------------------------------------------
 
 constexpr Point kNewGame(160, 99);

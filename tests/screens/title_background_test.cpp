@@ -219,4 +219,39 @@ TEST_P(PlasmaFramesFarApart, FastFormDrawsTheStraightforwardPixelsWhereverTheLig
 
 INSTANTIATE_TEST_SUITE_P(Seeds, PlasmaFramesFarApart, ::testing::Values(2u, 5u, 13u));
 
+// A window drawn over the background: the covered pixels are left as they were and every other
+// one is the whole frame's, frame after frame, in both forms, wherever the window lies.
+TEST(PlasmaBackground, ACoveredRectangleIsLeftAndTheRestIsTheWholeFrame) {
+    const Rect windows[] = {Rect(90, 75, 140, 140), Rect(-20, -5, 60, 40),   Rect(300, 230, 50, 50),
+                            Rect(0, 0, 320, 240),   Rect(1, 100, 318, 1),    Rect(40, 40, 0, 30),
+                            Rect(-400, 0, 10, 10),  Rect(0, 239, 320, 5)};
+    auto whole = Made(4), covered = Made(4);
+    Image16 a(Size(320, 240)), c(Size(320, 240)), expected(Size(320, 240));
+    for (const bool reference : {false, true}) {
+        PlasmaBackground::useReferenceForm = reference;
+        int frame = 0;
+        for (const Rect& window : windows) {
+            for (int k = 0; k < (reference ? 1 : 12); ++k, ++frame) {
+                const float time = 0.03f * static_cast<float>(frame * 23);
+                whole->SetTime(time);
+                covered->SetTime(time);
+                whole->Render(a);
+                const u16 before = static_cast<u16>(0x5A5A + frame);
+                c.Fill(before);
+                covered->Render(c, window);
+                std::memcpy(expected.Pixels(), a.Pixels(), 320 * 240 * sizeof(u16));
+                for (int y = 0; y < 240; ++y)
+                    for (int x = 0; x < 320; ++x)
+                        if (window.Contains(Point(x, y))) expected.At(x, y) = before;
+                if (std::memcmp(c.Pixels(), expected.Pixels(), 320 * 240 * sizeof(u16)) != 0) {
+                    PlasmaBackground::useReferenceForm = false;
+                    FAIL() << (reference ? "straightforward" : "fast") << " form, frame " << frame << ", window "
+                           << window.x << ", " << window.y << " " << window.width << " x " << window.height;
+                }
+            }
+        }
+    }
+    PlasmaBackground::useReferenceForm = false;
+}
+
 }  // namespace
