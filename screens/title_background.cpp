@@ -206,20 +206,19 @@ bool PlasmaBackground::useReferenceForm = false;
 
 void PlasmaBackground::Render(Image16& target, const Rect& covered) {
     if (heights_.Cells() == nullptr) return;
-    covered_ = covered;
     PlaceLights();
-    if (useReferenceForm || !RenderFast(target)) RenderStraightforward(target);
+    if (useReferenceForm || !RenderFast(target, covered)) RenderStraightforward(target, covered);
     time_ += timeStep_;
 }
 
-void PlasmaBackground::SkippedColumns(i32 y, i32& skipFrom, i32& skipTo) const {
+void PlasmaBackground::SkippedColumns(const Rect& covered, i32 y, i32& skipFrom, i32& skipTo) {
     skipFrom = skipTo = 0;
-    if (covered_.IsEmpty() || y < covered_.y || y >= covered_.y + covered_.height) return;
-    skipFrom = std::clamp(covered_.x, 0, kWidth);
-    skipTo = std::clamp(covered_.x + covered_.width, skipFrom, kWidth);
+    if (covered.IsEmpty() || y < covered.y || y >= covered.y + covered.height) return;
+    skipFrom = std::clamp(covered.x, 0, kWidth);
+    skipTo = std::clamp(covered.x + covered.width, skipFrom, kWidth);
 }
 
-bool PlasmaBackground::RenderFast(Image16& target) {
+bool PlasmaBackground::RenderFast(Image16& target, const Rect& covered) {
     if (wide_.empty() || static_cast<i32>(target.Width()) < kWidth || static_cast<i32>(target.Height()) < kHeight)
         return false;
     // Channel k reads the light at the row y + slope y + dy[k] and the column x + slope x + dx[k]:
@@ -256,7 +255,7 @@ bool PlasmaBackground::RenderFast(Image16& target) {
         to = std::clamp(to, from, kWidth);
         // The row left and right of what is covered, each lit only between from and to.
         i32 skipFrom, skipTo;
-        SkippedColumns(y, skipFrom, skipTo);
+        SkippedColumns(covered, y, skipFrom, skipTo);
         const i32 spans[2][2] = {{0, skipFrom}, {skipTo, kWidth}};
         for (const auto& span : spans) {
             const i32 begin = span[0], end = span[1];
@@ -265,8 +264,8 @@ bool PlasmaBackground::RenderFast(Image16& target) {
             for (i32 x = begin; x < litFrom; ++x) out[x] = unlit_[relief[x]];
             for (i32 x = litFrom; x < litTo; ++x) {
                 const u32 at = base[x];
-                out[x] = ShadePixel(&shade_[relief[x] * 256], wide[at + shift[0]], wide[at + shift[1]],
-                                    wide[at + shift[2]]);
+                out[x] =
+                    ShadePixel(&shade_[relief[x] * 256], wide[at + shift[0]], wide[at + shift[1]], wide[at + shift[2]]);
             }
             for (i32 x = litTo; x < end; ++x) out[x] = unlit_[relief[x]];
         }
@@ -275,7 +274,7 @@ bool PlasmaBackground::RenderFast(Image16& target) {
     return true;
 }
 
-void PlasmaBackground::RenderStraightforward(Image16& target) {
+void PlasmaBackground::RenderStraightforward(Image16& target, const Rect& covered) {
     const i32 width = static_cast<i32>(target.Width()) < kWidth ? static_cast<i32>(target.Width()) : kWidth;
     const i32 height = static_cast<i32>(target.Height()) < kHeight ? static_cast<i32>(target.Height()) : kHeight;
     for (i32 y = 0; y < height; ++y) {
@@ -283,7 +282,7 @@ void PlasmaBackground::RenderStraightforward(Image16& target) {
         const u8* slope = &slopes_[y * kWidth * 2];
         const u8* relief = &heights_.At(1, y);
         i32 skipFrom, skipTo;
-        SkippedColumns(y, skipFrom, skipTo);
+        SkippedColumns(covered, y, skipFrom, skipTo);
         for (i32 x = 0; x < width; ++x, slope += 2) {
             if (x >= skipFrom && x < skipTo) continue;
             const i32 bx = x + slope[0] - lightX_;

@@ -78,10 +78,10 @@ private:
     bool PrepareFastForm();
     // Every pixel through the tables below, when the lights' offsets keep every look-up inside
     // the widened light; false (nothing drawn) otherwise.
-    bool RenderFast(Image16& target);
-    void RenderStraightforward(Image16& target);
+    bool RenderFast(Image16& target, const Rect& covered);
+    void RenderStraightforward(Image16& target, const Rect& covered);
     // The columns [skipFrom, skipTo) of row y that Render leaves as they are (none: both 0).
-    void SkippedColumns(i32 y, i32& skipFrom, i32& skipTo) const;
+    static void SkippedColumns(const Rect& covered, i32 y, i32& skipFrom, i32& skipTo);
 
     Grid<u8> heights_;
     u8 slopes_[kWidth * kHeight * 2] = {};
@@ -98,7 +98,6 @@ private:
     i32 offsetY_[3] = {};
     float time_ = 0.0f;
     float timeStep_ = 0.03f;
-    Rect covered_;  // of the Render under way
 
     // The light widened by dark rows and columns all round, so that a look-up outside the
     // light's 256 x 256 needs no test (its first row and column are dark too): a pixel's light
