@@ -108,7 +108,7 @@ void LevelUpDialog::MeasureClient(Size& size) {
     if (hero != nullptr) {
         // Wider only for stats that would not fit even in their narrowest form.
         i32 stats[4];
-        for (int i = 0; i < 4; ++i) stats[i] = hero->GetStat(i);
+        PrimaryStatsOf(*hero, stats);
         size.width = std::max(kWidth, StatsLeft() + MeasurePrimaryStats(stats, TheFontSet.DefaultStyle()) + 1);
     }
     if (offerA >= 0) {
@@ -166,10 +166,8 @@ void LevelUpDialog::DrawClient(const Rect& client) {
     const i32 left = x + StatsLeft();
     i32 stats[4];
     const char16_t* colours[4];
-    for (int i = 0; i < 4; ++i) {
-        stats[i] = hero->GetStat(i);
-        colours[i] = i == raisedStat ? u"#FAF5" : u"#FCCC";
-    }
+    PrimaryStatsOf(*hero, stats);
+    for (int i = 0; i < 4; ++i) colours[i] = i == raisedStat ? u"#FAF5" : u"#FCCC";
     DrawPrimaryStats(*target, Rect(left, y1, x + w - 1 - left, 12), stats, TheFontSet.DefaultStyle(), colours, w);
     if (raisedStat >= 0 && raisedStat < 4) {
         TextStyle small = SmallBodyTextStyle;

@@ -67,6 +67,10 @@ const char16_t* const kPlain[4] = {u"", u"", u"", u""};
 
 }  // namespace
 
+void PrimaryStatsOf(const Hero& hero, i32 stats[4]) {
+    for (int i = 0; i < 4; ++i) stats[i] = hero.GetStat(i);
+}
+
 i32 MeasurePrimaryStats(const i32* values, const TextStyle& style) {
     String groups[4];
     i32 widths[4];
@@ -80,7 +84,7 @@ void DrawPrimaryStats(Image16& target, const Rect& room, const i32* values, cons
     String groups[4];
     i32 widths[4];
     TextStyle chosen = style;
-    const i32 total = FitPrimaryStats(values, chosen, colour, room.width, groups, widths);
+    const i32 total = FitPrimaryStats(values, chosen, colour != nullptr ? colour : kPlain, room.width, groups, widths);
     const i32 gap = total < room.width ? std::min(widestGap, (room.width - total) / 3) : 0;
     i32 at = room.x + (room.width - total - 3 * gap) / 2;
     for (int i = 0; i < 4; at += widths[i] + gap, ++i) {

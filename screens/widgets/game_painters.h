@@ -20,11 +20,13 @@ void DrawArmyStrip(Image16& target, Point origin, Size cell, const Army& army, i
 void DrawSpellLevelPips(Image16& target, Rect rect, i32 spell, const Hero& hero);
 
 // A hero's four primary stats in one line, each its icon and its value (markup colour[i] before
-// it; "?" for each when values is null), fitted to the room: whole in the style's font and then
+// it, none when colour is null; "?" for each when values is null), fitted to the room: whole in the style's font and then
 // in each smaller one, a space after each icon while there is room for it, then short ("12k")
 // the same way. The four are centred in the room, top-aligned, with even gaps of at most
 // widestGap pixels.
 void DrawPrimaryStats(Image16& target, const Rect& room, const i32* values, const TextStyle& style,
                       const char16_t* const colour[4], i32 widestGap);
+// The hero's four primary stats, in the order DrawPrimaryStats shows them.
+void PrimaryStatsOf(const Hero& hero, i32 stats[4]);
 // The width the four values take in their narrowest form (short, in font 0, no spaces).
 i32 MeasurePrimaryStats(const i32* values, const TextStyle& style);

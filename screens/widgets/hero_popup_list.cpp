@@ -19,10 +19,6 @@ constexpr i32 kMaxSpellPointsShown = 100;
 i32 HeroCount(const Player* player) { return player != nullptr ? static_cast<i32>(player->Heroes().Count()) : 0; }
 i32 CurrentHero(const Player* player) { return player != nullptr ? static_cast<i32>(player->CurrentHeroIndex()) : 0; }
 
-void StatsOf(const Hero* hero, i32 stats[4]) {
-    for (int i = 0; i < 4; ++i) stats[i] = hero->GetStat(i);
-}
-
 // The rows' size: wider than usual only for stats that would not fit even in their narrowest
 // form (far below zero, say).
 Size RowSizeFor(const Player* player) {
@@ -30,7 +26,7 @@ Size RowSizeFor(const Player* player) {
     if (player == nullptr) return size;
     for (const Hero* hero : player->Heroes()) {
         i32 stats[4];
-        StatsOf(hero, stats);
+        PrimaryStatsOf(*hero, stats);
         const i32 need = 2 + kPortraitBox + MeasurePrimaryStats(stats, TheFontSet.DefaultStyle()) + 1;
         if (need > size.width) size.width = need;
     }
@@ -62,8 +58,7 @@ void HeroPopupList::DrawRow(i32 row, Image16& target, const Rect& rect, u32 stat
     TheFontSet.DrawLine(name, target, r.Origin(), TheFontSet.Ellipsize(hero->GetName(), name, room.width), room,
                         ALIGN_TOP);
     i32 stats[4];
-    StatsOf(hero, stats);
-    static const char16_t* const kPlain[4] = {u"", u"", u"", u""};
+    PrimaryStatsOf(*hero, stats);
     DrawPrimaryStats(target, Rect(room.x, r.y + 12, room.width, r.height - 12), stats, TheFontSet.DefaultStyle(),
-                     kPlain, 6);
+                     nullptr, 6);
 }

@@ -1253,14 +1253,21 @@ TEST_F(TextFit, EveryNumberUpToItsBoundStaysInsideItsFrameAndOffOtherTexts) {
     }
 }
 
+// Names of every length up to far past any frame, of the widest letter, and a long one of words.
+std::vector<std::u16string> LongNames(const char16_t* words) {
+    std::vector<std::u16string> names;
+    for (const int length : {1, 8, 12, 16, 20, 24, 32, 48, 4096})
+        names.push_back(std::u16string(static_cast<size_t>(length), u'W'));
+    names.push_back(words);
+    return names;
+}
+
 // A hero's name from a map or a save may be of any length: every place that shows it keeps it
 // inside its frame and off the other texts, cut where it must be.
 TEST_F(TextFit, TheLongestNamesStayInsideTheirFrames) {
     Hero* const hero = heroes[0];
-    std::vector<std::u16string> names;
-    for (const int length : {1, 8, 12, 16, 20, 24, 32, 48, 4096})
-        names.push_back(std::u16string(static_cast<size_t>(length), u'W'));
-    names.push_back(u"Wilhelmina Wolfram Winterbourne Wexley of the Western Wastes");
+    const std::vector<std::u16string> names =
+        LongNames(u"Wilhelmina Wolfram Winterbourne Wexley of the Western Wastes");
     Findings bar, list, popup, levelUp;
     HeroNameBar nameBar(&ui.Root(), nullptr, Rect(0, 0, 320, 22));
     Player* other = AddPlayer(2);
@@ -1307,10 +1314,7 @@ TEST_F(TextFit, TheLongestNamesStayInsideTheirFrames) {
 // A castle's name from a map or a save may be of any length too: the castle screen's header,
 // the refuge's castle list, the castle pop-up list and the castle's map pop-up keep it inside.
 TEST_F(TextFit, TheLongestCastleNamesStayInsideTheirFrames) {
-    std::vector<std::u16string> names;
-    for (const int length : {1, 8, 12, 16, 20, 24, 32, 48, 4096})
-        names.push_back(std::u16string(static_cast<size_t>(length), u'W'));
-    names.push_back(u"Wolfsmoor Watchtower of the Western Wilderness Wardens");
+    const std::vector<std::u16string> names = LongNames(u"Wolfsmoor Watchtower of the Western Wilderness Wardens");
     Findings header, refuge, popupList, popup;
     CastleHeader castleHeader(&ui.Root(), nullptr, Rect(0, 15, 320, 22));
     for (size_t i = 0; i < names.size(); ++i) {
