@@ -67,6 +67,14 @@ std::string WithSlash(std::string path) {
 
 }  // namespace
 
+std::string FolderFromHere(const std::string& path) {
+    if (!path.empty() && path[0] != '/') {
+        char here[4096];
+        if (getcwd(here, sizeof here) != nullptr) return WithSlash(WithSlash(here) + path);
+    }
+    return WithSlash(path);
+}
+
 UserFolders FindUserFolders(const std::string& userDir, const EnvironmentReader& env) {
     std::string one = userDir;
     if (one.empty()) {
@@ -74,11 +82,7 @@ UserFolders FindUserFolders(const std::string& userDir, const EnvironmentReader&
         if (set != nullptr) one = set;
     }
     if (!one.empty()) {
-        if (one[0] != '/') {
-            char here[4096];
-            if (getcwd(here, sizeof here) != nullptr) one = WithSlash(here) + one;
-        }
-        one = WithSlash(one);
+        one = FolderFromHere(one);
         return UserFolders{one + "Save/", one};
     }
     const char* home = env("HOME");

@@ -26,6 +26,8 @@ struct UserFolders {
     std::string saves;
     std::string settings;
 };
+// The folder path as given when absolute, else taken from the current folder; ending in '/'.
+std::string FolderFromHere(const std::string& path);
 using EnvironmentReader = std::function<const char*(const char*)>;
 // One folder for everything when userDir is given (or TARNWICK_USER_DIR is set): DIR/Save/ and
 // DIR/. Else $XDG_DATA_HOME/tarnwick/Save/ and $XDG_CONFIG_HOME/tarnwick/, each falling back to

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/platform/command_line.h"
+#include "engine/platform/folders.h"
 #include "engine/platform/sys/backend.h"
 #include "engine/platform/sys/headless/headless.h"
 #include "engine/platform/sys/sdl/sdl_backend.h"
@@ -24,15 +25,6 @@ std::string ProgramFolder() {
     if (n <= 0) return "./";
     const std::string whole(path, static_cast<std::size_t>(n));
     return whole.substr(0, whole.rfind('/') + 1);
-}
-
-std::string Absolute(std::string path) {
-    if (!path.empty() && path[0] != '/') {
-        char here[4096];
-        if (getcwd(here, sizeof here) != nullptr) path = std::string(here) + "/" + path;
-    }
-    if (path.empty() || path.back() != '/') path += '/';
-    return path;
 }
 
 }  // namespace
@@ -56,7 +48,7 @@ int main(int argc, char** argv) {
     const bool undriven = std::strcmp(sys::CurrentBackend().Name(), "headless") == 0;
     if (!undriven) sys::sdl::SetWindowOptions(options.panel, options.scale, options.fullscreen);
     sys::headless::SetUndriven(undriven);
-    const std::string data = options.dataDir.empty() ? FindDataFolder(ProgramFolder()) : Absolute(options.dataDir);
+    const std::string data = options.dataDir.empty() ? FindDataFolder(ProgramFolder()) : FolderFromHere(options.dataDir);
     const ProgramPlaces places = PlacesFor(PathFromUtf8(data), options.userDir);
     const int result = RunProgram(places, String());
     // A start-up failure has said why and ends with -1 either way.
