@@ -85,7 +85,7 @@ void HeroInfoPopup::DrawClient(const Rect& c) {
     const SpriteId portrait = hero->Template() != nullptr ? SpriteId(hero->Template()->portrait) : SpriteId(120);
     i32 y = DrawNameAndPicture(*target, c, hero->GetName(), portrait);
     i32 stats[4];
-    for (i32 i = 0; i < 4; ++i) stats[i] = hero->GetStat(i);
+    PrimaryStatsOf(*hero, stats);
     static const char16_t* const kGrey[4] = {u"#FCCC", u"#FCCC", u"#FCCC", u"#FCCC"};
     DrawPrimaryStats(*target, Rect(c.x, y, c.width, 14), detail == 2 ? stats : nullptr, TheFontSet.DefaultStyle(), kGrey,
                      6);
