@@ -20,6 +20,8 @@ constexpr u16 kBoxEdge = 0xD583;
 class CombatFormationTest : public CombatScreenScene {
 protected:
     // Our army of the given creatures, each stack put on its cell; the enemy keeps one stack.
+    // The field's obstacles come from the game's generator, whose state follows earlier tests in
+    // the same process; they are taken away so that a stack is never put on a rock.
     void Form(const std::vector<int>& creatures, const std::vector<Point>& cells) {
         Army mine;
         for (size_t i = 0; i < creatures.size(); ++i)
@@ -33,6 +35,7 @@ protected:
             units[i]->facing = 0;
         }
         GetBattle().defenderArmy.units[0]->cell = Point(12, 0);
+        Screen()->obstacles.Clear();
     }
 
     // Every count box whole on the frame, none over another, and every figure mostly in sight.
