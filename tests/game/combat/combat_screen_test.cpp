@@ -96,6 +96,11 @@ TEST(CombatScreenInput, MeleeDirectionFollowsThePenWithinTheMask) {
 
 class CombatScreenTest : public CombatScreenScene {
 protected:
+    // The obstacle types start empty whatever an earlier test in the process loaded.
+    void SetUp() override {
+        CombatScreenScene::SetUp();
+        db().obstacleTypes.Clear();
+    }
     void TearDown() override {
         db().obstacleTypes.Clear();
         CombatScreenScene::TearDown();
