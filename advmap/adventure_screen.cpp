@@ -118,10 +118,14 @@ Point AdventureScreen::CellAt(const Point& point) const { return IsoPixelToCell(
 
 Point AdventureScreen::TargetCellAt(const Point& point, const Hero* walker) const {
     if (const Hero* other = mapView_.HeroFigureAt(point, walker)) return other->Cell();
+    return PictureCellAt(point);
+}
+
+Point AdventureScreen::PictureCellAt(const Point& point) const {
     const Point cell = CellAt(point);
     // A building drawn in front of an empty cell under the pen means the building: a
     // construction by its entry, a castle by its body (the entry is its gate). Whatever stands
-    // on the cell keeps the tap, also where a building's picture hides it, and so does a cell
+    // on the cell keeps the pen, also where a building's picture hides it, and so does a cell
     // never seen: the fog draws it black over any picture.
     if (!InsideMap(GetWorld(), cell) || GetWorld().ObjectAt(cell) != nullptr) return cell;
     if (const Player* viewed = GetWorld().LocalPlayer())
@@ -442,7 +446,8 @@ i32 AdventureScreen::DetailLevelFor(Point cell) const {
 }
 
 void AdventureScreen::ShowCellInfo(const Point& point) {
-    const Point cell = CellAt(point);
+    // Help tells of what a tap there would take.
+    const Point cell = PictureCellAt(point);
     if (!InsideMap(GetWorld(), cell)) return;
     World& world = GetWorld();
     Player* viewed = world.LocalPlayer();

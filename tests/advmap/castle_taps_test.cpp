@@ -2,15 +2,17 @@
 // and, once it is the current castle, opens the castle screen; a foreign castle's body does
 // nothing, while its entrance is a target for the hero like any other cell. A building's picture
 // rising over the cells behind its footprint means the building, not the cell behind it (empty,
-// or holding something the building hides).
+// or holding something the building hides), to a tap and to help alike.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
 #include "advmap/adventure_screen.h"
+#include "advmap/info_popups.h"
 #include "engine/platform/application.h"
 #include "engine/platform/program_paths.h"
+#include "engine/platform/settings.h"
 #include "engine/ui/ui_root.h"
 #include "support/screens/test_shell.h"
 #include "support/world/small_world.h"
@@ -20,6 +22,7 @@
 #include "support/screens/screen_test_game.h"
 #include "world/castle_type.h"
 #include "world/fog_map.h"
+#include "world/game_core.h"
 #include "world/map_grid.h"
 #include "world/map_item.h"
 #include "world/own_cnst.h"
@@ -153,6 +156,8 @@ protected:
     void SetUp() override {
         MapTaps::SetUp();
         if (HasFatalFailure()) return;
+        savedHelpButton = TheSettings.helpButton;
+        TheSettings.helpButton = BTN_PROG1;
         if (db().avatars.Count() == 0) {
             ASSERT_TRUE(db().LoadAvatarsFile(String::Concat(GameFolder(), String(u"Avatars.dat")).Chars()));
         }
@@ -213,17 +218,50 @@ protected:
         const u16 without = draw(MapGrid::kNoAvatar);
         return draw(avatar) != without;
     }
+    void TearDown() override {
+        TheSettings.helpButton = savedHelpButton;
+        MapTaps::TearDown();
+    }
     void Tap(Point p) {
         ui.Tap(p.x, p.y);
         ui.Pump();
     }
+    // What help tells of at the pen: the building or castle of its pop-up, else the text of a
+    // text pop-up (the ground's name, a map item's name, uncharted territory).
+    struct Help {
+        const void* object = nullptr;
+        String text;
+    };
+    Help HelpAt(Point p) {
+        ui.KeyDown(BTN_PROG1);
+        ui.Pump();
+        ui.PenDown(p.x, p.y);
+        ui.Pump();
+        Help help;
+        Popup* popup = screen->InfoPopup();
+        if (auto* own = dynamic_cast<OwnCnstInfoPopup*>(popup))
+            help.object = own->construction;
+        else if (auto* keep = dynamic_cast<CastleInfoPopup*>(popup))
+            help.object = keep->castle;
+        else if (auto* text = dynamic_cast<TextInfoPopup*>(popup))
+            help.text = text->text;
+        else
+            ADD_FAILURE() << "a pop-up of the ground, a building or an item";
+        ui.PenUp(p.x, p.y);
+        ui.KeyUp(BTN_PROG1);
+        ui.Pump();
+        return help;
+    }
+
+    i32 savedHelpButton = -1;
 };
 
 // A mine of the shipped maps: a tap on the top of its picture, over an empty cell behind it,
-// plans the way onto its entry, to take it; a chest on that cell keeps the tap, though the
-// picture hides it. The fog draws what was seen before darker and what was never seen black: a
-// mine seen before answers as one in sight, while black over the cell behind it keeps the tap
-// for that cell, as any black the pen meets does.
+// plans the way onto its entry, to take it, and help there tells of the mine; a chest on that
+// cell keeps the tap and the help, though the picture hides it. The fog draws what was seen
+// before darker and what was never seen black: a mine seen before answers as one in sight,
+// while black over the cell behind it keeps the tap for that cell, as any black the pen meets
+// does.
 TEST_F(BuildingTaps, ATapOnAMinesPictureOverTheCellsBehindPlansTheWayIntoIt) {
     const u32 avatar = AvatarNamed(1134);  // Gold Mine
     ASSERT_NE(avatar, MapGrid::kNoAvatar);
@@ -249,30 +287,35 @@ TEST_F(BuildingTaps, ATapOnAMinesPictureOverTheCellsBehindPlansTheWayIntoIt) {
             ASSERT_TRUE(fog.IsUnexplored(behind.x, behind.y));
         }
         ASSERT_EQ(PictureShowsAt(entry, avatar, pen), state != BehindNeverSeen) << "what the player sees at the pen";
+        const Help help = HelpAt(pen);
         hero->ResetPath();
         Tap(pen);
         const PathStep* last = hero->path.LastStepConst();
         if (state == BehindNeverSeen) {
             EXPECT_TRUE(last == nullptr || Point(last->x, last->y) == behind) << "no way planned into the mine";
+            EXPECT_EQ(help.text, String(u"Uncharted territory"));
             continue;
         }
         ASSERT_NE(last, nullptr) << "the tap planned a way";
         EXPECT_EQ(Point(last->x, last->y), entry);
         EXPECT_EQ(last->kind, PathStepKind::Enter);
+        EXPECT_EQ(help.object, mine) << "help tells of the mine the tap goes into";
     }
     fog.Fill(FogMap::Visible);
-    world().AddMapItem(new TreasureChestItem(world(), behind, 1000));
+    TreasureChestItem* chest = new TreasureChestItem(world(), behind, 1000);
+    world().AddMapItem(chest);
     SCOPED_TRACE("a chest behind the mine");
     hero->ResetPath();
     Tap(pen);
     const PathStep* last = hero->path.LastStepConst();
     ASSERT_NE(last, nullptr) << "the tap planned a way";
     EXPECT_EQ(Point(last->x, last->y), behind);
+    EXPECT_EQ(HelpAt(pen).text, GameText(chest->GetNameTextId()));
 }
 
 // A castle's towers rise over the cells behind it: a tap there is a tap on its body, which
-// opens the current castle, and plans no walk behind it; also while the hero stands in its gate,
-// as he does at the start of a game.
+// opens the current castle, and plans no walk behind it, and help there tells of the castle;
+// also while the hero stands in its gate, as he does at the start of a game.
 TEST_F(BuildingTaps, ATapOnACastlesTowersOverTheCellsBehindOpensIt) {
     const Point entry(12, 12);
     CastleType* type = const_cast<CastleType*>(AddCastleType(0, 1));
@@ -296,6 +339,7 @@ TEST_F(BuildingTaps, ATapOnACastlesTowersOverTheCellsBehindOpensIt) {
         Point pen;
         ASSERT_TRUE(PointOverTheCellsBehind(entry, castleAvatar, &pen));
         ASSERT_EQ(world().ObjectAt(screen->CellAt(pen)), nullptr) << "the pen is over a cell outside the footprint";
+        EXPECT_EQ(HelpAt(pen).object, castle) << "help tells of the castle, not of the ground behind it";
         Tap(pen);
         EXPECT_EQ(TheScreenTestGame.CurrentScreenIndex(), GameShell::CastleView);
         EXPECT_TRUE(hero->path.IsEmpty()) << "no way planned behind the castle";
