@@ -123,16 +123,23 @@ Point AdventureScreen::TargetCellAt(const Point& point, const Hero* walker) cons
 
 Point AdventureScreen::PictureCellAt(const Point& point) const {
     const Point cell = CellAt(point);
-    // A building drawn in front of an empty cell under the pen means the building: a
-    // construction by its entry, a castle by its body (the entry is its gate). Whatever stands
-    // on the cell keeps the pen, also where a building's picture hides it, and so does a cell
-    // never seen: the fog draws it black over any picture.
+    // A building or map item drawn in front of an empty cell under the pen means itself: a
+    // construction by its entry, a castle by its body (the entry is its gate), an item by its
+    // cell. Whatever stands on the cell keeps the pen, also where such a picture hides it, and
+    // so does a cell never seen: the fog draws it black over any picture.
     if (!InsideMap(GetWorld(), cell) || GetWorld().ObjectAt(cell) != nullptr) return cell;
     if (const Player* viewed = GetWorld().LocalPlayer())
         if (viewed->Fog().IsUnexplored(cell.x, cell.y)) return cell;
-    u32 key = 0;
-    const MapObject* building = mapView_.BuildingPictureAt(point, &key);
-    if (!building || key <= MapDepthKey(cell.x, cell.y)) return cell;
+    const u32 cellKey = MapDepthKey(cell.x, cell.y);
+    u32 buildingKey = 0;
+    u32 itemKey = 0;
+    const MapObject* building = mapView_.BuildingPictureAt(point, &buildingKey);
+    const MapItem* item = mapView_.ItemPictureAt(point, &itemKey);
+    if (buildingKey <= cellKey) building = nullptr;
+    if (itemKey <= cellKey) item = nullptr;
+    // Where both show, the one drawn later is seen: at equal depth the item.
+    if (item && (!building || itemKey >= buildingKey)) return Point(item->x, item->y);
+    if (!building) return cell;
     if (const Castle* castle = ObjectAs<Castle>(building))
         if (const CastleType* type = castle->Type())
             for (const CellOffset& d : type->cells)

@@ -229,6 +229,26 @@ const MapObject* MapView::BuildingPictureAt(Point screenPoint, u32* key) const {
     return front;
 }
 
+// The items as ListObjects draws them: on the map and in the viewed player's sight.
+const MapItem* MapView::ItemPictureAt(Point screenPoint, u32* key) const {
+    const World& world = world_;
+    const Player* viewed = world.LocalPlayer();
+    const MapItem* front = nullptr;
+    u32 frontKey = 0;
+    for (const MapItem* item : world.MapItems()) {
+        if (!InMap(world, item->x, item->y) || !VisibleTo(viewed, item->x, item->y)) continue;
+        const Point cell(item->x, item->y);
+        if (!OpaqueAt(static_cast<SpriteId>(item->avatar), CellToScreen(cell), screenPoint)) continue;
+        const u32 k = MapDepthKey(cell.x, cell.y);
+        if (!front || k >= frontKey) {
+            front = item;
+            frontKey = k;
+        }
+    }
+    if (key) *key = frontKey;
+    return front;
+}
+
 void MapView::ListObjects(MapDrawList& list, const World& world, const GameDatabase& db, Point s, bool survey,
                           bool fullScan) const {
     const Player* viewed = world.LocalPlayer();

@@ -10,6 +10,7 @@
 
 #include "advmap/adventure_screen.h"
 #include "advmap/info_popups.h"
+#include "advmap/map_draw_list.h"
 #include "engine/platform/application.h"
 #include "engine/platform/program_paths.h"
 #include "engine/platform/settings.h"
@@ -344,6 +345,67 @@ TEST_F(BuildingTaps, ATapOnACastlesTowersOverTheCellsBehindOpensIt) {
         EXPECT_EQ(TheScreenTestGame.CurrentScreenIndex(), GameShell::CastleView);
         EXPECT_TRUE(hero->path.IsEmpty()) << "no way planned behind the castle";
         TheScreenTestGame.SwitchScreen(GameShell::Adventure);
+    }
+}
+
+// A map item's picture rises over the cells behind its own too (the chest's lid, an artifact's
+// corner), and is drawn only in sight. Where it shows over an empty cell, a tap plans the way to
+// the item and help names it; where the fog leaves it out (seen before, not in sight), the cell
+// behind keeps both.
+TEST_F(BuildingTaps, AnItemsPictureOverTheCellsBehindTakesTheTapAndTheHelp) {
+    const Point at(12, 12);
+    struct Case {
+        const char* label;
+        MapItem* (*make)(World& world, Point cell);
+    } cases[] = {
+        {"a chest", [](World& w, Point cell) -> MapItem* { return new TreasureChestItem(w, cell, 1000); }},
+        {"an artifact",
+         [](World& w, Point cell) -> MapItem* {
+             MapItem* item = new ArtifactItem(w, cell, 0);
+             item->avatar = 1491;  // the picture the shipped artifacts give the chainmail vest
+             return item;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        MapItem* item = c.make(world(), at);
+        world().AddMapItem(item);
+        me->Fog().Fill(FogMap::Visible);
+        screen->GetMapView().CenterOn(at);
+        // The first pixel, row by row, that the picture changes over an empty cell behind it.
+        const i32 avatar = item->avatar;
+        auto draw = [&](i32 a) {
+            item->avatar = a;
+            screen->dirty = 1;
+            ui.Pump();
+            std::vector<u16> pixels;
+            for (i32 y = 0; y < 240; ++y)
+                for (i32 x = 0; x < 320; ++x) pixels.push_back(ui.Pixel(x, y));
+            return pixels;
+        };
+        const std::vector<u16> without = draw(-1);
+        const std::vector<u16> with = draw(avatar);
+        Point pen = kNonePoint;
+        for (i32 i = 320 * 16; i < 320 * 218 && pen.IsNone(); ++i) {
+            const Point p(i % 320, i / 320);
+            const Point cell = screen->CellAt(p);
+            if (with[static_cast<size_t>(i)] != without[static_cast<size_t>(i)] && world().ObjectAt(cell) == nullptr &&
+                MapDepthKey(cell.x, cell.y) < MapDepthKey(at.x, at.y))
+                pen = p;
+        }
+        ASSERT_FALSE(pen.IsNone()) << "the picture rises over a cell behind the item";
+        const Point behind = screen->CellAt(pen);
+        for (const bool inSight : {true, false}) {
+            SCOPED_TRACE(inSight ? "in sight" : "seen before");
+            me->Fog().Fill(inSight ? FogMap::Visible : FogMap::Seen);
+            hero->ResetPath();
+            Tap(pen);
+            const PathStep* last = hero->path.LastStepConst();
+            ASSERT_NE(last, nullptr) << "the tap planned a way";
+            EXPECT_EQ(Point(last->x, last->y), inSight ? at : behind);
+            EXPECT_EQ(HelpAt(pen).text, GameText(inSight ? item->GetNameTextId() : world().CellNameText(behind)));
+        }
+        world().RemoveMapItem(item);
     }
 }
 
