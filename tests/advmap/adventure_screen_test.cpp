@@ -320,6 +320,40 @@ TEST_F(AdventureScreenTest, HandModeDragsTheMapAndIgnoresTheEdges) {
     EXPECT_TRUE(screen->BottomBar()->IsEnabled());
 }
 
+// Unlike hand mode, help mode leaves the edge zones as they are: a press in one scrolls and
+// shows nothing, while just inside the zone's inner side it shows the pop-up and scrolls not.
+TEST_F(AdventureScreenTest, HelpModeKeepsTheEdgeZonesScrolling) {
+    MapView& view = screen->GetMapView();
+    ui.KeyDown(BTN_PROG1);
+    ui.Pump();
+    ASSERT_TRUE(screen->InHelpMode());
+    struct Case {
+        Point pen;
+        u8 bits;
+        Point scroll;  // after 100 ms from (300, 200)
+    } cases[] = {
+        {{160, 210}, AdventureScreen::kScrollDown, {300, 230}},
+        {{160, 203}, 0, {300, 200}},  // the row above the bottom zone
+        {{5, 110}, AdventureScreen::kScrollLeft, {270, 200}},
+        {{14, 110}, 0, {300, 200}},  // the column right of the left zone
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.pen.x << "," << c.pen.y);
+        view.SetScrollX(300);
+        view.SetScrollY(200);
+        ui.PenDown(c.pen.x, c.pen.y);
+        ui.Pump();
+        EXPECT_EQ(screen->PenEdgeBits(), c.bits);
+        EXPECT_EQ(screen->InfoPopup() != nullptr, c.bits == 0);
+        screen->Update(Ms(100));
+        EXPECT_EQ(view.Scroll(), c.scroll);
+        ui.PenUp(c.pen.x, c.pen.y);
+        ui.Pump();
+    }
+    ui.KeyUp(BTN_PROG1);
+    ui.Pump();
+}
+
 TEST_F(AdventureScreenTest, AModeOnADirectionButtonScrolls) {
     TheSettings.helpButton = BTN_UP;
     ui.KeyDown(BTN_UP);
