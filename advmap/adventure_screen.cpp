@@ -453,7 +453,8 @@ i32 AdventureScreen::DetailLevelFor(Point cell) const {
 }
 
 void AdventureScreen::ShowCellInfo(const Point& point) {
-    // Help tells of what a tap there would take.
+    // Help tells of the building or item a tap there takes. A hero's figure leaves the cell
+    // under the pen: his own cell tells of him, the cell behind him of its ground.
     const Point cell = PictureCellAt(point);
     if (!InsideMap(GetWorld(), cell)) return;
     World& world = GetWorld();
