@@ -453,9 +453,10 @@ i32 AdventureScreen::DetailLevelFor(Point cell) const {
 }
 
 void AdventureScreen::ShowCellInfo(const Point& point) {
-    // Help tells of the building or item a tap there takes. A hero's figure leaves the cell
-    // under the pen: his own cell tells of him, the cell behind him of its ground.
-    const Point cell = PictureCellAt(point);
+    // Help tells of what a tap there takes: another hero's figure, a building or an item drawn
+    // over the cell under the pen. The current hero's figure is no tap target, so the cell
+    // behind him tells of its ground.
+    const Point cell = TargetCellAt(point, CurrentHero());
     if (!InsideMap(GetWorld(), cell)) return;
     World& world = GetWorld();
     Player* viewed = world.LocalPlayer();

@@ -960,11 +960,19 @@ TEST_F(AdventureScreenTest, HelpOnAHerosCellShowsHimWhoeverOwnsHim) {
             ui.PenUp(pen.x, pen.y);
             ui.Pump();
         }
-        // The cell behind him, where his figure rises, tells of its own ground.
+        // On the cell behind him, where his figure rises, help tells what a tap there takes:
+        // another hero's figure means him, the current hero's figure is no target and leaves
+        // the ground.
         const Point behind = PointOf(shown->Cell() - Point(1, 1));
         ui.PenDown(behind.x, behind.y);
         ui.Pump();
-        EXPECT_NE(dynamic_cast<TextInfoPopup*>(screen->InfoPopup()), nullptr);
+        if (shown == hero) {
+            EXPECT_NE(dynamic_cast<TextInfoPopup*>(screen->InfoPopup()), nullptr);
+        } else {
+            HeroInfoPopup* popup = dynamic_cast<HeroInfoPopup*>(screen->InfoPopup());
+            ASSERT_NE(popup, nullptr);
+            EXPECT_EQ(popup->hero, stranger);
+        }
         ui.PenUp(behind.x, behind.y);
         ui.Pump();
     }
