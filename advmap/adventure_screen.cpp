@@ -123,9 +123,9 @@ Point AdventureScreen::TargetCellAt(const Point& point, const Hero* walker) cons
 
 Point AdventureScreen::PictureCellAt(const Point& point) const {
     const Point cell = CellAt(point);
-    // A building or map item drawn in front of an empty cell under the pen means itself: a
-    // construction by its entry, a castle by its body (the entry is its gate), an item by its
-    // cell. Whatever stands on the cell keeps the pen, also where such a picture hides it, and
+    // A building, map item or guard drawn in front of an empty cell under the pen means itself:
+    // a construction by its entry, a castle by its body (the entry is its gate), an item or a
+    // guard by its cell. Whatever stands on the cell keeps the pen, also where such a picture hides it, and
     // so does a cell never seen: the fog draws it black over any picture.
     if (!InsideMap(GetWorld(), cell) || GetWorld().ObjectAt(cell) != nullptr) return cell;
     if (const Player* viewed = GetWorld().LocalPlayer())
@@ -134,7 +134,7 @@ Point AdventureScreen::PictureCellAt(const Point& point) const {
     u32 buildingKey = 0;
     u32 itemKey = 0;
     const MapObject* building = mapView_.BuildingPictureAt(point, &buildingKey);
-    const MapItem* item = mapView_.ItemPictureAt(point, &itemKey);
+    const MapObject* item = mapView_.StandingPictureAt(point, &itemKey);
     if (buildingKey <= cellKey) building = nullptr;
     if (itemKey <= cellKey) item = nullptr;
     // Where both show, the one drawn later is seen: at equal depth the item.

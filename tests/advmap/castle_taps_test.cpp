@@ -25,6 +25,7 @@
 #include "world/fog_map.h"
 #include "world/game_core.h"
 #include "world/map_grid.h"
+#include "world/map_guard.h"
 #include "world/map_item.h"
 #include "world/own_cnst.h"
 #include "world/own_cnst_template.h"
@@ -244,6 +245,8 @@ protected:
             help.object = own->construction;
         else if (auto* keep = dynamic_cast<CastleInfoPopup*>(popup))
             help.object = keep->castle;
+        else if (auto* guard = dynamic_cast<MapGuardInfoPopup*>(popup))
+            help.object = guard->guard;
         else if (auto* text = dynamic_cast<TextInfoPopup*>(popup))
             help.text = text->text;
         else
@@ -349,33 +352,53 @@ TEST_F(BuildingTaps, ATapOnACastlesTowersOverTheCellsBehindOpensIt) {
 }
 
 // A map item's picture rises over the cells behind its own too (the chest's lid, an artifact's
-// corner), and is drawn only in sight. Where it shows over an empty cell, a tap plans the way to
-// the item and help names it; where the fog leaves it out (seen before, not in sight), the cell
-// behind keeps both.
-TEST_F(BuildingTaps, AnItemsPictureOverTheCellsBehindTakesTheTapAndTheHelp) {
+// corner), and so does a guard's figure; both are drawn only in sight. Where one shows over an
+// empty cell, a tap plans the way to it and help tells of it; where the fog leaves it out (seen
+// before, not in sight), the cell behind keeps both.
+TEST_F(BuildingTaps, AnItemsOrGuardsPictureOverTheCellsBehindTakesTheTapAndTheHelp) {
     const Point at(12, 12);
     struct Case {
         const char* label;
-        MapItem* (*make)(World& world, Point cell);
+        MapObject* (*make)(World& world, Point cell);
+        i32* (*avatar)(MapObject* object);
+        void (*remove)(World& world, MapObject* object);
     } cases[] = {
-        {"a chest", [](World& w, Point cell) -> MapItem* { return new TreasureChestItem(w, cell, 1000); }},
+        {"a chest",
+         [](World& w, Point cell) -> MapObject* {
+             MapItem* item = new TreasureChestItem(w, cell, 1000);
+             w.AddMapItem(item);
+             return item;
+         },
+         [](MapObject* o) { return &static_cast<MapItem*>(o)->avatar; },
+         [](World& w, MapObject* o) { w.RemoveMapItem(static_cast<MapItem*>(o)); }},
         {"an artifact",
-         [](World& w, Point cell) -> MapItem* {
+         [](World& w, Point cell) -> MapObject* {
              MapItem* item = new ArtifactItem(w, cell, 0);
              item->avatar = 1491;  // the picture the shipped artifacts give the chainmail vest
+             w.AddMapItem(item);
              return item;
-         }},
+         },
+         [](MapObject* o) { return &static_cast<MapItem*>(o)->avatar; },
+         [](World& w, MapObject* o) { w.RemoveMapItem(static_cast<MapItem*>(o)); }},
+        {"a guard",
+         [](World& w, Point cell) -> MapObject* {
+             MapGuard* guard = new MapGuard(w, cell, 40, 12, 50, MapGuard::Hostile, 0);
+             w.AddMapGuard(guard);
+             return guard;
+         },
+         [](MapObject* o) { return &static_cast<MapGuard*>(o)->avatar; },
+         [](World& w, MapObject* o) { w.RemoveMapGuard(static_cast<MapGuard*>(o)); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        MapItem* item = c.make(world(), at);
-        world().AddMapItem(item);
+        MapObject* object = c.make(world(), at);
+        i32& picture = *c.avatar(object);
         me->Fog().Fill(FogMap::Visible);
         screen->GetMapView().CenterOn(at);
         // The first pixel, row by row, that the picture changes over an empty cell behind it.
-        const i32 avatar = item->avatar;
+        const i32 avatar = picture;
         auto draw = [&](i32 a) {
-            item->avatar = a;
+            picture = a;
             screen->dirty = 1;
             ui.Pump();
             std::vector<u16> pixels;
@@ -393,8 +416,9 @@ TEST_F(BuildingTaps, AnItemsPictureOverTheCellsBehindTakesTheTapAndTheHelp) {
                 MapDepthKey(cell.x, cell.y) < MapDepthKey(at.x, at.y))
                 pen = p;
         }
-        ASSERT_FALSE(pen.IsNone()) << "the picture rises over a cell behind the item";
+        ASSERT_FALSE(pen.IsNone()) << "the picture rises over a cell behind it";
         const Point behind = screen->CellAt(pen);
+        MapItem* item = dynamic_cast<MapItem*>(object);
         for (const bool inSight : {true, false}) {
             SCOPED_TRACE(inSight ? "in sight" : "seen before");
             me->Fog().Fill(inSight ? FogMap::Visible : FogMap::Seen);
@@ -403,9 +427,15 @@ TEST_F(BuildingTaps, AnItemsPictureOverTheCellsBehindTakesTheTapAndTheHelp) {
             const PathStep* last = hero->path.LastStepConst();
             ASSERT_NE(last, nullptr) << "the tap planned a way";
             EXPECT_EQ(Point(last->x, last->y), inSight ? at : behind);
-            EXPECT_EQ(HelpAt(pen).text, GameText(inSight ? item->GetNameTextId() : world().CellNameText(behind)));
+            const Help help = HelpAt(pen);
+            if (!inSight)
+                EXPECT_EQ(help.text, GameText(world().CellNameText(behind)));
+            else if (item)
+                EXPECT_EQ(help.text, GameText(item->GetNameTextId()));
+            else
+                EXPECT_EQ(help.object, object);
         }
-        world().RemoveMapItem(item);
+        c.remove(world(), object);
     }
 }
 
