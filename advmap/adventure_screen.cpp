@@ -118,17 +118,28 @@ Point AdventureScreen::CellAt(const Point& point) const { return IsoPixelToCell(
 
 Point AdventureScreen::TargetCellAt(const Point& point, const Hero* walker) const {
     if (const Hero* other = mapView_.HeroFigureAt(point, walker)) return other->Cell();
+    return PictureCellAt(point);
+}
+
+Point AdventureScreen::PictureCellAt(const Point& point) const {
     const Point cell = CellAt(point);
-    // A building drawn in front of an empty cell under the pen means the building: a
-    // construction by its entry, a castle by its body (the entry is its gate). Whatever stands
-    // on the cell keeps the tap, also where a building's picture hides it, and so does a cell
-    // never seen: the fog draws it black over any picture.
+    // A building, map item or guard drawn in front of an empty cell under the pen means itself:
+    // a construction by its entry, a castle by its body (the entry is its gate), an item or a
+    // guard by its cell. Whatever stands on the cell keeps the pen, also where such a picture hides it, and
+    // so does a cell never seen: the fog draws it black over any picture.
     if (!InsideMap(GetWorld(), cell) || GetWorld().ObjectAt(cell) != nullptr) return cell;
     if (const Player* viewed = GetWorld().LocalPlayer())
         if (viewed->Fog().IsUnexplored(cell.x, cell.y)) return cell;
-    u32 key = 0;
-    const MapObject* building = mapView_.BuildingPictureAt(point, &key);
-    if (!building || key <= MapDepthKey(cell.x, cell.y)) return cell;
+    const u32 cellKey = MapDepthKey(cell.x, cell.y);
+    u32 buildingKey = 0;
+    u32 itemKey = 0;
+    const MapObject* building = mapView_.BuildingPictureAt(point, &buildingKey);
+    const MapObject* item = mapView_.StandingPictureAt(point, &itemKey);
+    if (buildingKey <= cellKey) building = nullptr;
+    if (itemKey <= cellKey) item = nullptr;
+    // Where both show, the one drawn later is seen: at equal depth the item.
+    if (item && (!building || itemKey >= buildingKey)) return Point(item->x, item->y);
+    if (!building) return cell;
     if (const Castle* castle = ObjectAs<Castle>(building))
         if (const CastleType* type = castle->Type())
             for (const CellOffset& d : type->cells)
@@ -442,7 +453,10 @@ i32 AdventureScreen::DetailLevelFor(Point cell) const {
 }
 
 void AdventureScreen::ShowCellInfo(const Point& point) {
-    const Point cell = CellAt(point);
+    // Help tells of what a tap there takes: another hero's figure, a building or an item drawn
+    // over the cell under the pen. The current hero's figure is no tap target, so the cell
+    // behind him tells of its ground.
+    const Point cell = TargetCellAt(point, CurrentHero());
     if (!InsideMap(GetWorld(), cell)) return;
     World& world = GetWorld();
     Player* viewed = world.LocalPlayer();

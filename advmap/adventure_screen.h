@@ -75,8 +75,12 @@ public:
     Point ScreenToMap(const Point& point) const;
     Point CellAt(const Point& point) const;
     // The cell a tap there means to the hero walking: that of another hero whose figure is
-    // under the pen (it rises over the cells behind him), else the cell under the pen.
+    // under the pen (it rises over the cells behind him), else PictureCellAt.
     Point TargetCellAt(const Point& point, const Hero* walker) const;
+    // The cell the pen means on the ground, its buildings and items, for taps and help alike:
+    // the cell under the pen, or, when it is empty and has been seen, that of the building or
+    // item whose picture rises over it there.
+    Point PictureCellAt(const Point& point) const;
     // The detail a help-mode pop-up of an object on the cell shows to the viewed player.
     i32 DetailLevelFor(Point cell) const;
 

@@ -229,6 +229,32 @@ const MapObject* MapView::BuildingPictureAt(Point screenPoint, u32* key) const {
     return front;
 }
 
+// The items and guards as ListObjects draws them: on the map and in the viewed player's sight
+// (guards only when a player is viewed).
+const MapObject* MapView::StandingPictureAt(Point screenPoint, u32* key) const {
+    const World& world = world_;
+    const Player* viewed = world.LocalPlayer();
+    const MapObject* front = nullptr;
+    u32 frontKey = 0;
+    auto consider = [&](const MapObject* object, i32 avatar) {
+        if (!OpaqueAt(static_cast<SpriteId>(avatar), CellToScreen(Point(object->x, object->y)), screenPoint)) return;
+        const u32 k = MapDepthKey(object->x, object->y);
+        if (!front || k >= frontKey) {
+            front = object;
+            frontKey = k;
+        }
+    };
+    for (const MapItem* item : world.MapItems())
+        if (InMap(world, item->x, item->y) && VisibleTo(viewed, item->x, item->y)) consider(item, item->avatar);
+    if (viewed)
+        for (const MapGuard* guard : world.MapGuards())
+            if (InMap(world, guard->x, guard->y) && VisibleTo(viewed, guard->x, guard->y) &&
+                guard->avatar >= i32(MapSprites::Guard) && guard->avatar < i32(MapSprites::Guard + kCreatureTypeCount))
+                consider(guard, guard->avatar);
+    if (key) *key = frontKey;
+    return front;
+}
+
 void MapView::ListObjects(MapDrawList& list, const World& world, const GameDatabase& db, Point s, bool survey,
                           bool fullScan) const {
     const Player* viewed = world.LocalPlayer();

@@ -18,6 +18,7 @@
 #include "engine/util/string.h"
 
 class Hero;
+class MapItem;
 class MapObject;
 class Player;
 class Settings;
@@ -115,6 +116,10 @@ public:
     // where pictures overlap), or null; its depth key goes into *key. A building rises over the
     // cells behind its footprint; the fog does not hide its picture, only draws over it.
     const MapObject* BuildingPictureAt(Point screenPoint, u32* key) const;
+    // The map item or guard whose drawn picture covers the screen point (the one in front where
+    // pictures overlap), or null; its depth key goes into *key. Both are drawn only in the
+    // viewed player's sight, and their pictures rise over the cells behind their own.
+    const MapObject* StandingPictureAt(Point screenPoint, u32* key) const;
 
     // The slot of the one animation. SetAnimation takes ownership and overwrites the slot;
     // TakeAnimation hands the animation to the caller.

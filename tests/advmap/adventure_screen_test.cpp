@@ -320,6 +320,40 @@ TEST_F(AdventureScreenTest, HandModeDragsTheMapAndIgnoresTheEdges) {
     EXPECT_TRUE(screen->BottomBar()->IsEnabled());
 }
 
+// Unlike hand mode, help mode leaves the edge zones as they are: a press in one scrolls and
+// shows nothing, while just inside the zone's inner side it shows the pop-up and scrolls not.
+TEST_F(AdventureScreenTest, HelpModeKeepsTheEdgeZonesScrolling) {
+    MapView& view = screen->GetMapView();
+    ui.KeyDown(BTN_PROG1);
+    ui.Pump();
+    ASSERT_TRUE(screen->InHelpMode());
+    struct Case {
+        Point pen;
+        u8 bits;
+        Point scroll;  // after 100 ms from (300, 200)
+    } cases[] = {
+        {{160, 210}, AdventureScreen::kScrollDown, {300, 230}},
+        {{160, 203}, 0, {300, 200}},  // the row above the bottom zone
+        {{5, 110}, AdventureScreen::kScrollLeft, {270, 200}},
+        {{14, 110}, 0, {300, 200}},  // the column right of the left zone
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.pen.x << "," << c.pen.y);
+        view.SetScrollX(300);
+        view.SetScrollY(200);
+        ui.PenDown(c.pen.x, c.pen.y);
+        ui.Pump();
+        EXPECT_EQ(screen->PenEdgeBits(), c.bits);
+        EXPECT_EQ(screen->InfoPopup() != nullptr, c.bits == 0);
+        screen->Update(Ms(100));
+        EXPECT_EQ(view.Scroll(), c.scroll);
+        ui.PenUp(c.pen.x, c.pen.y);
+        ui.Pump();
+    }
+    ui.KeyUp(BTN_PROG1);
+    ui.Pump();
+}
+
 TEST_F(AdventureScreenTest, AModeOnADirectionButtonScrolls) {
     TheSettings.helpButton = BTN_UP;
     ui.KeyDown(BTN_UP);
@@ -926,11 +960,19 @@ TEST_F(AdventureScreenTest, HelpOnAHerosCellShowsHimWhoeverOwnsHim) {
             ui.PenUp(pen.x, pen.y);
             ui.Pump();
         }
-        // The cell behind him, where his figure rises, tells of its own ground.
+        // On the cell behind him, where his figure rises, help tells what a tap there takes:
+        // another hero's figure means him, the current hero's figure is no target and leaves
+        // the ground.
         const Point behind = PointOf(shown->Cell() - Point(1, 1));
         ui.PenDown(behind.x, behind.y);
         ui.Pump();
-        EXPECT_NE(dynamic_cast<TextInfoPopup*>(screen->InfoPopup()), nullptr);
+        if (shown == hero) {
+            EXPECT_NE(dynamic_cast<TextInfoPopup*>(screen->InfoPopup()), nullptr);
+        } else {
+            HeroInfoPopup* popup = dynamic_cast<HeroInfoPopup*>(screen->InfoPopup());
+            ASSERT_NE(popup, nullptr);
+            EXPECT_EQ(popup->hero, stranger);
+        }
         ui.PenUp(behind.x, behind.y);
         ui.Pump();
     }
