@@ -65,6 +65,55 @@ void ExpectArtifactsSeeThrough(const std::vector<art::ExtraSprite>& extras, cons
     }
 }
 
+// A framed icon's item cut off its frame is the item whole and nothing of its ground: the cut
+// does not run through the item's dark shadows, so its largest piece holds at least three
+// quarters of it (a pair the two largest), and no speck of the ground's grain or glow (a piece
+// of three pixels or fewer) lies beside it.
+void ExpectCutoutsWhole(const std::vector<art::ExtraSprite>& extras, const std::vector<art::RecipeLine>& part,
+                        const tools::SpriteBankWriter& bank) {
+    for (const art::RecipeLine& line : part) {
+        if (line.via.rfind("cutout", 0) != 0) continue;
+        for (int i = line.first; i <= line.last; ++i) {
+            const tools::SpriteImage& s = bank.Get(i);
+            std::vector<int> of(size_t(s.width) * s.height, -1), sizes;
+            for (int y0 = 0; y0 < s.height; ++y0)
+                for (int x0 = 0; x0 < s.width; ++x0) {
+                    if (!s.IsOpaque(x0, y0) || of[size_t(y0) * s.width + x0] >= 0) continue;
+                    sizes.push_back(0);
+                    std::vector<std::pair<int, int>> stack{{x0, y0}};
+                    of[size_t(y0) * s.width + x0] = 0;
+                    while (!stack.empty()) {
+                        const auto [x, y] = stack.back();
+                        stack.pop_back();
+                        ++sizes.back();
+                        for (int dy = -1; dy <= 1; ++dy)
+                            for (int dx = -1; dx <= 1; ++dx) {
+                                const int nx = x + dx, ny = y + dy;
+                                if (nx < 0 || ny < 0 || nx >= s.width || ny >= s.height || !s.IsOpaque(nx, ny) ||
+                                    of[size_t(ny) * s.width + nx] >= 0)
+                                    continue;
+                                of[size_t(ny) * s.width + nx] = 0;
+                                stack.push_back({nx, ny});
+                            }
+                    }
+                }
+            ASSERT_FALSE(sizes.empty()) << "sprite " << i << " is empty";
+            std::sort(sizes.rbegin(), sizes.rend());
+            bool pair = false;
+            for (const art::ExtraSprite& e : extras)
+                if (e.index == i) pair = e.description.find("pair of") != std::string::npos;
+            int all = 0;
+            for (int n : sizes) all += n;
+            const int whole = sizes[0] + (pair && sizes.size() > 1 ? sizes[1] : 0);
+            EXPECT_GE(4 * whole, 3 * all)
+                << "sprite " << i << " (" << line.Where() << ") is cut in pieces: the largest "
+                << (pair ? "two hold " : "holds ") << whole << " of its " << all << " pixels";
+            EXPECT_GT(sizes.back(), 3) << "sprite " << i << " (" << line.Where() << ") has specks of " << sizes.back()
+                                       << " pixels beside its item";
+        }
+    }
+}
+
 class FullBank : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -144,6 +193,7 @@ void ExpectPartWithArtifacts(Part which, int third, int thirds) {
     ExpectPartMadeAndLaidOut(which, &extras, &part, &bank, third, thirds);
     if (::testing::Test::HasFatalFailure()) return;
     ExpectArtifactsSeeThrough(extras, part, bank);
+    ExpectCutoutsWhole(extras, part, bank);
 }
 
 TEST_F(FullBank, BattleFiguresFromTheCollectionStandOnTheirCells) {
