@@ -33,6 +33,7 @@ const NamedImporter kImporters[] = {
     {"castle", ImportCastle},
     {"castleicon", ImportCastleIcon},
     {"refill", ImportRefill},
+    {"pool", ImportPool},
 };
 
 }  // namespace

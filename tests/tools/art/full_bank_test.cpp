@@ -233,6 +233,56 @@ INSTANTIATE_TEST_SUITE_P(Thirds, FullBankMap, ::testing::Range(0, 3));
 
 TEST_F(FullBank, TheScreensCollectionPicturesKeepTheLayout) { ExpectPartWithArtifacts(Part::Rest, 0, 1); }
 
+// A tar pit lies on the ground of its cell as a pool of tar, not as a dark diamond filling the
+// cell: the ground shows all round it (the two outermost pixels at both ends of each row of
+// the cell's diamond stay see-through), it covers at least a third of the diamond, and its
+// surface catches the light (a few pixels far lighter than most of it: shine, bubbles).
+TEST_F(FullBank, TheTarPitIsAPoolOnTheGroundOfItsCell) {
+    const std::string content = std::string(TW_SOURCE_DIR) + "/content";
+    std::string error;
+    std::vector<art::ExtraSprite> extras;
+    ASSERT_TRUE(art::ReadExtraSprites(content + "/art/extra_sprites.tsv", &extras, &error)) << error;
+    tools::SpriteBankWriter bank;
+    ASSERT_TRUE(art::BuildGameSprites(extras, &bank, &error)) << error;
+    std::vector<art::RecipeLine> recipe, pits;
+    ASSERT_TRUE(art::ReadRecipes(content + "/art/recipe", &recipe, &error)) << error;
+    std::vector<int> indexes;
+    for (const art::ExtraSprite& e : extras)
+        if (e.kind == "scenery" && e.description.find("tar pool") != std::string::npos) indexes.push_back(e.index);
+    ASSERT_FALSE(indexes.empty());
+    for (const art::RecipeLine& line : recipe)
+        for (int i : indexes)
+            if (line.first <= i && i <= line.last) pits.push_back(line);
+    art::ImportReport report;
+    art::ImportPictures(pits, art::kDefaultArtCollection, &bank, &report);
+    for (const std::string& w : report.warnings) ADD_FAILURE() << w;
+    for (int i : indexes) {
+        const tools::SpriteImage& s = bank.Get(i);
+        ASSERT_EQ(s.width, 40) << "sprite " << i;
+        ASSERT_EQ(s.height, 20) << "sprite " << i;
+        int diamond = 0, covered = 0, atTheEdge = 0;
+        std::vector<int> light;
+        for (int y = 0; y < 20; ++y) {
+            const int from = y < 10 ? 19 - 2 * y : 1 + 2 * (y - 10), to = 39 - from;
+            for (int x = from; x <= to; ++x) {
+                ++diamond;
+                if (!s.IsOpaque(x, y)) continue;
+                ++covered;
+                atTheEdge += x <= from + 1 || x >= to - 1;
+                const art::Rgb c = art::From565(s.At(x, y));
+                light.push_back(std::max({c.r, c.g, c.b}));
+            }
+        }
+        EXPECT_EQ(atTheEdge, 0) << "sprite " << i << " reaches the edge of its cell's diamond";
+        EXPECT_GE(3 * covered, diamond) << "sprite " << i << " covers " << covered << " of " << diamond << " pixels";
+        if (light.empty()) continue;
+        std::sort(light.begin(), light.end());
+        const int most = light[light.size() / 2];
+        const long lit = std::count_if(light.begin(), light.end(), [&](int v) { return v >= most + 40; });
+        EXPECT_GE(lit, 3) << "sprite " << i << " is flat: " << lit << " pixels catch the light";
+    }
+}
+
 // The bank the build made, the drawn pictures with all of the recipe's made from the collection
 // by the same code as above (twtool build-data), through the content verifier.
 TEST_F(FullBank, CollectionPicturesOfTheBuiltGamePassTheVerifier) {
