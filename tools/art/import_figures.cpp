@@ -3,14 +3,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <vector>
 
 namespace art {
 
 namespace {
 // The picture into the sprite, as large as fits with its proportions, centred; pixels at least
-// half covered become opaque.
-void PutContained(const RgbaImage& picture, Canvas* out) {
+// half covered become opaque. `placed`, when given, takes where it went: x, y, width, height.
+void PutContained(const RgbaImage& picture, Canvas* out, int* placed = nullptr) {
     const double s = std::min(double(out->w()) / picture.w, double(out->h()) / picture.h);
     const int w = std::max(1, int(picture.w * s + 0.5)), h = std::max(1, int(picture.h * s + 0.5));
     const RgbaImage small = ScaleArea(picture, w, h);
@@ -20,6 +21,10 @@ void PutContained(const RgbaImage& picture, Canvas* out) {
             const u8* p = small.At(x, y);
             if (p[3] >= 128) out->Put(ox + x, oy + y, RGB(p[0], p[1], p[2]));
         }
+    if (placed) {
+        const int where[4] = {ox, oy, w, h};
+        std::copy(where, where + 4, placed);
+    }
 }
 }  // namespace
 
@@ -126,7 +131,46 @@ bool ImportFramed(const ImportJob& job, const RgbaImage& source, Canvas* out, st
     return true;
 }
 
-bool ImportCutout(const ImportJob&, const RgbaImage& source, Canvas* out, std::string* why) {
+namespace {
+
+// A piece of a cut-out this small, apart from the item, is a speck of the ground's grain or
+// of its glow.
+constexpr int kSpeck = 3;
+
+// The pieces of a picture (8-connected opaque pixels): each pixel's piece (-1 where it is
+// see-through), and each piece's size.
+struct Pieces {
+    std::vector<int> of, size;
+};
+
+Pieces PiecesOf(const Canvas& c) {
+    Pieces p;
+    p.of.assign(size_t(c.w()) * c.h(), -1);
+    for (int y = 0; y < c.h(); ++y)
+        for (int x = 0; x < c.w(); ++x) {
+            if (!c.On(x, y) || p.of[size_t(y) * c.w() + x] >= 0) continue;
+            const int id = int(p.size.size());
+            p.size.push_back(0);
+            std::vector<std::pair<int, int>> stack{{x, y}};
+            p.of[size_t(y) * c.w() + x] = id;
+            while (!stack.empty()) {
+                const auto [px, py] = stack.back();
+                stack.pop_back();
+                ++p.size[size_t(id)];
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int nx = px + dx, ny = py + dy;
+                        if (!c.On(nx, ny) || p.of[size_t(ny) * c.w() + nx] >= 0) continue;
+                        p.of[size_t(ny) * c.w() + nx] = id;
+                        stack.push_back({nx, ny});
+                    }
+            }
+        }
+    return p;
+}
+
+// The cut-out of both importers; `glow` cuts the glow behind the item with its ground.
+bool Cutout(const RgbaImage& source, bool glow, Canvas* out, std::string* why) {
     // The frame is the outer band of a 60-pixel icon (a light line between dark ones), scaled
     // with the icon; the ground is what the band reaches through pixels near the ground's own
     // colour (dark, or the tint's colour where the recipe tints the picture), read from the
@@ -136,59 +180,172 @@ bool ImportCutout(const ImportJob&, const RgbaImage& source, Canvas* out, std::s
         *why = "too small for a frame";
         return false;
     }
-    RgbaImage item = source;
+    const int W = source.w, H = source.h;
     std::vector<int> channel[3];
-    for (int y = band; y < item.h - band; ++y)
-        for (int x = band; x < item.w - band; ++x) {
-            if (x != band && y != band && x != item.w - band - 1 && y != item.h - band - 1) continue;
-            for (int c = 0; c < 3; ++c) channel[c].push_back(item.At(x, y)[c]);
+    for (int y = band; y < H - band; ++y)
+        for (int x = band; x < W - band; ++x) {
+            if (x != band && y != band && x != W - band - 1 && y != H - band - 1) continue;
+            for (int c = 0; c < 3; ++c) channel[c].push_back(source.At(x, y)[c]);
         }
     int ground[3];
     for (int c = 0; c < 3; ++c) {
         std::nth_element(channel[c].begin(), channel[c].begin() + channel[c].size() / 2, channel[c].end());
         ground[c] = channel[c][channel[c].size() / 2];
     }
-    const int near = 28;  // the ground's shading stays this close to its colour in every channel
-    std::vector<int> todo;
-    std::vector<bool> cut(size_t(item.w) * item.h, false);
-    auto dark = [&](int x, int y) {
-        const u8* p = item.At(x, y);
-        if (p[3] < 128) return true;
-        for (int c = 0; c < 3; ++c)
-            if (std::abs(p[c] - ground[c]) > near) return false;
-        return true;
+    auto away = [](const u8* p, const int* from) {
+        int d = 0;
+        for (int c = 0; c < 3; ++c) d = std::max(d, std::abs(p[c] - from[c]));
+        return d;
     };
-    for (int y = 0; y < item.h; ++y)
-        for (int x = 0; x < item.w; ++x)
-            if (x < band || y < band || x >= item.w - band || y >= item.h - band) {
-                cut[size_t(y) * item.w + x] = true;
-                todo.push_back(y * item.w + x);
+    const int near = 28;  // the ground's shading stays this close to its colour in every channel
+    auto at = [&](int x, int y) { return size_t(y) * W + x; };
+    auto inside = [&](int x, int y) { return x >= band && y >= band && x < W - band && y < H - band; };
+    auto dark = [&](const u8* p) { return p[3] < 128 || away(p, ground) <= near; };
+    // A glow behind the item is light without colour, dimmer than the item: from ground the cut
+    // goes on through it.
+    auto lit = [&](const u8* p) {
+        const int hi = std::max({p[0], p[1], p[2]}), lo = std::min({p[0], p[1], p[2]});
+        return glow && hi <= 112 && hi - lo <= 20;
+    };
+    std::vector<int> todo;
+    std::vector<bool> cut(size_t(W) * H, false);
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x)
+            if (!inside(x, y)) {
+                cut[at(x, y)] = true;
+                todo.push_back(y * W + x);
             }
     while (!todo.empty()) {
-        const int at = todo.back();
+        const int here = todo.back();
         todo.pop_back();
-        const int x = at % item.w, y = at / item.w;
+        const int x = here % W, y = here / W;
         for (const auto& d :
              {std::make_pair(1, 0), std::make_pair(-1, 0), std::make_pair(0, 1), std::make_pair(0, -1)}) {
             const int nx = x + d.first, ny = y + d.second;
-            if (nx < 0 || ny < 0 || nx >= item.w || ny >= item.h) continue;
-            const size_t n = size_t(ny) * item.w + nx;
-            if (cut[n] || !dark(nx, ny)) continue;
-            cut[n] = true;
-            todo.push_back(ny * item.w + nx);
+            if (nx < 0 || ny < 0 || nx >= W || ny >= H || cut[at(nx, ny)]) continue;
+            const u8* p = source.At(nx, ny);
+            if (!dark(p) && !(inside(x, y) && lit(p))) continue;
+            cut[at(nx, ny)] = true;
+            todo.push_back(ny * W + nx);
         }
     }
-    for (int y = 0; y < item.h; ++y)
-        for (int x = 0; x < item.w; ++x)
-            if (cut[size_t(y) * item.w + x]) item.At(x, y)[3] = 0;
-    int bx, by, bw, bh;
-    OpaqueBounds(item, &bx, &by, &bw, &bh);
-    if (bw == 0) {
+    // What is left, fitted into the sprite; `box` keeps where the item's box of source pixels
+    // (x, y, w, h) went in the sprite (x, y, w, h).
+    int box[8] = {0};
+    auto fit = [&](Canvas* fitted) {
+        RgbaImage item = source;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x)
+                if (cut[at(x, y)]) item.At(x, y)[3] = 0;
+        int bx, by, bw, bh;
+        OpaqueBounds(item, &bx, &by, &bw, &bh);
+        if (bw == 0) return false;
+        const int fromBox[4] = {bx, by, bw, bh};
+        std::copy(fromBox, fromBox + 4, box);
+        PutContained(Crop(item, bx, by, bw, bh), fitted, box + 4);
+        return true;
+    };
+    Canvas fitted(out->w(), out->h());
+    if (!fit(&fitted)) {
         *why = "no item inside the frame";
         return false;
     }
-    PutContained(Crop(item, bx, by, bw, bh), out);
+    Pieces pieces = PiecesOf(fitted);
+    // Where the item's own shadow is as dark as the ground, the cut runs into it and may leave
+    // it in two large pieces, or joined by a neck too thin to outlast the scaling. Then cut
+    // pixels in a narrow gap of the item (kept ones on both sides, above and below or left and
+    // right) go back, unless they are of the ground's own colour: the commonest of the cut
+    // pixels (the line inside the band may be mostly item), within the grain of a quarter of
+    // them (the cut takes the item's dark shading too).
+    std::vector<int> order(pieces.size.size());
+    for (size_t k = 0; k < order.size(); ++k) order[k] = int(k);
+    std::sort(order.begin(), order.end(),
+              [&](int a, int b) { return pieces.size[size_t(a)] > pieces.size[size_t(b)]; });
+    if (order.size() >= 2 && 4 * pieces.size[size_t(order[1])] >= pieces.size[size_t(order[0])]) {
+        std::map<u32, int> count;
+        for (int y = band; y < H - band; ++y)
+            for (int x = band; x < W - band; ++x)
+                if (cut[at(x, y)] && source.At(x, y)[3] >= 128) {
+                    const u8* p = source.At(x, y);
+                    ++count[u32(p[0]) << 16 | u32(p[1]) << 8 | p[2]];
+                }
+        u32 commonest = 0;
+        int most = 0;
+        for (const auto& [colour, n] : count)
+            if (n > most) most = n, commonest = colour;
+        const int own[3] = {int(commonest >> 16), int(commonest >> 8 & 255), int(commonest & 255)};
+        std::vector<int> spread;
+        for (int y = band; y < H - band; ++y)
+            for (int x = band; x < W - band; ++x)
+                if (cut[at(x, y)] && source.At(x, y)[3] >= 128) spread.push_back(away(source.At(x, y), own));
+        int grain = 0;
+        if (!spread.empty()) {
+            std::nth_element(spread.begin(), spread.begin() + spread.size() / 4, spread.end());
+            grain = spread[spread.size() / 4];
+        }
+        const int gap = std::max(2, (std::min(W, H) + 9) / 10);
+        auto keptWithin = [&](int x, int y, int dx, int dy) {
+            for (int k = 1; k <= gap; ++k) {
+                const int nx = x + k * dx, ny = y + k * dy;
+                if (!inside(nx, ny)) return false;
+                if (!cut[at(nx, ny)]) return true;
+            }
+            return false;
+        };
+        std::vector<size_t> back;
+        for (int y = band; y < H - band; ++y)
+            for (int x = band; x < W - band; ++x) {
+                const u8* p = source.At(x, y);
+                if (!cut[at(x, y)] || p[3] < 128 || away(p, own) <= grain + 3 || lit(p)) continue;
+                if ((keptWithin(x, y, 0, -1) && keptWithin(x, y, 0, 1)) ||
+                    (keptWithin(x, y, -1, 0) && keptWithin(x, y, 1, 0)))
+                    back.push_back(at(x, y));
+            }
+        for (size_t k : back) cut[k] = false;
+        fitted = Canvas(out->w(), out->h());
+        fit(&fitted);
+        pieces = PiecesOf(fitted);
+    }
+    // Specks the cut left beside the item go: their source pixels are cut and the rest fitted
+    // again, so that the item fills the sprite as it would without them; specks left after
+    // that go too.
+    bool refit = false;
+    for (int y = 0; y < out->h(); ++y)
+        for (int x = 0; x < out->w(); ++x) {
+            const int id = pieces.of[size_t(y) * out->w() + x];
+            if (id < 0 || pieces.size[size_t(id)] > kSpeck) continue;
+            refit = true;
+            const int x0 = box[0] + (x - box[4]) * box[2] / box[6],
+                      x1 = box[0] + ((x - box[4] + 1) * box[2] + box[6] - 1) / box[6];
+            const int y0 = box[1] + (y - box[5]) * box[3] / box[7],
+                      y1 = box[1] + ((y - box[5] + 1) * box[3] + box[7] - 1) / box[7];
+            for (int sy = std::max(0, y0); sy < std::min(H, y1); ++sy)
+                for (int sx = std::max(0, x0); sx < std::min(W, x1); ++sx) cut[at(sx, sy)] = true;
+        }
+    if (refit) {
+        fitted = Canvas(out->w(), out->h());
+        if (!fit(&fitted)) {
+            *why = "no item inside the frame";
+            return false;
+        }
+        pieces = PiecesOf(fitted);
+    }
+    for (int y = 0; y < out->h(); ++y)
+        for (int x = 0; x < out->w(); ++x) {
+            const int id = pieces.of[size_t(y) * out->w() + x];
+            if (id >= 0 && pieces.size[size_t(id)] > kSpeck) out->Put(x, y, fitted.Get(x, y));
+        }
     return true;
+}
+
+}  // namespace
+
+bool ImportCutout(const ImportJob&, const RgbaImage& source, Canvas* out, std::string* why) {
+    return Cutout(source, false, out, why);
+}
+
+bool ImportCutoutGlow(const ImportJob&, const RgbaImage& source, Canvas* out, std::string* why) {
+    return Cutout(source, true, out, why);
 }
 
 }  // namespace art

@@ -1,6 +1,6 @@
 // Importers for battle figures: the selection ring and the corpse made from the creature's
 // standing figure (via=selection, via=corpse), and its small icon (via=icon); items on an icon
-// frame (via=framed), and the item of a framed icon off its frame (via=cutout).
+// frame (via=framed), and the item of a framed icon off its frame (via=cutout, via=cutoutglow).
 #pragma once
 
 #include "tools/art/importers.h"
@@ -22,5 +22,7 @@ bool ImportFramed(const ImportJob& job, const RgbaImage& source, Canvas* out, st
 // fitted into the sprite: it lies see-through on the map and in dialogs, as a free-standing
 // item does.
 bool ImportCutout(const ImportJob& job, const RgbaImage& source, Canvas* out, std::string* why);
+// The same for an item that glows: the grey light it casts on the ground goes with the ground.
+bool ImportCutoutGlow(const ImportJob& job, const RgbaImage& source, Canvas* out, std::string* why);
 
 }  // namespace art

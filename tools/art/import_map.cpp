@@ -331,6 +331,56 @@ bool ImportBuilding(const ImportJob& job, const RgbaImage& source, Canvas* out, 
     return ImportSeated(job, source, -1, out, why);
 }
 
+bool ImportPool(const ImportJob&, const RgbaImage& source, Canvas* out, std::string* why) {
+    // The surface: the middle of the source (a terrain cell's texture), seen at a slant, so
+    // squeezed to the pool's height.
+    const int W = out->w(), H = out->h();
+    const double cx = W / 2.0, cy = H / 2.0, a = W * 0.31, b = H * 0.3;
+    const int sw = source.w / 2, sh = source.h / 2;
+    if (sw < 2 || sh < 2) {
+        *why = "pool: the surface picture is too small";
+        return false;
+    }
+    const int x0 = int(cx - a), y0 = int(cy - b), pw = int(cx + a) - x0 + 1, ph = int(cy + b) - y0 + 1;
+    const RgbaImage surface = ScaleArea(Crop(source, (source.w - sw) / 2, (source.h - sh) / 2, sw, sh), pw, ph);
+    // A shore a little uneven, as a pool's is; inside it the ground is covered.
+    auto in = [&](int x, int y) {
+        const double dx = (x + 0.5 - cx) / a, dy = (y + 0.5 - cy) / b, t = std::atan2(dy, dx);
+        const double r = 1 + 0.03 * std::sin(3 * t + 2) + 0.02 * std::sin(4 * t + 1);
+        return dx * dx + dy * dy <= r * r;
+    };
+    int covered = 0;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            if (!in(x, y)) continue;
+            const u8* p = surface.At(std::clamp(x - x0, 0, pw - 1), std::clamp(y - y0, 0, ph - 1));
+            if (p[3] < 128) continue;
+            Rgb c = RGB(p[0], p[1], p[2]);
+            // The shore: the pool's edge darker, where it soaks the ground.
+            if (!in(x - 1, y) || !in(x + 1, y) || !in(x, y - 1) || !in(x, y + 1)) c = Darker(c, 0.5);
+            out->Put(x, y, c);
+            ++covered;
+        }
+    if (covered == 0) {
+        *why = "pool: nothing of the surface is opaque";
+        return false;
+    }
+    // Its shine: the sky caught along the far side, and bubbles (a ring lit on top, two
+    // small ones a glint each).
+    auto light = [&](int x, int y, double t) {
+        if (out->On(x, y)) out->Put(x, y, Lighter(out->Get(x, y), t));
+    };
+    const int top = int(cy - b * 0.6);
+    for (int x = int(cx - a * 0.5); x <= int(cx + a * 0.1); ++x) light(x, top, 0.3);
+    const int rx = int(cx + a * 0.35), ry = int(cy);
+    for (const auto& [dx, dy] : {std::make_pair(0, -1), std::make_pair(1, -1), std::make_pair(-1, 0),
+                                 std::make_pair(2, 0), std::make_pair(0, 1), std::make_pair(1, 1)})
+        light(rx + dx, ry + dy, dy < 0 ? 0.55 : 0.3);
+    light(int(cx - a * 0.3), int(cy + b * 0.3), 0.5);
+    light(int(cx + a * 0.05), int(cy + b * 0.05), 0.45);
+    return true;
+}
+
 bool ImportCastleIcon(const ImportJob& job, const RgbaImage& source, Canvas* out, std::string* why) {
     if (job.width < 8 || job.height < 8) {
         *why = "castleicon: too small a picture";

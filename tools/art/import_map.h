@@ -51,6 +51,12 @@ bool ImportCastleIcon(const ImportJob& job, const RgbaImage& source, Canvas* out
 // picture's edge through such pixels, and loose specks left around the building.
 void CutGround(RgbaImage* keep, const RgbaImage& floor);
 
+// via=pool, on flat scenery lying with the ground (a tar pit): a pool of the source's surface
+// (a terrain cell, tinted as the recipe says) in the middle of the picture, the ground showing
+// all round it: an uneven shore, darker where it soaks the ground, a streak of shine and a few
+// bubbles.
+bool ImportPool(const ImportJob& job, const RgbaImage& source, Canvas* out, std::string* why);
+
 // via=refill with over=drawn and a bank source holding a terrain cell: the water of our drawing
 // (its blue pixels) takes that cell's texture, repeated as the map repeats it, so that a pond
 // shows the same water as the cells around it. Everything else of the drawing stays.

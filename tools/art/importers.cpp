@@ -21,6 +21,7 @@ const NamedImporter kImporters[] = {
     {"icon", ImportIcon},
     {"framed", ImportFramed},
     {"cutout", ImportCutout},
+    {"cutoutglow", ImportCutoutGlow},
     // Map pictures.
     {"terrain", ImportTerrain},
     {"shore", ImportShore},
@@ -32,6 +33,7 @@ const NamedImporter kImporters[] = {
     {"castle", ImportCastle},
     {"castleicon", ImportCastleIcon},
     {"refill", ImportRefill},
+    {"pool", ImportPool},
 };
 
 }  // namespace

@@ -65,6 +65,55 @@ void ExpectArtifactsSeeThrough(const std::vector<art::ExtraSprite>& extras, cons
     }
 }
 
+// A framed icon's item cut off its frame is the item whole and nothing of its ground: the cut
+// does not run through the item's dark shadows, so its largest piece holds at least three
+// quarters of it (a pair the two largest), and no speck of the ground's grain or glow (a piece
+// of three pixels or fewer) lies beside it.
+void ExpectCutoutsWhole(const std::vector<art::ExtraSprite>& extras, const std::vector<art::RecipeLine>& part,
+                        const tools::SpriteBankWriter& bank) {
+    for (const art::RecipeLine& line : part) {
+        if (line.via.rfind("cutout", 0) != 0) continue;
+        for (int i = line.first; i <= line.last; ++i) {
+            const tools::SpriteImage& s = bank.Get(i);
+            std::vector<int> of(size_t(s.width) * s.height, -1), sizes;
+            for (int y0 = 0; y0 < s.height; ++y0)
+                for (int x0 = 0; x0 < s.width; ++x0) {
+                    if (!s.IsOpaque(x0, y0) || of[size_t(y0) * s.width + x0] >= 0) continue;
+                    sizes.push_back(0);
+                    std::vector<std::pair<int, int>> stack{{x0, y0}};
+                    of[size_t(y0) * s.width + x0] = 0;
+                    while (!stack.empty()) {
+                        const auto [x, y] = stack.back();
+                        stack.pop_back();
+                        ++sizes.back();
+                        for (int dy = -1; dy <= 1; ++dy)
+                            for (int dx = -1; dx <= 1; ++dx) {
+                                const int nx = x + dx, ny = y + dy;
+                                if (nx < 0 || ny < 0 || nx >= s.width || ny >= s.height || !s.IsOpaque(nx, ny) ||
+                                    of[size_t(ny) * s.width + nx] >= 0)
+                                    continue;
+                                of[size_t(ny) * s.width + nx] = 0;
+                                stack.push_back({nx, ny});
+                            }
+                    }
+                }
+            ASSERT_FALSE(sizes.empty()) << "sprite " << i << " is empty";
+            std::sort(sizes.rbegin(), sizes.rend());
+            bool pair = false;
+            for (const art::ExtraSprite& e : extras)
+                if (e.index == i) pair = e.description.find("pair of") != std::string::npos;
+            int all = 0;
+            for (int n : sizes) all += n;
+            const int whole = sizes[0] + (pair && sizes.size() > 1 ? sizes[1] : 0);
+            EXPECT_GE(4 * whole, 3 * all)
+                << "sprite " << i << " (" << line.Where() << ") is cut in pieces: the largest "
+                << (pair ? "two hold " : "holds ") << whole << " of its " << all << " pixels";
+            EXPECT_GT(sizes.back(), 3) << "sprite " << i << " (" << line.Where() << ") has specks of " << sizes.back()
+                                       << " pixels beside its item";
+        }
+    }
+}
+
 class FullBank : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -144,6 +193,7 @@ void ExpectPartWithArtifacts(Part which, int third, int thirds) {
     ExpectPartMadeAndLaidOut(which, &extras, &part, &bank, third, thirds);
     if (::testing::Test::HasFatalFailure()) return;
     ExpectArtifactsSeeThrough(extras, part, bank);
+    ExpectCutoutsWhole(extras, part, bank);
 }
 
 TEST_F(FullBank, BattleFiguresFromTheCollectionStandOnTheirCells) {
@@ -182,6 +232,56 @@ TEST_P(FullBankMap, TheMapsCollectionPicturesKeepTheLayout) { ExpectPartWithArti
 INSTANTIATE_TEST_SUITE_P(Thirds, FullBankMap, ::testing::Range(0, 3));
 
 TEST_F(FullBank, TheScreensCollectionPicturesKeepTheLayout) { ExpectPartWithArtifacts(Part::Rest, 0, 1); }
+
+// A tar pit lies on the ground of its cell as a pool of tar, not as a dark diamond filling the
+// cell: the ground shows all round it (the two outermost pixels at both ends of each row of
+// the cell's diamond stay see-through), it covers at least a third of the diamond, and its
+// surface catches the light (a few pixels far lighter than most of it: shine, bubbles).
+TEST_F(FullBank, TheTarPitIsAPoolOnTheGroundOfItsCell) {
+    const std::string content = std::string(TW_SOURCE_DIR) + "/content";
+    std::string error;
+    std::vector<art::ExtraSprite> extras;
+    ASSERT_TRUE(art::ReadExtraSprites(content + "/art/extra_sprites.tsv", &extras, &error)) << error;
+    tools::SpriteBankWriter bank;
+    ASSERT_TRUE(art::BuildGameSprites(extras, &bank, &error)) << error;
+    std::vector<art::RecipeLine> recipe, pits;
+    ASSERT_TRUE(art::ReadRecipes(content + "/art/recipe", &recipe, &error)) << error;
+    std::vector<int> indexes;
+    for (const art::ExtraSprite& e : extras)
+        if (e.kind == "scenery" && e.description.find("tar pool") != std::string::npos) indexes.push_back(e.index);
+    ASSERT_FALSE(indexes.empty());
+    for (const art::RecipeLine& line : recipe)
+        for (int i : indexes)
+            if (line.first <= i && i <= line.last) pits.push_back(line);
+    art::ImportReport report;
+    art::ImportPictures(pits, art::kDefaultArtCollection, &bank, &report);
+    for (const std::string& w : report.warnings) ADD_FAILURE() << w;
+    for (int i : indexes) {
+        const tools::SpriteImage& s = bank.Get(i);
+        ASSERT_EQ(s.width, 40) << "sprite " << i;
+        ASSERT_EQ(s.height, 20) << "sprite " << i;
+        int diamond = 0, covered = 0, atTheEdge = 0;
+        std::vector<int> light;
+        for (int y = 0; y < 20; ++y) {
+            const int from = y < 10 ? 19 - 2 * y : 1 + 2 * (y - 10), to = 39 - from;
+            for (int x = from; x <= to; ++x) {
+                ++diamond;
+                if (!s.IsOpaque(x, y)) continue;
+                ++covered;
+                atTheEdge += x <= from + 1 || x >= to - 1;
+                const art::Rgb c = art::From565(s.At(x, y));
+                light.push_back(std::max({c.r, c.g, c.b}));
+            }
+        }
+        EXPECT_EQ(atTheEdge, 0) << "sprite " << i << " reaches the edge of its cell's diamond";
+        EXPECT_GE(3 * covered, diamond) << "sprite " << i << " covers " << covered << " of " << diamond << " pixels";
+        if (light.empty()) continue;
+        std::sort(light.begin(), light.end());
+        const int most = light[light.size() / 2];
+        const long lit = std::count_if(light.begin(), light.end(), [&](int v) { return v >= most + 40; });
+        EXPECT_GE(lit, 3) << "sprite " << i << " is flat: " << lit << " pixels catch the light";
+    }
+}
 
 // The bank the build made, the drawn pictures with all of the recipe's made from the collection
 // by the same code as above (twtool build-data), through the content verifier.

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <functional>
+#include <vector>
 
 #include "support/engine/temp_folder.h"
 #include "tools/art/game_art.h"
@@ -309,6 +313,95 @@ TEST_F(Import, FramedItemsSitOnTheEmptyIconFrame) {
     SetUp();
     EXPECT_EQ(Apply("2 block.png via=framed\n").warnings.size(), 1u);
     EXPECT_EQ(bank_.Get(2).At(0, 0), kDrawnBlue);
+}
+
+// The pieces of a sprite's opaque pixels (8-connected), by size.
+std::vector<int> PieceSizes(const SpriteImage& s) {
+    std::vector<int> of(size_t(s.width) * s.height, -1), sizes;
+    for (int y0 = 0; y0 < s.height; ++y0)
+        for (int x0 = 0; x0 < s.width; ++x0) {
+            if (!s.IsOpaque(x0, y0) || of[size_t(y0) * s.width + x0] >= 0) continue;
+            sizes.push_back(0);
+            std::vector<std::pair<int, int>> stack{{x0, y0}};
+            of[size_t(y0) * s.width + x0] = 0;
+            while (!stack.empty()) {
+                const auto [x, y] = stack.back();
+                stack.pop_back();
+                ++sizes.back();
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int nx = x + dx, ny = y + dy;
+                        if (nx < 0 || ny < 0 || nx >= s.width || ny >= s.height || !s.IsOpaque(nx, ny) ||
+                            of[size_t(ny) * s.width + nx] >= 0)
+                            continue;
+                        of[size_t(ny) * s.width + nx] = 0;
+                        stack.push_back({nx, ny});
+                    }
+            }
+        }
+    return sizes;
+}
+
+TEST_F(Import, CutoutsKeepTheWholeItemAndNothingOfItsGround) {
+    // A 60 x 60 framed icon (a light line between dark ones in its outer 5 pixels, black ground
+    // inside) with an item on it, cut out into a 28 x 26 sprite: one piece, and no colourless
+    // pixel, which only the ground's glow and grain have here.
+    const art::Rgb kBrown = art::RGB(150, 100, 50), kShadow = art::RGB(26, 14, 4), kOrange = art::RGB(240, 120, 20);
+    struct Case {
+        const char* what;
+        const char* via;
+        std::function<void(RgbaImage*)> draw;
+    } cases[] = {
+        // The item's shadow across its middle is nearly as dark as the ground and reaches it at
+        // both sides: the cut must not run through it.
+        {"a purse with a dark neck", "cutout",
+         [&](RgbaImage* icon) {
+             Fill(icon, 16, 12, 28, 14, kBrown);
+             Fill(icon, 16, 26, 28, 5, kShadow);
+             Fill(icon, 16, 31, 28, 18, kBrown);
+         }},
+        // Grey specks of the ground's grain around the item go with the ground.
+        {"a box among specks", "cutout",
+         [&](RgbaImage* icon) {
+             Fill(icon, 20, 14, 20, 30, kBrown);
+             for (int k = 0; k < 4; ++k) Fill(icon, 8 + 12 * k, 48, 2, 2, art::RGB(70, 70, 70));
+             Fill(icon, 46, 10, 2, 2, art::RGB(70, 70, 70));
+         }},
+        // A glowing gem: the grey light it casts fades from it into the ground, and goes too.
+        {"a gem in its glow", "cutoutglow",
+         [&](RgbaImage* icon) {
+             for (int y = 5; y < 55; ++y)
+                 for (int x = 5; x < 55; ++x) {
+                     const double r = std::hypot(x + 0.5 - 30, y + 0.5 - 30);
+                     const int grey = r < 22 ? int(90 * (22 - r) / 22) : 0;
+                     Fill(icon, x, y, 1, 1, r < 8 ? kOrange : art::RGB(grey, grey, grey));
+                 }
+         }},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        RgbaImage icon = Clear(60, 60);
+        Fill(&icon, 0, 0, 60, 60, art::RGB(30, 30, 30));
+        Fill(&icon, 2, 2, 56, 56, art::RGB(160, 160, 160));
+        Fill(&icon, 3, 3, 54, 54, art::RGB(30, 30, 30));
+        Fill(&icon, 5, 5, 50, 50, art::RGB(0, 0, 0));
+        c.draw(&icon);
+        std::string error;
+        ASSERT_TRUE(art::SavePng(Path("icon.png"), icon, &error)) << error;
+        const art::ImportReport report = Apply(std::string("2 icon.png via=") + c.via + " size=28,26\n");
+        ASSERT_TRUE(report.warnings.empty()) << c.what << ": " << report.warnings[0];
+        const SpriteImage& s = bank_.Get(2);
+        EXPECT_EQ(PieceSizes(s).size(), 1u) << c.what;
+        int grey = 0;
+        for (int y = 0; y < s.height; ++y)
+            for (int x = 0; x < s.width; ++x) {
+                const art::Rgb p = Colour(s, x, y);
+                if (s.IsOpaque(x, y) && std::max({p.r, p.g, p.b}) - std::min({p.r, p.g, p.b}) < 12) ++grey;
+            }
+        EXPECT_EQ(grey, 0) << c.what;
+        // The item fills the sprite's height (all of these are taller than wide once cut).
+        EXPECT_EQ(OpaqueOf(s).h, 26) << c.what;
+    }
 }
 
 TEST_F(Import, OverDrawnPastesOntoOurPicture) {
