@@ -63,6 +63,24 @@ twtool::PlayOptions OptionsFor(const char* map, u32 seed) {
     return options;
 }
 
+// Nothing a hero picks up vanishes without a word: an item that gives nothing (a plain item)
+// carries a message that says so.
+TEST(ShippedMaps, AnItemThatGivesNothingSaysSo) {
+    int plain = 0;
+    for (const ShippedMap& m : kMaps) {
+        std::string error;
+        ASSERT_TRUE(twtool::StartComputerGame(OptionsFor(m.file, 1), &error)) << error;
+        for (const MapItem* item : TheGame.GetWorld().MapItems())
+            if (item->kind == MapItem::Plain) {
+                ++plain;
+                EXPECT_FALSE(item->message.IsEmpty()) << m.file << ": the item at (" << item->x << ", " << item->y
+                                                      << ") gives nothing and says nothing";
+            }
+        twtool::EndComputerGame();
+    }
+    EXPECT_GT(plain, 0) << "no shipped map has such an item to look at";
+}
+
 // Cells reached on foot from the start: land a hero may stand on. Guards and items are fought or
 // taken on the way; scenery, water and the blocked cells of buildings stop.
 std::vector<u8> ReachOnFoot(const World& world, Point start) {

@@ -48,6 +48,8 @@ int GuardPower(int distance) {
 // scroll lies; and how far the chest every start finds within its first day's walk.
 constexpr int kSeeingStone = 19;
 constexpr int kScrollNear = 5, kScrollFar = 9;
+constexpr const char* kSpoiledSupplies =
+    "Supplies someone left behind lie here, long spoiled: nothing in them is of any use.";
 constexpr int kChestNear = 3, kChestFar = 6;
 // The piles of resources beside the way out: of a resource, or of the one the start's faction
 // needs most.
@@ -696,7 +698,9 @@ void Generator::PlaceItems() {
             } else if (roll < 19) {
                 item = new SpellScrollItem(world_, cell, SpellForFaction(spell, FactionOf(NearestStart(p))));
             } else {
+                // A plain item gives nothing: its message says so, or it would vanish without a word.
                 item = new PlainItem(world_, cell, 10);
+                item->message = ToGameString(kSpoiledSupplies);
             }
             if (item->kind >= MapItem::TreasureChest) item->guards = guards;
             Use(p.x, p.y) = Taken;
