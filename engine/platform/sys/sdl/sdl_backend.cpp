@@ -643,7 +643,7 @@ private:
     bool inputOpen_ = false;
     std::vector<u16> display_;
     std::vector<u16> raw_;
-    std::vector<u16> picture_;  // the latest picture, upright, one pixel for each the engine drew
+    std::vector<u16> picture_;     // the latest picture, upright, one pixel for each the engine drew
     bool pictureInShown_ = false;  // the latest picture is shown_ instead (picture_ is older)
     bool twoStep_ = false;
     SDL_Window* window_ = nullptr;
