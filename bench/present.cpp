@@ -55,15 +55,17 @@ void BM_ScaleWhole(benchmark::State& state) {
     }
 }
 
+// The form made for the scale (second argument 0) or the one for any scale (1).
 void BM_ScaleChanged(benchmark::State& state) {
     Window window;
     const auto pictures = Pictures(static_cast<size_t>(state.range(0)));
     std::vector<u16> shown = pictures[0];
     sys::sdl::ScaleWhole(shown.data(), kWidth, kHeight, window.colours, kScale, window.pixels.data(), kPitch);
+    const auto form = state.range(1) ? sys::sdl::ScaleChangedAnyScale : sys::sdl::ScaleChanged;
     size_t next = 1;
     for (auto _ : state) {
-        sys::sdl::ScaleChanged(pictures[next].data(), shown.data(), kWidth, kHeight, window.colours, kScale,
-                               window.pixels.data(), kPitch);
+        form(pictures[next].data(), shown.data(), kWidth, kHeight, window.colours, kScale, window.pixels.data(),
+             kPitch);
         next ^= 1;
         benchmark::ClobberMemory();
     }
@@ -71,6 +73,6 @@ void BM_ScaleChanged(benchmark::State& state) {
 
 // 5000 pixels: the title's background; 76800: scrolling.
 BENCHMARK(BM_ScaleWhole)->Arg(5000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ScaleChanged)->Arg(5000)->Arg(76800)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScaleChanged)->ArgsProduct({{5000, 76800}, {0, 1}})->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -119,28 +119,35 @@ bool PlasmaBackground::Init() {
 
 namespace {
 
-// The widened light: 256 x 256 with this many dark rows and columns before and after. The
-// centre and the swings keep the offsets within about 300 pixels and the slopes within 255.
-constexpr i32 kWideMargin = 352;
-constexpr i32 kWideSide = 256 + 2 * kWideMargin;
-// The light's middle row, where its lit columns are widest.
+// The light's middle row and column, where its lit columns are widest and about which it is
+// the same mirrored.
 constexpr i32 kLightMiddle = 128;
+constexpr i32 kQuarterSide = kLightMiddle + 1;
+
+// A light row or column as its place in the quarter: mirrored about the middle, and those
+// off the light on its dark first row or column.
+i32 Folded(i32 n) { return n < 0 || n > 255 ? 0 : std::min(n, 256 - n); }
 
 }  // namespace
 
 bool PlasmaBackground::PrepareFastForm() {
-    wide_.clear();
-    // A look-up that the straightforward form clamps lands on the first row or column.
+    quarter_.clear();
+    // A look-up that the straightforward form clamps lands on the first row or column, and
+    // the light must be the same mirrored: the fast form reads one quarter of it.
     for (i32 i = 0; i < 256; ++i)
         if (light_[i] != 0 || light_[i * 256] != 0) return false;
-    wide_.assign(static_cast<size_t>(kWideSide) * kWideSide, 0);
     for (i32 row = 0; row < 256; ++row)
         for (i32 column = 0; column < 256; ++column)
-            wide_[static_cast<size_t>(row + kWideMargin) * kWideSide + column + kWideMargin] =
-                light_[row * 256 + column];
-    base_.resize(static_cast<size_t>(kWidth) * kHeight);
-    baseRowLow_ = baseColumnLow_ = 1 << 20;
-    baseRowHigh_ = baseColumnHigh_ = -(1 << 20);
+            if (light_[row * 256 + column] != light_[Folded(row) * 256 + Folded(column)]) return false;
+    quarter_.assign(static_cast<size_t>(kQuarterSide) * kQuarterSide, 0);
+    for (i32 row = 0; row < kQuarterSide; ++row)
+        for (i32 column = 0; column < kQuarterSide; ++column)
+            quarter_[static_cast<size_t>(row * kQuarterSide + column)] = light_[row * 256 + column];
+    for (i32 i = 0; i < kCoordinateCount; ++i) {
+        const i32 folded = Folded(i + kCoordinateLow);
+        foldedRow_[i] = static_cast<u16>(folded * kQuarterSide);
+        foldedColumn_[i] = static_cast<u8>(folded);
+    }
     for (i32 y = 0; y < kHeight; ++y) {
         slopeLowX_[y] = slopeLowY_[y] = 255;
         slopeHighX_[y] = slopeHighY_[y] = 0;
@@ -149,12 +156,6 @@ bool PlasmaBackground::PrepareFastForm() {
             slopeHighX_[y] = std::max(slopeHighX_[y], SlopeX(x, y));
             slopeLowY_[y] = std::min(slopeLowY_[y], SlopeY(x, y));
             slopeHighY_[y] = std::max(slopeHighY_[y], SlopeY(x, y));
-            const i32 row = y + SlopeY(x, y), column = x + SlopeX(x, y);
-            baseRowLow_ = std::min(baseRowLow_, row);
-            baseRowHigh_ = std::max(baseRowHigh_, row);
-            baseColumnLow_ = std::min(baseColumnLow_, column);
-            baseColumnHigh_ = std::max(baseColumnHigh_, column);
-            base_[static_cast<size_t>(y) * kWidth + x] = static_cast<u32>(row * kWideSide + column);
         }
     }
     // Each light row's lit columns (none: low above high), then those of the rows beyond it.
@@ -219,26 +220,24 @@ void PlasmaBackground::SkippedColumns(const Rect& covered, i32 y, i32& skipFrom,
 }
 
 bool PlasmaBackground::RenderFast(Image16& target, const Rect& covered) {
-    if (wide_.empty() || static_cast<i32>(target.Width()) < kWidth || static_cast<i32>(target.Height()) < kHeight)
+    if (quarter_.empty() || static_cast<i32>(target.Width()) < kWidth || static_cast<i32>(target.Height()) < kHeight)
         return false;
-    // Channel k reads the light at the row y + slope y + dy[k] and the column x + slope x + dx[k]:
-    // in the widened light, a pixel's base moved by shift[k].
+    // Channel k reads the light at the row y + slope y + dy[k] and the column x + slope x + dx[k],
+    // each through the folded coordinates, which must hold every one of them (slopes 0 to 255).
     i32 dy[3], dx[3];
-    u32 shift[3];
+    constexpr i32 kCoordinateHigh = kCoordinateLow + kCoordinateCount - 1;
     for (int k = 0; k < 3; ++k) {
         dy[k] = offsetY_[k] - lightY_;
         dx[k] = offsetX_[k] - lightX_;
-        if (baseRowLow_ + dy[k] + kWideMargin < 0 || baseRowHigh_ + dy[k] + kWideMargin >= kWideSide ||
-            baseColumnLow_ + dx[k] + kWideMargin < 0 || baseColumnHigh_ + dx[k] + kWideMargin >= kWideSide)
+        if (dy[k] < kCoordinateLow || kHeight - 1 + 255 + dy[k] > kCoordinateHigh || dx[k] < kCoordinateLow ||
+            kWidth - 1 + 255 + dx[k] > kCoordinateHigh)
             return false;
-        // Negative ones wrap round: the sum with a base stays inside the widened light.
-        shift[k] = static_cast<u32>((dy[k] + kWideMargin) * kWideSide + dx[k] + kWideMargin);
     }
-    const u8* wide = wide_.data();
+    const u8* quarter = quarter_.data();
     unlitPixels_ = 0;
     for (i32 y = 0; y < kHeight; ++y) {
         u16* out = target.Row(y);
-        const u32* base = &base_[static_cast<size_t>(y) * kWidth];
+        const u8* slope = &slopes_[y * kWidth * 2];
         const u8* relief = &heights_.At(1, y);
         // The pixels [from, to) of the row that some light may reach.
         i32 from = kWidth, to = 0;
@@ -253,6 +252,13 @@ bool PlasmaBackground::RenderFast(Image16& target, const Rect& covered) {
         }
         from = std::clamp(from, 0, kWidth);
         to = std::clamp(to, from, kWidth);
+        // Each channel's folded rows from this row's (slope 0), its folded columns from column 0's.
+        const u16* rows[3];
+        const u8* columns[3];
+        for (int k = 0; k < 3; ++k) {
+            rows[k] = &foldedRow_[y + dy[k] - kCoordinateLow];
+            columns[k] = &foldedColumn_[dx[k] - kCoordinateLow];
+        }
         // The row left and right of what is covered, each lit only between from and to.
         i32 skipFrom, skipTo;
         SkippedColumns(covered, y, skipFrom, skipTo);
@@ -263,9 +269,11 @@ bool PlasmaBackground::RenderFast(Image16& target, const Rect& covered) {
             unlitPixels_ += static_cast<u32>((end - begin) - (litTo - litFrom));
             for (i32 x = begin; x < litFrom; ++x) out[x] = unlit_[relief[x]];
             for (i32 x = litFrom; x < litTo; ++x) {
-                const u32 at = base[x];
-                out[x] =
-                    ShadePixel(&shade_[relief[x] * 256], wide[at + shift[0]], wide[at + shift[1]], wide[at + shift[2]]);
+                const u32 column = static_cast<u32>(x) + slope[2 * x], row = slope[2 * x + 1];
+                const u8 red = quarter[rows[0][row] + columns[0][column]];
+                const u8 green = quarter[rows[1][row] + columns[1][column]];
+                const u8 blue = quarter[rows[2][row] + columns[2][column]];
+                out[x] = ShadePixel(&shade_[relief[x] * 256], red, green, blue);
             }
             for (i32 x = litTo; x < end; ++x) out[x] = unlit_[relief[x]];
         }

@@ -74,10 +74,10 @@ public:
 private:
     void PlaceLights();
     // The fast form's tables, from the others; false (and the straightforward form kept) when
-    // their memory cannot be had.
+    // their memory cannot be had or the light is not the same mirrored.
     bool PrepareFastForm();
-    // Every pixel through the tables below, when the lights' offsets keep every look-up inside
-    // the widened light; false (nothing drawn) otherwise.
+    // Every pixel through the tables below, when the lights' offsets keep every coordinate
+    // inside the folded ones; false (nothing drawn) otherwise.
     bool RenderFast(Image16& target, const Rect& covered);
     void RenderStraightforward(Image16& target, const Rect& covered);
     // The columns [skipFrom, skipTo) of row y that Render leaves as they are (none: both 0).
@@ -99,12 +99,14 @@ private:
     float time_ = 0.0f;
     float timeStep_ = 0.03f;
 
-    // The light widened by dark rows and columns all round, so that a look-up outside the
-    // light's 256 x 256 needs no test (its first row and column are dark too): a pixel's light
-    // is read at its own place (base_, from its slopes) moved by the channel's offset.
-    std::vector<u8> wide_;
-    std::vector<u32> base_;
-    i32 baseRowLow_ = 0, baseRowHigh_ = 0, baseColumnLow_ = 0, baseColumnHigh_ = 0;
+    // The light is the same mirrored about its middle row and column, so the fast form reads
+    // one quarter of it, 129 x 129, through a coordinate's row (times the quarter's width) and
+    // column of the quarter from these tables, dark off the light as in Coordinate. A light
+    // widened by dark margins read a pixel's place from a table of its own: a frame in a window
+    // finds the caches cold, and those 1 MB drew slower than the quarter's 17 KB and the slopes.
+    std::vector<u8> quarter_;
+    u16 foldedRow_[kCoordinateCount] = {};
+    u8 foldedColumn_[kCoordinateCount] = {};
     // The pixel of a height that no light reaches. A lit pixel reads the shade table itself:
     // the shades laid out in their RGB565 places, one table a channel, took six times the
     // room and drew slower in a window, where each frame finds the caches cold.

@@ -39,6 +39,13 @@ TEST(PlasmaBackground, LightCoordinateAndShadeTables) {
     }
     EXPECT_GT(b->Light(128, 200), 0);
     EXPECT_GT(b->Light(128, 64), b->Light(128, 10));
+    // A light of the distance from the middle is the same mirrored about its middle row and
+    // column (the fast form reads one quarter of it).
+    int unmirrored = 0;
+    for (int r = 1; r < 256; ++r)
+        for (int c = 1; c < 256; ++c)
+            unmirrored += b->Light(r, c) != b->Light(256 - r, c) || b->Light(r, c) != b->Light(r, 256 - c);
+    EXPECT_EQ(unmirrored, 0);
 
     const int coordinates[][2] = {{-896, 0}, {-1, 0}, {0, 0}, {1, 1}, {200, 200}, {255, 255}, {256, 0}, {1151, 0}};
     for (const auto& c : coordinates) EXPECT_EQ(b->Coordinate(c[0]), c[1]) << c[0];

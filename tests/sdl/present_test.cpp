@@ -10,6 +10,7 @@ namespace {
 
 using sys::sdl::PresentPacer;
 using sys::sdl::ScaleChanged;
+using sys::sdl::ScaleChangedAnyScale;
 using sys::sdl::ScaleWhole;
 using sys::sdl::WindowColours;
 
@@ -122,41 +123,48 @@ TEST(ScaleWholeTest, MatchesPixelByPixelScaling) {
 }
 
 // The window holds the last picture: writing only what differs from it gives the window that
-// scaling the whole new picture gives, wherever the changes are.
+// scaling the whole new picture gives, wherever the changes are, in the form for any scale and
+// in the one made for each of the common scales (rows of two whole runs and a short one).
 TEST(ScaleChangedTest, GivesTheWindowOfTheWholeScaling) {
     const WindowColours colours = TestColours();
     const i32 w = 17;
     const i32 h = 9;
     constexpr u32 kEveryPixel = 0xFFFFFFFFu;  // a scrolled picture
     std::mt19937 random(7);
-    for (i32 scale : {1, 2, 3, 4}) {
-        for (u32 changes : {0u, 1u, 5u, 40u, 153u, kEveryPixel}) {
-            std::vector<u16> before(static_cast<size_t>(w * h));
-            for (u16& p : before) p = static_cast<u16>(random());
-            std::vector<u16> after = before;
-            for (u32 i = 0; i < changes && changes != kEveryPixel; ++i)
-                after[random() % after.size()] = static_cast<u16>(random());
-            if (changes == kEveryPixel) {
-                for (u16& p : after) p = static_cast<u16>(p ^ 0x0821);
-            }
-            after.back() = static_cast<u16>(before.back() + 1);  // the last pixel of the last row too
+    using Form = void (*)(const u16*, u16*, i32, i32, const WindowColours&, i32, u8*, i32);
+    const struct {
+        const char* name;
+        Form scale;
+    } forms[] = {{"ScaleChanged", ScaleChanged}, {"ScaleChangedAnyScale", ScaleChangedAnyScale}};
+    for (const auto& form : forms)
+        for (i32 scale : {1, 2, 3, 4, 5}) {
+            for (u32 changes : {0u, 1u, 5u, 40u, 153u, kEveryPixel}) {
+                std::vector<u16> before(static_cast<size_t>(w * h));
+                for (u16& p : before) p = static_cast<u16>(random());
+                std::vector<u16> after = before;
+                for (u32 i = 0; i < changes && changes != kEveryPixel; ++i)
+                    after[random() % after.size()] = static_cast<u16>(random());
+                if (changes == kEveryPixel) {
+                    for (u16& p : after) p = static_cast<u16>(p ^ 0x0821);
+                }
+                after.back() = static_cast<u16>(before.back() + 1);  // the last pixel of the last row too
 
-            const i32 margin = 2;
-            const i32 rowPixels = w * scale + 2 * margin;
-            const i32 pitch = rowPixels * 4;
-            const size_t size = static_cast<size_t>(rowPixels * (h * scale + 2));
-            std::vector<u32> window(size, 0x12345678u);
-            std::vector<u32> fresh(size, 0x12345678u);
-            u8* windowAt = reinterpret_cast<u8*>(window.data() + rowPixels + margin);
-            ScaleWhole(before.data(), w, h, colours, scale, windowAt, pitch);
-            std::vector<u16> shown = before;
-            ScaleChanged(after.data(), shown.data(), w, h, colours, scale, windowAt, pitch);
-            ScaleWhole(after.data(), w, h, colours, scale, reinterpret_cast<u8*>(fresh.data() + rowPixels + margin),
-                       pitch);
-            EXPECT_EQ(window, fresh) << scale << ", " << changes << " changes";
-            EXPECT_EQ(shown, after) << scale << ", " << changes << " changes";
+                const i32 margin = 2;
+                const i32 rowPixels = w * scale + 2 * margin;
+                const i32 pitch = rowPixels * 4;
+                const size_t size = static_cast<size_t>(rowPixels * (h * scale + 2));
+                std::vector<u32> window(size, 0x12345678u);
+                std::vector<u32> fresh(size, 0x12345678u);
+                u8* windowAt = reinterpret_cast<u8*>(window.data() + rowPixels + margin);
+                ScaleWhole(before.data(), w, h, colours, scale, windowAt, pitch);
+                std::vector<u16> shown = before;
+                form.scale(after.data(), shown.data(), w, h, colours, scale, windowAt, pitch);
+                ScaleWhole(after.data(), w, h, colours, scale, reinterpret_cast<u8*>(fresh.data() + rowPixels + margin),
+                           pitch);
+                EXPECT_EQ(window, fresh) << form.name << ", " << scale << ", " << changes << " changes";
+                EXPECT_EQ(shown, after) << form.name << ", " << scale << ", " << changes << " changes";
+            }
         }
-    }
 }
 
 }  // namespace

@@ -21,8 +21,65 @@ void ScaleWhole(const u16* picture, i32 width, i32 height, const WindowColours& 
     }
 }
 
+namespace {
+
+// ScaleChanged at a scale known when compiled: a changed run's blocks are made in a small
+// buffer and copied into each of their rows whole. Written a pixel at a time, the window's
+// rows, which a frame finds out of the caches, held the copy to a few of them in flight.
+template <i32 kScale>
+void ScaleChangedAt(const u16* picture, u16* shown, i32 width, i32 height, const WindowColours& colours, u8* out,
+                    i32 pitch) {
+    constexpr i32 kRun = 8;
+    const size_t rowBytes = static_cast<size_t>(width) * sizeof(u16);
+    for (i32 y = 0; y < height; ++y) {
+        const u16* from = picture + static_cast<size_t>(y) * static_cast<size_t>(width);
+        u16* was = shown + static_cast<size_t>(y) * static_cast<size_t>(width);
+        if (std::memcmp(from, was, rowBytes) == 0) continue;
+        u8* first = out + static_cast<std::ptrdiff_t>(y) * kScale * pitch;
+        for (i32 x = 0; x < width; x += kRun) {
+            const i32 n = width - x < kRun ? width - x : kRun;
+            u32 blocks[kRun * kScale];
+            if (n == kRun) {
+                if (std::memcmp(from + x, was + x, kRun * sizeof(u16)) == 0) continue;
+                std::memcpy(was + x, from + x, kRun * sizeof(u16));
+                for (i32 i = 0; i < kRun; ++i) {
+                    const u32 c = colours.Of(from[x + i]);
+                    for (i32 k = 0; k < kScale; ++k) blocks[i * kScale + k] = c;
+                }
+                for (i32 k = 0; k < kScale; ++k)
+                    std::memcpy(first + static_cast<std::ptrdiff_t>(k) * pitch + x * kScale * 4, blocks, sizeof blocks);
+                continue;
+            }
+            // The row's last, shorter run.
+            const size_t bytes = static_cast<size_t>(n) * sizeof(u16);
+            if (std::memcmp(from + x, was + x, bytes) == 0) continue;
+            std::memcpy(was + x, from + x, bytes);
+            for (i32 i = 0; i < n; ++i) {
+                const u32 c = colours.Of(from[x + i]);
+                for (i32 k = 0; k < kScale; ++k) blocks[i * kScale + k] = c;
+            }
+            for (i32 k = 0; k < kScale; ++k)
+                std::memcpy(first + static_cast<std::ptrdiff_t>(k) * pitch + x * kScale * 4, blocks,
+                            static_cast<size_t>(n * kScale) * sizeof(u32));
+        }
+    }
+}
+
+}  // namespace
+
 void ScaleChanged(const u16* picture, u16* shown, i32 width, i32 height, const WindowColours& colours, i32 scale,
                   u8* out, i32 pitch) {
+    switch (scale) {
+        case 2: return ScaleChangedAt<2>(picture, shown, width, height, colours, out, pitch);
+        case 3: return ScaleChangedAt<3>(picture, shown, width, height, colours, out, pitch);
+        case 4: return ScaleChangedAt<4>(picture, shown, width, height, colours, out, pitch);
+        default: break;
+    }
+    ScaleChangedAnyScale(picture, shown, width, height, colours, scale, out, pitch);
+}
+
+void ScaleChangedAnyScale(const u16* picture, u16* shown, i32 width, i32 height, const WindowColours& colours,
+                          i32 scale, u8* out, i32 pitch) {
     // Compared a run of pixels at a time; changed runs side by side are copied down as one, so
     // that a picture changed everywhere (scrolling) costs what ScaleWhole does.
     constexpr i32 kRun = 8;

@@ -66,6 +66,10 @@ void ScaleWhole(const u16* picture, i32 width, i32 height, const WindowColours& 
 // changes a few thousand pixels a frame; rewriting the whole window costs three times as much.
 void ScaleChanged(const u16* picture, u16* shown, i32 width, i32 height, const WindowColours& colours, i32 scale,
                   u8* out, i32 pitch);
+// The same at any scale, each changed run written into the block's first row and copied down
+// (ScaleChanged's form at scales other than 2 to 4; the tests compare the two).
+void ScaleChangedAnyScale(const u16* picture, u16* shown, i32 width, i32 height, const WindowColours& colours,
+                          i32 scale, u8* out, i32 pitch);
 
 }  // namespace sdl
 }  // namespace sys

@@ -138,6 +138,7 @@ public:
         pacer_ = PresentPacer(vsync ? 0 : 60);
         SDL_SetWindowMinimumSize(window_, pictureWidth_, pictureHeight_);
         std::fill(picture_.begin(), picture_.end(), 0);
+        pictureInShown_ = false;
         Show(true);
         return true;
     }
@@ -225,8 +226,16 @@ public:
     bool ShowUpright(const u16* backBuffer, i32 width, i32 height) override {
         if (twoStep_ || !displayOpen_ || suspended_ || width != PictureColumns() || height != PictureRows())
             return false;
-        std::copy(backBuffer, backBuffer + picture_.size(), picture_.begin());
         pacer_.Offer();
+        // A picture that may go now goes from the back buffer itself into the window's pixels,
+        // whose copy of it (shown_) is then the latest picture: the copy into picture_ would
+        // cost the frame another pass over memory. One held back is kept for its frame.
+        if (surface_ != nullptr && pacer_.Due(TickCount()) && ShowInWindowPixels(true, backBuffer)) {
+            pictureInShown_ = true;
+            return true;
+        }
+        std::copy(backBuffer, backBuffer + picture_.size(), picture_.begin());
+        pictureInShown_ = false;
         ShowWhenDue(TickCount());
         return true;
     }
@@ -346,6 +355,7 @@ private:
         display_.assign(static_cast<size_t>(displayWidth_) * displayHeight_, 0);
         if (kind_ == PanelKind::Vga) raw_.assign(480u * 640u, 0);
         picture_.assign(static_cast<size_t>(PictureColumns()) * static_cast<size_t>(PictureRows()), 0);
+        pictureInShown_ = false;
     }
 
     // The picture as the engine draws it: the vga panel doubles every pixel.
@@ -390,6 +400,7 @@ private:
         const i32 ph = vga ? 640 : static_cast<i32>(displayHeight_);
         const i32 zoom = Zoom();
         const i32 columns = PictureColumns();
+        pictureInShown_ = false;
         for (i32 row = 0; row < PictureRows(); ++row) {
             for (i32 column = 0; column < columns; ++column) {
                 const i32 x = column * zoom;
@@ -501,8 +512,12 @@ private:
     }
 
     void Show(bool present) {
+        if (pictureInShown_) {
+            picture_ = shown_;
+            pictureInShown_ = false;
+        }
         if (surface_ != nullptr) {
-            ShowInWindowPixels(present);
+            ShowInWindowPixels(present, picture_.data());
             return;
         }
         if (renderer_ == nullptr) return;
@@ -515,34 +530,36 @@ private:
         if (present) SDL_RenderPresent(renderer_);
     }
 
-    void ShowInWindowPixels(bool present) {
+    // Scales the picture (PictureColumns x PictureRows) into the window's pixels; false when
+    // it could not.
+    bool ShowInWindowPixels(bool present, const u16* picture) {
         // The surface is made anew when the window's size changes.
         SDL_Surface* s = SDL_GetWindowSurface(window_);
-        if (s == nullptr) return;
+        if (s == nullptr) return false;
         surface_ = s;
         const SDL_Rect dst = Placement(true);
-        if (dst.x < 0 || dst.y < 0 || dst.x + dst.w > s->w || dst.y + dst.h > s->h) return;
+        if (dst.x < 0 || dst.y < 0 || dst.x + dst.w > s->w || dst.y + dst.h > s->h) return false;
         // A new surface holds nothing of the picture yet.
         const bool whole = s != shownOn_ || s->w != shownWidth_ || s->h != shownHeight_;
         if (whole && (dst.w != s->w || dst.h != s->h)) SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
-        if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return;
+        if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
         u8* at = static_cast<u8*>(s->pixels) + static_cast<std::ptrdiff_t>(dst.y) * s->pitch + dst.x * 4;
         const i32 scale = dst.w / PictureColumns();
         if (whole) {
-            ScaleWhole(picture_.data(), PictureColumns(), PictureRows(), colours_, scale, at, s->pitch);
-            shown_ = picture_;
+            ScaleWhole(picture, PictureColumns(), PictureRows(), colours_, scale, at, s->pitch);
+            shown_.assign(picture, picture + picture_.size());
             shownOn_ = s;
             shownWidth_ = s->w;
             shownHeight_ = s->h;
         } else {
-            ScaleChanged(picture_.data(), shown_.data(), PictureColumns(), PictureRows(), colours_, scale, at,
-                         s->pitch);
+            ScaleChanged(picture, shown_.data(), PictureColumns(), PictureRows(), colours_, scale, at, s->pitch);
         }
         if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
         if (present) {
             ++presents_;
             SDL_UpdateWindowSurface(window_);
         }
+        return true;
     }
 
     // A window point as the panel pixel the stylus would touch (screen-metric pixels).
@@ -626,7 +643,8 @@ private:
     bool inputOpen_ = false;
     std::vector<u16> display_;
     std::vector<u16> raw_;
-    std::vector<u16> picture_;  // the latest picture, upright, one pixel for each the engine drew
+    std::vector<u16> picture_;     // the latest picture, upright, one pixel for each the engine drew
+    bool pictureInShown_ = false;  // the latest picture is shown_ instead (picture_ is older)
     bool twoStep_ = false;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
