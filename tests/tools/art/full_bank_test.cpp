@@ -10,6 +10,7 @@
 #include "tools/art/game_art.h"
 #include "tools/art/import.h"
 #include "tools/art/recipe.h"
+#include "pieces.h"
 #include "tools/lib/verify.h"
 #include "tools/lib/verify_graphics.h"
 #include "tools/lib/verify_map_pictures.h"
@@ -75,28 +76,7 @@ void ExpectCutoutsWhole(const std::vector<art::ExtraSprite>& extras, const std::
         if (line.via.rfind("cutout", 0) != 0) continue;
         for (int i = line.first; i <= line.last; ++i) {
             const tools::SpriteImage& s = bank.Get(i);
-            std::vector<int> of(size_t(s.width) * s.height, -1), sizes;
-            for (int y0 = 0; y0 < s.height; ++y0)
-                for (int x0 = 0; x0 < s.width; ++x0) {
-                    if (!s.IsOpaque(x0, y0) || of[size_t(y0) * s.width + x0] >= 0) continue;
-                    sizes.push_back(0);
-                    std::vector<std::pair<int, int>> stack{{x0, y0}};
-                    of[size_t(y0) * s.width + x0] = 0;
-                    while (!stack.empty()) {
-                        const auto [x, y] = stack.back();
-                        stack.pop_back();
-                        ++sizes.back();
-                        for (int dy = -1; dy <= 1; ++dy)
-                            for (int dx = -1; dx <= 1; ++dx) {
-                                const int nx = x + dx, ny = y + dy;
-                                if (nx < 0 || ny < 0 || nx >= s.width || ny >= s.height || !s.IsOpaque(nx, ny) ||
-                                    of[size_t(ny) * s.width + nx] >= 0)
-                                    continue;
-                                of[size_t(ny) * s.width + nx] = 0;
-                                stack.push_back({nx, ny});
-                            }
-                    }
-                }
+            std::vector<int> sizes = art_test::PieceSizes(s);
             ASSERT_FALSE(sizes.empty()) << "sprite " << i << " is empty";
             std::sort(sizes.rbegin(), sizes.rend());
             bool pair = false;

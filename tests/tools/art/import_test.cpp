@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support/engine/temp_folder.h"
+#include "pieces.h"
 #include "tools/art/game_art.h"
 
 namespace {
@@ -315,33 +316,6 @@ TEST_F(Import, FramedItemsSitOnTheEmptyIconFrame) {
     EXPECT_EQ(bank_.Get(2).At(0, 0), kDrawnBlue);
 }
 
-// The pieces of a sprite's opaque pixels (8-connected), by size.
-std::vector<int> PieceSizes(const SpriteImage& s) {
-    std::vector<int> of(size_t(s.width) * s.height, -1), sizes;
-    for (int y0 = 0; y0 < s.height; ++y0)
-        for (int x0 = 0; x0 < s.width; ++x0) {
-            if (!s.IsOpaque(x0, y0) || of[size_t(y0) * s.width + x0] >= 0) continue;
-            sizes.push_back(0);
-            std::vector<std::pair<int, int>> stack{{x0, y0}};
-            of[size_t(y0) * s.width + x0] = 0;
-            while (!stack.empty()) {
-                const auto [x, y] = stack.back();
-                stack.pop_back();
-                ++sizes.back();
-                for (int dy = -1; dy <= 1; ++dy)
-                    for (int dx = -1; dx <= 1; ++dx) {
-                        const int nx = x + dx, ny = y + dy;
-                        if (nx < 0 || ny < 0 || nx >= s.width || ny >= s.height || !s.IsOpaque(nx, ny) ||
-                            of[size_t(ny) * s.width + nx] >= 0)
-                            continue;
-                        of[size_t(ny) * s.width + nx] = 0;
-                        stack.push_back({nx, ny});
-                    }
-            }
-        }
-    return sizes;
-}
-
 TEST_F(Import, CutoutsKeepTheWholeItemAndNothingOfItsGround) {
     // A 60 x 60 framed icon (a light line between dark ones in its outer 5 pixels, black ground
     // inside) with an item on it, cut out into a 28 x 26 sprite: one piece, and no colourless
@@ -391,7 +365,7 @@ TEST_F(Import, CutoutsKeepTheWholeItemAndNothingOfItsGround) {
         const art::ImportReport report = Apply(std::string("2 icon.png via=") + c.via + " size=28,26\n");
         ASSERT_TRUE(report.warnings.empty()) << c.what << ": " << report.warnings[0];
         const SpriteImage& s = bank_.Get(2);
-        EXPECT_EQ(PieceSizes(s).size(), 1u) << c.what;
+        EXPECT_EQ(art_test::PieceSizes(s).size(), 1u) << c.what;
         int grey = 0;
         for (int y = 0; y < s.height; ++y)
             for (int x = 0; x < s.width; ++x) {
