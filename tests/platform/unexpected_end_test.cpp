@@ -74,6 +74,15 @@ int Deeper(int n) {
     return Deeper(n + 1) + pad[0];
 }
 
+// A static object made before the watch begins, whose destructor says it ran.
+struct Witness {
+    ~Witness() {
+        const char text[] = "a destructor ran\n";
+        if (write(2, text, sizeof text - 1) < 0) _exit(96);
+    }
+};
+void MakeWitness() { static Witness witness; }
+
 const char kLost[] = "; play since the last save is lost\n";
 
 struct Case {
@@ -110,24 +119,27 @@ TEST(UnexpectedEnd, EachEndSaysWhyOnceAndEndsAsItWouldHave) {
          "tarnwick: the game stopped: the computer ran out of memory" + std::string(kLost), true, SIGABRT},
         {"std::terminate", [] { std::terminate(); },
          "tarnwick: the game stopped on an error it cannot go on from" + std::string(kLost), true, SIGABRT},
-        {"exit called by a library", [] { std::exit(1); }, library + kLost, false, 1},
-        {"quick_exit called by a library", [] { std::quick_exit(3); }, library + kLost, false, 3},
+        // The static objects are left alone: the window they would close may be gone with its
+        // display, and its library wait for an answer for ever. The end is a failure.
+        {"exit called by a library", [] { std::exit(0); }, library + kLost, false, 1},
+        {"quick_exit called by a library", [] { std::quick_exit(3); }, library + kLost, false, 1},
         {"the program's own end",
          [] {
              sys::EndingAsMeant();
              std::exit(0);
          },
-         "", false, 0},
+         "a destructor ran\n", false, 0},
         {"the program's own end with a failure it has told of",
          [] {
              sys::EndingAsMeant();
              std::exit(255);
          },
-         "", false, 255},
+         "a destructor ran\n", false, 255},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const Ending ending = RunChild([&c] {
+            MakeWitness();
             sys::WatchUnexpectedEnds(nullptr);
             c.end();
         });

@@ -161,6 +161,9 @@ void OnExit() {
     if (g_asMeant || g_reported) return;
     Compose(&g_other, "the game was ended by a library it uses (the connection to the display may have been lost)");
     Report(g_other);
+    // The static objects' destructors are not run: they would close a window whose display may
+    // be gone, and wait for its answer for ever. The library's own exit code is not known here.
+    _exit(EXIT_FAILURE);
 }
 
 }  // namespace
