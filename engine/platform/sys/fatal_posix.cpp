@@ -54,6 +54,7 @@ const Watched kWatched[] = {
 constexpr int kWatchedCount = static_cast<int>(sizeof kWatched / sizeof kWatched[0]);
 
 constexpr std::size_t kTextSize = 512;
+constexpr std::size_t kWhatSize = 256;  // what happened, within the texts made of it
 
 // What one end says: the line for standard error and the notice program's command line.
 struct Notice {
@@ -140,7 +141,7 @@ void OnSignal(int number, siginfo_t* info, void*) {
 
 [[noreturn]] void OnTerminate() {
     if (!g_reported) {
-        char what[kTextSize] = "the game stopped on an error it cannot go on from";
+        char what[kWhatSize] = "the game stopped on an error it cannot go on from";
         if (std::exception_ptr current = std::current_exception()) {
             // The only way to the exception's own words.
             try {
@@ -188,7 +189,7 @@ void WatchUnexpectedEnds(const char* noticeProgram) {
     }
     for (int i = 0; i < kWatchedCount; ++i) {
         const Watched& w = kWatched[i];
-        char what[kTextSize];
+        char what[kWhatSize];
         char name[64];
         if (w.meaning) {
             std::snprintf(name, sizeof name, "%s, %s", w.name, w.meaning);
