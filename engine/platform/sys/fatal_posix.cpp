@@ -29,8 +29,8 @@ struct Watched {
     Cause cause;
 };
 
-// Every signal whose default would end the program without a word, but for SIGINT and SIGTERM,
-// which the window system's library turns into the close box: the game then ends as from it.
+// Every signal whose default would end the program without a word, but SIGINT and SIGTERM,
+// which SDL turns into a press of the close box: the game then ends as from it.
 const Watched kWatched[] = {
     {SIGSEGV, "SIGSEGV", "invalid memory access", Cause::Fault},
     {SIGBUS, "SIGBUS", "bad memory access", Cause::Fault},
