@@ -107,6 +107,14 @@ bool HasSocket(pid_t pid) {
     return found;
 }
 
+// The path without links, as the system names a running program.
+std::string RealPath(const std::string& path) {
+    char* real = realpath(path.c_str(), nullptr);
+    const std::string out = real ? real : path;
+    std::free(real);
+    return out;
+}
+
 // The processes whose command line is exactly the one given.
 std::vector<pid_t> ProcessesRunning(const std::vector<std::string>& command) {
     std::string wanted;
@@ -240,7 +248,7 @@ TEST_F(UnexpectedEndTest, ASignalThatEndsTheGameSaysWhyAndShowsAMessageBox) {
         // answers it.
         std::vector<pid_t> notices;
         for (int wait = 0; wait < 200 && notices.empty(); ++wait) {
-            notices = ProcessesRunning({program, "--fatal-notice", c.box});
+            notices = ProcessesRunning({RealPath(program), "--fatal-notice", c.box});
             if (notices.empty()) usleep(50 * 1000);
         }
         EXPECT_FALSE(notices.empty()) << "no message box";
