@@ -53,8 +53,12 @@ public:
     virtual bool OpenInput() = 0;
     virtual void CloseInput() = 0;
     virtual bool GetDefaultKeys(DefaultKeys* out) = 0;
-    // Shows why the program cannot start where a user sees it, when there is a window system.
-    virtual void ShowFatalError(const char* text) { (void)text; }
+    // Shows why the program cannot start or go on, in a message box with the title given, when
+    // there is a window system.
+    virtual void ShowFatalError(const char* title, const char* text) {
+        (void)title;
+        (void)text;
+    }
 };
 
 using BackendFactory = Backend* (*)();

@@ -99,6 +99,7 @@ void PostMessage(const Message& message) {
 
 void ClearMessages() { Queue().clear(); }
 
-void ShowFatalError(const char* text) { CurrentBackend().ShowFatalError(text); }
+void ShowFatalError(const char* text) { CurrentBackend().ShowFatalError("Tarnwick cannot start", text); }
+void ShowStoppedNotice(const char* text) { CurrentBackend().ShowFatalError("Tarnwick stopped", text); }
 
 }  // namespace sys

@@ -79,5 +79,7 @@ void PostMessage(const Message& message);
 void ClearMessages();
 // Shows a start-up failure in a message box of its own, when a window system is there.
 void ShowFatalError(const char* text);
+// Shows why the program has stopped (the notice program of sys/fatal.h), likewise.
+void ShowStoppedNotice(const char* text);
 
 }  // namespace sys

@@ -116,6 +116,7 @@ public:
         videoStarted_ = true;
         const i32 scale = StartingScale();
         const u32 screen = fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
+        closeAsked_ = false;
         window_ = SDL_CreateWindow(ToUtf8(title).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    pictureWidth_ * scale, pictureHeight_ * scale,
                                    SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | screen);
@@ -277,11 +278,11 @@ public:
         return true;
     }
 
-    void ShowFatalError(const char* text) override {
+    void ShowFatalError(const char* title, const char* text) override {
         // A message box needs a window system; SDL brings up what it needs for one itself.
         if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) return;
         if (videoStarted_ && InvisibleDriver()) return;
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Tarnwick cannot start", text, nullptr);
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title, text, nullptr);
     }
 
     void SetOptions(const WindowOptions& options) {
@@ -641,6 +642,7 @@ private:
     bool displayOpen_ = false;
     bool suspended_ = false;
     bool inputOpen_ = false;
+    bool closeAsked_ = false;  // the window's close box was pressed
     std::vector<u16> display_;
     std::vector<u16> raw_;
     std::vector<u16> picture_;     // the latest picture, upright, one pixel for each the engine drew
@@ -673,6 +675,15 @@ void SdlBackend::Pump() {
         switch (e.type) {
             case SDL_QUIT:
                 flushMove();
+                // SDL makes SIGINT and SIGTERM a quit too: the game ends as from its close box,
+                // and says who asked.
+                if (!closeAsked_) {
+                    std::fputs(
+                        "tarnwick: asked to end by the system (an interrupt or terminate signal); the game "
+                        "closes as from its close box\n",
+                        stderr);
+                }
+                closeAsked_ = true;
                 PostMessage(MakeMessage(MessageKind::Close));
                 break;
             case SDL_WINDOWEVENT:
@@ -681,6 +692,7 @@ void SdlBackend::Pump() {
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_CLOSE:
                         flushMove();
+                        closeAsked_ = true;  // the quit SDL sends after it is the player's
                         PostMessage(MakeMessage(MessageKind::Close));
                         break;
                     case SDL_WINDOWEVENT_FOCUS_LOST:
