@@ -87,10 +87,12 @@ u32 DistanceTo(const CandidateObjects::Open& o, u32 cell) {
 }
 
 // The candidate's flood of the castle reach, ended once every object that could count is
-// reached; the value then is what they add.
+// reached, or once what they add is above the rival (no other candidate's value is more); the
+// value then is what they add, no more than the whole value but choosing alike.
 class CastleReachWatch : public FloodWatch {
 public:
-    CastleReachWatch(const PlannerGrids& grids, CandidateObjects& objects) : grids_(grids), objects_(objects) {}
+    CastleReachWatch(const PlannerGrids& grids, CandidateObjects& objects, i32 rival)
+        : grids_(grids), objects_(objects), rival_(rival) {}
     bool Settled(i32 d) override {
         const u32* cells = grids_.flood.Cells();
         std::vector<CandidateObjects::Open>& open = objects_.open;
@@ -104,7 +106,7 @@ public:
             open.pop_back();
         }
         nextCheck = d + 4;
-        return open.empty();
+        return open.empty() || ValueOf(gained_) > rival_;
     }
     // The value once the flood has ended: the objects still open count when reached.
     i32 Value() {
@@ -118,12 +120,14 @@ public:
 private:
     const PlannerGrids& grids_;
     CandidateObjects& objects_;
+    i32 rival_;
     u64 gained_ = 0;
 };
 
 // The candidate of the largest CastleValue, the first of them on a tie; -1 for none. The
 // fast form floods the candidates by falling bound and stops at the first whose bound cannot
-// beat the best value found: the same choice from fewer floods, and none for one candidate.
+// beat the best value found, each flood ended once its value beats every other: the same
+// choice from fewer and shorter floods, and none for one candidate.
 i32 BestCastleCandidate(GameCore& core, AIPlayer* player, DangerMap* danger, const Array<MapObject*>& known,
                         const Array<CastleCandidate>& candidates) {
     const i32 n = static_cast<i32>(candidates.Count());
@@ -162,13 +166,17 @@ i32 BestCastleCandidate(GameCore& core, AIPlayer* player, DangerMap* danger, con
         return a.bound != b.bound ? a.bound > b.bound : a.order < b.order;
     });
     const i32 owner = player ? player->ColourId() : -1;
-    for (CandidateObjects& objects : order) {
+    for (size_t k = 0; k < order.size(); ++k) {
+        CandidateObjects& objects = order[k];
         // Sorted by falling bound: no candidate from this one on can beat the best.
         const i32 most = ValueOf(objects.bound);
         if (best != -1 && (most < bestValue || (most == bestValue && objects.order > best))) break;
+        // The rival: the best value so far, or the next one's bound if more.
+        i32 rival = best == -1 ? 0 : bestValue;
+        if (k + 1 < order.size()) rival = std::max(rival, ValueOf(order[k + 1].bound));
         const CastleCandidate& c = candidates[static_cast<u32>(objects.order)];
         PlannerGrids grids(core.GetWorld(), caches);
-        CastleReachWatch watch(grids, objects);
+        CastleReachWatch watch(grids, objects, rival);
         grids.Flood(c.cell, kPlannerStrength, c.hero ? c.hero->GetPathfinding() : 0, owner, kCastleReach, &watch);
         const i32 v = watch.Value();
         if (best == -1 || v > bestValue || (v == bestValue && objects.order < best)) {

@@ -165,4 +165,22 @@ TEST_F(CastleTieTest, CastlesOfOneValueGiveTheFirst) {
     }
 }
 
+// The second castle's near pile alone is worth as much as all the first one reaches; its far
+// one makes it the better. A flood ended on merely matching the other castle would leave the
+// first one the choice on the tie.
+TEST_F(CastleTieTest, MatchingTheOtherCastleIsNotEnough) {
+    AddCastle(Point(10, 5), 0);
+    Castle* second = AddCastle(Point(50, 5), 0);
+    Hero* hero = AddHero(ai, Point(95, 10));
+    hero->Base()[Stat::Vision] = 200;
+    AddPile(Point(12, 5), 1, 5);
+    AddPile(Point(52, 5), 1, 5);
+    AddPile(Point(68, 5), 1, 5);
+    ai->RecomputeVisibility();
+    for (bool reference : {false, true}) {
+        PlannerFormsGuard forms(ai->Planning().forms, PlannerForms{reference, false});
+        EXPECT_EQ(ai->BestCastleForHero(hero), second) << "reference " << reference;
+    }
+}
+
 }  // namespace
