@@ -21,68 +21,16 @@
 #include <vector>
 
 #include "support/engine/temp_folder.h"
+#include "support/engine/x_server.h"
 
 extern char** environ;
 
 namespace {
 
-bool Exists(const std::string& path) {
-    struct stat st;
-    return stat(path.c_str(), &st) == 0;
-}
-
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
-
-// An Xvfb on a free display; stopped at the end unless the test has stopped it.
-class XServer {
-public:
-    bool Start() {
-        const int first = 600 + static_cast<int>(getpid() % 300);
-        for (int n = first; n < first + 50; ++n) {
-            const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
-            if (Exists("/tmp/.X" + std::to_string(n) + "-lock") || Exists(socket)) continue;
-            display_ = ":" + std::to_string(n);
-            pid_ = fork();
-            if (pid_ < 0) return false;
-            if (pid_ == 0) {
-                const int quiet = open("/dev/null", O_WRONLY);
-                dup2(quiet, 1);
-                dup2(quiet, 2);
-                execlp("Xvfb", "Xvfb", display_.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-                       static_cast<char*>(nullptr));
-                _exit(127);
-            }
-            for (int wait = 0; wait < 200; ++wait) {
-                if (Exists(socket)) return true;
-                int status = 0;
-                if (waitpid(pid_, &status, WNOHANG) == pid_) {  // display taken, or no Xvfb
-                    pid_ = -1;
-                    break;
-                }
-                usleep(50 * 1000);
-            }
-            Stop();
-            if (!Exists("/usr/bin/Xvfb") && !Exists("/usr/local/bin/Xvfb")) return false;
-        }
-        return false;
-    }
-    void Stop() {
-        if (pid_ <= 0) return;
-        kill(pid_, SIGTERM);
-        int status = 0;
-        waitpid(pid_, &status, 0);
-        pid_ = -1;
-    }
-    ~XServer() { Stop(); }
-    const std::string& Display() const { return display_; }
-
-private:
-    pid_t pid_ = -1;
-    std::string display_;
-};
 
 // The signals a process catches, from its status.
 unsigned long long CaughtSignals(pid_t pid) {
@@ -207,7 +155,7 @@ protected:
     }
 
     const std::string program = std::string(TW_GAME_DIR) + "/tarnwick";
-    XServer server;
+    test::XServer server{false};
     TempFolder folder;
     pid_t pid = -1;
     int errors = -1;

@@ -22,73 +22,15 @@
 #include "engine/platform/sys/time.h"
 #include "engine/ui/ui_root.h"
 #include "support/engine/demo_frame.h"
+#include "support/engine/x_server.h"
 
 namespace {
 
 using namespace ScreenFlags;
 
-bool Exists(const std::string& path) {
-    struct stat st;
-    return stat(path.c_str(), &st) == 0;
-}
-
-// An Xvfb started for this test program, stopped when the program ends (after the window
-// system's last call).
-class XServer {
-public:
-    bool Start() {
-        // Test programs run side by side: each looks for a free display from its own place.
-        const int first = 100 + static_cast<int>(getpid() % 500);
-        for (int n = first; n < first + 50; ++n) {
-            const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
-            const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
-            if (Exists(lock) || Exists(socket)) continue;
-            const std::string display = ":" + std::to_string(n);
-            pid_ = fork();
-            if (pid_ < 0) return false;
-            if (pid_ == 0) {
-                const int quiet = open("/dev/null", O_WRONLY);
-                if (quiet >= 0) {
-                    dup2(quiet, 1);
-                    dup2(quiet, 2);
-                }
-                // -terminate: the server also ends when this program's connection closes, even
-                // if the program dies before it can stop the server.
-                execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-                       "-terminate", static_cast<char*>(nullptr));
-                _exit(127);
-            }
-            for (int wait = 0; wait < 100; ++wait) {
-                if (Exists(socket)) {
-                    setenv("DISPLAY", display.c_str(), 1);
-                    return true;
-                }
-                int status = 0;
-                if (waitpid(pid_, &status, WNOHANG) == pid_) {  // it gave up (display taken, no binary)
-                    pid_ = -1;
-                    break;
-                }
-                usleep(50 * 1000);
-            }
-            if (pid_ > 0) Stop();
-            if (!Exists("/usr/bin/Xvfb") && !Exists("/usr/local/bin/Xvfb")) return false;
-        }
-        return false;
-    }
-    void Stop() {
-        if (pid_ <= 0) return;
-        kill(pid_, SIGTERM);
-        int status = 0;
-        waitpid(pid_, &status, 0);
-        pid_ = -1;
-    }
-    ~XServer() { Stop(); }
-
-private:
-    pid_t pid_ = -1;
-};
-
-XServer g_server;
+// An Xvfb of this test program, stopped when the program ends (after the window system's
+// last call).
+test::XServer g_server(true);
 
 class SdlBackendTest : public ::testing::Test {
 protected:
@@ -96,6 +38,7 @@ protected:
         unsetenv("TARNWICK_PANEL");
         unsetenv("TARNWICK_SCALE");
         available_ = g_server.Start();
+        if (available_) setenv("DISPLAY", g_server.Display().c_str(), 1);
         if (!available_) {
             const char* display = std::getenv("DISPLAY");
             available_ = display != nullptr && *display != 0;
