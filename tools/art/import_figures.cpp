@@ -9,9 +9,13 @@
 namespace art {
 
 namespace {
+struct Area {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
 // The picture into the sprite, as large as fits with its proportions, centred; pixels at least
-// half covered become opaque. `placed`, when given, takes where it went: x, y, width, height.
-void PutContained(const RgbaImage& picture, Canvas* out, int* placed = nullptr) {
+// half covered become opaque. Returns where it went.
+Area PutContained(const RgbaImage& picture, Canvas* out) {
     const double s = std::min(double(out->w()) / picture.w, double(out->h()) / picture.h);
     const int w = std::max(1, int(picture.w * s + 0.5)), h = std::max(1, int(picture.h * s + 0.5));
     const RgbaImage small = ScaleArea(picture, w, h);
@@ -21,10 +25,7 @@ void PutContained(const RgbaImage& picture, Canvas* out, int* placed = nullptr) 
             const u8* p = small.At(x, y);
             if (p[3] >= 128) out->Put(ox + x, oy + y, RGB(p[0], p[1], p[2]));
         }
-    if (placed) {
-        const int where[4] = {ox, oy, w, h};
-        std::copy(where, where + 4, placed);
-    }
+    return {ox, oy, w, h};
 }
 }  // namespace
 
@@ -229,9 +230,8 @@ bool Cutout(const RgbaImage& source, bool glow, Canvas* out, std::string* why) {
             todo.push_back(ny * W + nx);
         }
     }
-    // What is left, fitted into the sprite; `box` keeps where the item's box of source pixels
-    // (x, y, w, h) went in the sprite (x, y, w, h).
-    int box[8] = {0};
+    // What is left, fitted into the sprite: the item's box of source pixels, and where it went.
+    Area from, to;
     auto fit = [&](Canvas* fitted) {
         RgbaImage item = source;
         for (int y = 0; y < H; ++y)
@@ -240,9 +240,8 @@ bool Cutout(const RgbaImage& source, bool glow, Canvas* out, std::string* why) {
         int bx, by, bw, bh;
         OpaqueBounds(item, &bx, &by, &bw, &bh);
         if (bw == 0) return false;
-        const int fromBox[4] = {bx, by, bw, bh};
-        std::copy(fromBox, fromBox + 4, box);
-        PutContained(Crop(item, bx, by, bw, bh), fitted, box + 4);
+        from = {bx, by, bw, bh};
+        to = PutContained(Crop(item, bx, by, bw, bh), fitted);
         return true;
     };
     Canvas fitted(out->w(), out->h());
@@ -315,10 +314,10 @@ bool Cutout(const RgbaImage& source, bool glow, Canvas* out, std::string* why) {
             const int id = pieces.of[size_t(y) * out->w() + x];
             if (id < 0 || pieces.size[size_t(id)] > kSpeck) continue;
             refit = true;
-            const int x0 = box[0] + (x - box[4]) * box[2] / box[6],
-                      x1 = box[0] + ((x - box[4] + 1) * box[2] + box[6] - 1) / box[6];
-            const int y0 = box[1] + (y - box[5]) * box[3] / box[7],
-                      y1 = box[1] + ((y - box[5] + 1) * box[3] + box[7] - 1) / box[7];
+            const int x0 = from.x + (x - to.x) * from.w / to.w,
+                      x1 = from.x + ((x - to.x + 1) * from.w + to.w - 1) / to.w;
+            const int y0 = from.y + (y - to.y) * from.h / to.h,
+                      y1 = from.y + ((y - to.y + 1) * from.h + to.h - 1) / to.h;
             for (int sy = std::max(0, y0); sy < std::min(H, y1); ++sy)
                 for (int sx = std::max(0, x0); sx < std::min(W, x1); ++sx) cut[at(sx, sy)] = true;
         }

@@ -23,45 +23,41 @@ void ScaleWhole(const u16* picture, i32 width, i32 height, const WindowColours& 
 
 namespace {
 
-// ScaleChanged at a scale known when compiled: a changed run's blocks are made in a small
-// buffer and copied into each of their rows whole. Written a pixel at a time, the window's
-// rows, which a frame finds out of the caches, held the copy to a few of them in flight.
+constexpr i32 kChangedRun = 8;  // pixels compared and written at a time
+
+// A run of n pixels (at most kChangedRun) of a row: when changed, its blocks are made once in
+// a small buffer and copied into each of their kScale rows whole.
+template <i32 kScale>
+inline void PutChangedRun(const u16* from, u16* was, i32 n, const WindowColours& colours, u8* first, i32 pitch) {
+    const size_t bytes = static_cast<size_t>(n) * sizeof(u16);
+    if (std::memcmp(from, was, bytes) == 0) return;
+    std::memcpy(was, from, bytes);
+    u32 blocks[kChangedRun * kScale];
+    for (i32 i = 0; i < n; ++i) {
+        const u32 c = colours.Of(from[i]);
+        for (i32 k = 0; k < kScale; ++k) blocks[i * kScale + k] = c;
+    }
+    for (i32 k = 0; k < kScale; ++k)
+        std::memcpy(first + static_cast<std::ptrdiff_t>(k) * pitch, blocks,
+                    static_cast<size_t>(n * kScale) * sizeof(u32));
+}
+
+// ScaleChanged at a scale known when compiled. Written a pixel at a time, the window's rows,
+// which a frame finds out of the caches, held the copy to a few of them in flight.
 template <i32 kScale>
 void ScaleChangedAt(const u16* picture, u16* shown, i32 width, i32 height, const WindowColours& colours, u8* out,
                     i32 pitch) {
-    constexpr i32 kRun = 8;
     const size_t rowBytes = static_cast<size_t>(width) * sizeof(u16);
     for (i32 y = 0; y < height; ++y) {
         const u16* from = picture + static_cast<size_t>(y) * static_cast<size_t>(width);
         u16* was = shown + static_cast<size_t>(y) * static_cast<size_t>(width);
         if (std::memcmp(from, was, rowBytes) == 0) continue;
         u8* first = out + static_cast<std::ptrdiff_t>(y) * kScale * pitch;
-        for (i32 x = 0; x < width; x += kRun) {
-            const i32 n = width - x < kRun ? width - x : kRun;
-            u32 blocks[kRun * kScale];
-            if (n == kRun) {
-                if (std::memcmp(from + x, was + x, kRun * sizeof(u16)) == 0) continue;
-                std::memcpy(was + x, from + x, kRun * sizeof(u16));
-                for (i32 i = 0; i < kRun; ++i) {
-                    const u32 c = colours.Of(from[x + i]);
-                    for (i32 k = 0; k < kScale; ++k) blocks[i * kScale + k] = c;
-                }
-                for (i32 k = 0; k < kScale; ++k)
-                    std::memcpy(first + static_cast<std::ptrdiff_t>(k) * pitch + x * kScale * 4, blocks, sizeof blocks);
-                continue;
-            }
-            // The row's last, shorter run.
-            const size_t bytes = static_cast<size_t>(n) * sizeof(u16);
-            if (std::memcmp(from + x, was + x, bytes) == 0) continue;
-            std::memcpy(was + x, from + x, bytes);
-            for (i32 i = 0; i < n; ++i) {
-                const u32 c = colours.Of(from[x + i]);
-                for (i32 k = 0; k < kScale; ++k) blocks[i * kScale + k] = c;
-            }
-            for (i32 k = 0; k < kScale; ++k)
-                std::memcpy(first + static_cast<std::ptrdiff_t>(k) * pitch + x * kScale * 4, blocks,
-                            static_cast<size_t>(n * kScale) * sizeof(u32));
-        }
+        i32 x = 0;
+        for (; x + kChangedRun <= width; x += kChangedRun)
+            PutChangedRun<kScale>(from + x, was + x, kChangedRun, colours, first + x * kScale * 4, pitch);
+        // The row's last, shorter run.
+        if (x < width) PutChangedRun<kScale>(from + x, was + x, width - x, colours, first + x * kScale * 4, pitch);
     }
 }
 
