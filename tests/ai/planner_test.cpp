@@ -235,6 +235,68 @@ TEST_F(PlannerLargeMapTest, FastFloodMatchesTheStraightforwardOneAsItsBoxGrows) 
     }
 }
 
+// Planners made one after another take on the grids and bucket queue of those gone, and one
+// planner floods again and again: each flood matches a straightforward one of its own whatever
+// the floods before it left behind. Free steps put a whole field into one bucket; steps of 1
+// put a ring of cells, longer at every distance, into each of the buckets in turn while the
+// next fills; dear even ground leaves most buckets empty; a flood ended early leaves cells
+// waiting.
+TEST_F(PlannerLargeMapTest, FloodsAfterOthersMatchTheStraightforwardOne) {
+    Hero* hero = AddHero(ai, Point(36, 30));
+    AddGuard(Point(40, 31), 0, 3);
+    AddPile(Point(30, 26), 2, 3);
+    std::vector<i8> random(72 * 60);
+    u32 h = 5;
+    for (i8& c : random) {
+        h = h * 1103515245u + 12345u;
+        c = static_cast<i8>((h >> 16) % 11 == 0 ? -1 : (h >> 16) % 40);
+    }
+    struct Ends : FloodWatch {
+        i32 at;
+        explicit Ends(i32 distance) : at(distance) {}
+        bool Settled(i32 distance) override { return distance >= at; }
+    };
+    enum Ground { kFree, kOne, kDear, kRandom };
+    const struct {
+        Ground ground;
+        Point origin;
+        int limit;
+        int endsAt;  // the distance a watch ends the flood at; -1 none
+        bool samePlanner;
+    } floods[] = {
+        {kFree, Point(36, 30), 2000, -1, false}, {kOne, Point(36, 30), 2000, -1, false},
+        {kDear, Point(36, 30), 3000, -1, false}, {kRandom, Point(5, 52), 900, -1, false},
+        {kOne, Point(68, 3), 3000, 40, false},   {kRandom, Point(36, 30), 900, -1, false},
+        {kFree, Point(50, 16), 50, 0, true},     {kDear, Point(50, 16), 3000, -1, true},
+        {kRandom, Point(35, 30), 600, 90, true}, {kRandom, Point(35, 30), 600, -1, true},
+        {kOne, Point(10, 40), 30, -1, true},     {kFree, Point(1, 1), 0, -1, false},
+        {kOne, Point(71, 59), 2500, -1, false},
+    };
+    std::unique_ptr<HeroPlanner> fast;
+    for (size_t i = 0; i < sizeof(floods) / sizeof(floods[0]); ++i) {
+        const auto& f = floods[i];
+        if (f.ground == kRandom)
+            world().SetTerrainCosts(random.data());
+        else
+            world().FillTerrainCosts(f.ground == kFree ? 0 : f.ground == kOne ? 1 : 100);
+        if (!f.samePlanner) {
+            fast.reset();
+            fast = std::make_unique<HeroPlanner>(TheTestCore, hero, &ai->GetDangerMap());
+        }
+        Ends ends(f.endsAt);
+        fast->Flood(f.origin, 500, 0, 0, f.limit, f.endsAt >= 0 ? &ends : nullptr);
+        if (f.endsAt >= 0) continue;
+        HeroPlanner reference(TheTestCore, hero, &ai->GetDangerMap());
+        {
+            PlannerFormsGuard forms(reference.Forms(), kReferenceForms);
+            reference.Flood(f.origin, 500, 0, 0, f.limit);
+        }
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 72; ++x)
+                ASSERT_EQ(fast->flood.At(x, y), reference.flood.At(x, y)) << x << "," << y << " flood " << i;
+    }
+}
+
 // The cost, mask and target cells the fast form builds are those of the straightforward one:
 // every cost byte under every pathfinding, objects alone, in runs and at the row ends.
 TEST_F(PlannerTest, FastCostCellsMatchTheStraightforwardOnes) {
