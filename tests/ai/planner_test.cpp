@@ -535,6 +535,50 @@ TEST_F(PlannerTest, APlannerMadeAfterOthersStartsFresh) {
     }
 }
 
+// The least ground cost is the cheapest open cell's after pathfinding takes pf % of what a cost
+// has above 8; 127 when every cell is blocked. One set of caches answers for ground after
+// ground, then for a larger map, whose cost cells are the straightforward ones.
+TEST_F(PlannerTest, LeastGroundCostIsTheCheapestCellsAfterPathfinding) {
+    const struct {
+        i8 fill;
+        Point cell;  // of the other cost
+        i8 other;
+        int pf;
+        i32 least;
+    } cases[] = {
+        {8, Point(4, 4), 8, 0, 8},        {-1, Point(4, 4), -1, 0, 127},  {-1, Point(3, 3), 127, 50, 68},
+        {-1, Point(31, 31), 127, 0, 127}, {20, Point(0, 0), 5, 100, 5},   {20, Point(31, 0), 12, 100, 8},
+        {30, Point(5, 9), 0, 70, 0},      {60, Point(0, 31), -1, 25, 47}, {60, Point(0, 31), -1, 0, 60},
+    };
+    PlannerCaches caches;
+    for (const auto& c : cases) {
+        world().FillTerrainCosts(c.fill);
+        world().SetTerrainCost(c.cell.x, c.cell.y, c.other);
+        EXPECT_EQ(caches.LeastGroundCost(world(), c.pf), c.least) << int{c.fill} << " " << int{c.other} << " " << c.pf;
+    }
+    world().Clear();
+    MakeMap(48, 40);
+    ai = ObjectAs<AIPlayer>(AddPlayer(0, PlayerKind::Computer));
+    enemy = AddPlayer(1, PlayerKind::Computer);
+    ASSERT_NE(ai, nullptr);
+    Hero* hero = AddHero(ai, Point(20, 20));
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 48; ++x) world().SetTerrainCost(x, y, static_cast<i8>((x * 5 + y * 3) % 17 - 1));
+    EXPECT_EQ(caches.LeastGroundCost(world(), 40), 0);
+    PlannerGrids fast(world(), &caches), reference(world());
+    fast.BuildCostGrid(hero->Cell(), 500, 40, 0);
+    {
+        PlannerFormsGuard forms(reference.Forms(), kReferenceForms);
+        reference.BuildCostGrid(hero->Cell(), 500, 40, 0);
+    }
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 48; ++x) {
+            ASSERT_EQ(fast.cost.At(x, y), reference.cost.At(x, y)) << x << "," << y;
+            ASSERT_EQ(fast.CostAt(x, y), reference.cost.At(x, y)) << x << "," << y;
+            ASSERT_EQ(fast.MaskAt(x, y), reference.masks.At(x, y)) << x << "," << y;
+        }
+}
+
 // With S = 1000 the threshold is 750: a guard of exactly 750 is accepted, 751 is too strong.
 TEST_F(PlannerTest, GuardThresholds) {
     Hero* hero = AddHero(ai, Point(10, 10));
