@@ -124,7 +124,7 @@ namespace {
 // c. The kinds of object are tried likeliest first: an object is of one kind only.
 void ObjectCells(MapObject* object, bool atOrigin, u32 strength, i32 owner, i32* cost, u8* mask, u8* flag) {
     i32 c = *cost;
-    auto construction = [&]() {
+    auto construction = [&]() __attribute__((always_inline)) {
         if (Castle* castle = ObjectAs<Castle>(object)) {
             *mask = kCastleMask;
             *flag = kEntryOnly;
@@ -142,20 +142,9 @@ void ObjectCells(MapObject* object, bool atOrigin, u32 strength, i32 owner, i32*
         }
         return true;
     };
-    auto movable = [&]() {
-        if (MapItem* item = AsMapItem(object)) {
-            if (PowerOf(item->guards) > strength) {
-                c = kBlocked;
-            } else {
-                *flag = kTargetCell;
-            }
-        } else if (MapGuard* guard = ObjectAs<MapGuard>(object)) {
-            if (GuardPower(guard) > strength) {
-                c = kBlocked;
-            } else {
-                *flag = kTargetCell;
-            }
-        } else if (Hero* hero = ObjectAs<Hero>(object)) {
+    // Heroes first: every flood meets one at its origin, and an item takes the most tests.
+    auto movable = [&]() __attribute__((always_inline)) {
+        if (Hero* hero = ObjectAs<Hero>(object)) {
             const u8 under = ConstructionMask(hero->objectUnder);
             if (atOrigin) {
                 c = kBlocked;
@@ -168,6 +157,18 @@ void ObjectCells(MapObject* object, bool atOrigin, u32 strength, i32 owner, i32*
                     *mask = under;
                     c = kConstructionCost;
                 }
+            }
+        } else if (MapGuard* guard = ObjectAs<MapGuard>(object)) {
+            if (GuardPower(guard) > strength) {
+                c = kBlocked;
+            } else {
+                *flag = kTargetCell;
+            }
+        } else if (MapItem* item = AsMapItem(object)) {
+            if (PowerOf(item->guards) > strength) {
+                c = kBlocked;
+            } else {
+                *flag = kTargetCell;
             }
         } else {
             return false;

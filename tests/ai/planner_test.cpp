@@ -579,6 +579,74 @@ TEST_F(PlannerTest, LeastGroundCostIsTheCheapestCellsAfterPathfinding) {
         }
 }
 
+// What each kind of object makes of its cell for a flooding party of strength S, owner 0: a
+// guard, a guarded pile or an enemy hero no stronger than S is a target on open ground, else it
+// blocks; the party's own heroes and the hero at the flood's origin block; a castle (entered
+// from the east or south), a mine or a site (from the east, south-east or south) costs 5 to
+// enter, one whose guards are stronger than S blocks unless it is the party's; an enemy hero on
+// a mine is a target entered as the mine is.
+TEST_F(PlannerTest, WhatEachKindOfObjectMakesOfItsCell) {
+    MapGuard* guard = AddGuard(Point(5, 5), 0, 3);
+    const u32 guardPower = 3 * kCreatureInfo[0].power;
+    ResourceItem* pile = AddPile(Point(7, 5), 0, 100);
+    pile->guards = ArmyOfPower(400);
+    ASSERT_EQ(pile->guards.Power(), 400);
+    Hero* enemyHero = AddHero(enemy, Point(9, 5), 0, 4);
+    const u32 enemyPower = static_cast<u32>(enemyHero->GetArmy().Power());
+    Hero* ownHero = AddHero(ai, Point(11, 5), 0, 1);
+    Castle* enemyCastle = AddCastle(Point(13, 10), 1);
+    enemyCastle->Garrison() = ArmyOfPower(600);
+    ASSERT_EQ(enemyCastle->Garrison().Power(), 600);
+    Castle* ownCastle = AddCastle(Point(17, 10), 0);
+    ownCastle->Garrison() = ArmyOfPower(600);
+    OwnCnst* mine = AddOwnCnst(Point(21, 10), -1);
+    mine->Guards() = ArmyOfPower(300);
+    ASSERT_EQ(mine->Guards().Power(), 300);
+    VisCnst* site = AddVisCnst(Point(25, 10));
+    site->Guards() = ArmyOfPower(200);
+    ASSERT_EQ(site->Guards().Power(), 200);
+    OwnCnst* heldMine = AddOwnCnst(Point(21, 20), -1);
+    Hero* onMine = AddHero(enemy, Point(20, 20), 0, 2);
+    world().MoveHero(onMine->Cell(), Point(heldMine->x, heldMine->y));
+    onMine->objectUnder = heldMine;
+    const u32 onMinePower = static_cast<u32>(onMine->GetArmy().Power());
+    const Point away(2, 28);
+    const struct {
+        const char* what;
+        MapObject* object;
+        u32 strength;
+        bool atOrigin;
+        i8 cost;
+        u8 mask;
+        u8 target;
+    } cases[] = {
+        {"guard", guard, guardPower, false, 8, 255, kTargetCell},
+        {"stronger guard", guard, guardPower - 1, false, -1, 255, 0},
+        {"pile", pile, 400, false, 8, 255, kTargetCell},
+        {"better guarded pile", pile, 399, false, -1, 255, 0},
+        {"enemy hero", enemyHero, enemyPower, false, 8, 255, kTargetCell},
+        {"stronger enemy hero", enemyHero, enemyPower - 1, false, -1, 255, 0},
+        {"the hero at the origin", enemyHero, 100000, true, -1, 255, 0},
+        {"own hero", ownHero, 100000, false, -1, 255, 0},
+        {"enemy castle", enemyCastle, 600, false, 5, 40, kEntryOnly},
+        {"better garrisoned enemy castle", enemyCastle, 599, false, -1, 40, kEntryOnly},
+        {"own castle", ownCastle, 0, false, 5, 40, kEntryOnly},
+        {"mine", mine, 300, false, 5, 56, kEntryOnly},
+        {"better guarded mine", mine, 299, false, -1, 56, kEntryOnly},
+        {"site", site, 200, false, 5, 56, kEntryOnly},
+        {"better guarded site", site, 199, false, -1, 56, kEntryOnly},
+        {"enemy hero on a mine", onMine, onMinePower, false, 5, 56, kTargetCell},
+        {"stronger enemy hero on a mine", onMine, onMinePower - 1, false, -1, 255, 0},
+    };
+    for (const auto& c : cases) {
+        const Point origin = c.atOrigin ? Point(c.object->x, c.object->y) : away;
+        const StepsWord word(PlannerGrids::ObjectStepsAt(world(), c.object, origin, c.strength, 0, 0));
+        EXPECT_EQ(word.Cost(), c.cost) << c.what;
+        EXPECT_EQ(word.Mask(), c.mask) << c.what;
+        EXPECT_EQ(word.Target(), c.target) << c.what;
+    }
+}
+
 // With S = 1000 the threshold is 750: a guard of exactly 750 is accepted, 751 is too strong.
 TEST_F(PlannerTest, GuardThresholds) {
     Hero* hero = AddHero(ai, Point(10, 10));
