@@ -4,22 +4,28 @@
 #include <algorithm>
 #include "engine/util/types.h"
 #include <cstring>
+#include <memory>
 
 // One step costs at most 127 + 63 + 7, so every cell waiting to be expanded lies within this many
 // distances of the one being expanded: a ring of buckets by distance replaces a heap.
 constexpr i32 kBucketRing = 256;
+// What each bucket of a ring starts with, all in one block: few buckets of a flood ever hold more
+// than a few dozen cells, and one allocation for the ring costs far less than one for each.
+constexpr u32 kFirstRoom = 64;
 // Waiting cells by their index, y * width + x, in a bare array that only grows: a push is a
-// store and a count.
+// store and a count. A bucket owns its array once it has outgrown its share of the ring's block.
 struct Bucket {
     Bucket() = default;
-    ~Bucket() { delete[] cells; }
+    ~Bucket() {
+        if (room > kFirstRoom) delete[] cells;
+    }
     Bucket(const Bucket&) = delete;
     Bucket& operator=(const Bucket&) = delete;
     [[gnu::noinline]] void Enlarge() {
-        const u32 larger = std::max<u32>(256, room * 2);
+        const u32 larger = std::max<u32>(2 * kFirstRoom, room * 2);
         u32* store = new u32[larger];
         if (count) std::memcpy(store, cells, count * sizeof(u32));
-        delete[] cells;
+        if (room > kFirstRoom) delete[] cells;
         cells = store;
         room = larger;
     }
@@ -29,6 +35,13 @@ struct Bucket {
 };
 // The buckets of one flood, and whether it left cells waiting in them.
 struct BucketQueue {
+    BucketQueue() : first(new u32[kBucketRing * kFirstRoom]) {
+        for (i32 i = 0; i < kBucketRing; ++i) {
+            buckets[i].cells = first.get() + static_cast<size_t>(i) * kFirstRoom;
+            buckets[i].room = kFirstRoom;
+        }
+    }
+    std::unique_ptr<u32[]> first;
     Bucket buckets[kBucketRing];
     bool held = false;
 };

@@ -37,15 +37,14 @@ public:
     // Those of every planner made with these caches: of the world's computer players.
     PlannerForms forms;
 
-    // The ground's cost and steps cells for one pathfinding value, over the whole map, kept while
-    // the ground stays the same: the floods of a turn are for a few pathfinding values, and each
-    // builds its cells in many small boxes.
+    // The ground's steps cells for one pathfinding value, over the whole map, kept while the
+    // ground stays the same: the floods of a turn are for a few pathfinding values, and each
+    // builds its cells in many small boxes. The words hold the cost cells too (StepsWord::Cost).
     struct GroundCells {
         u64 version = 0;
         i32 pf = -1, w = 0, h = 0;
-        std::vector<i8> cost;
-        std::vector<u32> steps;
-        i32 least = 127;  // of the costs of 0 or more
+        std::unique_ptr<u32[]> steps;  // w x h, each written before it is read
+        i32 least = 127;               // of the costs of 0 or more
     };
     const GroundCells& GroundFor(const Grid<i8>& terrain, u64 version, i32 pf);
     // The least ground cost of the world's terrain for the pathfinding value.
@@ -77,13 +76,13 @@ public:
     std::shared_ptr<KeptFloods> keptFloods;
 
 private:
-    // ReducedCost of every cost byte for one pathfinding value.
-    const i8* ReducedCostTable(i32 pf);
+    // The ground's steps word (of the core) of every terrain cost byte for one pathfinding value.
+    const u32* GroundStepsTable(i32 pf);
 
     static constexpr size_t kGroundKept = 4;
     GroundCells ground_[kGroundKept];
     size_t groundNext_ = 0;
     i32 tablePf_ = -1;
-    i8 table_[256] = {};
+    u32 table_[256] = {};
     std::vector<std::unique_ptr<SpareGrids>> spares_;
 };

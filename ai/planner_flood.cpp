@@ -181,15 +181,21 @@ void PlannerGrids::FloodOrReplay(Point origin, u32 strength, i32 pf, i32 owner, 
     if (caches_->forms.reference || built_.x0 > built_.x1 || dirty_.x0 > dirty_.x1) return;
     // What the flood read: the cells it expanded (the origin and every reached cell a route
     // may go on from, as it ran to its limit) and their neighbours. It wrote only there too.
+    // Each row is read from its ends inwards to the first such cell: only those decide the box.
+    auto expanded = [this](i32 x, i32 y) {
+        return FloodCell::Walk(flood.At(x, y)) != FloodCell::kUnreached && !(TargetAt(x, y) & kEntryOnly);
+    };
     Box read{origin.x, origin.y, origin.x, origin.y};
-    for (i32 y = dirty_.y0; y <= dirty_.y1; ++y)
-        for (i32 x = dirty_.x0; x <= dirty_.x1; ++x)
-            if (FloodCell::Walk(flood.At(x, y)) != FloodCell::kUnreached && !(TargetAt(x, y) & kEntryOnly)) {
-                read.x0 = std::min(read.x0, x);
-                read.y0 = std::min(read.y0, y);
-                read.x1 = std::max(read.x1, x);
-                read.y1 = std::max(read.y1, y);
-            }
+    for (i32 y = dirty_.y0; y <= dirty_.y1; ++y) {
+        i32 x0 = dirty_.x0, x1 = dirty_.x1;
+        while (x0 <= x1 && !expanded(x0, y)) ++x0;
+        if (x0 > x1) continue;
+        while (!expanded(x1, y)) --x1;
+        read.x0 = std::min(read.x0, x0);
+        read.y0 = std::min(read.y0, y);
+        read.x1 = std::max(read.x1, x1);
+        read.y1 = std::max(read.y1, y);
+    }
     read = Box{std::max(read.x0 - 1, built_.x0), std::max(read.y0 - 1, built_.y0), std::min(read.x1 + 1, built_.x1),
                std::min(read.y1 + 1, built_.y1)};
     r->origin = origin;

@@ -58,11 +58,12 @@ u8 ConstructionMask(const Object* object) {
 
 }  // namespace
 
-// ReducedCost of every cost byte for one pathfinding value: the cost grids are built in many
-// small boxes, mostly for the same pathfinding.
-const i8* PlannerCaches::ReducedCostTable(i32 pf) {
+// The ground's steps word of every cost byte for one pathfinding value: the cost grids are built
+// in many small boxes, mostly for the same pathfinding.
+const u32* PlannerCaches::GroundStepsTable(i32 pf) {
     if (tablePf_ != pf) {
-        for (i32 c = -128; c < 128; ++c) table_[static_cast<u8>(c)] = static_cast<i8>(ReducedCost(c, pf));
+        for (i32 c = -128; c < 128; ++c)
+            table_[static_cast<u8>(c)] = StepsWord::Ground(ReducedCost(c, pf)).WithCore(true).bits;
         tablePf_ = pf;
     }
     return table_;
@@ -74,24 +75,20 @@ const PlannerCaches::GroundCells& PlannerCaches::GroundFor(const Grid<i8>& terra
         if (g.version == version && g.pf == pf && g.w == w && g.h == h) return g;
     GroundCells& g = ground_[groundNext_++ % kGroundKept];
     const size_t n = static_cast<size_t>(w) * static_cast<size_t>(h);
-    g.cost.resize(n);
-    g.steps.resize(n);
-    const i8* reduced = ReducedCostTable(pf);
+    if (!g.steps || static_cast<size_t>(g.w) * static_cast<size_t>(g.h) != n) g.steps.reset(new u32[n]);
+    // One look-up a cell; the least cost from the cost bytes the ground holds.
+    const u32* words = GroundStepsTable(pf);
     const i8* cells = terrain.Cells();
-    // Plain loops the compiler makes wide: a copy or a look-up, then the steps words and the
-    // least cost by arithmetic.
-    i8* cost = g.cost.data();
-    u32* steps = g.steps.data();
-    u8 least = 127;  // a blocked cost is above 127 as a byte
-    if (pf == 0)
-        std::memcpy(cost, cells, n);
-    else
-        for (size_t k = 0; k < n; ++k) cost[k] = reduced[static_cast<u8>(cells[k])];
+    u32* steps = g.steps.get();
+    bool held[256] = {};
     for (size_t k = 0; k < n; ++k) {
-        const i32 c = cost[k];
-        steps[k] = StepsWord::Ground(c).WithCore(true).bits;
-        least = std::min(least, static_cast<u8>(c));
+        const u8 c = static_cast<u8>(cells[k]);
+        steps[k] = words[c];
+        held[c] = true;
     }
+    u8 least = 127;  // a blocked cost is above 127 as a byte
+    for (i32 c = -128; c < 128; ++c)
+        if (held[static_cast<u8>(c)]) least = std::min(least, static_cast<u8>(ReducedCost(c, pf)));
     // The cells at the map's edge are never of the core.
     for (i32 x = 0; x < w && h > 0; ++x) {
         u32& top = steps[static_cast<size_t>(x)];
@@ -127,7 +124,7 @@ namespace {
 // c. The kinds of object are tried likeliest first: an object is of one kind only.
 void ObjectCells(MapObject* object, bool atOrigin, u32 strength, i32 owner, i32* cost, u8* mask, u8* flag) {
     i32 c = *cost;
-    auto construction = [&]() {
+    auto construction = [&]() __attribute__((always_inline)) {
         if (Castle* castle = ObjectAs<Castle>(object)) {
             *mask = kCastleMask;
             *flag = kEntryOnly;
@@ -145,20 +142,9 @@ void ObjectCells(MapObject* object, bool atOrigin, u32 strength, i32 owner, i32*
         }
         return true;
     };
-    auto movable = [&]() {
-        if (MapItem* item = AsMapItem(object)) {
-            if (PowerOf(item->guards) > strength) {
-                c = kBlocked;
-            } else {
-                *flag = kTargetCell;
-            }
-        } else if (MapGuard* guard = ObjectAs<MapGuard>(object)) {
-            if (GuardPower(guard) > strength) {
-                c = kBlocked;
-            } else {
-                *flag = kTargetCell;
-            }
-        } else if (Hero* hero = ObjectAs<Hero>(object)) {
+    // Heroes first: every flood meets one at its origin, and an item takes the most tests.
+    auto movable = [&]() __attribute__((always_inline)) {
+        if (Hero* hero = ObjectAs<Hero>(object)) {
             const u8 under = ConstructionMask(hero->objectUnder);
             if (atOrigin) {
                 c = kBlocked;
@@ -171,6 +157,18 @@ void ObjectCells(MapObject* object, bool atOrigin, u32 strength, i32 owner, i32*
                     *mask = under;
                     c = kConstructionCost;
                 }
+            }
+        } else if (MapGuard* guard = ObjectAs<MapGuard>(object)) {
+            if (GuardPower(guard) > strength) {
+                c = kBlocked;
+            } else {
+                *flag = kTargetCell;
+            }
+        } else if (MapItem* item = AsMapItem(object)) {
+            if (PowerOf(item->guards) > strength) {
+                c = kBlocked;
+            } else {
+                *flag = kTargetCell;
             }
         } else {
             return false;
@@ -230,7 +228,7 @@ void PlannerGrids::BuildCostGridIn(Point origin, u32 strength, i32 pf, i32 owner
         u32 count = 0;
         for (i32 y = y0; y <= y1; ++y) {
             const size_t row = static_cast<size_t>(y) * static_cast<size_t>(w);
-            std::memcpy(steps.Cells() + row + x0, ground->steps.data() + row + x0, n * sizeof(u32));
+            std::memcpy(steps.Cells() + row + x0, ground->steps.get() + row + x0, n * sizeof(u32));
             world.ForEachObjectCell(y, x0, x1, [&](i32 x) { found[count++] = static_cast<i32>(row) + x; });
         }
         for (u32 k = 0; k < count; ++k) {
@@ -255,8 +253,9 @@ void PlannerGrids::BuildCostGridIn(Point origin, u32 strength, i32 pf, i32 owner
         u32* stepRow = &steps.At(0, y);
         if (ground) {
             const size_t at = static_cast<size_t>(y) * static_cast<size_t>(ground->w) + static_cast<size_t>(x0);
-            if (allCells) std::memcpy(costRow + x0, &ground->cost[at], n);
             std::memcpy(stepRow + x0, &ground->steps[at], n * sizeof(u32));
+            if (allCells)
+                for (i32 x = x0; x <= x1; ++x) costRow[x] = StepsWord(stepRow[x]).Cost();
         } else {
             for (i32 x = x0; x <= x1; ++x) costRow[x] = static_cast<i8>(ReducedCost(terrainRow[x], pf));
             for (i32 x = x0; x <= x1; ++x) stepRow[x] = kGroundSteps.of[static_cast<u8>(costRow[x])];

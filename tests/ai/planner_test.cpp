@@ -235,6 +235,68 @@ TEST_F(PlannerLargeMapTest, FastFloodMatchesTheStraightforwardOneAsItsBoxGrows) 
     }
 }
 
+// Planners made one after another take on the grids and bucket queue of those gone, and one
+// planner floods again and again: each flood matches a straightforward one of its own whatever
+// the floods before it left behind. Free steps put a whole field into one bucket; steps of 1
+// put a ring of cells, longer at every distance, into each of the buckets in turn while the
+// next fills; dear even ground leaves most buckets empty; a flood ended early leaves cells
+// waiting.
+TEST_F(PlannerLargeMapTest, FloodsAfterOthersMatchTheStraightforwardOne) {
+    Hero* hero = AddHero(ai, Point(36, 30));
+    AddGuard(Point(40, 31), 0, 3);
+    AddPile(Point(30, 26), 2, 3);
+    std::vector<i8> random(72 * 60);
+    u32 h = 5;
+    for (i8& c : random) {
+        h = h * 1103515245u + 12345u;
+        c = static_cast<i8>((h >> 16) % 11 == 0 ? -1 : (h >> 16) % 40);
+    }
+    struct Ends : FloodWatch {
+        i32 at;
+        explicit Ends(i32 distance) : at(distance) {}
+        bool Settled(i32 distance) override { return distance >= at; }
+    };
+    enum Ground { kFree, kOne, kDear, kRandom };
+    const struct {
+        Ground ground;
+        Point origin;
+        int limit;
+        int endsAt;  // the distance a watch ends the flood at; -1 none
+        bool samePlanner;
+    } floods[] = {
+        {kFree, Point(36, 30), 2000, -1, false}, {kOne, Point(36, 30), 2000, -1, false},
+        {kDear, Point(36, 30), 3000, -1, false}, {kRandom, Point(5, 52), 900, -1, false},
+        {kOne, Point(68, 3), 3000, 40, false},   {kRandom, Point(36, 30), 900, -1, false},
+        {kFree, Point(50, 16), 50, 0, true},     {kDear, Point(50, 16), 3000, -1, true},
+        {kRandom, Point(35, 30), 600, 90, true}, {kRandom, Point(35, 30), 600, -1, true},
+        {kOne, Point(10, 40), 30, -1, true},     {kFree, Point(1, 1), 0, -1, false},
+        {kOne, Point(71, 59), 2500, -1, false},
+    };
+    std::unique_ptr<HeroPlanner> fast;
+    for (size_t i = 0; i < sizeof(floods) / sizeof(floods[0]); ++i) {
+        const auto& f = floods[i];
+        if (f.ground == kRandom)
+            world().SetTerrainCosts(random.data());
+        else
+            world().FillTerrainCosts(f.ground == kFree ? 0 : f.ground == kOne ? 1 : 100);
+        if (!f.samePlanner) {
+            fast.reset();
+            fast = std::make_unique<HeroPlanner>(TheTestCore, hero, &ai->GetDangerMap());
+        }
+        Ends ends(f.endsAt);
+        fast->Flood(f.origin, 500, 0, 0, f.limit, f.endsAt >= 0 ? &ends : nullptr);
+        if (f.endsAt >= 0) continue;
+        HeroPlanner reference(TheTestCore, hero, &ai->GetDangerMap());
+        {
+            PlannerFormsGuard forms(reference.Forms(), kReferenceForms);
+            reference.Flood(f.origin, 500, 0, 0, f.limit);
+        }
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 72; ++x)
+                ASSERT_EQ(fast->flood.At(x, y), reference.flood.At(x, y)) << x << "," << y << " flood " << i;
+    }
+}
+
 // The cost, mask and target cells the fast form builds are those of the straightforward one:
 // every cost byte under every pathfinding, objects alone, in runs and at the row ends.
 TEST_F(PlannerTest, FastCostCellsMatchTheStraightforwardOnes) {
@@ -470,6 +532,118 @@ TEST_F(PlannerTest, APlannerMadeAfterOthersStartsFresh) {
                 for (int x = 0; x < 32; ++x)
                     ASSERT_EQ(next.flood.At(x, y), FloodCell::kFresh) << x << "," << y << " limit " << limit;
         }
+    }
+}
+
+// The least ground cost is the cheapest open cell's after pathfinding takes pf % of what a cost
+// has above 8; 127 when every cell is blocked. One set of caches answers for ground after
+// ground, then for a larger map, whose cost cells are the straightforward ones.
+TEST_F(PlannerTest, LeastGroundCostIsTheCheapestCellsAfterPathfinding) {
+    const struct {
+        i8 fill;
+        Point cell;  // of the other cost
+        i8 other;
+        int pf;
+        i32 least;
+    } cases[] = {
+        {8, Point(4, 4), 8, 0, 8},        {-1, Point(4, 4), -1, 0, 127},  {-1, Point(3, 3), 127, 50, 68},
+        {-1, Point(31, 31), 127, 0, 127}, {20, Point(0, 0), 5, 100, 5},   {20, Point(31, 0), 12, 100, 8},
+        {30, Point(5, 9), 0, 70, 0},      {60, Point(0, 31), -1, 25, 47}, {60, Point(0, 31), -1, 0, 60},
+    };
+    PlannerCaches caches;
+    for (const auto& c : cases) {
+        world().FillTerrainCosts(c.fill);
+        world().SetTerrainCost(c.cell.x, c.cell.y, c.other);
+        EXPECT_EQ(caches.LeastGroundCost(world(), c.pf), c.least) << int{c.fill} << " " << int{c.other} << " " << c.pf;
+    }
+    world().Clear();
+    MakeMap(48, 40);
+    ai = ObjectAs<AIPlayer>(AddPlayer(0, PlayerKind::Computer));
+    enemy = AddPlayer(1, PlayerKind::Computer);
+    ASSERT_NE(ai, nullptr);
+    Hero* hero = AddHero(ai, Point(20, 20));
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 48; ++x) world().SetTerrainCost(x, y, static_cast<i8>((x * 5 + y * 3) % 17 - 1));
+    EXPECT_EQ(caches.LeastGroundCost(world(), 40), 0);
+    PlannerGrids fast(world(), &caches), reference(world());
+    fast.BuildCostGrid(hero->Cell(), 500, 40, 0);
+    {
+        PlannerFormsGuard forms(reference.Forms(), kReferenceForms);
+        reference.BuildCostGrid(hero->Cell(), 500, 40, 0);
+    }
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 48; ++x) {
+            ASSERT_EQ(fast.cost.At(x, y), reference.cost.At(x, y)) << x << "," << y;
+            ASSERT_EQ(fast.CostAt(x, y), reference.cost.At(x, y)) << x << "," << y;
+            ASSERT_EQ(fast.MaskAt(x, y), reference.masks.At(x, y)) << x << "," << y;
+        }
+}
+
+// What each kind of object makes of its cell for a flooding party of strength S, owner 0: a
+// guard, a guarded pile or an enemy hero no stronger than S is a target on open ground, else it
+// blocks; the party's own heroes and the hero at the flood's origin block; a castle (entered
+// from the east or south), a mine or a site (from the east, south-east or south) costs 5 to
+// enter, one whose guards are stronger than S blocks unless it is the party's; an enemy hero on
+// a mine is a target entered as the mine is.
+TEST_F(PlannerTest, WhatEachKindOfObjectMakesOfItsCell) {
+    MapGuard* guard = AddGuard(Point(5, 5), 0, 3);
+    const u32 guardPower = 3 * kCreatureInfo[0].power;
+    ResourceItem* pile = AddPile(Point(7, 5), 0, 100);
+    pile->guards = ArmyOfPower(400);
+    ASSERT_EQ(pile->guards.Power(), 400);
+    Hero* enemyHero = AddHero(enemy, Point(9, 5), 0, 4);
+    const u32 enemyPower = static_cast<u32>(enemyHero->GetArmy().Power());
+    Hero* ownHero = AddHero(ai, Point(11, 5), 0, 1);
+    Castle* enemyCastle = AddCastle(Point(13, 10), 1);
+    enemyCastle->Garrison() = ArmyOfPower(600);
+    ASSERT_EQ(enemyCastle->Garrison().Power(), 600);
+    Castle* ownCastle = AddCastle(Point(17, 10), 0);
+    ownCastle->Garrison() = ArmyOfPower(600);
+    OwnCnst* mine = AddOwnCnst(Point(21, 10), -1);
+    mine->Guards() = ArmyOfPower(300);
+    ASSERT_EQ(mine->Guards().Power(), 300);
+    VisCnst* site = AddVisCnst(Point(25, 10));
+    site->Guards() = ArmyOfPower(200);
+    ASSERT_EQ(site->Guards().Power(), 200);
+    OwnCnst* heldMine = AddOwnCnst(Point(21, 20), -1);
+    Hero* onMine = AddHero(enemy, Point(20, 20), 0, 2);
+    world().MoveHero(onMine->Cell(), Point(heldMine->x, heldMine->y));
+    onMine->objectUnder = heldMine;
+    const u32 onMinePower = static_cast<u32>(onMine->GetArmy().Power());
+    const Point away(2, 28);
+    const struct {
+        const char* what;
+        MapObject* object;
+        u32 strength;
+        bool atOrigin;
+        i8 cost;
+        u8 mask;
+        u8 target;
+    } cases[] = {
+        {"guard", guard, guardPower, false, 8, 255, kTargetCell},
+        {"stronger guard", guard, guardPower - 1, false, -1, 255, 0},
+        {"pile", pile, 400, false, 8, 255, kTargetCell},
+        {"better guarded pile", pile, 399, false, -1, 255, 0},
+        {"enemy hero", enemyHero, enemyPower, false, 8, 255, kTargetCell},
+        {"stronger enemy hero", enemyHero, enemyPower - 1, false, -1, 255, 0},
+        {"the hero at the origin", enemyHero, 100000, true, -1, 255, 0},
+        {"own hero", ownHero, 100000, false, -1, 255, 0},
+        {"enemy castle", enemyCastle, 600, false, 5, 40, kEntryOnly},
+        {"better garrisoned enemy castle", enemyCastle, 599, false, -1, 40, kEntryOnly},
+        {"own castle", ownCastle, 0, false, 5, 40, kEntryOnly},
+        {"mine", mine, 300, false, 5, 56, kEntryOnly},
+        {"better guarded mine", mine, 299, false, -1, 56, kEntryOnly},
+        {"site", site, 200, false, 5, 56, kEntryOnly},
+        {"better guarded site", site, 199, false, -1, 56, kEntryOnly},
+        {"enemy hero on a mine", onMine, onMinePower, false, 5, 56, kTargetCell},
+        {"stronger enemy hero on a mine", onMine, onMinePower - 1, false, -1, 255, 0},
+    };
+    for (const auto& c : cases) {
+        const Point origin = c.atOrigin ? Point(c.object->x, c.object->y) : away;
+        const StepsWord word(PlannerGrids::ObjectStepsAt(world(), c.object, origin, c.strength, 0, 0));
+        EXPECT_EQ(word.Cost(), c.cost) << c.what;
+        EXPECT_EQ(word.Mask(), c.mask) << c.what;
+        EXPECT_EQ(word.Target(), c.target) << c.what;
     }
 }
 
