@@ -153,6 +153,11 @@ const CornerRowTable& CornerRows() {
 
 // Corner row r is the bottom of tile row r - 1 and the top of tile row r, and so for columns.
 void FogMap::Wrote(const CornerBox& box) {
+    const TileBox tiles{box.x0 - 1 - kMargin, box.y0 - 1 - kMargin, box.x1 - kMargin, box.y1 - kMargin};
+    TileBox& all = writtenBox_;
+    all = all.x0 > all.x1 ? tiles
+                          : TileBox{std::min(all.x0, tiles.x0), std::min(all.y0, tiles.y0), std::max(all.x1, tiles.x1),
+                                    std::max(all.y1, tiles.y1)};
     const int last = static_cast<int>(written_.Count()) - 1;
     for (int r = std::max(0, box.y0 - 1); r <= std::min(last, box.y1); ++r) {
         TileSpan& row = written_[static_cast<u32>(r)];

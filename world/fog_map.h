@@ -124,6 +124,17 @@ public:
         }
     }
 
+    // The box of map tiles whose corners were written since the last call (x0 > x1 when none),
+    // for the known objects, which read the fog at a few tiles only.
+    struct TileBox {
+        int x0 = 0, y0 = 0, x1 = -1, y1 = -1;
+    };
+    TileBox TakeWrittenBox() {
+        const TileBox box = writtenBox_;
+        writtenBox_ = TileBox{};
+        return box;
+    }
+
     // The cells may be written from outside (a saved game's fog, a test's): whoever asks for
     // them to write has the next SetSight start afresh and the whole grid counted as written.
     using Grid<u8>::Cells;
@@ -186,4 +197,5 @@ private:
         int x0 = 0, x1 = -1;
     };
     Array<TileSpan> written_;
+    TileBox writtenBox_;
 };

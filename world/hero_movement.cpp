@@ -159,7 +159,7 @@ void Hero::TakeStep() {
         const Point from = Cell();
         x = step.x;
         y = step.y;
-        GetWorld().MoveHero(from, Cell());
+        owner_->MoveOwnHero(from, Cell());
         owner_->RecomputeVisibility();
         GetWorld().Core().OnHeroMoved(this);
         if (!path.IsEmpty()) {

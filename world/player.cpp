@@ -266,12 +266,20 @@ void Player::ScanKnownObjects(Array<MapObject*>& now) const {
 
 // The known list is a scan of the world; what appeared and disappeared is its difference
 // from the last one. A scan that finds the objects of the last one in the same order of the
-// lists makes the same list.
+// lists makes the same list. No scan is needed while the objects and their lists are the last
+// scan's (his own heroes aside, which are none of the known) and the fog written since changed
+// nothing for the objects on its tiles.
 void Player::UpdateKnownObjects() {
-    scanning_.clear();
-    ForEachKnownObject(*this, [this](MapObject* o) { scanning_.push_back(o); });
     appeared_.Truncate(0);
     disappeared_.Truncate(0);
+    const FogMap::TileBox box = fog_.TakeWrittenBox();
+    const u32 listed = CountListed();
+    if (!knownByScan_ && knownObjects_ == World::NewestObjectStamp() && knownListed_ == listed && !KnownChangedIn(box))
+        return;
+    knownObjects_ = World::NewestObjectStamp();
+    knownListed_ = listed;
+    scanning_.clear();
+    ForEachKnownObject(*this, [this](MapObject* o) { scanning_.push_back(o); });
     if (scannedValid_ && scanning_ == scanned_) return;
     std::swap(scanned_, scanning_);
     Array<MapObject*>& now = knownScratch_;
@@ -294,7 +302,65 @@ void Player::UpdateKnownObjects() {
     if (!appeared_.IsEmpty() || !disappeared_.IsEmpty()) changed_ = 1;
 }
 
+// An object goes from one of the scan's lists to another (a castle or construction taken) with
+// no cell written, and is known or not the same in either; while it is in none the count is
+// short.
+u32 Player::CountListed() const {
+    const World& world = world_;
+    u32 n = world.MapItems().Count() + world.MapGuards().Count() + world.VisCnsts().Count() +
+            world.NeutralOwnCnsts().Count() + world.NeutralCastles().Count();
+    for (const Player* player : world.Players())
+        n += player->OwnedObjects().Count() + player->Castles().Count() + player->Heroes().Count();
+    return n;
+}
+
+// What the scan knows of an object is read from the fog at its own tile, and a castle's at every
+// tile of its footprint: on the world's cells those hold it, or a hero standing on its entry.
+bool Player::KnownChangedIn(const FogMap::TileBox& box) const {
+    const World& world = world_;
+    const FogMap& fog = fog_;
+    auto differs = [&](const MapObject* o, const Castle* castle) {
+        const bool known = o->movable ? !fog.IsHidden(o->x, o->y)
+                           : castle   ? CastleExplored(castle, fog)
+                                      : !fog.IsUnexplored(o->x, o->y);
+        return known != std::binary_search(known_.begin(), known_.end(), o, IdentityLess);
+    };
+    const Grid<MapObject*>& cells = world.ObjectGrid();
+    const MapObject* footprint = nullptr;
+    bool changed = false;
+    for (i32 y = std::max(0, box.y0); !changed && y <= std::min(cells.Height() - 1, box.y1); ++y)
+        world.ForEachObjectCell(y, std::max(0, box.x0), std::min(cells.Width() - 1, box.x1), [&](i32 x) {
+            const MapObject* o = cells.At(x, y);
+            if (changed) return;
+            if (o->x != x || o->y != y) {
+                // Only a castle reads the fog beyond its own tile; a footprint's cells mostly
+                // come one after another.
+                if (o == footprint) return;
+                footprint = o;
+                const Castle* castle = ObjectAs<Castle>(o);
+                changed = castle && differs(o, castle);
+                return;
+            }
+            const Hero* hero = o->movable ? ObjectAs<Hero>(o) : nullptr;
+            if (!hero) {
+                changed = differs(o, o->movable ? nullptr : ObjectAs<Castle>(o));
+                return;
+            }
+            if (const MapObject* under = static_cast<const MapObject*>(hero->objectUnder))
+                changed = differs(under, ObjectAs<Castle>(under));
+            if (!hero->Owner() || hero->Owner()->ColourId() != colourId_) changed = changed || differs(o, nullptr);
+        });
+    return changed;
+}
+
+void Player::MoveOwnHero(Point from, Point to) {
+    const bool current = knownObjects_ == World::NewestObjectStamp();
+    world_.MoveHero(from, to);
+    if (current) knownObjects_ = World::NewestObjectStamp();
+}
+
 void Player::ForgetAllObjects() {
+    knownObjects_ = ~u64{0};
     scannedValid_ = false;
     known_.Clear();
     appeared_.Clear();
@@ -307,6 +373,7 @@ void Player::ClearObjectChanges() {
 }
 
 void Player::ForgetObject(const MapObject* object) {
+    knownObjects_ = ~u64{0};
     scannedValid_ = false;
     RemoveFrom(known_, object);
     RemoveFrom(appeared_, object);

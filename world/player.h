@@ -101,7 +101,14 @@ public:
     // castles and constructions one by one and recomputes every player's sight once at the end.
     void SetVisibilityDeferred(bool deferred) { visibilityDeferred_ = deferred; }
     // The known list made again by a scan, with what appeared and disappeared since the last.
+    // No scan is made while no object changed on the world's cells and none on a tile the fog
+    // wrote since is known otherwise than the list says: the scan would find the same list.
     void UpdateKnownObjects();
+    // Every update makes the known list by a scan, none kept (tests compare the two).
+    void SetKnownByScan(bool byScan) { knownByScan_ = byScan; }
+    // One of his heroes goes from a cell to another on the world's cells. His heroes are none
+    // of his known objects: the move leaves the known list as current as it was.
+    void MoveOwnHero(Point from, Point to);
     // The objects the fog lets the player know now, in identity order, by a scan of the world.
     void ScanKnownObjects(Array<MapObject*>& out) const;
     void ClearObjectChanges();
@@ -144,6 +151,13 @@ private:
     // the one being made.
     std::vector<MapObject*> scanned_, scanning_;
     bool scannedValid_ = false;
+    // The world's newest object stamp when known_ was last the scan's (all ones: never), and how
+    // many objects the scan's lists held then.
+    u64 knownObjects_ = ~u64{0};
+    u32 knownListed_ = 0;
+    bool knownByScan_ = false;
+    u32 CountListed() const;
+    bool KnownChangedIn(const FogMap::TileBox& box) const;
     Array<MapObject*> appeared_;
     Array<MapObject*> disappeared_;
     // The sight circles of the last RecomputeVisibility, kept so that a step asks for no memory.

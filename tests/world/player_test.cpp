@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <type_traits>
 #include <vector>
 
 #include "support/world/small_world.h"
@@ -8,6 +10,8 @@
 #include "world/hero.h"
 #include "world/map_guard.h"
 #include "world/map_item.h"
+#include "world/own_cnst.h"
+#include "world/own_cnst_template.h"
 #include "world/vis_cnst.h"
 #include "world/vis_cnst_template.h"
 #include "world/world.h"
@@ -295,6 +299,232 @@ TEST_F(PlayerTest, KnownObjectsFollowObjectsAddedAndRemoved) {
     one->Fog().DemoteVisible();
     expectSame("all out of sight");
     EXPECT_EQ(fast.Count(), 0u);
+}
+
+// The known lists kept between scans against lists made by a scan at every update: the same
+// game played both ways, after every change each player's known objects, and what appeared and
+// disappeared at his last update, are the same. The changes: heroes walking (onto castles and
+// mines, which they take), castles and mines taken from another player, guards and items coming
+// and going, heroes hired and dismissed, a hero's vision growing and shrinking, the fog written
+// from outside the sight, a saved game loaded. Objects stand on free cells, as a map's do.
+TEST_F(PlayerTest, KnownObjectsKeptBetweenScansAreTheScans) {
+    auto play = [this](bool byScan, std::vector<std::string>& trace) {
+        ResetGame();
+        for (int i = 0; i < 9; ++i) AddHeroTemplate(0);
+        db().BuildHeroPool();
+        MakeMap(24, 24);
+        std::vector<Player*> players = {AddPlayer(0), AddPlayer(1, PlayerKind::Computer),
+                                        AddPlayer(2, PlayerKind::Computer)};
+        // Castles and mines with footprints reaching out of the box of a small sight.
+        CastleType* keep = const_cast<CastleType*>(AddCastleType(0, 1));
+        for (const CellOffset c : {CellOffset{-2, 0}, CellOffset{-1, -1}, CellOffset{0, -1}, CellOffset{1, -1},
+                                   CellOffset{2, 0}, CellOffset{0, -2}})
+            keep->cells.Append(c);
+        const Point castleCells[] = {{4, 3}, {18, 4}, {12, 20}, {3, 21}};
+        for (const Point cell : castleCells) world().AddCastle(new Castle(world(), keep, cell, String(u"Keep")));
+        auto* mine =
+            new OwnCnstTemplate(0, static_cast<u16>(db().ownCnstTemplates.Count()), 0, OwnCnstTemplate::kNoPicture, 2);
+        db().ownCnstTemplates.Append(mine);
+        for (const CellOffset c : {CellOffset{-1, 0}, CellOffset{-1, -1}, CellOffset{0, -1}}) mine->cells.Append(c);
+        for (const Point cell : {Point(9, 9), Point(20, 12), Point(6, 15), Point(15, 15)})
+            world().AddOwnCnst(ObjectAs<OwnCnst>(mine->CreateInstance(world(), cell)));
+        auto* site =
+            new ExperienceCnstTemplate(i16(0), static_cast<u16>(db().visCnstTemplates.Count()), i16(1), i16(2), i16(3));
+        db().visCnstTemplates.Append(site);
+        for (const Point cell : {Point(12, 6), Point(21, 19)})
+            world().AddVisCnst(ObjectAs<VisCnst>(site->CreateInstance(world(), cell)));
+        // As on a map, the ground under a footprint is not walked on.
+        for (int y = 0; y < 24; ++y)
+            for (int x = 0; x < 24; ++x)
+                if (const MapObject* o = world().ObjectAt(Point(x, y)))
+                    if (o->x != x || o->y != y) world().SetTerrainCost(x, y, -3);
+        for (u32 i = 0; i < players.size(); ++i)
+            PlaceHero(static_cast<u16>(i), players[i], Point(6 + 6 * static_cast<int>(i), 11))->Base()[Stat::Vision] =
+                3;
+        for (Player* p : world().Players()) p->RecomputeVisibility();
+        u32 h = 5151u;
+        auto next = [&h](u32 n) {
+            h = h * 1103515245u + 12345u;
+            return static_cast<int>((h >> 16) % n);
+        };
+        auto pick = [&next](const auto& list) {
+            std::vector<std::decay_t<decltype(*list.begin())>> all;
+            for (auto* o : list) all.push_back(o);
+            return all.empty() ? nullptr : all[static_cast<size_t>(next(static_cast<u32>(all.size())))];
+        };
+        auto heroes = [&] {
+            std::vector<Hero*> all;
+            for (Player* p : world().Players())
+                for (Hero* hero : p->Heroes()) all.push_back(hero);
+            return all;
+        };
+        auto castles = [&] {
+            std::vector<Castle*> all;
+            for (Castle* castle : world().NeutralCastles()) all.push_back(castle);
+            for (Player* p : world().Players())
+                for (Castle* castle : p->Castles()) all.push_back(castle);
+            return all;
+        };
+        auto mines = [&] {
+            std::vector<OwnCnst*> all;
+            for (OwnCnst* c : world().NeutralOwnCnsts()) all.push_back(c);
+            for (Player* p : world().Players())
+                for (OwnCnst* c : p->OwnedObjects()) all.push_back(c);
+            return all;
+        };
+        // Objects by what they are and where they stand: the two games' objects are not the same.
+        auto names = [](const Array<MapObject*>& list) {
+            std::vector<std::string> out;
+            for (const MapObject* o : list) {
+                const char* kind = ObjectAs<Hero>(o)       ? "hero"
+                                   : ObjectAs<Castle>(o)   ? "castle"
+                                   : ObjectAs<OwnCnst>(o)  ? "mine"
+                                   : ObjectAs<VisCnst>(o)  ? "site"
+                                   : ObjectAs<MapGuard>(o) ? "guard"
+                                                           : "item";
+                out.push_back(std::string(kind) + " " + std::to_string(o->x) + "," + std::to_string(o->y));
+            }
+            std::sort(out.begin(), out.end());
+            std::string line;
+            for (const std::string& name : out) line += name + "; ";
+            return line;
+        };
+        Array<MapObject*> scanned;
+        for (int round = 0; round < 3; ++round) {
+            for (Player* p : world().Players()) p->SetKnownByScan(byScan);
+            for (int step = 0; step < 300; ++step) {
+                Hero* hero = pick(heroes());
+                ASSERT_NE(hero, nullptr);
+                Player* owner = hero->Owner();
+                const int what = next(14);
+                // Near him for a walk, anywhere else.
+                const Point cell = what < 6 ? Point(std::max(0, std::min(23, hero->x + next(9) - 4)),
+                                                    std::max(0, std::min(23, hero->y + next(9) - 4)))
+                                            : Point(next(24), next(24));
+                const bool free = world().ObjectAt(cell) == nullptr;
+                if (what < 6) {
+                    // A walk of his own, step by step, to a free cell or a castle's or mine's
+                    // entry.
+                    const MapObject* target = world().ObjectAt(cell);
+                    const bool entry = target && target->x == cell.x && target->y == cell.y &&
+                                       (ObjectAs<Castle>(target) || ObjectAs<OwnCnst>(target));
+                    if (free || entry) {
+                        hero->movementPoints = 800;
+                        hero->MoveTo(cell);
+                        hero->MoveTo(cell);
+                    }
+                } else if (what == 6) {
+                    if (free)
+                        world().AddMapGuard(new MapGuard(world(), cell, 0, 10, 50, MapGuard::MayJoin, 0));
+                    else if (MapGuard* guard = pick(world().MapGuards()))
+                        world().RemoveMapGuard(guard);
+                } else if (what == 7) {
+                    if (free)
+                        world().AddMapItem(new PlainItem(world(), cell, 5));
+                    else if (MapItem* item = pick(world().MapItems()))
+                        world().RemoveMapItem(item);
+                } else if (what == 8) {
+                    if (free) PlaceHero(static_cast<u16>(next(9)), pick(world().Players()), cell);
+                } else if (what == 9) {
+                    // Dismissed while the player keeps another, so that no player leaves the game.
+                    if (owner->Heroes().Count() > 1) world().RemoveHero(hero, next(2) == 0);
+                } else if (what == 10) {
+                    // Taken from its owner or neutral, from where the hero stands.
+                    if (next(2) == 0) {
+                        hero->EnterCastle(pick(castles()), false);
+                    } else {
+                        OwnCnst* taken = pick(mines());
+                        if (taken->Owner() != owner->ColourId()) taken->OnVisit(hero);
+                    }
+                } else if (what == 11) {
+                    hero->Base()[Stat::Vision] = next(5);
+                    owner->RefreshSight();
+                } else if (what == 12) {
+                    owner->NewDay();
+                } else {
+                    FogMap& fog = owner->Fog();
+                    const int how = next(5);
+                    if (how < 2) fog.Reveal(cell.x, cell.y, next(4));
+                    if (how == 2) fog.At(cell.x + FogMap::kMargin, cell.y + FogMap::kMargin) = static_cast<u8>(next(3));
+                    if (how == 3) fog.Fill(FogMap::Unexplored);
+                }
+                // Not every player every time: the others' lists stand while a hero walks.
+                for (Player* p : world().Players()) {
+                    if (next(2) == 0) {
+                        p->UpdateKnownObjects();
+                        p->ScanKnownObjects(scanned);
+                        EXPECT_EQ(names(p->KnownObjects()), names(scanned))
+                            << "round " << round << " step " << step << " player " << p->ColourId();
+                    }
+                    trace.push_back(names(p->KnownObjects()) + "| appeared " + names(p->Appeared()) + "| disappeared " +
+                                    names(p->Disappeared()));
+                }
+            }
+            ASSERT_EQ(LoadSaved(SavedBytes()), 1) << world().LoadError();
+        }
+    };
+    std::vector<std::string> kept, scanned;
+    play(false, kept);
+    if (HasFatalFailure()) return;
+    play(true, scanned);
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(kept.size(), scanned.size());
+    for (size_t i = 0; i < kept.size(); ++i)
+        ASSERT_EQ(kept[i], scanned[i]) << "change " << i / 3 << " player " << i % 3;
+}
+
+// Where the kept list is most easily wrong: the fog written at one tile of an object only, or
+// an object come while no update was made before a step.
+TEST_F(PlayerTest, KnownObjectsKeptFollowWhatTheFogAndTheWorldShowAtOneTile) {
+    struct Case {
+        const char* what;
+        void (*change)(World& world, Player* me, Hero* walker);
+    } const cases[] = {
+        {"a mine under another player's hero is seen before, the hero not",
+         [](World&, Player* me, Hero*) {
+             me->Fog().At(12 + FogMap::kMargin, 12 + FogMap::kMargin) = FogMap::Seen;
+             me->UpdateKnownObjects();
+         }},
+        {"a castle comes into sight at a tile of its footprint only",
+         [](World&, Player* me, Hero*) {
+             me->Fog().Reveal(16, 18, 0);
+             me->UpdateKnownObjects();
+         }},
+        {"a guard comes in sight of one hero, and the other steps",
+         [](World& world, Player*, Hero* walker) {
+             world.AddMapGuard(new MapGuard(world, Point(21, 21), 0, 10, 50, MapGuard::MayJoin, 0));
+             walker->MoveTo(Point(4, 3));
+             walker->MoveTo(Point(4, 3));
+             ASSERT_EQ(walker->Cell(), Point(4, 3));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetGame();
+        for (int i = 0; i < 3; ++i) AddHeroTemplate(0);
+        db().BuildHeroPool();
+        MakeMap(24, 24);
+        Player* me = AddPlayer(0);
+        Player* other = AddPlayer(1, PlayerKind::Computer);
+        auto* mine =
+            new OwnCnstTemplate(0, static_cast<u16>(db().ownCnstTemplates.Count()), 0, OwnCnstTemplate::kNoPicture, 1);
+        db().ownCnstTemplates.Append(mine);
+        world().AddOwnCnst(ObjectAs<OwnCnst>(mine->CreateInstance(world(), Point(12, 12))));
+        CastleType* keep = const_cast<CastleType*>(AddCastleType(0, 1));
+        keep->cells.Append(CellOffset{-2, 0});
+        world().AddCastle(new Castle(world(), keep, Point(18, 18), String(u"Keep")));
+        Hero* walker = PlaceHero(0, me, Point(3, 3));
+        PlaceHero(1, me, Point(20, 20));
+        PlaceHero(2, other, Point(12, 12));
+        for (Hero* hero : me->Heroes()) hero->Base()[Stat::Vision] = 1;
+        walker->movementPoints = 800;
+        me->RecomputeVisibility();
+        c.change(world(), me, walker);
+        Array<MapObject*> scanned;
+        me->ScanKnownObjects(scanned);
+        ASSERT_EQ(me->KnownObjects().Count(), scanned.Count());
+        for (u32 i = 0; i < scanned.Count(); ++i) EXPECT_EQ(me->KnownObjects()[i], scanned[i]) << i;
+    }
 }
 
 // A hero's vision that grows or shrinks while he stands shows at once: the circle around him
