@@ -39,14 +39,15 @@ namespace {
 struct ShippedMap {
     const char* file;
     int seats;
-    int minMedianDays;  // 0: no bound
+    int minMedianDays;              // 0: no bound
+    bool recruitingNewPlayerGrows;  // laid out for a new player who recruits as well as builds
 };
 
 const ShippedMap kMaps[] = {
-    {"duel.twm", 2, 30},
-    {"three_crowns.twm", 3, 0},
-    {"four_winds.twm", 4, 0},
-    {"sixfold_realm.twm", 6, 0},
+    {"duel.twm", 2, 30, true},
+    {"three_crowns.twm", 3, 0, true},
+    {"four_winds.twm", 4, 0, false},
+    {"sixfold_realm.twm", 6, 0, false},
 };
 void PrintTo(const ShippedMap& m, std::ostream* os) { *os << m.file; }
 
@@ -339,14 +340,58 @@ int Want(const Building& b) {
     return 300 + t;
 }
 
+// After the day's building a person recruits: a dwelling's whole offer once he can pay for it,
+// the best creatures first (he hires a week's creatures in one go, not a few a day as coins come
+// in). An army is what the buildings are for, and its cost is why a start's gold runs short in
+// the second week. The creatures wait in the castle; his hero is out on his tour. What he hired,
+// as " 8x19" (count and creature) for each dwelling.
+std::string Recruit(Castle& castle, Player& player) {
+    std::vector<DwellingBuilding*> dwellings;
+    for (u32 i = 0; i < castle.Buildings().Count(); ++i)
+        if (DwellingBuilding* d = ObjectAs<DwellingBuilding>(castle.Buildings().At(i)))
+            if (d->IsBuilt() && d->stock > 0) dwellings.push_back(d);
+    std::stable_sort(dwellings.begin(), dwellings.end(), [](const DwellingBuilding* a, const DwellingBuilding* b) {
+        return kCreatureInfo[a->Creature()].tier > kCreatureInfo[b->Creature()].tier;
+    });
+    std::string bought;
+    for (DwellingBuilding* d : dwellings) {
+        const Resources& cost = kCreatureInfo[d->Creature()].cost;
+        const i32 n = d->stock;
+        if (player.GetResources().TimesAffordable(cost) < n || castle.Garrison().CountRoomFor(d->Creature()) < n)
+            continue;
+        castle.Garrison().Add(d->Creature(), n);
+        d->stock -= n;
+        for (int r = 0; r < Resources::kCount; ++r) player.GetResources()[r] -= n * cost[r];
+        bought += " " + std::to_string(n) + "x" + std::to_string(d->Creature());
+    }
+    return bought;
+}
+
+const char* const kResourceNames[Resources::kCount] = {"gold", "timber", "iron", "amber", "quartz", "silk", "pearls"};
+
+// What the player lacks for the buildings he cannot pay for, as a line: "gold quartz".
+std::string ShortOf(const Castle& castle, const Player& player) {
+    bool shortOf[Resources::kCount] = {};
+    for (u32 i = 0; i < castle.Buildings().Count(); ++i) {
+        const Building* b = castle.Buildings().At(i);
+        if (b->State() != BuildingState::TooExpensive) continue;
+        for (int r = 0; r < Resources::kCount; ++r)
+            if (b->Cost()[r] > player.GetResources()[r]) shortOf[r] = true;
+    }
+    std::string line;
+    for (int r = 0; r < Resources::kCount; ++r)
+        if (shortOf[r]) line += std::string(line.empty() ? "" : " ") + kResourceNames[r];
+    return line;
+}
+
 // A person new to the game, on every seat of every map: within two days' walk of his castle,
 // beside the way to the middle and guarded by less than his starting army, he finds a gold mine
 // and a mine of a rare resource. His hero takes the nearest mine or pile of resources he sees
 // beside the way, then the nearest from there, and so on; every day his castle builds the most
-// wanted building he can pay for. On most days of his first two weeks there is something to
-// build, and on no more than one day in four is there nothing and too little ore for the
-// building he wants most.
-void ExpectANewPlayerGrows(const char* map, u32 seat) {
+// wanted building he can pay for, and, as a person does, he may recruit too. On most days of his
+// first two weeks there is something to build, and on no more than one day in four is there
+// nothing and too little ore for the building he wants most.
+void ExpectANewPlayerGrows(const char* map, u32 seat, bool recruits) {
     twtool::PlayOptions options = OptionsFor(map, 1);
     options.newPlayerColour = static_cast<i32>(seat);
     std::string error;
@@ -360,7 +405,7 @@ void ExpectANewPlayerGrows(const char* map, u32 seat) {
     ASSERT_EQ(player->GetKind(), PlayerKind::Human);
     Hero& hero = *player->Heroes().First();
     Castle& castle = *player->Castles().First();
-    const std::string where = std::string(map) + " seat " + std::to_string(seat);
+    const std::string where = std::string(map) + " seat " + std::to_string(seat) + (recruits ? ", recruiting" : "");
     // What he sees from his castle and walking from it straight towards the middle.
     FogMap wayOut;
     wayOut.Init(world.Width(), world.Height());
@@ -411,7 +456,8 @@ void ExpectANewPlayerGrows(const char* map, u32 seat) {
                     mine->Guards().Clear();
                     mine->OnVisit(&hero);
                     EXPECT_EQ(mine->Owner(), player->ColourId()) << where;
-                    builds += " (mine)";
+                    for (int r = 0; r < Resources::kCount; ++r)
+                        if (GivesOneOf(*mine, {r})) builds += std::string(" (") + kResourceNames[r] + " mine)";
                 } else if (const ResourceItem* pile = ObjectAs<ResourceItem>(find.object)) {
                     player->AddResource(pile->type, pile->amount);
                     builds += " (pile)";
@@ -432,7 +478,9 @@ void ExpectANewPlayerGrows(const char* map, u32 seat) {
             builds += " (ore)";
         }
         builds += " " + std::to_string(day) + (chosen ? "+" : "-");
+        if (!chosen) builds += "(" + ShortOf(castle, *player) + ")";
         if (chosen && castle.Build(chosen)) ++daysWithABuilding;
+        if (recruits) builds += Recruit(castle, *player);
     }
     std::printf("%s: gold mine on day %d, rare mine on day %d, %d days with a building, %d short of ore:%s\n",
                 where.c_str(), gold.day, rare.day, daysWithABuilding, daysShortOfOre, builds.c_str());
@@ -442,9 +490,15 @@ void ExpectANewPlayerGrows(const char* map, u32 seat) {
                                                << " days:" << builds;
 }
 
+// A new player who builds only, on every map; one who recruits as well, on the maps laid out for
+// him (on Four Winds and Sixfold Realm his gold runs short in the second week: something to
+// build on 7 days of 14 on some seats).
 TEST(ShippedMaps, ANewPlayerOnEverySeatHasAWayToGrowInHisFirstTwoWeeks) {
     for (const ShippedMap& m : kMaps)
-        for (int seat = 0; seat < m.seats; ++seat) ExpectANewPlayerGrows(m.file, static_cast<u32>(seat));
+        for (int seat = 0; seat < m.seats; ++seat)
+            for (bool recruits : {false, true})
+                if (!recruits || m.recruitingNewPlayerGrows)
+                    ExpectANewPlayerGrows(m.file, static_cast<u32>(seat), recruits);
 }
 
 // The colours of the players a day line of a computer game names.

@@ -75,6 +75,19 @@ int MostNeeded(int faction, int first, int last) {
         if (DwellingsNeed(faction, r) > DwellingsNeed(faction, best)) best = r;
     return best;
 }
+// Of the rare resources, the one the faction's first dwelling to need one needs (the most
+// needed of those when it needs several): the dwellings are built in order, so a start whose
+// next dwelling waits on a resource has no use yet for the one its top dwelling needs.
+int NeededFirst(int faction) {
+    for (int tier = 0; tier < 6; ++tier) {
+        const i32* cost = BuildingCosts[kFirstDwelling + 6 * faction + tier];
+        int best = -1;
+        for (int r = 3; r <= 6; ++r)
+            if (cost[r] > 0 && (best < 0 || cost[r] > cost[best])) best = r;
+        if (best >= 0) return best;
+    }
+    return MostNeeded(faction, 3, 6);
+}
 // Cells from the way out within which a hero walking it sees a mine (heroes see five).
 constexpr double kBesideTheWay = 3.0;
 
@@ -505,7 +518,9 @@ bool Generator::PlaceMines(int player, std::string* error) {
     list.push_back({"watchtower", {0, 0}, list.size(), Army()});  // on the way out
     if (player > 0) list = firstMines_;
     for (const FirstMine& entry : list) {
-        const std::string& id = entry.order == 3 ? kRareMines[MostNeeded(FactionOf(player), 3, 6) - 3] : entry.id;
+        const int rare =
+            src_.rareMineForFirstDwelling ? NeededFirst(FactionOf(player)) : MostNeeded(FactionOf(player), 3, 6);
+        const std::string& id = entry.order == 3 ? kRareMines[rare - 3] : entry.id;
         const size_t i = entry.order;
         int index = -1;
         for (size_t k = 0; k < objects_.ownCnsts.size(); ++k)
@@ -974,6 +989,11 @@ bool ParseSource(const Block& block, MapSource* map, std::string* error) {
             ok = number(0, 40, &map->guardsPerPlayer);
         else if (f.key == "neutral_castles")
             ok = number(0, 12, &map->neutralCastles);
+        else if (f.key == "rare_mine") {
+            ok = f.value == "most_needed" || f.value == "first_needed";
+            map->rareMineForFirstDwelling = f.value == "first_needed";
+            if (!ok) *error = block.Where(&f) + "rare_mine must be most_needed or first_needed";
+        }
         else if (f.key == "seed" || f.key == "game_seed") {
             int s = 0;
             ok = number(0, 0x7FFFFFFF, &s);

@@ -31,6 +31,9 @@ struct MapSource {
     int itemsPerPlayer = 6;
     int guardsPerPlayer = 4;
     int neutralCastles = 0;
+    // The rare mine beside each start gives what its faction's dwellings need most (false), or
+    // what the first of them to need a rare resource needs (true).
+    bool rareMineForFirstDwelling = false;
     // Called with the laid-out map in the game's World just before it is saved (maps made in
     // code add their own objects here).
     std::function<void()> finish;
