@@ -344,25 +344,23 @@ TEST_P(CombatBlocksTest, EveryFigureOfTheThirdOfEachThreeBlocksOfThreeStaysHalfI
 TEST_P(CombatBlocksTest, EveryFigureOfTheLargeBlocksStaysHalfInSightWithItsCountOnIt) { ExpectBlocksInSight(4); }
 
 // A two-cell stack beside a one-cell one in each place round it, for each facing; the
-// two-cell creatures in three tests for each, so that each stays short.
-TEST_P(CombatBlocksTest, EveryFirstOfEachThreeTwoCellStacksFacingRightAndEveryStackBesideItStayHalfInSight) {
-    ExpectTwoCellBlocksInSight(0, 0, 3);
-}
-TEST_P(CombatBlocksTest, EverySecondOfEachThreeTwoCellStacksFacingRightAndEveryStackBesideItStayHalfInSight) {
-    ExpectTwoCellBlocksInSight(0, 1, 3);
-}
-TEST_P(CombatBlocksTest, EveryThirdOfEachThreeTwoCellStacksFacingRightAndEveryStackBesideItStayHalfInSight) {
-    ExpectTwoCellBlocksInSight(0, 2, 3);
-}
-TEST_P(CombatBlocksTest, EveryFirstOfEachThreeTwoCellStacksFacingLeftAndEveryStackBesideItStayHalfInSight) {
-    ExpectTwoCellBlocksInSight(1, 0, 3);
-}
-TEST_P(CombatBlocksTest, EverySecondOfEachThreeTwoCellStacksFacingLeftAndEveryStackBesideItStayHalfInSight) {
-    ExpectTwoCellBlocksInSight(1, 1, 3);
-}
-TEST_P(CombatBlocksTest, EveryThirdOfEachThreeTwoCellStacksFacingLeftAndEveryStackBesideItStayHalfInSight) {
-    ExpectTwoCellBlocksInSight(1, 2, 3);
-}
+// two-cell creatures in five tests for each, so that each stays short.
+#define TWO_CELL_BLOCKS_TEST(Ordinal, part, Facing, facing)                                               \
+    TEST_P(CombatBlocksTest,                                                                              \
+           Every##Ordinal##OfEachFiveTwoCellStacksFacing##Facing##AndEveryStackBesideItStayHalfInSight) { \
+        ExpectTwoCellBlocksInSight(facing, part, 5);                                                      \
+    }
+TWO_CELL_BLOCKS_TEST(First, 0, Right, 0)
+TWO_CELL_BLOCKS_TEST(Second, 1, Right, 0)
+TWO_CELL_BLOCKS_TEST(Third, 2, Right, 0)
+TWO_CELL_BLOCKS_TEST(Fourth, 3, Right, 0)
+TWO_CELL_BLOCKS_TEST(Fifth, 4, Right, 0)
+TWO_CELL_BLOCKS_TEST(First, 0, Left, 1)
+TWO_CELL_BLOCKS_TEST(Second, 1, Left, 1)
+TWO_CELL_BLOCKS_TEST(Third, 2, Left, 1)
+TWO_CELL_BLOCKS_TEST(Fourth, 3, Left, 1)
+TWO_CELL_BLOCKS_TEST(Fifth, 4, Left, 1)
+#undef TWO_CELL_BLOCKS_TEST
 
 TEST_P(CombatBlocksTest, ARisingTextStaysOverItsOwnStack) {
     Form();
