@@ -285,12 +285,13 @@ protected:
 
     // Every two-cell creature's stack, its head on (5, 5), facing right (0: our army's, its
     // tail on the left) or left (the enemy's, its tail on the right), or every parts-th of them
-    // from the part-th on; beside it every one-cell creature's stack of the other army on each
-    // of the eight cells round it in turn. Standing, then the two-cell stack striking, then the
-    // one-cell stack striking it. The worst pairs are neither the largest nor the tallest
-    // figures: a short one-cell figure behind the middle of a two-cell one, a narrow two-cell
-    // one under the count of the stack behind it.
-    void ExpectTwoCellBlocksInSight(int facing, size_t part, size_t parts) {
+    // from the part-th on. Beside it (pairs false) every one-cell creature's stack of the other
+    // army on each of the eight cells round it in turn; or (pairs) two one-cell stacks on each
+    // two neighbouring cells of those eight, of either army, every creature on either cell.
+    // Standing, then each stack striking in turn. The worst pairs are neither the largest nor
+    // the tallest figures: a short one-cell figure behind the middle of a two-cell one, a
+    // narrow two-cell one under the count of the stack behind it.
+    void ExpectTwoCellBlocksInSight(int facing, bool pairs, size_t part, size_t parts) {
         Form();
         // The grid lies under every figure: it hides none and only slows the many frames.
         TheSettings.combatGrid = false;
@@ -302,24 +303,38 @@ protected:
                 if (n != head && n != tail && std::find(around.begin(), around.end(), n) == around.end())
                     around.push_back(n);
         ASSERT_EQ(around.size(), 8u);
+        // The cells beside it, alone or by neighbouring pairs (the ring of eight holds eight).
+        std::vector<std::vector<Point>> beside;
+        for (size_t a = 0; a < around.size(); ++a) {
+            if (!pairs) beside.push_back({around[a]});
+            for (size_t b = a + 1; pairs && b < around.size(); ++b) {
+                const std::vector<Point> n = Neighbours(around[a]);
+                if (std::find(n.begin(), n.end(), around[b]) != n.end()) beside.push_back({around[a], around[b]});
+            }
+        }
+        ASSERT_EQ(beside.size(), 8u);
         size_t index = 0;
         for (int two = 0; two < kCreatureTypeCount; ++two) {
             if (kCreatureInfo[two].size != 2 || index++ % parts != part) continue;
-            for (const Point& cell : around)
-                for (int one : tall) {
-                    std::vector<Stack> stacks = {{two, head, facing}, {one, cell, 1 - facing}};
-                    for (size_t striker = 0; striker <= 2; ++striker) {
+            for (const std::vector<Point>& cells : beside)
+                for (size_t k = 0; k < tall.size(); ++k) {
+                    std::vector<Stack> stacks = {{two, head, facing}};
+                    for (size_t i = 0; i < cells.size(); ++i)
+                        stacks.push_back({tall[(k + 5 * i) % tall.size()], cells[i], i == 0 ? 1 - facing : facing});
+                    std::string block = std::string(BankName());
+                    for (const Stack& s : stacks) block += " " + std::to_string(s.creature) + Describe({s.cell});
+                    for (size_t striker = 0; striker <= stacks.size(); ++striker) {
                         for (size_t i = 0; i < stacks.size(); ++i) stacks[i].state = i + 1 == striker ? MELEE : IDLE;
                         const std::string where =
-                            std::string(BankName()) + " " + std::to_string(two) + Describe({head}) + " " +
-                            std::to_string(one) + Describe({cell}) +
+                            block +
                             (striker ? " creature " + std::to_string(stacks[striker - 1].creature) + " striking" : "");
-                        ExpectInSight(stacks, where,
-                                      one == tall[0] && index == part + 1
-                                          ? std::string(BankName()) + "_two_" + std::to_string(two) + "_" +
-                                                Describe({head, cell}) +
-                                                (striker ? "_strike" + std::to_string(striker) : "")
-                                          : "");
+                        std::string shot;
+                        if (k == 0 && index == part + 1) {
+                            shot = std::string(BankName()) + "_two_" + std::to_string(two);
+                            for (const Stack& s : stacks) shot += Describe({s.cell});
+                            if (striker) shot += "_strike" + std::to_string(striker);
+                        }
+                        ExpectInSight(stacks, where, shot);
                     }
                 }
         }
@@ -343,12 +358,17 @@ TEST_P(CombatBlocksTest, EveryFigureOfTheThirdOfEachThreeBlocksOfThreeStaysHalfI
 }
 TEST_P(CombatBlocksTest, EveryFigureOfTheLargeBlocksStaysHalfInSightWithItsCountOnIt) { ExpectBlocksInSight(4); }
 
-// A two-cell stack beside a one-cell one in each place round it, for each facing; the
-// two-cell creatures in five tests for each, so that each stays short.
-#define TWO_CELL_BLOCKS_TEST(Ordinal, part, Facing, facing)                                               \
-    TEST_P(CombatBlocksTest,                                                                              \
-           Every##Ordinal##OfEachFiveTwoCellStacksFacing##Facing##AndEveryStackBesideItStayHalfInSight) { \
-        ExpectTwoCellBlocksInSight(facing, part, 5);                                                      \
+// A two-cell stack beside a one-cell one in each place round it, and beside two neighbouring
+// ones, for each facing; the two-cell creatures in five tests for each, so that each stays
+// short.
+#define TWO_CELL_BLOCKS_TEST(Ordinal, part, Facing, facing)                                                   \
+    TEST_P(CombatBlocksTest,                                                                                  \
+           Every##Ordinal##OfEachFiveTwoCellStacksFacing##Facing##AndEveryStackBesideItStayHalfInSight) {     \
+        ExpectTwoCellBlocksInSight(facing, false, part, 5);                                                   \
+    }                                                                                                         \
+    TEST_P(CombatBlocksTest,                                                                                  \
+           Every##Ordinal##OfEachFiveTwoCellStacksFacing##Facing##AndEveryTwoStacksBesideItStayHalfInSight) { \
+        ExpectTwoCellBlocksInSight(facing, true, part, 5);                                                    \
     }
 TWO_CELL_BLOCKS_TEST(First, 0, Right, 0)
 TWO_CELL_BLOCKS_TEST(Second, 1, Right, 0)
