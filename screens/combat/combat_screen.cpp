@@ -511,23 +511,36 @@ void CombatScreen::DrawDrawList(Image16& target, bool hints) {
         CombatDrawable* d = list[i].value;
         d->DrawUnder(target, CellOrigin(Point(d->column, d->row)));
     }
-    for (u32 i = 0; i < list.Count(); ++i) {
-        CombatDrawable* d = list[i].value;
-        if (!d->OnTop()) d->DrawOver(target, CellOrigin(Point(d->column, d->row)), hints);
-    }
+    // A striking stack stands over the counts of the rows behind it (amid a close block they
+    // would hide most of it for the length of its blow), but under the stacks in front of it as
+    // any stack is: a two-cell figure drawn over everything hid the stack before it. Without a
+    // striker every count is drawn last.
+    i32 strikerRow = -1;
+    for (u32 i = 0; i < list.Count(); ++i)
+        if (list[i].value->OnTop() && (strikerRow < 0 || list[i].value->row < strikerRow))
+            strikerRow = list[i].value->row;
+    auto each = [&](auto&& draw) {
+        for (u32 i = 0; i < list.Count(); ++i)
+            draw(*list[i].value, CellOrigin(Point(list[i].value->column, list[i].value->row)));
+    };
+    each([&](CombatDrawable& d, const Point& o) {
+        if (!d.OnTop() && d.row <= strikerRow) d.DrawOver(target, o, hints);
+    });
+    each([&](CombatDrawable& d, const Point& o) {
+        if (d.row < strikerRow) d.DrawLabel(target, o);
+    });
+    each([&](CombatDrawable& d, const Point& o) {
+        if (d.OnTop()) d.DrawOver(target, o, hints);
+    });
+    each([&](CombatDrawable& d, const Point& o) {
+        if (!d.OnTop() && d.row > strikerRow) d.DrawOver(target, o, hints);
+    });
     // The rising texts pass under the counts: in a close formation they cross other stacks'
     // boxes, and a count must never be hidden or read as a damage figure.
     DrawFloatingTexts(target);
-    for (u32 i = 0; i < list.Count(); ++i) {
-        CombatDrawable* d = list[i].value;
-        if (!d->OnTop()) d->DrawLabel(target, CellOrigin(Point(d->column, d->row)));
-    }
-    for (u32 i = 0; i < list.Count(); ++i) {
-        CombatDrawable* d = list[i].value;
-        if (!d->OnTop()) continue;
-        d->DrawOver(target, CellOrigin(Point(d->column, d->row)), hints);
-        d->DrawLabel(target, CellOrigin(Point(d->column, d->row)));
-    }
+    each([&](CombatDrawable& d, const Point& o) {
+        if (d.row >= strikerRow) d.DrawLabel(target, o);
+    });
     for (u32 i = 0; i < list.Count(); ++i) delete list[i].value;
 }
 

@@ -72,7 +72,7 @@ const Look kLooks[45] = {
     {kHumanoid, 1.40, 1.3, RGB(220, 226, 240), RGB(120, 200, 255), RGB(200, 200, 230), kStaff,
      kBeard},  // storm colossus
     // Ashfall: volcanic warlords of ash and cinder (black, red and orange).
-    {kLizard, 0.95, 1.0, RGB(110, 90, 80), RGB(240, 130, 40), RGB(110, 90, 80), kRock, kHorns},  // rock hurler
+    {kLizard, 1.25, 1.0, RGB(110, 90, 80), RGB(240, 130, 40), RGB(110, 90, 80), kRock, kHorns},  // rock hurler
     {kBird, 0.85, 0.8, RGB(90, 40, 40), RGB(150, 40, 30), RGB(240, 120, 40), kNone, kHorns, false, true,
      true},  // cinder bat
     {kDragon, 0.85, 0.9, RGB(90, 80, 80), RGB(250, 140, 40), RGB(90, 80, 80), kNone, kHorns, false, true,
@@ -88,7 +88,7 @@ const Look kLooks[45] = {
      true},                                                                                            // reef guard
     {kHumanoid, 1.08, 1.0, RGB(50, 120, 130), RGB(140, 100, 60), RGB(220, 185, 150), kSpear, kHood},   // harpooner
     {kHumanoid, 1.15, 1.0, RGB(60, 170, 190), RGB(240, 240, 250), RGB(232, 196, 160), kStaff, kBare},  // tide priestess
-    {kCrab, 1.10, 1.2, RGB(150, 156, 166), RGB(220, 90, 60), RGB(150, 156, 166), kNone, kBare},        // iron crab
+    {kCrab, 1.25, 1.2, RGB(150, 156, 166), RGB(220, 90, 60), RGB(150, 156, 166), kNone, kBare},        // iron crab
     {kWhale, 1.20, 1.2, RGB(110, 130, 170), RGB(230, 236, 244), RGB(110, 130, 170), kNone, kBare, false, false,
      true},  // cloud whale
     // Gravenhold: grim lords of barrow and grave (bone and grey-green).
@@ -474,7 +474,8 @@ void BuildWhale(Figure* f, const Look& L, Pose pose) {
 
 void BuildManta(Figure* f, const Look& L, Pose pose) {
     const double b = L.bulk;
-    const double z = 11, flap = pose == kStrike ? -3 : pose == kHit ? 1 : 2.5;
+    // Gliding low, as the other flyers hover: higher, it hid the stack behind it.
+    const double z = 5, flap = pose == kStrike ? -3 : pose == kHit ? 1 : 2.5;
     f->Limb({-4, 0, z}, {5, 0, z}, 2.2 * b, 2.8 * b, L.body);
     for (int side = -1; side <= 1; side += 2) {
         f->Sheet({5, side * 1.5, z + 0.5}, {-3, side * 13 * b, z + flap}, {-6, side * 1.5, z}, 0.8, L.body);
@@ -544,9 +545,10 @@ Canvas Render(int type, Pose pose, double scale_factor = 1.0, int w = kW, int h 
     Build(&f, L, pose, type);
     Figure::View v;
     // Upright figures turn further towards the viewer so that their bodies show; long bodies
-    // stay nearly side-on so that they fill their two cells.
+    // stay nearly side-on so that they fill their two cells. The rock hurler turns a little, as
+    // the crab does: side-on it was too low to show over the stack in front of it.
     const bool upright = L.plan == kHumanoid || L.plan == kSpirit || L.plan == kTreant;
-    v.angle = upright ? -0.8 : L.plan == kCrab ? -0.6 : -0.3;
+    v.angle = upright ? -0.8 : L.plan == kCrab || type == 18 ? -0.6 : -0.3;
     v.elevation = 0.32;
     double scale = L.scale * (TwoCell(type) ? 1.15 : 1.25);
     if (L.plan == kDragon || L.plan == kBird || L.plan == kLizard) scale *= TwoCell(type) ? 1.05 : 1.0;
@@ -610,7 +612,8 @@ Canvas Selection(const Canvas& standing) {
 
 double FitFigureScale(int width, int height, bool two_cells) {
     // The one-pixel outline keeps its width; a pixel to spare for rounding.
-    const double w = (two_cells ? kTwoCellFigureMaxWidth : kDrawnFigureWidth) - 3, h = kDrawnFigureHeight - 3;
+    const double w = (two_cells ? kTwoCellFigureMaxWidth : kDrawnFigureWidth) - 3,
+                 h = (two_cells ? kTwoCellDrawnFigureHeight : kDrawnFigureHeight) - 3;
     return std::min({1.0, width > 2 ? w / (width - 2) : 1.0, height > 2 ? h / (height - 2) : 1.0});
 }
 
@@ -635,7 +638,8 @@ void DrawCreatures(Bank* bank) {
         for (Pose pose : {kStand, kStrike, kHit}) {
             int bx, by, bw, bh;
             Render(t, pose).Bounds(&bx, &by, &bw, &bh);
-            cap = std::min(cap, FitFigureScale(bw, bh, TwoCell(t)));
+            // A flyer's hover counts in its height: it reaches no higher than a walker.
+            cap = std::min(cap, FitFigureScale(bw, bh + (kLooks[t].flies ? 3 : 0), TwoCell(t)));
         }
         const Canvas stand = Render(t, kStand, cap), strike = Render(t, kStrike, cap), hit = Render(t, kHit, cap);
         const Canvas corpse = Corpse(stand), select = Selection(stand);

@@ -60,11 +60,12 @@ bool DrawExtras(const std::vector<ExtraSprite>& extras, Bank* bank, std::string*
 constexpr int kFigureMaxHeight = 32, kFigureMaxWidth = 32, kTwoCellFigureMaxWidth = 44;
 // Empty when the figure's opaque pixels fit that box, else what is too large.
 std::string FigureTooLarge(const tools::SpriteImage& figure, bool two_cells);
-// The drawn figures are made within a smaller box (two-cell creatures as wide as before), as the
-// recipe makes the collection's: in a close block of stacks, each with its count at its feet,
-// every figure keeps at least half of itself in sight. The factor (at most 1) that brings a
-// figure of that size within it.
-constexpr int kDrawnFigureHeight = 26, kDrawnFigureWidth = 26;
+// The drawn figures are made within a smaller box (two-cell creatures as wide as before, and
+// lower: a two-cell figure stands right in front of the stack behind the middle of its cells),
+// as the recipe makes the collection's: in a close block of stacks, each with its count at its
+// feet, every figure keeps at least half of itself in sight. The factor (at most 1) that brings
+// a figure of that size within it.
+constexpr int kDrawnFigureHeight = 26, kDrawnFigureWidth = 26, kTwoCellDrawnFigureHeight = 23;
 double FitFigureScale(int width, int height, bool two_cells);
 
 // Shared pieces.

@@ -1,7 +1,7 @@
 // Crowded battles read with either picture bank: in every block of neighbouring stacks the
-// battle can form, a striking stack beside its target included, each figure keeps at least half
-// of itself in sight, and each count and rising damage text sits over its own stack; the hint
-// line keeps off the turn strip and the aimed stack; the reachable cells read darker than the
+// battle can form, a striking stack beside its target and a two-cell stack beside a one-cell
+// one included, each figure keeps at least half of itself in sight, and each count and rising damage text sits over its
+// own stack; the hint line keeps off the turn strip and the aimed stack; the reachable cells read darker than the
 // others on every battlefield ground.
 #include <gtest/gtest.h>
 
@@ -148,8 +148,10 @@ protected:
         ASSERT_FALSE(path.empty()) << why;
         ASSERT_TRUE(LoadBankFile(path));
         swapped = true;
+        gridShown = TheSettings.combatGrid;
     }
     void TearDown() override {
+        TheSettings.combatGrid = gridShown;
         if (swapped) {
             EXPECT_TRUE(LoadBankFile(GameBankPath()));
         }
@@ -232,6 +234,28 @@ protected:
         return best;
     }
 
+    // The stacks put on their cells and the frame drawn: every figure at least half in sight
+    // and, all standing, every count whole with its middle on its own stack's cells (where a
+    // tap picks the stack).
+    void ExpectInSight(const std::vector<Stack>& stacks, const std::string& where, const std::string& shot = "") {
+        const std::vector<BattleUnit*> units = Place(stacks);
+        Screen()->Draw();
+        if (!shot.empty()) Shot(shot);
+        bool standing = true;
+        for (const Stack& s : stacks) standing = standing && s.state == IDLE;
+        for (size_t i = 0; i < units.size(); ++i) {
+            const std::string who =
+                where + ": creature " + std::to_string(units[i]->creatureType) + " on " + Describe({stacks[i].cell});
+            EXPECT_GE(VisibleShare(*units[i]), 0.5) << who;
+            if (!standing) continue;
+            const Rect box = CountBox(*units[i]);
+            EXPECT_TRUE(
+                units[i]->Occupies(CombatScreen::PixelToCell(Point(box.x + box.width / 2, box.y + box.height / 2))))
+                << who << ": its count is off it";
+            EXPECT_TRUE(BoxWhole(box)) << who << ": its count is covered";
+        }
+    }
+
     // Every creature in every place of each block of the size (4: the larger ones), or of
     // every parts-th of them from the part-th on; the last stack an enemy, standing, then
     // striking the stack beside it.
@@ -248,30 +272,76 @@ protected:
                 stacks.back().side = 1;
                 for (UnitState state : {IDLE, MELEE}) {
                     stacks.back().state = state;
-                    const std::vector<BattleUnit*> units = Place(stacks);
-                    Screen()->Draw();
                     const std::string where =
                         std::string(BankName()) + " " + Describe(block) + (state == MELEE ? " striking" : "");
-                    if (k == 0)
-                        Shot(std::string(BankName()) + "_block_" + Describe(block) + (state == MELEE ? "_strike" : ""));
-                    for (size_t i = 0; i < units.size(); ++i) {
-                        EXPECT_GE(VisibleShare(*units[i]), 0.5)
-                            << where << ": creature " << units[i]->creatureType << " on " << Describe({block[i]});
-                        if (state != IDLE) continue;
-                        // The count whole, its middle on its own cell (where a tap picks the stack).
-                        const Rect box = CountBox(*units[i]);
-                        EXPECT_EQ(CombatScreen::PixelToCell(Point(box.x + box.width / 2, box.y + box.height / 2)),
-                                  block[i])
-                            << where << ": the count of " << Describe({block[i]});
-                        EXPECT_TRUE(BoxWhole(box))
-                            << where << ": the count of " << Describe({block[i]}) << " is covered";
-                    }
+                    ExpectInSight(stacks, where,
+                                  k == 0 ? std::string(BankName()) + "_block_" + Describe(block) +
+                                               (state == MELEE ? "_strike" : "")
+                                         : "");
                 }
             }
         }
     }
 
+    // Every two-cell creature's stack, its head on (5, 5), facing right (0: our army's, its
+    // tail on the left) or left (the enemy's, its tail on the right), or every parts-th of them
+    // from the part-th on. Beside it (pairs false) every one-cell creature's stack of the other
+    // army on each of the eight cells round it in turn; or (pairs) two one-cell stacks on each
+    // two neighbouring cells of those eight, of either army, every creature on either cell.
+    // Standing, then each stack striking in turn. The worst pairs are neither the largest nor
+    // the tallest figures: a short one-cell figure behind the middle of a two-cell one, a
+    // narrow two-cell one under the count of the stack behind it.
+    void ExpectTwoCellBlocksInSight(int facing, bool pairs, size_t part, size_t parts) {
+        Form();
+        // The grid lies under every figure: it hides none and only slows the many frames.
+        TheSettings.combatGrid = false;
+        const std::vector<int> tall = TallestOneCellCreatures(kCreatureTypeCount);
+        const Point head(5, 5), tail(facing == 0 ? 4 : 6, 5);
+        std::vector<Point> around;
+        for (const Point& c : {head, tail})
+            for (const Point& n : Neighbours(c))
+                if (n != head && n != tail && std::find(around.begin(), around.end(), n) == around.end())
+                    around.push_back(n);
+        ASSERT_EQ(around.size(), 8u);
+        // The cells beside it, alone or by neighbouring pairs (the ring of eight holds eight).
+        std::vector<std::vector<Point>> beside;
+        for (size_t a = 0; a < around.size(); ++a) {
+            if (!pairs) beside.push_back({around[a]});
+            for (size_t b = a + 1; pairs && b < around.size(); ++b) {
+                const std::vector<Point> n = Neighbours(around[a]);
+                if (std::find(n.begin(), n.end(), around[b]) != n.end()) beside.push_back({around[a], around[b]});
+            }
+        }
+        ASSERT_EQ(beside.size(), 8u);
+        size_t index = 0;
+        for (int two = 0; two < kCreatureTypeCount; ++two) {
+            if (kCreatureInfo[two].size != 2 || index++ % parts != part) continue;
+            for (const std::vector<Point>& cells : beside)
+                for (size_t k = 0; k < tall.size(); ++k) {
+                    std::vector<Stack> stacks = {{two, head, facing}};
+                    for (size_t i = 0; i < cells.size(); ++i)
+                        stacks.push_back({tall[(k + 5 * i) % tall.size()], cells[i], i == 0 ? 1 - facing : facing});
+                    std::string block = std::string(BankName());
+                    for (const Stack& s : stacks) block += " " + std::to_string(s.creature) + Describe({s.cell});
+                    for (size_t striker = 0; striker <= stacks.size(); ++striker) {
+                        for (size_t i = 0; i < stacks.size(); ++i) stacks[i].state = i + 1 == striker ? MELEE : IDLE;
+                        const std::string where =
+                            block +
+                            (striker ? " creature " + std::to_string(stacks[striker - 1].creature) + " striking" : "");
+                        std::string shot;
+                        if (k == 0 && index == part + 1) {
+                            shot = std::string(BankName()) + "_two_" + std::to_string(two);
+                            for (const Stack& s : stacks) shot += Describe({s.cell});
+                            if (striker) shot += "_strike" + std::to_string(striker);
+                        }
+                        ExpectInSight(stacks, where, shot);
+                    }
+                }
+        }
+    }
+
     bool swapped = false;
+    bool gridShown = true;
 };
 
 // A test for each size of block, and the many blocks of three in three tests, so that each
@@ -287,6 +357,30 @@ TEST_P(CombatBlocksTest, EveryFigureOfTheThirdOfEachThreeBlocksOfThreeStaysHalfI
     ExpectBlocksInSight(3, 2, 3);
 }
 TEST_P(CombatBlocksTest, EveryFigureOfTheLargeBlocksStaysHalfInSightWithItsCountOnIt) { ExpectBlocksInSight(4); }
+
+// A two-cell stack beside a one-cell one in each place round it, and beside two neighbouring
+// ones, for each facing; the two-cell creatures in five tests for each, so that each stays
+// short.
+#define TWO_CELL_BLOCKS_TEST(Ordinal, part, Facing, facing)                                                   \
+    TEST_P(CombatBlocksTest,                                                                                  \
+           Every##Ordinal##OfEachFiveTwoCellStacksFacing##Facing##AndEveryStackBesideItStayHalfInSight) {     \
+        ExpectTwoCellBlocksInSight(facing, false, part, 5);                                                   \
+    }                                                                                                         \
+    TEST_P(CombatBlocksTest,                                                                                  \
+           Every##Ordinal##OfEachFiveTwoCellStacksFacing##Facing##AndEveryTwoStacksBesideItStayHalfInSight) { \
+        ExpectTwoCellBlocksInSight(facing, true, part, 5);                                                    \
+    }
+TWO_CELL_BLOCKS_TEST(First, 0, Right, 0)
+TWO_CELL_BLOCKS_TEST(Second, 1, Right, 0)
+TWO_CELL_BLOCKS_TEST(Third, 2, Right, 0)
+TWO_CELL_BLOCKS_TEST(Fourth, 3, Right, 0)
+TWO_CELL_BLOCKS_TEST(Fifth, 4, Right, 0)
+TWO_CELL_BLOCKS_TEST(First, 0, Left, 1)
+TWO_CELL_BLOCKS_TEST(Second, 1, Left, 1)
+TWO_CELL_BLOCKS_TEST(Third, 2, Left, 1)
+TWO_CELL_BLOCKS_TEST(Fourth, 3, Left, 1)
+TWO_CELL_BLOCKS_TEST(Fifth, 4, Left, 1)
+#undef TWO_CELL_BLOCKS_TEST
 
 TEST_P(CombatBlocksTest, ARisingTextStaysOverItsOwnStack) {
     Form();
