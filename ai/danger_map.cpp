@@ -17,13 +17,12 @@
 namespace {
 u32 PowerOf(const Hero* hero) { return static_cast<u32>(hero->GetArmy().Power()); }
 // An enemy hero's last flood, whoever's map made it: the players' maps flood the same heroes
-// one turn after another, and most of them have not moved, nor has anything around them. Beside
-// the planner's record (what the flood read and wrote) it keeps the cells the flood reached and
-// what the record's cost cells were made of: the ground's version, and the objects over the
-// box the flood read with the steps words the planner made for them. While those are the same
-// the record would be replayed, so its reached cells stand without asking the planner.
+// one turn after another, and most of them have not moved, nor has anything around them. It
+// keeps the cells the flood reached and what the cost cells of the box the flood read were made
+// of: the ground's version, and the objects over the box with the steps words the planner made
+// for them. While those are the same a new flood would read the same cells, so its reached
+// cells stand.
 struct KeptFlood {
-    PlannerGrids::FloodRecord record;
     bool known = false;
     Point origin;
     u32 strength = 0;
@@ -66,13 +65,12 @@ bool StillHolds(const World& world, const KeptFlood& k, Point origin, u32 streng
     return true;
 }
 
-// After the planner's flood (or replay) for the record: what the record now stands for.
+// After the planner's flood, which read the box: what it stands for.
 void Keep(const World& world, KeptFlood* k, const PlannerGrids& grids, Point origin, u32 strength, i32 pf, i32 owner,
-          i32 limit) {
+          i32 limit, i32 bx0, i32 by0, i32 bx1, i32 by1) {
     const Grid<MapObject*>& objects = world.ObjectGrid();
-    const PlannerGrids::FloodRecord& r = k->record;
     const i32 w = grids.flood.Width();
-    k->known = r.bx0 <= r.bx1 && r.by0 <= r.by1 && objects.Width() == w && objects.Height() == grids.flood.Height();
+    k->known = bx0 <= bx1 && by0 <= by1 && objects.Width() == w && objects.Height() == grids.flood.Height();
     k->reached.clear();
     k->objects.clear();
     k->held.clear();
@@ -98,7 +96,7 @@ void Keep(const World& world, KeptFlood* k, const PlannerGrids& grids, Point ori
     k->objectStamp = World::NewestObjectStamp();
     k->width = w;
     k->height = grids.flood.Height();
-    k->x0 = r.bx0, k->y0 = r.by0, k->x1 = r.bx1, k->y1 = r.by1;
+    k->x0 = bx0, k->y0 = by0, k->x1 = bx1, k->y1 = by1;
     for (i32 y = k->y0; y <= k->y1; ++y) {
         MapObject* const* row = &objects.At(0, y);
         k->objects.insert(k->objects.end(), row + k->x0, row + k->x1 + 1);
@@ -145,7 +143,7 @@ void DangerMap::Rebuild() {
     // moved since, nor has anything around them: the computer players share their caches.
     PlannerCaches& caches = caches_;
     if (!caches.keptFloods) caches.keptFloods = std::make_shared<PlannerCaches::KeptFloods>();
-    // The records are only a cache (a replay is taken only when every input matches), so heroes
+    // The kept floods are only a cache (one stands only when every input matches), so heroes
     // long gone are simply forgotten once there are many.
     std::unordered_map<u16, KeptFlood>& keptFloods = caches.keptFloods->of;
     if (keptFloods.size() > 4 * enemies_.Count() + 64) keptFloods.clear();
@@ -165,8 +163,9 @@ void DangerMap::Rebuild() {
         KeptFlood& kept = keptFloods[enemy->Template()->index];
         if (caches.forms.reference || !StillHolds(world, kept, enemy->Cell(), power, pf, owner, limit)) {
             if (!grids) grids.reset(new PlannerGrids(world, &caches));
-            grids->FloodOrReplay(enemy->Cell(), power, pf, owner, limit, &kept.record);
-            Keep(world, &kept, *grids, enemy->Cell(), power, pf, owner, limit);
+            i32 x0 = 0, y0 = 0, x1 = -1, y1 = -1;
+            grids->FloodReading(enemy->Cell(), power, pf, owner, limit, &x0, &y0, &x1, &y1);
+            Keep(world, &kept, *grids, enemy->Cell(), power, pf, owner, limit, x0, y0, x1, y1);
         }
         for (const u32 k : kept.reached)
             if (marks[k] == kNone || powers[marks[k]] < power) marks[k] = static_cast<u8>(i);

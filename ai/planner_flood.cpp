@@ -148,80 +148,32 @@ void PlannerGrids::FloodUntil(Point origin, u32 strength, i32 pf, i32 owner, i32
     RunFast(stop, watch);
 }
 
-void PlannerGrids::FloodOrReplay(Point origin, u32 strength, i32 pf, i32 owner, i32 limit, FloodRecord* r) {
-    const i32 w = cost.Width(), h = cost.Height();
-    const bool same = !caches_->forms.reference && r->origin == origin && r->strength == strength &&
-                      r->pathfinding == pf && r->owner == owner && r->limit == limit && r->width == w &&
-                      r->height == h && r->bx0 <= r->bx1 && flood.InBounds(origin.x, origin.y);
-    if (same) {
-        ResetFlood();
-        BuildCostGridIn(origin, strength, pf, owner, r->bx0, r->by0, r->bx1, r->by1, false);
-        const size_t n = static_cast<size_t>(r->bx1 - r->bx0 + 1);
-        bool unchanged = true;
-        for (i32 y = r->by0; y <= r->by1 && unchanged; ++y) {
-            const size_t at = static_cast<size_t>(y - r->by0) * n;
-            unchanged = std::memcmp(&steps.At(r->bx0, y), &r->steps[at], n * sizeof(u32)) == 0;
-        }
-        if (unchanged) {
-            const size_t m = static_cast<size_t>(r->dx1 - r->dx0 + 1);
-            for (i32 y = r->dy0; y <= r->dy1; ++y)
-                std::copy_n(&r->cells[static_cast<size_t>(y - r->dy0) * m], m, &flood.At(r->dx0, y));
-            fastFlood_ = false;
-            origin_ = origin;
-            built_ = Box{r->bx0, r->by0, r->bx1, r->by1};
-            dirty_ = Box{r->dx0, r->dy0, r->dx1, r->dy1};
-            return;
-        }
-    }
+void PlannerGrids::FloodReading(Point origin, u32 strength, i32 pf, i32 owner, i32 limit, i32* x0, i32* y0, i32* x1,
+                                i32* y1) {
     Flood(origin, strength, pf, owner, limit);
-    // Emptied, keeping their memory for the next record.
-    r->bx1 = r->bx0 - 1;
-    r->steps.clear();
-    r->cells.clear();
+    *x0 = *y0 = 0;
+    *x1 = *y1 = -1;
     if (caches_->forms.reference || built_.x0 > built_.x1 || dirty_.x0 > dirty_.x1) return;
-    // What the flood read: the cells it expanded (the origin and every reached cell a route
-    // may go on from, as it ran to its limit) and their neighbours. It wrote only there too.
-    // Each row is read from its ends inwards to the first such cell: only those decide the box.
+    // The cells it expanded: the origin and every reached cell a route may go on from, as it
+    // ran to its limit. Each row is read from its ends inwards to the first such cell: only
+    // those decide the box.
     auto expanded = [this](i32 x, i32 y) {
         return FloodCell::Walk(flood.At(x, y)) != FloodCell::kUnreached && !(TargetAt(x, y) & kEntryOnly);
     };
     Box read{origin.x, origin.y, origin.x, origin.y};
     for (i32 y = dirty_.y0; y <= dirty_.y1; ++y) {
-        i32 x0 = dirty_.x0, x1 = dirty_.x1;
-        while (x0 <= x1 && !expanded(x0, y)) ++x0;
-        if (x0 > x1) continue;
-        while (!expanded(x1, y)) --x1;
-        read.x0 = std::min(read.x0, x0);
+        i32 rx0 = dirty_.x0, rx1 = dirty_.x1;
+        while (rx0 <= rx1 && !expanded(rx0, y)) ++rx0;
+        if (rx0 > rx1) continue;
+        while (!expanded(rx1, y)) --rx1;
+        read.x0 = std::min(read.x0, rx0);
         read.y0 = std::min(read.y0, y);
-        read.x1 = std::max(read.x1, x1);
+        read.x1 = std::max(read.x1, rx1);
         read.y1 = std::max(read.y1, y);
     }
-    read = Box{std::max(read.x0 - 1, built_.x0), std::max(read.y0 - 1, built_.y0), std::min(read.x1 + 1, built_.x1),
-               std::min(read.y1 + 1, built_.y1)};
-    r->origin = origin;
-    r->strength = strength;
-    r->pathfinding = pf;
-    r->owner = owner;
-    r->limit = limit;
-    r->width = w;
-    r->height = h;
-    r->bx0 = read.x0, r->by0 = read.y0, r->bx1 = read.x1, r->by1 = read.y1;
-    r->dx0 = read.x0, r->dy0 = read.y0, r->dx1 = read.x1, r->dy1 = read.y1;
-    dirty_ = read;
-    for (i32 y = r->by0; y <= r->by1; ++y)
-        r->steps.insert(r->steps.end(), &steps.At(r->bx0, y), &steps.At(r->bx1, y) + 1);
-    // The record holds the words as they are built, before the flood took the marks of its
-    // built box's edge away.
-    const size_t n = static_cast<size_t>(r->bx1 - r->bx0 + 1);
-    for (i32 y = r->by0; y <= r->by1; ++y) {
-        u32* __restrict const row = &r->steps[static_cast<size_t>(y - r->by0) * n];
-        const bool core = y != 0 && y != h - 1;
-        for (size_t k = 0; k < n; ++k) row[k] = StepsWord(row[k]).WithCore(core).bits;
-        if (r->bx0 == 0) row[0] = StepsWord(row[0]).WithCore(false).bits;
-        if (r->bx1 == w - 1) row[n - 1] = StepsWord(row[n - 1]).WithCore(false).bits;
-    }
-    for (i32 y = r->dy0; y <= r->dy1; ++y)
-        r->cells.insert(r->cells.end(), &flood.At(r->dx0, y), &flood.At(r->dx1, y) + 1);
+    dirty_ = Box{std::max(read.x0 - 1, built_.x0), std::max(read.y0 - 1, built_.y0), std::min(read.x1 + 1, built_.x1),
+                 std::min(read.y1 + 1, built_.y1)};
+    *x0 = dirty_.x0, *y0 = dirty_.y0, *x1 = dirty_.x1, *y1 = dirty_.y1;
 }
 
 void PlannerGrids::GrowBuiltBox(Box wanted) {

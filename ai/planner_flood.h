@@ -64,23 +64,12 @@ public:
     // The cells the last flood may have reached, inclusive; the rest are unreached.
     void ReachBox(i32* x0, i32* y0, i32* x1, i32* y1) const;
 
-    // A whole flood (no watch) with what it read: its party, limit, and the cost, mask and
-    // target cells of the cells it expanded and their neighbours. A flood of the same party and
-    // limit over ground that gives the same cells there does the same, so Replay puts the kept
-    // flood cells back instead.
-    struct FloodRecord {
-        Point origin{0x7FFF, 0x7FFF};
-        u32 strength = 0;
-        i32 pathfinding = 0, owner = -1, limit = -1;
-        i32 width = 0, height = 0;
-        i32 bx0 = 0, by0 = 0, bx1 = -1, by1 = -1;  // built
-        i32 dx0 = 0, dy0 = 0, dx1 = -1, dy1 = -1;  // written
-        std::vector<u32> steps;                    // the steps words, which hold the cost, mask and target cells
-        std::vector<u32> cells;
-    };
-    // Flood, or the recorded flood again when nothing it read has changed; the record then
-    // holds this flood.
-    void FloodOrReplay(Point origin, u32 strength, i32 pathfinding, i32 owner, i32 limit, FloodRecord* record);
+    // A whole flood (no watch), then the box of what it read: the cost, mask and target cells of
+    // the cells it expanded and their neighbours; empty in the reference form. A flood of the
+    // same party and limit over ground that gives the same cells there does the same. It wrote
+    // only there too, the box ReachBox then gives.
+    void FloodReading(Point origin, u32 strength, i32 pathfinding, i32 owner, i32 limit, i32* x0, i32* y0, i32* x1,
+                      i32* y1);
 
     u32 WalkAt(i32 x, i32 y) const { return FloodCell::Walk(flood.At(x, y)); }
     // The cost, mask and target cells of the last flood, read from its steps words: the fast

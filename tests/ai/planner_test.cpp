@@ -338,14 +338,14 @@ TEST_F(PlannerTest, FastCostCellsMatchTheStraightforwardOnes) {
     }
 }
 
-// A flood kept with what it read and put back while that is unchanged: after every kind of
-// change near the flood and far from it, the grids are those of a new flood.
-TEST_F(PlannerTest, ReplayedFloodMatchesANewOne) {
+// A flood and the box of what it read, which a kept flood's checks cover: after every kind of
+// change near the flood and far from it, the flood is a new one's, and the box holds every cell
+// it wrote and every cell a route goes on from with the neighbours it read from there.
+TEST_F(PlannerTest, FloodReadBoxHoldsWhatItRead) {
     Hero* hero = AddHero(ai, Point(10, 10));
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x) world().SetTerrainCost(x, y, static_cast<i8>(6 + (x * 3 + y) % 7));
     MapGuard* guard = AddGuard(Point(13, 11), 0, 3);
-    PlannerGrids::FloodRecord record;
     u32 strength = 500;
     i32 limit = 60;
     const std::vector<std::function<void()>> changes = {
@@ -377,22 +377,28 @@ TEST_F(PlannerTest, ReplayedFloodMatchesANewOne) {
     };
     for (size_t i = 0; i < changes.size(); ++i) {
         changes[i]();
-        HeroPlanner kept(TheTestCore, hero, &ai->GetDangerMap()), fresh(TheTestCore, hero, &ai->GetDangerMap());
-        kept.FloodOrReplay(hero->Cell(), strength, 20, 0, limit, &record);
+        HeroPlanner read(TheTestCore, hero, &ai->GetDangerMap()), fresh(TheTestCore, hero, &ai->GetDangerMap());
+        i32 x0 = 0, y0 = 0, x1 = -1, y1 = -1;
+        read.FloodReading(hero->Cell(), strength, 20, 0, limit, &x0, &y0, &x1, &y1);
         fresh.Flood(hero->Cell(), strength, 20, 0, limit);
+        auto inside = [&](int x, int y) { return x >= x0 && x <= x1 && y >= y0 && y <= y1; };
+        ASSERT_TRUE(inside(hero->Cell().x, hero->Cell().y)) << "change " << i;
+        i32 rx0 = 0, ry0 = 0, rx1 = -1, ry1 = -1;
+        read.ReachBox(&rx0, &ry0, &rx1, &ry1);
+        ASSERT_TRUE(rx0 == x0 && ry0 == y0 && rx1 == x1 && ry1 == y1) << "change " << i;
         for (int y = 0; y < 32; ++y)
-            for (int x = 0; x < 32; ++x)
-                ASSERT_EQ(kept.flood.At(x, y), fresh.flood.At(x, y)) << x << "," << y << " change " << i;
-        // The record holds the steps words as they are built, which the next call compares.
-        HeroPlanner built(TheTestCore, hero, &ai->GetDangerMap());
-        built.BuildCostGrid(hero->Cell(), strength, 20, 0);
-        const i32 n = record.bx1 - record.bx0 + 1;
-        ASSERT_EQ(record.steps.size(), static_cast<size_t>(n) * static_cast<size_t>(record.by1 - record.by0 + 1));
-        for (int y = record.by0; y <= record.by1; ++y)
-            for (int x = record.bx0; x <= record.bx1; ++x)
-                ASSERT_EQ(record.steps[static_cast<size_t>((y - record.by0) * n + (x - record.bx0))],
-                          built.steps.At(x, y))
-                    << x << "," << y << " change " << i;
+            for (int x = 0; x < 32; ++x) {
+                ASSERT_EQ(read.flood.At(x, y), fresh.flood.At(x, y)) << x << "," << y << " change " << i;
+                if (!inside(x, y)) {
+                    ASSERT_EQ(read.flood.At(x, y), FloodCell::kFresh) << x << "," << y << " change " << i;
+                }
+                if (fresh.WalkAt(x, y) == FloodCell::kUnreached || (fresh.TargetAt(x, y) & kEntryOnly)) continue;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx)
+                        if (x + dx >= 0 && x + dx < 32 && y + dy >= 0 && y + dy < 32) {
+                            ASSERT_TRUE(inside(x + dx, y + dy)) << x + dx << "," << y + dy << " change " << i;
+                        }
+            }
     }
 }
 
