@@ -468,9 +468,15 @@ bool Generator::PlaceCastles(std::string* error) {
             if (usedType[t] || pool.TemplateAt(t)->heroClass != faction) continue;
             usedType[t] = true;
             if (Hero* hero = pool.Take(static_cast<u16>(t))) {
-                // The middle of the faction's starting range, not a draw: the map is made once,
-                // and a lucky draw would favour one seat in every game played on it.
-                hero->GetArmy() = MiddleStartingArmy(faction);
+                // The middle of the faction's starting range, not the generator's draw: the map
+                // is made once, and a lucky draw would favour one seat in every game played on
+                // it. Or no army, for which the game draws a starting army at every start: on a
+                // map where the computer players' first weeks follow the layout whatever the
+                // game's seed, who is strong early then changes from game to game.
+                if (src_.drawnArmies)
+                    hero->GetArmy().Clear();
+                else
+                    hero->GetArmy() = MiddleStartingArmy(faction);
                 world_.PlaceHero(hero, world_.FindPlayer(p), Point(home.x, home.y),
                                  static_cast<u8>(type->HeroFacing()));
                 break;
@@ -974,6 +980,11 @@ bool ParseSource(const Block& block, MapSource* map, std::string* error) {
             ok = number(0, 40, &map->guardsPerPlayer);
         else if (f.key == "neutral_castles")
             ok = number(0, 12, &map->neutralCastles);
+        else if (f.key == "starting_armies") {
+            ok = f.value == "middle" || f.value == "drawn";
+            map->drawnArmies = f.value == "drawn";
+            if (!ok) *error = block.Where(&f) + "starting_armies must be middle or drawn";
+        }
         else if (f.key == "seed" || f.key == "game_seed") {
             int s = 0;
             ok = number(0, 0x7FFFFFFF, &s);

@@ -31,6 +31,9 @@ struct MapSource {
     int itemsPerPlayer = 6;
     int guardsPerPlayer = 4;
     int neutralCastles = 0;
+    // The first heroes' armies: the middle of each faction's starting range, the same in every
+    // game, or left for the game to draw anew at every start.
+    bool drawnArmies = false;
     // Called with the laid-out map in the game's World just before it is saved (maps made in
     // code add their own objects here).
     std::function<void()> finish;
