@@ -41,13 +41,14 @@ struct ShippedMap {
     int seats;
     int minMedianDays;              // 0: no bound
     bool recruitingNewPlayerGrows;  // laid out for a new player who recruits as well as builds
+    bool drawnArmies;               // the first heroes' armies drawn at every start, not the middle counts
 };
 
 const ShippedMap kMaps[] = {
-    {"duel.twm", 2, 30, true},
-    {"three_crowns.twm", 3, 0, true},
-    {"four_winds.twm", 4, 0, false},
-    {"sixfold_realm.twm", 6, 0, false},
+    {"duel.twm", 2, 30, true, false},
+    {"three_crowns.twm", 3, 0, true, false},
+    {"four_winds.twm", 4, 0, false, false},
+    {"sixfold_realm.twm", 6, 0, false, true},
 };
 void PrintTo(const ShippedMap& m, std::ostream* os) { *os << m.file; }
 
@@ -104,8 +105,17 @@ std::vector<u8> ReachOnFoot(const World& world, Point start) {
 
 int Distance(Point a, int x, int y) { return std::max(std::abs(a.x - x), std::abs(a.y - y)); }
 
+// The weakest army a first hero of the class can start with: the fewest of each starting stack.
+i32 WeakestStartingArmy(int heroClass) {
+    const StartingArmyRow& row = StartingArmyTable[heroClass];
+    Army army;
+    army.Add(row.creature1, row.min1);
+    if (row.min2 > 0) army.Add(row.creature2, row.min2);
+    return army.Power();
+}
+
 // Every start reaches every other player's castle; every guard within a week's walk of a
-// player's castle has less power than that player's starting army.
+// player's castle has less power than that player's starting army, whatever the draw.
 void ExpectOpenAndGentleStart(const char* map, u32 seed) {
     std::string error;
     ASSERT_TRUE(twtool::StartComputerGame(OptionsFor(map, seed), &error)) << error;
@@ -121,7 +131,8 @@ void ExpectOpenAndGentleStart(const char* map, u32 seed) {
                         << castle->x << ", " << castle->y << ")";
         }
         i32 army = 0;
-        for (Hero* hero : player->Heroes()) army = std::max(army, hero->GetArmy().Power());
+        for (Hero* hero : player->Heroes())
+            army = std::max(army, std::min(hero->GetArmy().Power(), WeakestStartingArmy(hero->GetClass())));
         for (Castle* castle : player->Castles()) {
             const Point home(castle->x, castle->y);
             auto expectWeak = [&](const char* what, int x, int y, i32 power) {
@@ -143,6 +154,47 @@ void ExpectOpenAndGentleStart(const char* map, u32 seed) {
         }
     }
     twtool::EndComputerGame();
+}
+
+// Every first hero starts with his faction's two starting stacks, each count within its range;
+// on a map that leaves the armies to the game, games on other seeds start with other counts,
+// and on the others every game starts with the middle counts, the same on every seed.
+TEST(ShippedMaps, FirstArmiesAreTheFactionsStartingStacks) {
+    constexpr u32 kSeeds = 6;
+    for (const ShippedMap& m : kMaps) {
+        std::vector<std::vector<i32>> counts;  // per seed: both stacks' counts of every seat
+        for (u32 seed = 1; seed <= kSeeds; ++seed) {
+            std::string error;
+            ASSERT_TRUE(twtool::StartComputerGame(OptionsFor(m.file, seed), &error)) << error;
+            counts.emplace_back();
+            for (Player* player : TheGame.GetWorld().Players()) {
+                ASSERT_FALSE(player->Heroes().IsEmpty()) << m.file;
+                const Hero& hero = *player->Heroes().First();
+                const StartingArmyRow& row = StartingArmyTable[hero.GetClass()];
+                i32 first = 0, second = 0, others = 0;
+                for (int s = 0; s < Army::kSlots; ++s) {
+                    const CreatureStack& stack = hero.GetArmy()[s];
+                    if (stack.IsEmpty()) continue;
+                    (stack.creature == row.creature1 ? first : stack.creature == row.creature2 ? second : others) +=
+                        stack.count;
+                }
+                const std::string where = std::string(m.file) + " seed " + std::to_string(seed) + " player " +
+                                          std::to_string(player->ColourId());
+                EXPECT_EQ(others, 0) << where;
+                EXPECT_TRUE(first >= row.min1 && first < row.max1) << where << ": " << first << " of the first stack";
+                EXPECT_TRUE(second >= row.min2 && second < row.max2) << where << ": " << second << " of the second";
+                if (!m.drawnArmies) {
+                    EXPECT_EQ(first, row.min1 + (row.max1 - row.min1 - 1) / 2) << where;
+                    EXPECT_EQ(second, row.min2 + (row.max2 - row.min2 - 1) / 2) << where;
+                }
+                counts.back().push_back(first);
+                counts.back().push_back(second);
+            }
+            twtool::EndComputerGame();
+        }
+        const bool differ = std::any_of(counts.begin(), counts.end(), [&](const auto& c) { return c != counts[0]; });
+        EXPECT_EQ(differ, m.drawnArmies) << m.file;
+    }
 }
 
 TEST(ShippedMaps, StartsAreOpenAndTheirGuardsBeatable) {

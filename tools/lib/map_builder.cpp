@@ -481,9 +481,15 @@ bool Generator::PlaceCastles(std::string* error) {
             if (usedType[t] || pool.TemplateAt(t)->heroClass != faction) continue;
             usedType[t] = true;
             if (Hero* hero = pool.Take(static_cast<u16>(t))) {
-                // The middle of the faction's starting range, not a draw: the map is made once,
-                // and a lucky draw would favour one seat in every game played on it.
-                hero->GetArmy() = MiddleStartingArmy(faction);
+                // The middle of the faction's starting range, not the generator's draw: the map
+                // is made once, and a lucky draw would favour one seat in every game played on
+                // it. Or no army, for which the game draws a starting army at every start: on a
+                // map where the computer players' first weeks follow the layout whatever the
+                // game's seed, who is strong early then changes from game to game.
+                if (src_.drawnArmies)
+                    hero->GetArmy().Clear();
+                else
+                    hero->GetArmy() = MiddleStartingArmy(faction);
                 world_.PlaceHero(hero, world_.FindPlayer(p), Point(home.x, home.y),
                                  static_cast<u8>(type->HeroFacing()));
                 break;
@@ -993,6 +999,10 @@ bool ParseSource(const Block& block, MapSource* map, std::string* error) {
             ok = f.value == "most_needed" || f.value == "first_needed";
             map->rareMineForFirstDwelling = f.value == "first_needed";
             if (!ok) *error = block.Where(&f) + "rare_mine must be most_needed or first_needed";
+        } else if (f.key == "starting_armies") {
+            ok = f.value == "middle" || f.value == "drawn";
+            map->drawnArmies = f.value == "drawn";
+            if (!ok) *error = block.Where(&f) + "starting_armies must be middle or drawn";
         }
         else if (f.key == "seed" || f.key == "game_seed") {
             int s = 0;

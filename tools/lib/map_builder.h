@@ -34,6 +34,9 @@ struct MapSource {
     // The rare mine beside each start gives what its faction's dwellings need most (false), or
     // what the first of them to need a rare resource needs (true).
     bool rareMineForFirstDwelling = false;
+    // The first heroes' armies: the middle of each faction's starting range, the same in every
+    // game, or left for the game to draw anew at every start.
+    bool drawnArmies = false;
     // Called with the laid-out map in the game's World just before it is saved (maps made in
     // code add their own objects here).
     std::function<void()> finish;
