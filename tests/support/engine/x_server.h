@@ -1,4 +1,5 @@
-// An Xvfb of a test program's own, on a free display, for the tests that open real windows.
+// An Xvfb of a test program's own, on a display it takes itself, for the tests that open real
+// windows.
 #pragma once
 
 #include <string>
@@ -17,7 +18,7 @@ public:
     XServer(const XServer&) = delete;
     XServer& operator=(const XServer&) = delete;
 
-    // False when none could be started (no Xvfb, or every display tried taken).
+    // False when none could be started (no Xvfb).
     bool Start();
     void Stop();
     const std::string& Display() const { return display_; }
