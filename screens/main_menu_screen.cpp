@@ -1,7 +1,10 @@
 #include "screens/main_menu_screen.h"
 
+#include <cstring>
+
 #include "engine/gfx/font_set.h"
 #include "engine/gfx/image16.h"
+#include "engine/gfx/painters.h"
 #include "engine/gfx/sprite_store.h"
 #include "engine/platform/application.h"
 #include "engine/ui/text_button.h"
@@ -23,6 +26,15 @@ struct MenuRow {
 constexpr MenuRow kRows[] = {
     {172, MainMenuDialog::kNewGame, true},  {173, MainMenuDialog::kLoad, true}, {175, MainMenuDialog::kTutorial, false},
     {176, MainMenuDialog::kCredits, false}, {179, MainMenuDialog::kQuit, true},
+};
+
+// A menu entry, drawn by its window after the window itself (as the tree would draw it), so
+// that the window can put back a kept picture of both instead.
+class MenuButton : public TextButton {
+public:
+    using TextButton::TextButton;
+    void Draw() override {}
+    void DrawNow() { TextButton::Draw(); }
 };
 
 }  // namespace
@@ -97,7 +109,7 @@ void MainMenuDialog::CreateControls() {
     for (u32 row = 0; row < sizeof(kRows) / sizeof(kRows[0]); ++row) {
         const MenuRow& entry = kRows[row];
         const u32 flags = VIEW_VISIBLE | (entry.enabled ? u32(VIEW_ENABLED) : 0u);
-        AddChild(new TextButton(root, this, Rect(c.x, c.y + kRowStep * static_cast<i32>(row), c.width, kButtonHeight),
+        AddChild(new MenuButton(root, this, Rect(c.x, c.y + kRowStep * static_cast<i32>(row), c.width, kButtonHeight),
                                 entry.text, entry.id, flags));
     }
 }
@@ -106,4 +118,49 @@ void MainMenuDialog::OnCommand(Control* sender, i32 code, i32 value) {
     (void)code;
     (void)value;
     if (sender != nullptr) EndModal(sender->id);
+}
+
+bool MainMenuDialog::keepPicture = true;
+
+std::vector<i32> MainMenuDialog::Look() {
+    const Rect r = GetScreenRect();
+    std::vector<i32> look = {r.x, r.y, r.width, r.height, frameStyle};
+    for (u32 i = 0; i < children.Count(); ++i) {
+        const auto* button = dynamic_cast<const MenuButton*>(children[i]);
+        if (button == nullptr) return {};  // something else drawn in it: never kept
+        const Rect b = button->GetScreenRect();
+        look.insert(look.end(), {button->visible, b.x, b.y, b.width, b.height,
+                                 static_cast<i32>(button->DrawStateBits()), static_cast<i32>(button->text)});
+    }
+    return look;
+}
+
+void MainMenuDialog::Draw() {
+    Image16* target = root != nullptr ? root->BackBuffer() : nullptr;
+    if (target == nullptr) return;
+    const Rect r = GetScreenRect();
+    // Kept only whole in the picture and over its opaque tile, which hides all under it.
+    const bool keepable = keepPicture && !r.IsEmpty() && r.x >= 0 && r.y >= 0 &&
+                          r.x + r.width <= static_cast<i32>(target->Width()) &&
+                          r.y + r.height <= static_cast<i32>(target->Height()) && !OpaqueRect().IsEmpty();
+    const std::vector<i32> look = keepable ? Look() : std::vector<i32>();
+    const size_t rowBytes = static_cast<size_t>(r.width) * sizeof(u16);
+    if (!look.empty() && look == keptLook_) {
+        DrawWindowFrameOverhang(*target, r, frameStyle, true);
+        for (i32 y = 0; y < r.height; ++y) std::memcpy(target->Row(r.y + y) + r.x, kept_.Row(y), rowBytes);
+        return;
+    }
+    Dialog::Draw();
+    for (u32 i = 0; i < children.Count(); ++i)
+        if (auto* button = dynamic_cast<MenuButton*>(children[i]); button != nullptr && button->visible != 0)
+            button->DrawNow();
+    keptLook_ = look;
+    if (look.empty()) return;
+    if (kept_.Width() != static_cast<u32>(r.width) || kept_.Height() != static_cast<u32>(r.height))
+        kept_.Create(Size(r.width, r.height));
+    if (kept_.Pixels() == nullptr) {
+        keptLook_.clear();
+        return;
+    }
+    for (i32 y = 0; y < r.height; ++y) std::memcpy(kept_.Row(y), target->Row(r.y + y) + r.x, rowBytes);
 }

@@ -4,6 +4,9 @@
 // whenever the game comes back to it.
 #pragma once
 
+#include <vector>
+
+#include "engine/gfx/image16.h"
 #include "engine/gfx/sprite_store.h"
 #include "engine/ui/dialog.h"
 #include "engine/ui/game_screen.h"
@@ -65,4 +68,19 @@ public:
     void MeasureClient(Size& size) override { size = Size(120, 112); }
     void DrawClient(const Rect& client) override { (void)client; }
     void OnCommand(Control* sender, i32 code, i32 value) override;
+    // The window with its buttons (which draw only through it). The title redraws every frame
+    // under the window, which stays the same until a press or a highlight: its own rectangle is
+    // kept from the frame that drew it and put back while the window's place and every
+    // button's place, state and text are as then; the shadow and the overhanging corners and
+    // ornaments lie on the moving background and are drawn every frame.
+    void Draw() override;
+    // Off: drawn afresh every frame (the tests compare the two).
+    static bool keepPicture;
+
+private:
+    // What the kept rectangle shows: the window's place and style, then each button's.
+    std::vector<i32> Look();
+
+    Image16 kept_;
+    std::vector<i32> keptLook_;  // empty: nothing kept
 };
