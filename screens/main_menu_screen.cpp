@@ -39,8 +39,32 @@ public:
 
 }  // namespace
 
+bool MainMenuScreen::coverUnderLogo = true;
+
 MainMenuScreen::MainMenuScreen(UiRoot* root, GameShell& shell) : GameScreen(root, false), shell_(shell) {
     background_.Init();
+    // The logo's opaque pixels: those it draws the same over black and over white, the ends of
+    // every channel, and so over anything (a blend only moves with what lies under it).
+    Image16 over[2];
+    for (int k = 0; k < 2; ++k) {
+        over[k].Create(Size(PlasmaBackground::kWidth, PlasmaBackground::kHeight));
+        if (over[k].Pixels() == nullptr) return;
+        over[k].Fill(k == 0 ? 0x0000 : 0xFFFF);
+        TheSpriteStore.Draw(kLogo, over[k], kLogoX, kLogoY);
+    }
+    for (i32 y = 0; y < PlasmaBackground::kHeight; ++y) {
+        const u16* a = over[0].Row(y);
+        const u16* b = over[1].Row(y);
+        for (i32 x = 0; x < PlasmaBackground::kWidth;) {
+            if (a[x] != b[x]) {
+                ++x;
+                continue;
+            }
+            const i32 from = x;
+            while (x < PlasmaBackground::kWidth && a[x] == b[x]) ++x;
+            logoCover_.AddRow(y, from, x);
+        }
+    }
 }
 
 bool MainMenuScreen::Update(const Fixed& elapsed) {
@@ -55,8 +79,10 @@ void MainMenuScreen::Draw() {
     // The menu is drawn over the background in the same frame, opaque: what it covers is not
     // drawn.
     const auto* menu = dynamic_cast<const MainMenuDialog*>(root->TopModal());
-    background_.Render(*back, menu != nullptr ? menu->OpaqueRect() : Rect());
-    TheSpriteStore.Draw(kLogo, *back, 44, 2);
+    PlasmaBackground::Cover covered = coverUnderLogo ? logoCover_ : PlasmaBackground::Cover();
+    if (menu != nullptr) covered.Add(menu->OpaqueRect());
+    background_.Render(*back, covered);
+    TheSpriteStore.Draw(kLogo, *back, kLogoX, kLogoY);
     const Rect r = GetScreenRect();
     TextStyle style = kVersionStyle;
     const Rect band(0, r.y + r.height - 21, r.width, 20);

@@ -21,6 +21,7 @@ public:
     // The version is the build's one (CMake's project version).
     static constexpr const char16_t* kVersionLine = u"Tarnwick v" TW_VERSION " (18 Dec, 2026)";
     static constexpr SpriteId kLogo = 0;
+    static constexpr i32 kLogoX = 44, kLogoY = 2;
 
     MainMenuScreen(UiRoot* root, GameShell& shell);
     ~MainMenuScreen() override = default;
@@ -48,10 +49,15 @@ public:
     void RunMenu();
 
     const PlasmaBackground& Background() const { return background_; }
+    // The background is not drawn under the logo's opaque pixels, which hide it in the same
+    // frame. Off: drawn there too (the tests compare the two).
+    static bool coverUnderLogo;
 
 private:
     GameShell& shell_;
     PlasmaBackground background_;
+    // On each row, the logo's widest run of opaque pixels.
+    PlasmaBackground::Cover logoCover_;
 };
 
 // The five stacked buttons of the main menu; ends with the id of the one tapped.

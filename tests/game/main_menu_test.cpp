@@ -347,8 +347,9 @@ TEST_F(MainMenuTest, TheTitleKeepsMovingBehindTheMenu) {
 }
 
 // The menu window keeps its picture between frames and draws only its shadow and overhang
-// on the moving background: through presses, highlights, enabling, a move of the window, a
-// message over it and a dialog in its place, every frame is the one a draw afresh gives.
+// on the moving background, and the background is not drawn under the logo: through presses,
+// highlights, enabling, a move of the window, a message over it and a dialog in its place,
+// every frame is the one a draw of everything afresh gives.
 TEST_F(MainMenuTest, TheKeptMenuWindowShowsWhatADrawAfreshShows) {
     namespace headless = sys::headless;
     const Point off(20, 120);  // beside the window
@@ -399,7 +400,7 @@ TEST_F(MainMenuTest, TheKeptMenuWindowShowsWhatADrawAfreshShows) {
     std::vector<std::vector<u16>> frames[2];
     for (int kept = 0; kept < 2; ++kept) {
         SCOPED_TRACE(kept != 0 ? "kept" : "afresh");
-        MainMenuDialog::keepPicture = kept != 0;
+        MainMenuDialog::keepPicture = MainMenuScreen::coverUnderLogo = kept != 0;
         std::srand(11);  // the same relief
         size_t next = 0;
         int wait = 0;
@@ -419,7 +420,7 @@ TEST_F(MainMenuTest, TheKeptMenuWindowShowsWhatADrawAfreshShows) {
         });
         game.RunMenu();
         game.OnEachPass(nullptr);
-        MainMenuDialog::keepPicture = true;
+        MainMenuDialog::keepPicture = MainMenuScreen::coverUnderLogo = true;
         ASSERT_EQ(next, steps.size());
         ASSERT_EQ(TheGame.CurrentScreenIndex(), Game::Adventure);
         game.EndGame();
