@@ -84,9 +84,61 @@ void MainMenuScreen::Draw() {
     background_.Render(*back, covered);
     TheSpriteStore.Draw(kLogo, *back, kLogoX, kLogoY);
     const Rect r = GetScreenRect();
-    TextStyle style = kVersionStyle;
-    const Rect band(0, r.y + r.height - 21, r.width, 20);
-    TheFontSet.DrawLine(style, *back, Point(band.x, band.y), String(kVersionLine), band, ALIGN_CENTER);
+    DrawVersionLine(*back, Rect(0, r.y + r.height - 21, r.width, 20));
+}
+
+bool MainMenuScreen::keepVersionLine = true;
+
+void MainMenuScreen::DrawVersionLine(Image16& back, const Rect& band) {
+    if (!keepVersionLine || !KeepVersionLine(back, band)) {
+        TextStyle style = kVersionStyle;
+        TheFontSet.DrawLine(style, back, Point(band.x, band.y), String(kVersionLine), band, ALIGN_CENTER);
+        return;
+    }
+    const u16* from = versionPixels_.data();
+    for (const Run& run : versionRuns_) {
+        std::memcpy(back.Pixels() + run.at, from, run.length * sizeof(u16));
+        from += run.length;
+    }
+}
+
+bool MainMenuScreen::KeepVersionLine(const Image16& back, const Rect& band) {
+    const Size picture(static_cast<i32>(back.Width()), static_cast<i32>(back.Height()));
+    if (band == versionBand_ && picture.width == versionPicture_.width && picture.height == versionPicture_.height)
+        return versionKept_;
+    versionBand_ = band;
+    versionPicture_ = picture;
+    versionKept_ = false;
+    versionRuns_.clear();
+    versionPixels_.clear();
+    // Drawn over black and over white: a pixel left as it was is not the line's, one the same
+    // over both is the line's own; any other mixes with what lies under it.
+    Image16 over[2];
+    for (int k = 0; k < 2; ++k) {
+        over[k].Create(picture);
+        if (over[k].Pixels() == nullptr) return false;
+        over[k].Fill(k == 0 ? 0x0000 : 0xFFFF);
+        TextStyle style = kVersionStyle;
+        TheFontSet.DrawLine(style, over[k], Point(band.x, band.y), String(kVersionLine), band, ALIGN_CENTER);
+    }
+    const u16* a = over[0].Pixels();
+    const u16* b = over[1].Pixels();
+    const u32 count = back.Width() * back.Height();
+    for (u32 i = 0; i < count; ++i) {
+        if (a[i] == 0x0000 && b[i] == 0xFFFF) continue;
+        if (a[i] != b[i]) {
+            versionRuns_.clear();
+            versionPixels_.clear();
+            return false;
+        }
+        if (!versionRuns_.empty() && versionRuns_.back().at + versionRuns_.back().length == i)
+            ++versionRuns_.back().length;
+        else
+            versionRuns_.push_back({i, 1});
+        versionPixels_.push_back(a[i]);
+    }
+    versionKept_ = true;
+    return true;
 }
 
 void MainMenuScreen::RunMenu() {
@@ -148,17 +200,19 @@ void MainMenuDialog::OnCommand(Control* sender, i32 code, i32 value) {
 
 bool MainMenuDialog::keepPicture = true;
 
-std::vector<i32> MainMenuDialog::Look() {
+void MainMenuDialog::Look(std::vector<i32>& look) {
     const Rect r = GetScreenRect();
-    std::vector<i32> look = {r.x, r.y, r.width, r.height, frameStyle};
+    look.assign({r.x, r.y, r.width, r.height, frameStyle});
     for (u32 i = 0; i < children.Count(); ++i) {
         const auto* button = dynamic_cast<const MenuButton*>(children[i]);
-        if (button == nullptr) return {};  // something else drawn in it: never kept
+        if (button == nullptr) {  // something else drawn in it: never kept
+            look.clear();
+            return;
+        }
         const Rect b = button->GetScreenRect();
         look.insert(look.end(), {button->visible, b.x, b.y, b.width, b.height,
                                  static_cast<i32>(button->DrawStateBits()), static_cast<i32>(button->text)});
     }
-    return look;
 }
 
 void MainMenuDialog::Draw() {
@@ -169,7 +223,11 @@ void MainMenuDialog::Draw() {
     const bool keepable = keepPicture && !r.IsEmpty() && r.x >= 0 && r.y >= 0 &&
                           r.x + r.width <= static_cast<i32>(target->Width()) &&
                           r.y + r.height <= static_cast<i32>(target->Height()) && !OpaqueRect().IsEmpty();
-    const std::vector<i32> look = keepable ? Look() : std::vector<i32>();
+    std::vector<i32>& look = look_;
+    if (keepable)
+        Look(look);
+    else
+        look.clear();
     const size_t rowBytes = static_cast<size_t>(r.width) * sizeof(u16);
     if (!look.empty() && look == keptLook_) {
         DrawWindowFrameOverhang(*target, r, frameStyle, true);

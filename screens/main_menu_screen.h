@@ -52,12 +52,31 @@ public:
     // The background is not drawn under the logo's opaque pixels, which hide it in the same
     // frame. Off: drawn there too (the tests compare the two).
     static bool coverUnderLogo;
+    // The version line's pixels are kept from one draw of it and written every frame. Off:
+    // drawn every frame.
+    static bool keepVersionLine;
 
 private:
+    // Draws the version line in the band, from the kept pixels where it can.
+    void DrawVersionLine(Image16& back, const Rect& band);
+    // Makes the kept pixels of the line in the band for a picture of back's size, once; false
+    // when the line mixes with what lies under it and cannot be kept.
+    bool KeepVersionLine(const Image16& back, const Rect& band);
+
     GameShell& shell_;
     PlasmaBackground background_;
     // On each row, the logo's widest run of opaque pixels.
     PlasmaBackground::Cover logoCover_;
+    // The line's runs of pixels: where each starts in the picture, how long it is, and all their
+    // pixels one run after another.
+    struct Run {
+        u32 at, length;
+    };
+    std::vector<Run> versionRuns_;
+    std::vector<u16> versionPixels_;
+    Rect versionBand_;
+    Size versionPicture_;
+    bool versionKept_ = false;
 };
 
 // The five stacked buttons of the main menu; ends with the id of the one tapped.
@@ -84,9 +103,11 @@ public:
     static bool keepPicture;
 
 private:
-    // What the kept rectangle shows: the window's place and style, then each button's.
-    std::vector<i32> Look();
+    // What the kept rectangle shows: the window's place and style, then each button's (none
+    // when something else is drawn in it).
+    void Look(std::vector<i32>& look);
 
     Image16 kept_;
     std::vector<i32> keptLook_;  // empty: nothing kept
+    std::vector<i32> look_;      // this frame's, its room kept from frame to frame
 };

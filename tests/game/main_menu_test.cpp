@@ -347,7 +347,8 @@ TEST_F(MainMenuTest, TheTitleKeepsMovingBehindTheMenu) {
 }
 
 // The menu window keeps its picture between frames and draws only its shadow and overhang
-// on the moving background, and the background is not drawn under the logo: through presses,
+// on the moving background, the background is not drawn under the logo and the version line
+// is written from kept pixels: through presses,
 // highlights, enabling, a move of the window, a message over it and a dialog in its place,
 // every frame is the one a draw of everything afresh gives.
 TEST_F(MainMenuTest, TheKeptMenuWindowShowsWhatADrawAfreshShows) {
@@ -400,7 +401,7 @@ TEST_F(MainMenuTest, TheKeptMenuWindowShowsWhatADrawAfreshShows) {
     std::vector<std::vector<u16>> frames[2];
     for (int kept = 0; kept < 2; ++kept) {
         SCOPED_TRACE(kept != 0 ? "kept" : "afresh");
-        MainMenuDialog::keepPicture = MainMenuScreen::coverUnderLogo = kept != 0;
+        MainMenuDialog::keepPicture = MainMenuScreen::coverUnderLogo = MainMenuScreen::keepVersionLine = kept != 0;
         std::srand(11);  // the same relief
         size_t next = 0;
         int wait = 0;
@@ -420,7 +421,7 @@ TEST_F(MainMenuTest, TheKeptMenuWindowShowsWhatADrawAfreshShows) {
         });
         game.RunMenu();
         game.OnEachPass(nullptr);
-        MainMenuDialog::keepPicture = MainMenuScreen::coverUnderLogo = true;
+        MainMenuDialog::keepPicture = MainMenuScreen::coverUnderLogo = MainMenuScreen::keepVersionLine = true;
         ASSERT_EQ(next, steps.size());
         ASSERT_EQ(TheGame.CurrentScreenIndex(), Game::Adventure);
         game.EndGame();
