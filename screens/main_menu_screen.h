@@ -4,6 +4,9 @@
 // whenever the game comes back to it.
 #pragma once
 
+#include <vector>
+
+#include "engine/gfx/image16.h"
 #include "engine/gfx/sprite_store.h"
 #include "engine/ui/dialog.h"
 #include "engine/ui/game_screen.h"
@@ -18,6 +21,7 @@ public:
     // The version is the build's one (CMake's project version).
     static constexpr const char16_t* kVersionLine = u"Tarnwick v" TW_VERSION " (18 Dec, 2026)";
     static constexpr SpriteId kLogo = 0;
+    static constexpr i32 kLogoX = 44, kLogoY = 2;
 
     MainMenuScreen(UiRoot* root, GameShell& shell);
     ~MainMenuScreen() override = default;
@@ -45,10 +49,34 @@ public:
     void RunMenu();
 
     const PlasmaBackground& Background() const { return background_; }
+    // The background is not drawn under the logo's opaque pixels, which hide it in the same
+    // frame. Off: drawn there too (the tests compare the two).
+    static bool coverUnderLogo;
+    // The version line's pixels are kept from one draw of it and written every frame. Off:
+    // drawn every frame.
+    static bool keepVersionLine;
 
 private:
+    // Draws the version line in the band, from the kept pixels where it can.
+    void DrawVersionLine(Image16& back, const Rect& band);
+    // Makes the kept pixels of the line in the band for a picture of back's size, once; false
+    // when the line mixes with what lies under it and cannot be kept.
+    bool KeepVersionLine(const Image16& back, const Rect& band);
+
     GameShell& shell_;
     PlasmaBackground background_;
+    // On each row, the logo's widest run of opaque pixels.
+    PlasmaBackground::Cover logoCover_;
+    // The line's runs of pixels: where each starts in the picture, how long it is, and all their
+    // pixels one run after another.
+    struct Run {
+        u32 at, length;
+    };
+    std::vector<Run> versionRuns_;
+    std::vector<u16> versionPixels_;
+    Rect versionBand_;
+    Size versionPicture_;
+    bool versionKept_ = false;
 };
 
 // The five stacked buttons of the main menu; ends with the id of the one tapped.
@@ -65,4 +93,21 @@ public:
     void MeasureClient(Size& size) override { size = Size(120, 112); }
     void DrawClient(const Rect& client) override { (void)client; }
     void OnCommand(Control* sender, i32 code, i32 value) override;
+    // The window with its buttons (which draw only through it). The title redraws every frame
+    // under the window, which stays the same until a press or a highlight: its own rectangle is
+    // kept from the frame that drew it and put back while the window's place and every
+    // button's place, state and text are as then; the shadow and the overhanging corners and
+    // ornaments lie on the moving background and are drawn every frame.
+    void Draw() override;
+    // Off: drawn afresh every frame (the tests compare the two).
+    static bool keepPicture;
+
+private:
+    // What the kept rectangle shows: the window's place and style, then each button's (none
+    // when something else is drawn in it).
+    void Look(std::vector<i32>& look);
+
+    Image16 kept_;
+    std::vector<i32> keptLook_;  // empty: nothing kept
+    std::vector<i32> look_;      // this frame's, its room kept from frame to frame
 };

@@ -205,21 +205,28 @@ void PlasmaBackground::PlaceLights() {
 
 bool PlasmaBackground::useReferenceForm = false;
 
-void PlasmaBackground::Render(Image16& target, const Rect& covered) {
+void PlasmaBackground::Render(Image16& target, const Cover& covered) {
     if (heights_.Cells() == nullptr) return;
     PlaceLights();
     if (useReferenceForm || !RenderFast(target, covered)) RenderStraightforward(target, covered);
     time_ += timeStep_;
 }
 
-void PlasmaBackground::SkippedColumns(const Rect& covered, i32 y, i32& skipFrom, i32& skipTo) {
-    skipFrom = skipTo = 0;
-    if (covered.IsEmpty() || y < covered.y || y >= covered.y + covered.height) return;
-    skipFrom = std::clamp(covered.x, 0, kWidth);
-    skipTo = std::clamp(covered.x + covered.width, skipFrom, kWidth);
+void PlasmaBackground::Cover::AddRow(i32 y, i32 columnFrom, i32 columnTo) {
+    if (y < 0 || y >= kHeight) return;
+    columnFrom = std::clamp(columnFrom, 0, kWidth);
+    columnTo = std::clamp(columnTo, columnFrom, kWidth);
+    if (columnTo - columnFrom <= to[y] - from[y]) return;
+    from[y] = static_cast<i16>(columnFrom);
+    to[y] = static_cast<i16>(columnTo);
 }
 
-bool PlasmaBackground::RenderFast(Image16& target, const Rect& covered) {
+void PlasmaBackground::Cover::Add(const Rect& r) {
+    if (r.IsEmpty()) return;
+    for (i32 y = std::max(r.y, 0); y < std::min(r.y + r.height, kHeight); ++y) AddRow(y, r.x, r.x + r.width);
+}
+
+bool PlasmaBackground::RenderFast(Image16& target, const Cover& covered) {
     if (quarter_.empty() || static_cast<i32>(target.Width()) < kWidth || static_cast<i32>(target.Height()) < kHeight)
         return false;
     // Channel k reads the light at the row y + slope y + dy[k] and the column x + slope x + dx[k],
@@ -260,9 +267,7 @@ bool PlasmaBackground::RenderFast(Image16& target, const Rect& covered) {
             columns[k] = &foldedColumn_[dx[k] - kCoordinateLow];
         }
         // The row left and right of what is covered, each lit only between from and to.
-        i32 skipFrom, skipTo;
-        SkippedColumns(covered, y, skipFrom, skipTo);
-        const i32 spans[2][2] = {{0, skipFrom}, {skipTo, kWidth}};
+        const i32 spans[2][2] = {{0, covered.from[y]}, {covered.to[y], kWidth}};
         for (const auto& span : spans) {
             const i32 begin = span[0], end = span[1];
             const i32 litFrom = std::clamp(from, begin, end), litTo = std::clamp(to, litFrom, end);
@@ -282,15 +287,14 @@ bool PlasmaBackground::RenderFast(Image16& target, const Rect& covered) {
     return true;
 }
 
-void PlasmaBackground::RenderStraightforward(Image16& target, const Rect& covered) {
+void PlasmaBackground::RenderStraightforward(Image16& target, const Cover& covered) {
     const i32 width = static_cast<i32>(target.Width()) < kWidth ? static_cast<i32>(target.Width()) : kWidth;
     const i32 height = static_cast<i32>(target.Height()) < kHeight ? static_cast<i32>(target.Height()) : kHeight;
     for (i32 y = 0; y < height; ++y) {
         u16* out = target.Row(y);
         const u8* slope = &slopes_[y * kWidth * 2];
         const u8* relief = &heights_.At(1, y);
-        i32 skipFrom, skipTo;
-        SkippedColumns(covered, y, skipFrom, skipTo);
+        const i32 skipFrom = covered.from[y], skipTo = covered.to[y];
         for (i32 x = 0; x < width; ++x, slope += 2) {
             if (x >= skipFrom && x < skipTo) continue;
             const i32 bx = x + slope[0] - lightX_;

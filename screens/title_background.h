@@ -32,10 +32,23 @@ public:
     // Builds the relief and every table and draws the two centre offsets. False when the
     // relief's memory cannot be had (Render then draws nothing).
     bool Init();
+    // Per row of the picture, the columns [from, to) that something opaque drawn over the
+    // background in the same frame hides (none: from and to the same).
+    struct Cover {
+        i16 from[kHeight] = {}, to[kHeight] = {};
+        Cover() = default;
+        explicit Cover(const Rect& r) { Add(r); }
+        // The rectangle's columns, in the picture, on each of its rows; where a row already holds
+        // some, the wider of the two.
+        void Add(const Rect& r);
+        void AddRow(i32 y, i32 columnFrom, i32 columnTo);
+    };
+
     // Places the lights for the current time, writes every pixel of the 320 x 240 area of the
     // back buffer, then advances the time by one step. The pixels inside covered are left as
     // they are: an opaque window is drawn over them in the same frame.
-    void Render(Image16& target, const Rect& covered = Rect());
+    void Render(Image16& target, const Rect& covered = Rect()) { Render(target, Cover(covered)); }
+    void Render(Image16& target, const Cover& covered);
     // The straightforward form of Render, pixel by pixel (tests compare the two).
     static bool useReferenceForm;
     // Frames the fast form drew, and the pixels of its last frame that no light could reach
@@ -78,10 +91,8 @@ private:
     bool PrepareFastForm();
     // Every pixel through the tables below, when the lights' offsets keep every coordinate
     // inside the folded ones; false (nothing drawn) otherwise.
-    bool RenderFast(Image16& target, const Rect& covered);
-    void RenderStraightforward(Image16& target, const Rect& covered);
-    // The columns [skipFrom, skipTo) of row y that Render leaves as they are (none: both 0).
-    static void SkippedColumns(const Rect& covered, i32 y, i32& skipFrom, i32& skipTo);
+    bool RenderFast(Image16& target, const Cover& covered);
+    void RenderStraightforward(Image16& target, const Cover& covered);
 
     Grid<u8> heights_;
     u8 slopes_[kWidth * kHeight * 2] = {};

@@ -42,19 +42,17 @@ void DrawBevel(Image16& target, Rect rect, u32 state) {
     target.VLine(Point(x + w - 1, y + 1), y + h - 2, bottomRight, 64);
 }
 
-void DrawWindowFrame(Image16& target, Rect rect, i32 frameStyle, bool ornaments) {
+namespace {
+
+void DrawWindowShadow(Image16& target, Rect rect) {
     const i32 x = rect.x, y = rect.y, w = rect.width, h = rect.height;
-    if (w == 0 || h == 0) return;
     target.Darken50(Rect(x + w, y + 5, 5, h));
     target.Darken50(Rect(x + 5, y + h, w - 5, 5));
-    TheSpriteStore.FillRect(kBackgroundTile, target, rect);
-    const SpriteId edgeH = SpriteId(i32(kFrameEdgeH) + frameStyle);
-    const SpriteId edgeV = SpriteId(i32(kFrameEdgeV) + frameStyle);
+}
+
+void DrawWindowCorners(Image16& target, Rect rect, i32 frameStyle, bool ornaments) {
+    const i32 x = rect.x, y = rect.y, w = rect.width, h = rect.height;
     const SpriteId corner = SpriteId(i32(kFrameCorner) + frameStyle);
-    TheSpriteStore.FillRect(edgeH, target, Rect(x, y, w, 7));
-    TheSpriteStore.FillRect(edgeH, target, Rect(x, y + h - 7, w, 7));
-    TheSpriteStore.FillRect(edgeV, target, Rect(x, y, 7, h));
-    TheSpriteStore.FillRect(edgeV, target, Rect(x + w - 7, y, 7, h));
     TheSpriteStore.Draw(corner, target, x - 1, y - 1);
     TheSpriteStore.Draw(corner, target, x + w - 8, y - 1);
     TheSpriteStore.Draw(corner, target, x - 1, y + h - 8);
@@ -63,6 +61,28 @@ void DrawWindowFrame(Image16& target, Rect rect, i32 frameStyle, bool ornaments)
         TheSpriteStore.Draw(kOrnamentTop, target, x + w / 2 - 32, y - 8);
         TheSpriteStore.Draw(kOrnamentBottom, target, x + w / 2 - 25, y + h - 12);
     }
+}
+
+}  // namespace
+
+void DrawWindowFrame(Image16& target, Rect rect, i32 frameStyle, bool ornaments) {
+    const i32 x = rect.x, y = rect.y, w = rect.width, h = rect.height;
+    if (w == 0 || h == 0) return;
+    DrawWindowShadow(target, rect);
+    TheSpriteStore.FillRect(kBackgroundTile, target, rect);
+    const SpriteId edgeH = SpriteId(i32(kFrameEdgeH) + frameStyle);
+    const SpriteId edgeV = SpriteId(i32(kFrameEdgeV) + frameStyle);
+    TheSpriteStore.FillRect(edgeH, target, Rect(x, y, w, 7));
+    TheSpriteStore.FillRect(edgeH, target, Rect(x, y + h - 7, w, 7));
+    TheSpriteStore.FillRect(edgeV, target, Rect(x, y, 7, h));
+    TheSpriteStore.FillRect(edgeV, target, Rect(x + w - 7, y, 7, h));
+    DrawWindowCorners(target, rect, frameStyle, ornaments);
+}
+
+void DrawWindowFrameOverhang(Image16& target, Rect rect, i32 frameStyle, bool ornaments) {
+    if (rect.width == 0 || rect.height == 0) return;
+    DrawWindowShadow(target, rect);
+    DrawWindowCorners(target, rect, frameStyle, ornaments);
 }
 
 void DrawSpriteCentered(Image16& target, SpriteId sprite, Rect rect, u32 blend) {

@@ -40,6 +40,10 @@ constexpr SpriteId kResourceIcon = 1287;  // + resource
 void DrawBevel(Image16& target, Rect rect, u32 state);
 // Shadow, tiled background, edges and corners in the frame style; dialogs add the ornaments.
 void DrawWindowFrame(Image16& target, Rect rect, i32 frameStyle, bool ornaments);
+// What DrawWindowFrame draws outside the rect, in its order: the shadow, then the corners and
+// ornaments whole. With the rect's own pixels put back after it, that is DrawWindowFrame's
+// picture for a window whose inside was kept.
+void DrawWindowFrameOverhang(Image16& target, Rect rect, i32 frameStyle, bool ornaments);
 // The sprite's pixels (not its anchor) centred in the rect; blend 63 draws it plainly.
 void DrawSpriteCentered(Image16& target, SpriteId sprite, Rect rect, u32 blend);
 void DrawRaisedIconButton(Image16& target, Rect rect, u32 state, SpriteId icon);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/gfx/image16.h"
+#include "engine/gfx/painters.h"
 #include "engine/platform/application.h"
 #include "engine/platform/program_paths.h"
 #include "engine/ui/message_dialog.h"
@@ -22,6 +23,7 @@
 #include "screens/new_game_dialogs.h"
 #include "screens/save_load_dialog.h"
 #include "engine/platform/sys/files.h"
+#include "engine/platform/sys/headless/headless.h"
 #include "support/game/game_harness.h"
 #include "support/engine/temp_folder.h"
 #include "support/engine/ui_harness.h"
@@ -342,6 +344,96 @@ TEST_F(MainMenuTest, TheTitleKeepsMovingBehindTheMenu) {
     ASSERT_EQ(framesWithMenu, 1);
     ASSERT_EQ(first.size(), later.size());
     EXPECT_NE(first, later) << "the lights moved between the frames";
+}
+
+// The menu window keeps its picture between frames and draws only its shadow and overhang
+// on the moving background, the background is not drawn under the logo and the version line
+// is written from kept pixels: through presses,
+// highlights, enabling, a move of the window, a message over it and a dialog in its place,
+// every frame is the one a draw of everything afresh gives.
+TEST_F(MainMenuTest, TheKeptMenuWindowShowsWhatADrawAfreshShows) {
+    namespace headless = sys::headless;
+    const Point off(20, 120);  // beside the window
+    auto menu = [] { return dynamic_cast<MainMenuDialog*>(TheApplication.GetUiRoot().TopModal()); };
+    auto button = [&](i32 id) { return static_cast<TextButton*>(menu()->FindChild(id)); };
+    // A button's look changed behind the window's back, without marking anything dirty.
+    auto setState = [&](i32 id, u32 bits, bool on) {
+        TextButton* b = button(id);
+        b->state = on ? (b->state | bits) : (b->state & ~bits);
+    };
+    // Each step waits for its window on top, acts, then lets `frames` passes go by.
+    struct Step {
+        Shown window;
+        int frames;
+        std::function<void()> act;
+    };
+    const std::vector<Step> steps = {
+        {Shown::Menu, 90, [] {}},  // the lights wander over the shadow and ornaments
+        {Shown::Menu, 3, [&] { headless::PenDown(kNewGame.x, kNewGame.y); }},
+        {Shown::Menu, 3, [&] { headless::PenMove(off.x, off.y); }},  // dragged off: raised again
+        {Shown::Menu, 3, [&] { headless::PenMove(kNewGame.x, kNewGame.y + 3); }},
+        {Shown::Menu, 3, [&] { headless::PenUp(off.x, off.y); }},  // let go off it: nothing chosen
+        {Shown::Menu, 3, [&] { setState(MainMenuDialog::kLoad, DRAW_HIGHLIGHTED, true); }},
+        {Shown::Menu, 3, [&] { setState(MainMenuDialog::kLoad, DRAW_HIGHLIGHTED, false); }},
+        {Shown::Menu, 3, [&] { setState(MainMenuDialog::kQuit, DRAW_PRESSED, true); }},
+        {Shown::Menu, 3, [&] { setState(MainMenuDialog::kQuit, DRAW_PRESSED, false); }},
+        {Shown::Menu, 3, [&] { button(MainMenuDialog::kTutorial)->enabled = 1; }},
+        {Shown::Menu, 3, [&] { button(MainMenuDialog::kTutorial)->enabled = 0; }},
+        {Shown::Menu, 3, [&] { button(MainMenuDialog::kCredits)->text = 173; }},
+        {Shown::Menu, 3, [&] { button(MainMenuDialog::kCredits)->text = 176; }},
+        {Shown::Menu, 3, [&] { button(MainMenuDialog::kLoad)->visible = 0; }},
+        {Shown::Menu, 3, [&] { button(MainMenuDialog::kLoad)->visible = 1; }},
+        {Shown::Menu, 3, [&] { menu()->x -= 7; }},
+        {Shown::Menu, 3, [&] { menu()->x += 7; }},
+        {Shown::Menu, 0,
+         [&] {
+             MessageDialog message(&TheApplication.GetUiRoot(), String(u"Title"), String(u"Over the menu"), -1);
+             message.RunModal();
+         }},
+        {Shown::Other, 3, [&] { TapChild(DialogOk, -1); }},
+        {Shown::Menu, 3, [&] { game.Tap(160, 122); }},  // the load dialog in the menu's place
+        {Shown::Other, 3, [&] { TapChild(DialogCancel, -1); }},
+        {Shown::Menu, 3, [&] { game.Tap(kNewGame.x, kNewGame.y); }},
+        {Shown::MapSelect, 0, [&] { game.Tap(MapRow(0).x, MapRow(0).y); }},
+        {Shown::MapSelect, 0, [&] { game.Tap(kDialogOk.x, kDialogOk.y); }},
+        {Shown::PlayerSetup, 0, [&] { game.Tap(kDialogOk.x, kDialogOk.y); }},
+    };
+    std::vector<std::vector<u16>> frames[2];
+    for (int kept = 0; kept < 2; ++kept) {
+        SCOPED_TRACE(kept != 0 ? "kept" : "afresh");
+        MainMenuDialog::keepPicture = MainMenuScreen::coverUnderLogo = MainMenuScreen::keepVersionLine = kept != 0;
+        std::srand(11);  // the same relief
+        size_t next = 0;
+        int wait = 0;
+        bool started = false;
+        game.OnEachPass([&] {
+            // From the menu's first frame on: up to the pass that shows it, the picture is what
+            // the last run left.
+            if (!started) {
+                started = TopWindow() == Shown::Menu;
+                return;
+            }
+            const Image16& back = game.Back();
+            frames[kept].emplace_back(back.Pixels(), back.Pixels() + back.Width() * back.Height());
+            if (next >= steps.size() || wait-- > 0 || TopWindow() != steps[next].window) return;
+            wait = steps[next].frames;
+            steps[next++].act();
+        });
+        game.RunMenu();
+        game.OnEachPass(nullptr);
+        MainMenuDialog::keepPicture = MainMenuScreen::coverUnderLogo = MainMenuScreen::keepVersionLine = true;
+        ASSERT_EQ(next, steps.size());
+        ASSERT_EQ(TheGame.CurrentScreenIndex(), Game::Adventure);
+        game.EndGame();
+    }
+    ASSERT_EQ(frames[0].size(), frames[1].size());
+    ASSERT_GT(frames[0].size(), 150u);
+    for (size_t f = 0; f < frames[0].size(); ++f) {
+        if (frames[0][f] == frames[1][f]) continue;
+        size_t at = 0;
+        while (frames[0][f][at] == frames[1][f][at]) ++at;
+        FAIL() << "frame " << f << " differs first at " << at % 320 << ", " << at / 320;
+    }
 }
 
 TEST_F(MainMenuTest, LoadingASlotGoesOnWithTheSavedGame) {

@@ -229,8 +229,8 @@ INSTANTIATE_TEST_SUITE_P(Seeds, PlasmaFramesFarApart, ::testing::Values(2u, 5u, 
 // A window drawn over the background: the covered pixels are left as they were and every other
 // one is the whole frame's, frame after frame, in both forms, wherever the window lies.
 TEST(PlasmaBackground, ACoveredRectangleIsLeftAndTheRestIsTheWholeFrame) {
-    const Rect windows[] = {Rect(90, 75, 140, 140), Rect(-20, -5, 60, 40),   Rect(300, 230, 50, 50),
-                            Rect(0, 0, 320, 240),   Rect(1, 100, 318, 1),    Rect(40, 40, 0, 30),
+    const Rect windows[] = {Rect(90, 75, 140, 140), Rect(-20, -5, 60, 40), Rect(300, 230, 50, 50),
+                            Rect(0, 0, 320, 240),   Rect(1, 100, 318, 1),  Rect(40, 40, 0, 30),
                             Rect(-400, 0, 10, 10),  Rect(0, 239, 320, 5)};
     auto whole = Made(4), covered = Made(4);
     Image16 a(Size(320, 240)), c(Size(320, 240)), expected(Size(320, 240));
@@ -259,6 +259,26 @@ TEST(PlasmaBackground, ACoveredRectangleIsLeftAndTheRestIsTheWholeFrame) {
         }
     }
     PlasmaBackground::useReferenceForm = false;
+}
+
+// What several opaque things hide on a row: one run of columns, the widest offered, inside the
+// picture; a row offered nothing hides nothing.
+TEST(PlasmaBackground, ACoverKeepsTheWidestRunOfEachRowInsideThePicture) {
+    PlasmaBackground::Cover cover(Rect(90, 75, 140, 140));
+    cover.Add(Rect(100, 70, 200, 10));  // wider on rows 75 to 79, alone on 70 to 74
+    cover.Add(Rect(0, 200, 20, 30));    // narrower: rows 200 to 214 keep the window
+    cover.AddRow(239, -50, 400);        // clipped to the picture
+    cover.AddRow(240, 0, 320);          // below it: nothing
+    cover.AddRow(3, 30, 20);            // backwards: nothing
+    struct Row {
+        i32 y, from, to;
+    } rows[] = {{69, 0, 0},   {70, 100, 300}, {79, 100, 300}, {80, 90, 230}, {214, 90, 230},
+                {215, 0, 20}, {229, 0, 20},   {230, 0, 0},    {239, 0, 320}, {3, 0, 0}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.y);
+        EXPECT_EQ(cover.from[row.y], row.from);
+        EXPECT_EQ(cover.to[row.y], row.to);
+    }
 }
 
 }  // namespace
