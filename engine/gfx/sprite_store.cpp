@@ -295,7 +295,7 @@ void SpriteStore::DarkenUnderShape(SpriteId id, Image16& target, i32 x, i32 y) c
     if (!info || !info->IsRunLength()) return;
     ForEachShapeSpan(*info, DataOf(id, *info), target, x + info->anchorX, y + info->anchorY,
                      [](u16* d, const u16*, i32 n) {
-                         for (i32 i = 0; i < n; ++i) d[i] = blend::Darken75(d[i]);
+                         blend::Darken75Span(d, n);
                      });
 }
 
@@ -304,7 +304,7 @@ void SpriteStore::DrawDropShadow(SpriteId id, Image16& target, i32 x, i32 y) con
     if (!info || !info->IsRunLength()) return;
     ForEachShapeSpan(*info, DataOf(id, *info), target, x + info->anchorX - 1, y + info->anchorY + 2,
                      [](u16* d, const u16*, i32 n) {
-                         for (i32 i = 0; i < n; ++i) d[i] = blend::Darken50(d[i]);
+                         blend::Darken50Span(d, n);
                      });
 }
 
@@ -329,7 +329,7 @@ void SpriteStore::DrawShearedShadow(SpriteId id, Image16& target, i32 x, i32 y) 
             i32 a = origin + col, b = origin + col + n;
             if (a < box.x) a = box.x;
             if (b > box.x + box.width) b = box.x + box.width;
-            for (i32 sx = a; sx < b; ++sx) row[sx] = blend::Darken50(row[sx]);
+            if (a < b) blend::Darken50Span(row + a, b - a);
         });
         if (2 * k + 1 < info->height) w = SkipRow(w);  // the odd rows are left out
     }
