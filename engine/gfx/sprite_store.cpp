@@ -167,11 +167,14 @@ SpriteStore::~SpriteStore() {
 
 bool SpriteStore::LoadBank(u32 bank, Stream& stream) {
     if (bank >= kBankCount) return false;
+    ++changes_;
     return banks_[bank].Load(stream);
 }
 
 void SpriteStore::FreeBank(u32 bank) {
-    if (bank < kBankCount) banks_[bank].Free();
+    if (bank >= kBankCount) return;
+    ++changes_;
+    banks_[bank].Free();
 }
 
 const SpriteInfo* SpriteStore::Find(SpriteId id) const {
