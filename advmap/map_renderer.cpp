@@ -61,9 +61,8 @@ bool VisibleTo(const Player* viewed, i32 x, i32 y) { return !viewed || !viewed->
 
 bool InMap(const World& world, i32 x, i32 y) { return x >= 0 && y >= 0 && x < world.Width() && y < world.Height(); }
 
-// The box every avatar piece covers, relative to its cell's reference point (right and bottom
-// exclusive); empty when no avatar has a picture.
-Rect AvatarReach(const GameDatabase& db) {
+// The box every avatar piece covers, read afresh (right and bottom exclusive).
+Rect ReadAvatarReach(const GameDatabase& db) {
     i32 left = 0, top = 0, right = 0, bottom = 0;
     bool any = false;
     for (const Avatar* avatar : db.avatars) {
@@ -89,13 +88,23 @@ Rect AvatarReach(const GameDatabase& db) {
 
 }  // namespace
 
+const Rect& MapView::AvatarReach(const GameDatabase& db) const {
+    const ReachKey key{&db, db.avatars.Items(), db.avatars.Count(), TheSpriteStore.Changes()};
+    if (!reachKeeping_ || !reachValid_ || !(reachKey_ == key)) {
+        reach_ = ReadAvatarReach(db);
+        reachKey_ = key;
+        reachValid_ = true;
+    }
+    return reach_;
+}
+
 void MapView::ListScene(MapDrawList& list, const World& world, const GameDatabase& db, Point s, const Rect& area,
                         bool survey, bool fullScan) const {
     ListScenery(list, world, db, s, area, survey, fullScan);
     ListObjects(list, world, db, s, survey, fullScan);
 }
 
-MapView::SceneryRange MapView::SceneryCells(const GameDatabase& db, Point s, const Rect& area) {
+MapView::SceneryRange MapView::SceneryCells(const GameDatabase& db, Point s, const Rect& area) const {
     SceneryRange range;
     const Rect reach = AvatarReach(db);
     if (reach.IsEmpty() || area.IsEmpty()) return range;

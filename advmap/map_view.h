@@ -163,6 +163,9 @@ public:
     // its place. The default lists only what can reach the view and sorts once; both draw
     // the same pixels.
     void SetFullScan(bool on) { fullScan_ = on; }
+    // The view keeps the box the avatars' pictures cover (see AvatarReach); the straightforward
+    // form reads the avatars at every frame.
+    void SetReachKeeping(bool on) { reachKeeping_ = on; }
 
     // What the last drawing listed and where its ground cache stands.
     const MapDrawList& DrawList() const { return drawList_; }
@@ -220,7 +223,12 @@ private:
         bool any = false;
         i32 umin = 0, umax = 0, vmin = 0, vmax = 0;
     };
-    static SceneryRange SceneryCells(const GameDatabase& db, Point offset, const Rect& area);
+    SceneryRange SceneryCells(const GameDatabase& db, Point offset, const Rect& area) const;
+    // The box every avatar piece covers, relative to its cell's point (empty when no avatar
+    // has a picture). Every frame asks for it and it reads every avatar, so the view keeps it
+    // while the database's list of avatars and the picture banks stay the ones it was read
+    // from (both are loaded as a whole, never changed piece by piece).
+    const Rect& AvatarReach(const GameDatabase& db) const;
     void ListPathMarkers(const World& world, Point offset, i32* movementLeft);
     void DrawPathEnd(Image16& target, const World& world, Point offset, i32 movementLeft);
     void DrawMapTexts(Image16& target, Point offset);
@@ -243,6 +251,19 @@ private:
     bool surveyCaching_ = true;
     u32 surveyCompositions_ = 0;
     SurveyKey surveyKey_;
+    struct ReachKey {
+        const GameDatabase* db = nullptr;
+        const void* avatars = nullptr;
+        u32 count = 0;
+        u32 bankChanges = 0;
+        bool operator==(const ReachKey& o) const {
+            return db == o.db && avatars == o.avatars && count == o.count && bankChanges == o.bankChanges;
+        }
+    };
+    bool reachKeeping_ = true;
+    mutable bool reachValid_ = false;
+    mutable ReachKey reachKey_;
+    mutable Rect reach_;
     MapDrawList surveyList_;
     Image16 surveyPicture_;
 };

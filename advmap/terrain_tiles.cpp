@@ -100,9 +100,27 @@ bool FogCovers(const FogMap& fog, Point cell) {
     return fx >= 0 && fy >= 0 && fx < static_cast<i32>(fog.Width()) && fy < static_cast<i32>(fog.Height());
 }
 
+bool FogCornerMasks(const FogMap& fog, Point cell, u32* unexplored, u32* hidden) {
+    const i32 fx = cell.x + FogMap::kMargin, fy = cell.y + FogMap::kMargin;
+    if (fx < 0 || fy < 0 || fx + 1 >= fog.Width() || fy + 1 >= fog.Height())
+        return fog.GetCornerMasks(cell.x, cell.y, unexplored, hidden) != 0;
+    const u8* top = &fog.At(fx, fy);
+    const u8* bottom = &fog.At(fx, fy + 1);
+    // Corners 0..3: top left, top right, bottom right, bottom left.
+    const u8 v[4] = {top[0], top[1], bottom[1], bottom[0]};
+    u32 n = 0, h = 0;
+    for (u32 k = 0; k < 4; ++k) {
+        n |= u32(v[k] == FogMap::Unexplored) << k;
+        h |= u32(v[k] == FogMap::Unexplored || v[k] == FogMap::Seen) << k;
+    }
+    *unexplored = n;
+    *hidden = h;
+    return h == 0;
+}
+
 void DrawFogTile(Image16& target, const FogMap& fog, Point cell, Point at) {
     if (!FogCovers(fog, cell)) return;
     u32 unexplored = 0, hidden = 0;
-    if (fog.GetCornerMasks(cell.x, cell.y, &unexplored, &hidden)) return;
+    if (FogCornerMasks(fog, cell, &unexplored, &hidden)) return;
     DrawTileRecipe(FogTileRecipe(unexplored, hidden), target, at);
 }

@@ -58,6 +58,10 @@ void DrawGridOverlay(Image16& target, Point at);
 // The fog over the cell; nothing for cells outside the fog grid (16 cells round the map).
 void DrawFogTile(Image16& target, const FogMap& fog, Point cell, Point at);
 bool FogCovers(const FogMap& fog, Point cell);
+// FogMap::GetCornerMasks for the fog pass, which asks it of every cell of the view at every
+// frame: read straight from the grid when the cell's four corners lie in it. True when every
+// corner is in sight.
+bool FogCornerMasks(const FogMap& fog, Point cell, u32* unexplored, u32* hidden);
 
 // The staggered lattice of cells that covers a rectangle. Row r, column l is the cell
 // start + (floor(r / 2) + l, ceil(r / 2) - l), drawn at (40 l - (r odd ? 20 : 0) - offset.x,

@@ -4,6 +4,8 @@
 // interchangeable): each drawing call uses the one its look was tuned with.
 #pragma once
 
+#include <cstring>
+
 #include "engine/util/types.h"
 
 namespace blend {
@@ -43,5 +45,30 @@ inline u16 Darken75(u16 p) {
     const u16 d = Darken50(p);
     return static_cast<u16>(d + ((d & 0xF7DE) >> 1));
 }
+
+// The same on four pixels in one word: the masks clear the bit that a shift would carry from
+// one pixel into the next, and no channel's sum reaches the bit above it, so every pixel comes
+// out as the one-pixel form gives it. Shadows and dimmed panels darken long rows, which the
+// compiler does not widen by itself at -O2.
+inline u64 Darken50x4(u64 p) { return (p >> 1) & 0x7BEF7BEF7BEF7BEFull; }
+inline u64 Darken75x4(u64 p) {
+    const u64 d = Darken50x4(p);
+    return d + ((d & 0xF7DEF7DEF7DEF7DEull) >> 1);
+}
+
+template <u64 (*Wide)(u64), u16 (*Narrow)(u16)>
+inline void DarkenSpan(u16* p, i32 n) {
+    i32 i = 0;
+    for (; i + 4 <= n; i += 4) {
+        u64 w;
+        std::memcpy(&w, p + i, sizeof w);
+        w = Wide(w);
+        std::memcpy(p + i, &w, sizeof w);
+    }
+    for (; i < n; ++i) p[i] = Narrow(p[i]);
+}
+// n pixels from p darkened in place.
+inline void Darken50Span(u16* p, i32 n) { DarkenSpan<Darken50x4, Darken50>(p, n); }
+inline void Darken75Span(u16* p, i32 n) { DarkenSpan<Darken75x4, Darken75>(p, n); }
 
 }  // namespace blend

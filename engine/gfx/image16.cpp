@@ -163,7 +163,7 @@ void Image16::Darken50(Rect rect) {
     if (!rect.ClipTo(Bounds())) return;
     for (i32 y = rect.y; y < rect.y + rect.height; ++y) {
         u16* p = Row(y) + rect.x;
-        for (i32 i = 0; i < rect.width; ++i) p[i] = blend::Darken50(p[i]);
+        blend::Darken50Span(p, rect.width);
     }
 }
 
@@ -171,7 +171,7 @@ void Image16::Darken75(Rect rect) {
     if (!rect.ClipTo(Bounds())) return;
     for (i32 y = rect.y; y < rect.y + rect.height; ++y) {
         u16* p = Row(y) + rect.x;
-        for (i32 i = 0; i < rect.width; ++i) p[i] = blend::Darken75(p[i]);
+        blend::Darken75Span(p, rect.width);
     }
 }
 

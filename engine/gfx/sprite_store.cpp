@@ -45,12 +45,21 @@ bool Place(const SpriteInfo& info, const Image16& target, Rect& source, i32 x, i
 }
 
 // Applies span(targetPixels, spritePixels, count) to every opaque stretch of the clipped source
-// rect of a run-length sprite drawn with its clipped source's top-left at dest.
+// rect of a run-length sprite of the width drawn with its clipped source's top-left at dest.
 template <typename Span>
-void ForEachOpaqueSpan(const u16* data, Image16& target, const Rect& source, const Rect& dest, Span&& span) {
+void ForEachOpaqueSpan(const u16* data, i32 width, Image16& target, const Rect& source, const Rect& dest,
+                       Span&& span) {
     const u16* w = data + 1;  // after the word count
     for (i32 r = 0; r < source.y; ++r) w = SkipRow(w);
     const i32 left = source.x, right = source.x + source.width;
+    if (left == 0 && right == width) {
+        // Whole rows (most drawings): no run needs cutting.
+        for (i32 r = 0; r < source.height; ++r) {
+            u16* row = target.Row(dest.y + r) + dest.x;
+            w = WalkRow(w, [&](i32 col, const u16* px, i32 n) { span(row + col, px, n); });
+        }
+        return;
+    }
     for (i32 r = 0; r < source.height; ++r) {
         u16* row = target.Row(dest.y + r);
         w = WalkRow(w, [&](i32 col, const u16* px, i32 n) {
@@ -61,13 +70,46 @@ void ForEachOpaqueSpan(const u16* data, Image16& target, const Rect& source, con
     }
 }
 
+// n >= 1 pixels from a sprite's run into the target (they never overlap). Runs are mostly short,
+// so those up to 31 pixels go by two fixed-size moves that meet or overlap in the middle, with
+// no call; the longer by memcpy.
+inline void CopyRun(u16* d, const u16* s, i32 n) {
+    auto two = [d, s, n](auto chunk) {
+        constexpr size_t k = sizeof chunk;
+        const size_t end = size_t(n) * sizeof(u16) - k;
+        decltype(chunk) a, b;
+        std::memcpy(&a, s, k);
+        std::memcpy(&b, reinterpret_cast<const u8*>(s) + end, k);
+        std::memcpy(d, &a, k);
+        std::memcpy(reinterpret_cast<u8*>(d) + end, &b, k);
+    };
+    struct Bytes16 {
+        u64 lo, hi;
+    };
+    struct Bytes32 {
+        u64 q[4];
+    };
+    if (n >= 32)
+        std::memcpy(d, s, size_t(n) * sizeof(u16));
+    else if (n >= 16)
+        two(Bytes32{});
+    else if (n >= 8)
+        two(Bytes16{});
+    else if (n >= 4)
+        two(u64{});
+    else if (n >= 2)
+        two(u32{});
+    else
+        *d = *s;
+}
+
 // The same over the whole sprite placed at (x, y) without the anchor: the shadows' shape.
 template <typename Span>
 void ForEachShapeSpan(const SpriteInfo& info, const u16* data, Image16& target, i32 x, i32 y, Span&& span) {
     Rect source(0, 0, info.width, info.height);
     Rect dest(x, y, info.width, info.height);
     if (!ClipBlit(dest, target.Bounds(), source, Rect(0, 0, info.width, info.height))) return;
-    ForEachOpaqueSpan(data, target, source, dest, span);
+    ForEachOpaqueSpan(data, info.width, target, source, dest, span);
 }
 
 }  // namespace
@@ -167,11 +209,14 @@ SpriteStore::~SpriteStore() {
 
 bool SpriteStore::LoadBank(u32 bank, Stream& stream) {
     if (bank >= kBankCount) return false;
+    ++changes_;
     return banks_[bank].Load(stream);
 }
 
 void SpriteStore::FreeBank(u32 bank) {
-    if (bank < kBankCount) banks_[bank].Free();
+    if (bank >= kBankCount) return;
+    ++changes_;
+    banks_[bank].Free();
 }
 
 const SpriteInfo* SpriteStore::Find(SpriteId id) const {
@@ -205,8 +250,8 @@ void SpriteStore::Blit(const SpriteInfo& info, const u16* data, Image16& target,
         }
         return;
     }
-    ForEachOpaqueSpan(data, target, source, dest,
-                      [](u16* d, const u16* s, i32 n) { std::memcpy(d, s, size_t(n) * sizeof(u16)); });
+    ForEachOpaqueSpan(data, info.width, target, source, dest,
+                      [](u16* d, const u16* s, i32 n) { CopyRun(d, s, n); });
 }
 
 void SpriteStore::BlitBlended(const SpriteInfo& info, const u16* data, Image16& target, Rect source, i32 x, i32 y,
@@ -219,7 +264,7 @@ void SpriteStore::BlitBlended(const SpriteInfo& info, const u16* data, Image16& 
     const i32 f = factor > 63 ? 63 : static_cast<i32>(factor);
     Rect dest;
     if (!Place(info, target, source, x, y, dest)) return;
-    ForEachOpaqueSpan(data, target, source, dest, [f](u16* d, const u16* s, i32 n) {
+    ForEachOpaqueSpan(data, info.width, target, source, dest, [f](u16* d, const u16* s, i32 n) {
         for (i32 i = 0; i < n; ++i) d[i] = blend::Blend64(d[i], s[i], f);
     });
 }
@@ -285,7 +330,7 @@ void SpriteStore::DrawMasked(SpriteId picture, SpriteId mask, Image16& target, i
         w = WalkRow(w, [&](i32 col, const u16*, i32 n) {
             const i32 a = col > left ? col : left;
             const i32 b = col + n < right ? col + n : right;
-            if (a < b) std::memcpy(row + dest.x + (a - left), picRow + a, size_t(b - a) * sizeof(u16));
+            if (a < b) CopyRun(row + dest.x + (a - left), picRow + a, b - a);
         });
     }
 }
@@ -295,7 +340,7 @@ void SpriteStore::DarkenUnderShape(SpriteId id, Image16& target, i32 x, i32 y) c
     if (!info || !info->IsRunLength()) return;
     ForEachShapeSpan(*info, DataOf(id, *info), target, x + info->anchorX, y + info->anchorY,
                      [](u16* d, const u16*, i32 n) {
-                         for (i32 i = 0; i < n; ++i) d[i] = blend::Darken75(d[i]);
+                         blend::Darken75Span(d, n);
                      });
 }
 
@@ -304,7 +349,7 @@ void SpriteStore::DrawDropShadow(SpriteId id, Image16& target, i32 x, i32 y) con
     if (!info || !info->IsRunLength()) return;
     ForEachShapeSpan(*info, DataOf(id, *info), target, x + info->anchorX - 1, y + info->anchorY + 2,
                      [](u16* d, const u16*, i32 n) {
-                         for (i32 i = 0; i < n; ++i) d[i] = blend::Darken50(d[i]);
+                         blend::Darken50Span(d, n);
                      });
 }
 
@@ -329,7 +374,7 @@ void SpriteStore::DrawShearedShadow(SpriteId id, Image16& target, i32 x, i32 y) 
             i32 a = origin + col, b = origin + col + n;
             if (a < box.x) a = box.x;
             if (b > box.x + box.width) b = box.x + box.width;
-            for (i32 sx = a; sx < b; ++sx) row[sx] = blend::Darken50(row[sx]);
+            if (a < b) blend::Darken50Span(row + a, b - a);
         });
         if (2 * k + 1 < info->height) w = SkipRow(w);  // the odd rows are left out
     }

@@ -74,6 +74,9 @@ public:
     bool LoadBank(u32 bank, Stream& stream);
     void FreeBank(u32 bank);
     const SpriteBank& Bank(u32 bank) const { return banks_[bank & 15]; }
+    // Counts every load and freeing of a bank: what was read from the records is stale once it
+    // moves.
+    u32 Changes() const { return changes_; }
 
     // The record of an existing sprite, else null.
     const SpriteInfo* Find(SpriteId id) const;
@@ -115,6 +118,7 @@ private:
     const u16* DataOf(SpriteId id, const SpriteInfo& info) const { return banks_[id >> 16].Data(info); }
 
     SpriteBank banks_[kBankCount];
+    u32 changes_ = 0;
 };
 
 // The game's one picture store (bank 0 holds "game.gfx").

@@ -7,6 +7,9 @@
 
 #include "advmap/map_view.h"
 #include "map_scene.h"
+#include "world/fog_map.h"
+#include "world/player.h"
+#include "world/hero.h"
 
 namespace {
 
@@ -83,6 +86,67 @@ TEST_F(GroundCacheTest, KeptOrComposedCacheDrawsWhatAFreshViewDraws) {
         EXPECT_GT(keeping.CacheCompositions(), 5u) << "the walk leaves the cache often";
         ResetGame();
         mineTemplate.reset();
+    }
+}
+
+// A view kept from frame to frame (its ground cache and the avatars' reach it keeps) through
+// what a game changes between frames, against a straightforward view made afresh for each: the
+// same pixels in the view after scrolls in every direction by small and large steps, heroes
+// moving, fog lifting and every phase of a walking hero's step (which also scrolls the view).
+TEST_F(GroundCacheTest, KeptViewFollowsScrollsMovesFogAndWalkingFrames) {
+    Build(72);
+    MapView keeping(kView, &owner, world(), db());
+    keeping.CenterOn(walker->Cell() + Point(4, -4));
+    enum Kind { Scroll, MoveStranger, Reveal, StartStep, Walk, EndStep };
+    struct Change {
+        Kind kind;
+        int a, b;
+    } changes[] = {
+        {Scroll, 5, 0},  {Scroll, 0, 5},      {Scroll, -5, 0},   {Scroll, 0, -5},      {Scroll, 38, 0},
+        {Scroll, -38, 0}, {Scroll, 0, 36},    {Scroll, 31, 17},
+        {Scroll, -40, 3}, {Scroll, 3, -64},   {MoveStranger, 1, 0}, {Scroll, -7, -7},  {Reveal, 12, 6},
+        {Scroll, 9, 9},  {MoveStranger, 0, 1}, {Reveal, -10, 8}, {Scroll, -2, 1},      {StartStep, 0, 0},
+        {Walk, 1, 0},    {Walk, 2, 0},        {Walk, 3, 0},      {Walk, 4, 0},         {EndStep, 0, 0},
+        {Scroll, 100, -33}, {Scroll, -1, 0},
+    };
+    const Point centre = walker->Cell();
+    int step = 0;
+    for (const Change& c : changes) {
+        ++step;
+        switch (c.kind) {
+            case Scroll:
+                keeping.SetScrollX(keeping.ScrollX() + c.a);
+                keeping.SetScrollY(keeping.ScrollY() + c.b);
+                break;
+            case MoveStranger:
+                stranger->x += c.a;
+                stranger->y += c.b;
+                break;
+            case Reveal: local->Fog().Reveal(centre.x + c.a, centre.y + c.b, 3); break;
+            case StartStep:
+                walker->StartStep();
+                keeping.SetAnimation(new HeroStepAnimation(&keeping, walker));
+                break;
+            case Walk:
+                ASSERT_NE(keeping.Animation(), nullptr) << "the step ended early, at change " << step;
+                keeping.Update(Fixed::FromRaw(c.a * Fixed::kOneRaw / 60));
+                break;
+            case EndStep:
+                delete keeping.TakeAnimation();
+                walker->StopWalk();
+                break;
+        }
+        Image16 a(Size(320, 240)), b(Size(320, 240));
+        keeping.Draw(a);
+        MapView plain(kView, &owner, world(), db());
+        plain.SetFullScan(true);
+        plain.SetReachKeeping(false);
+        plain.SetScrollX(keeping.ScrollX());
+        plain.SetScrollY(keeping.ScrollY());
+        plain.SetAnimation(keeping.Animation());  // shared for the drawing, owned by the kept view
+        plain.Draw(b);
+        plain.TakeAnimation();
+        ASSERT_TRUE(SameArea(a, b, kView)) << "change " << step;
     }
 }
 

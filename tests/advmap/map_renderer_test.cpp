@@ -75,6 +75,56 @@ TEST_F(MapRendererTest, FastFormDrawsWhatTheFullScanDraws) {
     }
 }
 
+// The view keeps the box the avatars' pictures cover; when the list of avatars changes it must
+// read it again and list what a view reading it at every frame lists. The added avatar draws
+// its picture 400 pixels right of cells far left of the view, beyond any shipped avatar's reach.
+TEST_F(MapRendererTest, KeptAvatarReachFollowsTheAvatarsList) {
+    Build(36);
+    Array<Avatar*>& avatars = TheTestGame().Database().avatars;
+    const u32 shipped = avatars.Count();
+    const AvatarPiece model = db().AvatarAt(kSceneryAvatar)->pieces[0];
+    MapView keeping(kView, &owner, world(), db()), plain(kView, &owner, world(), db());
+    plain.SetReachKeeping(false);
+    keeping.CenterOn(Point(18, 18));
+    plain.CenterOn(Point(18, 18));
+    // The column of cells that takes the added avatar, bare but for it.
+    for (int y = 0; y < 36; ++y) PutScenery(Point(0, y), MapGrid::kNoAvatar);
+    auto farOnes = [&](const MapView& view) {
+        bool any = false;
+        for (const MapDrawItem& item : view.DrawList().Items())
+            for (int y = 0; y < 36; ++y)
+                if (item.key == MapDepthKey(0, y)) any = true;
+        return any;
+    };
+    struct Change {
+        const char* name;
+        bool add;  // else the added avatar is taken away again
+        bool farItems;
+    } changes[] = {{"as shipped", false, false}, {"an avatar reaching far", true, true}, {"taken away", false, false}};
+    for (const Change& change : changes) {
+        if (change.add) {
+            Avatar* far = new Avatar(0);
+            far->pieces.Append(AvatarPiece{model.sprite, static_cast<i16>(model.dx + 400), model.dy, 1});
+            avatars.Append(far);
+            for (int y = 0; y < 36; ++y) PutScenery(Point(0, y), shipped);
+        } else if (avatars.Count() > shipped) {
+            for (int y = 0; y < 36; ++y) PutScenery(Point(0, y), MapGrid::kNoAvatar);
+            delete avatars[shipped];
+            avatars.Truncate(shipped);
+        }
+        Image16 a(Size(320, 240)), b(Size(320, 240));
+        keeping.Draw(a);
+        plain.Draw(b);
+        EXPECT_EQ(farOnes(plain), change.farItems) << change.name;
+        ASSERT_EQ(keeping.DrawList().Count(), plain.DrawList().Count()) << change.name;
+        for (u32 i = 0; i < plain.DrawList().Count(); ++i) {
+            ASSERT_EQ(keeping.DrawList()[i].sprite, plain.DrawList()[i].sprite) << change.name << " " << i;
+            ASSERT_EQ(keeping.DrawList()[i].x, plain.DrawList()[i].x) << change.name << " " << i;
+        }
+        ASSERT_TRUE(SameImage(a, b)) << change.name;
+    }
+}
+
 TEST_F(MapRendererTest, GroundCacheReusedUpTo32PixelsAndRecomposedAt33) {
     Build(72);
     MapView view(kView, &owner, world(), db());

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "advmap/terrain_tiles.h"
+#include "world/fog_map.h"
 #include "world/map_grid.h"
 
 namespace {
@@ -83,6 +84,40 @@ TEST(FogTile, PicturesByCornerMasks) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(Ops(FogTileRecipe(c.unexplored, c.hidden)), c.ops) << c.unexplored << "/" << c.hidden;
+}
+
+// The fog pass reads a cell's corners straight from the grid; it must give the fog map's own
+// masks for every cell, inside, on the grid's last row and column and beyond it, whatever the
+// corners hold (a value above the three kinds counts as in sight, as the fog map has it).
+TEST(FogTile, CornerMasksReadFromTheGridAreTheFogMaps) {
+    FogMap fog;
+    ASSERT_TRUE(fog.Init(6, 4));
+    const i32 w = fog.Width(), h = fog.Height();
+    u32 mix = 12345;
+    for (i32 y = 0; y < h; ++y)
+        for (i32 x = 0; x < w; ++x) {
+            mix = mix * 1664525u + 1013904223u;
+            fog.At(x, y) = u8((mix >> 24) % 4);
+        }
+    for (i32 y = -FogMap::kMargin - 2; y < h - FogMap::kMargin + 2; ++y)
+        for (i32 x = -FogMap::kMargin - 2; x < w - FogMap::kMargin + 2; ++x) {
+            u32 wantN = 99, wantH = 99, gotN = 77, gotH = 77;
+            const bool want = fog.GetCornerMasks(x, y, &wantN, &wantH) != 0;
+            const bool got = FogCornerMasks(fog, Point(x, y), &gotN, &gotH);
+            ASSERT_EQ(got, want) << x << "," << y;
+            ASSERT_EQ(gotN, wantN) << x << "," << y;
+            ASSERT_EQ(gotH, wantH) << x << "," << y;
+        }
+    // Top left never seen, top right and bottom left seen, bottom right in sight.
+    const i32 fx = 2 + FogMap::kMargin, fy = 1 + FogMap::kMargin;
+    fog.At(fx, fy) = FogMap::Unexplored;
+    fog.At(fx + 1, fy) = FogMap::Seen;
+    fog.At(fx + 1, fy + 1) = FogMap::Visible;
+    fog.At(fx, fy + 1) = FogMap::Seen;
+    u32 n = 0, hidden = 0;
+    EXPECT_FALSE(FogCornerMasks(fog, Point(2, 1), &n, &hidden));
+    EXPECT_EQ(n, 1u);
+    EXPECT_EQ(hidden, 1u | 2u | 8u);
 }
 
 TEST(CellWalk, StaggeredLattice) {

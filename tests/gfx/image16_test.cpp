@@ -49,6 +49,47 @@ TEST(BlendRules, PinnedValues) {
     for (const Case& c : cases) EXPECT_EQ(c.got, c.want) << c.name;
 }
 
+// Shadows and dimmed panels darken four pixels at a time; every pixel must come out as the
+// one-pixel rule gives it, whatever its neighbours in the word (the low bit of the next pixel
+// must not shift in, no channel may carry into the next), and a row of any length and start
+// changes its own pixels only.
+TEST(BlendRules, FourPixelDarkeningMatchesThePixelRule) {
+    struct Rule {
+        const char* name;
+        u64 (*wide)(u64);
+        void (*span)(u16*, i32);
+        u16 (*pixel)(u16);
+    };
+    const Rule rules[] = {
+        {"Darken50", blend::Darken50x4, blend::Darken50Span, blend::Darken50},
+        {"Darken75", blend::Darken75x4, blend::Darken75Span, blend::Darken75},
+    };
+    for (const Rule& rule : rules) {
+        u32 wrong = 0;
+        for (u32 v = 0; v < 0x10000 && wrong < 5; ++v) {
+            // Every value in every place, beside neighbours with and without their low bits.
+            const u16 lanes[4] = {u16(v), u16(~v), u16(v * 40503u), u16((v << 8) | (v >> 8))};
+            u64 word = 0;
+            for (int k = 0; k < 4; ++k) word |= u64(lanes[k]) << (16 * k);
+            const u64 got = rule.wide(word);
+            for (int k = 0; k < 4; ++k)
+                if (u16(got >> (16 * k)) != rule.pixel(lanes[k])) {
+                    ADD_FAILURE() << rule.name << ": " << std::hex << lanes[k] << " in place " << k;
+                    ++wrong;
+                }
+        }
+        for (i32 start = 0; start < 4; ++start)
+            for (i32 n = 0; n <= 11; ++n) {
+                u16 row[20], want[20];
+                for (i32 i = 0; i < 20; ++i) row[i] = want[i] = u16(0x9E37u * u32(i + 1) + u32(n));
+                for (i32 i = start; i < start + n; ++i) want[i] = rule.pixel(want[i]);
+                rule.span(row + start, n);
+                for (i32 i = 0; i < 20; ++i)
+                    EXPECT_EQ(row[i], want[i]) << rule.name << " from " << start << ", " << n << " pixels, at " << i;
+            }
+    }
+}
+
 TEST(Image16, CreateResizeFree) {
     Image16 image(Size(4, 3), PixelFormat::RGBA4444);
     EXPECT_EQ(image.Width(), 4u);

@@ -185,6 +185,62 @@ TEST_F(SpriteStoreTest, RunLengthClippingMatchesTheReference) {
     ExpectSameImage(wide, wideWant, "long gaps");
 }
 
+// Runs are copied by moves of fixed sizes that overlap in the middle: every length, alone or
+// among others, whole or cut by an edge, must land as the picture has it, through a plain
+// drawing, a blended one and a masked one.
+TEST(SpriteRuns, EveryRunLengthLandsAsThePictureHasIt) {
+    const int w = 90, h = 73;
+    SpriteImage runs(w, h, true);
+    for (int k = 0; k < 70; ++k)  // row k: one run of k + 1 pixels
+        for (int x = 0; x <= k; ++x) runs.Set((k * 13) % (w - k) + x, k, u16(1 + x + k * w));
+    const int rowsOfMany[3][4] = {{1, 2, 3, 5}, {7, 8, 9, 15}, {16, 31, 32, 0}};
+    for (int r = 0; r < 3; ++r) {
+        int x = r;  // runs one pixel apart
+        for (int len : rowsOfMany[r]) {
+            if (len == 0) break;
+            for (int i = 0; i < len; ++i, ++x) runs.Set(x, 70 + r, u16(1 + x + (70 + r) * w));
+            ++x;
+        }
+    }
+    SpriteBankWriter writer;
+    writer.Set(0, runs);
+    writer.Set(1, testgfx::NumberedSprite(w, h, false, 7));
+    SpriteStore store;
+    ASSERT_TRUE(LoadInto(store, 0, writer));
+    const SpriteImage picture = writer.Get(1);
+    const Point places[] = {{10, 10}, {-5, 5}, {-40, 0}, {60, 5}, {10, -3}, {-1, -1}, {37, 30}};
+    for (const Point& at : places) {
+        const std::string where = std::to_string(at.x) + "," + std::to_string(at.y);
+        Image16 got(Size(128, 96)), want(Size(128, 96));
+        got.Fill(kBackground);
+        want.Fill(kBackground);
+        store.Draw(0, got, at.x, at.y);
+        DrawReference(runs, want, at.x, at.y);
+        ExpectSameImage(got, want, "plain at " + where);
+        // Factor 63 of 64 blends every pixel; the reference blends pixel by pixel.
+        got.Fill(kBackground);
+        want.Fill(kBackground);
+        store.DrawBlended(0, got, at.x, at.y, 63);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const i32 tx = at.x + x, ty = at.y + y;
+                if (runs.IsOpaque(x, y) && tx >= 0 && ty >= 0 && tx < 128 && ty < 96)
+                    want.At(tx, ty) = blend::Blend64(kBackground, runs.At(x, y), 63);
+            }
+        ExpectSameImage(got, want, "blended at " + where);
+        got.Fill(kBackground);
+        want.Fill(kBackground);
+        store.DrawMasked(1, 0, got, at.x, at.y);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const i32 tx = at.x + x, ty = at.y + y;
+                if (runs.IsOpaque(x, y) && tx >= 0 && ty >= 0 && tx < 128 && ty < 96)
+                    want.At(tx, ty) = picture.At(x, y);
+            }
+        ExpectSameImage(got, want, "masked at " + where);
+    }
+}
+
 TEST_F(SpriteStoreTest, BlendedDrawing) {
     Image16 black(Size(4, 4));
     store_.DrawBlended(4, black, 0, 0, 0);
