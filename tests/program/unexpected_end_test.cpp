@@ -193,9 +193,9 @@ TEST_F(UnexpectedEndTest, ASignalThatEndsTheGameSaysWhyAndShowsAMessageBox) {
         EXPECT_EQ(Count(text, c.line), 1u) << text;
         EXPECT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
         // The box is shown by the game's own program, started for it; it stays until the user
-        // answers it.
+        // answers it. It may be slow to come on a machine busy with other tests.
         std::vector<pid_t> notices;
-        for (int wait = 0; wait < 200 && notices.empty(); ++wait) {
+        for (int wait = 0; wait < 600 && notices.empty(); ++wait) {
             notices = ProcessesRunning({RealPath(program), "--fatal-notice", c.box});
             if (notices.empty()) usleep(50 * 1000);
         }

@@ -33,7 +33,7 @@ bool XServer::Start() {
                    "-terminate", static_cast<char*>(nullptr));
         else
             execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-                   static_cast<char*>(nullptr));
+                   "-noreset", static_cast<char*>(nullptr));
         _exit(127);
     }
     close(number[1]);
