@@ -37,21 +37,32 @@ public:
     void DrawNow() { TextButton::Draw(); }
 };
 
+// What draw puts into two pictures of the size, one black and one white before it: a pixel the
+// same in both is the drawing's own whatever lies under it (a blend only moves with what lies
+// under it); one left black in the first and white in the second is none of it. False without
+// memory for them.
+template <typename Draw>
+bool DrawnOverBlackAndWhite(const Size& size, Image16 (&over)[2], Draw&& draw) {
+    for (int k = 0; k < 2; ++k) {
+        over[k].Create(size);
+        if (over[k].Pixels() == nullptr) return false;
+        over[k].Fill(k == 0 ? 0x0000 : 0xFFFF);
+        draw(over[k]);
+    }
+    return true;
+}
+
 }  // namespace
 
 bool MainMenuScreen::coverUnderLogo = true;
 
 MainMenuScreen::MainMenuScreen(UiRoot* root, GameShell& shell) : GameScreen(root, false), shell_(shell) {
     background_.Init();
-    // The logo's opaque pixels: those it draws the same over black and over white, the ends of
-    // every channel, and so over anything (a blend only moves with what lies under it).
+    // The logo's opaque pixels: those it draws the same over black and over white.
     Image16 over[2];
-    for (int k = 0; k < 2; ++k) {
-        over[k].Create(Size(PlasmaBackground::kWidth, PlasmaBackground::kHeight));
-        if (over[k].Pixels() == nullptr) return;
-        over[k].Fill(k == 0 ? 0x0000 : 0xFFFF);
-        TheSpriteStore.Draw(kLogo, over[k], kLogoX, kLogoY);
-    }
+    if (!DrawnOverBlackAndWhite(Size(PlasmaBackground::kWidth, PlasmaBackground::kHeight), over,
+                                [](Image16& picture) { TheSpriteStore.Draw(kLogo, picture, kLogoX, kLogoY); }))
+        return;
     for (i32 y = 0; y < PlasmaBackground::kHeight; ++y) {
         const u16* a = over[0].Row(y);
         const u16* b = over[1].Row(y);
@@ -111,16 +122,14 @@ bool MainMenuScreen::KeepVersionLine(const Image16& back, const Rect& band) {
     versionKept_ = false;
     versionRuns_.clear();
     versionPixels_.clear();
-    // Drawn over black and over white: a pixel left as it was is not the line's, one the same
-    // over both is the line's own; any other mixes with what lies under it.
+    // A pixel left as it was is not the line's, one the same over both is the line's own; any
+    // other mixes with what lies under it.
     Image16 over[2];
-    for (int k = 0; k < 2; ++k) {
-        over[k].Create(picture);
-        if (over[k].Pixels() == nullptr) return false;
-        over[k].Fill(k == 0 ? 0x0000 : 0xFFFF);
-        TextStyle style = kVersionStyle;
-        TheFontSet.DrawLine(style, over[k], Point(band.x, band.y), String(kVersionLine), band, ALIGN_CENTER);
-    }
+    if (!DrawnOverBlackAndWhite(picture, over, [&band](Image16& target) {
+            TextStyle style = kVersionStyle;
+            TheFontSet.DrawLine(style, target, Point(band.x, band.y), String(kVersionLine), band, ALIGN_CENTER);
+        }))
+        return false;
     const u16* a = over[0].Pixels();
     const u16* b = over[1].Pixels();
     const u32 count = back.Width() * back.Height();
